@@ -1,0 +1,456 @@
+#include "demostore.h"
+
+#include "json.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRandomGenerator>
+#include <QSaveFile>
+
+namespace {
+
+QString num(int i)
+{
+    return QString::number(i);
+}
+
+// Mail addresses of the demo clients are plain ASCII.
+QString asciiName(const QString &text)
+{
+    QString out;
+    for (QChar c : text.normalized(QString::NormalizationForm_D)) {
+        if (c.unicode() < 128 && c != QLatin1Char(' '))
+            out += c.toLower();
+    }
+    return out;
+}
+
+QString hours(double h)
+{
+    return QString::number(h, 'g', 10);
+}
+
+template <class R>
+QByteArray listText(const QList<R> &list)
+{
+    QList<JsonFields> objects;
+    for (const R &record : list)
+        objects.append(record.toJson());
+    return jsonArrayText(objects);
+}
+
+template <class R>
+bool readList(const QJsonObject &root, const char *key, QList<R> *out)
+{
+    const QByteArray text = QJsonDocument(root.value(QLatin1String(key)).toArray()).toJson(QJsonDocument::Compact);
+    auto list = R::listFromJson(text);
+    if (!list)
+        return false;
+    *out = *list;
+    return true;
+}
+
+QJsonArray parsed(const QByteArray &json)
+{
+    return QJsonDocument::fromJson(json).array();
+}
+
+} // namespace
+
+QString DemoStore::nextId()
+{
+    return num(++m_nextId);
+}
+
+void DemoStore::seedDemo(const QDate &today)
+{
+    account = {QStringLiteral("demo@brevane.test"), QStringLiteral("demo1234"),
+               QStringLiteral("DEMO-7F3A9C2E-KEY"), QStringLiteral("11"), QStringLiteral("admin")};
+
+    params = ParamAppInfo();
+    params.heureRappel = QStringLiteral("18");
+    params.noTPS = QStringLiteral("123456789 RT0001");
+    params.noTVQ = QStringLiteral("1234567890 TQ0001");
+    params.nomSalon = QStringLiteral("Salon Poil Luisant");
+    params.afficherAdresse = QStringLiteral("1");
+    params.msgRappel = QStringLiteral("Bonjour vPrenomClient, il est temps de prendre rendez-vous pour vNomAnimal chez vNomSalon.");
+    params.msgTermine = QStringLiteral("vNomAnimal est prêt! Vous pouvez venir le chercher chez vNomSalon.");
+    params.msgConfirmation = QStringLiteral("Rappel: vNomAnimal a rendez-vous vRDV chez vNomSalon. Répondez OUI pour confirmer.");
+    params.tauxTPS = QStringLiteral("0.05");
+    params.tauxTVQ = QStringLiteral("0.09975");
+    params.hreOuverture = QStringLiteral("08:00");
+    params.hreFermeture = QStringLiteral("18:00");
+    params.htmlListRdv = QStringLiteral("<html><body><p>Vos prochains rendez-vous chez vNomSalon:</p>vListeRdv</body></html>");
+    params.htmlRecu = QStringLiteral("<html><body><h1>vNomSalon</h1><p>Reçu vNoFacture</p></body></html>");
+    params.htmlRDV = QStringLiteral("<html><body><p>Rendez-vous de vNomAnimal: vRDV</p><p>vCondition</p></body></html>");
+    params.adresseInitiale = QStringLiteral("1200 rue Principale, Granby, QC");
+    params.labelNote1 = QStringLiteral("Note client");
+    params.labelNote2 = QStringLiteral("Allergies");
+    params.labelNote3 = QStringLiteral("Vétérinaire");
+    params.labelNote4 = QStringLiteral("Divers");
+    params.password = QStringLiteral("admin123");
+    params.idkey = QStringLiteral("42");
+    params.borderBlack = QStringLiteral("Mordeur");
+    params.borderRed = QStringLiteral("Urgent");
+    params.borderYellow = QStringLiteral("Nouveau client");
+    params.borderOrange = QStringLiteral("Courriel envoyé");
+    params.borderTurquoise = QStringLiteral("Chat");
+    params.borderGreen = QStringLiteral("Payé");
+    params.borderBlue = QStringLiteral("Pension");
+    params.msg1 = QStringLiteral("vNomAnimal est attendu vRDV chez vNomSalon.");
+    params.msg2 = QStringLiteral("Merci de votre visite chez vNomSalon!");
+    params.rdvCondition = QStringLiteral("Toute annulation doit être faite 24 h à l'avance.");
+    params.idSalon = QStringLiteral("demo-salon");
+    params.telSalon = QStringLiteral("4505551234");
+    params.clickCancel = QStringLiteral("1");
+
+    struct G { const char *id, *prenom, *nom, *code; };
+    const G groomers[] = {{"11", "Julie", "Tremblay", "JT"}, {"12", "Marc", "Gagnon", "MG"}, {"13", "Sophie", "Roy", "SR"}};
+    toiletteurs.clear();
+    for (const G &g : groomers) {
+        ToiletteurInfo t;
+        t.idToiletteur = QLatin1String(g.id);
+        t.prenomToiletteur = QString::fromUtf8(g.prenom);
+        t.nomToiletteur = QString::fromUtf8(g.nom);
+        t.codeToiletteur = QLatin1String(g.code);
+        t.actif = QStringLiteral("1");
+        t.idSalon = params.idSalon;
+        t.courriel = t.prenomToiletteur.toLower() + QStringLiteral("@poil-luisant.test");
+        toiletteurs.append(t);
+    }
+    toiletteursPension.clear();
+    for (const auto &[id, name] : {std::pair{"21", "Chenil A"}, std::pair{"22", "Chenil B"}}) {
+        ToiletteurInfo t;
+        t.idToiletteur = QLatin1String(id);
+        t.prenomToiletteur = QString::fromUtf8(name);
+        t.nomToiletteur = QStringLiteral("pension");
+        t.actif = QStringLiteral("1");
+        toiletteursPension.append(t);
+    }
+
+    struct S { const char *id, *label, *color, *order; };
+    const S statusRows[] = {{"1", "Inscrit", "#8ecae6", "1"},         {"2", "SMS confirmation envoyé", "#ffb703", "2"},
+                            {"3", "Confirmé", "#90be6d", "3"},        {"4", "Absent", "#e63946", "4"},
+                            {"5", "Message laissé", "#f4a261", "5"},  {"7", "Client arrivé", "#b388eb", "6"},
+                            {"8", "Soins terminés", "#adb5bd", "7"},  {"99", "Annulé", "#6c757d", "8"}};
+    statuts.clear();
+    for (const S &s : statusRows) {
+        StatutInfo st;
+        st.idStatut = QLatin1String(s.id);
+        st.statut = QString::fromUtf8(s.label);
+        st.couleur = QLatin1String(s.color);
+        st.ordre = QLatin1String(s.order);
+        statuts.append(st);
+    }
+
+    struct R { const char *id, *name, *taille, *code, *temps, *tarif, *soins; };
+    const R breeds[] = {{"1", "Caniche", "Moyen", "M", "0.5", "10", "[BAIN][TOIL]"},
+                        {"2", "Shih Tzu", "Petit", "P", "0.25", "5", "[BAIN][TOIL][GRIF]"},
+                        {"3", "Golden Retriever", "Grand", "G", "1", "25", "[BAIN][TOIL]"},
+                        {"4", "Bichon frisé", "Petit", "P", "0.5", "8", "[BAIN][TOIL][GRIF]"},
+                        {"5", "Chat persan", "Moyen", "M", "0.5", "15", "[BAIN][GRIF]"}};
+    races.clear();
+    for (const R &r : breeds) {
+        RaceInfo race;
+        race.idRace = QLatin1String(r.id);
+        race.idEspece = r.id[0] == '5' ? QStringLiteral("2") : QStringLiteral("1");
+        race.nomEspece = race.idEspece == QLatin1String("2") ? QStringLiteral("Chat") : QStringLiteral("Chien");
+        race.nomRaceFr = QString::fromUtf8(r.name);
+        race.nomRaceEn = race.nomRaceFr;
+        race.nomTaille = QString::fromUtf8(r.taille);
+        race.codeTaille = QLatin1String(r.code);
+        race.tempsExtra = QLatin1String(r.temps);
+        race.tarifExtra = QLatin1String(r.tarif);
+        race.actif = QStringLiteral("1");
+        race.soins = QLatin1String(r.soins);
+        races.append(race);
+    }
+
+    struct So { const char *id, *code, *display, *temps, *tarif, *desc; };
+    const So services[] = {{"1", "BAIN", "BAIN", "1", "45", "Bain complet"},
+                           {"2", "TOIL", "TOIL", "2", "75", "Toilettage complet"},
+                           {"3", "GRIF", "GRIF", "0.25", "15", "Coupe de griffes"}};
+    soins.clear();
+    for (const So &s : services) {
+        SoinsInfo so;
+        so.idSoins = QLatin1String(s.id);
+        so.codeSoins = QLatin1String(s.code);
+        so.codeDisplay = QLatin1String(s.display);
+        so.soinsTempsExtra = QLatin1String(s.temps);
+        so.tarifExtra = QLatin1String(s.tarif);
+        so.idEspece = QStringLiteral("1");
+        so.nomEspece = QStringLiteral("Chien");
+        so.descSoins = QString::fromUtf8(s.desc);
+        so.descSoinsWeb = so.descSoins;
+        so.nonUtilise = QStringLiteral("0");
+        so.tarifAbsolu = QStringLiteral("0");
+        so.tempsAbsolu = QStringLiteral("0");
+        so.dispoWeb = QStringLiteral("1");
+        so.allRaces = QStringLiteral("1");
+        so.isExtra = QStringLiteral("0");
+        soins.append(so);
+    }
+
+    const char *firstNames[] = {"Marie", "Jean", "Chantal", "Luc", "Isabelle", "François", "Nathalie", "Éric",
+                                "Geneviève", "Pierre", "Annie", "Mathieu", "Josée", "Stéphane", "Véronique",
+                                "Alain", "Mélanie", "Patrick", "Karine", "Sébastien"};
+    const char *lastNames[] = {"Bouchard", "Côté", "Lavoie", "Fortin", "Gagné", "Ouellet", "Pelletier", "Bélanger",
+                               "Lévesque", "Bergeron", "Leblanc", "Paquette", "Girard", "Simard", "Boucher",
+                               "Caron", "Beaulieu", "Cloutier", "Dubé", "Poirier"};
+    const char *petNames[] = {"Filou", "Pacha", "Moka", "Caramel", "Bijou", "Ti-Loup", "Nala", "Rocky", "Plume",
+                              "Oscar", "Lola", "Max", "Chanel", "Biscuit", "Zoé", "Gaspard", "Praline", "Milo",
+                              "Perle", "Tobi"};
+    clients.clear();
+    animaux.clear();
+    for (int i = 0; i < 20; ++i) {
+        ClientInfo c;
+        c.idClient = num(100 + i);
+        c.prenomClient = QString::fromUtf8(firstNames[i]);
+        c.nomClient = QString::fromUtf8(lastNames[i]);
+        c.telCell = QStringLiteral("450555%1").arg(1000 + i * 37, 4, 10, QLatin1Char('0'));
+        c.telMaison = i % 3 == 0 ? QStringLiteral("450777%1").arg(2000 + i, 4, 10, QLatin1Char('0')) : QString();
+        c.courriel = i % 4 == 3 ? QString() : asciiName(c.prenomClient) + QStringLiteral(".") +
+                                                   asciiName(c.nomClient) + QStringLiteral("@exemple.test");
+        c.actif = QStringLiteral("1");
+        c.adresseDep = QStringLiteral("%1 rue des Érables, Granby, QC").arg(10 + i * 11);
+        c.animaux = QString::fromUtf8(petNames[i]);
+        c.disableWeb = QStringLiteral("0");
+        c.balance = QStringLiteral("0.00");
+        c.note = i % 5 == 0 ? QStringLiteral("Préfère les rendez-vous du matin") : QString();
+        clients.append(c);
+
+        AnimalInfo a;
+        a.idAnimal = num(500 + i);
+        a.idClient = c.idClient;
+        a.nomAnimal = QString::fromUtf8(petNames[i]);
+        const RaceInfo &race = races[i % races.size()];
+        a.idRace = race.idRace;
+        a.nomRace = race.nomRaceFr;
+        a.idEspece = race.idEspece;
+        a.nomEspece = race.nomEspece;
+        a.soinsTempsExtra = QStringLiteral("0");
+        a.tarifExtra = i % 4 == 0 ? QStringLiteral("5") : QStringLiteral("0");
+        a.rappelAutorise = QStringLiteral("1");
+        a.rappelAEnvoyer = QStringLiteral("0");
+        a.actif = QStringLiteral("1");
+        a.tempsEstime = QStringLiteral("1.5");
+        a.tarifEstime = QStringLiteral("60");
+        animaux.append(a);
+    }
+
+    // A few weeks of appointments around today, the same every run for a given day.
+    cases.clear();
+    QRandomGenerator rng(20241215);
+    const QDate first = today.addDays(-21);
+    const QDate last = today.addDays(28);
+    for (QDate day = first; day <= last; day = day.addDays(1)) {
+        if (day.dayOfWeek() == 7)
+            continue; // closed on Sundays
+        for (const ToiletteurInfo &t : toiletteurs) {
+            double start = 8.5;
+            const int count = 2 + int(rng.bounded(4));
+            for (int k = 0; k < count && start < 16.5; ++k) {
+                const int ci = int(rng.bounded(int(clients.size())));
+                const ClientInfo &c = clients[ci];
+                const AnimalInfo &a = animaux[ci];
+                const SoinsInfo &s = soins[int(rng.bounded(int(soins.size())))];
+                const double duration = s.codeSoins == QLatin1String("GRIF") ? 0.5 : (s.codeSoins == QLatin1String("BAIN") ? 1.0 : 2.0);
+                CaseHoraire ch;
+                ch.typeCase = QStringLiteral("1");
+                ch.idCaseHoraire = nextId();
+                ch.idClient = c.idClient;
+                ch.prenomClient = c.prenomClient;
+                ch.nomClient = c.nomClient;
+                ch.idAnimal = a.idAnimal;
+                ch.nomAnimal = a.nomAnimal;
+                ch.nomFr = a.nomRace;
+                const bool past = day < today;
+                const int roll = int(rng.bounded(20));
+                ch.idStatut = past ? (roll == 0 ? QStringLiteral("4") : roll == 1 ? QStringLiteral("99") : QStringLiteral("8"))
+                                   : (roll < 6 ? QStringLiteral("3") : roll == 6 ? QStringLiteral("99") : QStringLiteral("1"));
+                for (const StatutInfo &st : statuts) {
+                    if (st.idStatut == ch.idStatut)
+                        ch.couleur = st.couleur;
+                }
+                ch.dateJour = day.toString(Qt::ISODate);
+                ch.dateJourYear = num(day.year());
+                ch.dateJourMonth = num(day.month());
+                ch.dateJourDay = num(day.day());
+                ch.hreDebut = hours(start);
+                ch.hreFin = hours(start + duration);
+                ch.idSoins = s.idSoins;
+                ch.codeSoins = s.codeSoins;
+                ch.codeDisplay = s.codeDisplay;
+                ch.descSoins = s.descSoins;
+                ch.idEspece = a.idEspece;
+                ch.proprioPresent = QStringLiteral("0");
+                ch.prenomToiletteur = t.prenomToiletteur;
+                ch.nomToiletteur = t.nomToiletteur;
+                ch.idToiletteur = t.idToiletteur;
+                ch.codeToiletteur = t.codeToiletteur;
+                ch.tel = c.telCell;
+                ch.telCell = c.telCell;
+                ch.telMaison = c.telMaison;
+                ch.tarifExtra = a.tarifExtra;
+                ch.soinsTempsExtra = a.soinsTempsExtra;
+                ch.noteClient = c.note;
+                const double price = s.tarifExtra.toDouble() + a.tarifExtra.toDouble();
+                ch.prixFinal = QString::number(price, 'f', 2);
+                ch.prixAvTx = QString::number(price * 1.14975, 'f', 2);
+                ch.tauxTPS = params.tauxTPS;
+                ch.tauxTVQ = params.tauxTVQ;
+                ch.adresseDep = c.adresseDep;
+                ch.courriel = c.courriel;
+                ch.idRecu = past ? num(3000 + int(cases.size())) : QString();
+                ch.borderColor = roll == 19 ? QStringLiteral("#e00e0e") : QString();
+                ch.typePaiement = past ? QStringLiteral("débit") : QString();
+                ch.tip = QStringLiteral("0");
+                cases.append(ch);
+                start += duration + (rng.bounded(3) == 0 ? 0.5 : 0.0);
+            }
+            // Lunch for everyone.
+            CaseHoraire lunch;
+            lunch.typeCase = QStringLiteral("-3");
+            lunch.idCaseHoraire = nextId();
+            lunch.dateJour = day.toString(Qt::ISODate);
+            lunch.hreDebut = QStringLiteral("12");
+            lunch.hreFin = QStringLiteral("13");
+            lunch.descFr = QStringLiteral("Dîner");
+            lunch.couleur = QStringLiteral("#dddddd");
+            lunch.idToiletteur = t.idToiletteur;
+            lunch.prenomToiletteur = t.prenomToiletteur;
+            lunch.nomToiletteur = t.nomToiletteur;
+            cases.append(lunch);
+        }
+    }
+    // A boarding stay over three nights.
+    {
+        const ClientInfo &c = clients[2];
+        const AnimalInfo &a = animaux[2];
+        CaseHoraire stay;
+        stay.typeCase = QStringLiteral("1");
+        stay.idCaseHoraire = nextId();
+        stay.idClient = c.idClient;
+        stay.prenomClient = c.prenomClient;
+        stay.nomClient = c.nomClient;
+        stay.idAnimal = a.idAnimal;
+        stay.nomAnimal = a.nomAnimal;
+        stay.nomFr = a.nomRace;
+        stay.idStatut = QStringLiteral("3");
+        stay.couleur = statuts[2].couleur;
+        stay.dateJour = today.addDays(1).toString(Qt::ISODate);
+        stay.hreDebut = QStringLiteral("9");
+        stay.hreFin = QStringLiteral("81"); // 09:00 three days later
+        stay.idToiletteur = toiletteursPension[0].idToiletteur;
+        stay.prenomToiletteur = toiletteursPension[0].prenomToiletteur;
+        stay.nomToiletteur = QStringLiteral("pension");
+        stay.tel = c.telCell;
+        stay.telCell = c.telCell;
+        stay.prixFinal = QStringLiteral("120.00");
+        stay.prixAvTx = QStringLiteral("137.97");
+        stay.tauxTPS = params.tauxTPS;
+        stay.tauxTVQ = params.tauxTVQ;
+        cases.append(stay);
+    }
+
+    attentes.clear();
+    for (int i = 0; i < 3; ++i) {
+        const ClientInfo &c = clients[5 + i];
+        const AnimalInfo &a = animaux[5 + i];
+        AttenteInfo w;
+        w.idAttente = num(800 + i);
+        w.idToiletteur = toiletteurs[i].idToiletteur;
+        w.idAnimal = a.idAnimal;
+        w.idClient = c.idClient;
+        w.prenomToiletteur = toiletteurs[i].prenomToiletteur;
+        w.dateInscription = today.addDays(-i - 1).toString(Qt::ISODate) + QStringLiteral(" 10:00:00");
+        w.noteDispo = QStringLiteral("Disponible en semaine");
+        w.codeDisplay = soins[1].codeDisplay;
+        w.descSoins = soins[1].descSoins;
+        w.nomRace = a.nomRace;
+        w.nomAnimal = a.nomAnimal;
+        w.prenomClient = c.prenomClient;
+        w.nomClient = c.nomClient;
+        w.telCell = c.telCell;
+        w.tel = c.telCell;
+        w.courriel = c.courriel;
+        w.adresse = c.adresseDep;
+        w.tempsEstime = a.tempsEstime;
+        w.idCase = QStringLiteral("0");
+        attentes.append(w);
+    }
+}
+
+QList<CaseHoraire> DemoStore::casesBetween(const QString &idToiletteur, const QDate &from, const QDate &to) const
+{
+    QList<CaseHoraire> out;
+    const bool all = idToiletteur == QLatin1String("1001");
+    for (const CaseHoraire &c : cases) {
+        if (!all && c.idToiletteur != idToiletteur)
+            continue;
+        if (all && c.nomToiletteur == QLatin1String("pension"))
+            continue;
+        const QDate day = QDate::fromString(c.dateJour.left(10), Qt::ISODate);
+        if (day.isValid() && day >= from && day <= to)
+            out.append(c);
+    }
+    return out;
+}
+
+bool DemoStore::load(const QString &dir)
+{
+    QFile file(QDir(dir).filePath(QStringLiteral("store.json")));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+    if (root.isEmpty())
+        return false;
+    const QJsonObject acc = root.value(QStringLiteral("account")).toObject();
+    account.email = acc.value(QStringLiteral("email")).toString();
+    account.password = acc.value(QStringLiteral("password")).toString();
+    account.key = acc.value(QStringLiteral("key")).toString();
+    account.idToiletteur = acc.value(QStringLiteral("idToiletteur")).toString();
+    account.typeCompte = acc.value(QStringLiteral("typeCompte")).toString();
+    m_nextId = root.value(QStringLiteral("nextId")).toInt(1000);
+    latestVersion = root.value(QStringLiteral("latestVersion")).toString(latestVersion);
+    QList<ParamAppInfo> paramList;
+    bool ok = readList(root, "params", &paramList) && readList(root, "toiletteurs", &toiletteurs)
+              && readList(root, "toiletteursPension", &toiletteursPension) && readList(root, "statuts", &statuts)
+              && readList(root, "clients", &clients) && readList(root, "animaux", &animaux)
+              && readList(root, "races", &races) && readList(root, "soins", &soins)
+              && readList(root, "attentes", &attentes) && readList(root, "cases", &cases);
+    if (ok && !paramList.isEmpty())
+        params = paramList.first();
+    return ok && !account.key.isEmpty();
+}
+
+bool DemoStore::save(const QString &dir) const
+{
+    QDir().mkpath(dir);
+    QJsonObject root;
+    root.insert(QStringLiteral("account"), QJsonObject{{QStringLiteral("email"), account.email},
+                                                       {QStringLiteral("password"), account.password},
+                                                       {QStringLiteral("key"), account.key},
+                                                       {QStringLiteral("idToiletteur"), account.idToiletteur},
+                                                       {QStringLiteral("typeCompte"), account.typeCompte}});
+    root.insert(QStringLiteral("nextId"), m_nextId);
+    root.insert(QStringLiteral("latestVersion"), latestVersion);
+    root.insert(QStringLiteral("params"), parsed(listText(QList<ParamAppInfo>{params})));
+    root.insert(QStringLiteral("toiletteurs"), parsed(listText(toiletteurs)));
+    root.insert(QStringLiteral("toiletteursPension"), parsed(listText(toiletteursPension)));
+    root.insert(QStringLiteral("statuts"), parsed(listText(statuts)));
+    root.insert(QStringLiteral("clients"), parsed(listText(clients)));
+    root.insert(QStringLiteral("animaux"), parsed(listText(animaux)));
+    root.insert(QStringLiteral("races"), parsed(listText(races)));
+    root.insert(QStringLiteral("soins"), parsed(listText(soins)));
+    root.insert(QStringLiteral("attentes"), parsed(listText(attentes)));
+    root.insert(QStringLiteral("cases"), parsed(listText(cases)));
+    QSaveFile file(QDir(dir).filePath(QStringLiteral("store.json")));
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(QJsonDocument(root).toJson(QJsonDocument::Indented));
+    return file.commit();
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "animalinfo.h"
+#include "attenteinfo.h"
+#include "casehoraire.h"
+#include "clientinfo.h"
+#include "paramappinfo.h"
+#include "raceinfo.h"
+#include "soinsinfo.h"
+#include "statutinfo.h"
+#include "toiletteurinfo.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+// The stand-in's own storage: one salon account and its records.
+class DemoStore {
+public:
+    struct Account {
+        QString email;
+        QString password;
+        QString key;
+        QString idToiletteur; // the user's own groomer
+        QString typeCompte;   // "admin", "autonome", "public", "user" or "single"
+    };
+
+    Account account;
+    ParamAppInfo params;
+    QList<ToiletteurInfo> toiletteurs;        // the salon's groomers
+    QList<ToiletteurInfo> toiletteursPension; // boarding groomers
+    QList<StatutInfo> statuts;
+    QList<ClientInfo> clients;
+    QList<AnimalInfo> animaux;
+    QList<RaceInfo> races;
+    QList<SoinsInfo> soins;
+    QList<AttenteInfo> attentes;
+    QList<CaseHoraire> cases;
+    QString latestVersion = QStringLiteral("1.0.0");
+
+    const QString &accountKey() const { return account.key; }
+
+    // Demo data around today: a salon, groomers, clients, animals, breeds,
+    // services and a few weeks of appointments.
+    void seedDemo(const QDate &today);
+
+    // Slots of one groomer ("1001": every groomer) between two dates, inclusive.
+    QList<CaseHoraire> casesBetween(const QString &idToiletteur, const QDate &from, const QDate &to) const;
+
+    bool load(const QString &dir);
+    bool save(const QString &dir) const;
+
+    QString nextId();
+
+private:
+    int m_nextId = 1000;
+};

@@ -1,0 +1,187 @@
+#include "devservice.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTimer>
+
+namespace {
+
+const QStringList maskedFields = {QStringLiteral("password"), QStringLiteral("license"), QStringLiteral("token"),
+                                  QStringLiteral("key")};
+
+QString fieldValue(const QList<QPair<QString, QString>> &fields, const QString &name)
+{
+    for (const auto &[key, value] : fields) {
+        if (key == name)
+            return value;
+    }
+    return QString();
+}
+
+} // namespace
+
+QString LoggedRequest::value(const QString &name) const
+{
+    return fieldValue(fields, name);
+}
+
+QStringList LoggedRequest::names() const
+{
+    QStringList out;
+    for (const auto &field : fields)
+        out.append(field.first);
+    return out;
+}
+
+QString DevService::ScriptRequest::value(const QString &name) const
+{
+    return fieldValue(fields, name);
+}
+
+DevService::DevService(const QString &dataDir, QObject *parent)
+    : QObject(parent),
+      m_server([this](const HttpRequest &request, const HttpServer::Responder &responder) { handle(request, responder); }),
+      m_dataDir(dataDir)
+{
+    if (m_dataDir.isEmpty() || !m_store.load(m_dataDir)) {
+        m_store.seedDemo(QDate::currentDate());
+        if (!m_dataDir.isEmpty())
+            saveStore();
+    }
+    registerStartupScripts(*this);
+}
+
+DevService::~DevService() = default;
+
+bool DevService::listen(quint16 port)
+{
+    return m_server.listen(QHostAddress::LocalHost, port);
+}
+
+quint16 DevService::port() const
+{
+    return m_server.port();
+}
+
+QString DevService::errorString() const
+{
+    return m_server.errorString();
+}
+
+QUrl DevService::baseUrl() const
+{
+    return QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(port()));
+}
+
+void DevService::saveStore()
+{
+    if (!m_dataDir.isEmpty())
+        m_store.save(m_dataDir);
+}
+
+void DevService::addScript(const QString &script, ScriptHandler handler, bool checkLicense)
+{
+    m_scripts.insert(script, Script{std::move(handler), checkLicense});
+}
+
+void DevService::addRoute(const QByteArray &method, const QString &pathPrefix, RouteHandler handler)
+{
+    m_routes.append(Route{method, pathPrefix, std::move(handler)});
+}
+
+void DevService::setFault(const QString &script, const Fault &fault)
+{
+    m_faults.insert(script, fault);
+}
+
+void DevService::clearFaults()
+{
+    m_faults.clear();
+}
+
+QStringList DevService::loggedScripts() const
+{
+    QStringList out;
+    for (const auto &entry : m_log)
+        out.append(entry.script);
+    return out;
+}
+
+void DevService::clearLog()
+{
+    m_log.clear();
+}
+
+void DevService::setLogFile(const QString &path)
+{
+    m_logFile = path;
+}
+
+void DevService::handle(const HttpRequest &request, const HttpServer::Responder &responder)
+{
+    const QString name = request.path.mid(1); // drop the leading "/"
+    LoggedRequest entry;
+    entry.script = name;
+    entry.fields = request.method == "POST" && !request.headers.value("content-type").startsWith("multipart/")
+                       ? decodeFormBody(request.body)
+                       : request.query;
+    m_log.append(entry);
+    if (!m_logFile.isEmpty()) {
+        QFile file(m_logFile);
+        if (file.open(QIODevice::Append | QIODevice::Text)) {
+            QStringList parts;
+            for (const auto &[key, value] : entry.fields)
+                parts.append(key + QLatin1Char('=') + (maskedFields.contains(key) ? QStringLiteral("***") : value));
+            file.write((request.method + ' ' + name.toUtf8() + ' ' + parts.join(QLatin1Char('&')).toUtf8() + '\n'));
+        }
+    }
+    emit requestLogged(entry);
+
+    HttpResponse response = HttpResponse::text(QStringLiteral("error: unknown script"), 404);
+    bool found = false;
+    if (request.method == "POST" && m_scripts.contains(name)) {
+        found = true;
+        const Script &script = m_scripts[name];
+        if (script.checkLicense && entry.value(QStringLiteral("license")) != m_store.accountKey()) {
+            // The real service answers an unknown key with the bare word.
+            response = HttpResponse::text(QStringLiteral("error"));
+        } else {
+            response = script.handler(ScriptRequest{name, entry.fields});
+        }
+    }
+    if (!found) {
+        for (const Route &route : m_routes) {
+            if (route.method == request.method && request.path.startsWith(route.prefix)) {
+                response = route.handler(request);
+                break;
+            }
+        }
+    }
+    answer(name, std::move(response), responder);
+}
+
+void DevService::answer(const QString &name, HttpResponse response, const HttpServer::Responder &responder)
+{
+    const auto fault = m_faults.constFind(name);
+    if (fault == m_faults.constEnd()) {
+        responder.send(response);
+        return;
+    }
+    if (fault->status)
+        response.status = *fault->status;
+    if (fault->body)
+        response.body = *fault->body;
+    if (fault->contentType)
+        response.contentType = *fault->contentType;
+    const bool drop = fault->drop;
+    auto finish = [responder, response, drop] {
+        if (drop)
+            responder.drop();
+        else
+            responder.send(response);
+    };
+    if (fault->delayMs > 0)
+        QTimer::singleShot(fault->delayMs, this, finish);
+    else
+        finish();
+}

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "demostore.h"
+#include "httpserver.h"
+
+#include <QHash>
+#include <QObject>
+
+#include <functional>
+#include <optional>
+
+// One request as the log keeps it: the script (or route) and its fields in order.
+struct LoggedRequest {
+    QString script;
+    QList<QPair<QString, QString>> fields;
+
+    QString value(const QString &name) const;
+    QStringList names() const;
+};
+
+// A scripted failure for one script: any mix of a status, a delay, other
+// body bytes, another content type, or a dropped connection.
+struct Fault {
+    std::optional<int> status;
+    int delayMs = 0;
+    std::optional<QByteArray> body;
+    std::optional<QByteArray> contentType;
+    bool drop = false;
+};
+
+// The stand-in web service: every script the program posts, on its own store,
+// plus the maps and storage routes. The account key is checked on every
+// request that carries one.
+class DevService : public QObject {
+    Q_OBJECT
+public:
+    struct ScriptRequest {
+        QString script;
+        QList<QPair<QString, QString>> fields;
+        QString value(const QString &name) const;
+    };
+    using ScriptHandler = std::function<HttpResponse(const ScriptRequest &)>;
+    using RouteHandler = std::function<HttpResponse(const HttpRequest &)>;
+
+    // dataDir empty: demo data in memory only; else loaded from and saved to it.
+    explicit DevService(const QString &dataDir = QString(), QObject *parent = nullptr);
+    ~DevService() override;
+
+    bool listen(quint16 port = 0);
+    quint16 port() const;
+    QString errorString() const;
+    // http://127.0.0.1:PORT/ : what installation.ini's webservice/baseUrl points at.
+    QUrl baseUrl() const;
+
+    DemoStore &store() { return m_store; }
+    void saveStore();
+
+    // Scripts that answer whatever the license holds (the login, the password
+    // recovery and the version check) are registered with checkLicense false.
+    void addScript(const QString &script, ScriptHandler handler, bool checkLicense = true);
+    // A GET/POST/DELETE route outside the scripts (maps, storage), matched by path prefix.
+    void addRoute(const QByteArray &method, const QString &pathPrefix, RouteHandler handler);
+
+    void setFault(const QString &script, const Fault &fault);
+    void clearFaults();
+
+    const QList<LoggedRequest> &requestLog() const { return m_log; }
+    QStringList loggedScripts() const;
+    void clearLog();
+    // Also append each request to this file, one line each (secrets masked).
+    void setLogFile(const QString &path);
+
+signals:
+    void requestLogged(const LoggedRequest &request);
+
+private:
+    void handle(const HttpRequest &request, const HttpServer::Responder &responder);
+    void answer(const QString &name, HttpResponse response, const HttpServer::Responder &responder);
+
+    struct Script {
+        ScriptHandler handler;
+        bool checkLicense = true;
+    };
+    struct Route {
+        QByteArray method;
+        QString prefix;
+        RouteHandler handler;
+    };
+
+    HttpServer m_server;
+    DemoStore m_store;
+    QString m_dataDir;
+    QHash<QString, Script> m_scripts;
+    QList<Route> m_routes;
+    QHash<QString, Fault> m_faults;
+    QList<LoggedRequest> m_log;
+    QString m_logFile;
+};
+
+// Registers the scripts of each area; DevService's constructor calls them all.
+void registerStartupScripts(DevService &service);

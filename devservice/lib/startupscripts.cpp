@@ -1,0 +1,103 @@
+// Scripts of the start-up: login, re-validation, settings, statuses, groomers,
+// waiting-list count, calendar loads, reminders, local backup, version check.
+
+#include "devservice.h"
+
+#include "json.h"
+
+namespace {
+
+template <class R>
+HttpResponse jsonList(const QList<R> &list)
+{
+    QList<JsonFields> objects;
+    objects.reserve(list.size());
+    for (const R &record : list)
+        objects.append(record.toJson());
+    return HttpResponse::json(jsonArrayText(objects));
+}
+
+QDate dateField(const DevService::ScriptRequest &request, const char *name)
+{
+    return QDate::fromString(request.value(QLatin1String(name)).left(10), Qt::ISODate);
+}
+
+// "succes~salon~e-mail~own groomer~account type~key": fields 3 to 5 are read.
+QString sessionReply(const DemoStore &store)
+{
+    return QStringList{QStringLiteral("succes"), store.params.nomSalon, store.account.email, store.account.idToiletteur,
+                       store.account.typeCompte, store.account.key}
+        .join(QLatin1Char('~'));
+}
+
+} // namespace
+
+void registerStartupScripts(DevService &service)
+{
+    DemoStore &store = service.store();
+
+    // The login sends an empty license; the re-validation sends the stored key.
+    service.addScript(QStringLiteral("validateLicenseKeyAndOptions.php"), [&store](const DevService::ScriptRequest &r) {
+        const QString license = r.value(QStringLiteral("license"));
+        const bool byKey = !license.isEmpty() && license == store.account.key;
+        const bool byPassword = r.value(QStringLiteral("username")).compare(store.account.email, Qt::CaseInsensitive) == 0
+                                && r.value(QStringLiteral("password")) == store.account.password;
+        if (!byKey && !byPassword)
+            return HttpResponse::text(QStringLiteral("error: identifiants invalides"));
+        return HttpResponse::text(sessionReply(store));
+    }, false);
+
+    service.addScript(QStringLiteral("getParam_V10.php"), [&store](const DevService::ScriptRequest &) {
+        return jsonList(QList<ParamAppInfo>{store.params});
+    });
+
+    service.addScript(QStringLiteral("getStatut.php"), [&store](const DevService::ScriptRequest &) {
+        return jsonList(store.statuts);
+    });
+
+    service.addScript(QStringLiteral("getToiletteurBySessionV3.php"), [&store](const DevService::ScriptRequest &r) {
+        // A "single" account sees only its own groomer.
+        if (r.value(QStringLiteral("typeCompte")) == QLatin1String("single")) {
+            QList<ToiletteurInfo> own;
+            for (const ToiletteurInfo &t : store.toiletteurs) {
+                if (t.idToiletteur == r.value(QStringLiteral("idToiletteur")))
+                    own.append(t);
+            }
+            return jsonList(own);
+        }
+        return jsonList(store.toiletteurs);
+    });
+
+    service.addScript(QStringLiteral("getToiletteurPension.php"), [&store](const DevService::ScriptRequest &) {
+        return jsonList(store.toiletteursPension);
+    });
+
+    service.addScript(QStringLiteral("getNbAttente_V1.php"), [&store](const DevService::ScriptRequest &) {
+        return HttpResponse::text(QString::number(store.attentes.size()));
+    });
+
+    service.addScript(QStringLiteral("getCaseHoraireByToiletteurV14.php"), [&store](const DevService::ScriptRequest &r) {
+        const QDate from = dateField(r, "dateDebut");
+        const QDate to = dateField(r, "dateFin");
+        if (!from.isValid() || !to.isValid())
+            return HttpResponse::text(QStringLiteral("error: dates invalides"));
+        return jsonList(store.casesBetween(r.value(QStringLiteral("idToiletteur")), from, to));
+    });
+
+    service.addScript(QStringLiteral("getCaseHoraireByToiletteurV14_localBackup.php"), [&store](const DevService::ScriptRequest &r) {
+        const QDate from = dateField(r, "dateDebut");
+        const QDate to = dateField(r, "dateFin");
+        if (!from.isValid() || !to.isValid())
+            return HttpResponse::text(QStringLiteral("error: dates invalides"));
+        return jsonList(store.casesBetween(r.value(QStringLiteral("idToiletteur")), from, to));
+    });
+
+    service.addScript(QStringLiteral("getRappel.php"), [](const DevService::ScriptRequest &) {
+        return HttpResponse::json("[]");
+    });
+
+    // The version check posts an empty form.
+    service.addScript(QStringLiteral("getLatestVersionWindows.php"), [&store](const DevService::ScriptRequest &) {
+        return HttpResponse::text(store.latestVersion + QLatin1Char('\n'));
+    }, false);
+}

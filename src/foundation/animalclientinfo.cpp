@@ -1,0 +1,5 @@
+#include "animalclientinfo.h"
+
+#include "recordcodec.h"
+
+BREVANE_RECORD_IMPL_LENIENT(AnimalClientInfo, ANIMALCLIENTINFO_FIELDS, "")

@@ -1,0 +1,5 @@
+#include "catdepenseinfo.h"
+
+#include "recordcodec.h"
+
+BREVANE_RECORD_IMPL_LENIENT(CatDepenseInfo, CATDEPENSEINFO_FIELDS, "")
