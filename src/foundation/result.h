@@ -18,6 +18,7 @@ struct ServiceError {
         Json,      // the body is not JSON of the expected shape
         Type,      // a strict record or typed reader found the wrong JSON type
         Range,     // a lookup had nothing to return
+        Format,    // a number, date, time or colour text could not be read
     };
     Kind kind = Kind::Transport;
     QString text;
