@@ -122,6 +122,9 @@ void DevService::handle(const HttpRequest &request, const HttpServer::Responder 
     const QString name = request.path.mid(1); // drop the leading "/"
     LoggedRequest entry;
     entry.script = name;
+    entry.method = request.method;
+    entry.contentType = request.headers.value("content-type");
+    entry.body = request.body;
     entry.fields = request.method == "POST" && !request.headers.value("content-type").startsWith("multipart/")
                        ? decodeFormBody(request.body)
                        : request.query;

@@ -13,6 +13,9 @@
 struct LoggedRequest {
     QString script;
     QList<QPair<QString, QString>> fields;
+    QByteArray method;
+    QByteArray contentType;
+    QByteArray body; // as it arrived
 
     QString value(const QString &name) const;
     QStringList names() const;

@@ -82,6 +82,14 @@ void HttpServer::readFrom(QTcpSocket *socket)
     if (socket->property(kBusy).toBool())
         return; // answer the current request first
     QByteArray buffer = socket->property(kBuffer).toByteArray() + socket->readAll();
+    // Anything that does not start like a request line (a TLS hello, say)
+    // gets a plain 400, as a real server would answer it.
+    const bool looksLikeHttp = !buffer.isEmpty() && buffer[0] >= 'A' && buffer[0] <= 'Z';
+    if (!looksLikeHttp) {
+        socket->write("HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+        socket->disconnectFromHost();
+        return;
+    }
     const qsizetype headerEnd = buffer.indexOf("\r\n\r\n");
     if (headerEnd < 0) {
         if (buffer.size() > 64 * 1024)

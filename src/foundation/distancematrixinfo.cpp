@@ -14,15 +14,15 @@ ServiceError typeError(const char *key, const char *expected)
 }
 
 // The member, or nothing when it is absent or null.
-std::optional<element> member(const JsonObject &json, const char *key)
+std::optional<element> member(const JsonDomObject &json, const char *key)
 {
     element value;
-    if (json.raw().at_key(key).get(value) != simdjson::SUCCESS || value.is_null())
+    if (json.at_key(key).get(value) != simdjson::SUCCESS || value.is_null())
         return std::nullopt;
     return value;
 }
 
-std::optional<ServiceError> checkText(const JsonObject &json, const char *key)
+std::optional<ServiceError> checkText(const JsonDomObject &json, const char *key)
 {
     auto value = member(json, key);
     if (value && !value->is_string())
@@ -30,7 +30,7 @@ std::optional<ServiceError> checkText(const JsonObject &json, const char *key)
     return std::nullopt;
 }
 
-Result<qint64> integerMember(const JsonObject &json, const char *key)
+Result<qint64> integerMember(const JsonDomObject &json, const char *key)
 {
     auto value = member(json, key);
     if (!value)
@@ -45,7 +45,7 @@ Result<qint64> integerMember(const JsonObject &json, const char *key)
 
 // An absent or null object reads as an empty one.
 template <class T>
-Result<T> objectMember(const JsonObject &json, const char *key)
+Result<T> objectMember(const JsonDomObject &json, const char *key)
 {
     auto value = member(json, key);
     if (!value)
@@ -53,10 +53,10 @@ Result<T> objectMember(const JsonObject &json, const char *key)
     simdjson::dom::object object;
     if (value->get_object().get(object) != simdjson::SUCCESS)
         return typeError(key, "un objet");
-    return T::fromJson(JsonObject(object));
+    return T::fromJson(object);
 }
 
-Result<QStringList> textList(const JsonObject &json, const char *key)
+Result<QStringList> textList(const JsonDomObject &json, const char *key)
 {
     QStringList out;
     auto value = member(json, key);
@@ -76,7 +76,7 @@ Result<QStringList> textList(const JsonObject &json, const char *key)
 
 } // namespace
 
-Result<Distance> Distance::fromJson(const JsonObject &json)
+Result<Distance> Distance::fromJson(const JsonDomObject &json)
 {
     if (auto error = checkText(json, "text"))
         return *error;
@@ -88,7 +88,7 @@ Result<Distance> Distance::fromJson(const JsonObject &json)
     return distance;
 }
 
-Result<DistanceDuration> DistanceDuration::fromJson(const JsonObject &json)
+Result<DistanceDuration> DistanceDuration::fromJson(const JsonDomObject &json)
 {
     if (auto error = checkText(json, "text"))
         return *error;
@@ -98,7 +98,7 @@ Result<DistanceDuration> DistanceDuration::fromJson(const JsonObject &json)
     return DistanceDuration();
 }
 
-Result<Element> Element::fromJson(const JsonObject &json)
+Result<Element> Element::fromJson(const JsonDomObject &json)
 {
     auto distance = objectMember<Distance>(json, "distance");
     if (!distance)
@@ -113,7 +113,7 @@ Result<Element> Element::fromJson(const JsonObject &json)
     return element;
 }
 
-Result<DistanceMatrixInfo> DistanceMatrixInfo::fromJson(const JsonObject &json)
+Result<DistanceMatrixInfo> DistanceMatrixInfo::fromJson(const JsonDomObject &json)
 {
     DistanceMatrixInfo info;
     auto destinations = textList(json, "destination_addresses");
@@ -133,7 +133,7 @@ Result<DistanceMatrixInfo> DistanceMatrixInfo::fromJson(const JsonObject &json)
             simdjson::dom::object firstRow;
             if (rowList.at(0).get_object().get(firstRow) != simdjson::SUCCESS)
                 return typeError("rows", "une liste d'objets");
-            if (auto elements = member(JsonObject(firstRow), "elements")) {
+            if (auto elements = member(firstRow, "elements")) {
                 simdjson::dom::array elementList;
                 if (elements->get_array().get(elementList) != simdjson::SUCCESS)
                     return typeError("elements", "une liste");
@@ -141,7 +141,7 @@ Result<DistanceMatrixInfo> DistanceMatrixInfo::fromJson(const JsonObject &json)
                     simdjson::dom::object object;
                     if (item.get_object().get(object) != simdjson::SUCCESS)
                         return typeError("elements", "une liste d'objets");
-                    auto parsed = Element::fromJson(JsonObject(object));
+                    auto parsed = Element::fromJson(object);
                     if (!parsed)
                         return parsed.error();
                     info.elements.append(*parsed);
@@ -156,11 +156,12 @@ Result<DistanceMatrixInfo> DistanceMatrixInfo::fromJson(const JsonObject &json)
 
 Result<DistanceMatrixInfo> DistanceMatrixInfo::fromJsonText(const QByteArray &utf8)
 {
-    auto doc = JsonDocument::parse(utf8);
-    if (!doc)
-        return doc.error();
+    simdjson::dom::parser parser;
+    simdjson::dom::element root;
+    if (auto err = parser.parse(utf8.constData(), size_t(utf8.size()), true).get(root))
+        return jsonSyntaxError(err);
     simdjson::dom::object object;
-    if ((*doc)->root().get_object().get(object) != simdjson::SUCCESS)
+    if (root.get_object().get(object) != simdjson::SUCCESS)
         return jsonShapeError(QStringLiteral("la réponse n'est pas un objet JSON"));
-    return fromJson(JsonObject(object));
+    return fromJson(object);
 }

@@ -9,26 +9,29 @@
 #include <QList>
 #include <QStringList>
 
-class JsonObject;
+namespace simdjson::dom {
+class object;
+}
+using JsonDomObject = simdjson::dom::object;
 
 class Distance {
 public:
     qint64 value = 0; // metres
 
-    static Result<Distance> fromJson(const JsonObject &json);
+    static Result<Distance> fromJson(const JsonDomObject &json);
 };
 
 // Read and checked, nothing kept.
 class DistanceDuration {
 public:
-    static Result<DistanceDuration> fromJson(const JsonObject &json);
+    static Result<DistanceDuration> fromJson(const JsonDomObject &json);
 };
 
 class Element {
 public:
     Distance distance;
 
-    static Result<Element> fromJson(const JsonObject &json);
+    static Result<Element> fromJson(const JsonDomObject &json);
 };
 
 class DistanceMatrixInfo {
@@ -37,7 +40,7 @@ public:
     QStringList originAddresses;
     QList<Element> elements;
 
-    static Result<DistanceMatrixInfo> fromJson(const JsonObject &json);
+    static Result<DistanceMatrixInfo> fromJson(const JsonDomObject &json);
     // The whole reply text; fails on bad JSON or on a value of the wrong type.
     static Result<DistanceMatrixInfo> fromJsonText(const QByteArray &utf8);
 };

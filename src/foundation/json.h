@@ -1,8 +1,10 @@
 #pragma once
 
 // JSON reading that keeps what the records need: every number's own kind
-// (integer or not) so it can be turned into the text the service meant.
-// Include this only from .cpp files; headers forward-declare JsonObject.
+// (integer or not) so it becomes the text the service meant. Records are read
+// in one forward pass (simdjson On Demand) from a reused parser, which keeps a
+// year of slots fast and small. Include this only from .cpp files; headers
+// forward-declare JsonObject.
 
 #include "result.h"
 
@@ -13,55 +15,42 @@
 
 #include <simdjson.h>
 
-#include <memory>
-
 // A record's fields in declaration order, as toJson gives them.
 using JsonFields = QList<QPair<QString, QString>>;
 
-// One JSON object of a parsed document; valid while its JsonDocument lives.
+// One JSON object met while reading a reply; its members can be walked once.
 class JsonObject {
 public:
-    explicit JsonObject(simdjson::dom::object object) : m_object(object) {}
-
-    const simdjson::dom::object &raw() const { return m_object; }
-    // The lenient text of a member: "" when missing or null.
-    QString text(std::string_view key) const;
-    bool contains(std::string_view key) const;
+    explicit JsonObject(simdjson::ondemand::object object) : m_object(object) {}
+    simdjson::ondemand::object &raw() { return m_object; }
 
 private:
-    simdjson::dom::object m_object;
+    simdjson::ondemand::object m_object;
 };
 
 // The text a lenient record keeps for one JSON value: strings as they are,
 // integers as their digits, other numbers in their shortest decimal form with
 // at least one digit after the point ("10.0"; 1e2 gives "100.0"), true/false,
-// "" for null, and compact JSON text for arrays and objects.
-QString jsonValueText(simdjson::dom::element value);
+// "" for null, and compact JSON text for arrays and objects. Fails on a value
+// that is not valid JSON.
+Result<QString> jsonValueText(simdjson::ondemand::value value);
+
+// Checks a value that no field reads, so a malformed reply still fails whole.
+bool jsonValidate(simdjson::ondemand::value value, int depth = 0);
 
 // Shortest decimal form of a double with at least one digit after the point,
 // never in exponent form.
 QString jsonDoubleText(double value);
 
-// A parsed JSON document over UTF-8 bytes (strict JSON; invalid UTF-8 fails).
-class JsonDocument {
-public:
-    static Result<std::shared_ptr<JsonDocument>> parse(const QByteArray &utf8);
+ServiceError jsonShapeError(const QString &text);
+ServiceError jsonSyntaxError(simdjson::error_code code);
 
-    simdjson::dom::element root() const { return m_root; }
-
-    // Checks that the root is an array of objects only, then calls
-    // visit(const JsonObject &) for each in order; visit returns false to stop.
-    template <class Visit>
-    Result<bool> forEachObject(Visit &&visit) const;
-
-    JsonDocument() = default;
-    JsonDocument(const JsonDocument &) = delete;
-    JsonDocument &operator=(const JsonDocument &) = delete;
-
-private:
-    simdjson::dom::parser m_parser;
-    simdjson::dom::element m_root;
-};
+// Reads a reply that must be a JSON array of objects, calling
+// visit(JsonObject &) -> std::optional<ServiceError> for each in order. Any
+// syntax error, a non-array root, a non-object element or an error from visit
+// fails the whole reply.
+template <class Visit>
+Result<bool> jsonForEachObject(const QByteArray &utf8, Visit &&visit);
 
 // Writes fields as a JSON object, keys in the given order.
 QByteArray jsonObjectText(const JsonFields &fields);
@@ -69,21 +58,38 @@ QByteArray jsonArrayText(const QList<JsonFields> &objects);
 // A JSON string literal, quotes included.
 QByteArray jsonQuoted(const QString &text);
 
-ServiceError jsonShapeError(const QString &text);
+namespace jsondetail {
+// The UI thread's reused parser and padded copy of the reply.
+simdjson::ondemand::parser &parser();
+simdjson::padded_string_view padded(const QByteArray &utf8);
+} // namespace jsondetail
 
 template <class Visit>
-Result<bool> JsonDocument::forEachObject(Visit &&visit) const
+Result<bool> jsonForEachObject(const QByteArray &utf8, Visit &&visit)
 {
-    simdjson::dom::array array;
-    if (m_root.get_array().get(array) != simdjson::SUCCESS)
-        return jsonShapeError(QStringLiteral("la réponse n'est pas une liste JSON"));
-    for (simdjson::dom::element item : array) {
-        if (!item.is_object())
-            return jsonShapeError(QStringLiteral("un élément de la liste n'est pas un objet JSON"));
+    using namespace simdjson;
+    ondemand::document doc;
+    if (auto err = jsondetail::parser().iterate(jsondetail::padded(utf8)).get(doc))
+        return jsonSyntaxError(err);
+    ondemand::array array;
+    if (auto err = doc.get_array().get(array))
+        return err == INCORRECT_TYPE ? jsonShapeError(QStringLiteral("la réponse n'est pas une liste JSON"))
+                                     : jsonSyntaxError(err);
+    for (auto item : array) {
+        ondemand::value value;
+        if (auto err = item.get(value))
+            return jsonSyntaxError(err);
+        ondemand::object object;
+        if (auto err = value.get_object().get(object))
+            return err == INCORRECT_TYPE ? jsonShapeError(QStringLiteral("un élément de la liste n'est pas un objet JSON"))
+                                         : jsonSyntaxError(err);
+        JsonObject json(object);
+        if (std::optional<ServiceError> failure = visit(json))
+            return *failure;
     }
-    for (simdjson::dom::element item : array) {
-        if (!visit(JsonObject(simdjson::dom::object(item))))
-            break;
-    }
+    // Past the end the location is out of bounds; anything else is trailing text.
+    const char *rest = nullptr;
+    if (doc.current_location().get(rest) == SUCCESS)
+        return jsonShapeError(QStringLiteral("texte après la liste JSON"));
     return true;
 }

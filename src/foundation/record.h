@@ -17,11 +17,12 @@ using JsonFields = QList<QPair<QString, QString>>;
 
 #define BREVANE_DECLARE_FIELD(name) QString name;
 
-// Declares the shared members of a record class R. Strict records return a
-// Result from fromJson because a non-text value fails the whole reply.
+// Declares the shared members of a record class R. fromJson reads one
+// object of a reply; a lenient record fails only on malformed JSON, a strict
+// one also on any value that is not a text.
 #define BREVANE_RECORD_LENIENT(R)                                        \
     static constexpr bool strictDecoding = false;                       \
-    static R fromJson(const JsonObject &json);                          \
+    static Result<R> fromJson(JsonObject &json);                        \
     static Result<QList<R>> listFromJson(const QByteArray &utf8);       \
     JsonFields toJson() const;                                          \
     QByteArray toJsonText() const;                                      \
@@ -32,7 +33,7 @@ using JsonFields = QList<QPair<QString, QString>>;
 
 #define BREVANE_RECORD_STRICT(R)                                         \
     static constexpr bool strictDecoding = true;                        \
-    static Result<R> fromJson(const JsonObject &json);                  \
+    static Result<R> fromJson(JsonObject &json);                        \
     static Result<QList<R>> listFromJson(const QByteArray &utf8);       \
     JsonFields toJson() const;                                          \
     QByteArray toJsonText() const;                                      \
