@@ -1,0 +1,114 @@
+#include "navigator.h"
+
+#include <utility>
+
+Navigator::Navigator(QWidget *parent) : QStackedWidget(parent)
+{
+    setObjectName(QStringLiteral("navigator"));
+}
+
+Navigator::~Navigator() = default;
+
+void Navigator::push(QWidget *page, OnClosed onClosed)
+{
+    if (!page)
+        return;
+    m_entries.append(Entry{page, std::move(onClosed)});
+    addWidget(page);
+    setCurrentWidget(page);
+    emit currentPageChanged(page);
+}
+
+void Navigator::pop(const QString &result)
+{
+    popWith(result);
+}
+
+void Navigator::pop()
+{
+    popWith(std::nullopt);
+}
+
+void Navigator::popWith(std::optional<QString> result)
+{
+    if (m_entries.size() < 2)
+        return;
+    Entry top = m_entries.takeLast();
+    QWidget *below = m_entries.last().page;
+    if (below)
+        setCurrentWidget(below);
+    discard(top.page);
+    emit currentPageChanged(below);
+    // The opener may push another page from here; the popped one is gone by then.
+    if (top.onClosed)
+        top.onClosed(std::move(result));
+}
+
+void Navigator::replace(QWidget *page, OnClosed onClosed)
+{
+    if (!page)
+        return;
+    if (m_entries.isEmpty()) {
+        push(page, std::move(onClosed));
+        return;
+    }
+    Entry old = m_entries.takeLast();
+    m_entries.append(Entry{page, std::move(onClosed)});
+    addWidget(page);
+    setCurrentWidget(page);
+    discard(old.page);
+    emit currentPageChanged(page);
+}
+
+void Navigator::clearTo(QWidget *page)
+{
+    const QList<Entry> old = std::exchange(m_entries, {});
+    if (page) {
+        m_entries.append(Entry{page, {}});
+        addWidget(page);
+        setCurrentWidget(page);
+    }
+    for (const Entry &entry : old) {
+        if (entry.page != page)
+            discard(entry.page);
+    }
+    emit currentPageChanged(page);
+}
+
+void Navigator::discard(QWidget *page)
+{
+    if (!page)
+        return;
+    removeWidget(page);
+    page->hide();
+    // Deleted later: the page may be running the slot that popped it.
+    page->deleteLater();
+}
+
+QWidget *Navigator::currentPage() const
+{
+    return m_entries.isEmpty() ? nullptr : m_entries.last().page.data();
+}
+
+int Navigator::depth() const
+{
+    return int(m_entries.size());
+}
+
+bool Navigator::contains(const QWidget *page) const
+{
+    for (const Entry &entry : m_entries) {
+        if (entry.page == page)
+            return true;
+    }
+    return false;
+}
+
+Navigator *Navigator::of(const QWidget *widget)
+{
+    for (const QWidget *w = widget; w; w = w->parentWidget()) {
+        if (auto *nav = qobject_cast<Navigator *>(const_cast<QWidget *>(w)))
+            return nav;
+    }
+    return nullptr;
+}

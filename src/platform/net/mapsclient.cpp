@@ -1,0 +1,33 @@
+#include "mapsclient.h"
+
+MapsClient::MapsClient(const QUrl &baseUrl, const QString &key, QObject *parent)
+    : QObject(parent), m_baseUrl(baseUrl), m_key(key)
+{
+}
+
+QUrl MapsClient::autocompleteUrl(const QString &input) const
+{
+    QString base = m_baseUrl.toString(QUrl::FullyEncoded);
+    while (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    const QList<QPair<QString, QString>> query = {
+        {QStringLiteral("input"), input},
+        {QStringLiteral("key"), m_key},
+        {QStringLiteral("components"), QStringLiteral("country:ca")},
+        {QStringLiteral("language"), QStringLiteral("fr")},
+        {QStringLiteral("types"), QStringLiteral("address")},
+    };
+    QByteArray encoded;
+    for (const auto &[name, value] : query) {
+        if (!encoded.isEmpty())
+            encoded += '&';
+        encoded += QUrl::toPercentEncoding(name) + '=' + QUrl::toPercentEncoding(value);
+    }
+    return QUrl(base + QStringLiteral("/maps/api/place/autocomplete/json?") + QString::fromLatin1(encoded),
+                QUrl::StrictMode);
+}
+
+void MapsClient::autocomplete(const QString &input, QObject *context, net::Done done)
+{
+    net::get(autocompleteUrl(input), context, std::move(done));
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+// What an outside service answered: a status and the body, or the transport
+// failure that stopped the request.
+struct NetReply {
+    int status = 0;
+    QByteArray contentType;
+    QByteArray body;
+    std::optional<QString> failure; // set when no HTTP reply was read
+
+    bool failed() const { return failure.has_value(); }
+    bool isOk() const { return !failure && status >= 200 && status < 300; }
+    // The failure, or "HTTP <status>" for a reply outside 2xx; "" when ok.
+    QString errorText() const;
+};
+
+namespace net {
+
+using Done = std::function<void(const NetReply &)>;
+
+// The one network manager of the outside-service clients (UI thread).
+QNetworkAccessManager &manager();
+
+// Reads reply once it finishes and calls done, unless context was given and
+// is gone by then.
+void finishWith(QNetworkReply *reply, QObject *context, Done done);
+
+// A plain GET with no headers of our own.
+void get(const QUrl &url, QObject *context, Done done);
+
+} // namespace net

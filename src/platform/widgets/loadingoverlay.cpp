@@ -1,0 +1,67 @@
+#include "loadingoverlay.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+LoadingOverlay::LoadingOverlay(QWidget *host) : QWidget(host)
+{
+    setObjectName(QStringLiteral("loadingOverlay"));
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_NoMousePropagation);
+    host->installEventFilter(this);
+    m_spin.setInterval(40);
+    connect(&m_spin, &QTimer::timeout, this, [this] {
+        m_angle = (m_angle + 12) % 360;
+        update();
+    });
+    hide();
+}
+
+void LoadingOverlay::setBusy(bool busy)
+{
+    if (busy == isVisible())
+        return;
+    if (busy) {
+        setGeometry(parentWidget()->rect());
+        show();
+        raise();
+        setFocus(Qt::OtherFocusReason);
+        m_spin.start();
+    } else {
+        m_spin.stop();
+        hide();
+    }
+}
+
+bool LoadingOverlay::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parentWidget() && (event->type() == QEvent::Resize || event->type() == QEvent::ChildAdded)) {
+        setGeometry(parentWidget()->rect());
+        if (isVisible())
+            raise();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void LoadingOverlay::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(rect(), QColor(0, 0, 0, 90));
+    const int size = 40;
+    const QRect circle(width() / 2 - size / 2, height() / 2 - size / 2, size, size);
+    p.setPen(QPen(QColor(0xFF800080), 4, Qt::SolidLine, Qt::RoundCap));
+    p.drawArc(circle, -m_angle * 16, 270 * 16);
+}
+
+void LoadingOverlay::keyPressEvent(QKeyEvent *event)
+{
+    event->accept();
+}
+
+void LoadingOverlay::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+}

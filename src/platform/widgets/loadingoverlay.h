@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QTimer>
+#include <QWidget>
+
+// A modal busy layer over one widget: it dims the widget, turns a spinner and
+// takes every mouse and key event meant for it until the work ends.
+class LoadingOverlay : public QWidget {
+    Q_OBJECT
+public:
+    explicit LoadingOverlay(QWidget *host);
+
+    void setBusy(bool busy);
+    bool isBusy() const { return isVisible(); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    QTimer m_spin;
+    int m_angle = 0;
+};
