@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+// Colours callers give the alert's button: information, and the login's
+// transport errors. The other dialogs use the first for all their buttons.
+inline constexpr QRgb dialogPurple = 0xFF9C27B0;
+inline constexpr QRgb dialogRed = 0xFFF44336;
+
+// Every dialog here first takes the keyboard focus away, waits 100 ms so the
+// field that had it settles, and shows nothing when context is gone by then.
+// It opens over context's window; a click beside it or Escape does not close
+// it: only its buttons do, closing it before they run their action.
+
+// One button that closes the dialog. The title is shown even when "".
+void showSimpleAlert(QWidget *context, const QString &title, const QString &message, const QString &buttonText,
+                     const QColor &buttonColor);
+
+// Cancel (closes), then confirm (closes, then runs onConfirm).
+void showConfirmDialog(QWidget *context, const QString &title, const QString &message, const QString &cancelText,
+                       const QString &confirmText, std::function<void()> onConfirm);
+
+// Cancel (left out when its text is ""), first action, second action.
+void showDoubleActionDialog(QWidget *context, const QString &title, const QString &message, const QString &cancelText,
+                            const QString &firstText, std::function<void()> firstAction, const QString &secondText,
+                            std::function<void()> secondAction);
+
+// The administrator password prompt. "ouvrir" checks the typed text against
+// expected (exactly) and only then closes and runs onSuccess; a wrong text
+// shows "Mot de passe erroné" and keeps it open. "Annuler" closes and runs
+// onCancel. Enter submits nothing.
+void showDialogPassword(QWidget *context, const QString &expected, std::function<void()> onSuccess,
+                        std::function<void()> onCancel);
+
+// Takes the keyboard focus away from whatever holds it in context's window.
+void closeKeyboard(QWidget *context);
+
+// Drops the keyboard focus, waits 100 ms, then runs action (unless context is
+// gone), so a field that loses focus has settled before the action reads it.
+void safeAppBarAction(QObject *context, std::function<void()> action);
+
+// Closes page with the result "cancel".
+void popCancel(QWidget *page);
+
+// The editors' save-before-leaving question: "Ne pas enregistrer" closes the
+// page with "cancel", "ENREGISTRER" runs save.
+void askSaveBeforeLeaving(QWidget *page, std::function<void()> save);

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QWidget>
+
+#include <functional>
+
+class QLineEdit;
+
+// The date-and-time picker over context's window (days from 2000-01-01 to
+// 2200-12-31, 24-hour clock, 5-minute steps). Once it closes, field gets the
+// chosen date-time, or initial when it was cancelled, as "yyyy-MM-dd HH:mm";
+// then done runs. The day 2023-02-25 is shown but cannot be chosen.
+void dateTimePickerDialog(QWidget *context, const QDateTime &initial, QLineEdit *field,
+                          std::function<void()> done = {});
+// The same picker held to one day; field gets "HH:mm".
+void timePickerDialog(QWidget *context, const QDateTime &initial, QLineEdit *field, const QDate &day,
+                      std::function<void()> done = {});
+
+// The program's date-picker look: purple 0xFF800080 with white text on it,
+// white surfaces, black text, buttons in purple.
+void datePickerTheme(QWidget *picker);
+
+// True when the window of context is wider than high.
+bool isLandscape(const QWidget *context);
+
+// Selects the whole text of field (an empty selection at 0 for "").
+void selectAllText(QLineEdit *field);
