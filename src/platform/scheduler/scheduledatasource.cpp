@@ -1,0 +1,23 @@
+#include "scheduledatasource.h"
+
+QStringList ScheduleDataSource::resourceIds(int) const
+{
+    return {};
+}
+
+QList<ScheduleResource> ScheduleDataSource::resources() const
+{
+    return {};
+}
+
+void ScheduleEntryList::setEntries(QList<ScheduleEntry> entries)
+{
+    m_entries = std::move(entries);
+    notifyChanged();
+}
+
+void ScheduleEntryList::setResources(QList<ScheduleResource> resources)
+{
+    m_resources = std::move(resources);
+    notifyChanged();
+}

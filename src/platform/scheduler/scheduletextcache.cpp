@@ -1,0 +1,88 @@
+#include "scheduletextcache.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextLayout>
+
+namespace {
+
+// Enough lines for any tile; the rest of a very long text is never shown.
+constexpr int maxLines = 60;
+
+} // namespace
+
+void ScheduleTextCache::setFont(const QFont &font)
+{
+    if (font == m_font && m_minimumWidth > 0)
+        return;
+    m_font = font;
+    // Below about one character and a half nothing readable fits.
+    m_minimumWidth = QFontMetricsF(font).averageCharWidth() * 1.5;
+    clear();
+}
+
+void ScheduleTextCache::clear()
+{
+    m_entries.clear();
+}
+
+void ScheduleTextCache::layout(Entry &entry, const QString &text, int width) const
+{
+    entry.width = width;
+    entry.text = text;
+    entry.lines.clear();
+    QString laidOut = text;
+    laidOut.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(laidOut, m_font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    qreal y = 0;
+    for (int n = 0; n < maxLines; ++n) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+    }
+    layout.endLayout();
+    for (int n = 0; n < layout.lineCount(); ++n) {
+        const QTextLine line = layout.lineAt(n);
+        entry.lines.append({line.y() + line.height(), line.glyphRuns()});
+    }
+}
+
+void ScheduleTextCache::draw(QPainter &painter, int key, const QString &text, const QRectF &area,
+                             const QColor &colour)
+{
+    if (text.isEmpty() || area.width() < m_minimumWidth || area.height() < 4)
+        return;
+    const int width = int(area.width());
+    Entry &entry = m_entries[key];
+    if (entry.width != width || entry.text != text)
+        layout(entry, text, width);
+    if (entry.lines.isEmpty())
+        return;
+    painter.setPen(colour);
+    const QPointF origin = area.topLeft();
+    if (entry.lines.first().bottom > area.height()) {
+        // Not even one whole line fits: show the first one cut at the bottom,
+        // as long as most of it shows; less would be unreadable smudge.
+        if (area.height() < entry.lines.first().bottom * 0.6)
+            return;
+        painter.save();
+        painter.setClipRect(area, Qt::IntersectClip);
+        for (const QGlyphRun &run : entry.lines.first().runs)
+            painter.drawGlyphRun(origin, run);
+        painter.restore();
+        return;
+    }
+    for (const Line &line : entry.lines) {
+        if (line.bottom > area.height())
+            break;
+        for (const QGlyphRun &run : line.runs)
+            painter.drawGlyphRun(origin, run);
+    }
+}
