@@ -12,6 +12,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QMap>
 #include <QString>
 
 // The stand-in's own storage: one salon account and its records.
@@ -37,6 +38,13 @@ public:
     QList<AttenteInfo> attentes;
     QList<CaseHoraire> cases;
     QString latestVersion = QStringLiteral("1.0.0");
+
+    // The cloud file storage's objects, by object path.
+    struct StoredObject {
+        QByteArray bytes;
+        QByteArray contentType;
+    };
+    QMap<QString, StoredObject> storageObjects;
 
     const QString &accountKey() const { return account.key; }
 

@@ -18,6 +18,12 @@ QString fieldValue(const QList<QPair<QString, QString>> &fields, const QString &
     return QString();
 }
 
+// Uploads (files, multipart) log their query; forms log their fields.
+bool isFormBody(const QByteArray &contentType)
+{
+    return contentType.isEmpty() || contentType.startsWith("application/x-www-form-urlencoded");
+}
+
 } // namespace
 
 QString LoggedRequest::value(const QString &name) const
@@ -49,6 +55,8 @@ DevService::DevService(const QString &dataDir, QObject *parent)
             saveStore();
     }
     registerStartupScripts(*this);
+    registerMapsRoutes(*this);
+    registerStorageRoutes(*this);
 }
 
 DevService::~DevService() = default;
@@ -125,7 +133,7 @@ void DevService::handle(const HttpRequest &request, const HttpServer::Responder 
     entry.method = request.method;
     entry.contentType = request.headers.value("content-type");
     entry.body = request.body;
-    entry.fields = request.method == "POST" && !request.headers.value("content-type").startsWith("multipart/")
+    entry.fields = request.method == "POST" && isFormBody(request.headers.value("content-type"))
                        ? decodeFormBody(request.body)
                        : request.query;
     m_log.append(entry);

@@ -102,3 +102,5 @@ private:
 
 // Registers the scripts of each area; DevService's constructor calls them all.
 void registerStartupScripts(DevService &service);
+void registerMapsRoutes(DevService &service);
+void registerStorageRoutes(DevService &service);
