@@ -30,6 +30,16 @@ public:
     // nomAnimal (nomClient)
     QString toString() const;
 
+    // The fill colour and the four calendar texts of the slot. Start and end
+    // are read for every slot type, so a dateJour, hreDebut or hreFin that
+    // cannot be read fails every text, and an unreadable couleur fails the
+    // colour, with a format error.
+    Result<QColor> getColor() const;
+    Result<QString> toStringShort() const;      // week views, abbreviated
+    Result<QString> toStringLong() const;       // day and week views, tooltips
+    Result<QString> toStringSingleLine() const; // month view
+    Result<QString> toStringTimeline() const;   // boarding timeline
+
     BREVANE_RECORD_LENIENT(CaseHoraire)
 };
 
