@@ -468,6 +468,7 @@ void TstScheduleView::visibleRangeChanges_data()
     QTest::newRow("day forward") << "day" << "forward" << 1 << QDate(2024, 5, 16) << QDate(2024, 5, 16);
     QTest::newRow("month forward") << "month" << "forward" << 1 << QDate(2024, 5, 26) << QDate(2024, 7, 6);
     QTest::newRow("timeline forward") << "timeline" << "forward" << 1 << QDate(2024, 5, 16) << QDate(2024, 5, 16);
+    QTest::newRow("timeline title arrow") << "timeline" << "arrow" << 1 << QDate(2024, 5, 16) << QDate(2024, 5, 16);
     QTest::newRow("date inside the same week") << "week" << "same week" << 0 << QDate(2024, 5, 12)
                                                << QDate(2024, 5, 18);
     QTest::newRow("view and date changed together") << "week" << "day and date" << 1 << QDate(2024, 5, 22)
@@ -516,6 +517,12 @@ void TstScheduleView::visibleRangeChanges()
         f.source.setEntries({});
     else if (action == QLatin1String("select"))
         c->setSelectedDate(at(14, 9));
+    else if (action == QLatin1String("arrow")) {
+        f.view->setNavigationArrows(true);
+        QSignalSpy taps(f.view.get(), &ScheduleView::tapped);
+        QTest::mouseClick(f.surface(), Qt::LeftButton, {}, QPoint(viewWidth - 5, 10));
+        QCOMPARE(taps.count(), 0); // the arrow moves the calendar, it is no tap
+    }
 
     if (changes > 0)
         QTRY_COMPARE(ranges.count(), 1 + changes);

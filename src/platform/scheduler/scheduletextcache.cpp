@@ -26,9 +26,10 @@ void ScheduleTextCache::clear()
     m_entries.clear();
 }
 
-void ScheduleTextCache::layout(Entry &entry, const QString &text, int width) const
+void ScheduleTextCache::layout(Entry &entry, const QString &text, int width, qreal height) const
 {
     entry.width = width;
+    entry.height = height;
     entry.text = text;
     entry.lines.clear();
     QString laidOut = text;
@@ -39,17 +40,24 @@ void ScheduleTextCache::layout(Entry &entry, const QString &text, int width) con
     layout.setTextOption(option);
     layout.beginLayout();
     qreal y = 0;
-    for (int n = 0; n < maxLines; ++n) {
+    int end = 0;
+    // Lines past the tile's bottom are not laid out: narrow tiles of long
+    // texts would otherwise wrap into dozens of lines nobody sees.
+    for (int n = 0; n < maxLines && (n == 0 || y < height); ++n) {
         QTextLine line = layout.createLine();
         if (!line.isValid())
             break;
         line.setLineWidth(width);
         line.setPosition(QPointF(0, y));
         y += line.height();
+        end = line.textStart() + line.textLength();
     }
     layout.endLayout();
+    entry.complete = end >= laidOut.size();
     for (int n = 0; n < layout.lineCount(); ++n) {
         const QTextLine line = layout.lineAt(n);
+        if (n > 0 && line.y() + line.height() > height)
+            break;
         entry.lines.append({line.y() + line.height(), line.glyphRuns()});
     }
 }
@@ -61,8 +69,8 @@ void ScheduleTextCache::draw(QPainter &painter, int key, const QString &text, co
         return;
     const int width = int(area.width());
     Entry &entry = m_entries[key];
-    if (entry.width != width || entry.text != text)
-        layout(entry, text, width);
+    if (entry.width != width || entry.text != text || (!entry.complete && area.height() > entry.height))
+        layout(entry, text, width, area.height());
     if (entry.lines.isEmpty())
         return;
     painter.setPen(colour);

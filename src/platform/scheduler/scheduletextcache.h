@@ -10,8 +10,9 @@
 class QPainter;
 
 // Laid-out entry texts, kept between paints: a text is laid out again only
-// when its width, the font or the data change. Lines that do not fit the
-// height given are not drawn, so no clip is needed.
+// when its width, the font or the data change, or when its tile grew taller
+// than the lines laid out so far. Only the lines that fit are laid out and
+// drawn, so no clip is needed.
 class ScheduleTextCache
 {
 public:
@@ -29,10 +30,12 @@ private:
     struct Entry
     {
         int width = -1;
+        qreal height = 0;      // height the lines were laid out for
+        bool complete = false; // every line of the text is laid out
         QString text;
         QList<Line> lines;
     };
-    void layout(Entry &entry, const QString &text, int width) const;
+    void layout(Entry &entry, const QString &text, int width, qreal height) const;
 
     QFont m_font;
     qreal m_minimumWidth = 0;

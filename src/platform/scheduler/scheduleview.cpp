@@ -241,6 +241,12 @@ void ScheduleView::setScheduleStyle(const ScheduleStyle &style)
     layoutChanged();
 }
 
+void ScheduleView::setNavigationArrows(bool shown)
+{
+    m_navigationArrows = shown;
+    viewport()->update();
+}
+
 void ScheduleView::setLongPressInterval(int ms)
 {
     m_longPressTimer.setInterval(std::max(1, ms));
@@ -825,6 +831,15 @@ void ScheduleView::mouseReleaseEvent(QMouseEvent *event)
         event->accept();
         return;
     }
+    const int arrow = arrowAt(geometry(), m_pressPos);
+    if (arrow != 0) {
+        if (arrow < 0)
+            controller()->backward();
+        else
+            controller()->forward();
+        event->accept();
+        return;
+    }
     ScheduleHit hit = hitTest(m_pressPos);
     hit.globalPos = m_pressGlobal;
     using E = ScheduleHit::Element;
@@ -873,7 +888,35 @@ void ScheduleView::showToolTip()
     QToolTip::showText(global, text, viewport(), QRect(), m_toolTipShowMs);
 }
 
+// -1 on the backward arrow, 1 on the forward arrow, 0 elsewhere.
+int ScheduleView::arrowAt(const Geometry &g, const QPoint &pos) const
+{
+    if (!m_navigationArrows || g.header <= 0 || pos.y() >= g.header)
+        return 0;
+    if (pos.x() < g.header)
+        return -1;
+    if (pos.x() >= g.width - g.header)
+        return 1;
+    return 0;
+}
+
 // ---- painting -------------------------------------------------------------
+
+void ScheduleView::paintArrows(QPainter &p, const Geometry &g)
+{
+    if (!m_navigationArrows || g.header <= 0)
+        return;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(m_style.headerColour, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    const qreal h = g.header;
+    const qreal a = h * 0.18;
+    const QPointF left(h / 2, h / 2);
+    const QPointF right(g.width - h / 2, h / 2);
+    p.drawPolyline(QPolygonF{left + QPointF(a / 2, -a), left + QPointF(-a / 2, 0), left + QPointF(a / 2, a)});
+    p.drawPolyline(QPolygonF{right + QPointF(-a / 2, -a), right + QPointF(a / 2, 0), right + QPointF(-a / 2, a)});
+    p.restore();
+}
 
 void ScheduleView::drawLabel(QPainter &p, Label kind, qint64 value, const std::function<QString()> &text,
                              const QRectF &rect, Qt::Alignment align, const QColor &colour)
@@ -923,6 +966,15 @@ void ScheduleView::drawLabel(QPainter &p, Label kind, qint64 value, const std::f
     case Label::AgendaDate: p.setFont(m_style.agendaFont); break;
     }
     p.setPen(colour);
+    if (size.width() > rect.width() + 0.5) {
+        // Narrow columns ("Tous" with many calendars): cut the label at its
+        // cell rather than let it run over the next one.
+        p.save();
+        p.setClipRect(rect, Qt::IntersectClip);
+        p.drawStaticText(QPointF(rect.left(), y), *it);
+        p.restore();
+        return;
+    }
     p.drawStaticText(QPointF(x, y), *it);
 }
 
@@ -967,6 +1019,7 @@ void ScheduleView::paintEvent(QPaintEvent *event)
         paintMonth(p, g, dirty);
     else
         paintTimeline(p, g, dirty);
+    paintArrows(p, g);
 }
 
 void ScheduleView::paintTimeSlots(QPainter &p, const Geometry &g, const QRect &dirty)

@@ -165,6 +165,9 @@ public:
     void setFirstDayOfWeek(Qt::DayOfWeek day);
     void setScheduleStyle(const ScheduleStyle &style);
     const ScheduleStyle &scheduleStyle() const { return m_style; }
+    // Arrows at both ends of the title that move the controller backward
+    // and forward; off by default.
+    void setNavigationArrows(bool shown);
     // How long a press must be held to count as a long press.
     void setLongPressInterval(int ms);
 
@@ -217,6 +220,8 @@ private:
     void paintTimeline(QPainter &p, const Geometry &g, const QRect &dirty);
     void paintTile(QPainter &p, const PlacedTile &tile);
     void paintSelection(QPainter &p, const QRectF &rect);
+    void paintArrows(QPainter &p, const Geometry &g);
+    int arrowAt(const Geometry &g, const QPoint &pos) const;
     enum class Label { Title, DayName, WeekdayName, Date, TimelineDay, Time, Resource, AgendaDay, AgendaDate };
     void drawLabel(QPainter &p, Label kind, qint64 value, const std::function<QString()> &text,
                    const QRectF &rect, Qt::Alignment align, const QColor &colour);
@@ -247,6 +252,7 @@ private:
     qreal m_timelineSlotWidth = 100;
     qreal m_resourceRowHeight = 60;
     int m_minimumMinutes = 15;
+    bool m_navigationArrows = false;
     QList<int> m_nonWorkingDays{int(Qt::Saturday), int(Qt::Sunday)};
     Qt::DayOfWeek m_firstDayOfWeek = Qt::Sunday;
     ScheduleStyle m_style;
