@@ -39,6 +39,7 @@ InstallationSettings InstallationSettings::fromFile(const QString &path)
     s.smtpPort = ini.value(QStringLiteral("smtp/port"), 465).toInt();
     s.smtpReceiptsAccount = text("smtp/receiptsAccount");
     s.smtpInfoAccount = text("smtp/infoAccount");
+    s.smtpNoReplyAccount = text("smtp/noReplyAccount");
     s.smtpPassword = text("smtp/password");
     s.smtpCaFile = text("smtp/caFile");
     s.mapsBaseUrl = url("maps/baseUrl");
