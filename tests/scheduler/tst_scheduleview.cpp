@@ -162,6 +162,7 @@ private slots:
     void clickMapsToSnappedTime_data();
     void clickMapsToSnappedTime();
     void tallDayScrollsAndKeepsTimes();
+    void deletedSourceLeavesEmptyCalendar();
     void visibleRangeChanges_data();
     void visibleRangeChanges();
     void monthTapSelectsDayForAgenda();
@@ -453,6 +454,39 @@ void TstScheduleView::tallDayScrollsAndKeepsTimes()
     QTest::mouseClick(f.surface(), Qt::LeftButton, {}, QPoint(200, bodyTop + 5));
     QCOMPARE(taps.count(), 1);
     QCOMPARE(taps.at(0).at(0).value<ScheduleHit>().dateTime, at(15, 13, 45));
+
+    // Paging keeps the time of day and so the place the user scrolled to;
+    // a new time of day brings that time into view.
+    f.view->controller()->forward();
+    QCOMPARE(bar->value(), 1000);
+    f.view->controller()->setDisplayDate(at(16, 8));
+    QVERIFY(bar->value() < 1000);
+}
+
+void TstScheduleView::deletedSourceLeavesEmptyCalendar()
+{
+    Fixture f(ScheduleViewKind::Week);
+    auto *other = new ScheduleEntryList;
+    other->setEntries(fixtureEntries());
+    f.view->setDataSource(other);
+    QVERIFY(f.show());
+    f.view->viewport()->grab(); // lays the week out
+    delete other;
+
+    f.view->viewport()->grab();
+    QSignalSpy taps(f.view.get(), &ScheduleView::tapped);
+    QTest::mouseClick(f.surface(), Qt::LeftButton, {}, weekPoint(1, 9 * 60 + 7, 1));
+    QCOMPARE(taps.count(), 1);
+    QCOMPARE(taps.at(0).at(0).value<ScheduleHit>().element, Element::CalendarCell);
+
+    // A source and a controller owned by the view go with it; their last
+    // signals must not reach the half-destroyed view (the sanitizer build
+    // catches it).
+    auto *owned = new ScheduleEntryList(f.view.get());
+    owned->setEntries(fixtureEntries());
+    f.view->setDataSource(owned);
+    f.view->setController(new ScheduleController(f.view.get()));
+    f.view.reset();
 }
 
 void TstScheduleView::visibleRangeChanges_data()

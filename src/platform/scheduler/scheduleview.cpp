@@ -3,10 +3,10 @@
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QScrollBar>
 #include <QStyleHints>
 #include <QToolTip>
@@ -100,9 +100,12 @@ ScheduleView::ScheduleView(QWidget *parent)
 
 ScheduleView::~ScheduleView()
 {
-    // The own controller goes with the children, after this object is gone.
+    // Children (the own controller, perhaps the data source) are deleted
+    // after this object is gone: their signals must not reach it.
     for (const auto &c : std::as_const(m_controllerConnections))
         disconnect(c);
+    disconnect(m_sourceConnection);
+    disconnect(m_sourceGone);
 }
 
 void ScheduleView::setController(ScheduleController *controller)
@@ -112,8 +115,19 @@ void ScheduleView::setController(ScheduleController *controller)
     m_controllerConnections.clear();
     m_controller = controller ? controller : m_ownController;
     ScheduleController *c = m_controller;
-    m_controllerConnections << connect(c, &ScheduleController::viewChanged, this, &ScheduleView::displayDateMoved)
-                            << connect(c, &ScheduleController::displayDateChanged, this, &ScheduleView::displayDateMoved)
+    m_controllerConnections << connect(c, &ScheduleController::viewChanged, this,
+                                       [this] {
+                                           m_scrollToDisplay = true;
+                                           displayDateMoved();
+                                       })
+                            << connect(c, &ScheduleController::displayDateChanged, this,
+                                       [this] {
+                                           // Paging keeps the time of day, and so the user's scroll position.
+                                           const QTime time = this->controller()->displayDate().time();
+                                           if (time != m_displayTime)
+                                               m_scrollToDisplay = true;
+                                           displayDateMoved();
+                                       })
                             << connect(c, &ScheduleController::timelineDaysChanged, this, [this] {
                                    if (kind() == ScheduleViewKind::Timeline)
                                        displayDateMoved();
@@ -121,6 +135,7 @@ void ScheduleView::setController(ScheduleController *controller)
                             << connect(c, &ScheduleController::selectedDateChanged, viewport(),
                                        qOverload<>(&QWidget::update))
                             << connect(c, &QObject::destroyed, this, [this] { setController(nullptr); });
+    m_scrollToDisplay = true;
     displayDateMoved();
 }
 
@@ -135,8 +150,11 @@ void ScheduleView::setDataSource(ScheduleDataSource *source)
         return;
     disconnect(m_sourceConnection);
     m_source = source;
-    if (source)
+    disconnect(m_sourceGone);
+    if (source) {
         m_sourceConnection = connect(source, &ScheduleDataSource::changed, this, &ScheduleView::dataChanged);
+        m_sourceGone = connect(source, &QObject::destroyed, this, &ScheduleView::dataChanged);
+    }
     dataChanged();
 }
 
@@ -423,7 +441,7 @@ void ScheduleView::layoutChanged()
 
 void ScheduleView::displayDateMoved()
 {
-    m_scrollToDisplay = true;
+    m_displayTime = controller()->displayDate().time();
     m_allDayValid = false;
     updateScrollBars();
     viewport()->update();
@@ -462,7 +480,7 @@ void ScheduleView::showEvent(QShowEvent *event)
 
 // ---- geometry -------------------------------------------------------------
 
-ScheduleView::Geometry ScheduleView::geometry() const
+ScheduleView::Geometry ScheduleView::layoutGeometry() const
 {
     Geometry g;
     g.kind = kind();
@@ -522,7 +540,7 @@ ScheduleView::Geometry ScheduleView::geometry() const
 
 void ScheduleView::updateScrollBars()
 {
-    const Geometry g = geometry();
+    const Geometry g = layoutGeometry();
     QScrollBar *h = horizontalScrollBar();
     QScrollBar *v = verticalScrollBar();
     switch (g.kind) {
@@ -557,7 +575,7 @@ void ScheduleView::applyPendingScroll()
 {
     if (!m_scrollToDisplay || !m_shown)
         return;
-    const Geometry g = geometry();
+    const Geometry g = layoutGeometry();
     const QDateTime display = controller()->displayDate();
     const double minute = display.time().msecsSinceStartOfDay() / 60000.0;
     const double offset = std::clamp(minute, m_firstMinute, m_lastMinute) - m_firstMinute;
@@ -672,7 +690,7 @@ std::optional<ScheduleView::PlacedTile> ScheduleView::tileAt(const Geometry &g, 
 
 ScheduleHit ScheduleView::hitTest(const QPoint &pos) const
 {
-    const Geometry g = geometry();
+    const Geometry g = layoutGeometry();
     ScheduleHit hit;
     hit.globalPos = viewport()->mapToGlobal(pos);
     const qreal x = pos.x();
@@ -831,7 +849,7 @@ void ScheduleView::mouseReleaseEvent(QMouseEvent *event)
         event->accept();
         return;
     }
-    const int arrow = arrowAt(geometry(), m_pressPos);
+    const int arrow = arrowAt(layoutGeometry(), m_pressPos);
     if (arrow != 0) {
         if (arrow < 0)
             controller()->backward();
@@ -855,6 +873,13 @@ bool ScheduleView::viewportEvent(QEvent *event)
     switch (event->type()) {
     case QEvent::ToolTip:
         return true; // shown by our own timer, with our own wait
+    case QEvent::ContextMenu:
+        // A right click is already reported as a long press.
+        if (static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Mouse) {
+            event->accept();
+            return true;
+        }
+        break;
     case QEvent::Leave:
         m_toolTipTimer.stop();
         break;
@@ -868,7 +893,7 @@ void ScheduleView::showToolTip()
 {
     if (!m_toolTipProvider)
         return;
-    const Geometry g = geometry();
+    const Geometry g = layoutGeometry();
     const std::optional<PlacedTile> tile = tileAt(g, m_hoverPos);
     if (!tile) {
         QToolTip::hideText();
@@ -885,7 +910,7 @@ void ScheduleView::showToolTip()
     const int tipHeight = lines * metrics.lineSpacing() + 8;
     const QPoint anchor(m_hoverPos.x(), int(tile->rect.top()));
     const QPoint global = viewport()->mapToGlobal(anchor) - QPoint(0, tipHeight + 20);
-    QToolTip::showText(global, text, viewport(), QRect(), m_toolTipShowMs);
+    QToolTip::showText(global, text, viewport(), tile->rect.toRect(), m_toolTipShowMs);
 }
 
 // -1 on the backward arrow, 1 on the forward arrow, 0 elsewhere.
@@ -1010,7 +1035,7 @@ void ScheduleView::paintSelection(QPainter &p, const QRectF &rect)
 void ScheduleView::paintEvent(QPaintEvent *event)
 {
     QPainter p(viewport());
-    const Geometry g = geometry();
+    const Geometry g = layoutGeometry();
     const QRect dirty = event->rect();
     p.fillRect(dirty, m_style.backgroundColour);
     if (isTimeSlotKind(g.kind))

@@ -205,7 +205,7 @@ private:
     };
 
     ScheduleViewKind kind() const;
-    Geometry geometry() const;
+    Geometry layoutGeometry() const;
     void ensureIndex() const;
     QVector<ScheduleSegment> daySegments(QDate day) const;
     QVector<ScheduleSegment> timelineSegments(QDate day) const;
@@ -242,6 +242,7 @@ private:
     QList<QMetaObject::Connection> m_controllerConnections;
     QPointer<ScheduleDataSource> m_source;
     QMetaObject::Connection m_sourceConnection;
+    QMetaObject::Connection m_sourceGone;
     TilePainter m_tilePainter;
     ToolTipProvider m_toolTipProvider;
 
@@ -276,6 +277,7 @@ private:
     bool m_rangeReported = false;
     QList<QDate> m_reportedRange;
     bool m_scrollToDisplay = true;
+    QTime m_displayTime;
 
     // Press in progress: where, and whether it already became a long press.
     bool m_pressed = false;
