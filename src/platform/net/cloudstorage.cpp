@@ -92,8 +92,12 @@ void CloudStorage::upload(const QString &localPath, const QString &objectPath, Q
     QNetworkRequest request(QUrl(bucketRoot() + QStringLiteral("?name=")
                                      + QString::fromLatin1(QUrl::toPercentEncoding(objectPath)),
                                  QUrl::StrictMode));
-    request.setHeader(QNetworkRequest::ContentTypeHeader,
-                      QMimeDatabase().mimeTypeForFileNameAndData(localPath, bytes).name());
+    // What the bytes are, rather than what the name says; the name only when the bytes tell nothing.
+    const QMimeDatabase mimes;
+    QMimeType type = mimes.mimeTypeForData(bytes);
+    if (type.isDefault())
+        type = mimes.mimeTypeForFile(localPath, QMimeDatabase::MatchExtension);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, type.name());
     net::finishWith(net::manager().post(request, bytes), context, [done = std::move(done)](const NetReply &reply) {
         if (done)
             done(reply.isOk(), reply.errorText());
