@@ -116,22 +116,8 @@ DureeField::DureeField(const QString &label, DureeMode *modeNotifier, QWidget *p
     connect(m_hours, &QLineEdit::textEdited, this, &DureeField::syncToMinutes);
     connect(m_minutes, &QLineEdit::textEdited, this, &DureeField::syncToMinutes);
 
-    connect(m_toHours, &QToolButton::clicked, this, [this] {
-        syncFromMinutes();
-        if (m_mode)
-            m_mode->setMinuteMode(false);
-        saveMode(false);
-        if (QWidget *focused = window()->focusWidget())
-            focused->clearFocus();
-    });
-    connect(m_toMinutes, &QToolButton::clicked, this, [this] {
-        normalizeHoursMinutes();
-        if (m_mode)
-            m_mode->setMinuteMode(true);
-        saveMode(true);
-        if (QWidget *focused = window()->focusWidget())
-            focused->clearFocus();
-    });
+    connect(m_toHours, &QToolButton::clicked, this, [this] { switchMode(false); });
+    connect(m_toMinutes, &QToolButton::clicked, this, [this] { switchMode(true); });
 
     syncFromMinutes();
     setModeNotifier(modeNotifier);
@@ -156,6 +142,21 @@ void DureeField::setText(const QString &minutes)
     m_minutesOnly->setText(minutes);
     if (m_mode && !m_mode->isMinuteMode())
         syncFromMinutes();
+}
+
+// Minutes to hours and minutes shows the total split; back to minutes first
+// corrects what was typed.
+void DureeField::switchMode(bool toMinuteMode)
+{
+    if (toMinuteMode)
+        normalizeHoursMinutes();
+    else
+        syncFromMinutes();
+    if (m_mode)
+        m_mode->setMinuteMode(toMinuteMode);
+    saveMode(toMinuteMode);
+    if (QWidget *focused = window()->focusWidget())
+        focused->clearFocus();
 }
 
 void DureeField::loadMode()

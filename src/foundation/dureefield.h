@@ -64,6 +64,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void switchMode(bool toMinuteMode);
     void loadMode();
     void saveMode(bool minuteMode);
     void syncFromMinutes();
