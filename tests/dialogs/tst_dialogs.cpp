@@ -364,11 +364,11 @@ void TestDialogs::toastReplacesCurrent()
 
 void TestDialogs::toastTimerRemovesOnlyItsOwnToast()
 {
-    ToastView::setMillisecondsPerSecond(40);
-    textToast(m_window, QStringLiteral("court"));        // 1 "second": 40 ms
-    textToastBottom(m_window, QStringLiteral("long"));   // 5 "seconds": 200 ms
+    ToastView::setMillisecondsPerSecond(100);
+    textToast(m_window, QStringLiteral("court"));        // 1 "second": 100 ms
+    textToastBottom(m_window, QStringLiteral("long"));   // 5 "seconds": 500 ms
     QPointer<ToastWidget> second = ToastView::current();
-    letTimePass(80); // past the first toast's timer
+    letTimePass(250); // past the first toast's timer
     QVERIFY(second);
     QCOMPARE(ToastView::current(), second.data());
     QVERIFY(second->isVisible());
