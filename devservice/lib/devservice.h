@@ -102,5 +102,8 @@ private:
 
 // Registers the scripts of each area; DevService's constructor calls them all.
 void registerStartupScripts(DevService &service);
+// The fixed credentials the stand-in's password recovery accepts.
+QString devRecoveryKey();
+QString devRecoveryToken();
 void registerMapsRoutes(DevService &service);
 void registerStorageRoutes(DevService &service);

@@ -1,9 +1,14 @@
-// Scripts of the start-up: login, re-validation, settings, statuses, groomers,
-// waiting-list count, calendar loads, reminders, local backup, version check.
+// Scripts of the start-up: login, password recovery, re-validation, settings,
+// statuses, groomers, waiting-list count, calendar loads, reminders, local
+// backup, version check; and the salon's logo and the brand image.
 
 #include "devservice.h"
 
 #include "json.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
 
 namespace {
 
@@ -30,7 +35,36 @@ QString sessionReply(const DemoStore &store)
         .join(QLatin1Char('~'));
 }
 
+// A small PNG in the salon's colours, so the image downloads have something to fetch.
+QByteArray demoImage(QRgb colour)
+{
+    QImage image(120, 45, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor(colour));
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(QRect(5, 5, 35, 35));
+    painter.drawRoundedRect(QRect(48, 15, 66, 15), 6, 6);
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
 } // namespace
+
+QString devRecoveryKey()
+{
+    return QStringLiteral("DemoRecoveryKey-0123456789abc");
+}
+
+QString devRecoveryToken()
+{
+    return QStringLiteral("3f2b8c1e-5a47-4d9b-9e21-6c0a7d4b8f15");
+}
 
 void registerStartupScripts(DevService &service)
 {
@@ -47,8 +81,29 @@ void registerStartupScripts(DevService &service)
         return HttpResponse::text(sessionReply(store));
     }, false);
 
-    service.addScript(QStringLiteral("getParam_V10.php"), [&store](const DevService::ScriptRequest &) {
-        return jsonList(QList<ParamAppInfo>{store.params});
+    // The forgotten password: the account's password, for the mail.
+    service.addScript(QStringLiteral("getCourrier.php"), [&store](const DevService::ScriptRequest &r) {
+        if (r.value(QStringLiteral("key")) != devRecoveryKey() || r.value(QStringLiteral("token")) != devRecoveryToken())
+            return HttpResponse::text(QStringLiteral("error: identifiants invalides"));
+        if (r.value(QStringLiteral("courriel")).compare(store.account.email, Qt::CaseInsensitive) != 0)
+            return HttpResponse::text(QStringLiteral("error: courriel inconnu"));
+        return HttpResponse::text(QStringLiteral("succes~") + store.account.password);
+    }, false);
+
+    service.addScript(QStringLiteral("getParam_V10.php"), [&service, &store](const DevService::ScriptRequest &) {
+        ParamAppInfo params = store.params;
+        // The logo lives on the stand-in itself, whatever port it got.
+        if (params.urlLogo.isEmpty())
+            params.urlLogo = service.baseUrl().toString() + QStringLiteral("images/logo.jpg");
+        return jsonList(QList<ParamAppInfo>{params});
+    });
+
+    service.addRoute("GET", QStringLiteral("/images/"), [](const HttpRequest &request) {
+        if (request.path == QLatin1String("/images/logo.jpg"))
+            return HttpResponse::bytes(demoImage(0xFF800080), "image/png");
+        if (request.path == QLatin1String("/images/brevane.png"))
+            return HttpResponse::bytes(demoImage(0xFF39C9BB), "image/png");
+        return HttpResponse::text(QStringLiteral("not found"), 404);
     });
 
     service.addScript(QStringLiteral("getStatut.php"), [&store](const DevService::ScriptRequest &) {

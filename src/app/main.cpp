@@ -1,21 +1,111 @@
+// The program: the application's look and language, the installation
+// settings, and the page stack that starts on the welcome screen.
+
+#include "appcontext.h"
 #include "installationsettings.h"
+#include "mailsenders.h"
+#include "navigator.h"
+#include "secretstore.h"
+#include "smtpsender.h"
+#include "webservice.h"
+#include "welcomepage.h"
 
 #include <QApplication>
-#include <QLabel>
+#include <QFontDatabase>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMainWindow>
+#include <QPalette>
+#include <QStyleFactory>
+#include <QTranslator>
+
+namespace {
+
+constexpr QRgb primary = 0xFF800080;
+constexpr QRgb error = 0xFFB00020;
+
+// The CalendarApp look: purple on white, "Roboto" where it is installed.
+void applyTheme(QApplication &app)
+{
+    app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+
+    QPalette palette;
+    palette.setColor(QPalette::Window, Qt::white);
+    palette.setColor(QPalette::WindowText, Qt::black);
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::AlternateBase, QColor(0xF5, 0xF5, 0xF5));
+    palette.setColor(QPalette::Text, Qt::black);
+    palette.setColor(QPalette::Button, Qt::white);
+    palette.setColor(QPalette::ButtonText, Qt::black);
+    palette.setColor(QPalette::Highlight, QColor(primary));
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::Link, QColor(primary));
+    palette.setColor(QPalette::BrightText, QColor(error));
+    app.setPalette(palette);
+
+    // A fixed size and normal weight: the system's text scale and bold-text
+    // settings do not change the pages.
+    QFont font = app.font();
+    if (QFontDatabase::families().contains(QStringLiteral("Roboto")))
+        font.setFamily(QStringLiteral("Roboto"));
+    font.setPointSize(10);
+    font.setWeight(QFont::Normal);
+    app.setFont(font);
+
+    // Date pickers: white with black text, the chosen day white on purple.
+    app.setStyleSheet(QStringLiteral(
+        "QCalendarWidget QWidget#qt_calendar_navigationbar { background: white; }"
+        " QCalendarWidget QToolButton { color: black; background: white; }"
+        " QCalendarWidget QAbstractItemView { background: white; color: black;"
+        " selection-background-color: #800080; selection-color: white; }"
+        " QDialogButtonBox QPushButton { color: #800080; }"));
+}
+
+// French (Canada), with Qt's own French texts for its standard controls.
+void installFrench(QApplication &app)
+{
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::Canada));
+    const QString translations = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    for (const QString &name : {QStringLiteral("qtbase_fr"), QStringLiteral("qt_fr")}) {
+        auto *translator = new QTranslator(&app);
+        if (translator->load(name, translations))
+            app.installTranslator(translator);
+        else
+            delete translator;
+    }
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("brevane"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Brevane"));
+    applyTheme(app);
+    installFrench(app);
+
     const InstallationSettings settings = InstallationSettings::load();
+    WebService webService(settings.webserviceBaseUrl);
+    KeychainSecretStore secrets(QStringLiteral("brevane"));
+    SmtpSender smtp;
+    MailSenders senders(settings, &smtp);
+    MailSenders::install(&senders);
+
+    AppContext context;
+    context.webService = &webService;
+    context.secrets = &secrets;
+    context.settings = settings;
 
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Brevane"));
-    auto *label = new QLabel(QStringLiteral("Brevane chargement en cours ..."));
-    label->setAlignment(Qt::AlignCenter);
-    window.setCentralWidget(label);
+    auto *navigator = new Navigator(&window);
+    window.setCentralWidget(navigator);
+    navigator->push(new WelcomePage(context));
     window.resize(1200, 800);
     window.show();
-    return app.exec();
+
+    const int status = app.exec();
+    MailSenders::install(nullptr);
+    return status;
 }

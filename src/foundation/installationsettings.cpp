@@ -51,5 +51,6 @@ InstallationSettings InstallationSettings::fromFile(const QString &path)
     s.brandImageUrl = url("links/brandImage");
     s.recoveryKey = text("recovery/key");
     s.recoveryToken = text("recovery/token");
+    s.placeholderCredential = text("session/placeholderCredential");
     return s;
 }

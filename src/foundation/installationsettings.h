@@ -32,6 +32,10 @@ public:
     QString recoveryKey;   // the password recovery's fixed "key"
     QString recoveryToken; // and its fixed "token"
 
+    // Sent as "username" and "password" by the session re-validation, which
+    // is decided by the account key alone.
+    QString placeholderCredential;
+
     // Reads the first installation.ini found; missing keys keep their defaults.
     static InstallationSettings load();
     static InstallationSettings fromFile(const QString &path);

@@ -1,0 +1,275 @@
+#include "maincalendar.h"
+
+#include "dialogs.h"
+#include "files.h"
+#include "form.h"
+#include "localbackupplaceholder.h"
+#include "navigator.h"
+#include "replycheck.h"
+#include "secretstore.h"
+#include "toast.h"
+#include "utils_time.h"
+#include "webservice.h"
+#include "welcomepage.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLineEdit>
+
+MainCalendar::MainCalendar(const AppContext &app, const QString &key, QWidget *parent)
+    : QWidget(parent), m_app(app)
+{
+    setObjectName(QStringLiteral("mainCalendar"));
+    // The main screen keeps French (Canada) whatever the pages use.
+    setLocale(QLocale(QLocale::French, QLocale::Canada));
+
+    const QDateTime now = m_app.clock->now();
+    selectedDate = now;
+    dateDebut = now.addDays(-45);
+    username = m_app.settings.placeholderCredential;
+    password = m_app.settings.placeholderCredential;
+
+    dateDebutDepense = new QLineEdit(this);
+    dateFinDepense = new QLineEdit(this);
+    dateDebutDepense->hide();
+    dateFinDepense->hide();
+    dateFinDepense->setText(getDatePart(now.addDays(10)));
+    dateDebutDepense->setText(getDatePart(now.addDays(-365)));
+
+    mainController = new ScheduleController(this);
+    license = key;
+    globalLicenceKey = key;
+    selectedAnimalClientInfo = AnimalClientInfo();
+
+    buildFrame();
+    getData_validateLicenseKey();
+
+    if (m_app.followApplicationState) {
+        connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
+                [this](Qt::ApplicationState state) { didChangeAppLifecycleState(state); });
+    }
+}
+
+MainCalendar::~MainCalendar()
+{
+    // Ends the refresh; the lifecycle connection goes with the object.
+    refreshTimer.reset();
+}
+
+void MainCalendar::post(const QString &script, const Form &form, std::function<void(const ServiceReply &)> done)
+{
+    m_app.webService->post(script, form, this, std::move(done));
+}
+
+void MainCalendar::getData_validateLicenseKey()
+{
+    const Form form{{QStringLiteral("license"), license},
+                    {QStringLiteral("username"), username},
+                    {QStringLiteral("password"), password}};
+    post(QStringLiteral("validateLicenseKeyAndOptions.php"), form, [this](const ServiceReply &reply) {
+        const Result<QString> text = textReply(reply);
+        if (!text) {
+            // No reply to go on: the same choices as a refusal rather than a
+            // screen that waits for ever. Nothing can be refreshed, so no timer.
+            qWarning().noquote() << QStringLiteral("Re-validation: %1").arg(text.errorText());
+            showConnectionProblem();
+            return;
+        }
+        const QStringList fields = splitTilde(*text);
+        // A reply too short to carry the account is a refusal too.
+        if (replyError(*text) || !tildeField(fields, 5))
+            showConnectionProblem();
+        else
+            applyValidation(fields);
+        refreshTimer = m_app.clock->every(refreshIntervalMs, this, [this] { refreshTick(); });
+    });
+}
+
+void MainCalendar::applyValidation(const QStringList &fields)
+{
+    // These two go with the key held before this reply.
+    getParamApp();
+    getStatut();
+    idToiletteurSession = fields.at(3);
+    typeCompte = fields.at(4);
+    license = fields.at(5);
+    getData_fillListToiletteuse();
+    getData_fillListToiletteurPension();
+}
+
+void MainCalendar::showConnectionProblem()
+{
+    // Nothing will load: the overlay goes, the calendar stays empty.
+    isLoading = false;
+    redraw();
+    showDoubleActionDialog(
+        this, QStringLiteral("Problème de connexion"), QStringLiteral("Un problème de connexion est survenu, voici vos options:"),
+        QStringLiteral("fermer"), QStringLiteral("Mode Hors ligne"), [this] { openLocalBackupPage(); },
+        QStringLiteral("Se connecter avec un autre compte"), [this] {
+            showConfirmDialog(this, QStringLiteral("Déconnexion"),
+                              QStringLiteral("Êtes-vous sûr de vouloir vous déconnecter? Vous ne pourrez pas accéder au mode HORS LIGNE."),
+                              QStringLiteral("annuler"), QStringLiteral("Déconnexion"), [this] { logout(); });
+        });
+}
+
+void MainCalendar::getData_fillListToiletteuse()
+{
+    const Form form{{QStringLiteral("license"), license},
+                    {QStringLiteral("idToiletteur"), idToiletteurSession},
+                    {QStringLiteral("typeCompte"), typeCompte}};
+    post(QStringLiteral("getToiletteurBySessionV3.php"), form, [this](const ServiceReply &reply) {
+        const auto groomers = strictLoad<ToiletteurInfo>(reply);
+        if (!groomers) {
+            // No groomer, so no calendar load will end the overlay.
+            qWarning().noquote() << QStringLiteral("Toiletteurs: %1").arg(groomers.errorText());
+            isLoading = false;
+            redraw();
+            textToast(this, groomers.errorText());
+            return;
+        }
+        listControllerToiletteur.clear();
+        for (const ToiletteurInfo &groomer : *groomers) {
+            listControllerToiletteur.append(listControllerToiletteur.isEmpty() ? mainController : new ScheduleController(this));
+            listItemToiletteur.append(MultiSelectDialogItem<QString>{groomer.prenomToiletteur, groomer.prenomToiletteur});
+            toiletteursAffiches.insert(groomer.prenomToiletteur);
+            listToiletteur.append(groomer.prenomToiletteur);
+            listIdToiletteur.append(groomer.idToiletteur);
+            listCalendarCaseHoraireToiletteur.append(QList<CalendarCaseHoraire>());
+        }
+        listToiletteur.append(QStringLiteral("Tous"));
+        listIdToiletteur.append(QStringLiteral("1001"));
+
+        qsizetype position = listIdToiletteur.indexOf(idToiletteurSession);
+        if (position < 0) {
+            if (typeCompte == QLatin1String("single")) {
+                // This account sees its own groomer only; without it there is
+                // nothing to show.
+                isLoading = false;
+                redraw();
+                showSimpleAlert(this, QStringLiteral("Accès refusé"),
+                                QStringLiteral("Votre toiletteur ne fait pas partie des toiletteurs de ce compte."),
+                                QStringLiteral("fermer"), QColor(dialogPurple));
+                return;
+            }
+            position = 0;
+        }
+        nomToiletteur = listToiletteur.at(position);
+        idToiletteur = listIdToiletteur.at(position);
+        loadSharedPref();
+        getNbListeAttente();
+    });
+}
+
+void MainCalendar::getData_fillListToiletteurPension()
+{
+    post(QStringLiteral("getToiletteurPension.php"), Form{{QStringLiteral("license"), license}},
+         [this](const ServiceReply &reply) {
+             const auto groomers = strictLoad<ToiletteurInfo>(reply);
+             if (!groomers) {
+                 qWarning().noquote() << QStringLiteral("Toiletteurs pension: %1").arg(groomers.errorText());
+                 return;
+             }
+             listToiletteurPension.clear();
+             listIdToiletteurPension.clear();
+             listPrenomToiletteurPension.clear();
+             for (const ToiletteurInfo &groomer : *groomers) {
+                 listToiletteurPension.append(groomer);
+                 listIdToiletteurPension.append(groomer.idToiletteur);
+                 listPrenomToiletteurPension.append(groomer.prenomToiletteur);
+             }
+         });
+}
+
+void MainCalendar::getStatut()
+{
+    post(QStringLiteral("getStatut.php"), Form{{QStringLiteral("license"), license}}, [this](const ServiceReply &reply) {
+        const auto statuts = lenientLoad<StatutInfo>(reply);
+        if (!statuts) {
+            qWarning().noquote() << QStringLiteral("Statuts: %1").arg(statuts.errorText());
+            return;
+        }
+        listStatut = *statuts;
+    });
+}
+
+void MainCalendar::getNbListeAttente()
+{
+    post(QStringLiteral("getNbAttente_V1.php"), Form{{QStringLiteral("license"), license}},
+         [this](const ServiceReply &reply) {
+             const Result<qint64> count = strictInteger(reply);
+             if (!count) {
+                 qWarning().noquote() << QStringLiteral("Liste d'attente: %1").arg(count.errorText());
+                 return;
+             }
+             nbListeAttente = int(*count);
+             redraw();
+         });
+}
+
+void MainCalendar::refreshTick()
+{
+    if (selectedIndex != 0 && selectedIndex != 4) {
+        isRefreshing = false;
+        redraw();
+        return;
+    }
+    isRefreshing = false;
+    redraw();
+    if (appLifecycleState != Qt::ApplicationActive)
+        return;
+    if (selectedIndex == 0)
+        reloadCalendar();
+    else
+        reloadPension();
+    getNbListeAttente();
+}
+
+void MainCalendar::didChangeAppLifecycleState(Qt::ApplicationState state)
+{
+    appLifecycleState = state;
+    if (state != Qt::ApplicationActive)
+        return;
+    m_app.clock->after(resumeDelayMs, this, [this] {
+        isRefreshing = true;
+        redraw();
+        reloadCalendar();
+    });
+}
+
+void MainCalendar::logout()
+{
+    // Only the account key goes; the display preferences stay.
+    m_app.secrets->remove(licenseKeyName);
+    if (Navigator *navigator = Navigator::of(this))
+        navigator->clearTo(new WelcomePage(m_app));
+}
+
+void MainCalendar::openLocalBackupPage()
+{
+    const std::optional<QString> path = localDataFile(QStringLiteral("localBackup.json"));
+    if (!path)
+        return;
+    QFile file(*path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QString text = QString::fromUtf8(file.readAll());
+    Navigator *navigator = Navigator::of(this);
+    if (!navigator)
+        return;
+    QWidget *page = m_app.makeLocalBackupPage ? m_app.makeLocalBackupPage(text, mapApp)
+                                              : new LocalBackupPlaceholder(text, mapApp);
+    navigator->push(page);
+}
+
+void MainCalendar::startLoading()
+{
+    isLoading = true;
+    redraw();
+}
+
+void MainCalendar::stopLoading()
+{
+    isLoading = false;
+    redraw();
+}

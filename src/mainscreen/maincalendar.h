@@ -1,0 +1,190 @@
+#pragma once
+
+#include "animalclientinfo.h"
+#include "appcontext.h"
+#include "casehoraire.h"
+#include "multiselectdialog.h"
+#include "paramappinfo.h"
+#include "result.h"
+#include "schedulecontroller.h"
+#include "statutinfo.h"
+#include "toiletteurinfo.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class Form;
+class LoadingOverlay;
+class QLabel;
+class QLineEdit;
+class ServiceReply;
+
+// The main screen: the program's home from the login until the log-out. It
+// holds everything the calendar, the boarding timeline, the side menu, the
+// app bars and the list tabs share, and runs the start-up: the re-validation
+// of the account key, then the settings, statuses, groomers and boarding
+// groomers side by side, the waiting-list count, the display preferences and
+// the first calendar load.
+//
+// The state is public: the calendar, frame, tab and menu code of this screen
+// works on it directly, as do the tests.
+class MainCalendar : public QWidget {
+    Q_OBJECT
+public:
+    // The program's own version, compared with the version check's reply.
+    static QString appVersion() { return QStringLiteral("3.2.43test"); }
+    static constexpr int refreshIntervalMs = 5 * 60 * 1000;
+    static constexpr int resumeDelayMs = 500;
+
+    MainCalendar(const AppContext &app, const QString &license, QWidget *parent = nullptr);
+    ~MainCalendar() override;
+
+    const AppContext &app() const { return m_app; }
+
+    // --- Account ---------------------------------------------------------
+    QString license;          // sent as "license"; field 5 of the re-validation replaces it
+    QString globalLicenceKey; // the key the screen opened with; handed to the pages
+    QString username;         // the installation's placeholder credential, for the re-validation only
+    QString password;
+    QString idToiletteurSession = QStringLiteral("1"); // the user's own groomer
+    // The account type; "" until the re-validation has answered, so no
+    // guarded section opens on a guess.
+    QString typeCompte;
+
+    // --- Groomers ----------------------------------------------------------
+    QString nomToiletteur;                             // selected groomer's first name, or "Tous"
+    QString idToiletteur = QStringLiteral("-1");       // "1001" for "Tous", "-1" none yet
+    QString idToiletteurColonne = QStringLiteral("1"); // groomer of the calendar last touched
+    QStringList listToiletteur;                        // first names, "Tous" last
+    QStringList listIdToiletteur;                      // ids, "1001" last
+    QList<ToiletteurInfo> listToiletteurPension;
+    QStringList listPrenomToiletteurPension; // no "Tous"
+    QStringList listIdToiletteurPension;
+    ScheduleController *mainController = nullptr;
+    QList<ScheduleController *> listControllerToiletteur; // index = groomer; 0 is mainController
+    QList<MultiSelectDialogItem<QString>> listItemToiletteur;
+    QSet<QString> toiletteursAffiches; // groomers the "Tous" view shows
+    QList<CalendarCaseHoraire> listCalendarCaseHoraire;
+    QList<QList<CalendarCaseHoraire>> listCalendarCaseHoraireToiletteur;
+
+    // --- Records -------------------------------------------------------------
+    ParamAppInfo params;          // every field "" until the settings arrive
+    QList<StatutInfo> listStatut; // the slot editors' Parts call it listStatutInfo
+    QList<CaseHoraire> listDispo; // availabilities of the client search panel
+    AnimalClientInfo selectedAnimalClientInfo;
+    QString codeSoins;
+
+    // --- Calendar display ------------------------------------------------------
+    double startHour = 7.5;
+    double endHour = 20;
+    double cellHeight = 35;
+    int timeInterval = 15;
+    double fontSize = 10;
+    double echelle = 15;
+    bool groupRdvWeek = true;
+    bool groupRdvDay = true;
+    bool infoAbrege = true;
+    bool hideMonday = false, hideTuesday = false, hideWednesday = false, hideThursday = false, hideFriday = false,
+         hideSaturday = false, hideSunday = false;
+    QList<int> nonWorkingDays; // Monday 1 .. Sunday 7
+    double pensionCellHeight = -1;
+    double pensionCellWidth = -1;
+    int pensionCellEchelle = 60;
+    QString pensionTimeFormat = QStringLiteral("HH");
+    int pensionNbDays = 1;
+    QString mapApp;
+    QString savedBackup = QStringLiteral("2000-01-01 00:00");
+    ScheduleViewKind calendarView = ScheduleViewKind::Week;
+    ScheduleViewKind calendarViewOnReturn = ScheduleViewKind::WorkWeek;
+    // "HH" for a boarding scale above 59 minutes, "HH:mm" below.
+    static QString pensionTimeFormatFor(int minutes);
+    // The stored names of the four views ("CalendarView.week", ...).
+    static std::optional<ScheduleViewKind> calendarViewFromName(const QString &name);
+    static QString calendarViewName(ScheduleViewKind view);
+
+    // --- Flags, tab and dates ----------------------------------------------------
+    bool isLoading = true; // the overlay covers the calendar until the first load ends
+    bool isRefreshing = false;
+    bool isOffline = false;
+    int selectedIndex = 0;   // 0 calendar, 1 clients, 2 breeds, 3 services, 4 boarding, 5 more menu
+    int selectedSubPage = 0; // 6 waiting list, 7 templates, 8 expenses, 9 receipts
+    QDateTime selectedDate;
+    QDateTime dateDebut;
+    std::optional<QList<QDate>> lastViewChange; // the visible dates last reported
+    Qt::ApplicationState appLifecycleState = Qt::ApplicationActive;
+    std::unique_ptr<ClockTimer> refreshTimer;
+    int nbListeAttente = 0;
+    QString latestVersion;
+    QLineEdit *dateDebutDepense = nullptr; // the expenses tab's dates; its app bar shows them
+    QLineEdit *dateFinDepense = nullptr;
+    QString idToiletteurAttente = QStringLiteral("1001"); // the waiting-list filter
+    QString nomToiletteurAttente = QStringLiteral("Tous");
+    QString lastIdCaseHoraire; // the slot the entry builder handled last, for a failed load's toast
+
+    // --- Start-up ------------------------------------------------------------------
+    void getData_validateLicenseKey();
+    void getData_fillListToiletteuse();
+    void getData_fillListToiletteurPension();
+    void getStatut();
+    void getNbListeAttente();
+
+    // --- Preferences, settings, local backup, version -------------------------------
+    void loadSharedPref();
+    void getParamApp();
+    void createLocalBackup();
+    // False when the opening or closing hour cannot be read; nothing is set then.
+    bool setCalendarParam(bool allGroomers);
+    void getLatestVersion();
+
+    // --- Calendar loads ----------------------------------------------------------------
+    void onSelectToiletteuse(const QString &name);
+    void reloadCalendar();
+    void getData_fillCaseHoraire_quickLoad(const QDateTime &first, const QDateTime &last, const QString &idToiletteur);
+    // The calendar views report the days they show.
+    void onCalendarDateChanged(const QList<QDate> &visibleDates, ScheduleController *controller);
+    // Turns loaded slots into calendar entries (replace: drop the previous
+    // ones); ends by clearing isLoading and isRefreshing. Fails on a slot it
+    // cannot place.
+    Result<bool> fillCalendarFromListCaseHoraire(const QList<CaseHoraire> &list, bool replace);
+    void reloadPension();
+
+    // --- Timers and lifecycle -------------------------------------------------------------
+    void refreshTick();
+    // The platform's lifecycle notifications; tests call it directly.
+    void didChangeAppLifecycleState(Qt::ApplicationState state);
+
+    // --- Leaving ----------------------------------------------------------------------------
+    void logout();
+    void openLocalBackupPage();
+
+    void startLoading();
+    void stopLoading();
+    // Shows the state again after a change.
+    void redraw();
+
+signals:
+    // After every redraw.
+    void stateChanged();
+
+private:
+    void post(const QString &script, const Form &form, std::function<void(const ServiceReply &)> done);
+    void showConnectionProblem();
+    void applyValidation(const QStringList &fields);
+    void writeLocalBackup(const QString &text);
+    void buildFrame();
+    void reportPlaceholderRange();
+
+    AppContext m_app;
+    QWidget *m_calendarArea = nullptr;
+    LoadingOverlay *m_overlay = nullptr;
+    QLabel *m_calendarText = nullptr;
+    QLabel *m_title = nullptr;
+};
