@@ -190,7 +190,8 @@ void closeKeyboard(QWidget *context)
 
 void safeAppBarAction(QObject *context, std::function<void()> action)
 {
-    afterPause(context, [action = std::move(action)] {
+    // Without a context the action is the application's and always runs.
+    afterPause(context ? context : qApp, [action = std::move(action)] {
         if (action)
             action();
     });

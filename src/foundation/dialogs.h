@@ -41,7 +41,8 @@ void showDialogPassword(QWidget *context, const QString &expected, std::function
 void closeKeyboard(QWidget *context);
 
 // Drops the keyboard focus, waits 100 ms, then runs action (unless context is
-// gone), so a field that loses focus has settled before the action reads it.
+// gone; nullptr: always runs), so a field that loses focus has settled
+// before the action reads it.
 void safeAppBarAction(QObject *context, std::function<void()> action);
 
 // Closes page with the result "cancel".
