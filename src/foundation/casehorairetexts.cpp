@@ -14,6 +14,8 @@ namespace {
 struct Span {
     QDateTime start;
     QDateTime end;
+    QString from; // time(start)
+    QString to;   // time(end)
 };
 
 Result<Span> spanOf(const CaseHoraire &c)
@@ -24,7 +26,7 @@ Result<Span> spanOf(const CaseHoraire &c)
     const Result<QDateTime> end = getDateTimeFromStrings(c.dateJour, c.hreFin);
     if (!end)
         return end.error();
-    return Span{*start, *end};
+    return Span{*start, *end, getTimePart(*start), getTimePart(*end)};
 }
 
 QString dayTime(const QDateTime &t)
@@ -45,6 +47,12 @@ QString noteLine(const QString &separator, const QString &label, const QString &
     if (t.isEmpty())
         return QString();
     return separator + label + QLatin1String(": ") + t;
+}
+
+// word, time and note on three lines: the opening and closing slots.
+QString stacked(const QString &word, const QString &time, const QString &noteRDV)
+{
+    return word + QLatin1Char('\n') + time + QLatin1Char('\n') + noteRDV;
 }
 
 bool is(const CaseHoraire &c, const char *code)
@@ -77,8 +85,8 @@ Result<QString> CaseHoraire::toStringShort() const
     const Result<Span> span = spanOf(*this);
     if (!span)
         return span.error();
-    const QString start = getTimePart(span->start);
-    const QString end = getTimePart(span->end);
+    const QString &start = span->from;
+    const QString &end = span->to;
     if (is(*this, "1")) {
         return start + nl + end + nl + prenomClient + QLatin1Char(' ') + nomClient + nl + nomAnimal + nl
             + QLatin1Char('[') + codeSoins + QLatin1Char(']') + nl + nomFr + nl + money(prixFinal)
@@ -87,9 +95,9 @@ Result<QString> CaseHoraire::toStringShort() const
     if (is(*this, "0"))
         return money(prixFinal) + QLatin1Char('$');
     if (is(*this, "-1"))
-        return QStringLiteral("Ouvert") + nl + end + nl + noteRDV;
+        return stacked(QStringLiteral("Ouvert"), end, noteRDV);
     if (is(*this, "-2"))
-        return QStringLiteral("Fermé") + nl + start + nl + noteRDV;
+        return stacked(QStringLiteral("Fermé"), start, noteRDV);
     if (is(*this, "-98"))
         return QStringLiteral("Rappel") + nl + start;
     if (is(*this, "-99"))
@@ -102,8 +110,8 @@ Result<QString> CaseHoraire::toStringLong() const
     const Result<Span> span = spanOf(*this);
     if (!span)
         return span.error();
-    const QString start = getTimePart(span->start);
-    const QString end = getTimePart(span->end);
+    const QString &start = span->from;
+    const QString &end = span->to;
     if (is(*this, "1")) {
         const QString mark = tel == telCell ? QStringLiteral("C") : QStringLiteral("M");
         const QString extras = QString(codeSoinsExtras).remove(QLatin1Char(';'));
@@ -119,9 +127,9 @@ Result<QString> CaseHoraire::toStringLong() const
     if (is(*this, "0"))
         return money(prixFinal) + QLatin1Char('$');
     if (is(*this, "-1"))
-        return QStringLiteral("Ouvert") + nl + end + nl + noteRDV;
+        return stacked(QStringLiteral("Ouvert"), end, noteRDV);
     if (is(*this, "-2"))
-        return QStringLiteral("Fermé") + nl + start + nl + noteRDV;
+        return stacked(QStringLiteral("Fermé"), start, noteRDV);
     if (is(*this, "-99"))
         return noteRDV;
     return start + QLatin1String(" - ") + end + nl + descFr + nl + noteRDV;
@@ -132,8 +140,8 @@ Result<QString> CaseHoraire::toStringSingleLine() const
     const Result<Span> span = spanOf(*this);
     if (!span)
         return span.error();
-    const QString start = getTimePart(span->start);
-    const QString end = getTimePart(span->end);
+    const QString &start = span->from;
+    const QString &end = span->to;
     if (is(*this, "1")) {
         const QString mark = tel == telCell ? QStringLiteral(" C") : QStringLiteral(" M");
         return start + QLatin1Char('-') + end + QLatin1Char(' ') + QLatin1String(" [") + codeSoins
@@ -156,8 +164,8 @@ Result<QString> CaseHoraire::toStringTimeline() const
     const Result<Span> span = spanOf(*this);
     if (!span)
         return span.error();
-    const QString start = getTimePart(span->start);
-    const QString end = getTimePart(span->end);
+    const QString &start = span->from;
+    const QString &end = span->to;
     if (is(*this, "1")) {
         return dayTime(span->start) + QLatin1String(" - ") + dayTime(span->end) + nl + prenomClient
             + QLatin1Char(' ') + nomClient + QLatin1String(" - ") + nomAnimal + QLatin1String(" (") + nomFr

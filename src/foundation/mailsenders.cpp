@@ -32,6 +32,17 @@ void failLater(QObject *context, MailSenders::Done done)
     });
 }
 
+MailMessage messageTo(const QString &recipient, const QString &senderName, const QString &subject,
+                      const QString &html)
+{
+    MailMessage m;
+    m.fromName = senderName;
+    m.to = recipient;
+    m.subject = subject;
+    m.html = html;
+    return m;
+}
+
 } // namespace
 
 MailSenders::MailSenders(const InstallationSettings &settings, SmtpSender *sender)
@@ -54,34 +65,23 @@ void MailSenders::send(const QString &account, MailMessage message, QObject *con
 void MailSenders::sendEmailSmtp(const QString &subject, const QString &html, const QString &recipient,
                                 const QString &senderName, QObject *context, Done done) const
 {
-    MailMessage m;
-    m.fromName = senderName;
-    m.to = recipient;
-    m.subject = subject;
-    m.html = html;
-    send(m_settings.smtpReceiptsAccount, m, context, std::move(done));
+    send(m_settings.smtpReceiptsAccount, messageTo(recipient, senderName, subject, html), context,
+         std::move(done));
 }
 
 void MailSenders::sendNoReplyEmailSmtp(const QString &html, const QString &recipient, QObject *context,
                                        Done done) const
 {
-    MailMessage m;
-    m.fromName = QStringLiteral("Brevane");
-    m.to = recipient;
-    m.subject = QStringLiteral("Mot de passe Brevane");
-    m.html = html;
-    send(m_settings.smtpNoReplyAccount, m, context, std::move(done));
+    send(m_settings.smtpNoReplyAccount,
+         messageTo(recipient, QStringLiteral("Brevane"), QStringLiteral("Mot de passe Brevane"), html), context,
+         std::move(done));
 }
 
 void MailSenders::sendEmailSmtpWithAttachment(const QString &subject, const QString &html,
                                               const QString &recipient, const QString &senderName,
                                               const QString &paths, QObject *context, Done done) const
 {
-    MailMessage m;
-    m.fromName = senderName;
-    m.to = recipient;
-    m.subject = subject;
-    m.html = html;
+    MailMessage m = messageTo(recipient, senderName, subject, html);
     for (const QString &path : paths.split(QLatin1Char(';'), Qt::SkipEmptyParts))
         m.attachments.append(SmtpSender::attachmentFor(path));
     send(m_settings.smtpInfoAccount, m, context, std::move(done));

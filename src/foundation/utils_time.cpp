@@ -9,7 +9,8 @@
 namespace {
 
 constexpr qint64 msecsPerDay = 24 * 60 * 60 * 1000;
-// Keeps the day arithmetic far inside what QDate handles.
+// Beyond this many minutes (some 190,000 years) an hour text is taken as
+// unreadable; it keeps the day arithmetic far inside what QDate handles.
 constexpr double maxMinutes = 1e11;
 
 ServiceError badText(const QString &what, const QString &text)
