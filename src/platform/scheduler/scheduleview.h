@@ -16,9 +16,8 @@
 #include <QStaticText>
 #include <QTimer>
 
-#include <optional>
-
 #include <functional>
+#include <optional>
 
 class QPainter;
 
@@ -66,7 +65,7 @@ struct ScheduleTile
     // its width, with the layout kept from one paint to the next.
     void drawText(QPainter &painter, const QRectF &area, const QColor &colour) const;
 
-    ScheduleTextCache *textCache = nullptr;
+    ScheduleTextCache *textCache = nullptr; // set by the view
 };
 
 // Sizes, fonts, colours and patterns of a ScheduleView. Patterns are QLocale
@@ -118,13 +117,23 @@ struct ScheduleStyle
 
 // A calendar drawn as one widget: day, week, work-week and month views with
 // time slots, and a timeline with one row per resource over several days.
-// Entries come from a ScheduleDataSource and are drawn by the tile painter.
-// What is shown (view, dates) lives in the ScheduleController.
+// Entries come from a ScheduleDataSource and are drawn by the tile painter;
+// they are indexed by day, and only the days shown are laid out. What is
+// shown (view, dates) lives in the ScheduleController. A day taller than
+// the widget scrolls; so does a timeline wider or taller than it.
+//
+// A left press held for the long-press interval, or a right click, is a long
+// press; any other left click is a tap, the second click of a double click
+// included. A tap on a slot, an entry or the all-day strip also makes its
+// time the controller's selected date.
 class ScheduleView : public QAbstractScrollArea
 {
     Q_OBJECT
 public:
+    // Draws one entry inside tile.rect. It may change the painter's pen,
+    // brush and font, but must leave its clip and transform as they were.
     using TilePainter = std::function<void(QPainter &painter, const ScheduleTile &tile)>;
+    // The tooltip of an entry; an empty text shows none.
     using ToolTipProvider = std::function<QString(int entry)>;
 
     explicit ScheduleView(QWidget *parent = nullptr);
