@@ -16,7 +16,7 @@ struct SmtpAccount {
     int port = 465;
     QString user;
     QString password;
-    QString caFile; // CA certificates to trust instead of the system's; "" for the system's
+    QString caFile; // a PEM bundle of CA certificates to trust (tests); "" for the system's
 };
 
 struct SmtpOutcome {
