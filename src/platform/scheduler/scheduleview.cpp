@@ -424,7 +424,13 @@ void ScheduleView::dataChanged()
     m_timelineLayouts.clear();
     m_allDayValid = false;
     m_textCache.clear();
-    m_labels.clear(); // row names
+    // Row names may have changed; dates and times have not.
+    for (auto it = m_labels.begin(); it != m_labels.end();) {
+        if ((it.key() >> 48) == qint64(Label::Resource))
+            it = m_labels.erase(it);
+        else
+            ++it;
+    }
     updateScrollBars();
     viewport()->update();
 }
