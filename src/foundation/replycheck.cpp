@@ -27,8 +27,9 @@ Result<qint64> strictInteger(const ServiceReply &reply)
     auto text = strictTrimmedText(reply);
     if (!text)
         return text.error();
-    bool ok = false;
-    const qint64 value = text->toLongLong(&ok, 10);
+    // toLongLong stops reading at a NUL, so "1\0junk" would pass as 1.
+    bool ok = !text->contains(QChar(u'\0'));
+    const qint64 value = ok ? text->toLongLong(&ok, 10) : 0;
     if (!ok)
         return ServiceError::make(ServiceError::Kind::Json, QStringLiteral("« %1 » n'est pas un nombre entier").arg(text->left(40)));
     return value;

@@ -5,9 +5,10 @@
 // byte 1 the check (bits 0-1: strict, lenient, unchecked) and the status
 // (bit 2 set: 500, else 200); the rest is the body, labelled application/json.
 //
-// Besides "no crash, no leak, no undefined behaviour", every list that decodes
-// must write its keys in the record's order and survive being written out
-// and read back unchanged.
+// Besides "no crash, no leak, no undefined behaviour": the one-pass reader
+// must agree with simdjson's validating DOM parser on which replies are JSON
+// at all and on every field's text; every list that decodes must write its
+// keys in the record's order and survive being written out and read back.
 
 #include "fuzzcheck.h"
 
@@ -34,8 +35,12 @@
 #include "toiletteurinfo.h"
 #include "typecaseinfo.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <optional>
 
 namespace {
 
@@ -64,6 +69,135 @@ bool keysInOrder(const JsonFields &fields, const QStringList &keys)
     return true;
 }
 
+// What one object should decode to, read with the DOM parser: for each key
+// the record knows, the last occurrence's value. A value with no fixed text
+// (a fractional number, whose digits the DOM parser does not keep) holds
+// its double instead.
+struct ExpectedValue {
+    std::optional<QString> text;
+    double number = 0;
+    bool isString = false;
+    bool mayBeMinusZero = false;
+};
+using ExpectedObject = std::map<QString, ExpectedValue>;
+
+int depthOf(simdjson::dom::element value)
+{
+    int inner = 0;
+    if (value.is_array()) {
+        for (simdjson::dom::element item : simdjson::dom::array(value))
+            inner = std::max(inner, depthOf(item));
+        return inner + 1;
+    }
+    if (value.is_object()) {
+        for (auto field : simdjson::dom::object(value))
+            inner = std::max(inner, depthOf(field.value));
+        return inner + 1;
+    }
+    return 0;
+}
+
+ExpectedValue expectedValue(simdjson::dom::element value)
+{
+    using simdjson::dom::element_type;
+    ExpectedValue out;
+    switch (value.type()) {
+    case element_type::STRING: {
+        const std::string_view text = value.get_string().value_unsafe();
+        out.text = QString::fromUtf8(text.data(), qsizetype(text.size()));
+        out.isString = true;
+        break;
+    }
+    case element_type::INT64:
+        // The reader keeps an integer's own digits, so "-0" may stay "-0".
+        out.text = QString::number(value.get_int64().value_unsafe());
+        out.mayBeMinusZero = value.get_int64().value_unsafe() == 0;
+        break;
+    case element_type::UINT64: out.text = QString::number(value.get_uint64().value_unsafe()); break;
+    case element_type::DOUBLE: out.number = value.get_double().value_unsafe(); break;
+    case element_type::BOOL: out.text = value.get_bool().value_unsafe() ? QStringLiteral("true") : QStringLiteral("false"); break;
+    case element_type::NULL_VALUE: out.text = QString(); break;
+    case element_type::ARRAY:
+    case element_type::OBJECT: {
+        const std::string text = simdjson::minify(value);
+        out.text = QString::fromUtf8(text.data(), qsizetype(text.size()));
+        break;
+    }
+    }
+    return out;
+}
+
+// A fraction's text: plain decimal digits with a point, reading back to the
+// parser's double (or within a rounding step of it on very long mantissas).
+bool fractionMatches(const QString &text, double expected)
+{
+    const QByteArray latin1 = text.toLatin1();
+    if (!latin1.contains('.') || latin1.contains('e') || latin1.contains('E'))
+        return false;
+    double read = 0;
+    const auto res = std::from_chars(latin1.constData(), latin1.constData() + latin1.size(), read);
+    if (res.ec != std::errc() || res.ptr != latin1.constData() + latin1.size())
+        return false;
+    return read == expected || std::fabs(read - expected) <= std::fabs(expected) * 1e-15;
+}
+
+template <class R>
+void compareWithDom(const QByteArray &body, const Result<QList<R>> &decoded)
+{
+    simdjson::dom::parser parser;
+    simdjson::dom::element root;
+    const simdjson::error_code err = parser.parse(body.constData(), size_t(body.size()), true).get(root);
+    if (err) {
+        // The one-pass reader keeps integers of any length and has its own
+        // depth limit; everything else the DOM parser refuses is not JSON.
+        if (err != simdjson::NUMBER_ERROR && err != simdjson::DEPTH_ERROR)
+            FUZZ_CHECK(!decoded.ok());
+        return;
+    }
+    simdjson::dom::array array;
+    if (root.get_array().get(array)) {
+        FUZZ_CHECK(!decoded.ok());
+        return;
+    }
+    QList<ExpectedObject> expected;
+    bool strictOk = true;
+    const QStringList keys = R::jsonKeys();
+    for (simdjson::dom::element item : array) {
+        if (!item.is_object()) {
+            FUZZ_CHECK(!decoded.ok());
+            return;
+        }
+        ExpectedObject object;
+        for (auto field : simdjson::dom::object(item)) {
+            const QString key = QString::fromUtf8(field.key.data(), qsizetype(field.key.size()));
+            if (keys.contains(key))
+                object[key] = expectedValue(field.value);
+        }
+        for (const QString &key : keys)
+            strictOk = strictOk && object.count(key) && object[key].isString;
+        expected.append(object);
+    }
+    if (R::strictDecoding) {
+        FUZZ_CHECK(decoded.ok() == strictOk);
+    } else if (depthOf(root) <= 32) {
+        FUZZ_CHECK(decoded.ok());
+    }
+    if (!decoded.ok())
+        return;
+    FUZZ_CHECK(decoded->size() == expected.size());
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        for (const auto &[key, text] : (*decoded)[i].toJson()) {
+            auto it = expected[i].find(key);
+            if (it == expected[i].end())
+                FUZZ_CHECK(text.isEmpty());
+            else if (it->second.text)
+                FUZZ_CHECK(text == *it->second.text || (it->second.mayBeMinusZero && text == QLatin1String("-0")));
+            else
+                FUZZ_CHECK(fractionMatches(text, it->second.number));
+        }
+    }
+}
+
 template <class R>
 void decodeRecords(const ServiceReply &reply, int check)
 {
@@ -81,6 +215,7 @@ void decodeRecords(const ServiceReply &reply, int check)
 
     const Result<QList<R>> direct = R::listFromJson(reply.body);
     FUZZ_CHECK(loaded.ok() == direct.ok());
+    compareWithDom(reply.body, direct);
     if (!direct.ok()) {
         const ServiceError::Kind kind = direct.error().kind;
         // Lenient records never fail on a value, only on the reply's shape.

@@ -160,6 +160,7 @@ void textSeeds(const DemoStore &store)
     check("waiting-count", 0, 0, QByteArray::number(store.attentes.size()) + "\n");
     check("waiting-count-500", 0, 1, "3");
     check("waiting-count-signed", 3, 0, " -12 ");
+    check("waiting-count-nul", 2, 0, QByteArray("1\0" "2 \x03", 5));
     check("version", 1, 0, store.latestVersion.toUtf8() + "\r\n");
     check("save-reply", 0, 0, "succes~4521~2024-03-15~9.5~10.5");
     check("save-doublon", 0, 0, "doublon client");
