@@ -28,7 +28,8 @@
 #include <memory>
 #include <vector>
 
-namespace {
+namespace
+{
 
 constexpr int screenWidth = 1920;
 constexpr int screenHeight = 1080;
@@ -90,9 +91,10 @@ QList<QList<ScheduleEntry>> makeEntries(int total, int calendars)
                               QStringLiteral("Lévesque"), QStringLiteral("Gagnon")};
     const QStringList pets = {QStringLiteral("Filou (Caniche)"), QStringLiteral("Moka (Shih Tzu)"),
                               QStringLiteral("Ti-Loup (Husky)"), QStringLiteral("Praline (Bichon)")};
-    const QStringList services = {QStringLiteral("[BAIN]"), QStringLiteral("[COUPE]"), QStringLiteral("[BAIN][GRIFFES]")};
-    const QList<QColor> colours = {QColor(0xE91E63), QColor(0x3F51B5), QColor(0x009688), QColor(0xFF9800),
-                                   QColor(0x795548), QColor(0x607D8B)};
+    const QStringList services = {QStringLiteral("[BAIN]"), QStringLiteral("[COUPE]"),
+                                  QStringLiteral("[BAIN][GRIFFES]")};
+    const QList<QColor> colours = {QColor(0xE91E63), QColor(0x3F51B5), QColor(0x009688),
+                                   QColor(0xFF9800), QColor(0x795548), QColor(0x607D8B)};
     QList<QList<ScheduleEntry>> perCalendar(calendars);
     const int slotsPerDay = int((lastHour - firstHour) * 4); // quarter hours
     for (int i = 0; i < total; ++i) {
@@ -112,10 +114,10 @@ QList<QList<ScheduleEntry>> makeEntries(int total, int calendars)
             const QTime start = QTime(7, 30).addSecs(slot * 15 * 60);
             e.start = QDateTime(day, start);
             e.end = e.start.addSecs(minutes * 60);
-            e.text = start.toString(QStringLiteral("HH:mm")) + QStringLiteral(" - ")
-                + e.end.time().toString(QStringLiteral("HH:mm")) + QLatin1Char('\n') + first[i % 5]
-                + QLatin1Char(' ') + last[(i / 5) % 5] + QLatin1Char('\n') + pets[i % 4] + QLatin1Char('\n')
-                + services[i % 3];
+            e.text = start.toString(QStringLiteral("HH:mm")) + QStringLiteral(" - ") +
+                     e.end.time().toString(QStringLiteral("HH:mm")) + QLatin1Char('\n') + first[i % 5] +
+                     QLatin1Char(' ') + last[(i / 5) % 5] + QLatin1Char('\n') + pets[i % 4] + QLatin1Char('\n') +
+                     services[i % 3];
             e.colour = colours[i % colours.size()];
         }
         perCalendar[calendar].append(e);
@@ -145,8 +147,7 @@ ScheduleStyle tousStyle()
 
 // ---- ScheduleView ------------------------------------------------------------
 
-struct ViewScene
-{
+struct ViewScene {
     std::unique_ptr<QWidget> window;
     QList<ScheduleEntryList *> sources;
     QList<ScheduleView *> views;
@@ -262,8 +263,8 @@ int main(int argc, char **argv)
 
     const QList<QList<ScheduleEntry>> entries = makeEntries(total, calendars);
     QImage image(screenWidth, screenHeight, QImage::Format_ARGB32_Premultiplied);
-    std::printf("Tous week: %d calendars side by side, %d entries, %dx%d, offscreen render into a QImage\n",
-                calendars, total, screenWidth, screenHeight);
+    std::printf("Tous week: %d calendars side by side, %d entries, %dx%d, offscreen render into a QImage\n", calendars,
+                total, screenWidth, screenHeight);
     std::printf("entries built from decoded slots: not measured yet (the main screen's entry builder comes later)\n");
 
     // ScheduleView: each round a fresh scene, shown and painted empty first so

@@ -20,7 +20,8 @@
 
 using Element = ScheduleHit::Element;
 
-namespace {
+namespace
+{
 
 using Spans = QList<QPair<int, int>>;
 
@@ -52,9 +53,9 @@ QPoint weekPoint(int col, double minute, int quarter = 2)
 QList<ScheduleEntry> fixtureEntries()
 {
     return {
-        {at(13, 9), at(13, 10), QStringLiteral("A"), Qt::red, false, {}},          // 0: Monday
-        {at(13, 9, 30), at(13, 10, 30), QStringLiteral("B"), Qt::blue, false, {}}, // 1: overlaps 0
-        {midnight(14), midnight(14), QStringLiteral("Note"), Qt::gray, true, {}},  // 2: Tuesday, all day
+        {at(13, 9), at(13, 10), QStringLiteral("A"), Qt::red, false, {}},           // 0: Monday
+        {at(13, 9, 30), at(13, 10, 30), QStringLiteral("B"), Qt::blue, false, {}},  // 1: overlaps 0
+        {midnight(14), midnight(14), QStringLiteral("Note"), Qt::gray, true, {}},   // 2: Tuesday, all day
         {at(15, 14), at(15, 13), QStringLiteral("Inverted"), Qt::green, false, {}}, // 3: ends before it starts
         {at(16, 10), at(16, 11), QStringLiteral("Stay"), Qt::darkCyan, false, {QStringLiteral("r2")}}, // 4
         {at(17, 8), at(17, 8, 5), QStringLiteral("Short"), Qt::magenta, false, {}}, // 5: five minutes
@@ -68,8 +69,7 @@ QList<ScheduleResource> fixtureResources()
             {QStringLiteral("r3"), QStringLiteral("Chloé"), Qt::blue}};
 }
 
-struct Fixture
-{
+struct Fixture {
     ScheduleEntryList source;
     std::unique_ptr<ScheduleView> view;
 
@@ -152,11 +152,9 @@ class TstScheduleView : public QObject
     Q_OBJECT
 
 private slots:
-    void tapReportsWhatLiesUnder_data();
-    void tapReportsWhatLiesUnder();
+    void pointerReportsWhatLiesUnder_data();
+    void pointerReportsWhatLiesUnder();
     void timelineWithoutRowsReportsNoRow();
-    void longPressReportsWhatLiesUnder_data();
-    void longPressReportsWhatLiesUnder();
     void doubleClickGivesTwoTaps_data();
     void doubleClickGivesTwoTaps();
     void clickMapsToSnappedTime_data();
@@ -173,8 +171,9 @@ private slots:
     void sideBySideColumns();
 };
 
-void TstScheduleView::tapReportsWhatLiesUnder_data()
+void TstScheduleView::pointerReportsWhatLiesUnder_data()
 {
+    QTest::addColumn<QString>("gesture"); // tap, hold (left press held) or right (click)
     QTest::addColumn<QString>("view");
     QTest::addColumn<QPoint>("pos");
     QTest::addColumn<int>("element");
@@ -183,60 +182,99 @@ void TstScheduleView::tapReportsWhatLiesUnder_data()
     QTest::addColumn<int>("row");
 
     const auto E = [](Element e) { return int(e); };
-    QTest::newRow("week cell") << "week" << weekPoint(4, 14 * 60 + 37) << E(Element::CalendarCell)
-                               << at(16, 14, 30) << QList<int>{} << -1;
-    QTest::newRow("week entry") << "week" << weekPoint(1, 9 * 60 + 7, 1) << E(Element::Appointment) << at(13, 9)
+    QTest::newRow("week cell") << "tap"
+                               << "week" << weekPoint(4, 14 * 60 + 37) << E(Element::CalendarCell) << at(16, 14, 30)
+                               << QList<int>{} << -1;
+    QTest::newRow("week entry") << "tap"
+                                << "week" << weekPoint(1, 9 * 60 + 7, 1) << E(Element::Appointment) << at(13, 9)
                                 << QList<int>{0} << -1;
     QTest::newRow("week, beside the first of two overlapping")
+        << "tap"
         << "week" << weekPoint(1, 9 * 60 + 7, 3) << E(Element::CalendarCell) << at(13, 9) << QList<int>{} << -1;
-    QTest::newRow("week, second of two overlapping") << "week" << weekPoint(1, 9 * 60 + 37, 3)
-                                                     << E(Element::Appointment) << at(13, 9, 30) << QList<int>{1}
-                                                     << -1;
-    QTest::newRow("week, five-minute entry drawn 15 minutes") << "week" << weekPoint(5, 8 * 60 + 11)
-                                                              << E(Element::Appointment) << at(17, 8)
-                                                              << QList<int>{5} << -1;
-    QTest::newRow("week all-day entry") << "week" << QPoint(ruler + 2 * 100 + 50, 60) << E(Element::Appointment)
+    QTest::newRow("week, second of two overlapping")
+        << "tap"
+        << "week" << weekPoint(1, 9 * 60 + 37, 3) << E(Element::Appointment) << at(13, 9, 30) << QList<int>{1} << -1;
+    QTest::newRow("week, five-minute entry drawn 15 minutes")
+        << "tap"
+        << "week" << weekPoint(5, 8 * 60 + 11) << E(Element::Appointment) << at(17, 8) << QList<int>{5} << -1;
+    QTest::newRow("week all-day entry") << "tap"
+                                        << "week" << QPoint(ruler + 2 * 100 + 50, 60) << E(Element::Appointment)
                                         << midnight(14) << QList<int>{2} << -1;
-    QTest::newRow("week all-day strip") << "week" << QPoint(ruler + 3 * 100 + 50, 60) << E(Element::AllDayPanel)
+    QTest::newRow("week all-day strip") << "tap"
+                                        << "week" << QPoint(ruler + 3 * 100 + 50, 60) << E(Element::AllDayPanel)
                                         << midnight(15) << QList<int>{} << -1;
-    QTest::newRow("week day header") << "week" << QPoint(ruler + 4 * 100 + 50, 35) << E(Element::ViewHeader)
+    QTest::newRow("week day header") << "tap"
+                                     << "week" << QPoint(ruler + 4 * 100 + 50, 35) << E(Element::ViewHeader)
                                      << midnight(16) << QList<int>{} << -1;
-    QTest::newRow("week title") << "week" << QPoint(300, 10) << E(Element::Header) << QDateTime() << QList<int>{}
+    QTest::newRow("week title") << "tap"
+                                << "week" << QPoint(300, 10) << E(Element::Header) << QDateTime() << QList<int>{} << -1;
+    QTest::newRow("week ruler") << "tap"
+                                << "week" << QPoint(20, 200) << E(Element::TimeRuler) << QDateTime() << QList<int>{}
                                 << -1;
-    QTest::newRow("week ruler") << "week" << QPoint(20, 200) << E(Element::TimeRuler) << QDateTime()
-                                << QList<int>{} << -1;
-    QTest::newRow("day entry") << "day" << QPoint(400, weekPoint(0, 14 * 60 + 5).y()) << E(Element::Appointment)
+    QTest::newRow("day entry") << "tap"
+                               << "day" << QPoint(400, weekPoint(0, 14 * 60 + 5).y()) << E(Element::Appointment)
                                << at(15, 14) << QList<int>{3} << -1;
     QTest::newRow("day, inverted entry not drawn upward")
+        << "tap"
         << "day" << QPoint(400, weekPoint(0, 13 * 60 + 37).y()) << E(Element::CalendarCell) << at(15, 13, 30)
         << QList<int>{} << -1;
     QTest::newRow("day, inverted entry drawn the minimum length")
+        << "tap"
         << "day" << QPoint(400, weekPoint(0, 14 * 60 + 22).y()) << E(Element::CalendarCell) << at(15, 14, 15)
         << QList<int>{} << -1;
-    QTest::newRow("month day with entries") << "month" << monthCell(2, 1) << E(Element::CalendarCell)
-                                            << midnight(13) << QList<int>{0, 1} << -1;
-    QTest::newRow("month day, all-day entry") << "month" << monthCell(2, 2) << E(Element::CalendarCell)
-                                              << midnight(14) << QList<int>{2} << -1;
-    QTest::newRow("month day of April") << "month" << monthCell(0, 0) << E(Element::CalendarCell)
+    QTest::newRow("month day with entries")
+        << "tap"
+        << "month" << monthCell(2, 1) << E(Element::CalendarCell) << midnight(13) << QList<int>{0, 1} << -1;
+    QTest::newRow("month day, all-day entry")
+        << "tap"
+        << "month" << monthCell(2, 2) << E(Element::CalendarCell) << midnight(14) << QList<int>{2} << -1;
+    QTest::newRow("month day of April") << "tap"
+                                        << "month" << monthCell(0, 0) << E(Element::CalendarCell)
                                         << QDateTime(QDate(2024, 4, 28), QTime(0, 0)) << QList<int>{} << -1;
-    QTest::newRow("month weekday names") << "month" << QPoint(100, 35) << E(Element::ViewHeader) << QDateTime()
+    QTest::newRow("month weekday names") << "tap"
+                                         << "month" << QPoint(100, 35) << E(Element::ViewHeader) << QDateTime()
                                          << QList<int>{} << -1;
-    QTest::newRow("agenda entry") << "month" << agendaItem(0) << E(Element::Appointment) << midnight(15)
+    QTest::newRow("agenda entry") << "tap"
+                                  << "month" << agendaItem(0) << E(Element::Appointment) << midnight(15)
                                   << QList<int>{3} << -1;
-    QTest::newRow("agenda empty") << "month" << agendaItem(1) << E(Element::Agenda) << midnight(15) << QList<int>{}
+    QTest::newRow("agenda empty") << "tap"
+                                  << "month" << agendaItem(1) << E(Element::Agenda) << midnight(15) << QList<int>{}
                                   << -1;
-    QTest::newRow("timeline entry") << "timeline" << timelinePoint(10 * 60 + 37, 1) << E(Element::Appointment)
+    QTest::newRow("timeline entry") << "tap"
+                                    << "timeline" << timelinePoint(10 * 60 + 37, 1) << E(Element::Appointment)
                                     << at(16, 10, 30) << QList<int>{4} << 1;
-    QTest::newRow("timeline cell") << "timeline" << timelinePoint(10 * 60 + 37, 0) << E(Element::CalendarCell)
+    QTest::newRow("timeline cell") << "tap"
+                                   << "timeline" << timelinePoint(10 * 60 + 37, 0) << E(Element::CalendarCell)
                                    << at(16, 10, 30) << QList<int>{} << 0;
-    QTest::newRow("timeline row name") << "timeline" << QPoint(50, timelinePoint(600, 2).y())
+    QTest::newRow("timeline row name") << "tap"
+                                       << "timeline" << QPoint(50, timelinePoint(600, 2).y())
                                        << E(Element::ResourceHeader) << QDateTime() << QList<int>{} << 2;
-    QTest::newRow("timeline day header") << "timeline" << QPoint(300, 35) << E(Element::ViewHeader) << midnight(16)
+    QTest::newRow("timeline day header") << "tap"
+                                         << "timeline" << QPoint(300, 35) << E(Element::ViewHeader) << midnight(16)
                                          << QList<int>{} << -1;
+    QTest::newRow("held on an entry") << "hold"
+                                      << "week" << weekPoint(1, 10 * 60 + 7, 3) << int(Element::Appointment)
+                                      << at(13, 10) << QList<int>{1} << -1;
+    QTest::newRow("held on a cell") << "hold"
+                                    << "week" << weekPoint(5, 14 * 60 + 37) << int(Element::CalendarCell)
+                                    << at(17, 14, 30) << QList<int>{} << -1;
+    QTest::newRow("held on a day header")
+        << "hold"
+        << "week" << QPoint(ruler + 5 * 100 + 50, 35) << int(Element::ViewHeader) << midnight(17) << QList<int>{} << -1;
+    QTest::newRow("held on a timeline row")
+        << "hold"
+        << "timeline" << timelinePoint(16 * 60 + 7, 2) << int(Element::CalendarCell) << at(16, 16) << QList<int>{} << 2;
+    QTest::newRow("right click on an entry")
+        << "right"
+        << "week" << weekPoint(1, 9 * 60 + 7, 1) << int(Element::Appointment) << at(13, 9) << QList<int>{0} << -1;
+    QTest::newRow("right click on a month day")
+        << "right"
+        << "month" << monthCell(2, 1) << int(Element::CalendarCell) << midnight(13) << QList<int>{0, 1} << -1;
 }
 
-void TstScheduleView::tapReportsWhatLiesUnder()
+void TstScheduleView::pointerReportsWhatLiesUnder()
 {
+    QFETCH(QString, gesture);
     QFETCH(QString, view);
     QFETCH(QPoint, pos);
     QFETCH(int, element);
@@ -249,11 +287,21 @@ void TstScheduleView::tapReportsWhatLiesUnder()
     QSignalSpy taps(f.view.get(), &ScheduleView::tapped);
     QSignalSpy presses(f.view.get(), &ScheduleView::longPressed);
 
-    QTest::mouseClick(f.surface(), Qt::LeftButton, {}, pos);
+    const bool tap = gesture == QLatin1String("tap");
+    if (tap) {
+        QTest::mouseClick(f.surface(), Qt::LeftButton, {}, pos);
+    } else if (gesture == QLatin1String("hold")) {
+        QTest::mousePress(f.surface(), Qt::LeftButton, {}, pos);
+        QVERIFY(presses.wait(2000));
+        QTest::mouseRelease(f.surface(), Qt::LeftButton, {}, pos);
+    } else {
+        QTest::mouseClick(f.surface(), Qt::RightButton, {}, pos);
+    }
 
-    QCOMPARE(taps.count(), 1);
-    QCOMPARE(presses.count(), 0);
-    const auto hit = taps.at(0).at(0).value<ScheduleHit>();
+    // One gesture, one signal: the release after a long press is no tap.
+    QCOMPARE(taps.count(), tap ? 1 : 0);
+    QCOMPARE(presses.count(), tap ? 0 : 1);
+    const auto hit = (tap ? taps : presses).at(0).at(0).value<ScheduleHit>();
     QCOMPARE(int(hit.element), element);
     QCOMPARE(hit.dateTime, dateTime);
     QCOMPARE(hit.entries, entries);
@@ -261,8 +309,8 @@ void TstScheduleView::tapReportsWhatLiesUnder()
     QCOMPARE(hit.resourceId, row >= 0 ? fixtureResources().at(row).id : QString());
     QCOMPARE(hit.globalPos, f.surface()->mapToGlobal(pos));
     // A tap on a slot, an entry or the all-day strip selects its time.
-    const bool selects = hit.element == Element::CalendarCell || hit.element == Element::Appointment
-        || hit.element == Element::AllDayPanel;
+    const bool selects = tap && (hit.element == Element::CalendarCell || hit.element == Element::Appointment ||
+                                 hit.element == Element::AllDayPanel);
     QCOMPARE(f.view->controller()->selectedDate(), selects ? dateTime : QDateTime());
 }
 
@@ -281,64 +329,6 @@ void TstScheduleView::timelineWithoutRowsReportsNoRow()
     QCOMPARE(hit.resourceRow, -1);
     QCOMPARE(hit.resourceId, QString());
     QCOMPARE(hit.entries, QList<int>{});
-}
-
-void TstScheduleView::longPressReportsWhatLiesUnder_data()
-{
-    QTest::addColumn<QString>("gesture");
-    QTest::addColumn<QString>("view");
-    QTest::addColumn<QPoint>("pos");
-    QTest::addColumn<int>("element");
-    QTest::addColumn<QDateTime>("dateTime");
-    QTest::addColumn<QList<int>>("entries");
-    QTest::addColumn<int>("row");
-
-    QTest::newRow("held on an entry") << "hold" << "week" << weekPoint(1, 10 * 60 + 7, 3)
-                                      << int(Element::Appointment) << at(13, 10) << QList<int>{1} << -1;
-    QTest::newRow("held on a cell") << "hold" << "week" << weekPoint(5, 14 * 60 + 37)
-                                    << int(Element::CalendarCell) << at(17, 14, 30) << QList<int>{} << -1;
-    QTest::newRow("held on a day header") << "hold" << "week" << QPoint(ruler + 5 * 100 + 50, 35)
-                                          << int(Element::ViewHeader) << midnight(17) << QList<int>{} << -1;
-    QTest::newRow("held on a timeline row") << "hold" << "timeline" << timelinePoint(16 * 60 + 7, 2)
-                                            << int(Element::CalendarCell) << at(16, 16) << QList<int>{} << 2;
-    QTest::newRow("right click on an entry") << "right" << "week" << weekPoint(1, 9 * 60 + 7, 1)
-                                             << int(Element::Appointment) << at(13, 9) << QList<int>{0} << -1;
-    QTest::newRow("right click on a month day") << "right" << "month" << monthCell(2, 1)
-                                                << int(Element::CalendarCell) << midnight(13) << QList<int>{0, 1}
-                                                << -1;
-}
-
-void TstScheduleView::longPressReportsWhatLiesUnder()
-{
-    QFETCH(QString, gesture);
-    QFETCH(QString, view);
-    QFETCH(QPoint, pos);
-    QFETCH(int, element);
-    QFETCH(QDateTime, dateTime);
-    QFETCH(QList<int>, entries);
-    QFETCH(int, row);
-
-    Fixture f(kindNamed(view), view == QLatin1String("timeline") ? at(16, 12) : at(15, 12));
-    QVERIFY(f.show());
-    QSignalSpy taps(f.view.get(), &ScheduleView::tapped);
-    QSignalSpy presses(f.view.get(), &ScheduleView::longPressed);
-
-    if (gesture == QLatin1String("hold")) {
-        QTest::mousePress(f.surface(), Qt::LeftButton, {}, pos);
-        QVERIFY(presses.wait(2000));
-        QTest::mouseRelease(f.surface(), Qt::LeftButton, {}, pos);
-    } else {
-        QTest::mouseClick(f.surface(), Qt::RightButton, {}, pos);
-    }
-
-    QCOMPARE(presses.count(), 1);
-    QCOMPARE(taps.count(), 0); // the release after a long press is no tap
-    const auto hit = presses.at(0).at(0).value<ScheduleHit>();
-    QCOMPARE(int(hit.element), element);
-    QCOMPARE(hit.dateTime, dateTime);
-    QCOMPARE(hit.entries, entries);
-    QCOMPARE(hit.resourceRow, row);
-    QCOMPARE(hit.globalPos, f.surface()->mapToGlobal(pos));
 }
 
 void TstScheduleView::doubleClickGivesTwoTaps_data()
@@ -390,8 +380,8 @@ void TstScheduleView::clickMapsToSnappedTime_data()
     QTest::newRow("quarter-hour start, 20-minute slots")
         << "week" << QList<int>{} << 7.25 << 20.0 << 20 << 3 << 45.0 << at(15, 7, 55);
     QTest::newRow("short last slot") << "week" << QList<int>{} << 7.5 << 20.2 << 15 << 0 << 755.0 << at(12, 20);
-    QTest::newRow("hours clamped to the day") << "week" << QList<int>{} << -1.0 << 25.0 << 15 << 6
-                                              << 23 * 60 + 52.0 << at(18, 23, 45);
+    QTest::newRow("hours clamped to the day")
+        << "week" << QList<int>{} << -1.0 << 25.0 << 15 << 6 << 23 * 60 + 52.0 << at(18, 23, 45);
     QTest::newRow("work week without Sunday, Monday, Wednesday")
         << "workweek" << QList<int>{7, 1, 3} << 7.5 << 20.0 << 15 << 1 << 7.0 << at(16, 7, 30);
     QTest::newRow("work week, last column is Saturday")
@@ -424,8 +414,7 @@ void TstScheduleView::clickMapsToSnappedTime()
     const double last = std::clamp(lastHour, 0.0, 24.0) * 60;
     const int columns = int(f.view->visibleDates().size());
     const double columnWidth = 700.0 / columns;
-    const QPoint pos(int(ruler + (column + 0.5) * columnWidth),
-                     int(bodyTop + minutesFromTop * 500.0 / (last - first)));
+    const QPoint pos(int(ruler + (column + 0.5) * columnWidth), int(bodyTop + minutesFromTop * 500.0 / (last - first)));
     QTest::mouseClick(f.surface(), Qt::LeftButton, {}, pos);
 
     QCOMPARE(taps.count(), 1);
@@ -497,23 +486,32 @@ void TstScheduleView::visibleRangeChanges_data()
     QTest::addColumn<QDate>("first");
     QTest::addColumn<QDate>("last");
 
-    QTest::newRow("week forward") << "week" << "forward" << 1 << QDate(2024, 5, 19) << QDate(2024, 5, 25);
-    QTest::newRow("week backward") << "week" << "backward" << 1 << QDate(2024, 5, 5) << QDate(2024, 5, 11);
-    QTest::newRow("day forward") << "day" << "forward" << 1 << QDate(2024, 5, 16) << QDate(2024, 5, 16);
-    QTest::newRow("month forward") << "month" << "forward" << 1 << QDate(2024, 5, 26) << QDate(2024, 7, 6);
-    QTest::newRow("timeline forward") << "timeline" << "forward" << 1 << QDate(2024, 5, 16) << QDate(2024, 5, 16);
-    QTest::newRow("timeline title arrow") << "timeline" << "arrow" << 1 << QDate(2024, 5, 16) << QDate(2024, 5, 16);
-    QTest::newRow("date inside the same week") << "week" << "same week" << 0 << QDate(2024, 5, 12)
-                                               << QDate(2024, 5, 18);
-    QTest::newRow("view and date changed together") << "week" << "day and date" << 1 << QDate(2024, 5, 22)
-                                                    << QDate(2024, 5, 22);
-    QTest::newRow("switch to month") << "week" << "month" << 1 << QDate(2024, 4, 28) << QDate(2024, 6, 8);
-    QTest::newRow("hiding a day in the work week") << "workweek" << "hide Saturday" << 1 << QDate(2024, 5, 13)
-                                                   << QDate(2024, 5, 17);
-    QTest::newRow("hiding a day in the week view") << "week" << "hide Saturday" << 0 << QDate(2024, 5, 12)
-                                                   << QDate(2024, 5, 18);
-    QTest::newRow("new entries") << "week" << "data" << 0 << QDate(2024, 5, 12) << QDate(2024, 5, 18);
-    QTest::newRow("selection") << "week" << "select" << 0 << QDate(2024, 5, 12) << QDate(2024, 5, 18);
+    QTest::newRow("week forward") << "week"
+                                  << "forward" << 1 << QDate(2024, 5, 19) << QDate(2024, 5, 25);
+    QTest::newRow("week backward") << "week"
+                                   << "backward" << 1 << QDate(2024, 5, 5) << QDate(2024, 5, 11);
+    QTest::newRow("day forward") << "day"
+                                 << "forward" << 1 << QDate(2024, 5, 16) << QDate(2024, 5, 16);
+    QTest::newRow("month forward") << "month"
+                                   << "forward" << 1 << QDate(2024, 5, 26) << QDate(2024, 7, 6);
+    QTest::newRow("timeline forward") << "timeline"
+                                      << "forward" << 1 << QDate(2024, 5, 16) << QDate(2024, 5, 16);
+    QTest::newRow("timeline title arrow") << "timeline"
+                                          << "arrow" << 1 << QDate(2024, 5, 16) << QDate(2024, 5, 16);
+    QTest::newRow("date inside the same week") << "week"
+                                               << "same week" << 0 << QDate(2024, 5, 12) << QDate(2024, 5, 18);
+    QTest::newRow("view and date changed together") << "week"
+                                                    << "day and date" << 1 << QDate(2024, 5, 22) << QDate(2024, 5, 22);
+    QTest::newRow("switch to month") << "week"
+                                     << "month" << 1 << QDate(2024, 4, 28) << QDate(2024, 6, 8);
+    QTest::newRow("hiding a day in the work week") << "workweek"
+                                                   << "hide Saturday" << 1 << QDate(2024, 5, 13) << QDate(2024, 5, 17);
+    QTest::newRow("hiding a day in the week view") << "week"
+                                                   << "hide Saturday" << 0 << QDate(2024, 5, 12) << QDate(2024, 5, 18);
+    QTest::newRow("new entries") << "week"
+                                 << "data" << 0 << QDate(2024, 5, 12) << QDate(2024, 5, 18);
+    QTest::newRow("selection") << "week"
+                               << "select" << 0 << QDate(2024, 5, 12) << QDate(2024, 5, 18);
 }
 
 void TstScheduleView::visibleRangeChanges()
@@ -593,7 +591,7 @@ void TstScheduleView::tilePainterGetsOnlyVisibleEntries()
 {
     Fixture f(ScheduleViewKind::Week);
     QList<ScheduleEntry> entries = fixtureEntries();
-    entries.append({at(21, 9), at(21, 10), QStringLiteral("next week"), Qt::red, false, {}}); // 6
+    entries.append({at(21, 9), at(21, 10), QStringLiteral("next week"), Qt::red, false, {}});   // 6
     entries.append({at(10, 9), at(10, 10), QStringLiteral("week before"), Qt::red, false, {}}); // 7
     f.source.setEntries(entries);
     QHash<int, ScheduleTile::Place> painted;
@@ -656,12 +654,11 @@ void TstScheduleView::sideBySideColumns_data()
     QTest::newRow("alone") << QList<P>{{600, 660}} << QList<P>{{0, 1}};
     QTest::newRow("two overlapping") << QList<P>{{540, 600}, {570, 630}} << QList<P>{{0, 2}, {1, 2}};
     QTest::newRow("touching, not overlapping") << QList<P>{{540, 600}, {600, 660}} << QList<P>{{0, 1}, {0, 1}};
-    QTest::newRow("three at once") << QList<P>{{540, 600}, {540, 600}, {550, 580}}
-                                   << QList<P>{{0, 3}, {1, 3}, {2, 3}};
-    QTest::newRow("chain reuses a free column") << QList<P>{{540, 600}, {570, 660}, {610, 700}}
-                                                << QList<P>{{0, 2}, {1, 2}, {0, 2}};
-    QTest::newRow("a later group starts over") << QList<P>{{540, 600}, {570, 630}, {700, 720}}
-                                               << QList<P>{{0, 2}, {1, 2}, {0, 1}};
+    QTest::newRow("three at once") << QList<P>{{540, 600}, {540, 600}, {550, 580}} << QList<P>{{0, 3}, {1, 3}, {2, 3}};
+    QTest::newRow("chain reuses a free column")
+        << QList<P>{{540, 600}, {570, 660}, {610, 700}} << QList<P>{{0, 2}, {1, 2}, {0, 2}};
+    QTest::newRow("a later group starts over")
+        << QList<P>{{540, 600}, {570, 630}, {700, 720}} << QList<P>{{0, 2}, {1, 2}, {0, 1}};
     QTest::newRow("long one first") << QList<P>{{560, 600}, {540, 720}} << QList<P>{{0, 2}, {1, 2}};
 }
 

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-ScheduleController::ScheduleController(QObject *parent)
-    : QObject(parent), m_displayDate(QDateTime::currentDateTime())
+ScheduleController::ScheduleController(QObject *parent) : QObject(parent), m_displayDate(QDateTime::currentDateTime())
 {
 }
 

@@ -8,8 +8,7 @@
 #include <QStringList>
 
 // One row of the timeline view.
-struct ScheduleResource
-{
+struct ScheduleResource {
     QString id;
     QString name;
     QColor colour;
@@ -41,8 +40,7 @@ signals:
     void changed();
 };
 
-struct ScheduleEntry
-{
+struct ScheduleEntry {
     QDateTime start;
     QDateTime end;
     QString text;

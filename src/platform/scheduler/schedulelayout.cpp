@@ -7,7 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+namespace
+{
 
 // Long stays are listed on at most this many days, so a wrong year in one
 // entry cannot make the index walk for ever.
@@ -74,9 +75,8 @@ const QVector<int> &ScheduleDayIndex::allDay(QDate day) const
     return it == m_allDay.cend() ? emptyList() : *it;
 }
 
-QVector<ScheduleSegment> scheduleDaySegments(const ScheduleDataSource &source, const QVector<int> &entries,
-                                             QDate day, double firstMinute, double lastMinute,
-                                             double minimumMinutes)
+QVector<ScheduleSegment> scheduleDaySegments(const ScheduleDataSource &source, const QVector<int> &entries, QDate day,
+                                             double firstMinute, double lastMinute, double minimumMinutes)
 {
     QVector<ScheduleSegment> segments;
     segments.reserve(entries.size());

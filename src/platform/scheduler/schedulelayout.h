@@ -28,30 +28,27 @@ private:
 };
 
 // One drawn piece of an entry on one day, in minutes from that day's 00:00.
-struct ScheduleSegment
-{
+struct ScheduleSegment {
     int entry = 0;
     double start = 0;
     double end = 0;
-    int row = 0;      // timeline row; 0 elsewhere
-    int column = 0;   // side-by-side column (lane on the timeline)
-    int columns = 1;  // columns of its group of overlapping entries
+    int row = 0;     // timeline row; 0 elsewhere
+    int column = 0;  // side-by-side column (lane on the timeline)
+    int columns = 1; // columns of its group of overlapping entries
 };
 
 // The pieces of `entries` on `day`, clipped to [firstMinute, lastMinute). An
 // entry shorter than `minimumMinutes`, or one that ends before it starts, is
 // drawn from its start with the minimum length.
-QVector<ScheduleSegment> scheduleDaySegments(const ScheduleDataSource &source, const QVector<int> &entries,
-                                             QDate day, double firstMinute, double lastMinute,
-                                             double minimumMinutes);
+QVector<ScheduleSegment> scheduleDaySegments(const ScheduleDataSource &source, const QVector<int> &entries, QDate day,
+                                             double firstMinute, double lastMinute, double minimumMinutes);
 
 // Gives overlapping segments of the same row side-by-side columns; each group
 // of overlapping segments shares its width equally.
 void scheduleSideBySide(QVector<ScheduleSegment> &segments);
 
 // An all-day entry across the visible day columns, on one lane of the strip.
-struct ScheduleAllDaySpan
-{
+struct ScheduleAllDaySpan {
     int entry = 0;
     int firstColumn = 0;
     int lastColumn = 0;

@@ -4,7 +4,8 @@
 #include <QPainter>
 #include <QTextLayout>
 
-namespace {
+namespace
+{
 
 // Enough lines for any tile; the rest of a very long text is never shown.
 constexpr int maxLines = 60;
@@ -62,8 +63,7 @@ void ScheduleTextCache::layout(Entry &entry, const QString &text, int width, qre
     }
 }
 
-void ScheduleTextCache::draw(QPainter &painter, int key, const QString &text, const QRectF &area,
-                             const QColor &colour)
+void ScheduleTextCache::draw(QPainter &painter, int key, const QString &text, const QRectF &area, const QColor &colour)
 {
     if (text.isEmpty() || area.width() < m_minimumWidth || area.height() < 4)
         return;

@@ -22,13 +22,11 @@ public:
     qsizetype size() const { return m_entries.size(); }
 
 private:
-    struct Line
-    {
+    struct Line {
         qreal bottom = 0;
         QList<QGlyphRun> runs;
     };
-    struct Entry
-    {
+    struct Entry {
         int width = -1;
         qreal height = 0;      // height the lines were laid out for
         bool complete = false; // every line of the text is laid out

@@ -14,7 +14,8 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+namespace
+{
 
 QDate weekStart(QDate date, Qt::DayOfWeek first)
 {
@@ -39,8 +40,7 @@ void ScheduleTile::drawText(QPainter &painter, const QRectF &area, const QColor 
 }
 
 // Where everything goes for the current size, view and scroll position.
-struct ScheduleView::Geometry
-{
+struct ScheduleView::Geometry {
     ScheduleViewKind kind = ScheduleViewKind::Week;
     QList<QDate> days;
     qreal width = 0;
@@ -52,10 +52,10 @@ struct ScheduleView::Geometry
     qreal viewHeader = 0; // day names row
     qreal allDay = 0;     // all-day strip (time-slot views)
     qreal bodyTop = 0;
-    qreal left = 0;       // time ruler, resource names or agenda label width
-    qreal column = 0;     // width of a day column
-    qreal perMinute = 0;  // pixels per minute, down the day or across the timeline
-    qreal content = 0;    // height (time slots, timeline rows, agenda) or width (timeline) scrolled
+    qreal left = 0;      // time ruler, resource names or agenda label width
+    qreal column = 0;    // width of a day column
+    qreal perMinute = 0; // pixels per minute, down the day or across the timeline
+    qreal content = 0;   // height (time slots, timeline rows, agenda) or width (timeline) scrolled
     int allDayLanes = 0;
 
     // Month view.
@@ -70,8 +70,7 @@ struct ScheduleView::Geometry
     qreal bodyHeight() const { return std::max<qreal>(0, height - bodyTop); }
 };
 
-ScheduleView::ScheduleView(QWidget *parent)
-    : QAbstractScrollArea(parent)
+ScheduleView::ScheduleView(QWidget *parent) : QAbstractScrollArea(parent)
 {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -128,10 +127,11 @@ void ScheduleView::setController(ScheduleController *controller)
                                                m_scrollToDisplay = true;
                                            displayDateMoved();
                                        })
-                            << connect(c, &ScheduleController::timelineDaysChanged, this, [this] {
-                                   if (kind() == ScheduleViewKind::Timeline)
-                                       displayDateMoved();
-                               })
+                            << connect(c, &ScheduleController::timelineDaysChanged, this,
+                                       [this] {
+                                           if (kind() == ScheduleViewKind::Timeline)
+                                               displayDateMoved();
+                                       })
                             << connect(c, &ScheduleController::selectedDateChanged, viewport(),
                                        qOverload<>(&QWidget::update))
                             << connect(c, &QObject::destroyed, this, [this] { setController(nullptr); });
@@ -335,8 +335,8 @@ QVector<ScheduleSegment> ScheduleView::daySegments(QDate day) const
             m_dayLayouts.clear();
         QVector<ScheduleSegment> segments;
         if (m_source) {
-            segments = scheduleDaySegments(*m_source, m_index.timed(day), day, m_firstMinute, m_lastMinute,
-                                           m_minimumMinutes);
+            segments =
+                scheduleDaySegments(*m_source, m_index.timed(day), day, m_firstMinute, m_lastMinute, m_minimumMinutes);
             scheduleSideBySide(segments);
         }
         it = m_dayLayouts.insert(day.toJulianDay(), segments);
@@ -353,8 +353,8 @@ QVector<ScheduleSegment> ScheduleView::timelineSegments(QDate day) const
             m_timelineLayouts.clear();
         QVector<ScheduleSegment> segments;
         if (m_source) {
-            const QVector<ScheduleSegment> timed = scheduleDaySegments(
-                *m_source, m_index.timed(day), day, m_firstMinute, m_lastMinute, m_minimumMinutes);
+            const QVector<ScheduleSegment> timed =
+                scheduleDaySegments(*m_source, m_index.timed(day), day, m_firstMinute, m_lastMinute, m_minimumMinutes);
             auto addOnRows = [&](const ScheduleSegment &segment) {
                 for (const QString &id : m_source->resourceIds(segment.entry)) {
                     const auto row = m_resourceRows.constFind(id);
@@ -382,8 +382,8 @@ QVector<ScheduleAllDaySpan> ScheduleView::allDaySpans(const QList<QDate> &days, 
     if (!m_allDayValid || days != m_allDayDays) {
         m_allDayDays = days;
         m_allDayLanes = 0;
-        m_allDaySpans = m_source ? scheduleAllDayLanes(*m_source, m_index, days, &m_allDayLanes)
-                                 : QVector<ScheduleAllDaySpan>();
+        m_allDaySpans =
+            m_source ? scheduleAllDayLanes(*m_source, m_index, days, &m_allDayLanes) : QVector<ScheduleAllDaySpan>();
         m_allDayValid = true;
     }
     if (lanes)
@@ -397,9 +397,8 @@ QList<int> ScheduleView::dayEntries(QDate day) const
     QList<int> entries = m_index.allDay(day);
     QList<int> timed = m_index.timed(day);
     if (m_source) {
-        std::stable_sort(timed.begin(), timed.end(), [this](int a, int b) {
-            return m_source->startTime(a) < m_source->startTime(b);
-        });
+        std::stable_sort(timed.begin(), timed.end(),
+                         [this](int a, int b) { return m_source->startTime(a) < m_source->startTime(b); });
     }
     entries += timed;
     return entries;
@@ -529,8 +528,8 @@ ScheduleView::Geometry ScheduleView::layoutGeometry() const
         g.bodyTop = g.header + g.viewHeader;
         g.left = std::max<qreal>(0, m_style.resourceHeaderWidth);
         const qreal across = std::max<qreal>(1, g.width - g.left);
-        const qreal slot = m_timelineSlotWidth > 0 ? m_timelineSlotWidth
-                                                   : across * m_interval / (dayMinutes * dayCount);
+        const qreal slot =
+            m_timelineSlotWidth > 0 ? m_timelineSlotWidth : across * m_interval / (dayMinutes * dayCount);
         g.perMinute = std::max<qreal>(0.01, slot / m_interval);
         g.dayWidth = dayMinutes * g.perMinute;
         g.column = g.dayWidth;
@@ -686,8 +685,8 @@ std::optional<ScheduleView::PlacedTile> ScheduleView::tileAt(const Geometry &g, 
     for (const ScheduleSegment &s : timelineSegments(g.days[d])) {
         const qreal h = g.rowHeight / s.columns;
         const QRectF r(g.left + d * g.dayWidth + (s.start - m_firstMinute) * g.perMinute - g.scrollX,
-                       g.bodyTop + s.row * g.rowHeight + s.column * h - g.scrollY,
-                       (s.end - s.start) * g.perMinute - 1, h - 1);
+                       g.bodyTop + s.row * g.rowHeight + s.column * h - g.scrollY, (s.end - s.start) * g.perMinute - 1,
+                       h - 1);
         if (r.contains(p))
             return PlacedTile{s.entry, r, ScheduleTile::Place::Timeline, g.days[d]};
     }
@@ -867,8 +866,8 @@ void ScheduleView::mouseReleaseEvent(QMouseEvent *event)
     ScheduleHit hit = hitTest(m_pressPos);
     hit.globalPos = m_pressGlobal;
     using E = ScheduleHit::Element;
-    if (hit.dateTime.isValid()
-        && (hit.element == E::CalendarCell || hit.element == E::Appointment || hit.element == E::AllDayPanel))
+    if (hit.dateTime.isValid() &&
+        (hit.element == E::CalendarCell || hit.element == E::Appointment || hit.element == E::AllDayPanel))
         controller()->setSelectedDate(hit.dateTime);
     emit tapped(hit);
     event->accept();
@@ -961,15 +960,27 @@ void ScheduleView::drawLabel(QPainter &p, Label kind, qint64 value, const std::f
         label.setTextFormat(Qt::PlainText);
         const QFont *font = &m_style.timeLabelFont;
         switch (kind) {
-        case Label::Title: font = &m_style.headerFont; break;
+        case Label::Title:
+            font = &m_style.headerFont;
+            break;
         case Label::DayName:
-        case Label::WeekdayName: font = &m_style.dayNameFont; break;
+        case Label::WeekdayName:
+            font = &m_style.dayNameFont;
+            break;
         case Label::Date:
-        case Label::TimelineDay: font = &m_style.dateFont; break;
-        case Label::Time: font = &m_style.timeLabelFont; break;
-        case Label::Resource: font = &m_style.resourceFont; break;
+        case Label::TimelineDay:
+            font = &m_style.dateFont;
+            break;
+        case Label::Time:
+            font = &m_style.timeLabelFont;
+            break;
+        case Label::Resource:
+            font = &m_style.resourceFont;
+            break;
         case Label::AgendaDay:
-        case Label::AgendaDate: font = &m_style.agendaFont; break;
+        case Label::AgendaDate:
+            font = &m_style.agendaFont;
+            break;
         }
         label.prepare(QTransform(), *font);
         it = m_labels.insert(key, label);
@@ -986,15 +997,27 @@ void ScheduleView::drawLabel(QPainter &p, Label kind, qint64 value, const std::f
     else if (align & Qt::AlignBottom)
         y = rect.bottom() - size.height();
     switch (kind) {
-    case Label::Title: p.setFont(m_style.headerFont); break;
+    case Label::Title:
+        p.setFont(m_style.headerFont);
+        break;
     case Label::DayName:
-    case Label::WeekdayName: p.setFont(m_style.dayNameFont); break;
+    case Label::WeekdayName:
+        p.setFont(m_style.dayNameFont);
+        break;
     case Label::Date:
-    case Label::TimelineDay: p.setFont(m_style.dateFont); break;
-    case Label::Time: p.setFont(m_style.timeLabelFont); break;
-    case Label::Resource: p.setFont(m_style.resourceFont); break;
+    case Label::TimelineDay:
+        p.setFont(m_style.dateFont);
+        break;
+    case Label::Time:
+        p.setFont(m_style.timeLabelFont);
+        break;
+    case Label::Resource:
+        p.setFont(m_style.resourceFont);
+        break;
     case Label::AgendaDay:
-    case Label::AgendaDate: p.setFont(m_style.agendaFont); break;
+    case Label::AgendaDate:
+        p.setFont(m_style.agendaFont);
+        break;
     }
     p.setPen(colour);
     if (size.width() > rect.width() + 0.5) {
@@ -1088,8 +1111,7 @@ void ScheduleView::paintTimeSlots(QPainter &p, const Geometry &g, const QRect &d
             const int col = int(g.days.indexOf(selected.date()));
             const double minute = selected.time().msecsSinceStartOfDay() / 60000.0;
             if (col >= 0 && minute >= m_firstMinute && minute < m_lastMinute) {
-                const double slotStart =
-                    m_firstMinute + std::floor((minute - m_firstMinute) / m_interval) * m_interval;
+                const double slotStart = m_firstMinute + std::floor((minute - m_firstMinute) / m_interval) * m_interval;
                 paintSelection(p, QRectF(g.left + col * g.column, firstY + (slotStart - m_firstMinute) * g.perMinute,
                                          g.column, slot));
             }
@@ -1106,8 +1128,8 @@ void ScheduleView::paintTimeSlots(QPainter &p, const Geometry &g, const QRect &d
                 if (top > dirty.bottom() + 1 || top + height < dirty.top())
                     continue;
                 const qreal w = g.column / s.columns;
-                paintTile(p, {s.entry, QRectF(x + s.column * w, top, w - 1, height - 1),
-                              ScheduleTile::Place::TimeSlot, day});
+                paintTile(
+                    p, {s.entry, QRectF(x + s.column * w, top, w - 1, height - 1), ScheduleTile::Place::TimeSlot, day});
             }
         }
         p.restore();
@@ -1176,8 +1198,9 @@ void ScheduleView::paintTimeSlots(QPainter &p, const Geometry &g, const QRect &d
                 p.restore();
                 dateColour = Qt::white;
             }
-            drawLabel(p, Label::Date, day.toJulianDay(), [&] { return loc.toString(day, m_style.datePattern); },
-                      dateRect, Qt::AlignCenter, dateColour);
+            drawLabel(
+                p, Label::Date, day.toJulianDay(), [&] { return loc.toString(day, m_style.datePattern); }, dateRect,
+                Qt::AlignCenter, dateColour);
         }
     }
 
@@ -1241,8 +1264,9 @@ void ScheduleView::paintMonth(QPainter &p, const Geometry &g, const QRect &dirty
             p.drawEllipse(QRectF(dateRect.center().x() - d / 2, dateRect.center().y() - d / 2, d, d));
             colour = Qt::white;
         }
-        drawLabel(p, Label::Date, day.toJulianDay(), [&] { return loc.toString(day, m_style.datePattern); },
-                  dateRect, Qt::AlignCenter, colour);
+        drawLabel(
+            p, Label::Date, day.toJulianDay(), [&] { return loc.toString(day, m_style.datePattern); }, dateRect,
+            Qt::AlignCenter, colour);
 
         // One marker per entry, as many as fit on the cell's free lines.
         const QList<int> entries = dayEntries(day);
@@ -1352,8 +1376,8 @@ void ScheduleView::paintTimeline(QPainter &p, const Geometry &g, const QRect &di
                 continue;
             p.fillRect(QRectF(row.left() + 2, row.top() + 2, 4, row.height() - 4), m_resources[r].colour);
             drawLabel(
-                p, Label::Resource, r, [&] { return m_resources[r].name; },
-                row.adjusted(10, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter, m_style.resourceTextColour);
+                p, Label::Resource, r, [&] { return m_resources[r].name; }, row.adjusted(10, 0, -2, 0),
+                Qt::AlignLeft | Qt::AlignVCenter, m_style.resourceTextColour);
             p.setPen(m_style.gridColour);
             p.drawLine(QLineF(0, row.bottom(), g.left, row.bottom()));
         }
@@ -1373,10 +1397,14 @@ void ScheduleView::paintTimeline(QPainter &p, const Geometry &g, const QRect &di
             const qreal dayX = originX + d * g.dayWidth;
             if (dayX > g.width || dayX + g.dayWidth < g.left)
                 continue;
-            const QRectF dayRect(std::max(dayX, g.left), g.header, std::min(dayX + g.dayWidth, g.width) - std::max(dayX, g.left), half);
+            const QRectF dayRect(std::max(dayX, g.left), g.header,
+                                 std::min(dayX + g.dayWidth, g.width) - std::max(dayX, g.left), half);
             drawLabel(
                 p, Label::TimelineDay, day.toJulianDay(),
-                [&] { return loc.toString(day, m_style.dayPattern) + QLatin1Char(' ') + loc.toString(day, m_style.datePattern); },
+                [&] {
+                    return loc.toString(day, m_style.dayPattern) + QLatin1Char(' ') +
+                           loc.toString(day, m_style.datePattern);
+                },
                 dayRect, Qt::AlignCenter, m_style.dateColour);
             for (int k = 0;; k += every) {
                 const double minute = m_firstMinute + double(k) * m_interval;
@@ -1391,7 +1419,9 @@ void ScheduleView::paintTimeline(QPainter &p, const Geometry &g, const QRect &di
                 const int whole = int(std::round(minute));
                 drawLabel(
                     p, Label::Time, whole,
-                    [&] { return loc.toString(QTime::fromMSecsSinceStartOfDay(whole * 60000), m_style.timeLabelPattern); },
+                    [&] {
+                        return loc.toString(QTime::fromMSecsSinceStartOfDay(whole * 60000), m_style.timeLabelPattern);
+                    },
                     QRectF(x + 2, g.header + half, labelWidth, labelHeight), Qt::AlignLeft | Qt::AlignVCenter,
                     m_style.timeLabelColour);
             }

@@ -22,8 +22,7 @@
 class QPainter;
 
 // What lies under the pointer of a tap or a long press.
-struct ScheduleHit
-{
+struct ScheduleHit {
     enum class Element {
         None,           // empty space below the last time slot or row
         Header,         // the month-and-year title
@@ -51,8 +50,7 @@ struct ScheduleHit
 };
 
 // An entry to draw, handed to the tile painter.
-struct ScheduleTile
-{
+struct ScheduleTile {
     enum class Place { TimeSlot, AllDay, Agenda, Timeline };
 
     int entry = 0;
@@ -70,8 +68,7 @@ struct ScheduleTile
 
 // Sizes, fonts, colours and patterns of a ScheduleView. Patterns are QLocale
 // patterns, read in the view's locale().
-struct ScheduleStyle
-{
+struct ScheduleStyle {
     qreal headerHeight = 28;
     QFont headerFont;
     QColor headerColour = QColor(0x42, 0x42, 0x42);
@@ -205,8 +202,7 @@ protected:
 
 private:
     struct Geometry;
-    struct PlacedTile
-    {
+    struct PlacedTile {
         int entry;
         QRectF rect;
         ScheduleTile::Place place;
@@ -232,8 +228,8 @@ private:
     void paintArrows(QPainter &p, const Geometry &g);
     int arrowAt(const Geometry &g, const QPoint &pos) const;
     enum class Label { Title, DayName, WeekdayName, Date, TimelineDay, Time, Resource, AgendaDay, AgendaDate };
-    void drawLabel(QPainter &p, Label kind, qint64 value, const std::function<QString()> &text,
-                   const QRectF &rect, Qt::Alignment align, const QColor &colour);
+    void drawLabel(QPainter &p, Label kind, qint64 value, const std::function<QString()> &text, const QRectF &rect,
+                   Qt::Alignment align, const QColor &colour);
     std::optional<PlacedTile> tileAt(const Geometry &g, const QPoint &pos) const;
 
     void dataChanged();
