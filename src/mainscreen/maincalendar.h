@@ -2,6 +2,7 @@
 
 #include "animalclientinfo.h"
 #include "appcontext.h"
+#include "calendardatasource.h"
 #include "casehoraire.h"
 #include "multiselectdialog.h"
 #include "paramappinfo.h"
@@ -170,9 +171,30 @@ public:
     // Shows the state again after a change.
     void redraw();
 
+    // --- Calendar loads and views ---
+    // The one-groomer calendar, or the "Tous" calendars side by side, under
+    // the loading overlay; made by the first call, kept up to date by redraw().
+    QWidget *calendarAreaWidget();
+    // The block of groomer column i in "Tous" mode: its name above its calendar.
+    QWidget *getCalendarToiletteur(int i);
+    // The visible range first, then the following year, then the past from
+    // historyStart (a date text); refused while a load runs.
+    void getData_fillCaseHoraire(const QString &historyStart, const QString &groomerId);
+    // Both reload the visible range, whatever they are given.
+    void smartRefreshCalendarByDateInterval(const QString &dateDebut, const QString &dateFin);
+    void smartRefreshCalendarByDateDistinct(const QString &date, const QString &id1, const QString &id2);
+    // Taps and long presses on a calendar, with the groomer of its column;
+    // idToiletteurColonne already holds it. Each emits its signal below.
+    void onTapCalendar(const CalendarTapDetails &details, const QString &idToiletteur);
+    void onLongPressCalendar(const CalendarTapDetails &details, const QString &idToiletteur);
+    QPoint tapPosition; // last press on the calendar area or the boarding timeline, window coordinates
+
 signals:
     // After every redraw.
     void stateChanged();
+    // --- Calendar loads and views ---
+    void calendarTapped(const CalendarTapDetails &details, const QString &idToiletteur);
+    void calendarLongPressed(const CalendarTapDetails &details, const QString &idToiletteur);
 
 private:
     void post(const QString &script, const Form &form, std::function<void(const ServiceReply &)> done);
@@ -187,4 +209,13 @@ private:
     LoadingOverlay *m_overlay = nullptr;
     QLabel *m_calendarText = nullptr;
     QLabel *m_title = nullptr;
+    // --- Calendar loads and views ---
+    class CalendarArea; // maincalendar_views.cpp
+    CalendarArea *m_calendarViews = nullptr;
+    // Every calendar load takes the next number; a reply of an older one is dropped.
+    quint64 m_calendarLoadSerial = 0;
+    // The range of the newest quick load while its reply is awaited.
+    std::optional<QStringList> m_pendingCalendarRange;
+    void runCalendarPhase(quint64 serial, int phase, const QDateTime &start, const QDateTime &end,
+                          const QString &historyStart, const QString &groomerId);
 };

@@ -1,18 +1,41 @@
-// What the calendar entries and the boarding timeline fill in. Until then the
-// loaded slots are kept as they came and the boarding tab loads nothing.
+// The calendar entries of loaded slots, and what the boarding timeline fills in.
 
 #include "maincalendar.h"
 
+#include "calendarentries.h"
+
 Result<bool> MainCalendar::fillCalendarFromListCaseHoraire(const QList<CaseHoraire> &list, bool replace)
 {
-    if (replace)
-        listCalendarCaseHoraire.clear();
+    isLoading = false;
+    redraw();
+
+    // Each slot is shared once by every entry made from it.
+    SlotList slotList;
+    slotList.reserve(list.size());
     for (const CaseHoraire &slot : list)
-        lastIdCaseHoraire = slot.idCaseHoraire;
+        slotList.append(std::make_shared<CaseHoraire>(slot));
+
+    EntryBuilderSettings settings;
+    ScheduleController *viewController =
+        idToiletteur == QLatin1String("1001") && !listControllerToiletteur.isEmpty() ? listControllerToiletteur.first()
+                                                                                    : mainController;
+    settings.view = viewController->view();
+    settings.tous = nomToiletteur == QLatin1String("Tous");
+    settings.listToiletteur = listToiletteur;
+    settings.startHour = startHour;
+    settings.endHour = endHour;
+    settings.timeInterval = timeInterval;
+    settings.groupRdvDay = groupRdvDay;
+    settings.groupRdvWeek = groupRdvWeek;
+    settings.infoAbrege = infoAbrege;
+    settings.listStatut = listStatut;
+
+    Result<CalendarEntries> built = buildCalendarEntries(slotList, settings, &lastIdCaseHoraire);
+    if (!built)
+        return built.error();
+    publishCalendarEntries(std::move(built).value(), replace, &listCalendarCaseHoraire, &listCalendarCaseHoraireToiletteur);
     isLoading = false;
     isRefreshing = false;
     redraw();
     return true;
 }
-
-void MainCalendar::reloadPension() {}
