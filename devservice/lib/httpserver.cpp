@@ -82,6 +82,10 @@ void HttpServer::readFrom(QTcpSocket *socket)
     if (socket->property(kBusy).toBool())
         return; // answer the current request first
     QByteArray buffer = socket->property(kBuffer).toByteArray() + socket->readAll();
+    // Nothing waiting (the check after each answer): an idle keep-alive
+    // connection, not a bad request.
+    if (buffer.isEmpty())
+        return;
     // Anything that does not start like a request line (a TLS hello, say)
     // gets a plain 400, as a real server would answer it.
     const bool looksLikeHttp = !buffer.isEmpty() && buffer[0] >= 'A' && buffer[0] <= 'Z';

@@ -144,7 +144,8 @@ void LoginPage::loadSharedPref()
 {
     m_app.secrets->read(licenseKeyName, this, [this](const QString &stored) {
         m_licenseKey = stored;
-        if (m_licenseKey.isEmpty())
+        // Blanks are no key, as for the welcome screen: the login stays.
+        if (m_licenseKey.trimmed().isEmpty())
             return;
         if (Navigator *navigator = Navigator::of(this))
             navigator->push(new MainCalendar(m_app, m_licenseKey));

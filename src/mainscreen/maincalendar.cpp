@@ -38,6 +38,7 @@ MainCalendar::MainCalendar(const AppContext &app, const QString &key, QWidget *p
     dateDebutDepense->setText(getDatePart(now.addDays(-365)));
 
     mainController = new ScheduleController(this);
+    mainController->setDisplayDate(selectedDate);
     license = key;
     globalLicenceKey = key;
     selectedAnimalClientInfo = AnimalClientInfo();

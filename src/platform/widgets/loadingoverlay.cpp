@@ -21,7 +21,8 @@ LoadingOverlay::LoadingOverlay(QWidget *host) : QWidget(host)
 
 void LoadingOverlay::setBusy(bool busy)
 {
-    if (busy == isVisible())
+    // Hidden, not invisible: the host may not be on screen yet.
+    if (busy == !isHidden())
         return;
     if (busy) {
         setGeometry(parentWidget()->rect());

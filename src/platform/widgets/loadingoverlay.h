@@ -11,7 +11,7 @@ public:
     explicit LoadingOverlay(QWidget *host);
 
     void setBusy(bool busy);
-    bool isBusy() const { return isVisible(); }
+    bool isBusy() const { return !isHidden(); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
