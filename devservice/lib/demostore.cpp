@@ -382,6 +382,7 @@ void DemoStore::seedDemo(const QDate &today)
         w.idCase = QStringLiteral("0");
         attentes.append(w);
     }
+    seedTemplatesAndExpenses(today);
 }
 
 QList<CaseHoraire> DemoStore::casesBetween(const QString &idToiletteur, const QDate &from, const QDate &to) const
@@ -421,7 +422,8 @@ bool DemoStore::load(const QString &dir)
               && readList(root, "toiletteursPension", &toiletteursPension) && readList(root, "statuts", &statuts)
               && readList(root, "clients", &clients) && readList(root, "animaux", &animaux)
               && readList(root, "races", &races) && readList(root, "soins", &soins)
-              && readList(root, "attentes", &attentes) && readList(root, "cases", &cases);
+              && readList(root, "attentes", &attentes) && readList(root, "cases", &cases)
+              && readList(root, "modeles", &modeles) && readList(root, "depenses", &depenses);
     if (ok && !paramList.isEmpty())
         params = paramList.first();
     return ok && !account.key.isEmpty();
@@ -447,10 +449,69 @@ bool DemoStore::save(const QString &dir) const
     root.insert(QStringLiteral("races"), parsed(listText(races)));
     root.insert(QStringLiteral("soins"), parsed(listText(soins)));
     root.insert(QStringLiteral("attentes"), parsed(listText(attentes)));
-    root.insert(QStringLiteral("cases"), parsed(listText(cases)));
+    QList<JsonFields> slotFields;
+    for (const CaseHoraire &slot : cases)
+        slotFields.append(caseJson(slot));
+    root.insert(QStringLiteral("cases"), parsed(jsonArrayText(slotFields)));
+    root.insert(QStringLiteral("modeles"), parsed(listText(modeles)));
+    root.insert(QStringLiteral("depenses"), parsed(listText(depenses)));
     QSaveFile file(QDir(dir).filePath(QStringLiteral("store.json")));
     if (!file.open(QIODevice::WriteOnly))
         return false;
     file.write(QJsonDocument(root).toJson(QJsonDocument::Indented));
     return file.commit();
+}
+
+JsonFields DemoStore::caseJson(const CaseHoraire &slot)
+{
+    JsonFields fields = slot.toJson();
+    fields.append({QStringLiteral("idRecu"), slot.idRecu});
+    return fields;
+}
+
+void DemoStore::seedTemplatesAndExpenses(const QDate &today)
+{
+    struct M { const char *name; int groomer; const char *open, *close; };
+    const M templates[] = {{"Semaine normale", 0, "8", "17"}, {"Horaire d'été", 1, "7.5", "15.5"}, {"Samedi court", 2, "9", "13"}};
+    modeles.clear();
+    for (const M &m : templates) {
+        const ToiletteurInfo &t = toiletteurs[m.groomer];
+        ModeleHoraireInfo modele;
+        modele.idModeleHoraire = nextId();
+        modele.nomModele = QString::fromUtf8(m.name);
+        modele.idToiletteur = t.idToiletteur;
+        modele.prenomToiletteur = t.prenomToiletteur;
+        modele.nomToiletteur = t.nomToiletteur;
+        modele.typeModele = QStringLiteral("1");
+        for (QString *start : {&modele.hreDebutLun, &modele.hreDebutMar, &modele.hreDebutMer, &modele.hreDebutJeu,
+                               &modele.hreDebutVen})
+            *start = QLatin1String(m.open);
+        for (QString *end : {&modele.hreFinLun, &modele.hreFinMar, &modele.hreFinMer, &modele.hreFinJeu, &modele.hreFinVen})
+            *end = QLatin1String(m.close);
+        modeles.append(modele);
+    }
+
+    struct D { int daysAgo; const char *desc, *amount, *km, *image; };
+    const D expenses[] = {{3, "Shampoing hypoallergénique", "86.23", "0", "facture-shampoing.jpg"},
+                          {12, "Livraison à domicile Granby", "0.00", "24", ""},
+                          {30, "Lames de tondeuse", "149.47", "0", ""},
+                          {45, "Serviettes et peignoirs", "63.24", "0", "recu-serviettes.jpg"},
+                          {90, "Visite fournisseur Montréal", "0.00", "162", ""}};
+    depenses.clear();
+    for (const D &d : expenses) {
+        DepenseInfo depense;
+        depense.idDepense = nextId();
+        depense.descDepense = QString::fromUtf8(d.desc);
+        depense.dateDepense = today.addDays(-d.daysAgo).toString(Qt::ISODate);
+        depense.idCatDepense = QStringLiteral("1");
+        const double total = QString::fromLatin1(d.amount).toDouble();
+        depense.montantDepense = QString::number(total / 1.14975, 'f', 2);
+        depense.montantTps = QString::number(total / 1.14975 * 0.05, 'f', 2);
+        depense.montantTvq = QString::number(total / 1.14975 * 0.09975, 'f', 2);
+        depense.montantTotal = QLatin1String(d.amount);
+        depense.km = QLatin1String(d.km);
+        depense.retourDomicile = QStringLiteral("0");
+        depense.image1 = QLatin1String(d.image);
+        depenses.append(depense);
+    }
 }

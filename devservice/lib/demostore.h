@@ -4,6 +4,8 @@
 #include "attenteinfo.h"
 #include "casehoraire.h"
 #include "clientinfo.h"
+#include "depenseinfo.h"
+#include "modelehoraireinfo.h"
 #include "paramappinfo.h"
 #include "raceinfo.h"
 #include "soinsinfo.h"
@@ -37,6 +39,8 @@ public:
     QList<SoinsInfo> soins;
     QList<AttenteInfo> attentes;
     QList<CaseHoraire> cases;
+    QList<ModeleHoraireInfo> modeles; // weekly schedule templates
+    QList<DepenseInfo> depenses;
     QString latestVersion = QStringLiteral("1.0.0");
 
     // The cloud file storage's objects, by object path.
@@ -55,11 +59,16 @@ public:
     // Slots of one groomer ("1001": every groomer) between two dates, inclusive.
     QList<CaseHoraire> casesBetween(const QString &idToiletteur, const QDate &from, const QDate &to) const;
 
+    // A slot as the receipts list sends it: toJson and its receipt number.
+    static JsonFields caseJson(const CaseHoraire &slot);
+
     bool load(const QString &dir);
     bool save(const QString &dir) const;
 
     QString nextId();
 
 private:
+    void seedTemplatesAndExpenses(const QDate &today);
+
     int m_nextId = 1000;
 };

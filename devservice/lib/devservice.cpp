@@ -57,6 +57,7 @@ DevService::DevService(const QString &dataDir, QObject *parent)
     registerStartupScripts(*this);
     registerMapsRoutes(*this);
     registerStorageRoutes(*this);
+    registerTabScripts(*this);
 }
 
 DevService::~DevService() = default;

@@ -107,3 +107,4 @@ QString devRecoveryKey();
 QString devRecoveryToken();
 void registerMapsRoutes(DevService &service);
 void registerStorageRoutes(DevService &service);
+void registerTabScripts(DevService &service);

@@ -2,6 +2,7 @@
 
 #include "installationsettings.h"
 #include "mailsenders.h"
+#include "mainscreenpages.h"
 #include "screenclock.h"
 
 #include <QString>
@@ -39,4 +40,8 @@ struct AppContext {
     // The offline viewer over the text of "localBackup.json" and the maps
     // application; a plain placeholder until the viewer is installed.
     std::function<QWidget *(const QString &localBackup, const QString &mapApp)> makeLocalBackupPage;
+
+    // The pages of other screens that the main screen's tabs and menus open;
+    // a placeholder page stands for each one not installed.
+    MainScreenPages pages;
 };

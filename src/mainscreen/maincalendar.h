@@ -2,23 +2,28 @@
 
 #include "animalclientinfo.h"
 #include "appcontext.h"
+#include "attenteinfo.h"
 #include "calendardatasource.h"
 #include "casehoraire.h"
+#include "clientinfo.h"
 #include "multiselectdialog.h"
 #include "paramappinfo.h"
 #include "result.h"
 #include "schedulecontroller.h"
+#include "soinsinfo.h"
 #include "statutinfo.h"
 #include "toiletteurinfo.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QList>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -27,6 +32,7 @@ class LoadingOverlay;
 class QLabel;
 class QLineEdit;
 class ServiceReply;
+class SlideInBar;
 
 // The main screen: the program's home from the login until the log-out. It
 // holds everything the calendar, the boarding timeline, the side menu, the
@@ -189,6 +195,81 @@ public:
     void onLongPressCalendar(const CalendarTapDetails &details, const QString &idToiletteur);
     QPoint tapPosition; // last press on the calendar area or the boarding timeline, window coordinates
 
+    // --- Tabs: bottom navigation, list tabs, page openers, merge, service order ---
+    // The list tabs' search texts; the app bars' fields write them (the
+    // templates and expenses bars too) and redraw: the shown list asks again
+    // when one of its texts has changed.
+    QString searchClient, searchRace, searchSoins, searchAttente, searchRecu;
+    QString searchModeleHoraire, searchDepense;
+    bool afficherClientsInactifs = false;
+    QList<ClientInfo> listClientInfo;   // the last client list fetched with an empty search
+    QList<SoinsInfo> listSoinsInfo;     // the last service list fetched with an empty search
+    bool soinsOrdreChanged = false;     // the next service fetch shows listSoinsInfo as reordered
+    QList<AttenteInfo> listAttenteInfo; // the last waiting list fetched with an empty search
+    ClientInfo clientToKeep;            // idClient "" while no client is chosen for a merge
+    QDateTime menuDate;                 // the date-time the calendar's menus and "Appliquer horaire" work on
+
+    // Shows tab index (0..5) and redraws; the frame follows stateChanged.
+    void setSelectedIndex(int index);
+    void onItemTapped(int index);
+    void onMoreMenuSelected(const QString &value);
+    // The more menu over the sixth item of the bottom navigation.
+    void openMoreMenu();
+    // Runs action when the account type may open a guarded section: at once,
+    // after the administrator password, or not at all.
+    void runWithAccess(std::function<void()> action);
+    QWidget *bottomNavigationWidget();
+    QWidget *floatingButtonsWidget();
+    // The body of list tab 1, 2, 3 or of sub-page 6..9; nullptr for others.
+    QWidget *tabWidget(int index);
+    QString getFabTooltip() const;
+    void onPressFab();
+    void onPressFabRefresh();
+    void gotoPreviousCalendar();
+    void gotoNextCalendar();
+    // Asks the shown list tab for its list again.
+    void reloadShownList();
+
+    void openParamAppPage(const QString &key);
+    void openModeleHorairePage(const QString &idModeleHoraire, const QStringList &names, const QStringList &ids,
+                               const QString &nomToiletteur);
+    void openSoinsPage(const QString &idSoins, const QString &codeSoins, const QString &nomEspece);
+    void openRacePage(const QString &idRace);
+    void openDepensePage(const QString &idDepense, const ParamAppInfo &params);
+    void openExportPage(const ParamAppInfo &params, const QString &key, const QStringList &names, const QStringList &ids);
+    void openClientPage(const QString &idClient, const ParamAppInfo &params);
+    void openAnimalPage(const QString &idAnimal, const QString &idClient, const QStringList &names,
+                        const ParamAppInfo &params);
+    void openAttentePage(const QString &idAttente, const QList<ClientInfo> &clients, const QStringList &names,
+                         const QStringList &ids, const QString &idToiletteur, const QString &idToiletteurSession,
+                         const ParamAppInfo &params, const QString &idCaseHoraire);
+    void openCaseHorairePage(const QString &idCaseHoraire, const QList<ClientInfo> &clients, const QStringList &names,
+                             const QStringList &ids, const QString &idToiletteur, const QString &idToiletteurSession,
+                             const QDateTime &start, const ParamAppInfo &params, const QString &idAttente,
+                             const QString &idClient, const QString &nomAnimal, const QString &codeSoins);
+    void openHorairePage(const QDateTime &date, const ParamAppInfo &params);
+    void envoyerRecu(const CaseHoraire &record);
+
+    void onSelectAttenteToiletteurFilter(const QString &name);
+    void deleteAttenteConfirm(const QString &idAttente, const QString &key);
+    void deleteAttente(const QString &idAttente, const QString &key);
+    void onClickDeleteModeleHoraire(const QString &idModeleHoraire);
+    void deleteModeleHoraire(const QString &idModeleHoraire);
+    void deleteDepenseConfirm(const QString &idDepense);
+    void deleteDepense(const QString &idDepense);
+
+    // "Fusionner" on a client: chooses it, or asks to merge it into the one chosen.
+    void onMergeClient(const ClientInfo &client);
+    void showFlushbarMergeClient(const ClientInfo &client);
+    void dismissFlushbarMergeClient();
+    void mergeClient(const QString &idClientToKeep, const QString &idClientToDelete);
+    // The end of a drag on the services tab: the position before it and the
+    // drop position counted before the removal.
+    void updateSoinsOrdre(int oldIndex, int dropIndex);
+
+    QColor getClientAvatarColor(const QString &actif) const;
+    static QColor getSoinsAvatarColor(const QString &nonUtilise, const QString &idEspece);
+
 signals:
     // After every redraw.
     void stateChanged();
@@ -218,4 +299,14 @@ private:
     std::optional<QStringList> m_pendingCalendarRange;
     void runCalendarPhase(quint64 serial, int phase, const QDateTime &start, const QDateTime &end,
                           const QString &historyStart, const QString &groomerId);
+    // --- Tabs: bottom navigation, list tabs, page openers, merge, service order ---
+    class BottomNavigation; // maincalendar_tabs.cpp
+    class FloatingButtons;  // maincalendar_tabs.cpp
+    BottomNavigation *m_bottomNavigation = nullptr;
+    FloatingButtons *m_fabColumn = nullptr;
+    QWidget *m_listTabs[10] = {}; // the list tabs by tab (1..3) and sub-page (6..9)
+    QPointer<SlideInBar> m_mergeBar;
+    bool m_mergeBarShown = false;
+    // Pushes page; onClosed gets its result unless this screen is gone by then.
+    void pushPage(QWidget *page, std::function<void(std::optional<QString>)> onClosed);
 };

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QColor>
+#include <QIcon>
+
+// The small pictures of the bottom navigation, the floating buttons and the
+// list tiles, drawn as lines so they follow any colour and size.
+enum class TabGlyph {
+    Calendar,
+    Person,
+    Breed,
+    Service,
+    Clock,
+    MoreDots,
+    Refresh,
+    WifiOff,
+    Plus,
+    ArrowLeft,
+    ArrowRight,
+    Phone,
+    Mobile,
+    Message,
+    Mail,
+    Navigation,
+    Contacts,
+    AnimalRecord,
+    Bin,
+    Clip,
+    Cancel,
+    Merge,
+    Dog,
+    Cat,
+    DropDown,
+    Loading,
+};
+
+QIcon tabIcon(TabGlyph glyph, const QColor &color, int size = 24);
