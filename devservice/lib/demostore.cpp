@@ -326,10 +326,10 @@ void DemoStore::seedDemo(const QDate &today)
             cases.append(lunch);
         }
     }
-    // A boarding stay over three nights.
-    {
-        const ClientInfo &c = clients[2];
-        const AnimalInfo &a = animaux[2];
+    // Boarding stays: over nights, within a day, and one cancelled.
+    auto addStay = [&](int ci, int groomer, int dayOffset, const char *debut, const char *fin, int status) {
+        const ClientInfo &c = clients[ci];
+        const AnimalInfo &a = animaux[ci];
         CaseHoraire stay;
         stay.typeCase = QStringLiteral("1");
         stay.idCaseHoraire = nextId();
@@ -339,13 +339,13 @@ void DemoStore::seedDemo(const QDate &today)
         stay.idAnimal = a.idAnimal;
         stay.nomAnimal = a.nomAnimal;
         stay.nomFr = a.nomRace;
-        stay.idStatut = QStringLiteral("3");
-        stay.couleur = statuts[2].couleur;
-        stay.dateJour = today.addDays(1).toString(Qt::ISODate);
-        stay.hreDebut = QStringLiteral("9");
-        stay.hreFin = QStringLiteral("81"); // 09:00 three days later
-        stay.idToiletteur = toiletteursPension[0].idToiletteur;
-        stay.prenomToiletteur = toiletteursPension[0].prenomToiletteur;
+        stay.idStatut = statuts[status].idStatut;
+        stay.couleur = statuts[status].couleur;
+        stay.dateJour = today.addDays(dayOffset).toString(Qt::ISODate);
+        stay.hreDebut = QLatin1String(debut);
+        stay.hreFin = QLatin1String(fin);
+        stay.idToiletteur = toiletteursPension[groomer].idToiletteur;
+        stay.prenomToiletteur = toiletteursPension[groomer].prenomToiletteur;
         stay.nomToiletteur = QStringLiteral("pension");
         stay.tel = c.telCell;
         stay.telCell = c.telCell;
@@ -354,7 +354,11 @@ void DemoStore::seedDemo(const QDate &today)
         stay.tauxTPS = params.tauxTPS;
         stay.tauxTVQ = params.tauxTVQ;
         cases.append(stay);
-    }
+    };
+    addStay(2, 0, 1, "9", "81", 2);  // 09:00 three days later
+    addStay(3, 1, -1, "14", "62", 0); // 14:00 two days later
+    addStay(4, 0, 5, "10", "16", 2);  // a day stay
+    addStay(6, 1, 3, "9", "57", 7);   // cancelled
 
     attentes.clear();
     for (int i = 0; i < 3; ++i) {

@@ -58,6 +58,7 @@ DevService::DevService(const QString &dataDir, QObject *parent)
     registerMapsRoutes(*this);
     registerStorageRoutes(*this);
     registerTabScripts(*this);
+    registerFrameScripts(*this);
 }
 
 DevService::~DevService() = default;

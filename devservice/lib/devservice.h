@@ -108,3 +108,4 @@ QString devRecoveryToken();
 void registerMapsRoutes(DevService &service);
 void registerStorageRoutes(DevService &service);
 void registerTabScripts(DevService &service);
+void registerFrameScripts(DevService &service);

@@ -16,6 +16,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QSet>
@@ -31,6 +32,7 @@ class Form;
 class LoadingOverlay;
 class QLabel;
 class QLineEdit;
+class QStackedWidget;
 class ServiceReply;
 class SlideInBar;
 
@@ -270,12 +272,51 @@ public:
     QColor getClientAvatarColor(const QString &actif) const;
     static QColor getSoinsAvatarColor(const QString &nonUtilise, const QString &idEspece);
 
+    // --- Frame, boarding timeline, side menu, display options, legend, app bars ---
+    // The boarding timeline's controller. While the boarding tab is shown it
+    // is mainController, so the date jump and the page turns move the
+    // timeline; on every other tab mainController is the calendar's.
+    ScheduleController *pensionController = nullptr;
+    CalendarCaseHoraireDataSource *events = nullptr; // the timeline's entries and rows
+    QStringList nameCollection;                      // the rows' names: the boarding groomers' first names
+    QList<CaseHoraire> listAnnulationPension;        // cancelled stays of the last boarding load
+    int nbAnnulationPension = 0;
+    void getData_fillCaseHorairePension(const QDateTime &first, const QDateTime &last);
+    void onPensionDateChanged(const QList<QDate> &visibleDates);
+    // The boarding tab's body: the timeline under its loading overlay.
+    QWidget *boardingWidget();
+
+    bool showOptions = false; // the side menu's display options are open
+    void openSideMenu();
+    void closeSideMenu();
+    bool isSideMenuOpen() const;
+    void openLegendePage();
+
+    QString lastTappedId; // the calendar entry tapped last; "" makes the next tap a first one
+    void showPickerJumpToDate();
+    // Shows date in the main calendar (or the timeline) and, for "Tous" off the
+    // boarding tab, in every groomer's calendar.
+    void jumpToDate(const QDate &date);
+    void showViewMenu();
+    void onViewMenuSelected(const QString &value);
+    void showMultiSelectToiletteur();
+    void showCancellationList();
+    // Entry points of screens still to come: each only says it was asked.
+    void openListClientPage();
+    void getStatsMessage(const QString &dateDebut, const QString &dateFin, const QString &idToiletteur);
+    void fillListCaseHoraireDialog(const QString &ids, const QString &title, int mode);
+    void dismissFlushbarInfoCh();
+
 signals:
     // After every redraw.
     void stateChanged();
     // --- Calendar loads and views ---
     void calendarTapped(const CalendarTapDetails &details, const QString &idToiletteur);
     void calendarLongPressed(const CalendarTapDetails &details, const QString &idToiletteur);
+    // --- Frame, boarding timeline, side menu, display options, legend, app bars ---
+    void clientSearchRequested();
+    void statsMessageRequested(const QString &dateDebut, const QString &dateFin, const QString &idToiletteur);
+    void listCaseHoraireDialogRequested(const QString &ids, const QString &title, int mode);
 
 private:
     void post(const QString &script, const Form &form, std::function<void(const ServiceReply &)> done);
@@ -283,13 +324,8 @@ private:
     void applyValidation(const QStringList &fields);
     void writeLocalBackup(const QString &text);
     void buildFrame();
-    void reportPlaceholderRange();
 
     AppContext m_app;
-    QWidget *m_calendarArea = nullptr;
-    LoadingOverlay *m_overlay = nullptr;
-    QLabel *m_calendarText = nullptr;
-    QLabel *m_title = nullptr;
     // --- Calendar loads and views ---
     class CalendarArea; // maincalendar_views.cpp
     CalendarArea *m_calendarViews = nullptr;
@@ -299,6 +335,24 @@ private:
     std::optional<QStringList> m_pendingCalendarRange;
     void runCalendarPhase(quint64 serial, int phase, const QDateTime &start, const QDateTime &end,
                           const QString &historyStart, const QString &groomerId);
+    // --- Frame, boarding timeline, side menu, display options, legend, app bars ---
+    class AppBar;           // maincalendar_appbars.cpp
+    class SideMenu;         // maincalendar_sidemenu.cpp
+    class BoardingTimeline; // maincalendar_boarding.cpp
+    AppBar *m_appBar = nullptr;
+    SideMenu *m_sideMenu = nullptr;
+    BoardingTimeline *m_boarding = nullptr;
+    QStackedWidget *m_body = nullptr;
+    QHash<int, QWidget *> m_bodies; // by tab, sub-pages 6..9 by their own number
+    QWidget *m_floatingButtons = nullptr;
+    ScheduleController *m_calendarController = nullptr; // mainController off the boarding tab
+    bool m_refreshingFrame = false;
+    bool m_frameAgain = false; // a redraw was asked while the frame refreshed
+    void followShownTab();
+    void refreshFrame();
+    void placeFloatingButtons();
+    QWidget *makeAppBar();   // maincalendar_appbars.cpp
+    QWidget *makeSideMenu(); // maincalendar_sidemenu.cpp
     // --- Tabs: bottom navigation, list tabs, page openers, merge, service order ---
     class BottomNavigation; // maincalendar_tabs.cpp
     class FloatingButtons;  // maincalendar_tabs.cpp

@@ -1,118 +1,152 @@
-// The screen's frame until the calendar views, side menu and tabs stand: a
-// bar with the selected groomer, the offline and log-out entries, and the
-// calendar area under its loading overlay. The area reports the days of the
-// main controller's view as the calendar views will, so the start-up's first
-// calendar load runs.
+// The main screen's frame: the app bar of the shown tab, the body of the tab
+// (the calendar area, a list tab, the boarding timeline), the floating
+// buttons over the body's bottom right corner, the bottom navigation and the
+// side menu, which slides in over everything. The pieces stay; every redraw
+// refreshes them from the state and shows the body of the current tab.
 
 #include "maincalendar.h"
 
-#include "loadingoverlay.h"
-#include "utils_time.h"
-
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
-#include <QTimer>
+#include <QEvent>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace {
 
-QList<QDate> visibleDays(const ScheduleController &controller)
+// Keeps the floating buttons in the bottom right corner of the body.
+class CornerKeeper : public QObject {
+public:
+    CornerKeeper(QWidget *host, std::function<void()> place) : QObject(host), m_place(std::move(place))
+    {
+        host->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)
+            m_place();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_place;
+};
+
+constexpr int kBodyKeyEmpty = -1;
+
+// Tabs 0 to 4 by their number, the more menu's pages by theirs (6 to 9).
+int bodyKey(int selectedIndex, int selectedSubPage)
 {
-    const QDate day = controller.displayDate().date();
-    QList<QDate> days;
-    auto run = [&days](QDate from, int count) {
-        for (int i = 0; i < count; ++i)
-            days.append(from.addDays(i));
-    };
-    const QDate sunday = day.addDays(-(day.dayOfWeek() % 7));
-    switch (controller.view()) {
-    case ScheduleViewKind::Day:
-        run(day, 1);
-        break;
-    case ScheduleViewKind::WorkWeek:
-        run(sunday.addDays(1), 5);
-        break;
-    case ScheduleViewKind::Month: {
-        const QDate firstOfMonth(day.year(), day.month(), 1);
-        run(firstOfMonth.addDays(-(firstOfMonth.dayOfWeek() % 7)), 42);
-        break;
-    }
-    case ScheduleViewKind::Week:
-    case ScheduleViewKind::Timeline:
-        run(sunday, 7);
-        break;
-    }
-    return days;
+    if (selectedIndex >= 0 && selectedIndex <= 4)
+        return selectedIndex;
+    if (selectedIndex == 5 && selectedSubPage >= 6 && selectedSubPage <= 9)
+        return selectedSubPage;
+    return kBodyKeyEmpty;
 }
 
 } // namespace
 
 void MainCalendar::buildFrame()
 {
+    m_calendarController = mainController;
+    pensionController = new ScheduleController(this);
+    pensionController->setView(ScheduleViewKind::Timeline);
+    pensionController->setDisplayDate(selectedDate);
+    events = new CalendarCaseHoraireDataSource({}, {}, this);
+
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    layout->addWidget(makeAppBar());
 
-    auto *bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("mainBar"));
-    bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setStyleSheet(QStringLiteral("#mainBar { background: #800080; } #mainBar QLabel { color: white; font-size: 18px; }"
-                                      " #mainBar QPushButton { color: white; background: transparent; border: 1px solid white;"
-                                      " border-radius: 4px; padding: 4px 10px; }"));
-    auto *barLayout = new QHBoxLayout(bar);
-    m_title = new QLabel(bar);
-    m_title->setObjectName(QStringLiteral("mainTitle"));
-    barLayout->addWidget(m_title, 1);
-    auto *offline = new QPushButton(QStringLiteral("Mode Hors ligne"), bar);
-    offline->setObjectName(QStringLiteral("offlineButton"));
-    auto *logoutButton = new QPushButton(QStringLiteral("Déconnexion"), bar);
-    logoutButton->setObjectName(QStringLiteral("logoutButton"));
-    barLayout->addWidget(offline);
-    barLayout->addWidget(logoutButton);
-    connect(offline, &QPushButton::clicked, this, [this] { openLocalBackupPage(); });
-    connect(logoutButton, &QPushButton::clicked, this, [this] { logout(); });
-    layout->addWidget(bar);
+    auto *content = new QWidget(this);
+    content->setObjectName(QStringLiteral("frameContent"));
+    auto *contentLayout = new QVBoxLayout(content);
+    contentLayout->setContentsMargins(0, 0, 0, 0);
+    m_body = new QStackedWidget(content);
+    m_body->setObjectName(QStringLiteral("frameBody"));
+    contentLayout->addWidget(m_body);
+    layout->addWidget(content, 1);
 
-    m_calendarArea = new QWidget(this);
-    m_calendarArea->setObjectName(QStringLiteral("calendarArea"));
-    auto *areaLayout = new QVBoxLayout(m_calendarArea);
-    m_calendarText = new QLabel(m_calendarArea);
-    m_calendarText->setObjectName(QStringLiteral("calendarText"));
-    m_calendarText->setAlignment(Qt::AlignCenter);
-    areaLayout->addWidget(m_calendarText);
-    layout->addWidget(m_calendarArea, 1);
-    m_overlay = new LoadingOverlay(m_calendarArea);
+    m_floatingButtons = floatingButtonsWidget();
+    m_floatingButtons->setParent(content);
+    m_floatingButtons->show();
+    new CornerKeeper(content, [this] { placeFloatingButtons(); });
 
-    connect(mainController, &ScheduleController::viewChanged, this, [this] { reportPlaceholderRange(); });
-    connect(mainController, &ScheduleController::displayDateChanged, this, [this] { reportPlaceholderRange(); });
-    // Once the screen is up, as a calendar view reports its days when first shown.
-    QTimer::singleShot(0, this, [this] { reportPlaceholderRange(); });
+    QWidget *navigation = bottomNavigationWidget();
+    layout->addWidget(navigation);
+    navigation->show();
+
+    // Over everything, hidden until the menu button opens it.
+    makeSideMenu();
     redraw();
 }
 
-void MainCalendar::reportPlaceholderRange()
+void MainCalendar::followShownTab()
 {
-    const QList<QDate> days = visibleDays(*mainController);
-    if (lastViewChange == days)
+    if (!pensionController)
         return;
-    onCalendarDateChanged(days, mainController);
+    if (selectedIndex == 4) {
+        pensionController->setView(ScheduleViewKind::Timeline);
+        pensionController->setTimelineDays(pensionNbDays);
+        mainController = pensionController;
+    } else {
+        mainController = m_calendarController;
+    }
+}
+
+void MainCalendar::refreshFrame()
+{
+    followShownTab();
+
+    const int key = bodyKey(selectedIndex, selectedSubPage);
+    QWidget *body = m_bodies.value(key);
+    if (!body) {
+        if (key == 0)
+            body = calendarAreaWidget();
+        else if (key == 4)
+            body = boardingWidget();
+        else if (key != kBodyKeyEmpty)
+            body = tabWidget(key);
+        if (!body) {
+            body = new QWidget(m_body);
+            body->setObjectName(QStringLiteral("emptyBody"));
+        }
+        m_bodies.insert(key, body);
+        m_body->addWidget(body);
+    }
+    if (m_body->currentWidget() != body)
+        m_body->setCurrentWidget(body);
+    placeFloatingButtons();
+}
+
+void MainCalendar::placeFloatingButtons()
+{
+    if (!m_floatingButtons)
+        return;
+    QWidget *host = m_floatingButtons->parentWidget();
+    m_floatingButtons->adjustSize();
+    const QSize size = m_floatingButtons->sizeHint().expandedTo(m_floatingButtons->minimumSizeHint());
+    m_floatingButtons->setGeometry(host->width() - size.width() - 16, host->height() - size.height() - 16, size.width(),
+                                   size.height());
+    m_floatingButtons->raise();
 }
 
 void MainCalendar::redraw()
 {
-    if (m_overlay)
-        m_overlay->setBusy(isLoading);
-    if (m_title)
-        m_title->setText(nomToiletteur.isEmpty() ? QStringLiteral("Brevane") : QStringLiteral("Brevane — %1").arg(nomToiletteur));
-    if (m_calendarText) {
-        QString text = QStringLiteral("Horaire");
-        if (lastViewChange && !lastViewChange->isEmpty())
-            text += QStringLiteral(" du %1 au %2").arg(lastViewChange->first().toString(Qt::ISODate),
-                                                      lastViewChange->last().toString(Qt::ISODate));
-        if (isOffline)
-            text += QStringLiteral("\nHors ligne");
-        m_calendarText->setText(text);
+    // A redraw asked while the frame refreshes (a body made on the way may
+    // ask for one) refreshes it again once the first pass is over.
+    if (m_body) {
+        if (m_refreshingFrame) {
+            m_frameAgain = true;
+        } else {
+            m_refreshingFrame = true;
+            do {
+                m_frameAgain = false;
+                refreshFrame();
+            } while (m_frameAgain);
+            m_refreshingFrame = false;
+        }
     }
     emit stateChanged();
 }
