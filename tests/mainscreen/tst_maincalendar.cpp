@@ -36,6 +36,15 @@ void waitForFirstLoad(StartupFixture &f, MainCalendar *main)
     QTRY_VERIFY(f.scripts().contains(QStringLiteral("getNbAttente_V1.php")));
 }
 
+// Until every request of the start-up has reached the stand-in.
+void waitForStartupEnd(StartupFixture &f, MainCalendar *main)
+{
+    waitForFirstLoad(f, main);
+    QTRY_VERIFY(f.scripts().contains(QStringLiteral("getLatestVersionWindows.php")));
+    QTRY_VERIFY(f.scripts().contains(QStringLiteral("getCaseHoraireByToiletteurV14_localBackup.php")));
+    QTRY_VERIFY(f.scripts().contains(QStringLiteral("getToiletteurPension.php")));
+}
+
 QStringList scriptsAfter(const StartupFixture &f, qsizetype from)
 {
     return f.scripts().mid(from);
@@ -338,10 +347,7 @@ void TestMainCalendar::refreshTick()
 
     StartupFixture f;
     MainCalendar *main = openMain(f, demoKey(f));
-    waitForFirstLoad(f, main);
-    QTRY_VERIFY(f.scripts().contains(QStringLiteral("getLatestVersionWindows.php")));
-    QTRY_VERIFY(f.scripts().contains(QStringLiteral("getCaseHoraireByToiletteurV14_localBackup.php")));
-    QTest::qWait(0);
+    waitForStartupEnd(f, main);
 
     main->selectedIndex = tab;
     main->appLifecycleState = foreground ? Qt::ApplicationActive : Qt::ApplicationInactive;
@@ -374,8 +380,7 @@ void TestMainCalendar::resumeReloadsAfterDelay()
 
     StartupFixture f;
     MainCalendar *main = openMain(f, demoKey(f));
-    waitForFirstLoad(f, main);
-    QTRY_VERIFY(f.scripts().contains(QStringLiteral("getLatestVersionWindows.php")));
+    waitForStartupEnd(f, main);
     main->selectedIndex = tab;
 
     // Leaving the foreground loads nothing.
