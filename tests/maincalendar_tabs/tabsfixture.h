@@ -1,0 +1,221 @@
+#pragma once
+
+// What the tab tests share: the stand-in in-process, the main screen opened
+// on it past its start-up, the pages it pushes, and the dialogs, menus and
+// toasts it shows.
+
+#include "appcontext.h"
+#include "devservice.h"
+#include "files.h"
+#include "listtab.h"
+#include "listtabs.h"
+#include "maincalendar.h"
+#include "navigator.h"
+#include "preferences.h"
+#include "secretstore.h"
+#include "systemservices.h"
+#include "toast.h"
+#include "webservice.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+struct TabsFixture {
+    QTemporaryDir dir;
+    DevService service;
+    std::unique_ptr<WebService> web;
+    MemorySecretStore secrets;
+    ManualClock clock{QDateTime(QDate(2024, 5, 15), QTime(10, 0))};
+    std::unique_ptr<Preferences> prefs;
+    RecordingSystemServices system;
+    Navigator navigator;
+    QWidget host; // shows a list tab when no frame holds it
+    AppContext app;
+    MainCalendar *main = nullptr;
+
+    explicit TabsFixture(const QString &typeCompte = QStringLiteral("admin"))
+    {
+        // The demo data around the screen's own today.
+        service.store().seedDemo(clock.now().date());
+        service.store().account.typeCompte = typeCompte;
+        service.listen();
+        web = std::make_unique<WebService>(service.baseUrl());
+        prefs = std::make_unique<Preferences>(dir.filePath(QStringLiteral("prefs.ini")));
+        Preferences::install(prefs.get());
+        setDocumentsFolder(dir.filePath(QStringLiteral("Documents")));
+        ToastView::setMillisecondsPerSecond(60000); // toasts stay until the next one
+        app.webService = web.get();
+        app.secrets = &secrets;
+        app.clock = &clock;
+        app.followApplicationState = false;
+        app.settings.webserviceBaseUrl = service.baseUrl();
+        app.settings.placeholderCredential = QStringLiteral("000000000000TEST");
+        navigator.resize(1000, 700);
+        navigator.show();
+        host.resize(700, 900);
+    }
+
+    ~TabsFixture()
+    {
+        closeDialogs();
+        ToastView::dismiss();
+        Preferences::install(nullptr);
+        setDocumentsFolder(QString());
+    }
+
+    // Opens the main screen and waits until its account, groomers and
+    // settings are in.
+    MainCalendar *open()
+    {
+        main = new MainCalendar(app, service.store().account.key);
+        navigator.push(main);
+        [&] {
+            QTRY_VERIFY(!main->typeCompte.isEmpty());
+            QTRY_VERIFY(!main->listToiletteur.isEmpty());
+            QTRY_VERIFY(!main->params.isEmpty());
+            QTRY_VERIFY(!main->listToiletteurPension.isEmpty());
+        }();
+        return main;
+    }
+
+    // The list tab of index (1..3, 6..9), on screen.
+    template <class Tab = ListTab>
+    Tab *tab(int index)
+    {
+        auto *tab = qobject_cast<Tab *>(main->tabWidget(index));
+        if (tab && !tab->isVisible()) {
+            tab->setParent(&host);
+            tab->setGeometry(host.rect());
+            tab->show();
+            host.show();
+        }
+        return tab;
+    }
+
+    // Shows list tab index and waits for its list.
+    template <class Tab = ListTab>
+    Tab *showTab(int index)
+    {
+        if (index <= 3)
+            main->setSelectedIndex(index);
+        else {
+            main->selectedSubPage = index;
+            main->setSelectedIndex(5);
+        }
+        Tab *shown = tab<Tab>(index);
+        [&] { QTRY_VERIFY(shown && !shown->isWaiting() && !shown->isBusy()); }();
+        return shown;
+    }
+
+    QList<LoggedRequest> requests(const QString &script) const
+    {
+        QList<LoggedRequest> out;
+        for (const LoggedRequest &request : service.requestLog()) {
+            if (request.script == script)
+                out.append(request);
+        }
+        return out;
+    }
+    int count(const QString &script) const { return int(requests(script).size()); }
+
+    static QString toastText()
+    {
+        ToastWidget *toast = ToastView::current();
+        return toast ? toast->text() : QString();
+    }
+
+    static QDialog *shownDialog(const QString &name = QString())
+    {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *dialog = qobject_cast<QDialog *>(w);
+            if (dialog && dialog->isVisible() && (name.isEmpty() || dialog->objectName() == name))
+                return dialog;
+        }
+        return nullptr;
+    }
+
+    static QString labelText(QDialog *dialog, const QString &name)
+    {
+        auto *label = dialog ? dialog->findChild<QLabel *>(name) : nullptr;
+        return label ? label->text() : QStringLiteral("<none>");
+    }
+
+    static QPushButton *button(QDialog *dialog, const QString &text)
+    {
+        for (QPushButton *b : dialog->findChildren<QPushButton *>()) {
+            if (b->text() == text)
+                return b;
+        }
+        return nullptr;
+    }
+
+    static void closeDialogs()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *dialog = qobject_cast<QDialog *>(w)) {
+                dialog->hide();
+                dialog->deleteLater();
+            }
+        }
+    }
+
+    static QMenu *shownMenu(const QString &name)
+    {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *menu = qobject_cast<QMenu *>(w);
+            if (menu && menu->isVisible() && menu->objectName() == name)
+                return menu;
+        }
+        return nullptr;
+    }
+
+    static QAction *menuAction(QMenu *menu, const QString &value)
+    {
+        for (QAction *action : menu->actions()) {
+            if (action->data().toString() == value)
+                return action;
+        }
+        return nullptr;
+    }
+
+    // Clicks a tile, or one of its buttons.
+    static void clickTile(ListTab *tab, int row, const QString &button = QString())
+    {
+        TileListView *list = tab->list();
+        const QRect rect = button.isEmpty() ? list->tileRect(row) : list->buttonRect(row, button);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+    }
+
+    // Opens a tile's menu and chooses the entry of value.
+    void chooseInTileMenu(ListTab *tab, int row, const QString &value)
+    {
+        clickTile(tab, row, QStringLiteral("menu"));
+        QMenu *menu = nullptr;
+        [&] { QTRY_VERIFY((menu = shownMenu(QStringLiteral("tileMenu")))); }();
+        QAction *action = menuAction(menu, value);
+        QVERIFY(action);
+        QVERIFY(action->isEnabled());
+        action->trigger();
+        menu->close();
+    }
+
+    // Answers the confirmation dialog shown with the button of text.
+    static void answer(const QString &text)
+    {
+        QDialog *dialog = nullptr;
+        [&] { QTRY_VERIFY((dialog = shownDialog())); }();
+        QPushButton *b = button(dialog, text);
+        QVERIFY2(b, qPrintable(text));
+        b->click();
+    }
+
+    static QStringList tileTexts(ListTab *tab, int row) { return tab->list()->tiles().at(row).texts(); }
+};
