@@ -331,8 +331,6 @@ private:
     CalendarArea *m_calendarViews = nullptr;
     // Every calendar load takes the next number; a reply of an older one is dropped.
     quint64 m_calendarLoadSerial = 0;
-    // The range of the newest quick load while its reply is awaited.
-    std::optional<QStringList> m_pendingCalendarRange;
     void runCalendarPhase(quint64 serial, int phase, const QDateTime &start, const QDateTime &end,
                           const QString &historyStart, const QString &groomerId);
     // --- Frame, boarding timeline, side menu, display options, legend, app bars ---

@@ -99,11 +99,9 @@ void MainCalendar::getData_fillCaseHoraire_quickLoad(const QDateTime &first, con
     const QString script = calendarScript(calendarTab);
     const QString from = getDatePart(first);
     const QString to = getDatePart(last);
-    m_pendingCalendarRange = QStringList{script, groomerId, from, to};
     post(script, calendarForm(license, calendarTab, groomerId, from, to), [this, serial](const ServiceReply &reply) {
         if (serial != m_calendarLoadSerial)
             return; // a newer load is on its way
-        m_pendingCalendarRange.reset();
         auto failed = [this](const QString &why) {
             textToast(this, lastIdCaseHoraire + QLatin1Char(' ') + why);
             isLoading = false;
@@ -255,15 +253,11 @@ void MainCalendar::onCalendarDateChanged(const QList<QDate> &visibleDates, Sched
                 other->setSelectedDate(selected);
         }
     }
-    lastViewChange = visibleDates;
     // The calendars of "Tous" follow one another and each reports the same
-    // days: the load already on its way for them is enough.
-    if (m_pendingCalendarRange && !visibleDates.isEmpty() && idToiletteur != QLatin1String("-1")) {
-        const QStringList asked{calendarScript(selectedIndex == 0), idToiletteur,
-                                getDatePart(QDateTime(visibleDates.first(), QTime(0, 0))),
-                                getDatePart(QDateTime(visibleDates.last(), QTime(0, 0)))};
-        if (asked == *m_pendingCalendarRange)
-            return;
-    }
+    // days: the first report has asked for them already.
+    const bool followed = idToiletteur == kAllGroomers && lastViewChange == visibleDates;
+    lastViewChange = visibleDates;
+    if (followed)
+        return;
     reloadCalendar();
 }

@@ -1,4 +1,4 @@
-// The calendar entries of loaded slots, and what the boarding timeline fills in.
+// The calendar entries of loaded slots.
 
 #include "maincalendar.h"
 
