@@ -1,13 +1,19 @@
-// The "Tous" week: ten calendars side by side, 3,000 entries in all, drawn
-// by ScheduleView (one painted widget per calendar) and, in the same run, as
-// one QWidget per entry. Renders offscreen into a QImage.
+// The "Tous" week: ten calendars side by side, 3,000 entries in all. The
+// entries are built by the main screen's entry builder from slots decoded
+// from a JSON reply, then drawn by ScheduleView (one painted widget per
+// calendar, the main screen's tiles) and, in the same run, as one QWidget per
+// entry. Renders offscreen into a QImage.
 //
 //   bench_scheduler [entries=3000] [calendars=10] [rounds=5]
 //
-// Prints the first paint and the repaint of the calendar area, the memory
-// each way holds, and whether the aims hold: first paint and repaint under
-// one 60 Hz frame, and at least ten times faster than one widget per entry.
+// Prints the time to build the entries from the decoded slots, the first
+// paint and the repaint of the calendar area, the memory each way holds, and
+// whether the aims hold: first paint and repaint under one 60 Hz frame, and
+// at least ten times faster than one widget per entry.
 
+#include "calendardatasource.h"
+#include "calendarentries.h"
+#include "calendartile.h"
 #include "scheduledatasource.h"
 #include "schedulelayout.h"
 #include "scheduleview.h"
@@ -78,51 +84,117 @@ double median(std::vector<double> values)
 
 // ---- entries ---------------------------------------------------------------
 //
-// Stand-in for the main screen's entry builder. Once the builder that turns
-// decoded slots into calendar entries exists, build them with it here from a
-// decoded reply, time that step and print it as "entries built" beside the
-// paint times below.
-QList<QList<ScheduleEntry>> makeEntries(int total, int calendars)
+// A reply of the week for every groomer, as the calendar load receives it:
+// per groomer and day a lunch and one cancelled appointment (merged into the
+// day's cancellation entry), the rest appointments of 15 to 90 minutes. Every
+// slot gives one entry, so `total` slots give `total` entries.
+QByteArray weekReply(int total, const QStringList &groomers)
 {
     QRandomGenerator rng(42);
     const QStringList first = {QStringLiteral("Marie"), QStringLiteral("Éric"), QStringLiteral("Geneviève"),
                                QStringLiteral("Luc"), QStringLiteral("Chantal")};
     const QStringList last = {QStringLiteral("Côté"), QStringLiteral("Bélanger"), QStringLiteral("Tremblay"),
                               QStringLiteral("Lévesque"), QStringLiteral("Gagnon")};
-    const QStringList pets = {QStringLiteral("Filou (Caniche)"), QStringLiteral("Moka (Shih Tzu)"),
-                              QStringLiteral("Ti-Loup (Husky)"), QStringLiteral("Praline (Bichon)")};
-    const QStringList services = {QStringLiteral("[BAIN]"), QStringLiteral("[COUPE]"),
-                                  QStringLiteral("[BAIN][GRIFFES]")};
-    const QList<QColor> colours = {QColor(0xE91E63), QColor(0x3F51B5), QColor(0x009688),
-                                   QColor(0xFF9800), QColor(0x795548), QColor(0x607D8B)};
-    QList<QList<ScheduleEntry>> perCalendar(calendars);
+    const QStringList pets = {QStringLiteral("Filou"), QStringLiteral("Moka"), QStringLiteral("Ti-Loup"),
+                              QStringLiteral("Praline")};
+    const QStringList breeds = {QStringLiteral("Caniche"), QStringLiteral("Shih Tzu"), QStringLiteral("Husky"),
+                                QStringLiteral("Bichon")};
+    const QStringList services = {QStringLiteral("BAIN"), QStringLiteral("COUPE"), QStringLiteral("GRIF")};
+    const QStringList colours = {QStringLiteral("#E91E63"), QStringLiteral("#3F51B5"), QStringLiteral("#009688"),
+                                 QStringLiteral("#FF9800"), QStringLiteral("#795548")};
+    const int calendars = int(groomers.size());
+    const int fixedPerDay = 2 * calendars; // a lunch and a cancellation per groomer
+    const int appointments = std::max(0, total - 7 * fixedPerDay);
     const int slotsPerDay = int((lastHour - firstHour) * 4); // quarter hours
-    for (int i = 0; i < total; ++i) {
-        const int calendar = i % calendars;
-        const QDate day = weekStart.addDays((i / calendars) % 7);
-        ScheduleEntry e;
-        if (i % 43 == 0) {
-            // A note of the day or the day's cancellations: all day.
-            e.start = QDateTime(day, QTime(0, 0));
-            e.end = e.start;
-            e.allDay = true;
-            e.text = QStringLiteral("Annulation\n==========\n") + first[i % 5] + QLatin1Char(' ') + last[(i / 5) % 5];
-            e.colour = QColor(0xF44336);
-        } else {
-            const int slot = int(rng.bounded(slotsPerDay - 2));
-            const int minutes = 15 * (1 + int(rng.bounded(6)));
-            const QTime start = QTime(7, 30).addSecs(slot * 15 * 60);
-            e.start = QDateTime(day, start);
-            e.end = e.start.addSecs(minutes * 60);
-            e.text = start.toString(QStringLiteral("HH:mm")) + QStringLiteral(" - ") +
-                     e.end.time().toString(QStringLiteral("HH:mm")) + QLatin1Char('\n') + first[i % 5] +
-                     QLatin1Char(' ') + last[(i / 5) % 5] + QLatin1Char('\n') + pets[i % 4] + QLatin1Char('\n') +
-                     services[i % 3];
-            e.colour = colours[i % colours.size()];
+
+    QByteArray json = "[";
+    int id = 1000;
+    auto add = [&](CaseHoraire c, int groomer, QDate day) {
+        c.idCaseHoraire = QString::number(++id);
+        c.dateJour = day.toString(Qt::ISODate);
+        c.prenomToiletteur = groomers[groomer];
+        c.idToiletteur = QString::number(11 + groomer);
+        if (json.size() > 1)
+            json += ',';
+        json += c.toJsonText();
+    };
+    auto appointment = [&](int i, const QString &status, double start, double hours) {
+        CaseHoraire c;
+        c.typeCase = QStringLiteral("1");
+        c.idStatut = status;
+        c.idClient = QString::number(100 + i % 25);
+        c.prenomClient = first[i % 5];
+        c.nomClient = last[(i / 5) % 5];
+        c.nomAnimal = pets[i % 4];
+        c.nomFr = breeds[i % 4];
+        c.codeSoins = services[i % 3];
+        c.couleur = colours[i % 5];
+        c.hreDebut = QString::number(start);
+        c.hreFin = QString::number(start + hours);
+        c.tel = QStringLiteral("450555%1").arg(1000 + i % 9000);
+        c.telCell = c.tel;
+        c.prixFinal = QStringLiteral("45.00");
+        c.prixAvTx = QStringLiteral("51.74");
+        c.borderColor = i % 17 == 0 ? QStringLiteral("#FFA500") : QString();
+        return c;
+    };
+    for (int d = 0; d < 7 && total > 0; ++d) {
+        for (int g = 0; g < calendars; ++g) {
+            CaseHoraire lunch;
+            lunch.typeCase = QStringLiteral("-3");
+            lunch.idStatut = QStringLiteral("1");
+            lunch.hreDebut = QStringLiteral("12");
+            lunch.hreFin = QStringLiteral("13");
+            lunch.descFr = QStringLiteral("Dîner");
+            lunch.couleur = QStringLiteral("#DDDDDD");
+            add(lunch, g, weekStart.addDays(d));
+            add(appointment(d * calendars + g, QStringLiteral("99"), 9, 1), g, weekStart.addDays(d));
         }
-        perCalendar[calendar].append(e);
     }
-    return perCalendar;
+    for (int i = 0; i < appointments; ++i) {
+        const int slot = int(rng.bounded(slotsPerDay - 2));
+        const double hours = 0.25 * (1 + int(rng.bounded(6)));
+        add(appointment(i, i % 3 == 0 ? QStringLiteral("1") : QStringLiteral("3"), firstHour + slot * 0.25, hours),
+            i % calendars, weekStart.addDays((i / calendars) % 7));
+    }
+    json += ']';
+    return json;
+}
+
+QList<StatutInfo> statuses()
+{
+    QList<StatutInfo> list;
+    for (const char *id : {"1", "3", "99", "101", "102"}) {
+        StatutInfo st;
+        st.idStatut = QLatin1String(id);
+        st.couleur = QStringLiteral("#90BE6D");
+        list.append(st);
+    }
+    return list;
+}
+
+// What the main screen does with a decoded reply: one shared slot each, then
+// the entry builder.
+Result<CalendarEntries> buildEntries(const QList<CaseHoraire> &decoded, const EntryBuilderSettings &settings)
+{
+    SlotList slotList;
+    slotList.reserve(decoded.size());
+    for (const CaseHoraire &slot : decoded)
+        slotList.append(std::make_shared<CaseHoraire>(slot));
+    return buildCalendarEntries(slotList, settings);
+}
+
+// The same entries for the widget-per-entry drawing.
+QList<QList<ScheduleEntry>> plainEntries(const QList<EntryList> &columns)
+{
+    QList<QList<ScheduleEntry>> out;
+    for (const EntryList &column : columns) {
+        QList<ScheduleEntry> plain;
+        for (const CalendarCaseHoraire &e : column)
+            plain.append(ScheduleEntry{e.from, e.fin, e.texte, e.couleurFond, e.journeeEntiere, {}});
+        out.append(plain);
+    }
+    return out;
 }
 
 ScheduleStyle tousStyle()
@@ -149,7 +221,7 @@ ScheduleStyle tousStyle()
 
 struct ViewScene {
     std::unique_ptr<QWidget> window;
-    QList<ScheduleEntryList *> sources;
+    QList<CalendarCaseHoraireDataSource *> sources;
     QList<ScheduleView *> views;
 };
 
@@ -169,12 +241,11 @@ ViewScene makeViewScene(int calendars)
         view->setNonWorkingDays({});
         view->controller()->setView(ScheduleViewKind::Week);
         view->controller()->setDisplayDate(QDateTime(weekStart.addDays(3), QTime(12, 0)));
-        view->setTilePainter([](QPainter &p, const ScheduleTile &tile) {
-            // What the main screen's tile does: fill, border, inner margin, text.
-            p.fillRect(tile.rect, tile.source->colour(tile.entry));
-            tile.drawText(p, tile.rect.adjusted(2, 2, -2, -2), Qt::white);
+        auto *source = new CalendarCaseHoraireDataSource({}, {}, view);
+        // The main screen's tile: fill, border, inner margin, text.
+        view->setTilePainter([source](QPainter &p, const ScheduleTile &tile) {
+            appointmentBuilder(p, tile, source->entry(tile.entry));
         });
-        auto *source = new ScheduleEntryList(view);
         view->setDataSource(source);
         scene.sources << source;
         scene.views << view;
@@ -261,11 +332,54 @@ int main(int argc, char **argv)
     const int rounds = args.size() > 3 ? std::max(1, args[3].toInt()) : 5;
     const int repaints = 20;
 
-    const QList<QList<ScheduleEntry>> entries = makeEntries(total, calendars);
+    QStringList groomers;
+    for (int c = 0; c < calendars; ++c)
+        groomers.append(QStringLiteral("Toiletteur %1").arg(c + 1));
+    EntryBuilderSettings settings;
+    settings.view = ScheduleViewKind::Week;
+    settings.tous = true;
+    settings.listToiletteur = groomers + QStringList{QStringLiteral("Tous")};
+    settings.startHour = firstHour;
+    settings.endHour = lastHour;
+    settings.timeInterval = 15;
+    settings.listStatut = statuses();
+
+    // The reply decoded once, as the load does before it builds the entries.
+    const QByteArray reply = weekReply(total, groomers);
+    const Result<QList<CaseHoraire>> decoded = CaseHoraire::listFromJson(reply);
+    if (!decoded) {
+        std::fprintf(stderr, "the reply does not decode: %s\n", qPrintable(decoded.errorText()));
+        return 1;
+    }
+    std::vector<double> building;
+    QList<EntryList> built;
+    for (int r = 0; r < std::max(rounds, 5); ++r) {
+        QElapsedTimer timer;
+        timer.start();
+        Result<CalendarEntries> entries = buildEntries(*decoded, settings);
+        building.push_back(timer.nsecsElapsed() / 1e6);
+        if (!entries) {
+            std::fprintf(stderr, "the entries cannot be built: %s\n", qPrintable(entries.errorText()));
+            return 1;
+        }
+        built = std::move(entries).value().columns;
+    }
+    int entryCount = 0;
+    for (const EntryList &column : built)
+        entryCount += int(column.size());
+    const QList<QList<ScheduleEntry>> entries = plainEntries(built);
+
     QImage image(screenWidth, screenHeight, QImage::Format_ARGB32_Premultiplied);
-    std::printf("Tous week: %d calendars side by side, %d entries, %dx%d, offscreen render into a QImage\n", calendars,
-                total, screenWidth, screenHeight);
-    std::printf("entries built from decoded slots: not measured yet (the main screen's entry builder comes later)\n");
+    std::printf("Tous week: %d calendars side by side, %d entries from %lld slots (%.0f KiB of JSON), %dx%d,"
+                " offscreen render into a QImage\n",
+                calendars, entryCount, static_cast<long long>(decoded->size()), reply.size() / 1024.0, screenWidth,
+                screenHeight);
+    // Every slot's times are local date-times; with TZ unset the C library
+    // looks at /etc/localtime again for each one, which weighs on this step.
+    std::printf("\nEntries built from the decoded slots (shared slots, then the entry builder), TZ %s:\n",
+                qEnvironmentVariableIsSet("TZ") ? qPrintable(qEnvironmentVariable("TZ")) : "unset");
+    std::printf("  entries built    %8.2f ms (median of %zu, worst %.2f)\n", median(building), building.size(),
+                *std::max_element(building.begin(), building.end()));
 
     // ScheduleView: each round a fresh scene, shown and painted empty first so
     // that fonts and the window exist; then the entries arrive and the next
@@ -287,7 +401,7 @@ int main(int argc, char **argv)
         QElapsedTimer timer;
         timer.start();
         for (int c = 0; c < calendars; ++c)
-            scene.sources[c]->setEntries(entries[c]);
+            scene.sources[c]->setEntries(built[c]);
         scene.window->render(&image);
         firstPaint.push_back(timer.nsecsElapsed() / 1e6);
         for (int k = 0; k < repaints; ++k)
