@@ -134,6 +134,13 @@ struct FrameFixture {
         return out;
     }
 
+    // A field of the last request of script; "<none>" before any.
+    QString lastValue(const QString &script, const QString &name) const
+    {
+        const QList<LoggedRequest> sent = requests(script);
+        return sent.isEmpty() ? QStringLiteral("<none>") : sent.last().value(name);
+    }
+
     // Shows the boarding tab and waits for its first load.
     void showBoarding()
     {
