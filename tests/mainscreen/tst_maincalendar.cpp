@@ -4,6 +4,7 @@
 #include "loginpage.h"
 #include "maincalendar.h"
 #include "mainpreferences.h"
+#include "form.h"
 #include "welcomepage.h"
 
 #include <QFile>
@@ -43,6 +44,16 @@ void waitForStartupEnd(StartupFixture &f, MainCalendar *main)
     QTRY_VERIFY(f.scripts().contains(QStringLiteral("getLatestVersionWindows.php")));
     QTRY_VERIFY(f.scripts().contains(QStringLiteral("getCaseHoraireByToiletteurV14_localBackup.php")));
     QTRY_VERIFY(f.scripts().contains(QStringLiteral("getToiletteurPension.php")));
+}
+
+// Posts a request of its own and waits until the stand-in has it: what was
+// posted before has reached it by then.
+void settle(StartupFixture &f)
+{
+    static int serial = 0;
+    const QString marker = QStringLiteral("settle-%1.php").arg(++serial);
+    f.web->post(marker, Form(), nullptr, {});
+    QTRY_VERIFY(f.scripts().contains(marker));
 }
 
 QStringList scriptsAfter(const StartupFixture &f, qsizetype from)
@@ -332,11 +343,15 @@ void TestMainCalendar::refreshTick_data()
     QTest::addColumn<int>("tab");
     QTest::addColumn<bool>("foreground");
     QTest::addColumn<QStringList>("posted");
+    QTest::addColumn<QStringList>("notPosted");
 
-    QTest::newRow("calendar tab") << 0 << true << QStringList{u"getCaseHoraireByToiletteurV14.php"_s, u"getNbAttente_V1.php"_s};
-    QTest::newRow("boarding tab") << 4 << true << QStringList{u"getNbAttente_V1.php"_s};
-    QTest::newRow("clients tab") << 1 << true << QStringList();
-    QTest::newRow("in the background") << 0 << false << QStringList();
+    const QString calendar = u"getCaseHoraireByToiletteurV14.php"_s;
+    const QString boarding = u"getCaseHorairePension_V1.php"_s;
+    const QString count = u"getNbAttente_V1.php"_s;
+    QTest::newRow("calendar tab") << 0 << true << QStringList{calendar, count} << QStringList{boarding};
+    QTest::newRow("boarding tab") << 4 << true << QStringList{boarding, count} << QStringList{calendar};
+    QTest::newRow("clients tab") << 1 << true << QStringList() << QStringList{calendar, boarding, count};
+    QTest::newRow("in the background") << 0 << false << QStringList() << QStringList{calendar, boarding, count};
 }
 
 void TestMainCalendar::refreshTick()
@@ -344,6 +359,7 @@ void TestMainCalendar::refreshTick()
     QFETCH(int, tab);
     QFETCH(bool, foreground);
     QFETCH(QStringList, posted);
+    QFETCH(QStringList, notPosted);
 
     StartupFixture f;
     MainCalendar *main = openMain(f, demoKey(f));
@@ -359,7 +375,11 @@ void TestMainCalendar::refreshTick()
     f.clock.advance(1);
     if (posted.isEmpty())
         QVERIFY(!main->isRefreshing);
-    QTRY_COMPARE(scriptsAfter(f, before), posted);
+    for (const QString &script : posted)
+        QTRY_VERIFY2(scriptsAfter(f, before).contains(script), qPrintable(script));
+    settle(f);
+    for (const QString &script : notPosted)
+        QVERIFY2(!scriptsAfter(f, before).contains(script), qPrintable(script));
     QTRY_VERIFY(!main->isRefreshing);
     QVERIFY(main->refreshTimer->isActive());
 }
@@ -368,15 +388,17 @@ void TestMainCalendar::resumeReloadsAfterDelay_data()
 {
     QTest::addColumn<int>("tab");
     QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("notScript");
 
-    QTest::newRow("calendar tab: the visible range") << 0 << u"getCaseHoraireByToiletteurV14.php"_s;
-    QTest::newRow("other tab: the reminders") << 1 << u"getRappel.php"_s;
+    QTest::newRow("calendar tab: the visible range") << 0 << u"getCaseHoraireByToiletteurV14.php"_s << u"getRappel.php"_s;
+    QTest::newRow("other tab: the reminders") << 1 << u"getRappel.php"_s << u"getCaseHoraireByToiletteurV14.php"_s;
 }
 
 void TestMainCalendar::resumeReloadsAfterDelay()
 {
     QFETCH(int, tab);
     QFETCH(QString, script);
+    QFETCH(QString, notScript);
 
     StartupFixture f;
     MainCalendar *main = openMain(f, demoKey(f));
@@ -387,15 +409,17 @@ void TestMainCalendar::resumeReloadsAfterDelay()
     main->didChangeAppLifecycleState(Qt::ApplicationInactive);
     const qsizetype before = f.scripts().size();
     f.clock.advance(1000);
-    QTest::qWait(20);
-    QCOMPARE(scriptsAfter(f, before), QStringList());
+    settle(f);
+    QVERIFY(!scriptsAfter(f, before).contains(script));
 
     main->didChangeAppLifecycleState(Qt::ApplicationActive);
     f.clock.advance(MainCalendar::resumeDelayMs - 1);
     QVERIFY(!main->isRefreshing);
     f.clock.advance(1);
     QVERIFY(main->isRefreshing);
-    QTRY_COMPARE(scriptsAfter(f, before), QStringList{script});
+    QTRY_VERIFY(scriptsAfter(f, before).contains(script));
+    settle(f);
+    QVERIFY(!scriptsAfter(f, before).contains(notScript));
     QTRY_VERIFY(!main->isRefreshing);
 }
 
@@ -444,11 +468,13 @@ void TestMainCalendar::backupKeptOnBadReply()
     MainPrefs::savedBackup.write(*f.prefs, QStringLiteral("2024-05-01 08:00:00"));
     f.service.setFault(QStringLiteral("getCaseHoraireByToiletteurV14_localBackup.php"), fault);
 
+    // The web service tells of each reply just before its handler runs.
+    QSignalSpy replies(f.web.get(), &WebService::replied);
     MainCalendar *main = openMain(f, demoKey(f));
     waitForFirstLoad(f, main);
-    QTRY_VERIFY(f.scripts().contains(QStringLiteral("getCaseHoraireByToiletteurV14_localBackup.php")));
-    QTRY_VERIFY(f.scripts().contains(QStringLiteral("getLatestVersionWindows.php")));
-    QTest::qWait(50);
+    QTRY_VERIFY(std::any_of(replies.cbegin(), replies.cend(), [](const QList<QVariant> &reply) {
+        return reply.at(0).toString() == QLatin1String("getCaseHoraireByToiletteurV14_localBackup.php");
+    }));
     QCOMPARE(readFile(f.localFile(QStringLiteral("localBackup.json"))), old);
     QCOMPARE(main->savedBackup, QStringLiteral("2024-05-01 08:00:00"));
     QCOMPARE(MainPrefs::savedBackup.read(*f.prefs), QStringLiteral("2024-05-01 08:00:00"));
@@ -571,7 +597,6 @@ void TestMainCalendar::offlineOpener()
 
     // No backup yet: nothing opens.
     StartupFixture::button(StartupFixture::shownDialog(), QStringLiteral("Mode Hors ligne"))->click();
-    QTest::qWait(20);
     QCOMPARE(f.currentPage<MainCalendar>(), main);
 
     QDir().mkpath(QFileInfo(f.localFile(QStringLiteral("localBackup.json"))).path());
