@@ -60,7 +60,7 @@ public:
 
     // --- Account ---------------------------------------------------------
     QString license;          // sent as "license"; field 5 of the re-validation replaces it
-    QString globalLicenceKey; // the key the screen opened with; handed to the pages
+    QString globalLicenceKey; // the key the screen opened with (_globalLicenceKey); handed to the pages
     QString username;         // the installation's placeholder credential, for the re-validation only
     QString password;
     QString idToiletteurSession = QStringLiteral("1"); // the user's own groomer
@@ -72,6 +72,8 @@ public:
     QString nomToiletteur;                             // selected groomer's first name, or "Tous"
     QString idToiletteur = QStringLiteral("-1");       // "1001" for "Tous", "-1" none yet
     QString idToiletteurColonne = QStringLiteral("1"); // groomer of the calendar last touched
+    // The four groomer lists below are also the "library-wide copies"
+    // (_global_listToiletteur, ...) that the editors and menus read.
     QStringList listToiletteur;                        // first names, "Tous" last
     QStringList listIdToiletteur;                      // ids, "1001" last
     QList<ToiletteurInfo> listToiletteurPension;
