@@ -36,6 +36,16 @@ Form calendarForm(const QString &license, bool calendarTab, const QString &groom
     return form;
 }
 
+// A load that failed: the slot handled last and the error as a toast, the
+// refresh button's offline look; the entries shown stay.
+void showFailedLoad(MainCalendar &screen, const QString &why)
+{
+    textToast(&screen, screen.lastIdCaseHoraire + QLatin1Char(' ') + why);
+    screen.isLoading = false;
+    screen.isOffline = true;
+    screen.redraw();
+}
+
 QDateTime midnightOf(const QDateTime &dt)
 {
     return QDateTime(dt.date(), QTime(0, 0));
@@ -102,15 +112,9 @@ void MainCalendar::getData_fillCaseHoraire_quickLoad(const QDateTime &first, con
     post(script, calendarForm(license, calendarTab, groomerId, from, to), [this, serial](const ServiceReply &reply) {
         if (serial != m_calendarLoadSerial)
             return; // a newer load is on its way
-        auto failed = [this](const QString &why) {
-            textToast(this, lastIdCaseHoraire + QLatin1Char(' ') + why);
-            isLoading = false;
-            isOffline = true;
-            redraw();
-        };
         const auto records = lenientLoad<CaseHoraire>(reply);
         if (!records) {
-            failed(records.errorText());
+            showFailedLoad(*this, records.errorText());
         } else {
             isOffline = false;
             isLoading = false;
@@ -123,7 +127,7 @@ void MainCalendar::getData_fillCaseHoraire_quickLoad(const QDateTime &first, con
             }
             const Result<bool> built = fillCalendarFromListCaseHoraire(shown, true);
             if (!built)
-                failed(built.errorText());
+                showFailedLoad(*this, built.errorText());
         }
         isLoading = false;
         isRefreshing = false;
@@ -179,8 +183,13 @@ void MainCalendar::runCalendarPhase(quint64 serial, int phase, const QDateTime &
     if (serial != m_calendarLoadSerial)
         return;
     const bool calendarTab = selectedIndex == 0;
-    if (phase > 1 && !calendarTab)
-        return; // the following year and the past are for the calendar only
+    if (phase > 3 || (phase > 1 && !calendarTab)) {
+        // The following year and the past are for the calendar only. Whatever
+        // failed on the way, the refresh button stops turning.
+        isRefreshing = false;
+        redraw();
+        return;
+    }
     QString from;
     QString to;
     if (phase == 1) {
@@ -203,15 +212,9 @@ void MainCalendar::runCalendarPhase(quint64 serial, int phase, const QDateTime &
          [this, serial, phase, start, end, historyStart, groomerId](const ServiceReply &reply) {
              if (serial != m_calendarLoadSerial)
                  return;
-             auto failed = [this](const QString &why) {
-                 textToast(this, lastIdCaseHoraire + QLatin1Char(' ') + why);
-                 isLoading = false;
-                 isOffline = true;
-                 redraw();
-             };
              const auto records = lenientLoad<CaseHoraire>(reply);
              if (!records) {
-                 failed(records.errorText());
+                 showFailedLoad(*this, records.errorText());
              } else {
                  isOffline = false;
                  isLoading = false;
@@ -219,10 +222,9 @@ void MainCalendar::runCalendarPhase(quint64 serial, int phase, const QDateTime &
                  // The later phases add to what the first one shows.
                  const Result<bool> built = fillCalendarFromListCaseHoraire(*records, phase == 1);
                  if (!built)
-                     failed(built.errorText());
+                     showFailedLoad(*this, built.errorText());
              }
-             if (phase < 3)
-                 runCalendarPhase(serial, phase + 1, start, end, historyStart, groomerId);
+             runCalendarPhase(serial, phase + 1, start, end, historyStart, groomerId);
          });
 }
 

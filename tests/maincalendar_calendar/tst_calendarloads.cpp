@@ -39,6 +39,8 @@ private slots:
     void rangeOfEachViewAndGroomer();
     void threePhaseRanges_data();
     void threePhaseRanges();
+    void threePhaseFailures_data();
+    void threePhaseFailures();
     void newestReplyShown();
     void threePhaseGivesWayToNewerLoad();
     void refusedWhileLoading();
@@ -197,6 +199,57 @@ void TestCalendarLoads::threePhaseRanges()
                                      : QStringList{u"J0"_s, u"J1"_s, u"J2"_s, u"J9"_s, u"JF"_s};
     QCOMPARE(allShownIds(main), expected);
     QVERIFY(!main->isOffline);
+}
+
+void TestCalendarLoads::threePhaseFailures_data()
+{
+    QTest::addColumn<bool>("dropped");  // every request fails, or only the first range's slots
+    QTest::addColumn<bool>("offline");  // the offline look at the end
+    QTest::addColumn<QStringList>("shown");
+
+    QTest::newRow("every phase fails") << true << true << QStringList{u"J1"_s, u"J2"_s};
+    QTest::newRow("the first range cannot be read") << false << false
+                                                    << QStringList{u"J0"_s, u"J1"_s, u"J2"_s, u"JF"_s};
+}
+
+void TestCalendarLoads::threePhaseFailures()
+{
+    QFETCH(bool, dropped);
+    QFETCH(bool, offline);
+    QFETCH(QStringList, shown);
+
+    CalendarFixture f;
+    f.service.store().cases.append(fixtureSlot(u"J0"_s, u"11"_s, u"2024-03-01"_s, u"9"_s, u"10"_s));
+    f.service.store().cases.append(fixtureSlot(u"JF"_s, u"11"_s, u"2024-09-02"_s, u"9"_s, u"10"_s));
+    MainPrefs::nomToiletteur.write(*f.prefs, u"Julie"_s);
+    MainCalendar *main = f.open();
+    QVERIFY(main);
+
+    if (dropped)
+        f.service.setFault(kV14, Fault{std::nullopt, 0, std::nullopt, std::nullopt, true});
+    else
+        f.service.store().cases.append(fixtureSlot(u"BAD"_s, u"11"_s, u"2024-05-20"_s, u"9"_s, u"dix"_s));
+    const qsizetype before = f.calendarLoads().size();
+    main->getData_fillCaseHoraire(u"2024-01-01"_s, u"11"_s);
+    // A failed phase does not stop the next ones. (The network layer sends a
+    // request again once when its connection is dropped: ranges, not requests.)
+    auto ranges = [&] {
+        QStringList out;
+        for (const LoggedRequest &r : f.calendarLoads().mid(before)) {
+            if (!out.contains(CalendarFixture::range(r)))
+                out.append(CalendarFixture::range(r));
+        }
+        return out;
+    };
+    QTRY_COMPARE(ranges().size(), 3);
+    QVERIFY(f.settle());
+    QCOMPARE(ranges(), (QStringList{u"2024-05-05 .. 2024-05-25"_s, u"2024-05-26 .. 2025-05-26"_s,
+                                    u"2024-01-01 .. 2024-05-04"_s}));
+    QVERIFY(ToastView::current());
+    QVERIFY2(ToastView::current()->text().startsWith(dropped ? u"J2 "_s : u"BAD "_s),
+             qPrintable(ToastView::current()->text()));
+    QCOMPARE(main->isOffline, offline);
+    QCOMPARE(allShownIds(main), shown);
 }
 
 void TestCalendarLoads::newestReplyShown()
