@@ -1,4 +1,4 @@
-// The form-body encoder against the stand-in's plain decoder: whatever goes
+// The form-body encoder against a plain decoder of its own: whatever goes
 // out decodes back to the same fields, in order.
 //
 // Input: consumed by FuzzedDataProvider as up to 16 name/value pairs, each
@@ -7,12 +7,14 @@
 #include "fuzzcheck.h"
 
 #include "form.h"
-#include "httpmessage.h"
+
+#include <QStringDecoder>
 
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 namespace {
 
@@ -35,6 +37,53 @@ bool wireClean(const QByteArray &body)
         i += 2;
     }
     return true;
+}
+
+int hexValue(char c)
+{
+    return c <= '9' ? c - '0' : c - 'A' + 10;
+}
+
+// "+" is a blank, "%XX" a byte, the bytes UTF-8; nothing when malformed.
+std::optional<QString> decodeComponent(const QByteArray &component)
+{
+    QByteArray bytes;
+    for (qsizetype i = 0; i < component.size(); ++i) {
+        const char c = component[i];
+        if (c == '+') {
+            bytes += ' ';
+        } else if (c == '%') {
+            if (i + 2 >= component.size() || !upperHex(component[i + 1]) || !upperHex(component[i + 2]))
+                return std::nullopt;
+            bytes += char(hexValue(component[i + 1]) * 16 + hexValue(component[i + 2]));
+            i += 2;
+        } else {
+            bytes += c;
+        }
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8(bytes);
+    if (utf8.hasError())
+        return std::nullopt;
+    return text;
+}
+
+std::optional<QList<QPair<QString, QString>>> decodeBody(const QByteArray &body)
+{
+    QList<QPair<QString, QString>> fields;
+    if (body.isEmpty())
+        return fields;
+    for (const QByteArray &pair : body.split('&')) {
+        const qsizetype eq = pair.indexOf('=');
+        if (eq < 0)
+            return std::nullopt;
+        auto name = decodeComponent(pair.left(eq));
+        auto value = decodeComponent(pair.mid(eq + 1));
+        if (!name || !value)
+            return std::nullopt;
+        fields.append({*name, *value});
+    }
+    return fields;
 }
 
 QString text(FuzzedDataProvider &input)
@@ -60,9 +109,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(body.isEmpty() == (count == 0));
     FUZZ_CHECK(body.count('&') == (count == 0 ? 0 : count - 1));
     FUZZ_CHECK(body.count('=') == count);
-    FUZZ_CHECK(decodeFormBody(body) == form.fields());
-
-    for (const auto &field : form.fields())
-        FUZZ_CHECK(decodeFormComponent(Form::encodeComponent(field.second)) == field.second);
+    FUZZ_CHECK(decodeBody(body) == form.fields());
     return 0;
 }
