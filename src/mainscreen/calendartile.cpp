@@ -5,6 +5,16 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
+QFont calendarFont(double pixels, QFont::Weight weight)
+{
+    QFont font;
+    font.setPointSizeF(std::max(1.0, pixels) * 0.75);
+    font.setWeight(weight);
+    return font;
+}
+
 TileBorder appointmentBorder(const CalendarCaseHoraire &entry)
 {
     const TileBorder none{Qt::transparent, 2};

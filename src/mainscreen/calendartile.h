@@ -7,6 +7,7 @@
 #include "casehoraire.h"
 
 #include <QColor>
+#include <QFont>
 #include <QString>
 
 class QPainter;
@@ -29,6 +30,9 @@ QString appointmentToolTip(const CalendarCaseHoraire &entry, int selectedIndex);
 
 // The tooltips' grey box with white text at the given pixel size.
 QString appointmentToolTipStyle(double fontSize);
+
+// The calendars' fonts are sized in pixels at 96 dots per inch, halves included.
+QFont calendarFont(double pixels, QFont::Weight weight = QFont::Normal);
 
 // Fills tile.rect with the entry's colour, draws its border inside the rect
 // and its text in white, 2 pixels inside the border.

@@ -26,15 +26,6 @@ const QColor kPrimary(0x80, 0x00, 0x80);
 const QColor kSecondary(0x39, 0xC9, 0xBB);
 const QColor kGreyText(0x42, 0x42, 0x42);
 
-// Sizes are given in pixels at 96 dots per inch, halves included.
-QFont pixelFont(double pixels, QFont::Weight weight = QFont::Normal)
-{
-    QFont font;
-    font.setPointSizeF(std::max(1.0, pixels) * 0.75);
-    font.setWeight(weight);
-    return font;
-}
-
 // What a calendar is given on each redraw; compared before it is applied,
 // because a new style or slot height makes the view lay out its days again.
 struct CalendarConfig {
@@ -52,27 +43,27 @@ ScheduleStyle calendarStyle(double fontSize, bool single)
 {
     ScheduleStyle s;
     s.headerHeight = fontSize * 2;
-    QFont header = pixelFont(single ? fontSize + 4 : fontSize, QFont::Medium);
+    QFont header = calendarFont(single ? fontSize + 4 : fontSize, QFont::Medium);
     header.setItalic(true);
     header.setLetterSpacing(QFont::AbsoluteSpacing, single ? 4 : 2);
     s.headerFont = header;
     s.headerColour = kPrimary;
 
     s.viewHeaderHeight = fontSize * (single ? 5 : 4);
-    s.dayNameFont = pixelFont(fontSize + 2, QFont::Medium);
+    s.dayNameFont = calendarFont(fontSize + 2, QFont::Medium);
     s.dayNameColour = kSecondary;
     s.dayPattern = QStringLiteral("ddd");
-    s.dateFont = pixelFont(fontSize, QFont::Medium);
+    s.dateFont = calendarFont(fontSize, QFont::Medium);
     s.dateColour = kSecondary;
     s.datePattern = QStringLiteral("d");
 
     s.timeRulerWidth = fontSize * 4;
-    s.timeLabelFont = pixelFont(fontSize, QFont::Medium);
+    s.timeLabelFont = calendarFont(fontSize, QFont::Medium);
     s.timeLabelColour = kGreyText;
     s.timeLabelPattern = QStringLiteral("HH:mm");
 
     // The tiles write their text one pixel larger than the font size.
-    s.entryFont = pixelFont(fontSize + 1);
+    s.entryFont = calendarFont(fontSize + 1);
     s.entryTextColour = Qt::white;
     s.allDayRowHeight = std::max(22.0, (fontSize + 1) * 1.6);
 
@@ -81,7 +72,7 @@ ScheduleStyle calendarStyle(double fontSize, bool single)
     s.selectionWidth = 2;
     s.selectionRadius = 4;
 
-    s.agendaFont = pixelFont(15);
+    s.agendaFont = calendarFont(15);
     s.agendaColour = QColor(0x75, 0x75, 0x75);
     return s;
 }
@@ -288,7 +279,7 @@ void MainCalendar::CalendarArea::refresh()
     config.firstHour = m->startHour;
     config.lastHour = m->endHour;
     config.slotHeight = -1;
-    const QFont titleFont = pixelFont(m->fontSize + 4);
+    const QFont titleFont = calendarFont(m->fontSize + 4);
     for (qsizetype i = 0; i < m_columns.size(); ++i) {
         Column &c = m_columns[i];
         apply(c.calendar, config, m->listCalendarCaseHoraireToiletteur.value(i));
