@@ -75,7 +75,7 @@ void registerTabScripts(DevService &service)
                 found.append(c);
         }
         std::stable_sort(found.begin(), found.end(), [](const ClientInfo &a, const ClientInfo &b) {
-            return QString::localeAwareCompare(a.nomClient + a.prenomClient, b.nomClient + b.prenomClient) < 0;
+            return folded(a.nomClient + QLatin1Char(' ') + a.prenomClient) < folded(b.nomClient + QLatin1Char(' ') + b.prenomClient);
         });
         return jsonList(found);
     });

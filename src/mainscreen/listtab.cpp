@@ -1,11 +1,12 @@
 #include "listtab.h"
 
-#include "loadingoverlay.h"
 #include "maincalendar.h"
 #include "toast.h"
 #include "webservice.h"
 
 #include <QDebug>
+#include <QEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QStackedLayout>
@@ -45,6 +46,54 @@ private:
 
 } // namespace
 
+// Over the list while a later request is pending: lets no click reach the
+// list, takes no keyboard focus (the search field keeps it while the user
+// types) and turns a spinner in its middle.
+class ListTab::BusyBarrier : public QWidget {
+public:
+    explicit BusyBarrier(QWidget *host) : QWidget(host), m_spinner(new Spinner(this))
+    {
+        setObjectName(QStringLiteral("listBusy"));
+        setFocusPolicy(Qt::NoFocus);
+        setAttribute(Qt::WA_NoMousePropagation);
+        host->installEventFilter(this);
+        hide();
+    }
+
+    void setBusy(bool busy)
+    {
+        if (busy == isVisible())
+            return;
+        setVisible(busy);
+        if (busy) {
+            follow();
+            raise();
+        }
+    }
+    bool isBusy() const { return isVisible(); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == parentWidget() && event->type() == QEvent::Resize)
+            follow();
+        return QWidget::eventFilter(watched, event);
+    }
+    void mousePressEvent(QMouseEvent *event) override { event->accept(); }
+    void mouseReleaseEvent(QMouseEvent *event) override { event->accept(); }
+    void mouseDoubleClickEvent(QMouseEvent *event) override { event->accept(); }
+    void wheelEvent(QWheelEvent *event) override { event->accept(); }
+
+private:
+    void follow()
+    {
+        setGeometry(parentWidget()->rect());
+        m_spinner->move((width() - m_spinner->width()) / 2, (height() - m_spinner->height()) / 2);
+    }
+
+    Spinner *m_spinner;
+};
+
 ListTab::ListTab(MainCalendar *main, int index, QWidget *parent)
     : QWidget(parent), m_main(main), m_index(index), m_headers(new QVBoxLayout), m_pages(new QStackedLayout),
       m_waitingPage(new QWidget(this)), m_failure(new QLabel(m_waitingPage)), m_spinner(new Spinner(m_waitingPage)),
@@ -73,7 +122,7 @@ ListTab::ListTab(MainCalendar *main, int index, QWidget *parent)
     listLayout->setContentsMargins(0, 0, 0, 0);
     m_list->setObjectName(QStringLiteral("tileList"));
     listLayout->addWidget(m_list);
-    m_overlay = new LoadingOverlay(m_listPage);
+    m_overlay = new BusyBarrier(m_listPage);
 
     m_pages->addWidget(m_waitingPage);
     m_pages->addWidget(m_listPage);

@@ -7,7 +7,6 @@
 #include <QPointer>
 #include <QWidget>
 
-class LoadingOverlay;
 class MainCalendar;
 class QLabel;
 class QStackedLayout;
@@ -83,7 +82,8 @@ private:
     QWidget *m_spinner;
     QWidget *m_listPage;
     TileListView *m_list;
-    LoadingOverlay *m_overlay;
+    class BusyBarrier;
+    BusyBarrier *m_overlay;
     quint64 m_serial = 0;
     bool m_wasShown = false;
     bool m_hasList = false;

@@ -159,6 +159,10 @@ void MainCalendar::openCaseHorairePage(const QString &idCaseHoraire, const QList
     const CaseHorairePageArgs args{idCaseHoraire, clients,   names,     ids,      groomer,         session,         start,
                                    settings,      idAttente, idClient, nomAnimal, codeSoinsChosen, globalLicenceKey};
     pushPage(makePage(m_app.pages.caseHoraire, args, QStringLiteral("Rendez-vous")), [this](std::optional<QString> result) {
+        if (result && *result == QLatin1String("cancel")) {
+            dismissFlushbarInfoCh();
+            return;
+        }
         if (!result || !result->contains(QLatin1String("saved")))
             return;
         textToast(this, QStringLiteral("sauvegardé"));
@@ -169,6 +173,7 @@ void MainCalendar::openCaseHorairePage(const QString &idCaseHoraire, const QList
             reloadCalendar();
         else if (selectedIndex == 4)
             reloadPension();
+        dismissFlushbarInfoCh();
         if (updateAttente)
             getNbListeAttente();
         reloadShownList();

@@ -17,6 +17,7 @@ QMenu *popupTileMenu(QWidget *parent, const QRect &rect, const QList<TileMenuEnt
         if (chosen)
             chosen(action->data().toString());
     });
-    menu->popup(rect.bottomLeft());
+    // Under the button, its right edge on the button's: tiles end at the window's edge.
+    menu->popup(QPoint(rect.right() - menu->sizeHint().width(), rect.bottom()));
     return menu;
 }

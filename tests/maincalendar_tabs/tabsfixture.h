@@ -86,12 +86,13 @@ struct TabsFixture {
         return main;
     }
 
-    // The list tab of index (1..3, 6..9), on screen.
+    // The list tab of index (1..3, 6..9); put on screen here when no frame
+    // has placed it.
     template <class Tab = ListTab>
     Tab *tab(int index)
     {
         auto *tab = qobject_cast<Tab *>(main->tabWidget(index));
-        if (tab && !tab->isVisible()) {
+        if (tab && tab->parentWidget() == main && !tab->isVisible()) {
             tab->setParent(&host);
             tab->setGeometry(host.rect());
             tab->show();

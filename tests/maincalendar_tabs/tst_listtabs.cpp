@@ -50,6 +50,7 @@ class TestListTabs : public QObject {
 private slots:
     void searchFields_data();
     void searchFields();
+    void typingWhileTheListLoads();
     void inactiveClientsBox();
     void onlyChangesAskAgain();
     void keptClientListOnlyFromEmptySearch();
@@ -139,6 +140,34 @@ void TestListTabs::searchFields()
     for (qsizetype i = 1; i < last.fields.size(); ++i)
         sent.append(last.fields.at(i).second);
     QCOMPARE(sent, values);
+}
+
+// The busy layer of a pending request leaves the keyboard to the app bar's
+// field: every key stroke arrives, and each asks once.
+void TestListTabs::typingWhileTheListLoads()
+{
+    TabsFixture f;
+    MainCalendar *main = f.open();
+    ListTab *tab = f.showTab(1);
+    QLineEdit *field = nullptr;
+    for (QLineEdit *edit : main->findChildren<QLineEdit *>(u"searchField"_s)) {
+        if (edit->isVisible())
+            field = edit;
+    }
+    if (!field)
+        QSKIP("no app bar holds the clients' search field");
+    Fault slow;
+    slow.delayMs = 200;
+    f.service.setFault(u"searchClientV1.php"_s, slow);
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("cote"));
+    QVERIFY(tab->isBusy());
+    QCOMPARE(field->text(), u"cote"_s);
+    QVERIFY(field->hasFocus());
+    QTRY_COMPARE(f.count(u"searchClientV1.php"_s), 5);
+    QCOMPARE(f.requests(u"searchClientV1.php"_s).last().value(u"search"_s), u"cote"_s);
+    QTRY_VERIFY(!tab->isBusy());
+    QCOMPARE(tab->list()->tileCount(), 1);
 }
 
 void TestListTabs::inactiveClientsBox()
