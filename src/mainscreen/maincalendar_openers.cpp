@@ -10,6 +10,7 @@
 #include "pageplaceholder.h"
 #include "replycheck.h"
 #include "toast.h"
+#include "utils_time.h"
 
 #include <QPointer>
 
@@ -131,7 +132,7 @@ void MainCalendar::openAnimalPage(const QString &idAnimal, const QString &idClie
             return;
         textToast(this, QStringLiteral("sauvegardé"));
         if (selectedIndex == 0)
-            reloadCalendar();
+            getData_fillCaseHoraire(getDatePart(dateDebut), idToiletteur);
         reloadShownList();
     });
 }

@@ -157,7 +157,13 @@ void MainCalendar::onItemTapped(int index)
     case 1:
     case 2:
     case 3:
-        runWithAccess([this, index] { setSelectedIndex(index); });
+        // A tap on the tab shown asks for its list again.
+        runWithAccess([this, index] {
+            if (selectedIndex == index)
+                reloadShownList();
+            else
+                setSelectedIndex(index);
+        });
         break;
     default:
         return;

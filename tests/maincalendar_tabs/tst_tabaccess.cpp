@@ -66,6 +66,7 @@ class TestTabAccess : public QObject {
 private slots:
     void accessRule_data();
     void accessRule();
+    void tapOnTheShownTabAsksAgain();
     void noGuardedSectionBeforeTheAccount();
     void passwordPromptRefusedWithoutSettings();
     void calendarItemRestoresViewAndReloads();
@@ -171,6 +172,24 @@ void TestTabAccess::accessRule()
         QCOMPARE(dialogs, (QStringList{u"<password>"_s, u"marker"_s}));
     } else {
         QCOMPARE(dialogs, QStringList{u"marker"_s});
+    }
+}
+
+// The rule runs at every tap: a "public" account is asked again, and the
+// list is asked for again once it is let in.
+void TestTabAccess::tapOnTheShownTabAsksAgain()
+{
+    TabsFixture f(u"public"_s);
+    MainCalendar *main = f.open();
+    for (int tap = 1; tap <= 2; ++tap) {
+        main->onItemTapped(2);
+        QDialog *prompt = nullptr;
+        QTRY_VERIFY((prompt = f.shownDialog(u"passwordDialog"_s)));
+        QTest::keyClicks(prompt->findChild<QLineEdit *>(u"passwordField"_s), u"admin123"_s);
+        f.button(prompt, u"ouvrir"_s)->click();
+        QCOMPARE(main->selectedIndex, 2);
+        QTRY_COMPARE(f.count(u"searchRace.php"_s), tap);
+        QTRY_VERIFY(!f.tab(2)->isBusy());
     }
 }
 
