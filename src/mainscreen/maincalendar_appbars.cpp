@@ -377,6 +377,7 @@ void MainCalendar::AppBar::pickExpenseDate(QLineEdit *field)
     auto *picker = new WheelDatePickerDialog(first, last, wheelStart(field->text(), first, last), m->window());
     picker->setObjectName(QStringLiteral("expenseDatePicker"));
     picker->setAttribute(Qt::WA_DeleteOnClose);
+    datePickerTheme(picker);
     QPointer<QLineEdit> target(field);
     connect(picker, &QDialog::accepted, m, [this, picker, target] {
         if (!target)

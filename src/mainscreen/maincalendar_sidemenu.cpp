@@ -9,7 +9,6 @@
 #include "maincalendar.h"
 #include "mainpreferences.h"
 
-#include "countbadge.h"
 #include "frameicons.h"
 #include "links.h"
 #include "toast.h"
@@ -179,7 +178,7 @@ private:
     MainCalendar *m;
     QWidget *m_panel;
     QWidget *m_options = nullptr;
-    CountBadge *m_updateBadge = nullptr;
+    QLabel *m_updateDot = nullptr;
     MenuRow *m_offline = nullptr;
     QLabel *m_optionsArrow = nullptr;
     QLabel *m_echelle = nullptr;
@@ -259,12 +258,11 @@ MainCalendar::SideMenu::SideMenu(MainCalendar *screen) : QWidget(screen), m(scre
     QToolButton *checkVersion = smallButton(update, FrameIcon::Refresh, QStringLiteral("checkVersionButton"));
     connect(checkVersion, &QToolButton::clicked, m, [this] { m->getLatestVersion(); });
     // A dot while a newer version is known, or none has answered yet.
-    auto *dot = new QLabel(update);
-    dot->setFixedSize(1, 1);
-    m_updateBadge = new CountBadge(dot, update);
-    m_updateBadge->setObjectName(QStringLiteral("updateBadge"));
-    m_updateBadge->setText(QStringLiteral(" "));
-    update->addTrailing(m_updateBadge);
+    m_updateDot = new QLabel(update);
+    m_updateDot->setObjectName(QStringLiteral("updateDot"));
+    m_updateDot->setFixedSize(10, 10);
+    m_updateDot->setStyleSheet(QStringLiteral("background: #F44336; border-radius: 5px;"));
+    update->addTrailing(m_updateDot);
     update->addTrailing(checkVersion);
     list->addWidget(update);
 
@@ -547,7 +545,7 @@ void MainCalendar::SideMenu::refresh()
 {
     m_optionsArrow->setPixmap(frameIcon(m->showOptions ? FrameIcon::ChevronUp : FrameIcon::ChevronDown, kIconColour).pixmap(22, 22));
     m_options->setVisible(m->showOptions);
-    m_updateBadge->setShowBadge(m->latestVersion != MainCalendar::appVersion());
+    m_updateDot->setVisible(m->latestVersion != MainCalendar::appVersion());
     m_offline->setSubtitle(QStringLiteral("Dern. sauv. ") + m->savedBackup);
 
     m_echelle->setText(QStringLiteral("%1min").arg(int(m->echelle)));

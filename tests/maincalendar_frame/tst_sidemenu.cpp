@@ -419,6 +419,7 @@ void TestSideMenu::trailingButtons()
     const qsizetype settings = f.requests(u"getParam_V10.php"_s).size();
     QTest::mouseClick(f.find(u"reloadSettingsButton"_s), Qt::LeftButton);
     QCOMPARE(FrameFixture::toastText(), u"Paramètres mis à jour"_s);
+    QCOMPARE(f.navigator.depth(), 1); // the entry itself was not chosen
     QTRY_COMPARE(f.requests(u"getParam_V10.php"_s).size(), settings + 1);
 
     f.clock.setNow(QDateTime(QDate(2024, 5, 15), QTime(11, 30)));
@@ -429,7 +430,7 @@ void TestSideMenu::trailingButtons()
     QTRY_COMPARE(f.findIn<QLabel>(u"menuOffline"_s, u"rowSubtitle"_s)->text(), u"Dern. sauv. 2024-05-15 11:30:00"_s);
 
     // The update entry's dot goes once the latest version is this one.
-    auto *dot = f.find(u"updateBadge"_s)->findChild<QLabel *>(u"countBadge"_s);
+    QWidget *dot = f.find(u"updateDot"_s);
     QVERIFY(dot->isVisible());
     f.service.store().latestVersion = MainCalendar::appVersion();
     QTest::mouseClick(f.find(u"checkVersionButton"_s), Qt::LeftButton);
