@@ -79,6 +79,12 @@ void installFrench(QApplication &app)
 
 int main(int argc, char **argv)
 {
+#ifdef Q_OS_LINUX
+    // Without TZ the C library looks at /etc/localtime again for every local
+    // date-time, which makes building a calendar several times slower.
+    if (qEnvironmentVariableIsEmpty("TZ"))
+        qputenv("TZ", ":/etc/localtime");
+#endif
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("brevane"));
     QApplication::setApplicationDisplayName(QStringLiteral("Brevane"));
