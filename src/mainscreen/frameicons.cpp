@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QToolButton>
 
 #include <cmath>
 
@@ -24,6 +25,14 @@ void draw(QPainter &p, FrameIcon kind, const QColor &c)
         p.drawLine(QPointF(4, 9.5), QPointF(20, 9.5));
         p.drawLine(QPointF(8, 3), QPointF(8, 6.5));
         p.drawLine(QPointF(16, 3), QPointF(16, 6.5));
+    };
+    // Eight strokes around the centre, from radius inner to outer.
+    auto rays = [&p](double inner, double outer) {
+        for (int i = 0; i < 8; ++i) {
+            const double a = i * M_PI / 4;
+            p.drawLine(QPointF(12 + inner * std::cos(a), 12 + inner * std::sin(a)),
+                       QPointF(12 + outer * std::cos(a), 12 + outer * std::sin(a)));
+        }
     };
     auto arrowHead = [&p](QPointF tip, double dx, double dy) {
         // Two strokes back from the tip, on either side of the direction (dx, dy).
@@ -80,10 +89,7 @@ void draw(QPainter &p, FrameIcon kind, const QColor &c)
     case FrameIcon::Gear:
         p.drawEllipse(QPointF(12, 12), 3, 3);
         p.drawEllipse(QPointF(12, 12), 7, 7);
-        for (int i = 0; i < 8; ++i) {
-            const double a = i * M_PI / 4;
-            p.drawLine(QPointF(12 + 7 * std::cos(a), 12 + 7 * std::sin(a)), QPointF(12 + 9.5 * std::cos(a), 12 + 9.5 * std::sin(a)));
-        }
+        rays(7, 9.5);
         break;
     case FrameIcon::ImportExport:
         p.drawLine(QPointF(8, 19), QPointF(8, 5));
@@ -99,10 +105,7 @@ void draw(QPainter &p, FrameIcon kind, const QColor &c)
         break;
     case FrameIcon::Brightness:
         p.drawEllipse(QPointF(12, 12), 4, 4);
-        for (int i = 0; i < 8; ++i) {
-            const double a = i * M_PI / 4;
-            p.drawLine(QPointF(12 + 6.5 * std::cos(a), 12 + 6.5 * std::sin(a)), QPointF(12 + 9 * std::cos(a), 12 + 9 * std::sin(a)));
-        }
+        rays(6.5, 9);
         break;
     case FrameIcon::WifiOff:
         p.drawArc(QRectF(2, 5, 20, 20), 45 * 16, 90 * 16);
@@ -236,4 +239,17 @@ private:
 QIcon frameIcon(FrameIcon kind, const QColor &colour)
 {
     return QIcon(new FrameIconEngine(kind, colour));
+}
+
+QToolButton *frameIconButton(QWidget *parent, FrameIcon kind, const QColor &colour, int iconSize, const QString &name,
+                             const QString &toolTip)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setIcon(frameIcon(kind, colour));
+    button->setIconSize(QSize(iconSize, iconSize));
+    button->setToolTip(toolTip);
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
 }

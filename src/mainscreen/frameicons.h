@@ -5,6 +5,10 @@
 
 #include <QColor>
 #include <QIcon>
+#include <QString>
+
+class QToolButton;
+class QWidget;
 
 enum class FrameIcon {
     Menu,
@@ -42,3 +46,7 @@ enum class FrameIcon {
 };
 
 QIcon frameIcon(FrameIcon kind, const QColor &colour);
+
+// A flat button showing one of the icons, for the bars and the side menu.
+QToolButton *frameIconButton(QWidget *parent, FrameIcon kind, const QColor &colour, int iconSize, const QString &name,
+                             const QString &toolTip = QString());

@@ -35,14 +35,7 @@ const QString kTous = QStringLiteral("Tous");
 
 QToolButton *barButton(QWidget *parent, FrameIcon icon, const QString &toolTip, const QString &name)
 {
-    auto *button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setIcon(frameIcon(icon, Qt::white));
-    button->setIconSize(QSize(24, 24));
-    button->setToolTip(toolTip);
-    button->setAutoRaise(true);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
+    return frameIconButton(parent, icon, Qt::white, 24, name, toolTip);
 }
 
 QHBoxLayout *barLayout(QWidget *bar)

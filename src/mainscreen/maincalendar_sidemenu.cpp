@@ -98,14 +98,7 @@ private:
 
 QToolButton *smallButton(QWidget *parent, FrameIcon icon, const QString &name, const QString &toolTip = QString())
 {
-    auto *button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setIcon(frameIcon(icon, kIconColour));
-    button->setIconSize(QSize(22, 22));
-    button->setAutoRaise(true);
-    button->setToolTip(toolTip);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
+    return frameIconButton(parent, icon, kIconColour, 22, name, toolTip);
 }
 
 QLabel *boldValue(QWidget *parent, const QString &name)

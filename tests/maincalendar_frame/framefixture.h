@@ -5,6 +5,7 @@
 // and the dialogs, menus and toasts it opens.
 
 #include "appcontext.h"
+#include "slotfixture.h"
 #include "devservice.h"
 #include "files.h"
 #include "maincalendar.h"
@@ -24,28 +25,6 @@
 #include <QtTest>
 
 #include <memory>
-
-// A slot of a fixture, with what its texts and colour need.
-inline CaseHoraire fixtureSlot(const QString &id, const QString &groomer, const QString &date, const QString &debut,
-                               const QString &fin, const QString &type = QStringLiteral("1"),
-                               const QString &status = QStringLiteral("3"))
-{
-    CaseHoraire c;
-    c.idCaseHoraire = id;
-    c.idToiletteur = groomer;
-    c.dateJour = date;
-    c.hreDebut = debut;
-    c.hreFin = fin;
-    c.typeCase = type;
-    c.idStatut = status;
-    c.couleur = QStringLiteral("#90be6d");
-    c.prenomClient = QStringLiteral("Marie");
-    c.nomClient = QStringLiteral("Côté");
-    c.nomAnimal = QStringLiteral("Filou");
-    c.prixFinal = QStringLiteral("120");
-    c.prixAvTx = QStringLiteral("137.97");
-    return c;
-}
 
 struct FrameFixture {
     QTemporaryDir dir;

@@ -1,4 +1,5 @@
 #include "boardingtimeline.h"
+#include "slotfixture.h"
 
 #include <QtTest>
 
@@ -6,24 +7,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// On Chenil A's row, with what its texts and colour need.
 CaseHoraire slot(const QString &type, const QString &status, const QString &date, const QString &debut,
                  const QString &fin, const QString &id = QStringLiteral("501"))
 {
-    CaseHoraire c;
-    c.typeCase = type;
-    c.idStatut = status;
-    c.dateJour = date;
-    c.hreDebut = debut;
-    c.hreFin = fin;
-    c.idCaseHoraire = id;
-    c.idToiletteur = QStringLiteral("21");
-    c.couleur = QStringLiteral("#90be6d");
-    c.prenomClient = QStringLiteral("Marie");
-    c.nomClient = QStringLiteral("Côté");
-    c.nomAnimal = QStringLiteral("Filo");
-    c.prixFinal = QStringLiteral("120");
-    c.prixAvTx = QStringLiteral("137.97");
-    return c;
+    return fixtureSlot(id, QStringLiteral("21"), date, debut, fin, type, status);
 }
 
 BoardingSettings salonHours(double startHour = 6, double endHour = 21)
