@@ -1,5 +1,7 @@
 #include "devservice.h"
 
+#include "json.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTimer>
@@ -197,4 +199,9 @@ void DevService::answer(const QString &name, HttpResponse response, const HttpSe
         QTimer::singleShot(fault->delayMs, this, finish);
     else
         finish();
+}
+
+HttpResponse jsonObjectsResponse(const QList<JsonFields> &objects)
+{
+    return HttpResponse::json(jsonArrayText(objects));
 }

@@ -100,6 +100,18 @@ private:
     QString m_logFile;
 };
 
+// A JSON array reply of records, each written by its toJson.
+HttpResponse jsonObjectsResponse(const QList<JsonFields> &objects);
+template <class R>
+HttpResponse jsonList(const QList<R> &list)
+{
+    QList<JsonFields> objects;
+    objects.reserve(list.size());
+    for (const R &record : list)
+        objects.append(record.toJson());
+    return jsonObjectsResponse(objects);
+}
+
 // Registers the scripts of each area; DevService's constructor calls them all.
 void registerStartupScripts(DevService &service);
 // The fixed credentials the stand-in's password recovery accepts.

@@ -4,23 +4,11 @@
 
 #include "devservice.h"
 
-#include "json.h"
-
 #include <QBuffer>
 #include <QImage>
 #include <QPainter>
 
 namespace {
-
-template <class R>
-HttpResponse jsonList(const QList<R> &list)
-{
-    QList<JsonFields> objects;
-    objects.reserve(list.size());
-    for (const R &record : list)
-        objects.append(record.toJson());
-    return HttpResponse::json(jsonArrayText(objects));
-}
 
 QDate dateField(const DevService::ScriptRequest &request, const char *name)
 {

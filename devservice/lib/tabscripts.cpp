@@ -7,21 +7,10 @@
 #include "devservice.h"
 
 #include "accents.h"
-#include "json.h"
 
 #include <algorithm>
 
 namespace {
-
-template <class R>
-HttpResponse jsonList(const QList<R> &list)
-{
-    QList<JsonFields> objects;
-    objects.reserve(list.size());
-    for (const R &record : list)
-        objects.append(record.toJson());
-    return HttpResponse::json(jsonArrayText(objects));
-}
 
 QString folded(const QString &text)
 {
@@ -256,6 +245,6 @@ void registerTabScripts(DevService &service)
         QList<JsonFields> objects;
         for (const CaseHoraire &c : found)
             objects.append(DemoStore::caseJson(c));
-        return HttpResponse::json(jsonArrayText(objects));
+        return jsonObjectsResponse(objects);
     });
 }

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QWidget>
+#include "pageplaceholder.h"
 
 // Stands for the offline viewer until it is built: says what the local
 // backup holds and goes back.
-class LocalBackupPlaceholder : public QWidget {
+class LocalBackupPlaceholder : public PagePlaceholder {
     Q_OBJECT
 public:
     LocalBackupPlaceholder(const QString &localBackup, const QString &mapApp, QWidget *parent = nullptr);

@@ -6,7 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-PagePlaceholder::PagePlaceholder(const QString &title, QWidget *parent) : QWidget(parent), m_title(title)
+PagePlaceholder::PagePlaceholder(const QString &title, const QString &message, QWidget *parent)
+    : QWidget(parent), m_title(title)
 {
     setObjectName(QStringLiteral("pagePlaceholder"));
     auto *layout = new QVBoxLayout(this);
@@ -14,7 +15,8 @@ PagePlaceholder::PagePlaceholder(const QString &title, QWidget *parent) : QWidge
     heading->setObjectName(QStringLiteral("pageTitle"));
     heading->setTextFormat(Qt::PlainText);
     heading->setStyleSheet(QStringLiteral("font-size: 20px; color: #800080;"));
-    auto *text = new QLabel(QStringLiteral("Cet écran sera bientôt disponible."), this);
+    auto *text = new QLabel(message, this);
+    text->setWordWrap(true);
     auto *back = new QPushButton(QStringLiteral("Retour"), this);
     back->setObjectName(QStringLiteral("backButton"));
     layout->addWidget(heading);

@@ -7,7 +7,9 @@
 class PagePlaceholder : public QWidget {
     Q_OBJECT
 public:
-    explicit PagePlaceholder(const QString &title, QWidget *parent = nullptr);
+    explicit PagePlaceholder(const QString &title,
+                             const QString &message = QStringLiteral("Cet écran sera bientôt disponible."),
+                             QWidget *parent = nullptr);
 
     QString title() const { return m_title; }
 

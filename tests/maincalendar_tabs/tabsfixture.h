@@ -4,72 +4,34 @@
 // on it past its start-up, the pages it pushes, and the dialogs, menus and
 // toasts it shows.
 
-#include "appcontext.h"
-#include "devservice.h"
-#include "files.h"
+#include "../mainscreen/startupfixture.h"
+
 #include "listtab.h"
 #include "listtabs.h"
 #include "maincalendar.h"
-#include "navigator.h"
-#include "preferences.h"
-#include "secretstore.h"
 #include "systemservices.h"
 #include "toast.h"
-#include "webservice.h"
 
-#include <QApplication>
-#include <QDialog>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPushButton>
-#include <QTemporaryDir>
-#include <QtTest>
 
-#include <memory>
-
-struct TabsFixture {
-    QTemporaryDir dir;
-    DevService service;
-    std::unique_ptr<WebService> web;
-    MemorySecretStore secrets;
-    ManualClock clock{QDateTime(QDate(2024, 5, 15), QTime(10, 0))};
-    std::unique_ptr<Preferences> prefs;
+// The start-up's fixture (the stand-in, the web service, the keyring, the
+// clock, the preferences and the page stack) with the demo data around the
+// clock's today, the system's links recorded, and a host for a list tab.
+struct TabsFixture : StartupFixture {
     RecordingSystemServices system;
-    Navigator navigator;
     QWidget host; // shows a list tab when no frame holds it
-    AppContext app;
     MainCalendar *main = nullptr;
 
     explicit TabsFixture(const QString &typeCompte = QStringLiteral("admin"))
     {
-        // The demo data around the screen's own today.
         service.store().seedDemo(clock.now().date());
         service.store().account.typeCompte = typeCompte;
-        service.listen();
-        web = std::make_unique<WebService>(service.baseUrl());
-        prefs = std::make_unique<Preferences>(dir.filePath(QStringLiteral("prefs.ini")));
-        Preferences::install(prefs.get());
-        setDocumentsFolder(dir.filePath(QStringLiteral("Documents")));
         ToastView::setMillisecondsPerSecond(60000); // toasts stay until the next one
-        app.webService = web.get();
-        app.secrets = &secrets;
-        app.clock = &clock;
-        app.followApplicationState = false;
-        app.settings.webserviceBaseUrl = service.baseUrl();
-        app.settings.placeholderCredential = QStringLiteral("000000000000TEST");
-        navigator.resize(1000, 700);
-        navigator.show();
         host.resize(700, 900);
     }
 
-    ~TabsFixture()
-    {
-        closeDialogs();
-        ToastView::dismiss();
-        Preferences::install(nullptr);
-        setDocumentsFolder(QString());
-    }
+    ~TabsFixture() { ToastView::dismiss(); }
 
     // Opens the main screen and waits until its account, groomers and
     // settings are in.
@@ -131,41 +93,6 @@ struct TabsFixture {
     {
         ToastWidget *toast = ToastView::current();
         return toast ? toast->text() : QString();
-    }
-
-    static QDialog *shownDialog(const QString &name = QString())
-    {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            auto *dialog = qobject_cast<QDialog *>(w);
-            if (dialog && dialog->isVisible() && (name.isEmpty() || dialog->objectName() == name))
-                return dialog;
-        }
-        return nullptr;
-    }
-
-    static QString labelText(QDialog *dialog, const QString &name)
-    {
-        auto *label = dialog ? dialog->findChild<QLabel *>(name) : nullptr;
-        return label ? label->text() : QStringLiteral("<none>");
-    }
-
-    static QPushButton *button(QDialog *dialog, const QString &text)
-    {
-        for (QPushButton *b : dialog->findChildren<QPushButton *>()) {
-            if (b->text() == text)
-                return b;
-        }
-        return nullptr;
-    }
-
-    static void closeDialogs()
-    {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (auto *dialog = qobject_cast<QDialog *>(w)) {
-                dialog->hide();
-                dialog->deleteLater();
-            }
-        }
     }
 
     static QMenu *shownMenu(const QString &name)
