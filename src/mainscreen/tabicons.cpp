@@ -6,6 +6,19 @@
 
 namespace {
 
+// Eyes and nose cut out of a filled head, so it reads on any background.
+void clearFeatures(QPainter &p, qreal noseY)
+{
+    p.save();
+    p.setCompositionMode(QPainter::CompositionMode_Clear);
+    p.setBrush(Qt::black);
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(QPointF(9.5, 12), 1.1, 1.1);
+    p.drawEllipse(QPointF(14.5, 12), 1.1, 1.1);
+    p.drawEllipse(QPointF(12, noseY), 1.6, 1.1);
+    p.restore();
+}
+
 // Every glyph is drawn on a 24 x 24 grid.
 void draw(QPainter &p, TabGlyph glyph, const QColor &color)
 {
@@ -154,17 +167,29 @@ void draw(QPainter &p, TabGlyph glyph, const QColor &color)
         p.drawLine(QPointF(12, 14), QPointF(12, 21));
         p.drawPolyline(QPolygonF({QPointF(9, 18), QPointF(12, 21), QPointF(15, 18)}));
         break;
-    case TabGlyph::Dog:
+    case TabGlyph::Dog: // a head with hanging ears
         filled();
-        p.drawEllipse(QPointF(12, 13), 6, 6);
-        p.drawEllipse(QRectF(3, 6, 5, 9));
-        p.drawEllipse(QRectF(16, 6, 5, 9));
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(QPointF(12, 13), 6, 6.5);
+        p.save();
+        p.translate(5.5, 11);
+        p.rotate(15);
+        p.drawEllipse(QPointF(0, 0), 2.6, 5.5);
+        p.restore();
+        p.save();
+        p.translate(18.5, 11);
+        p.rotate(-15);
+        p.drawEllipse(QPointF(0, 0), 2.6, 5.5);
+        p.restore();
+        clearFeatures(p, 15.5);
         break;
-    case TabGlyph::Cat:
+    case TabGlyph::Cat: // a head with pointed ears
         filled();
+        p.setPen(Qt::NoPen);
         p.drawEllipse(QPointF(12, 14), 7, 6);
-        p.drawPolygon(QPolygonF({QPointF(5, 12), QPointF(6, 3), QPointF(11, 9)}));
-        p.drawPolygon(QPolygonF({QPointF(19, 12), QPointF(18, 3), QPointF(13, 9)}));
+        p.drawPolygon(QPolygonF({QPointF(5.5, 12), QPointF(6, 3), QPointF(11, 8.5)}));
+        p.drawPolygon(QPolygonF({QPointF(18.5, 12), QPointF(18, 3), QPointF(13, 8.5)}));
+        clearFeatures(p, 16);
         break;
     case TabGlyph::DropDown:
         filled();
