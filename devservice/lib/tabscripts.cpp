@@ -10,7 +10,8 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 QString folded(const QString &text)
 {
@@ -30,8 +31,7 @@ bool matches(const QString &search, const QStringList &texts)
     return false;
 }
 
-template <class R, class Pred>
-bool removeFirst(QList<R> &list, Pred pred)
+template <class R, class Pred> bool removeFirst(QList<R> &list, Pred pred)
 {
     const auto found = std::find_if(list.begin(), list.end(), pred);
     if (found == list.end())
@@ -59,12 +59,14 @@ void registerTabScripts(DevService &service)
         for (const ClientInfo &c : store.clients) {
             if (activeOnly && c.actif != QLatin1String("1"))
                 continue;
-            if (matches(search, {c.prenomClient + QLatin1Char(' ') + c.nomClient, c.nomClient + QLatin1Char(' ') + c.prenomClient,
-                                 c.telCell, c.telMaison, c.courriel, c.animaux}))
+            if (matches(search, {c.prenomClient + QLatin1Char(' ') + c.nomClient,
+                                 c.nomClient + QLatin1Char(' ') + c.prenomClient, c.telCell, c.telMaison, c.courriel,
+                                 c.animaux}))
                 found.append(c);
         }
         std::stable_sort(found.begin(), found.end(), [](const ClientInfo &a, const ClientInfo &b) {
-            return folded(a.nomClient + QLatin1Char(' ') + a.prenomClient) < folded(b.nomClient + QLatin1Char(' ') + b.prenomClient);
+            return folded(a.nomClient + QLatin1Char(' ') + a.prenomClient) <
+                   folded(b.nomClient + QLatin1Char(' ') + b.prenomClient);
         });
         return jsonList(found);
     });
@@ -105,9 +107,8 @@ void registerTabScripts(DevService &service)
         for (const QString &id : ids) {
             const auto found = std::find_if(store.soins.cbegin(), store.soins.cend(),
                                             [&id](const SoinsInfo &s) { return s.idSoins == id; });
-            if (found == store.soins.cend() || std::any_of(ordered.cbegin(), ordered.cend(), [&id](const SoinsInfo &s) {
-                    return s.idSoins == id;
-                }))
+            if (found == store.soins.cend() ||
+                std::any_of(ordered.cbegin(), ordered.cend(), [&id](const SoinsInfo &s) { return s.idSoins == id; }))
                 return HttpResponse::text(QStringLiteral("erreur: soin inconnu ou répété ") + id);
             ordered.append(*found);
         }
@@ -167,8 +168,8 @@ void registerTabScripts(DevService &service)
         for (const AttenteInfo &a : store.attentes) {
             if (groomer != QLatin1String("1001") && a.idToiletteur != groomer)
                 continue;
-            if (matches(search, {a.prenomClient + QLatin1Char(' ') + a.nomClient, a.nomClient, a.nomAnimal, a.nomRace, a.tel,
-                                 a.telCell, a.noteDispo}))
+            if (matches(search, {a.prenomClient + QLatin1Char(' ') + a.nomClient, a.nomClient, a.nomAnimal, a.nomRace,
+                                 a.tel, a.telCell, a.noteDispo}))
                 found.append(a);
         }
         return jsonList(found);

@@ -13,10 +13,12 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace {
+namespace
+{
 
 // The turning arc in the middle of a tab that has no list yet.
-class Spinner : public QWidget {
+class Spinner : public QWidget
+{
 public:
     explicit Spinner(QWidget *parent) : QWidget(parent)
     {
@@ -49,7 +51,8 @@ private:
 // Over the list while a later request is pending: lets no click reach the
 // list, takes no keyboard focus (the search field keeps it while the user
 // types) and turns a spinner in its middle.
-class ListTab::BusyBarrier : public QWidget {
+class ListTab::BusyBarrier : public QWidget
+{
 public:
     explicit BusyBarrier(QWidget *host) : QWidget(host), m_spinner(new Spinner(this))
     {

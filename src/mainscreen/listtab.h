@@ -21,7 +21,8 @@ class ServiceReply;
 // reply it shows a spinner in its middle; later requests keep the list on
 // screen under a busy layer; only the reply to the newest request is shown.
 // A failed request ends the busy state and says why; the list shown stays.
-class ListTab : public QWidget {
+class ListTab : public QWidget
+{
     Q_OBJECT
 public:
     // index: 1..3 for the catalogue tabs, 6..9 for the more menu's pages.
@@ -61,6 +62,16 @@ protected:
     virtual bool answerWithoutRequest() { return false; }
     // The main screen changed; the tab follows what its header shows.
     virtual void followState() {}
+
+    // One tile per record, in order.
+    template <class R, class TileFor> static QList<Tile> tilesOf(const QList<R> &records, TileFor tileFor)
+    {
+        QList<Tile> out;
+        out.reserve(records.size());
+        for (const R &record : records)
+            out.append(tileFor(record));
+        return out;
+    }
 
     // Shows the tiles of the kept records (the newest request wins over any
     // still pending).

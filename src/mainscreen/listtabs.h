@@ -26,7 +26,8 @@ Tile modeleHoraireTile(const ModeleHoraireInfo &modele);
 Tile depenseTile(const DepenseInfo &depense);
 Tile recuTile(const CaseHoraire &recu);
 
-class ClientsTab : public ListTab {
+class ClientsTab : public ListTab
+{
     Q_OBJECT
 public:
     explicit ClientsTab(MainCalendar *main, QWidget *parent = nullptr);
@@ -46,7 +47,8 @@ private:
     QList<ClientInfo> m_shown;
 };
 
-class RacesTab : public ListTab {
+class RacesTab : public ListTab
+{
     Q_OBJECT
 public:
     explicit RacesTab(MainCalendar *main, QWidget *parent = nullptr);
@@ -63,7 +65,8 @@ private:
 
 // Its tiles can be dragged to a new place while the search is empty: the
 // order sent is that of every service, so a filtered list cannot set it.
-class SoinsTab : public ListTab {
+class SoinsTab : public ListTab
+{
     Q_OBJECT
 public:
     explicit SoinsTab(MainCalendar *main, QWidget *parent = nullptr);
@@ -81,7 +84,8 @@ private:
     bool m_shownUnfiltered = false;
 };
 
-class AttenteTab : public ListTab {
+class AttenteTab : public ListTab
+{
     Q_OBJECT
 public:
     explicit AttenteTab(MainCalendar *main, QWidget *parent = nullptr);
@@ -104,7 +108,8 @@ private:
     QList<AttenteInfo> m_shown;
 };
 
-class ModeleHoraireTab : public ListTab {
+class ModeleHoraireTab : public ListTab
+{
     Q_OBJECT
 public:
     explicit ModeleHoraireTab(MainCalendar *main, QWidget *parent = nullptr);
@@ -120,7 +125,8 @@ private:
     QList<ModeleHoraireInfo> m_shown;
 };
 
-class DepenseTab : public ListTab {
+class DepenseTab : public ListTab
+{
     Q_OBJECT
 public:
     explicit DepenseTab(MainCalendar *main, QWidget *parent = nullptr);
@@ -136,7 +142,8 @@ private:
     QList<DepenseInfo> m_shown;
 };
 
-class RecuTab : public ListTab {
+class RecuTab : public ListTab
+{
     Q_OBJECT
 public:
     explicit RecuTab(MainCalendar *main, QWidget *parent = nullptr);

@@ -15,7 +15,8 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 
-namespace {
+namespace
+{
 
 QString initials(const QString &first, const QString &last)
 {
@@ -33,8 +34,7 @@ QString fixeOuVariable(const QString &flag)
     return flag == QLatin1String("1") ? QStringLiteral(" (fixe)") : QStringLiteral(" (variable)");
 }
 
-template <class R>
-Result<bool> keepIfShown(const ServiceReply &reply, bool show, QList<R> *shown, QList<R> *kept)
+template <class R> Result<bool> keepIfShown(const ServiceReply &reply, bool show, QList<R> *shown, QList<R> *kept)
 {
     const Result<QList<R>> list = strictLoad<R>(reply);
     if (!list)
@@ -91,9 +91,10 @@ Tile soinsTile(const SoinsInfo &soins)
     tile.avatarColor = MainCalendar::getSoinsAvatarColor(soins.nonUtilise, soins.idEspece);
     tile.avatarIcon = tabIcon(soins.idEspece == QLatin1String("1") ? TabGlyph::Dog : TabGlyph::Cat, Qt::white);
     tile.title = {{soins.descSoins + QStringLiteral("  [") + soins.codeSoins + QStringLiteral("]")}};
-    tile.subtitle = {{QStringLiteral("Temps : ") + hoursText(soins.soinsTempsExtra) + fixeOuVariable(soins.tempsAbsolu)},
-                     {QStringLiteral("Tarif :    ") + getMoneyFormat(soins.tarifExtra) + QLatin1Char(' ')
-                      + fixeOuVariable(soins.tarifAbsolu)}};
+    tile.subtitle = {
+        {QStringLiteral("Temps : ") + hoursText(soins.soinsTempsExtra) + fixeOuVariable(soins.tempsAbsolu)},
+        {QStringLiteral("Tarif :    ") + getMoneyFormat(soins.tarifExtra) + QLatin1Char(' ') +
+         fixeOuVariable(soins.tarifAbsolu)}};
     return tile;
 }
 
@@ -126,10 +127,11 @@ void ClientsTab::followState()
 
 ListTab::Request ClientsTab::request() const
 {
-    return {QStringLiteral("searchClientV1.php"),
-            Form{{QStringLiteral("license"), m_main->license},
-                 {QStringLiteral("search"), removeAccent(m_main->searchClient)},
-                 {QStringLiteral("actif"), m_main->afficherClientsInactifs ? QStringLiteral("0") : QStringLiteral("1")}}};
+    return {
+        QStringLiteral("searchClientV1.php"),
+        Form{{QStringLiteral("license"), m_main->license},
+             {QStringLiteral("search"), removeAccent(m_main->searchClient)},
+             {QStringLiteral("actif"), m_main->afficherClientsInactifs ? QStringLiteral("0") : QStringLiteral("1")}}};
 }
 
 Result<bool> ClientsTab::readReply(const ServiceReply &reply, const Form &form, bool show)
@@ -140,11 +142,9 @@ Result<bool> ClientsTab::readReply(const ServiceReply &reply, const Form &form, 
 
 QList<Tile> ClientsTab::tiles() const
 {
-    QList<Tile> out;
-    out.reserve(m_shown.size());
-    for (const ClientInfo &client : m_shown)
-        out.append(clientTile(client, m_main->getClientAvatarColor(client.actif)));
-    return out;
+    return tilesOf(m_shown, [this](const ClientInfo &client) {
+        return clientTile(client, m_main->getClientAvatarColor(client.actif));
+    });
 }
 
 void ClientsTab::tileClicked(int row)
@@ -167,7 +167,8 @@ void ClientsTab::buttonClicked(int row, const QString &id, const QRect &rect)
     MainCalendar *main = m_main;
     popupTileMenu(this, rect, entries, [main, client](const QString &value) {
         if (value == QLatin1String("courriel"))
-            mailtoMultiPlatform(QStringLiteral("Bonjour ") + client.prenomClient + QStringLiteral(",\n"), client.courriel);
+            mailtoMultiPlatform(QStringLiteral("Bonjour ") + client.prenomClient + QStringLiteral(",\n"),
+                                client.courriel);
         else if (value == QLatin1String("itineraire"))
             showDirection(client.adresseDep, main->mapApp, main);
         else if (value == QLatin1String("fusionner"))
@@ -195,11 +196,8 @@ Result<bool> RacesTab::readReply(const ServiceReply &reply, const Form &, bool s
 
 QList<Tile> RacesTab::tiles() const
 {
-    QList<Tile> out;
-    out.reserve(m_shown.size());
-    for (const RaceInfo &race : m_shown)
-        out.append(raceTile(race, m_main->getClientAvatarColor(race.actif)));
-    return out;
+    return tilesOf(m_shown,
+                   [this](const RaceInfo &race) { return raceTile(race, m_main->getClientAvatarColor(race.actif)); });
 }
 
 void RacesTab::tileClicked(int row)
@@ -244,7 +242,8 @@ bool SoinsTab::answerWithoutRequest()
 Result<bool> SoinsTab::readReply(const ServiceReply &reply, const Form &form, bool show)
 {
     const bool unfiltered = sentEmptySearch(form);
-    const Result<bool> read = keepIfShown<SoinsInfo>(reply, show, &m_shown, unfiltered ? &m_main->listSoinsInfo : nullptr);
+    const Result<bool> read =
+        keepIfShown<SoinsInfo>(reply, show, &m_shown, unfiltered ? &m_main->listSoinsInfo : nullptr);
     if (read && show) {
         m_shownUnfiltered = unfiltered;
         followState();
@@ -254,11 +253,7 @@ Result<bool> SoinsTab::readReply(const ServiceReply &reply, const Form &form, bo
 
 QList<Tile> SoinsTab::tiles() const
 {
-    QList<Tile> out;
-    out.reserve(m_shown.size());
-    for (const SoinsInfo &soins : m_shown)
-        out.append(soinsTile(soins));
-    return out;
+    return tilesOf(m_shown, soinsTile);
 }
 
 void SoinsTab::tileClicked(int row)

@@ -17,7 +17,8 @@
 #include <QMenu>
 #include <QToolButton>
 
-namespace {
+namespace
+{
 
 const QColor purple(0xFF800080);
 
@@ -26,8 +27,7 @@ QString fieldText(const QLineEdit *field)
     return field ? field->text() : QString();
 }
 
-template <class R>
-Result<bool> readInto(const ServiceReply &reply, bool show, QList<R> *shown)
+template <class R> Result<bool> readInto(const ServiceReply &reply, bool show, QList<R> *shown)
 {
     const Result<QList<R>> list = strictLoad<R>(reply);
     if (!list)
@@ -45,8 +45,8 @@ Tile attenteTile(const AttenteInfo &a)
     tile.key = a.idAttente;
     const int titleSize = 14;
     tile.title = {
-        {QStringLiteral("[") + a.codeDisplay + QStringLiteral("] ") + floatToTimeFormat(a.tempsEstime) + QStringLiteral(" (")
-             + a.prenomToiletteur + QStringLiteral(")"),
+        {QStringLiteral("[") + a.codeDisplay + QStringLiteral("] ") + floatToTimeFormat(a.tempsEstime) +
+             QStringLiteral(" (") + a.prenomToiletteur + QStringLiteral(")"),
          QColor(), -1, false, titleSize},
         {a.nomRace + QStringLiteral(" (") + a.nomAnimal + QStringLiteral(")"), QColor(), -1, false, titleSize},
         {a.prenomClient + QLatin1Char(' ') + a.nomClient, QColor(), -1, false, titleSize},
@@ -54,14 +54,15 @@ Tile attenteTile(const AttenteInfo &a)
     };
     tile.subtitle.append(TileLine(a.dateInscription.left(10), QColor(0xFF3F51B5)));
     if (a.idCase.trimmed() != QLatin1String("0"))
-        tile.subtitle.append(TileLine(QStringLiteral("Déplacement RDV du ") + a.dateJourCase + QLatin1Char(' ')
-                                          + floatToTimeFormat(a.hreDebutCase),
+        tile.subtitle.append(TileLine(QStringLiteral("Déplacement RDV du ") + a.dateJourCase + QLatin1Char(' ') +
+                                          floatToTimeFormat(a.hreDebutCase),
                                       Qt::black, QFont::DemiBold, true));
     if (!a.noteDispo.trimmed().isEmpty())
         tile.subtitle.append(TileLine(a.noteDispo, Qt::black, QFont::Bold));
     if (!a.adresse.trimmed().isEmpty())
         tile.subtitle.append(TileLine(a.adresse, QColor(), -1, true));
-    tile.buttons = {{QStringLiteral("menu"), tabIcon(TabGlyph::MoreDots, QColor(0xFF616161)), QStringLiteral("Afficher menu")}};
+    tile.buttons = {
+        {QStringLiteral("menu"), tabIcon(TabGlyph::MoreDots, QColor(0xFF616161)), QStringLiteral("Afficher menu")}};
     return tile;
 }
 
@@ -99,9 +100,11 @@ Tile recuTile(const CaseHoraire &r)
     tile.leadingText = QStringLiteral("#") + r.idRecu;
     tile.leadingBold = true;
     tile.leadingPixelSize = 16;
-    tile.title = {{r.prenomClient + QLatin1Char(' ') + r.nomClient + QStringLiteral(" (") + r.nomAnimal + QStringLiteral(")")}};
+    tile.title = {
+        {r.prenomClient + QLatin1Char(' ') + r.nomClient + QStringLiteral(" (") + r.nomAnimal + QStringLiteral(")")}};
     tile.subtitle = {{r.dateJour}, {getMoneyFormat(r.prixAvTx)}};
-    tile.buttons = {{QStringLiteral("recu"), tabIcon(TabGlyph::Mail, QColor(0xFFFFAB40)), QStringLiteral("Envoyer\n   reçu")}};
+    tile.buttons = {
+        {QStringLiteral("recu"), tabIcon(TabGlyph::Mail, QColor(0xFFFFAB40)), QStringLiteral("Envoyer\n   reçu")}};
     return tile;
 }
 
@@ -142,16 +145,16 @@ void AttenteTab::openFilterMenu()
     for (const QString &name : m_main->listToiletteur)
         menu->addAction(name)->setData(name);
     MainCalendar *main = m_main;
-    connect(menu, &QMenu::triggered, this, [main](QAction *action) { main->onSelectAttenteToiletteurFilter(action->data().toString()); });
+    connect(menu, &QMenu::triggered, this,
+            [main](QAction *action) { main->onSelectAttenteToiletteurFilter(action->data().toString()); });
     menu->popup(m_filterButton->mapToGlobal(QPoint(0, m_filterButton->height())));
 }
 
 ListTab::Request AttenteTab::request() const
 {
-    return {QStringLiteral("searchAttenteV2.php"),
-            Form{{QStringLiteral("license"), m_main->license},
-                 {QStringLiteral("search"), m_main->searchAttente},
-                 {QStringLiteral("idToiletteur"), m_main->idToiletteurAttente}}};
+    return {QStringLiteral("searchAttenteV2.php"), Form{{QStringLiteral("license"), m_main->license},
+                                                        {QStringLiteral("search"), m_main->searchAttente},
+                                                        {QStringLiteral("idToiletteur"), m_main->idToiletteurAttente}}};
 }
 
 Result<bool> AttenteTab::readReply(const ServiceReply &reply, const Form &form, bool show)
@@ -170,11 +173,7 @@ Result<bool> AttenteTab::readReply(const ServiceReply &reply, const Form &form, 
 
 QList<Tile> AttenteTab::tiles() const
 {
-    QList<Tile> out;
-    out.reserve(m_shown.size());
-    for (const AttenteInfo &a : m_shown)
-        out.append(attenteTile(a));
-    return out;
+    return tilesOf(m_shown, attenteTile);
 }
 
 void AttenteTab::tileClicked(int row)
@@ -192,8 +191,10 @@ void AttenteTab::buttonClicked(int row, const QString &id, const QRect &rect)
     const QList<TileMenuEntry> entries = {
         {QStringLiteral("Appeler"), QStringLiteral("appeler"), true, tabIcon(TabGlyph::Mobile, purple)},
         {QStringLiteral("SMS"), QStringLiteral("sms"), !a.telCell.isEmpty(), tabIcon(TabGlyph::Message, purple)},
-        {QStringLiteral("courriel"), QStringLiteral("courriel"), !a.courriel.isEmpty(), tabIcon(TabGlyph::Mail, purple)},
-        {QStringLiteral("Itinéraire"), QStringLiteral("itineraire"), !a.adresse.isEmpty(), tabIcon(TabGlyph::Navigation, purple)},
+        {QStringLiteral("courriel"), QStringLiteral("courriel"), !a.courriel.isEmpty(),
+         tabIcon(TabGlyph::Mail, purple)},
+        {QStringLiteral("Itinéraire"), QStringLiteral("itineraire"), !a.adresse.isEmpty(),
+         tabIcon(TabGlyph::Navigation, purple)},
         {QStringLiteral("Client"), QStringLiteral("ficheClient"), true, tabIcon(TabGlyph::Contacts, purple)},
         {QStringLiteral("Fiche animal"), QStringLiteral("ficheAnimal"), true, tabIcon(TabGlyph::AnimalRecord, purple)},
         {QStringLiteral("SUPPRIMER"), QStringLiteral("delete"), true, tabIcon(TabGlyph::Bin, Qt::black)},
@@ -222,8 +223,8 @@ ModeleHoraireTab::ModeleHoraireTab(MainCalendar *main, QWidget *parent) : ListTa
 
 ListTab::Request ModeleHoraireTab::request() const
 {
-    return {QStringLiteral("searchModeleHoraire.php"),
-            Form{{QStringLiteral("license"), m_main->license}, {QStringLiteral("search"), m_main->searchModeleHoraire}}};
+    return {QStringLiteral("searchModeleHoraire.php"), Form{{QStringLiteral("license"), m_main->license},
+                                                            {QStringLiteral("search"), m_main->searchModeleHoraire}}};
 }
 
 Result<bool> ModeleHoraireTab::readReply(const ServiceReply &reply, const Form &, bool show)
@@ -233,11 +234,7 @@ Result<bool> ModeleHoraireTab::readReply(const ServiceReply &reply, const Form &
 
 QList<Tile> ModeleHoraireTab::tiles() const
 {
-    QList<Tile> out;
-    out.reserve(m_shown.size());
-    for (const ModeleHoraireInfo &m : m_shown)
-        out.append(modeleHoraireTile(m));
-    return out;
+    return tilesOf(m_shown, modeleHoraireTile);
 }
 
 void ModeleHoraireTab::tileClicked(int row)
@@ -275,11 +272,7 @@ Result<bool> DepenseTab::readReply(const ServiceReply &reply, const Form &, bool
 
 QList<Tile> DepenseTab::tiles() const
 {
-    QList<Tile> out;
-    out.reserve(m_shown.size());
-    for (const DepenseInfo &d : m_shown)
-        out.append(depenseTile(d));
-    return out;
+    return tilesOf(m_shown, depenseTile);
 }
 
 void DepenseTab::tileClicked(int row)
@@ -313,20 +306,17 @@ Result<bool> RecuTab::readReply(const ServiceReply &reply, const Form &, bool sh
 
 QList<Tile> RecuTab::tiles() const
 {
-    QList<Tile> out;
-    out.reserve(m_shown.size());
-    for (const CaseHoraire &r : m_shown)
-        out.append(recuTile(r));
-    return out;
+    return tilesOf(m_shown, recuTile);
 }
 
 void RecuTab::tileClicked(int row)
 {
     const CaseHoraire &r = m_shown.at(row);
     const AnimalClientInfo &chosen = m_main->selectedAnimalClientInfo;
-    m_main->openCaseHorairePage(r.idCaseHoraire, m_main->listClientInfo, m_main->listToiletteur, m_main->listIdToiletteur,
-                                m_main->idToiletteur, m_main->idToiletteurSession, m_main->selectedDate, m_main->params,
-                                QStringLiteral("0"), chosen.idClient, chosen.nomAnimal, m_main->codeSoins);
+    m_main->openCaseHorairePage(r.idCaseHoraire, m_main->listClientInfo, m_main->listToiletteur,
+                                m_main->listIdToiletteur, m_main->idToiletteur, m_main->idToiletteurSession,
+                                m_main->selectedDate, m_main->params, QStringLiteral("0"), chosen.idClient,
+                                chosen.nomAnimal, m_main->codeSoins);
 }
 
 void RecuTab::buttonClicked(int row, const QString &id, const QRect &)

@@ -22,7 +22,8 @@
 #include <QPointer>
 #include <QToolButton>
 
-namespace {
+namespace
+{
 
 // The reply text, or nothing after the failure has been shown.
 std::optional<QString> replyText(QWidget *context, const QString &script, const ServiceReply &reply)
@@ -34,6 +35,26 @@ std::optional<QString> replyText(QWidget *context, const QString &script, const 
         return std::nullopt;
     }
     return *text;
+}
+
+// Posts a deletion; its reply shows whole when it names a failure (by the
+// word the script answers with), else success, which may be "" for none.
+// Then after runs and the list is asked for again.
+void postDeletion(MainCalendar *main, const QString &script, const Form &form, bool (*failed)(const QString &),
+                  const QString &success, std::function<void()> after = {})
+{
+    main->app().webService->post(script, form, main, [main, script, failed, success, after](const ServiceReply &reply) {
+        const std::optional<QString> text = replyText(main, script, reply);
+        if (!text)
+            return;
+        if (failed(*text))
+            textToast(main, *text);
+        else if (!success.isEmpty())
+            textToast(main, success);
+        if (after)
+            after();
+        main->reloadShownList();
+    });
 }
 
 } // namespace
@@ -60,23 +81,17 @@ void MainCalendar::deleteAttenteConfirm(const QString &idAttente, const QString 
 
 void MainCalendar::deleteAttente(const QString &idAttente, const QString &key)
 {
-    const QString script = QStringLiteral("deleteAttente.php");
-    post(script, Form{{QStringLiteral("license"), key}, {QStringLiteral("idAttente"), idAttente}},
-         [this, script](const ServiceReply &reply) {
-             const std::optional<QString> text = replyText(this, script, reply);
-             if (!text)
-                 return;
-             textToast(this, replyErreur(*text) ? *text : QStringLiteral("Supprimé"));
-             getNbListeAttente();
-             reloadShownList();
-         });
+    postDeletion(this, QStringLiteral("deleteAttente.php"),
+                 Form{{QStringLiteral("license"), key}, {QStringLiteral("idAttente"), idAttente}}, replyErreur,
+                 QStringLiteral("Supprimé"), [this] { getNbListeAttente(); });
 }
 
 void MainCalendar::onClickDeleteModeleHoraire(const QString &idModeleHoraire)
 {
     QPointer<MainCalendar> guard(this);
-    showConfirmDialog(this, QStringLiteral("SUPPRIMER"), QStringLiteral("Êtes-vous sûr(e) de vouloir supprimer ce modèle horaire?"),
-                      QStringLiteral("non"), QStringLiteral("SUPPRIMER"), [guard, idModeleHoraire] {
+    showConfirmDialog(this, QStringLiteral("SUPPRIMER"),
+                      QStringLiteral("Êtes-vous sûr(e) de vouloir supprimer ce modèle horaire?"), QStringLiteral("non"),
+                      QStringLiteral("SUPPRIMER"), [guard, idModeleHoraire] {
                           if (guard)
                               guard->deleteModeleHoraire(idModeleHoraire);
                       });
@@ -84,23 +99,17 @@ void MainCalendar::onClickDeleteModeleHoraire(const QString &idModeleHoraire)
 
 void MainCalendar::deleteModeleHoraire(const QString &idModeleHoraire)
 {
-    const QString script = QStringLiteral("deleteModeleHoraire.php");
-    post(script, Form{{QStringLiteral("license"), license}, {QStringLiteral("idModeleHoraire"), idModeleHoraire}},
-         [this, script](const ServiceReply &reply) {
-             const std::optional<QString> text = replyText(this, script, reply);
-             if (!text)
-                 return;
-             if (replyError(*text))
-                 textToast(this, *text);
-             reloadShownList();
-         });
+    // Nothing is said on success: the template leaves the list.
+    postDeletion(this, QStringLiteral("deleteModeleHoraire.php"),
+                 Form{{QStringLiteral("license"), license}, {QStringLiteral("idModeleHoraire"), idModeleHoraire}},
+                 replyError, QString());
 }
 
 void MainCalendar::deleteDepenseConfirm(const QString &idDepense)
 {
     QPointer<MainCalendar> guard(this);
-    showDoubleActionDialog(this, QStringLiteral("Supprimer cette dépense?"), QString(), QString(), QStringLiteral("annuler"),
-                           {}, QStringLiteral("SUPPRIMER"), [guard, idDepense] {
+    showDoubleActionDialog(this, QStringLiteral("Supprimer cette dépense?"), QString(), QString(),
+                           QStringLiteral("annuler"), {}, QStringLiteral("SUPPRIMER"), [guard, idDepense] {
                                if (guard)
                                    guard->deleteDepense(idDepense);
                            });
@@ -108,15 +117,9 @@ void MainCalendar::deleteDepenseConfirm(const QString &idDepense)
 
 void MainCalendar::deleteDepense(const QString &idDepense)
 {
-    const QString script = QStringLiteral("deleteDepense.php");
-    post(script, Form{{QStringLiteral("license"), license}, {QStringLiteral("idDepense"), idDepense}},
-         [this, script](const ServiceReply &reply) {
-             const std::optional<QString> text = replyText(this, script, reply);
-             if (!text)
-                 return;
-             textToast(this, replyErreur(*text) ? *text : QStringLiteral("Supprimé"));
-             reloadShownList();
-         });
+    postDeletion(this, QStringLiteral("deleteDepense.php"),
+                 Form{{QStringLiteral("license"), license}, {QStringLiteral("idDepense"), idDepense}}, replyErreur,
+                 QStringLiteral("Supprimé"));
 }
 
 // --- Client merge ----------------------------------------------------------------
@@ -129,8 +132,9 @@ void MainCalendar::onMergeClient(const ClientInfo &client)
     }
     QPointer<MainCalendar> guard(this);
     const QString idClientToDelete = client.idClient;
-    showDoubleActionDialog(this, QStringLiteral("Êtes-vous sûr de vouloir fusionner ces 2 clients ?"), QString(), QString(),
-                           QStringLiteral("annuler"), {}, QStringLiteral("Fusionner"), [guard, idClientToDelete] {
+    showDoubleActionDialog(this, QStringLiteral("Êtes-vous sûr de vouloir fusionner ces 2 clients ?"), QString(),
+                           QString(), QStringLiteral("annuler"), {}, QStringLiteral("Fusionner"),
+                           [guard, idClientToDelete] {
                                if (guard)
                                    guard->mergeClient(guard->clientToKeep.idClient, idClientToDelete);
                            });
@@ -158,10 +162,10 @@ void MainCalendar::showFlushbarMergeClient(const ClientInfo &client)
     auto *text = new QLabel(content);
     text->setObjectName(QStringLiteral("mergeText"));
     text->setTextFormat(Qt::PlainText);
-    text->setText(QStringLiteral("Fusionner \n") + client.nomClient + QStringLiteral(", ") + client.prenomClient
-                  + QStringLiteral(" \nC:") + phoneFormat(client.telCell, QStringLiteral(".")) + QStringLiteral(" \nM:")
-                  + phoneFormat(client.telMaison, QStringLiteral(".")) + QStringLiteral(" \n(") + client.animaux
-                  + QStringLiteral(") \nAvec..."));
+    text->setText(QStringLiteral("Fusionner \n") + client.nomClient + QStringLiteral(", ") + client.prenomClient +
+                  QStringLiteral(" \nC:") + phoneFormat(client.telCell, QStringLiteral(".")) + QStringLiteral(" \nM:") +
+                  phoneFormat(client.telMaison, QStringLiteral(".")) + QStringLiteral(" \n(") + client.animaux +
+                  QStringLiteral(") \nAvec..."));
     auto *done = new QToolButton(content);
     done->setObjectName(QStringLiteral("mergeDone"));
     done->setAutoRaise(true);

@@ -14,7 +14,8 @@
 
 #include <QPointer>
 
-namespace {
+namespace
+{
 
 bool isSaved(const std::optional<QString> &result)
 {
@@ -56,8 +57,8 @@ void MainCalendar::openParamAppPage(const QString &key)
              });
 }
 
-void MainCalendar::openModeleHorairePage(const QString &idModeleHoraire, const QStringList &names, const QStringList &ids,
-                                         const QString &nom)
+void MainCalendar::openModeleHorairePage(const QString &idModeleHoraire, const QStringList &names,
+                                         const QStringList &ids, const QString &nom)
 {
     const ModeleHorairePageArgs args{globalLicenceKey, ids, names, nom, idModeleHoraire, params};
     pushPage(makePage(m_app.pages.modeleHoraire, args, QStringLiteral("Modèle horaire")),
@@ -110,9 +111,14 @@ void MainCalendar::openExportPage(const ParamAppInfo &settings, const QString &k
 
 void MainCalendar::openClientPage(const QString &idClient, const ParamAppInfo &settings)
 {
-    const ClientPageArgs args{idClient,       globalLicenceKey,          typeCompte,
-                              listToiletteur, listIdToiletteur,          listPrenomToiletteurPension,
-                              listIdToiletteurPension, settings};
+    const ClientPageArgs args{idClient,
+                              globalLicenceKey,
+                              typeCompte,
+                              listToiletteur,
+                              listIdToiletteur,
+                              listPrenomToiletteurPension,
+                              listIdToiletteurPension,
+                              settings};
     pushPage(makePage(m_app.pages.client, args, QStringLiteral("Client")), [this](std::optional<QString> result) {
         if (!isSaved(result))
             return;
@@ -141,14 +147,16 @@ void MainCalendar::openAttentePage(const QString &idAttente, const QList<ClientI
                                    const QStringList &ids, const QString &groomer, const QString &session,
                                    const ParamAppInfo &settings, const QString &idCaseHoraire)
 {
-    const AttentePageArgs args{idAttente, clients, names, ids, groomer, session, settings, idCaseHoraire, globalLicenceKey};
-    pushPage(makePage(m_app.pages.attente, args, QStringLiteral("Liste d'attente")), [this](std::optional<QString> result) {
-        if (!isSaved(result))
-            return;
-        textToast(this, QStringLiteral("sauvegardé"));
-        getNbListeAttente();
-        reloadShownList();
-    });
+    const AttentePageArgs args{idAttente, clients,       names,           ids, groomer, session,
+                               settings,  idCaseHoraire, globalLicenceKey};
+    pushPage(makePage(m_app.pages.attente, args, QStringLiteral("Liste d'attente")),
+             [this](std::optional<QString> result) {
+                 if (!isSaved(result))
+                     return;
+                 textToast(this, QStringLiteral("sauvegardé"));
+                 getNbListeAttente();
+                 reloadShownList();
+             });
 }
 
 void MainCalendar::openCaseHorairePage(const QString &idCaseHoraire, const QList<ClientInfo> &clients,
@@ -157,28 +165,30 @@ void MainCalendar::openCaseHorairePage(const QString &idCaseHoraire, const QList
                                        const QString &idAttente, const QString &idClient, const QString &nomAnimal,
                                        const QString &codeSoinsChosen)
 {
-    const CaseHorairePageArgs args{idCaseHoraire, clients,   names,     ids,      groomer,         session,         start,
-                                   settings,      idAttente, idClient, nomAnimal, codeSoinsChosen, globalLicenceKey};
-    pushPage(makePage(m_app.pages.caseHoraire, args, QStringLiteral("Rendez-vous")), [this](std::optional<QString> result) {
-        if (result && *result == QLatin1String("cancel")) {
-            dismissFlushbarInfoCh();
-            return;
-        }
-        if (!result || !result->contains(QLatin1String("saved")))
-            return;
-        textToast(this, QStringLiteral("sauvegardé"));
-        // "saved~" and the save reply, then "~no" or "~updateAttente".
-        const QStringList items = splitTilde(*result);
-        const bool updateAttente = items.size() > 6 && items.at(6).trimmed() == QLatin1String("updateAttente");
-        if (selectedIndex == 0)
-            reloadCalendar();
-        else if (selectedIndex == 4)
-            reloadPension();
-        dismissFlushbarInfoCh();
-        if (updateAttente)
-            getNbListeAttente();
-        reloadShownList();
-    });
+    const CaseHorairePageArgs args{idCaseHoraire, clients,         names,           ids,       groomer,
+                                   session,       start,           settings,        idAttente, idClient,
+                                   nomAnimal,     codeSoinsChosen, globalLicenceKey};
+    pushPage(makePage(m_app.pages.caseHoraire, args, QStringLiteral("Rendez-vous")),
+             [this](std::optional<QString> result) {
+                 if (result && *result == QLatin1String("cancel")) {
+                     dismissFlushbarInfoCh();
+                     return;
+                 }
+                 if (!result || !result->contains(QLatin1String("saved")))
+                     return;
+                 textToast(this, QStringLiteral("sauvegardé"));
+                 // "saved~" and the save reply, then "~no" or "~updateAttente".
+                 const QStringList items = splitTilde(*result);
+                 const bool updateAttente = items.size() > 6 && items.at(6).trimmed() == QLatin1String("updateAttente");
+                 if (selectedIndex == 0)
+                     reloadCalendar();
+                 else if (selectedIndex == 4)
+                     reloadPension();
+                 dismissFlushbarInfoCh();
+                 if (updateAttente)
+                     getNbListeAttente();
+                 reloadShownList();
+             });
 }
 
 void MainCalendar::openHorairePage(const QDateTime &date, const ParamAppInfo &settings)
@@ -200,22 +210,24 @@ void MainCalendar::openHorairePage(const QDateTime &date, const ParamAppInfo &se
     if (position < 0)
         position = names.size() - 1;
     const HorairePageArgs args{globalLicenceKey, names, ids, names.value(position), date, settings};
-    pushPage(makePage(m_app.pages.horaire, args, QStringLiteral("Appliquer horaire")), [this](std::optional<QString> result) {
-        if (!isSaved(result))
-            return;
-        textToast(this, QStringLiteral("sauvegardé"));
-        if (selectedIndex == 4)
-            reloadPension();
-        else
-            reloadCalendar();
-    });
+    pushPage(makePage(m_app.pages.horaire, args, QStringLiteral("Appliquer horaire")),
+             [this](std::optional<QString> result) {
+                 if (!isSaved(result))
+                     return;
+                 textToast(this, QStringLiteral("sauvegardé"));
+                 if (selectedIndex == 4)
+                     reloadPension();
+                 else
+                     reloadCalendar();
+             });
 }
 
 void MainCalendar::envoyerRecu(const CaseHoraire &record)
 {
     if (!m_app.pages.envoyerRecu) {
-        showSimpleAlert(this, QStringLiteral("Envoi du reçu"), QStringLiteral("L'envoi des reçus sera bientôt disponible."),
-                        QStringLiteral("fermer"), QColor(dialogPurple));
+        showSimpleAlert(this, QStringLiteral("Envoi du reçu"),
+                        QStringLiteral("L'envoi des reçus sera bientôt disponible."), QStringLiteral("fermer"),
+                        QColor(dialogPurple));
         return;
     }
     QPointer<MainCalendar> guard(this);

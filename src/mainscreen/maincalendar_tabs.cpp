@@ -18,15 +18,17 @@
 #include <QVBoxLayout>
 #include <QWidgetAction>
 
-namespace {
+namespace
+{
 
 const QColor purple(0xFF800080);
 const QColor grey(0xFF757575);
 
 void showRefused(QWidget *context)
 {
-    showSimpleAlert(context, QStringLiteral("Accès refusé"), QStringLiteral("Vous n'avez pas l'autorisation sur cette section"),
-                    QStringLiteral("fermer"), QColor(dialogPurple));
+    showSimpleAlert(context, QStringLiteral("Accès refusé"),
+                    QStringLiteral("Vous n'avez pas l'autorisation sur cette section"), QStringLiteral("fermer"),
+                    QColor(dialogPurple));
 }
 
 QToolButton *roundButton(const QString &name, int size, QWidget *parent)
@@ -41,16 +43,18 @@ QToolButton *roundButton(const QString &name, int size, QWidget *parent)
 void paintRound(QToolButton *button, const QColor &background)
 {
     const int radius = button->width() / 2;
-    button->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: %2px; }")
-                              .arg(background.alpha() == 0 ? QStringLiteral("transparent") : background.name(QColor::HexArgb))
-                              .arg(radius));
+    button->setStyleSheet(
+        QStringLiteral("QToolButton { background: %1; border: none; border-radius: %2px; }")
+            .arg(background.alpha() == 0 ? QStringLiteral("transparent") : background.name(QColor::HexArgb))
+            .arg(radius));
 }
 
 } // namespace
 
 // --- Bottom navigation ---------------------------------------------------------
 
-class MainCalendar::BottomNavigation : public QWidget {
+class MainCalendar::BottomNavigation : public QWidget
+{
 public:
     explicit BottomNavigation(MainCalendar *main) : QWidget(main), m_main(main)
     {
@@ -63,8 +67,11 @@ public:
         const struct {
             const char *label;
             TabGlyph glyph;
-        } items[] = {{"Horaire", TabGlyph::Calendar}, {"Client", TabGlyph::Person}, {"Race", TabGlyph::Breed},
-                     {"Soins", TabGlyph::Service},   {"Pensions", TabGlyph::Clock}};
+        } items[] = {{"Horaire", TabGlyph::Calendar},
+                     {"Client", TabGlyph::Person},
+                     {"Race", TabGlyph::Breed},
+                     {"Soins", TabGlyph::Service},
+                     {"Pensions", TabGlyph::Clock}};
         for (int i = 0; i < 5; ++i) {
             auto *item = new QToolButton(this);
             item->setObjectName(QStringLiteral("navItem%1").arg(i));
@@ -104,7 +111,8 @@ public:
             const bool current = m_main->selectedIndex == i;
             const QColor colour = current ? purple : grey;
             m_items[i]->setIcon(tabIcon(m_glyphs[i], colour));
-            m_items[i]->setStyleSheet(QStringLiteral("QToolButton { color: %1; border: none; font-size: 12px; }").arg(colour.name()));
+            m_items[i]->setStyleSheet(
+                QStringLiteral("QToolButton { color: %1; border: none; font-size: 12px; }").arg(colour.name()));
         }
         m_moreButton->setIcon(tabIcon(TabGlyph::MoreDots, m_main->selectedIndex == 5 ? purple : grey));
         m_badge->setText(QString::number(m_main->nbListeAttente));
@@ -185,9 +193,10 @@ void MainCalendar::runWithAccess(std::function<void()> action)
     case Access::AskPassword:
         // Without the settings there is no administrator password to compare with.
         if (params.isEmpty()) {
-            showSimpleAlert(this, QStringLiteral("Accès refusé"),
-                            QStringLiteral("Les paramètres du salon ne sont pas encore chargés. Réessayez dans un instant."),
-                            QStringLiteral("fermer"), QColor(dialogPurple));
+            showSimpleAlert(
+                this, QStringLiteral("Accès refusé"),
+                QStringLiteral("Les paramètres du salon ne sont pas encore chargés. Réessayez dans un instant."),
+                QStringLiteral("fermer"), QColor(dialogPurple));
             break;
         }
         showDialogPassword(this, params.password, guarded, {});
@@ -258,7 +267,8 @@ void MainCalendar::onMoreMenuSelected(const QString &value)
 
 // --- Floating buttons ----------------------------------------------------------
 
-class MainCalendar::FloatingButtons : public QWidget {
+class MainCalendar::FloatingButtons : public QWidget
+{
 public:
     explicit FloatingButtons(MainCalendar *main) : QWidget(main), m_main(main)
     {
@@ -316,8 +326,8 @@ public:
         m_add->setVisible((tab >= 1 && tab <= 3) || (tab == 5 && page >= 6 && page <= 8));
         m_add->setToolTip(m_main->getFabTooltip());
         const bool landscape = isLandscape(m_main);
-        m_pages->setVisible((tab == 0 && (m_main->nomToiletteur == QLatin1String("Tous") || landscape))
-                            || (tab == 4 && landscape));
+        m_pages->setVisible((tab == 0 && (m_main->nomToiletteur == QLatin1String("Tous") || landscape)) ||
+                            (tab == 4 && landscape));
         adjustSize();
     }
 

@@ -4,7 +4,8 @@
 
 // Stands for a page whose screen is not built yet: says so, and its back
 // button closes it with no result, as a page left unchanged does.
-class PagePlaceholder : public QWidget {
+class PagePlaceholder : public QWidget
+{
     Q_OBJECT
 public:
     explicit PagePlaceholder(const QString &title,

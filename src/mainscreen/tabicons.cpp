@@ -4,7 +4,8 @@
 #include <QPainterPath>
 #include <QPixmap>
 
-namespace {
+namespace
+{
 
 // Eyes and nose cut out of a filled head, so it reads on any background.
 void clearFeatures(QPainter &p, qreal noseY)
@@ -25,9 +26,7 @@ void draw(QPainter &p, TabGlyph glyph, const QColor &color)
     QPen pen(color, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);
-    auto filled = [&p, &color] {
-        p.setBrush(color);
-    };
+    auto filled = [&p, &color] { p.setBrush(color); };
     switch (glyph) {
     case TabGlyph::Calendar:
         p.drawRoundedRect(QRectF(3, 5, 18, 16), 2, 2);

@@ -6,7 +6,8 @@
 #include <QPainter>
 #include <QToolTip>
 
-namespace {
+namespace
+{
 
 constexpr int padH = 16;
 constexpr int padV = 8;
@@ -184,7 +185,8 @@ void TileDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, 
         x += lead + padH;
 
     const qsizetype buttons = tile.buttons.size();
-    const int textRight = buttons > 0 ? TileDelegate::buttonRect(rect, 0, int(buttons)).left() - 4 : rect.right() - padH;
+    const int textRight =
+        buttons > 0 ? TileDelegate::buttonRect(rect, 0, int(buttons)).left() - 4 : rect.right() - padH;
     int y = rect.top() + (rect.height() - textHeight(option.font, tile)) / 2;
     for (const Block &block : blocks(tile)) {
         for (const TileLine &line : *block.lines) {
@@ -351,8 +353,7 @@ void TileListView::mouseReleaseEvent(QMouseEvent *event)
         emit tileClicked(pressed.row);
     } else {
         const QRect rect = buttonRect(pressed.row, pressed.button);
-        emit buttonClicked(pressed.row, pressed.button,
-                           QRect(viewport()->mapToGlobal(rect.topLeft()), rect.size()));
+        emit buttonClicked(pressed.row, pressed.button, QRect(viewport()->mapToGlobal(rect.topLeft()), rect.size()));
     }
 }
 

@@ -61,7 +61,8 @@ struct Tile {
     QStringList texts() const;
 };
 
-class TileModel : public QAbstractListModel {
+class TileModel : public QAbstractListModel
+{
     Q_OBJECT
 public:
     static constexpr int TileRole = Qt::UserRole + 1;
@@ -84,7 +85,8 @@ private:
     int m_bottomMargin = 0;
 };
 
-class TileDelegate : public QStyledItemDelegate {
+class TileDelegate : public QStyledItemDelegate
+{
     Q_OBJECT
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -100,7 +102,8 @@ public:
 
 // The list of a list tab: taps on a tile or on one of its buttons, tooltips
 // of the buttons, and, when allowed, reordering by dragging a tile.
-class TileListView : public QListView {
+class TileListView : public QListView
+{
     Q_OBJECT
 public:
     explicit TileListView(QWidget *parent = nullptr);

@@ -50,8 +50,7 @@ struct TabsFixture : StartupFixture {
 
     // The list tab of index (1..3, 6..9); put on screen here when no frame
     // has placed it.
-    template <class Tab = ListTab>
-    Tab *tab(int index)
+    template <class Tab = ListTab> Tab *tab(int index)
     {
         auto *tab = qobject_cast<Tab *>(main->tabWidget(index));
         if (tab && tab->parentWidget() == main && !tab->isVisible()) {
@@ -64,8 +63,7 @@ struct TabsFixture : StartupFixture {
     }
 
     // Shows list tab index and waits for its list.
-    template <class Tab = ListTab>
-    Tab *showTab(int index)
+    template <class Tab = ListTab> Tab *showTab(int index)
     {
         if (index <= 3)
             main->setSelectedIndex(index);

@@ -11,7 +11,8 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
+namespace
+{
 
 using Fields = QList<QPair<QString, QString>>;
 
@@ -45,7 +46,8 @@ AttenteInfo attente(const QString &id, const QString &idCase, const QString &dat
 
 Q_DECLARE_METATYPE(AttenteInfo)
 
-class TestListTabs : public QObject {
+class TestListTabs : public QObject
+{
     Q_OBJECT
 private slots:
     void searchFields_data();
@@ -79,24 +81,24 @@ void TestListTabs::searchFields_data()
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<QStringList>("values"); // after "license"
 
-    QTest::newRow("clients, accents folded") << 1 << u"Côté é"_s << u"searchClientV1.php"_s
-                                             << QStringList{u"license"_s, u"search"_s, u"actif"_s}
-                                             << QStringList{u"Cote e"_s, u"1"_s};
+    QTest::newRow("clients, accents folded")
+        << 1 << u"Côté é"_s << u"searchClientV1.php"_s << QStringList{u"license"_s, u"search"_s, u"actif"_s}
+        << QStringList{u"Cote e"_s, u"1"_s};
     QTest::newRow("breeds, as typed") << 2 << u"Bichon frisé"_s << u"searchRace.php"_s
                                       << QStringList{u"license"_s, u"search"_s} << QStringList{u"Bichon frisé"_s};
     QTest::newRow("services, as typed") << 3 << u"Coupe é"_s << u"searchSoinsV1.php"_s
                                         << QStringList{u"license"_s, u"search"_s} << QStringList{u"Coupe é"_s};
-    QTest::newRow("waiting list, all groomers") << 6 << u"Fil"_s << u"searchAttenteV2.php"_s
-                                                << QStringList{u"license"_s, u"search"_s, u"idToiletteur"_s}
-                                                << QStringList{u"Fil"_s, u"1001"_s};
+    QTest::newRow("waiting list, all groomers")
+        << 6 << u"Fil"_s << u"searchAttenteV2.php"_s << QStringList{u"license"_s, u"search"_s, u"idToiletteur"_s}
+        << QStringList{u"Fil"_s, u"1001"_s};
     QTest::newRow("templates") << 7 << u"Samedi"_s << u"searchModeleHoraire.php"_s
                                << QStringList{u"license"_s, u"search"_s} << QStringList{u"Samedi"_s};
-    QTest::newRow("expenses, the date fields as they are") << 8 << u"Lames"_s << u"searchDepense_V1.php"_s
-                                                           << QStringList{u"license"_s, u"search"_s, u"dateDebut"_s,
-                                                                          u"dateFin"_s}
-                                                           << QStringList{u"Lames"_s, u"2023-05-16"_s, u"2024-05-25"_s};
-    QTest::newRow("receipts") << 9 << u"#30"_s << u"getCaseHoraireRecuV1.php"_s << QStringList{u"license"_s, u"search"_s}
-                              << QStringList{u"#30"_s};
+    QTest::newRow("expenses, the date fields as they are")
+        << 8 << u"Lames"_s << u"searchDepense_V1.php"_s
+        << QStringList{u"license"_s, u"search"_s, u"dateDebut"_s, u"dateFin"_s}
+        << QStringList{u"Lames"_s, u"2023-05-16"_s, u"2024-05-25"_s};
+    QTest::newRow("receipts") << 9 << u"#30"_s << u"getCaseHoraireRecuV1.php"_s
+                              << QStringList{u"license"_s, u"search"_s} << QStringList{u"#30"_s};
 }
 
 // The first request when the tab is shown sends "", each change of the text
@@ -119,13 +121,27 @@ void TestListTabs::searchFields()
 
     QString *search = nullptr;
     switch (index) {
-    case 1: search = &main->searchClient; break;
-    case 2: search = &main->searchRace; break;
-    case 3: search = &main->searchSoins; break;
-    case 6: search = &main->searchAttente; break;
-    case 7: search = &main->searchModeleHoraire; break;
-    case 8: search = &main->searchDepense; break;
-    default: search = &main->searchRecu; break;
+    case 1:
+        search = &main->searchClient;
+        break;
+    case 2:
+        search = &main->searchRace;
+        break;
+    case 3:
+        search = &main->searchSoins;
+        break;
+    case 6:
+        search = &main->searchAttente;
+        break;
+    case 7:
+        search = &main->searchModeleHoraire;
+        break;
+    case 8:
+        search = &main->searchDepense;
+        break;
+    default:
+        search = &main->searchRecu;
+        break;
     }
     // As the app bar's field does: every key stroke stores the text and redraws.
     for (qsizetype n = 1; n <= typed.size(); ++n) {
@@ -241,13 +257,13 @@ void TestListTabs::clientTiles_data()
     QTest::addColumn<QString>("actif");
     QTest::addColumn<QStringList>("texts");
     QTest::addColumn<QColor>("avatar");
-    QTest::newRow("ten digits in groups") << u"éric"_s << u"lavoie"_s << u"4505551000"_s << u"450555100"_s << u"1"_s
-                                          << QStringList{u"ÉL"_s, u"lavoie, éric"_s, u"C :450.555.1000"_s,
-                                                         u"M :450555100"_s, u"Moka"_s}
-                                          << QColor(0xFF993299);
-    QTest::newRow("no first name, inactive") << QString() << u"Zed"_s << QString() << u"8195550000"_s << u"0"_s
-                                             << QStringList{u"Z"_s, u"Zed, "_s, u"C :"_s, u"M :819.555.0000"_s, u"Moka"_s}
-                                             << QColor(0xFF9E9E9E);
+    QTest::newRow("ten digits in groups")
+        << u"éric"_s << u"lavoie"_s << u"4505551000"_s << u"450555100"_s << u"1"_s
+        << QStringList{u"ÉL"_s, u"lavoie, éric"_s, u"C :450.555.1000"_s, u"M :450555100"_s, u"Moka"_s}
+        << QColor(0xFF993299);
+    QTest::newRow("no first name, inactive")
+        << QString() << u"Zed"_s << QString() << u"8195550000"_s << u"0"_s
+        << QStringList{u"Z"_s, u"Zed, "_s, u"C :"_s, u"M :819.555.0000"_s, u"Moka"_s} << QColor(0xFF9E9E9E);
 }
 
 void TestListTabs::clientTiles()
@@ -301,7 +317,8 @@ void TestListTabs::clientMenu()
     QStringList entries;
     for (QAction *action : menu->actions())
         entries.append(action->text() + (action->isEnabled() ? QString() : u" (off)"_s));
-    QCOMPARE(entries, (QStringList{u"Appeler"_s, u"SMS (off)"_s, u"courriel (off)"_s, u"Itinéraire (off)"_s, u"Fusionner"_s}));
+    QCOMPARE(entries,
+             (QStringList{u"Appeler"_s, u"SMS (off)"_s, u"courriel (off)"_s, u"Itinéraire (off)"_s, u"Fusionner"_s}));
     menu->close();
 
     f.chooseInTileMenu(tab, 0, u"courriel"_s);
@@ -326,10 +343,8 @@ void TestListTabs::raceAndServiceTiles_data()
     QTest::addColumn<int>("index");
     QTest::addColumn<QStringList>("texts");
     QTest::addColumn<QColor>("avatar");
-    QTest::newRow("active breed, half an hour") << 2
-                                                << QStringList{u"M"_s, u"Caniche"_s, u"Temps : 00h30"_s,
-                                                               u"Tarif :    10.00"_s}
-                                                << QColor(0xFF94004A);
+    QTest::newRow("active breed, half an hour")
+        << 2 << QStringList{u"M"_s, u"Caniche"_s, u"Temps : 00h30"_s, u"Tarif :    10.00"_s} << QColor(0xFF94004A);
     QTest::newRow("service of species 1, fixed time, variable price")
         << 3 << QStringList{u"Bain complet  [BAIN]"_s, u"Temps : 01h30 (fixe)"_s, u"Tarif :    40.00  (variable)"_s}
         << QColor(0xFF009688);
@@ -359,14 +374,15 @@ void TestListTabs::waitingListTiles_data()
     QTest::addColumn<QStringList>("subtitle");
     QTest::addColumn<QStringList>("enabled"); // menu entries that can be chosen
 
-    const QStringList all = {u"appeler"_s, u"sms"_s, u"courriel"_s, u"itineraire"_s, u"ficheClient"_s, u"ficheAnimal"_s,
-                             u"delete"_s};
+    const QStringList all = {u"appeler"_s,     u"sms"_s,         u"courriel"_s, u"itineraire"_s,
+                             u"ficheClient"_s, u"ficheAnimal"_s, u"delete"_s};
     QTest::newRow("from no appointment") << attente(u"1"_s, u" 0 "_s, QString(), QString())
-                                         << QStringList{u"2024-05-01"_s, u"Les mardis"_s, u"10 rue des Érables"_s} << all;
-    QTest::newRow("moved from an appointment")
-        << attente(u"2"_s, u"15"_s, u"2024-05-02"_s, u"9.5"_s)
-        << QStringList{u"2024-05-01"_s, u"Déplacement RDV du 2024-05-02 09:30"_s, u"Les mardis"_s, u"10 rue des Érables"_s}
-        << all;
+                                         << QStringList{u"2024-05-01"_s, u"Les mardis"_s, u"10 rue des Érables"_s}
+                                         << all;
+    QTest::newRow("moved from an appointment") << attente(u"2"_s, u"15"_s, u"2024-05-02"_s, u"9.5"_s)
+                                               << QStringList{u"2024-05-01"_s, u"Déplacement RDV du 2024-05-02 09:30"_s,
+                                                              u"Les mardis"_s, u"10 rue des Érables"_s}
+                                               << all;
     AttenteInfo bare = attente(u"3"_s, u"0"_s, QString(), QString());
     bare.noteDispo = u"  "_s;
     bare.adresse.clear();
@@ -391,7 +407,8 @@ void TestListTabs::waitingListTiles()
     QStringList title;
     for (const TileLine &line : tile.title)
         title.append(line.text);
-    QCOMPARE(title, (QStringList{u"[TOIL] 01:30 (Julie)"_s, u"Caniche (Filou)"_s, u"Marie Bouchard"_s, u"450-555-1000"_s}));
+    QCOMPARE(title,
+             (QStringList{u"[TOIL] 01:30 (Julie)"_s, u"Caniche (Filou)"_s, u"Marie Bouchard"_s, u"450-555-1000"_s}));
     QStringList sub;
     for (const TileLine &line : tile.subtitle)
         sub.append(line.text);
@@ -438,7 +455,8 @@ void TestListTabs::moreMenuTiles()
     ListTab *expenses = f.showTab(8);
     QCOMPARE(f.tileTexts(expenses, 0),
              (QStringList{u"86.23"_s, u"Shampoing hypoallergénique"_s, u"2024-05-12"_s, u"0km"_s}));
-    QCOMPARE(f.tileTexts(expenses, 2), (QStringList{u"0.00"_s, u"Livraison à domicile Granby"_s, u"2024-05-03"_s, u"24km"_s}));
+    QCOMPARE(f.tileTexts(expenses, 2),
+             (QStringList{u"0.00"_s, u"Livraison à domicile Granby"_s, u"2024-05-03"_s, u"24km"_s}));
     QCOMPARE(expenses->list()->tiles().at(1).key, u"7002"_s);
     QVERIFY(!expenses->list()->tiles().at(0).leadingIcon.isNull()); // image1 only
     QVERIFY(!expenses->list()->tiles().at(1).leadingIcon.isNull()); // image2 only
@@ -456,8 +474,8 @@ void TestListTabs::moreMenuTiles()
     }
     QCOMPARE(f.tileTexts(receipts, 0),
              (QStringList{first.leadingText,
-                          shown.prenomClient + u" "_s + shown.nomClient + u" ("_s + shown.nomAnimal + u")"_s, shown.dateJour,
-                          shown.prixAvTx}));
+                          shown.prenomClient + u" "_s + shown.nomClient + u" ("_s + shown.nomAnimal + u")"_s,
+                          shown.dateJour, shown.prixAvTx}));
 }
 
 // Fast typing: only the reply to the newest request is shown, and the busy
@@ -534,7 +552,7 @@ void TestListTabs::deletions_data()
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("script");
     QTest::addColumn<QString>("idField");
-    QTest::addColumn<QString>("confirm"); // the dialog's delete button
+    QTest::addColumn<QString>("confirm");  // the dialog's delete button
     QTest::addColumn<QByteArray>("reply"); // "" the stand-in's own
     QTest::addColumn<QString>("toast");
 
@@ -542,8 +560,8 @@ void TestListTabs::deletions_data()
                                   << u"Supprimé"_s;
     QTest::newRow("waiting list, erreur") << 6 << u"deleteAttente.php"_s << u"idAttente"_s << u"SUPPRIMER"_s
                                           << QByteArray("erreur: verrou") << u"erreur: verrou"_s;
-    QTest::newRow("waiting list reads erreur, not error") << 6 << u"deleteAttente.php"_s << u"idAttente"_s
-                                                          << u"SUPPRIMER"_s << QByteArray("error") << u"Supprimé"_s;
+    QTest::newRow("waiting list reads erreur, not error")
+        << 6 << u"deleteAttente.php"_s << u"idAttente"_s << u"SUPPRIMER"_s << QByteArray("error") << u"Supprimé"_s;
     QTest::newRow("template") << 7 << u"deleteModeleHoraire.php"_s << u"idModeleHoraire"_s << u"SUPPRIMER"_s
                               << QByteArray() << QString();
     QTest::newRow("template, error") << 7 << u"deleteModeleHoraire.php"_s << u"idModeleHoraire"_s << u"SUPPRIMER"_s

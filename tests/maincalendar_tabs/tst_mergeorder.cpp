@@ -8,7 +8,8 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
+namespace
+{
 
 SlideInBar *mergeBar(MainCalendar *main)
 {
@@ -57,18 +58,20 @@ void drag(ListTab *tab, int from, int to)
     const QPoint end = to < list->tileCount() ? list->tileRect(to).topLeft() + QPoint(20, 2)
                                               : list->tileRect(list->tileCount() - 1).bottomLeft() + QPoint(20, -2);
     QTest::mousePress(viewport, Qt::LeftButton, {}, start);
-    QMouseEvent move(QEvent::MouseMove, QPointF(start + QPoint(0, 12)), viewport->mapToGlobal(QPointF(start + QPoint(0, 12))),
-                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(start + QPoint(0, 12)),
+                     viewport->mapToGlobal(QPointF(start + QPoint(0, 12))), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(viewport, &move);
-    QMouseEvent there(QEvent::MouseMove, QPointF(end), viewport->mapToGlobal(QPointF(end)), Qt::NoButton, Qt::LeftButton,
-                      Qt::NoModifier);
+    QMouseEvent there(QEvent::MouseMove, QPointF(end), viewport->mapToGlobal(QPointF(end)), Qt::NoButton,
+                      Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(viewport, &there);
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, end);
 }
 
 } // namespace
 
-class TestMergeOrder : public QObject {
+class TestMergeOrder : public QObject
+{
     Q_OBJECT
 private slots:
     void mergeTwoClients();
@@ -103,7 +106,8 @@ void TestMergeOrder::mergeTwoClients()
     f.chooseInTileMenu(tab, 0, u"fusionner"_s);
     QCOMPARE(main->clientToKeep.idClient, a.idClient);
     QTRY_VERIFY(mergeBar(main));
-    QCOMPARE(mergeText(main), u"Fusionner \nBouchard, Marie \nC:450.555.1000 \nM:450.777.2000 \n(Filou, Moka) \nAvec..."_s);
+    QCOMPARE(mergeText(main),
+             u"Fusionner \nBouchard, Marie \nC:450.555.1000 \nM:450.777.2000 \n(Filou, Moka) \nAvec..."_s);
 
     // The list stays usable under the bar.
     f.chooseInTileMenu(tab, 1, u"fusionner"_s);

@@ -10,7 +10,8 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
+namespace
+{
 
 // Shows an alert after whatever the screen asked for, and waits for it:
 // every dialog waits the same pause, so one asked for before is up by then.
@@ -35,7 +36,7 @@ QStringList shownDialogTitles()
         auto *dialog = qobject_cast<QDialog *>(w);
         if (dialog && dialog->isVisible())
             out.append(dialog->objectName() == u"passwordDialog"_s ? u"<password>"_s
-                                                                    : TabsFixture::labelText(dialog, u"dialogTitle"_s));
+                                                                   : TabsFixture::labelText(dialog, u"dialogTitle"_s));
     }
     out.sort();
     return out;
@@ -61,7 +62,8 @@ QWidget *onScreen(TabsFixture &f, QWidget *widget)
 
 } // namespace
 
-class TestTabAccess : public QObject {
+class TestTabAccess : public QObject
+{
     Q_OBJECT
 private slots:
     void accessRule_data();
@@ -95,25 +97,29 @@ void TestTabAccess::accessRule_data()
     QTest::addColumn<QString>("typeCompte");
     QTest::addColumn<QString>("adminPassword");
     QTest::addColumn<QString>("section");
-    QTest::addColumn<QString>("typed"); // the prompt's entry; "" when none is asked
+    QTest::addColumn<QString>("typed");    // the prompt's entry; "" when none is asked
     QTest::addColumn<QString>("expected"); // "open", "refused", "nothing", "prompt stays"
 
     const QStringList sections = {u"1"_s, u"2"_s, u"3"_s, u"Paramètres"_s, u"Export CSV (Excel)"_s};
     for (const QString &section : sections) {
         const QByteArray s = section.toUtf8();
         QTest::newRow(("admin " + s).constData()) << u"admin"_s << u"admin123"_s << section << QString() << u"open"_s;
-        QTest::newRow(("autonome " + s).constData()) << u"autonome"_s << u"admin123"_s << section << QString() << u"open"_s;
-        QTest::newRow(("public right " + s).constData()) << u"public"_s << u"admin123"_s << section << u"admin123"_s << u"open"_s;
+        QTest::newRow(("autonome " + s).constData())
+            << u"autonome"_s << u"admin123"_s << section << QString() << u"open"_s;
+        QTest::newRow(("public right " + s).constData())
+            << u"public"_s << u"admin123"_s << section << u"admin123"_s << u"open"_s;
         QTest::newRow(("public wrong " + s).constData())
             << u"public"_s << u"admin123"_s << section << u"Admin123"_s << u"prompt stays"_s;
         QTest::newRow(("user " + s).constData()) << u"user"_s << u"admin123"_s << section << QString() << u"refused"_s;
-        QTest::newRow(("single " + s).constData()) << u"single"_s << u"admin123"_s << section << QString() << u"refused"_s;
-        QTest::newRow(("unknown " + s).constData()) << u"gerant"_s << u"admin123"_s << section << QString() << u"nothing"_s;
+        QTest::newRow(("single " + s).constData())
+            << u"single"_s << u"admin123"_s << section << QString() << u"refused"_s;
+        QTest::newRow(("unknown " + s).constData())
+            << u"gerant"_s << u"admin123"_s << section << QString() << u"nothing"_s;
     }
     QTest::newRow("public, empty administrator password, empty entry")
         << u"public"_s << QString() << u"2"_s << QString() << u"open"_s;
-    QTest::newRow("public, password with a blank") << u"public"_s << u"admin123"_s << u"3"_s << u"admin123 "_s
-                                                    << u"prompt stays"_s;
+    QTest::newRow("public, password with a blank")
+        << u"public"_s << u"admin123"_s << u"3"_s << u"admin123 "_s << u"prompt stays"_s;
 }
 
 void TestTabAccess::accessRule()
@@ -166,7 +172,8 @@ void TestTabAccess::accessRule()
         for (QWidget *w : QApplication::topLevelWidgets()) {
             auto *dialog = qobject_cast<QDialog *>(w);
             if (dialog && dialog->isVisible() && f.labelText(dialog, u"dialogTitle"_s) == u"Accès refusé"_s)
-                QCOMPARE(f.labelText(dialog, u"dialogMessage"_s), u"Vous n'avez pas l'autorisation sur cette section"_s);
+                QCOMPARE(f.labelText(dialog, u"dialogMessage"_s),
+                         u"Vous n'avez pas l'autorisation sur cette section"_s);
         }
     } else if (expected == u"prompt stays"_s) {
         QCOMPARE(dialogs, (QStringList{u"<password>"_s, u"marker"_s}));
@@ -331,9 +338,10 @@ void TestTabAccess::applyTemplateGroomers_data()
         << 1 << u"12"_s << QStringList{u"Julie"_s, u"Marc"_s, u"Sophie"_s, u"Tous"_s} << u"Marc"_s;
     QTest::newRow("no column touched yet: the groomer shown")
         << 0 << u"1"_s << QStringList{u"Julie"_s, u"Marc"_s, u"Sophie"_s, u"Tous"_s} << u"Julie"_s;
-    QTest::newRow("boarding tab") << 4 << u"22"_s << QStringList{u"Chenil A"_s, u"Chenil B"_s, u"Tous"_s} << u"Chenil B"_s;
-    QTest::newRow("boarding tab, a calendar column") << 4 << u"12"_s << QStringList{u"Chenil A"_s, u"Chenil B"_s, u"Tous"_s}
-                                                     << u"Tous"_s;
+    QTest::newRow("boarding tab") << 4 << u"22"_s << QStringList{u"Chenil A"_s, u"Chenil B"_s, u"Tous"_s}
+                                  << u"Chenil B"_s;
+    QTest::newRow("boarding tab, a calendar column")
+        << 4 << u"12"_s << QStringList{u"Chenil A"_s, u"Chenil B"_s, u"Tous"_s} << u"Tous"_s;
 }
 
 // "Appliquer horaire": the groomer lists of the tab, the date the calendar
@@ -480,19 +488,18 @@ void TestTabAccess::openerResults_data()
     const struct {
         const char *opener;
         const char *script;
-    } openers[] = {{"race", "searchRace.php"},
-                   {"modeleHoraire", "searchModeleHoraire.php"},
-                   {"depense", "searchDepense_V1.php"},
-                   {"client", "searchClientV1.php"},
-                   {"attente", "searchAttenteV2.php"},
-                   {"soins", "searchSoinsV1.php"}};
+    } openers[] = {{"race", "searchRace.php"},          {"modeleHoraire", "searchModeleHoraire.php"},
+                   {"depense", "searchDepense_V1.php"}, {"client", "searchClientV1.php"},
+                   {"attente", "searchAttenteV2.php"},  {"soins", "searchSoinsV1.php"}};
     for (const auto &o : openers) {
         const QString name = QString::fromLatin1(o.opener);
         const QString script = QString::fromLatin1(o.script);
         const bool soins = name == u"soins"_s;
         QTest::newRow((name + u" saved"_s).toUtf8().constData()) << name << u"saved"_s << true << script;
-        QTest::newRow((name + u" cancel"_s).toUtf8().constData()) << name << u"cancel"_s << false << (soins ? script : QString());
-        QTest::newRow((name + u" back"_s).toUtf8().constData()) << name << u"<none>"_s << false << (soins ? script : QString());
+        QTest::newRow((name + u" cancel"_s).toUtf8().constData())
+            << name << u"cancel"_s << false << (soins ? script : QString());
+        QTest::newRow((name + u" back"_s).toUtf8().constData())
+            << name << u"<none>"_s << false << (soins ? script : QString());
         QTest::newRow((name + u" other text"_s).toUtf8().constData())
             << name << u"saved~x"_s << false << (soins ? script : QString());
     }
@@ -509,12 +516,10 @@ void TestTabAccess::openerResults()
     QFETCH(QString, refetched);
     TabsFixture f;
     MainCalendar *main = f.open();
-    const QHash<QString, QPair<int, QString>> tabs = {{u"race"_s, {2, u"searchRace.php"_s}},
-                                                      {u"modeleHoraire"_s, {7, u"searchModeleHoraire.php"_s}},
-                                                      {u"depense"_s, {8, u"searchDepense_V1.php"_s}},
-                                                      {u"client"_s, {1, u"searchClientV1.php"_s}},
-                                                      {u"attente"_s, {6, u"searchAttenteV2.php"_s}},
-                                                      {u"soins"_s, {3, u"searchSoinsV1.php"_s}}};
+    const QHash<QString, QPair<int, QString>> tabs = {
+        {u"race"_s, {2, u"searchRace.php"_s}},          {u"modeleHoraire"_s, {7, u"searchModeleHoraire.php"_s}},
+        {u"depense"_s, {8, u"searchDepense_V1.php"_s}}, {u"client"_s, {1, u"searchClientV1.php"_s}},
+        {u"attente"_s, {6, u"searchAttenteV2.php"_s}},  {u"soins"_s, {3, u"searchSoinsV1.php"_s}}};
     const auto [index, script] = tabs.value(opener);
     ListTab *tab = f.showTab(index);
     const int lists = f.count(script);
