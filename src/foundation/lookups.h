@@ -32,9 +32,3 @@ QString getIdTypeCaseInList(const QList<R> &list, const QString &label)
     }
     return QStringLiteral("0");
 }
-
-// Position of the first entry equal to value, -1 when absent.
-inline int findInArrayString(const QStringList &list, const QString &value)
-{
-    return int(list.indexOf(value));
-}

@@ -375,8 +375,6 @@ void TestRecords::lookups()
     QCOMPARE(getIdRequeteInList({q1, q2}, QStringLiteral("Clients")), QStringLiteral("1"));
     QCOMPARE(getIdRequeteInList({q1, q2}, QStringLiteral("clients")), QStringLiteral("-1"));
 
-    QCOMPARE(findInArrayString({QStringLiteral("a"), QStringLiteral("b")}, QStringLiteral("b")), 1);
-    QCOMPARE(findInArrayString({}, QStringLiteral("b")), -1);
 }
 
 void TestRecords::paramsEmptiness_data()
