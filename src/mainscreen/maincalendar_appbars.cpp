@@ -141,6 +141,9 @@ MainCalendar::AppBar::AppBar(MainCalendar *screen) : QStackedWidget(screen), m(s
     buildBoardingBar();
     m_empty = new QWidget(this);
     m_empty->setObjectName(QStringLiteral("emptyBar"));
+    QHBoxLayout *emptyLayout = barLayout(m_empty);
+    emptyLayout->addWidget(menuButton(m_empty, false));
+    emptyLayout->addStretch(1);
     addWidget(m_empty);
 
     // Portrait or landscape decides which page turns the bars offer.
