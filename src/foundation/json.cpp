@@ -41,6 +41,15 @@ void appendQuoted(QByteArray &out, const QString &text)
 
 constexpr int maxDepth = 64;
 
+// On Demand refuses some valid numbers that the validating parser reads, such
+// as an exponent too long for its counter ("1e-4000000000000000000000" is 0).
+bool validatedDouble(std::string_view token, double &out)
+{
+    simdjson::dom::parser check;
+    simdjson::dom::element element;
+    return !check.parse(token.data(), token.size(), true).get(element) && !element.get_double().get(out);
+}
+
 } // namespace
 
 namespace jsondetail {
@@ -122,7 +131,8 @@ bool jsonValidate(simdjson::ondemand::value value, int depth)
     }
     case ondemand::json_type::number: {
         ondemand::number number;
-        return !value.get_number().get(number);
+        double d = 0;
+        return !value.get_number().get(number) || validatedDouble(value.raw_json_token(), d);
     }
     case ondemand::json_type::string: {
         std::string_view text;
@@ -171,7 +181,7 @@ Result<QString> jsonValueText(simdjson::ondemand::value value)
             // Checked by the parser, converted by from_chars: the parser's own
             // conversion goes wrong on very long mantissas.
             double d = 0;
-            if (auto err = value.get_double().get(d))
+            if (auto err = value.get_double().get(d); err && !validatedDouble(token, d))
                 return invalid(err);
             const auto res = std::from_chars(token.data(), token.data() + token.size(), d);
             if (res.ec != std::errc() && res.ec != std::errc::result_out_of_range)

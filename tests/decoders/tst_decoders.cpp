@@ -1,6 +1,7 @@
 // Replies that once got through or broke a decoder: what the fuzz harnesses
 // (tests/fuzz) found, reduced, and its close neighbours.
 
+#include "casehoraire.h"
 #include "replycheck.h"
 
 #include <QtTest>
@@ -10,6 +11,8 @@ class TestDecoders : public QObject {
 private slots:
     void integerReplyWithNul_data();
     void integerReplyWithNul();
+    void longExponent_data();
+    void longExponent();
 };
 
 // QString::toLongLong stops at a NUL, so a count followed by a NUL and
@@ -42,6 +45,32 @@ void TestDecoders::integerReplyWithNul()
     reply.body = body.left(body.indexOf('\0'));
     if (before >= 0)
         QCOMPARE(strictInteger(reply).value(), before);
+}
+
+// Valid JSON numbers whose exponent is too long for simdjson's On Demand
+// reader used to fail the whole reply, under a known key or an unknown one.
+void TestDecoders::longExponent_data()
+{
+    QTest::addColumn<QByteArray>("number");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("found by the fuzzer") << QByteArray("1" + QByteArray(70, '7') + "1E-400777777777777777777")
+                                         << QStringLiteral("0.0");
+    QTest::newRow("negative underflow") << QByteArray("-1e-4000000000000000000000") << QStringLiteral("-0.0");
+    QTest::newRow("long exponent, short mantissa") << QByteArray("2.5E-0000000000000000000001") << QStringLiteral("0.25");
+}
+
+void TestDecoders::longExponent()
+{
+    QFETCH(QByteArray, number);
+    QFETCH(QString, text);
+    const auto known = CaseHoraire::listFromJson(R"([{"hreDebut":"9.5","hreFin":)" + number + R"(,"tip":"0"}])");
+    QVERIFY2(known.ok(), qPrintable(known.errorText()));
+    QCOMPARE(known->first().hreFin, text);
+    QCOMPARE(known->first().tip, QStringLiteral("0"));
+
+    const auto unknown = CaseHoraire::listFromJson(R"([{"inconnu":)" + number + R"(,"hreFin":"12"}])");
+    QVERIFY2(unknown.ok(), qPrintable(unknown.errorText()));
+    QCOMPARE(unknown->first().hreFin, QStringLiteral("12"));
 }
 
 QTEST_APPLESS_MAIN(TestDecoders)

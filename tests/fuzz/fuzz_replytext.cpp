@@ -4,8 +4,7 @@
 //
 // Properties: the charset does not depend on letter case; ISO-8859-1 never
 // fails; UTF-8 and US-ASCII fail exactly on bytes that are not valid in them
-// and otherwise give back the same bytes; the JSON reader's UTF-8 bytes are
-// the text's own.
+// and otherwise give back the same bytes; the JSON reader's bytes agree.
 
 #include "fuzzcheck.h"
 
@@ -87,16 +86,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         break;
     case ReplyCharset::Utf8:
         FUZZ_CHECK(text.ok() == validUtf8(body));
+        // Qt drops a byte-order mark at the start, and only there.
         if (text.ok())
-            FUZZ_CHECK(text->toUtf8() == body);
+            FUZZ_CHECK(text->toUtf8() == (body.startsWith("\xef\xbb\xbf") ? body.mid(3) : body));
         break;
     }
     if (!text.ok())
         FUZZ_CHECK(text.error().kind == ServiceError::Kind::Decode);
 
+    // The JSON reader gets UTF-8 bodies as they came, the others converted.
     const Result<QByteArray> utf8 = replyBodyAsUtf8(body, contentType);
     FUZZ_CHECK(utf8.ok() == text.ok());
     if (utf8.ok())
-        FUZZ_CHECK(*utf8 == text->toUtf8());
+        FUZZ_CHECK(*utf8 == (charset == ReplyCharset::Utf8 ? body : text->toUtf8()));
     return 0;
 }

@@ -7,7 +7,16 @@
 // Regenerating overwrites the files it writes and leaves the others alone.
 
 #include "animalclientinfo.h"
+#include "catdepenseinfo.h"
 #include "demostore.h"
+#include "depenseinfo.h"
+#include "especeinfo.h"
+#include "modelehoraireinfo.h"
+#include "modelehoraireiteminfo.h"
+#include "requeteinfo.h"
+#include "soinsextrainfo.h"
+#include "tailleinfo.h"
+#include "typecaseinfo.h"
 #include "form.h"
 #include "json.h"
 
@@ -37,6 +46,60 @@ QByteArray listText(const QList<R> &records, qsizetype most = 1000)
     for (const R &record : records.mid(0, most))
         objects.append(record.toJson());
     return jsonArrayText(objects);
+}
+
+// A libFuzzer dictionary: one quoted token a line.
+void writeDictionary(const char *name, const QList<QByteArray> &tokens)
+{
+    QByteArray text = "# Written by fuzz_makecorpus.\n";
+    for (const QByteArray &token : tokens) {
+        text += '"';
+        for (char c : token) {
+            if (c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7e)
+                text += "\\x" + QByteArray::number(static_cast<unsigned char>(c), 16).rightJustified(2, '0');
+            else
+                text += c;
+        }
+        text += "\"\n";
+    }
+    QFile file(g_root.filePath(QLatin1String("../") + QLatin1String(name)));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text) != text.size()) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(file.fileName()));
+        std::exit(1);
+    }
+}
+
+template <class... R>
+QList<QByteArray> quotedKeys()
+{
+    QList<QByteArray> out;
+    for (const QStringList &keys : {R::jsonKeys()...}) {
+        for (const QString &key : keys) {
+            const QByteArray quoted = '"' + key.toLatin1() + '"';
+            if (!out.contains(quoted))
+                out.append(quoted);
+        }
+    }
+    return out;
+}
+
+void dictionaries()
+{
+    QList<QByteArray> json = {"true", "false", "null", "[]", "{}", "\":", "-0", "1e2", "9.5", "-0.05", "1E-400",
+                              "123456789012345678901234", "\"\\u00e9\"", "\\ud83d\\ude00", "\"destination_addresses\"",
+                              "\"origin_addresses\"", "\"rows\"", "\"elements\"", "\"distance\"", "\"duration\"",
+                              "\"value\"", "\"text\"", "\"status\""};
+    json += quotedKeys<CaseHoraire, ClientInfo, AnimalInfo, AnimalClientInfo, AttenteInfo, SoinsInfo, SoinsExtraInfo,
+                       RaceInfo, EspeceInfo, TailleInfo, ToiletteurInfo, StatutInfo, TypeCaseInfo, ModeleHoraireInfo,
+                       ModeleHoraireItemInfo, ParamAppInfo, DepenseInfo, CatDepenseInfo, RequeteInfo>();
+    writeDictionary("fuzz_records.dict", json);
+    writeDictionary("fuzz_replytext.dict",
+                    {"charset=", "; charset=", "\"", "utf-8", "UTF8", "csUTF8", "unicode-1-1-utf-8", "us-ascii",
+                     "ANSI_X3.4-1968", "iso-ir-6", "ascii", "iso-8859-1", "latin1", "windows-1252",
+                     "application/json", "text/html", "\xc3\xa9", "\xed\xa0\x80", "\xf4\x90\x80\x80", "\xef\xbb\xbf"});
+    writeDictionary("fuzz_replycheck.dict",
+                    {"~", "succes", "doublon", "error", "erreur", "\r\n", "-", "+", "9223372036854775807",
+                     "9223372036854775808", "\xc2\xa0"});
 }
 
 // fuzz_records input: the kind's index, the check (0 strict, 1 lenient,
@@ -78,6 +141,27 @@ void recordSeeds(const DemoStore &store)
                R"([{"typeCase":1,"idCaseHoraire":4521,"idClient":"104","nomAnimal":"Filou","nomClient":"Tremblay",)"
                R"("idStatut":null,"dateJour":"2024-03-15","hreDebut":9.5,"hreFin":10.0,"tauxTPS":0.05,)"
                R"("tauxTVQ":0.09975,"prixFinal":"45.00","tip":1e2,"idRecu":"88","inconnu":[1,{"a":true}]}])");
+    recordSeed("toiletteurs-flags", 10, Lenient,
+               R"([{"idToiletteur":11,"prenomToiletteur":"Julie","actif":true,"dispoWebToiletteur":false,"courriel":null}])");
+    // The unit tests' awkward values.
+    recordSeed("clients-duplicates", 1, Strict,
+               R"([{"idClient":"100","nomClient":"Bouchard","prenomClient":"Marie","idClient":101,"nomClient":null,)"
+               R"("inconnu":"x","inconnu":{"a":[]}}])");
+    recordSeed("cases-number-forms", 0, Strict,
+               R"([{"idClient":12,"idAnimal":-3,"hreDebut":9.5,"hreFin":10.0,"tip":1e2,"tauxTPS":-0.05,)"
+               R"("tauxTVQ":0.09975,"prixFinal":0.1000000000000000055511151231257827,"prixAvTx":1.5e-3,)"
+               R"("idCaseHoraire":9007199254740993,"proprioPresent":true,"note":false,"noteRDV":" 09.50 ",)"
+               R"("nomAnimal":"léa
+"x"","codeSoinsExtras":[1, "a"],"idRecu":-0,"idSoins":-0.0}])");
+    recordSeed("cases-spaced", 0, Strict, "[ {\n\t\"typeCase\" : 1 ,\r\n \"hreDebut\" : 9.5 , \"hreFin\" : 12 } ,\n{ } ]\n");
+    recordSeed("soins-duplicate-number-last", 5, Strict,
+               R"([{"idSoins":"1","codeSoins":"BAIN","codeDisplay":"BAIN","soinsTempsExtra":"1","tarifExtra":"45",)"
+               R"("idEspece":"1","nomEspece":"Chien","toiletteurs":"","descSoins":"Bain complet","descSoinsWeb":"",)"
+               R"("nonUtilise":"0","tarifAbsolu":"0","tempsAbsolu":"0","dispoWeb":"1","allRaces":"1","isExtra":"0",)"
+               R"("idSoinsParent":"","tarifExtra":45}])");
+    recordSeed("modeles-long-exponent", 13, Strict,
+               R"([{"hreDebutMar":8.5,"hreFinMar":1777777771E-400777777777777777777,)"
+               R"("inconnu":-1e-99999999999999999999,"hreDebutSam":null}])");
     recordSeed("cases-reminder-500", 0, Lenient | Status500, "<html><body>Internal Server Error</body></html>");
     recordSeed("cases-empty", 0, Unchecked, "[]");
     recordSeed("clients-no-balance", 1, Strict,
@@ -142,6 +226,7 @@ void textSeeds(const DemoStore &store)
     // fuzz_replytext input: the content type, a newline, the body.
     write("fuzz_replytext", "json-no-charset", "application/json\n" + statuts);
     write("fuzz_replytext", "json-utf8", "application/json; charset=utf-8\n" + statuts);
+    write("fuzz_replytext", "json-bom", "application/json\n\xef\xbb\xbf" + statuts);
     write("fuzz_replytext", "html-utf8-session", "text/html; charset=UTF-8\n" + session);
     write("fuzz_replytext", "html-no-charset-accents", "text/html\nSoins termin\xc3\xa9s");
     write("fuzz_replytext", "latin1-quoted", "text/plain; charset=\"ISO-8859-1\"\nRe\xe7u envoy\xe9");
@@ -213,5 +298,6 @@ int main(int argc, char **argv)
     recordSeeds(store);
     textSeeds(store);
     formSeeds(store);
+    dictionaries();
     return 0;
 }
