@@ -9,6 +9,7 @@
 #include "dialogs.h"
 #include "form.h"
 #include "lookups.h"
+#include "utils.h"
 #include "phone.h"
 #include "replycheck.h"
 #include "slideinbar.h"
