@@ -22,15 +22,6 @@
 
 namespace {
 
-// Sizes are given in pixels at 96 dots per inch.
-QFont timelineFont(double pixels, QFont::Weight weight = QFont::Medium)
-{
-    QFont font;
-    font.setPointSizeF(std::max(1.0, pixels) * 0.75);
-    font.setWeight(weight);
-    return font;
-}
-
 // What the timeline is given on each redraw; applied only when it changed,
 // so the laid-out days survive the redraws that change nothing of it.
 struct TimelineConfig {
@@ -51,11 +42,11 @@ ScheduleStyle timelineStyle(const TimelineConfig &c)
     s.datePattern = QStringLiteral("d");
     s.dayPattern = QStringLiteral("ddd");
     s.timeLabelPattern = c.timeFormat;
-    s.timeLabelFont = timelineFont(c.fontSize);
+    s.timeLabelFont = calendarFont(c.fontSize, QFont::Medium);
     s.timeLabelColour = QColor(0x42, 0x42, 0x42);
-    s.entryFont = timelineFont(c.fontSize + 0.5);
+    s.entryFont = calendarFont(c.fontSize + 0.5, QFont::Medium);
     s.entryTextColour = Qt::white;
-    s.resourceFont = timelineFont(c.fontSize);
+    s.resourceFont = calendarFont(c.fontSize, QFont::Medium);
     s.todayColour = QColor(0x39, 0xC9, 0xBB);
     s.selectionColour = QColor(0x39, 0xC9, 0xBB);
     return s;
