@@ -415,18 +415,19 @@ void TestSideMenu::trailingButtons()
     f.openSideMenu();
     QCOMPARE(f.findIn<QLabel>(u"menuOffline"_s, u"rowSubtitle"_s)->text(), u"Dern. sauv. 2024-05-15 10:00:00"_s);
 
-    // Said at once, without waiting for the settings.
+    // Said at once, without waiting for the settings; a new local backup follows them.
+    const QString backup = u"getCaseHoraireByToiletteurV14_localBackup.php"_s;
     const qsizetype settings = f.requests(u"getParam_V10.php"_s).size();
+    const qsizetype backups = f.requests(backup).size();
     QTest::mouseClick(f.find(u"reloadSettingsButton"_s), Qt::LeftButton);
     QCOMPARE(FrameFixture::toastText(), u"Paramètres mis à jour"_s);
     QCOMPARE(f.navigator.depth(), 1); // the entry itself was not chosen
     QTRY_COMPARE(f.requests(u"getParam_V10.php"_s).size(), settings + 1);
+    QTRY_COMPARE(f.requests(backup).size(), backups + 1);
 
     f.clock.setNow(QDateTime(QDate(2024, 5, 15), QTime(11, 30)));
-    QTRY_VERIFY(!f.requests(u"getCaseHoraireByToiletteurV14_localBackup.php"_s).isEmpty());
-    const qsizetype backups = f.requests(u"getCaseHoraireByToiletteurV14_localBackup.php"_s).size();
     QTest::mouseClick(f.find(u"backupButton"_s), Qt::LeftButton);
-    QTRY_COMPARE(f.requests(u"getCaseHoraireByToiletteurV14_localBackup.php"_s).size(), backups + 1);
+    QTRY_COMPARE(f.requests(backup).size(), backups + 2);
     QTRY_COMPARE(f.findIn<QLabel>(u"menuOffline"_s, u"rowSubtitle"_s)->text(), u"Dern. sauv. 2024-05-15 11:30:00"_s);
 
     // The update entry's dot goes once the latest version is this one.
