@@ -44,7 +44,11 @@ struct TabsFixture : StartupFixture {
             QTRY_VERIFY(!main->listToiletteur.isEmpty());
             QTRY_VERIFY(!main->params.isEmpty());
             QTRY_VERIFY(!main->listToiletteurPension.isEmpty());
+            // The local backup's toast comes late; let it pass before a test
+            // looks at toasts of its own.
+            QTRY_COMPARE(main->savedBackup, QStringLiteral("2024-05-15 10:00:00"));
         }();
+        ToastView::dismiss();
         return main;
     }
 
