@@ -33,7 +33,7 @@ bool readTimeOfDay(const QRegularExpressionMatch &m, int first, QTime *time)
     return time->isValid();
 }
 
-QDateTime composeWallClock(const QDate &date, qint64 msecsFromMidnight, Qt::TimeSpec spec)
+QDateTime composeWallClock(const QDate &date, qint64 msecsFromMidnight, Qt::TimeSpec kind)
 {
     qint64 days = msecsFromMidnight / msecsPerDay;
     qint64 rest = msecsFromMidnight % msecsPerDay;
@@ -41,7 +41,7 @@ QDateTime composeWallClock(const QDate &date, qint64 msecsFromMidnight, Qt::Time
         rest += msecsPerDay;
         --days;
     }
-    return QDateTime(date.addDays(days), QTime::fromMSecsSinceStartOfDay(int(rest)), spec);
+    return QDateTime(date.addDays(days), QTime::fromMSecsSinceStartOfDay(int(rest)), kind);
 }
 
 QDateTime stepToWeekday(const QDateTime &start, int weekday, int direction)
