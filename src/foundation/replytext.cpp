@@ -73,10 +73,6 @@ Result<QByteArray> replyBodyAsUtf8(const QByteArray &body, const QByteArray &con
     if (replyCharset(contentType) == ReplyCharset::Utf8) {
         if (!simdjson::validate_utf8(body.constData(), size_t(body.size())))
             return decodeError("UTF-8");
-        // Scripts saved with a byte-order mark send it first; the text reply
-        // drops it, and so must the JSON reader.
-        if (body.startsWith("\xEF\xBB\xBF"))
-            return body.mid(3);
         return body;
     }
     auto text = decodeReplyBody(body, contentType);

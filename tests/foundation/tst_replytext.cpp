@@ -85,7 +85,6 @@ void TestReplyText::checksByStatus_data()
     QTest::newRow("unchecked 500 list") << QStringLiteral("unchecked") << 500 << two << 2;
     QTest::newRow("unchecked 500 page") << QStringLiteral("unchecked") << 500 << page << -1;
     QTest::newRow("strict 404") << QStringLiteral("strict") << 404 << QByteArray("[]") << -1;
-    QTest::newRow("lenient 200 after a byte-order mark") << QStringLiteral("lenient") << 200 << QByteArray("\xEF\xBB\xBF") + two << 2;
 }
 
 void TestReplyText::checksByStatus()
@@ -112,7 +111,6 @@ void TestReplyText::checksByStatus()
     const auto text = textReply(reply);
     QVERIFY(text.ok());
     QCOMPARE(text.value(), QString::fromUtf8(body));
-    QVERIFY(!text->startsWith(QChar(0xFEFF)));
 }
 
 void TestReplyText::jsonAfterLatin1Charset()
