@@ -1,6 +1,6 @@
 // The stand-in web service on loopback, with demo data.
 
-#include "devservice.h"
+#include "devservice/lib/devservice.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -3,8 +3,8 @@
 //
 //   bench_decode [slotCount=20000] [rounds=5]
 
-#include "casehoraire.h"
-#include "json.h"
+#include "foundation/records/casehoraire.h"
+#include "foundation/core/json.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

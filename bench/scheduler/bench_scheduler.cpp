@@ -11,12 +11,12 @@
 // whether the aims hold: first paint and repaint under one 60 Hz frame, and
 // at least ten times faster than one widget per entry.
 
-#include "calendardatasource.h"
-#include "calendarentries.h"
-#include "calendartile.h"
-#include "scheduledatasource.h"
-#include "schedulelayout.h"
-#include "scheduleview.h"
+#include "mainscreen/calendar/calendardatasource.h"
+#include "mainscreen/calendar/calendarentries.h"
+#include "mainscreen/calendar/calendartile.h"
+#include "platform/scheduler/scheduledatasource.h"
+#include "platform/scheduler/schedulelayout.h"
+#include "platform/scheduler/scheduleview.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
-#include "demostore.h"
+#include "devservice/lib/demostore.h"
 
-#include "json.h"
+#include "foundation/core/json.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,16 +1,16 @@
 #pragma once
 
-#include "animalinfo.h"
-#include "attenteinfo.h"
-#include "casehoraire.h"
-#include "clientinfo.h"
-#include "depenseinfo.h"
-#include "modelehoraireinfo.h"
-#include "paramappinfo.h"
-#include "raceinfo.h"
-#include "soinsinfo.h"
-#include "statutinfo.h"
-#include "toiletteurinfo.h"
+#include "foundation/records/animalinfo.h"
+#include "foundation/records/attenteinfo.h"
+#include "foundation/records/casehoraire.h"
+#include "foundation/records/clientinfo.h"
+#include "foundation/records/depenseinfo.h"
+#include "foundation/records/modelehoraireinfo.h"
+#include "foundation/records/paramappinfo.h"
+#include "foundation/records/raceinfo.h"
+#include "foundation/records/soinsinfo.h"
+#include "foundation/records/statutinfo.h"
+#include "foundation/records/toiletteurinfo.h"
 
 #include <QDate>
 #include <QList>

@@ -1,6 +1,6 @@
-#include "devservice.h"
+#include "devservice/lib/devservice.h"
 
-#include "json.h"
+#include "foundation/core/json.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "demostore.h"
-#include "httpserver.h"
+#include "devservice/lib/demostore.h"
+#include "devservice/lib/httpserver.h"
 
 #include <QHash>
 #include <QObject>

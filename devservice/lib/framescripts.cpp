@@ -1,8 +1,8 @@
 // Scripts of the main screen's frame: the boarding slots of a date range.
 
-#include "devservice.h"
+#include "devservice/lib/devservice.h"
 
-#include "json.h"
+#include "foundation/core/json.h"
 
 #include <QSet>
 

@@ -1,4 +1,4 @@
-#include "httpmessage.h"
+#include "devservice/lib/httpmessage.h"
 
 QString HttpRequest::queryValue(const QString &name) const
 {

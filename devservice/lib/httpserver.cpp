@@ -1,4 +1,4 @@
-#include "httpserver.h"
+#include "devservice/lib/httpserver.h"
 
 #include <QPointer>
 #include <QTcpSocket>

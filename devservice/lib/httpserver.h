@@ -1,6 +1,6 @@
 #pragma once
 
-#include "httpmessage.h"
+#include "devservice/lib/httpmessage.h"
 
 #include <QHostAddress>
 #include <QObject>

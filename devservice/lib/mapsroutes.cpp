@@ -1,8 +1,8 @@
 // The maps service's place autocompletion, on demo street addresses.
 
-#include "devservice.h"
+#include "devservice/lib/devservice.h"
 
-#include "json.h"
+#include "foundation/core/json.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // statuses, groomers, waiting-list count, calendar loads, reminders, local
 // backup, version check; and the salon's logo and the brand image.
 
-#include "devservice.h"
+#include "devservice/lib/devservice.h"
 
 #include <QBuffer>
 #include <QImage>

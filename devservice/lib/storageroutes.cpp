@@ -1,9 +1,9 @@
 // The cloud file storage's object routes: public download, upload, delete.
 // Objects live in the store, by object path; every bucket is the same one.
 
-#include "devservice.h"
+#include "devservice/lib/devservice.h"
 
-#include "json.h"
+#include "foundation/core/json.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 // accents and case; the deletions answer in the words each tab reads
 // ("erreur" for the waiting list and the expenses, "error" for templates).
 
-#include "devservice.h"
+#include "devservice/lib/devservice.h"
 
-#include "accents.h"
+#include "foundation/text/accents.h"
 
 #include <algorithm>
 

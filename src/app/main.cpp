@@ -1,14 +1,14 @@
 // The program: the application's look and language, the installation
 // settings, and the page stack that starts on the welcome screen.
 
-#include "appcontext.h"
-#include "installationsettings.h"
-#include "mailsenders.h"
-#include "navigator.h"
-#include "secretstore.h"
-#include "smtpsender.h"
-#include "webservice.h"
-#include "welcomepage.h"
+#include "foundation/shell/appcontext.h"
+#include "foundation/settings/installationsettings.h"
+#include "foundation/io/mailsenders.h"
+#include "platform/navigation/navigator.h"
+#include "platform/secrets/secretstore.h"
+#include "platform/mail/smtpsender.h"
+#include "foundation/service/webservice.h"
+#include "mainscreen/login/welcomepage.h"
 
 #include <QApplication>
 #include <QFontDatabase>

@@ -1,16 +1,16 @@
-#include "maincalendar.h"
+#include "mainscreen/maincalendar.h"
 
-#include "dialogs.h"
-#include "files.h"
-#include "form.h"
-#include "localbackupplaceholder.h"
-#include "navigator.h"
-#include "replycheck.h"
-#include "secretstore.h"
-#include "toast.h"
-#include "utils_time.h"
-#include "webservice.h"
-#include "welcomepage.h"
+#include "foundation/ui/dialogs.h"
+#include "foundation/io/files.h"
+#include "foundation/service/form.h"
+#include "mainscreen/login/localbackupplaceholder.h"
+#include "platform/navigation/navigator.h"
+#include "foundation/service/replycheck.h"
+#include "platform/secrets/secretstore.h"
+#include "foundation/ui/toast.h"
+#include "foundation/text/utils_time.h"
+#include "foundation/service/webservice.h"
+#include "mainscreen/login/welcomepage.h"
 
 #include <QDebug>
 #include <QFile>

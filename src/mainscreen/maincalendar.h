@@ -1,18 +1,18 @@
 #pragma once
 
-#include "animalclientinfo.h"
-#include "appcontext.h"
-#include "attenteinfo.h"
-#include "calendardatasource.h"
-#include "casehoraire.h"
-#include "clientinfo.h"
-#include "multiselectdialog.h"
-#include "paramappinfo.h"
-#include "result.h"
-#include "schedulecontroller.h"
-#include "soinsinfo.h"
-#include "statutinfo.h"
-#include "toiletteurinfo.h"
+#include "foundation/records/animalclientinfo.h"
+#include "foundation/shell/appcontext.h"
+#include "foundation/records/attenteinfo.h"
+#include "mainscreen/calendar/calendardatasource.h"
+#include "foundation/records/casehoraire.h"
+#include "foundation/records/clientinfo.h"
+#include "foundation/ui/multiselectdialog.h"
+#include "foundation/records/paramappinfo.h"
+#include "foundation/core/result.h"
+#include "platform/scheduler/schedulecontroller.h"
+#include "foundation/records/soinsinfo.h"
+#include "foundation/records/statutinfo.h"
+#include "foundation/records/toiletteurinfo.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,8 +1,8 @@
 // The calendar entries of loaded slots.
 
-#include "maincalendar.h"
+#include "mainscreen/maincalendar.h"
 
-#include "calendarentries.h"
+#include "mainscreen/calendar/calendarentries.h"
 
 Result<bool> MainCalendar::fillCalendarFromListCaseHoraire(const QList<CaseHoraire> &list, bool replace)
 {

@@ -6,7 +6,7 @@
 
 #include "fuzzcheck.h"
 
-#include "form.h"
+#include "foundation/service/form.h"
 
 #include <QStringDecoder>
 

@@ -6,8 +6,8 @@
 
 #include "fuzzcheck.h"
 
-#include "replycheck.h"
-#include "replytext.h"
+#include "foundation/service/replycheck.h"
+#include "foundation/service/replytext.h"
 
 #include <cstddef>
 #include <cstdint>

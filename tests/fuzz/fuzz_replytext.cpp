@@ -8,7 +8,7 @@
 
 #include "fuzzcheck.h"
 
-#include "replytext.h"
+#include "foundation/service/replytext.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -6,19 +6,19 @@
 //
 // Regenerating overwrites the files it writes and leaves the others alone.
 
-#include "animalclientinfo.h"
-#include "catdepenseinfo.h"
-#include "demostore.h"
-#include "depenseinfo.h"
-#include "especeinfo.h"
-#include "modelehoraireinfo.h"
-#include "modelehoraireiteminfo.h"
-#include "requeteinfo.h"
-#include "soinsextrainfo.h"
-#include "tailleinfo.h"
-#include "typecaseinfo.h"
-#include "form.h"
-#include "json.h"
+#include "foundation/records/animalclientinfo.h"
+#include "foundation/records/catdepenseinfo.h"
+#include "devservice/lib/demostore.h"
+#include "foundation/records/depenseinfo.h"
+#include "foundation/records/especeinfo.h"
+#include "foundation/records/modelehoraireinfo.h"
+#include "foundation/records/modelehoraireiteminfo.h"
+#include "foundation/records/requeteinfo.h"
+#include "foundation/records/soinsextrainfo.h"
+#include "foundation/records/tailleinfo.h"
+#include "foundation/records/typecaseinfo.h"
+#include "foundation/service/form.h"
+#include "foundation/core/json.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "mailmessage.h"
+#include "platform/mail/mailmessage.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "smtpsender.h"
+#include "platform/mail/smtpsender.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -4,7 +4,7 @@
 // thread never waits. The server's certificate is always verified; nothing
 // falls back to an unencrypted connection. Each send has its own connection.
 
-#include "mailmessage.h"
+#include "platform/mail/mailmessage.h"
 
 #include <QObject>
 #include <QThreadPool>

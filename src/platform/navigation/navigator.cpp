@@ -1,4 +1,4 @@
-#include "navigator.h"
+#include "platform/navigation/navigator.h"
 
 #include <utility>
 

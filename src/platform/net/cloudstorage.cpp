@@ -1,6 +1,6 @@
-#include "cloudstorage.h"
+#include "platform/net/cloudstorage.h"
 
-#include "netreply.h"
+#include "platform/net/netreply.h"
 
 #include <QFile>
 #include <QMimeDatabase>

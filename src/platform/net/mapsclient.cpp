@@ -1,4 +1,4 @@
-#include "mapsclient.h"
+#include "platform/net/mapsclient.h"
 
 MapsClient::MapsClient(const QUrl &baseUrl, const QString &key, QObject *parent)
     : QObject(parent), m_baseUrl(baseUrl), m_key(key)

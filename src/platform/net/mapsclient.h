@@ -1,6 +1,6 @@
 #pragma once
 
-#include "netreply.h"
+#include "platform/net/netreply.h"
 
 #include <QObject>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "netreply.h"
+#include "platform/net/netreply.h"
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>

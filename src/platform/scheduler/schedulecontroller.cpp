@@ -1,4 +1,4 @@
-#include "schedulecontroller.h"
+#include "platform/scheduler/schedulecontroller.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "scheduledatasource.h"
+#include "platform/scheduler/scheduledatasource.h"
 
 QStringList ScheduleDataSource::resourceIds(int) const
 {

@@ -1,6 +1,6 @@
-#include "schedulelayout.h"
+#include "platform/scheduler/schedulelayout.h"
 
-#include "scheduledatasource.h"
+#include "platform/scheduler/scheduledatasource.h"
 
 #include <QSet>
 

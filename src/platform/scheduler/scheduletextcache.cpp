@@ -1,4 +1,4 @@
-#include "scheduletextcache.h"
+#include "platform/scheduler/scheduletextcache.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

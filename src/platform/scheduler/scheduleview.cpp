@@ -1,4 +1,4 @@
-#include "scheduleview.h"
+#include "platform/scheduler/scheduleview.h"
 
 #include <QApplication>
 #include <QFontMetricsF>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "schedulecontroller.h"
-#include "scheduledatasource.h"
-#include "schedulelayout.h"
-#include "scheduletextcache.h"
+#include "platform/scheduler/schedulecontroller.h"
+#include "platform/scheduler/scheduledatasource.h"
+#include "platform/scheduler/schedulelayout.h"
+#include "platform/scheduler/scheduletextcache.h"
 
 #include <QAbstractScrollArea>
 #include <QColor>

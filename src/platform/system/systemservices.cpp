@@ -1,4 +1,4 @@
-#include "systemservices.h"
+#include "platform/system/systemservices.h"
 
 #include <QClipboard>
 #include <QDesktopServices>

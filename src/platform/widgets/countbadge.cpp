@@ -1,4 +1,4 @@
-#include "countbadge.h"
+#include "platform/widgets/countbadge.h"
 
 #include <QVBoxLayout>
 

@@ -1,4 +1,4 @@
-#include "datetimepicker.h"
+#include "platform/widgets/datetimepicker.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "loadingoverlay.h"
+#include "platform/widgets/loadingoverlay.h"
 
 #include <QEvent>
 #include <QKeyEvent>

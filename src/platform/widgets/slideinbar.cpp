@@ -1,4 +1,4 @@
-#include "slideinbar.h"
+#include "platform/widgets/slideinbar.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "wheeldatepicker.h"
+#include "platform/widgets/wheeldatepicker.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>

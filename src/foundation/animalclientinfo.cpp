@@ -1,5 +1,0 @@
-#include "animalclientinfo.h"
-
-#include "recordcodec.h"
-
-BREVANE_RECORD_IMPL_LENIENT(AnimalClientInfo, ANIMALCLIENTINFO_FIELDS, "")

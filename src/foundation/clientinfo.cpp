@@ -1,5 +1,0 @@
-#include "clientinfo.h"
-
-#include "recordcodec.h"
-
-BREVANE_RECORD_IMPL_LENIENT(ClientInfo, CLIENTINFO_FIELDS, "")

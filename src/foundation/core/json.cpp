@@ -1,0 +1,266 @@
+#include "foundation/core/json.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+QString fromView(std::string_view view)
+{
+    return QString::fromUtf8(view.data(), qsizetype(view.size()));
+}
+
+void appendQuoted(QByteArray &out, const QString &text)
+{
+    static const char hex[] = "0123456789abcdef";
+    out += '"';
+    const QByteArray utf8 = text.toUtf8();
+    for (char c : utf8) {
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        case '\b': out += "\\b"; break;
+        case '\f': out += "\\f"; break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20) {
+                out += "\\u00";
+                out += hex[(c >> 4) & 0xF];
+                out += hex[c & 0xF];
+            } else {
+                out += c;
+            }
+        }
+    }
+    out += '"';
+}
+
+constexpr int maxDepth = 64;
+
+// On Demand refuses some valid numbers that the validating parser reads, such
+// as an exponent too long for its counter ("1e-4000000000000000000000" is 0).
+bool validatedDouble(std::string_view token, double &out)
+{
+    simdjson::dom::parser check;
+    simdjson::dom::element element;
+    return !check.parse(token.data(), token.size(), true).get(element) && !element.get_double().get(out);
+}
+
+} // namespace
+
+namespace jsondetail {
+
+simdjson::ondemand::parser &parser()
+{
+    static thread_local simdjson::ondemand::parser instance;
+    return instance;
+}
+
+simdjson::padded_string_view padded(const QByteArray &utf8)
+{
+    static thread_local std::vector<char> buffer;
+    const size_t size = size_t(utf8.size());
+    if (buffer.size() < size + simdjson::SIMDJSON_PADDING)
+        buffer.resize(size + simdjson::SIMDJSON_PADDING);
+    std::copy(utf8.constData(), utf8.constData() + size, buffer.data());
+    std::fill(buffer.data() + size, buffer.data() + size + simdjson::SIMDJSON_PADDING, '\0');
+    return simdjson::padded_string_view(buffer.data(), size, buffer.size());
+}
+
+} // namespace jsondetail
+
+ServiceError jsonShapeError(const QString &text)
+{
+    return ServiceError::make(ServiceError::Kind::Json, text);
+}
+
+ServiceError jsonSyntaxError(simdjson::error_code code)
+{
+    return jsonShapeError(QStringLiteral("JSON invalide: ") + QString::fromLatin1(simdjson::error_message(code)));
+}
+
+QString jsonDoubleText(double value)
+{
+    if (!std::isfinite(value))
+        return value != value ? QStringLiteral("NaN") : (value > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity"));
+    // Fixed notation without a precision gives the shortest text that reads
+    // back to the same double; the largest doubles need a little over 300 digits.
+    char buf[400];
+    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+    QString text = QString::fromLatin1(buf, res.ptr - buf);
+    if (!text.contains(QLatin1Char('.')))
+        text += QLatin1String(".0");
+    return text;
+}
+
+bool jsonValidate(simdjson::ondemand::value value, int depth)
+{
+    using namespace simdjson;
+    if (depth > maxDepth)
+        return false;
+    ondemand::json_type type;
+    if (value.type().get(type))
+        return false;
+    switch (type) {
+    case ondemand::json_type::array: {
+        ondemand::array array;
+        if (value.get_array().get(array))
+            return false;
+        for (auto item : array) {
+            ondemand::value inner;
+            if (item.get(inner) || !jsonValidate(inner, depth + 1))
+                return false;
+        }
+        return true;
+    }
+    case ondemand::json_type::object: {
+        ondemand::object object;
+        if (value.get_object().get(object))
+            return false;
+        for (auto field : object) {
+            std::string_view key;
+            ondemand::value inner;
+            if (field.unescaped_key().get(key) || field.value().get(inner) || !jsonValidate(inner, depth + 1))
+                return false;
+        }
+        return true;
+    }
+    case ondemand::json_type::number: {
+        ondemand::number number;
+        double d = 0;
+        return !value.get_number().get(number) || validatedDouble(value.raw_json_token(), d);
+    }
+    case ondemand::json_type::string: {
+        std::string_view text;
+        return !value.get_string().get(text);
+    }
+    case ondemand::json_type::boolean: {
+        bool b;
+        return !value.get_bool().get(b);
+    }
+    case ondemand::json_type::null: {
+        bool isNull = false;
+        return !value.is_null().get(isNull) && isNull;
+    }
+    }
+    return false;
+}
+
+Result<QString> jsonValueText(simdjson::ondemand::value value)
+{
+    using namespace simdjson;
+    auto invalid = [](error_code err) { return jsonSyntaxError(err ? err : TAPE_ERROR); };
+    ondemand::json_type type;
+    if (auto err = value.type().get(type))
+        return invalid(err);
+    switch (type) {
+    case ondemand::json_type::string: {
+        std::string_view text;
+        if (auto err = value.get_string().get(text))
+            return invalid(err);
+        return fromView(text);
+    }
+    case ondemand::json_type::number: {
+        std::string_view token = value.raw_json_token();
+        while (!token.empty() && (token.back() == ' ' || token.back() == '\t' || token.back() == '\n' || token.back() == '\r'))
+            token.remove_suffix(1);
+        ondemand::number_type kind;
+        if (value.get_number_type().get(kind)) {
+            // Integers too long for 64 bits still keep their own digits.
+            const bool digits = !token.empty() && std::all_of(token.begin() + (token.front() == '-' ? 1 : 0), token.end(),
+                                                               [](char c) { return c >= '0' && c <= '9'; });
+            if (!digits || token == "-")
+                return invalid(NUMBER_ERROR);
+            return QString::fromLatin1(token.data(), qsizetype(token.size()));
+        }
+        if (kind == ondemand::number_type::floating_point_number) {
+            // Checked by the parser, converted by from_chars: the parser's own
+            // conversion goes wrong on very long mantissas.
+            double d = 0;
+            if (auto err = value.get_double().get(d); err && !validatedDouble(token, d))
+                return invalid(err);
+            const auto res = std::from_chars(token.data(), token.data() + token.size(), d);
+            if (res.ec != std::errc() && res.ec != std::errc::result_out_of_range)
+                return invalid(NUMBER_ERROR);
+            return jsonDoubleText(d);
+        }
+        ondemand::number number;
+        if (auto err = value.get_number().get(number))
+            return invalid(err);
+        return QString::fromLatin1(token.data(), qsizetype(token.size()));
+    }
+    case ondemand::json_type::boolean: {
+        bool b = false;
+        if (auto err = value.get_bool().get(b))
+            return invalid(err);
+        return b ? QStringLiteral("true") : QStringLiteral("false");
+    }
+    case ondemand::json_type::null: {
+        bool isNull = false;
+        if (value.is_null().get(isNull) || !isNull)
+            return invalid(TAPE_ERROR);
+        return QString();
+    }
+    case ondemand::json_type::array:
+    case ondemand::json_type::object: {
+        // Rare: a nested value in a text field. Checked, then kept compact.
+        std::string_view raw;
+        if (type == ondemand::json_type::array) {
+            ondemand::array array;
+            if (auto err = value.get_array().get(array); err || array.raw_json().get(raw))
+                return invalid(err);
+        } else {
+            ondemand::object object;
+            if (auto err = value.get_object().get(object); err || object.raw_json().get(raw))
+                return invalid(err);
+        }
+        dom::parser check;
+        dom::element element;
+        if (auto err = check.parse(raw.data(), raw.size(), true).get(element))
+            return invalid(err);
+        return fromView(minify(element));
+    }
+    }
+    return invalid(TAPE_ERROR);
+}
+
+QByteArray jsonQuoted(const QString &text)
+{
+    QByteArray out;
+    appendQuoted(out, text);
+    return out;
+}
+
+QByteArray jsonObjectText(const JsonFields &fields)
+{
+    QByteArray out;
+    out += '{';
+    bool first = true;
+    for (const auto &[key, value] : fields) {
+        if (!first)
+            out += ',';
+        first = false;
+        appendQuoted(out, key);
+        out += ':';
+        appendQuoted(out, value);
+    }
+    out += '}';
+    return out;
+}
+
+QByteArray jsonArrayText(const QList<JsonFields> &objects)
+{
+    QByteArray out;
+    out += '[';
+    for (qsizetype i = 0; i < objects.size(); ++i) {
+        if (i)
+            out += ',';
+        out += jsonObjectText(objects[i]);
+    }
+    out += ']';
+    return out;
+}

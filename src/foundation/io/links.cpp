@@ -1,0 +1,63 @@
+#include "foundation/io/links.h"
+
+#include "platform/system/systemservices.h"
+#include "foundation/ui/toast.h"
+
+#include <QDebug>
+
+namespace {
+
+QString component(const QString &text)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(text));
+}
+
+} // namespace
+
+QUrl mailtoUrl(const QString &body, const QString &address)
+{
+    // "@" stays readable; everything that could end the address is encoded.
+    const QString path = QString::fromLatin1(QUrl::toPercentEncoding(address, "@"));
+    return QUrl(QStringLiteral("mailto:") + path + QStringLiteral("?subject=&body=") + component(body), QUrl::StrictMode);
+}
+
+void mailtoMultiPlatform(const QString &body, const QString &address)
+{
+    if (!SystemServices::instance().openUrl(mailtoUrl(body, address)))
+        qWarning().noquote() << "Le programme de courriel n'a pas pu être ouvert";
+}
+
+QUrl mapSearchUrl(const QString &address, const QString &mapApp)
+{
+    const QString query = component(address);
+    QString link;
+    if (mapApp == QLatin1String("Waze"))
+        link = QStringLiteral("https://waze.com/ul?q=") + query;
+    else if (mapApp == QLatin1String("Apple map"))
+        link = QStringLiteral("https://maps.apple.com/?q=") + query;
+    else
+        link = QStringLiteral("https://www.google.com/maps/search/?api=1&query=") + query;
+    return QUrl(link, QUrl::StrictMode);
+}
+
+void showDirection(const QString &address, const QString &mapApp, QWidget *context)
+{
+    copyToClipboard(context, address);
+    const Result<bool> launched = launchURL(mapSearchUrl(address, mapApp).toString(QUrl::FullyEncoded));
+    if (!launched.ok())
+        qWarning().noquote() << "Impossible d'ouvrir" << launched.errorText();
+}
+
+Result<bool> launchURL(const QString &address)
+{
+    const QUrl url(address, QUrl::StrictMode);
+    if (!url.isValid() || url.scheme().isEmpty() || !SystemServices::instance().openUrl(url))
+        return ServiceError::make(ServiceError::Kind::Transport, address);
+    return true;
+}
+
+void copyToClipboard(QWidget *context, const QString &text)
+{
+    textToast(context, QStringLiteral("Message copié dans presse-papier"));
+    SystemServices::instance().setClipboardText(text);
+}

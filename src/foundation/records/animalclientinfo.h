@@ -1,0 +1,16 @@
+#pragma once
+
+#include "foundation/records/record.h"
+
+#define ANIMALCLIENTINFO_FIELDS(X) X(idClient) X(prenomClient) X(nomClient) X(telMaison) \
+     X(telCell) X(tel) X(noteClient) X(courriel) X(actif) X(adresseDep) X(noteClient2) \
+     X(noteClient3) X(noteClient4) X(anniversaireClient) X(idAnimal) X(nomAnimal) X(idRace) \
+     X(nomRace) X(idEspece) X(nomEspece) X(toiletteurPref) X(noteAnimal) X(tempsEstime) \
+     X(tarifEstime) X(anniversaireAnimal)
+
+class AnimalClientInfo {
+public:
+    ANIMALCLIENTINFO_FIELDS(BREVANE_DECLARE_FIELD)
+
+    BREVANE_RECORD_LENIENT(AnimalClientInfo)
+};

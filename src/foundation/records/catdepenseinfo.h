@@ -1,0 +1,12 @@
+#pragma once
+
+#include "foundation/records/record.h"
+
+#define CATDEPENSEINFO_FIELDS(X) X(idCatDepense) X(descCatDepense) X(compteComptable)
+
+class CatDepenseInfo {
+public:
+    CATDEPENSEINFO_FIELDS(BREVANE_DECLARE_FIELD)
+
+    BREVANE_RECORD_LENIENT(CatDepenseInfo)
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "foundation/records/record.h"
+
+#define DEPENSEINFO_FIELDS(X) X(idDepense) X(descDepense) X(dateDepense) X(idCatDepense) \
+     X(montantDepense) X(montantTps) X(montantTvq) X(montantTotal) X(adresseDep) X(adresseDest) \
+     X(retourDomicile) X(km) X(refNum) X(image1) X(image2)
+
+class DepenseInfo {
+public:
+    DEPENSEINFO_FIELDS(BREVANE_DECLARE_FIELD)
+
+    // descDepense (montantDepense)
+    QString toString() const;
+
+    BREVANE_RECORD_LENIENT(DepenseInfo)
+};

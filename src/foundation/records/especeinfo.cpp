@@ -1,0 +1,5 @@
+#include "foundation/records/especeinfo.h"
+
+#include "foundation/records/recordcodec.h"
+
+BREVANE_RECORD_IMPL_LENIENT(EspeceInfo, ESPECEINFO_FIELDS, "")

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "foundation/records/record.h"
+
+#define ESPECEINFO_FIELDS(X) X(idEspece) X(nomEspece)
+
+class EspeceInfo {
+public:
+    ESPECEINFO_FIELDS(BREVANE_DECLARE_FIELD)
+
+    BREVANE_RECORD_LENIENT(EspeceInfo)
+};

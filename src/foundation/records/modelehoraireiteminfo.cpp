@@ -1,0 +1,5 @@
+#include "foundation/records/modelehoraireiteminfo.h"
+
+#include "foundation/records/recordcodec.h"
+
+BREVANE_RECORD_IMPL_LENIENT(ModeleHoraireItemInfo, MODELEHORAIREITEMINFO_FIELDS, "")

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "foundation/records/record.h"
+
+#define MODELEHORAIREITEMINFO_FIELDS(X) X(idModeleHoraireItem) X(idModeleHoraire) X(typeCase) \
+     X(hreDebut) X(hreFin) X(jourSemaine) X(descFr)
+
+class ModeleHoraireItemInfo {
+public:
+    MODELEHORAIREITEMINFO_FIELDS(BREVANE_DECLARE_FIELD)
+
+    BREVANE_RECORD_LENIENT(ModeleHoraireItemInfo)
+};

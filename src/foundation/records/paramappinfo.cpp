@@ -1,0 +1,10 @@
+#include "foundation/records/paramappinfo.h"
+
+#include "foundation/records/recordcodec.h"
+
+BREVANE_RECORD_IMPL_LENIENT(ParamAppInfo, PARAMAPPINFO_FIELDS, "")
+
+bool ParamAppInfo::isEmpty() const
+{
+    return idkey.isEmpty() && hreOuverture.isEmpty() && hreFermeture.isEmpty();
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+// What every record header needs: the field list macros and the list type.
+// Records are plain classes of text fields named after their JSON keys; the
+// field list macro of a record gives the keys in declaration, decoding and
+// toJson order.
+
+#include "foundation/core/result.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+class JsonObject;
+using JsonFields = QList<QPair<QString, QString>>;
+
+#define BREVANE_DECLARE_FIELD(name) QString name;
+
+// Declares the shared members of a record class R. fromJson reads one
+// object of a reply; a lenient record fails only on malformed JSON, a strict
+// one also on any value that is not a text.
+#define BREVANE_RECORD_LENIENT(R)                                        \
+    static constexpr bool strictDecoding = false;                       \
+    static Result<R> fromJson(JsonObject &json);                        \
+    static Result<QList<R>> listFromJson(const QByteArray &utf8);       \
+    JsonFields toJson() const;                                          \
+    QByteArray toJsonText() const;                                      \
+    static QStringList jsonKeys();                                      \
+    const QString &firstField() const;                                  \
+    const QString &secondField() const;                                 \
+    bool operator==(const R &) const = default;
+
+#define BREVANE_RECORD_STRICT(R)                                         \
+    static constexpr bool strictDecoding = true;                        \
+    static Result<R> fromJson(JsonObject &json);                        \
+    static Result<QList<R>> listFromJson(const QByteArray &utf8);       \
+    JsonFields toJson() const;                                          \
+    QByteArray toJsonText() const;                                      \
+    static QStringList jsonKeys();                                      \
+    const QString &firstField() const;                                  \
+    const QString &secondField() const;                                 \
+    bool operator==(const R &) const = default;

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "foundation/records/record.h"
+
+#define REQUETEINFO_FIELDS(X) X(idRequete) X(titreRequete) X(descRequete) X(requeteSql) \
+     X(colEntetes) X(param1) X(param2) X(param3) X(param4) X(param5) X(param6)
+
+class RequeteInfo {
+public:
+    REQUETEINFO_FIELDS(BREVANE_DECLARE_FIELD)
+
+    BREVANE_RECORD_LENIENT(RequeteInfo)
+};
+
+// idRequete of the first query titled exactly title; "-1" when none is.
+QString getIdRequeteInList(const QList<RequeteInfo> &list, const QString &title);

@@ -1,0 +1,10 @@
+#include "foundation/records/soinsextrainfo.h"
+
+#include "foundation/records/recordcodec.h"
+
+BREVANE_RECORD_IMPL_LENIENT(SoinsExtraInfo, SOINSEXTRAINFO_FIELDS, "")
+
+QString SoinsExtraInfo::toString() const
+{
+    return codeSoinsExtra + QLatin1Char(' ') + descSoinsExtra;
+}

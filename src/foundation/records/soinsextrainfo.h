@@ -1,0 +1,16 @@
+#pragma once
+
+#include "foundation/records/record.h"
+
+#define SOINSEXTRAINFO_FIELDS(X) X(idSoinsExtra) X(idCaseHoraire) X(descSoinsExtra) \
+     X(codeSoinsExtra) X(montantSoinsExtra) X(dureeSoinsExtra)
+
+class SoinsExtraInfo {
+public:
+    SOINSEXTRAINFO_FIELDS(BREVANE_DECLARE_FIELD)
+
+    // codeSoinsExtra descSoinsExtra
+    QString toString() const;
+
+    BREVANE_RECORD_LENIENT(SoinsExtraInfo)
+};

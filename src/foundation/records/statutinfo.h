@@ -1,0 +1,12 @@
+#pragma once
+
+#include "foundation/records/record.h"
+
+#define STATUTINFO_FIELDS(X) X(idStatut) X(statut) X(couleur) X(descCouleur) X(ordre)
+
+class StatutInfo {
+public:
+    STATUTINFO_FIELDS(BREVANE_DECLARE_FIELD)
+
+    BREVANE_RECORD_LENIENT(StatutInfo)
+};

@@ -1,0 +1,5 @@
+#include "foundation/records/tailleinfo.h"
+
+#include "foundation/records/recordcodec.h"
+
+BREVANE_RECORD_IMPL_LENIENT(TailleInfo, TAILLEINFO_FIELDS, "")

@@ -1,0 +1,10 @@
+#include "foundation/records/toiletteurinfo.h"
+
+#include "foundation/records/recordcodec.h"
+
+BREVANE_RECORD_IMPL_LENIENT(ToiletteurInfo, TOILETTEURINFO_FIELDS, "")
+
+QString ToiletteurInfo::toString() const
+{
+    return prenomToiletteur + QLatin1Char(' ') + nomToiletteur;
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "foundation/records/record.h"
+
+#define TOILETTEURINFO_FIELDS(X) X(idToiletteur) X(prenomToiletteur) X(nomToiletteur) X(telMaison) \
+     X(telCell) X(courriel) X(blocHoraire) X(actif) X(idSalon) X(Tailles) X(codeToiletteur) \
+     X(codeSoinsToiletteur) X(dispoWebToiletteur)
+
+class ToiletteurInfo {
+public:
+    TOILETTEURINFO_FIELDS(BREVANE_DECLARE_FIELD)
+
+    // prenomToiletteur nomToiletteur
+    QString toString() const;
+
+    BREVANE_RECORD_LENIENT(ToiletteurInfo)
+};

@@ -1,0 +1,69 @@
+#pragma once
+
+// The four ways a request site reads a reply, and the tilde and word tests.
+
+#include "foundation/service/webservice.h"
+
+#include <QList>
+#include <QStringList>
+
+// "Failed to load internet": a strict load's status other than 200.
+ServiceError statusError();
+
+// Strict load: a status other than 200 fails; 200 decodes the records.
+template <class R>
+Result<QList<R>> strictLoad(const ServiceReply &reply)
+{
+    if (reply.failed())
+        return *reply.failure;
+    if (reply.status != 200)
+        return statusError();
+    auto utf8 = reply.utf8();
+    if (!utf8)
+        return utf8.error();
+    return R::listFromJson(*utf8);
+}
+
+// Lenient load: 200 decodes; any other status gives the empty list.
+template <class R>
+Result<QList<R>> lenientLoad(const ServiceReply &reply)
+{
+    if (reply.failed())
+        return *reply.failure;
+    if (reply.status != 200)
+        return QList<R>();
+    auto utf8 = reply.utf8();
+    if (!utf8)
+        return utf8.error();
+    return R::listFromJson(*utf8);
+}
+
+// Unchecked load: decoded whatever the status.
+template <class R>
+Result<QList<R>> uncheckedLoad(const ServiceReply &reply)
+{
+    if (reply.failed())
+        return *reply.failure;
+    auto utf8 = reply.utf8();
+    if (!utf8)
+        return utf8.error();
+    return R::listFromJson(*utf8);
+}
+
+// Text reply: the body text whatever the status.
+Result<QString> textReply(const ServiceReply &reply);
+// Strict load of one text, trimmed (the version check).
+Result<QString> strictTrimmedText(const ServiceReply &reply);
+// Strict load of one decimal integer from the trimmed text (the waiting-list count).
+Result<qint64> strictInteger(const ServiceReply &reply);
+
+// Fields of a tilde reply: split at every "~", empty fields kept, nothing trimmed.
+QStringList splitTilde(const QString &text);
+// Field i of a tilde reply, or nothing when the reply is too short.
+std::optional<QString> tildeField(const QStringList &fields, int i);
+
+// Reply words, tested by plain case-sensitive containment on the whole text.
+inline bool replySucces(const QString &text) { return text.contains(QLatin1String("succes")); }
+inline bool replyDoublon(const QString &text) { return text.contains(QLatin1String("doublon")); }
+inline bool replyError(const QString &text) { return text.contains(QLatin1String("error")); }
+inline bool replyErreur(const QString &text) { return text.contains(QLatin1String("erreur")); }

@@ -1,0 +1,82 @@
+#include "foundation/service/replytext.h"
+
+
+#include <QList>
+
+#include <simdjson.h>
+
+namespace {
+
+QByteArray lowerTrimmed(QByteArray text)
+{
+    text = text.trimmed().toLower();
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
+        text = text.mid(1, text.size() - 2);
+    return text;
+}
+
+ServiceError decodeError(const char *charset)
+{
+    return ServiceError::make(ServiceError::Kind::Decode,
+                              QStringLiteral("la réponse contient des octets invalides en %1").arg(QLatin1String(charset)));
+}
+
+} // namespace
+
+ReplyCharset replyCharset(const QByteArray &contentType)
+{
+    const QList<QByteArray> parts = contentType.split(';');
+    const QByteArray mediaType = lowerTrimmed(parts.value(0));
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        const QByteArray param = parts[i].trimmed();
+        const qsizetype eq = param.indexOf('=');
+        if (eq < 0 || lowerTrimmed(param.left(eq)) != "charset")
+            continue;
+        const QByteArray name = lowerTrimmed(param.mid(eq + 1));
+        static const QList<QByteArray> utf8 = {"utf-8", "utf8", "csutf8", "unicode-1-1-utf-8", "unicode11utf8",
+                                               "unicode20utf8", "x-unicode20utf8"};
+        static const QList<QByteArray> ascii = {"us-ascii", "ansi_x3.4-1968", "iso-ir-6", "ansi_x3.4-1986",
+                                                "iso_646.irv:1991", "iso646-us", "us", "ibm367", "cp367",
+                                                "csascii", "ascii"};
+        if (utf8.contains(name))
+            return ReplyCharset::Utf8;
+        if (ascii.contains(name))
+            return ReplyCharset::Ascii;
+        // ISO-8859-1 under its own names, and every charset we do not know.
+        return ReplyCharset::Latin1;
+    }
+    return mediaType == "application/json" ? ReplyCharset::Utf8 : ReplyCharset::Latin1;
+}
+
+Result<QString> decodeReplyBody(const QByteArray &body, const QByteArray &contentType)
+{
+    switch (replyCharset(contentType)) {
+    case ReplyCharset::Utf8: {
+        if (!simdjson::validate_utf8(body.constData(), size_t(body.size())))
+            return decodeError("UTF-8");
+        return QString::fromUtf8(body);
+    }
+    case ReplyCharset::Ascii:
+        for (char c : body) {
+            if (static_cast<unsigned char>(c) > 127)
+                return decodeError("US-ASCII");
+        }
+        return QString::fromLatin1(body);
+    case ReplyCharset::Latin1:
+        return QString::fromLatin1(body);
+    }
+    return QString::fromLatin1(body);
+}
+
+Result<QByteArray> replyBodyAsUtf8(const QByteArray &body, const QByteArray &contentType)
+{
+    if (replyCharset(contentType) == ReplyCharset::Utf8) {
+        if (!simdjson::validate_utf8(body.constData(), size_t(body.size())))
+            return decodeError("UTF-8");
+        return body;
+    }
+    auto text = decodeReplyBody(body, contentType);
+    if (!text)
+        return text.error();
+    return text->toUtf8();
+}

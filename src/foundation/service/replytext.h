@@ -1,0 +1,17 @@
+#pragma once
+
+#include "foundation/core/result.h"
+
+#include <QByteArray>
+#include <QString>
+
+// How a reply body becomes text: by the charset its content type names
+// (UTF-8, ISO-8859-1 or US-ASCII under any registered name; any other name
+// counts as ISO-8859-1); without one, UTF-8 for application/json and
+// ISO-8859-1 otherwise. Decoding is strict: invalid bytes fail.
+enum class ReplyCharset { Utf8, Latin1, Ascii };
+
+ReplyCharset replyCharset(const QByteArray &contentType);
+Result<QString> decodeReplyBody(const QByteArray &body, const QByteArray &contentType);
+// The body as UTF-8 bytes ready for the JSON reader, checked the same way.
+Result<QByteArray> replyBodyAsUtf8(const QByteArray &body, const QByteArray &contentType);

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "foundation/service/form.h"
+#include "foundation/core/result.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+
+class QNetworkAccessManager;
+
+// One reply of the web service: the status and the raw body, or the
+// transport failure that stopped the request.
+class ServiceReply {
+public:
+    int status = 0;
+    QByteArray contentType;
+    QByteArray body;
+    std::optional<ServiceError> failure; // set when no HTTP reply was read
+
+    bool failed() const { return failure.has_value(); }
+    // The body decoded by its charset; fails on transport failure or bad bytes.
+    Result<QString> text() const;
+    // The body as UTF-8 for the JSON reader, checked the same way.
+    Result<QByteArray> utf8() const;
+};
+
+// Posts forms to the web service's scripts. Replies arrive on the UI thread's
+// event loop; nothing is retried, cached or cancelled, and no request has a
+// time limit unless its caller gives one.
+class WebService : public QObject {
+    Q_OBJECT
+public:
+    using Handler = std::function<void(const ServiceReply &)>;
+
+    explicit WebService(const QUrl &baseUrl, QObject *parent = nullptr);
+    ~WebService() override;
+
+    QUrl baseUrl() const { return m_baseUrl; }
+    QUrl scriptUrl(const QString &script) const;
+
+    // Posts form to script. done runs once, unless context is gone by then
+    // (a closed screen is not called back; the request still completes).
+    void post(const QString &script, const Form &form, QObject *context, Handler done,
+              std::optional<int> timeoutMs = std::nullopt);
+
+signals:
+    // Every reply, for tests and diagnostics; never carries the form.
+    void replied(const QString &script, int status);
+
+private:
+    QUrl m_baseUrl;
+    QNetworkAccessManager *m_network;
+};

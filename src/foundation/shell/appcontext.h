@@ -1,0 +1,47 @@
+#pragma once
+
+#include "foundation/settings/installationsettings.h"
+#include "foundation/io/mailsenders.h"
+#include "foundation/shell/mainscreenpages.h"
+#include "platform/system/screenclock.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class SecretStore;
+class WebService;
+
+// Name of the account key in the SecretStore.
+inline const QString licenseKeyName = QStringLiteral("licenseKey");
+
+// What the start-up screens share, set once by main() and by each test: the
+// web service, where the account key is kept, the installation settings, the
+// clock, and the pages of later layers that the main screen opens.
+struct AppContext {
+    WebService *webService = nullptr;
+    SecretStore *secrets = nullptr;
+    InstallationSettings settings;
+    ScreenClock *clock = &ScreenClock::system();
+
+    // The login's time limit.
+    int loginTimeoutMs = 15000;
+    // The main screen follows the application's foreground state; tests call
+    // MainCalendar::didChangeAppLifecycleState themselves instead.
+    bool followApplicationState = true;
+
+    // Sends the password-recovery mail from the no-reply account.
+    std::function<void(const QString &html, const QString &recipient, QObject *context, MailSenders::Done done)>
+        sendRecoveryMail = [](const QString &html, const QString &recipient, QObject *context, MailSenders::Done done) {
+            sendNoReplyEmailSmtp(html, recipient, context, std::move(done));
+        };
+
+    // The offline viewer over the text of "localBackup.json" and the maps
+    // application; a plain placeholder until the viewer is installed.
+    std::function<QWidget *(const QString &localBackup, const QString &mapApp)> makeLocalBackupPage;
+
+    // The pages of other screens that the main screen's tabs and menus open;
+    // a placeholder page stands for each one not installed.
+    MainScreenPages pages;
+};

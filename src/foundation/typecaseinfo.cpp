@@ -1,5 +1,0 @@
-#include "typecaseinfo.h"
-
-#include "recordcodec.h"
-
-BREVANE_RECORD_IMPL_STRICT(TypeCaseInfo, TYPECASEINFO_FIELDS)

@@ -1,0 +1,212 @@
+#include "foundation/ui/dialogs.h"
+
+#include "platform/navigation/navigator.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int focusPauseMs = 100;
+
+void dropFocus()
+{
+    if (QWidget *focused = QApplication::focusWidget())
+        focused->clearFocus();
+}
+
+// The common opening: focus away, the pause, and nothing if context is gone.
+void afterPause(QObject *context, std::function<void()> then)
+{
+    dropFocus();
+    if (!context)
+        return;
+    QTimer::singleShot(focusPauseMs, context, std::move(then));
+}
+
+// Closes only through its buttons.
+class ButtonOnlyDialog : public QDialog {
+public:
+    explicit ButtonOnlyDialog(QWidget *parent) : QDialog(parent)
+    {
+        setAttribute(Qt::WA_DeleteOnClose);
+        setModal(true);
+    }
+    void reject() override {}
+    void closeWith(std::function<void()> then)
+    {
+        done(0);
+        if (then)
+            then();
+    }
+};
+
+QPushButton *raisedButton(const QString &text, const QColor &color, QWidget *parent)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none;"
+                                         " border-radius: 4px; padding: 6px 16px; }")
+                              .arg(color.name()));
+    return button;
+}
+
+struct MessageParts {
+    ButtonOnlyDialog *dialog;
+    QHBoxLayout *buttons;
+};
+
+MessageParts messageDialog(QWidget *context, const QString &objectName, const QString &title, const QString &message)
+{
+    auto *dialog = new ButtonOnlyDialog(context->window());
+    dialog->setObjectName(objectName);
+    dialog->setWindowTitle(title);
+    auto *layout = new QVBoxLayout(dialog);
+    auto *titleLabel = new QLabel(title, dialog);
+    titleLabel->setObjectName(QStringLiteral("dialogTitle"));
+    titleLabel->setTextFormat(Qt::PlainText);
+    titleLabel->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 500;"));
+    titleLabel->setWordWrap(true);
+    auto *messageLabel = new QLabel(message, dialog);
+    messageLabel->setObjectName(QStringLiteral("dialogMessage"));
+    messageLabel->setTextFormat(Qt::PlainText);
+    messageLabel->setWordWrap(true);
+    layout->addWidget(titleLabel);
+    layout->addWidget(messageLabel);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
+    return {dialog, buttons};
+}
+
+void addButton(MessageParts &parts, const QString &text, const QColor &color, std::function<void()> action)
+{
+    QPushButton *button = raisedButton(text, color, parts.dialog);
+    ButtonOnlyDialog *dialog = parts.dialog;
+    QObject::connect(button, &QPushButton::clicked, dialog, [dialog, action = std::move(action)] { dialog->closeWith(action); });
+    parts.buttons->addWidget(button);
+}
+
+} // namespace
+
+void showSimpleAlert(QWidget *context, const QString &title, const QString &message, const QString &buttonText,
+                     const QColor &buttonColor)
+{
+    QPointer<QWidget> guard(context);
+    afterPause(context, [guard, title, message, buttonText, buttonColor] {
+        MessageParts parts = messageDialog(guard, QStringLiteral("simpleAlert"), title, message);
+        addButton(parts, buttonText, buttonColor, {});
+        parts.dialog->open();
+    });
+}
+
+void showConfirmDialog(QWidget *context, const QString &title, const QString &message, const QString &cancelText,
+                       const QString &confirmText, std::function<void()> onConfirm)
+{
+    QPointer<QWidget> guard(context);
+    afterPause(context, [guard, title, message, cancelText, confirmText, onConfirm = std::move(onConfirm)] {
+        MessageParts parts = messageDialog(guard, QStringLiteral("confirmDialog"), title, message);
+        addButton(parts, cancelText, QColor(dialogPurple), {});
+        addButton(parts, confirmText, QColor(dialogPurple), onConfirm);
+        parts.dialog->open();
+    });
+}
+
+void showDoubleActionDialog(QWidget *context, const QString &title, const QString &message, const QString &cancelText,
+                            const QString &firstText, std::function<void()> firstAction, const QString &secondText,
+                            std::function<void()> secondAction)
+{
+    QPointer<QWidget> guard(context);
+    afterPause(context, [=] {
+        MessageParts parts = messageDialog(guard, QStringLiteral("doubleActionDialog"), title, message);
+        if (!cancelText.isEmpty())
+            addButton(parts, cancelText, QColor(dialogPurple), {});
+        addButton(parts, firstText, QColor(dialogPurple), firstAction);
+        addButton(parts, secondText, QColor(dialogPurple), secondAction);
+        parts.dialog->open();
+    });
+}
+
+void showDialogPassword(QWidget *context, const QString &expected, std::function<void()> onSuccess,
+                        std::function<void()> onCancel)
+{
+    QPointer<QWidget> guard(context);
+    afterPause(context, [=] {
+        auto *dialog = new ButtonOnlyDialog(guard->window());
+        dialog->setObjectName(QStringLiteral("passwordDialog"));
+        auto *layout = new QVBoxLayout(dialog);
+        auto *label = new QLabel(QStringLiteral("Mot de passe"), dialog);
+        auto *field = new QLineEdit(dialog);
+        field->setObjectName(QStringLiteral("passwordField"));
+        field->setEchoMode(QLineEdit::Password);
+        label->setBuddy(field);
+        auto *error = new QLabel(QStringLiteral("Mot de passe erroné"), dialog);
+        error->setObjectName(QStringLiteral("passwordError"));
+        error->setStyleSheet(QStringLiteral("color: #B00020; font-size: 12px;"));
+        error->hide();
+        layout->addWidget(label);
+        layout->addWidget(field);
+        layout->addWidget(error);
+
+        auto *buttons = new QHBoxLayout;
+        buttons->addStretch(1);
+        auto *cancel = new QPushButton(QStringLiteral("Annuler"), dialog);
+        auto *open = new QPushButton(QStringLiteral("ouvrir"), dialog);
+        for (QPushButton *button : {cancel, open}) {
+            button->setFlat(true);
+            button->setAutoDefault(false); // Enter in the field must not press a button
+            button->setDefault(false);
+            buttons->addWidget(button);
+        }
+        layout->addLayout(buttons);
+
+        QObject::connect(cancel, &QPushButton::clicked, dialog, [dialog, onCancel] { dialog->closeWith(onCancel); });
+        QObject::connect(open, &QPushButton::clicked, dialog, [dialog, field, error, expected, onSuccess] {
+            if (field->text() != expected) {
+                error->show();
+                return;
+            }
+            dialog->closeWith(onSuccess);
+        });
+        dialog->open();
+        field->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+void closeKeyboard(QWidget *context)
+{
+    if (!context)
+        return;
+    QWidget *focused = QApplication::focusWidget();
+    if (focused && focused->window() == context->window())
+        focused->clearFocus();
+}
+
+void safeAppBarAction(QObject *context, std::function<void()> action)
+{
+    // Without a context the action is the application's and always runs.
+    afterPause(context ? context : qApp, [action = std::move(action)] {
+        if (action)
+            action();
+    });
+}
+
+void popCancel(QWidget *page)
+{
+    if (Navigator *navigator = Navigator::of(page))
+        navigator->pop(QStringLiteral("cancel"));
+}
+
+void askSaveBeforeLeaving(QWidget *page, std::function<void()> save)
+{
+    QPointer<QWidget> guard(page);
+    showDoubleActionDialog(page, QStringLiteral("Voulez-vous enregistrer avant de quitter?"), QString(), QString(),
+                           QStringLiteral("Ne pas enregistrer"), [guard] { popCancel(guard); },
+                           QStringLiteral("ENREGISTRER"), std::move(save));
+}

@@ -1,0 +1,52 @@
+#include "foundation/ui/multiselectdialog.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+MultiSelectDialogBase::MultiSelectDialogBase(const QString &title, QWidget *parent) : QDialog(parent), m_title(title)
+{
+    setObjectName(QStringLiteral("multiSelectDialog"));
+    setWindowTitle(title);
+    setModal(true);
+}
+
+void MultiSelectDialogBase::build(const QStringList &labels, const QList<bool> &ticked)
+{
+    auto *layout = new QVBoxLayout(this);
+    auto *titleLabel = new QLabel(m_title, this);
+    titleLabel->setObjectName(QStringLiteral("dialogTitle"));
+    titleLabel->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 500;"));
+    layout->addWidget(titleLabel);
+
+    auto *list = new QWidget;
+    auto *rows = new QVBoxLayout(list);
+    for (int i = 0; i < labels.size(); ++i) {
+        auto *box = new QCheckBox(labels[i], list);
+        box->setChecked(ticked.value(i));
+        connect(box, &QCheckBox::toggled, this, [this, i](bool on) { setTicked(i, on); });
+        rows->addWidget(box);
+        m_boxes.append(box);
+    }
+    rows->addStretch(1);
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidget(list);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    layout->addWidget(scroll, 1);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto *cancel = new QPushButton(QStringLiteral("CANCEL"), this);
+    auto *ok = new QPushButton(QStringLiteral("OK"), this);
+    for (QPushButton *button : {cancel, ok}) {
+        button->setFlat(true);
+        buttons->addWidget(button);
+    }
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    layout->addLayout(buttons);
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+// What the main screen's calendars and the boarding timeline draw: a data
+// source over calendar entries, and the details of a tap or long press with
+// the entries themselves rather than their indexes.
+
+#include "foundation/records/casehoraire.h"
+#include "platform/scheduler/scheduledatasource.h"
+#include "platform/scheduler/scheduleview.h"
+
+#include <QList>
+
+// Entries and timeline rows held as implicitly shared lists: handing the
+// state's list over copies nothing, and a later change of the state's list
+// leaves this one as it was until setEntries() is called again.
+class CalendarCaseHoraireDataSource : public ScheduleDataSource {
+    Q_OBJECT
+public:
+    explicit CalendarCaseHoraireDataSource(QList<CalendarCaseHoraire> entries = {},
+                                           QList<ScheduleResource> resources = {}, QObject *parent = nullptr);
+
+    void setEntries(const QList<CalendarCaseHoraire> &entries);
+    void setResources(const QList<ScheduleResource> &resources);
+    const QList<CalendarCaseHoraire> &entries() const { return m_entries; }
+    const CalendarCaseHoraire &entry(int index) const { return m_entries.at(index); }
+
+    int count() const override { return int(m_entries.size()); }
+    QDateTime startTime(int index) const override { return m_entries.at(index).from; }
+    QDateTime endTime(int index) const override { return m_entries.at(index).fin; }
+    QString subject(int index) const override { return m_entries.at(index).texte; }
+    bool isAllDay(int index) const override { return m_entries.at(index).journeeEntiere; }
+    QColor colour(int index) const override { return m_entries.at(index).couleurFond; }
+    // An entry without rows reports none.
+    QStringList resourceIds(int index) const override;
+    QList<ScheduleResource> resources() const override { return m_resources; }
+
+private:
+    QList<CalendarCaseHoraire> m_entries;
+    QList<ScheduleResource> m_resources;
+};
+
+// A tap or long press as the calendar handlers see it.
+struct CalendarTapDetails {
+    QDateTime date; // the snapped time under the pointer; null where there is none
+    ScheduleHit::Element targetElement = ScheduleHit::Element::None;
+    QList<CalendarCaseHoraire> appointments; // the entries under the pointer
+    int resourceRow = -1;                    // timeline row, -1 elsewhere
+    QString resourceId;
+    QPoint globalPos;
+
+    static CalendarTapDetails from(const ScheduleHit &hit, const CalendarCaseHoraireDataSource &source);
+};

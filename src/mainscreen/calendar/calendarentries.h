@@ -1,0 +1,47 @@
+#pragma once
+
+// Turning loaded slots into the entries the calendars draw: one entry per
+// slot, split stays, merged cancellations of a day and groups of
+// appointments that start together.
+
+#include "foundation/records/casehoraire.h"
+#include "platform/scheduler/schedulecontroller.h"
+#include "foundation/records/statutinfo.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <memory>
+
+using SlotList = QList<std::shared_ptr<CaseHoraire>>;
+using EntryList = QList<CalendarCaseHoraire>;
+
+// What of the main screen's state the entry builder reads.
+struct EntryBuilderSettings {
+    ScheduleViewKind view = ScheduleViewKind::Week;
+    bool tous = false;          // all groomers side by side
+    QStringList listToiletteur; // groomer first names, "Tous" last
+    double startHour = 7;
+    double endHour = 20;
+    int timeInterval = 30;      // minutes per time slot
+    bool groupRdvDay = false;
+    bool groupRdvWeek = false;
+    bool infoAbrege = false;
+    QList<StatutInfo> listStatut;
+};
+
+struct CalendarEntries {
+    EntryList single;          // the one-groomer calendar
+    QList<EntryList> columns;  // one list per groomer column, in listToiletteur order
+};
+
+// Builds the entries of the slots, in their order. On the first slot that cannot
+// be read the build stops with that error; lastIdCaseHoraire then names it.
+Result<CalendarEntries> buildCalendarEntries(const SlotList &slotList, const EntryBuilderSettings &settings,
+                                             QString *lastIdCaseHoraire = nullptr);
+
+// The entry that stands for appointments starting together (at least one).
+Result<CalendarCaseHoraire> getInfosFromListCaseHoraire(const SlotList &appointments, const QList<StatutInfo> &listStatut);
+
+// Adds built entries to those shown (or replaces them), keeping their order.
+void publishCalendarEntries(CalendarEntries built, bool replace, EntryList *single, QList<EntryList> *columns);

@@ -1,0 +1,64 @@
+#include "mainscreen/calendar/calendartile.h"
+
+#include "platform/scheduler/scheduleview.h"
+#include "foundation/text/utils_colors.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+QFont calendarFont(double pixels, QFont::Weight weight)
+{
+    QFont font;
+    font.setPointSizeF(std::max(1.0, pixels) * 0.75);
+    font.setWeight(weight);
+    return font;
+}
+
+TileBorder appointmentBorder(const CalendarCaseHoraire &entry)
+{
+    const TileBorder none{Qt::transparent, 2};
+    if (!entry.caseHoraire)
+        return none;
+    const CaseHoraire &slot = *entry.caseHoraire;
+    if (slot.idStatut == QLatin1String("99") || slot.borderColor.isEmpty()
+        || slot.borderColor.toLower() == QLatin1String("#ffffff"))
+        return none;
+    const Result<QColor> colour = HexColor(slot.borderColor);
+    if (!colour)
+        return none;
+    return TileBorder{*colour, 4};
+}
+
+QString appointmentToolTip(const CalendarCaseHoraire &entry, int selectedIndex)
+{
+    if (selectedIndex == 4)
+        return entry.texte;
+    if (!entry.caseHoraire)
+        return QString();
+    const Result<QString> text = entry.caseHoraire->toStringLong();
+    return text ? *text : QString();
+}
+
+QString appointmentToolTipStyle(double fontSize)
+{
+    return QStringLiteral("QToolTip { background-color: #616161; color: white; border: 1px solid #616161;"
+                          " border-radius: 6px; padding: 4px; font-size: %1px; }")
+        .arg(qRound(fontSize + 1));
+}
+
+void appointmentBuilder(QPainter &painter, const ScheduleTile &tile, const CalendarCaseHoraire &entry)
+{
+    const QRectF rect = tile.rect;
+    painter.fillRect(rect, entry.couleurFond);
+    const TileBorder border = appointmentBorder(entry);
+    if (border.colour.alpha() > 0 && rect.width() > 2 * border.width && rect.height() > 2 * border.width) {
+        const qreal w = border.width;
+        painter.fillRect(QRectF(rect.left(), rect.top(), rect.width(), w), border.colour);
+        painter.fillRect(QRectF(rect.left(), rect.bottom() - w, rect.width(), w), border.colour);
+        painter.fillRect(QRectF(rect.left(), rect.top() + w, w, rect.height() - 2 * w), border.colour);
+        painter.fillRect(QRectF(rect.right() - w, rect.top() + w, w, rect.height() - 2 * w), border.colour);
+    }
+    const qreal inset = border.width + 2;
+    tile.drawText(painter, rect.adjusted(inset, inset, -inset, -inset), Qt::white);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+// The tile of a calendar entry, in every calendar of the main screen and on
+// the boarding timeline: the entry's colour, a border when its slot asks for
+// one, and its text in white.
+
+#include "foundation/records/casehoraire.h"
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+class QPainter;
+struct ScheduleTile;
+
+struct TileBorder {
+    QColor colour;
+    qreal width = 2;
+    bool operator==(const TileBorder &) const = default;
+};
+
+// Transparent and 2 wide for an entry without a slot, a cancelled slot, and a
+// border colour that is empty, white or no colour; otherwise the slot's
+// colour, 4 wide.
+TileBorder appointmentBorder(const CalendarCaseHoraire &entry);
+
+// The boarding tab (4) shows the entry's own text; every other tab the
+// slot's long text ("" without a slot).
+QString appointmentToolTip(const CalendarCaseHoraire &entry, int selectedIndex);
+
+// The tooltips' grey box with white text at the given pixel size.
+QString appointmentToolTipStyle(double fontSize);
+
+// The calendars' fonts are sized in pixels at 96 dots per inch, halves included.
+QFont calendarFont(double pixels, QFont::Weight weight = QFont::Normal);
+
+// Fills tile.rect with the entry's colour, draws its border inside the rect
+// and its text in white, 2 pixels inside the border.
+void appointmentBuilder(QPainter &painter, const ScheduleTile &tile, const CalendarCaseHoraire &entry);

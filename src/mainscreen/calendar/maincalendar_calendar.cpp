@@ -1,0 +1,265 @@
+// Choosing a groomer and loading the calendar: the reload of the visible
+// range, the three-phase load and the calendars' changes of visible dates.
+// Every load takes a number; a reply that arrives after a newer load was
+// started is dropped, so the calendar always shows the newest request.
+
+#include "mainscreen/maincalendar.h"
+#include "foundation/settings/mainpreferences.h"
+
+#include "foundation/service/form.h"
+#include "foundation/service/replycheck.h"
+#include "foundation/ui/toast.h"
+#include "foundation/text/utils_time.h"
+#include "foundation/service/webservice.h"
+
+namespace {
+
+const QString kTous = QStringLiteral("Tous");
+const QString kAllGroomers = QStringLiteral("1001");
+constexpr qint64 kDay = 24 * 3600;
+
+QString calendarScript(bool calendarTab)
+{
+    return calendarTab ? QStringLiteral("getCaseHoraireByToiletteurV14.php") : QStringLiteral("getRappel.php");
+}
+
+// Calendar loads send the groomer and the dates; reminders only the key.
+Form calendarForm(const QString &license, bool calendarTab, const QString &groomerId, const QString &from,
+                  const QString &to)
+{
+    Form form{{QStringLiteral("license"), license}};
+    if (calendarTab) {
+        form.add(QStringLiteral("idToiletteur"), groomerId)
+            .add(QStringLiteral("dateDebut"), from)
+            .add(QStringLiteral("dateFin"), to);
+    }
+    return form;
+}
+
+// A load that failed: the slot handled last and the error as a toast, the
+// refresh button's offline look; the entries shown stay.
+void showFailedLoad(MainCalendar &screen, const QString &why)
+{
+    textToast(&screen, screen.lastIdCaseHoraire + QLatin1Char(' ') + why);
+    screen.isLoading = false;
+    screen.isOffline = true;
+    screen.redraw();
+}
+
+QDateTime midnightOf(const QDateTime &dt)
+{
+    return QDateTime(dt.date(), QTime(0, 0));
+}
+
+// Fixed spans of 24 hours, as the ranges are counted.
+QDateTime sundayOnOrBefore(const QDateTime &dt)
+{
+    return dt.addSecs(-kDay * (dt.date().dayOfWeek() % 7));
+}
+
+QDateTime saturdayOnOrAfter(const QDateTime &dt)
+{
+    return dt.addSecs(kDay * (6 - dt.date().dayOfWeek() % 7));
+}
+
+} // namespace
+
+void MainCalendar::onSelectToiletteuse(const QString &name)
+{
+    if (isRefreshing)
+        return;
+    nomToiletteur = name;
+    qsizetype position = listToiletteur.indexOf(name);
+    selectedIndex = 0;
+    MainPrefs::nomToiletteur.write(Preferences::shared(), name);
+    if (!setCalendarParam(name == kTous))
+        return;
+    if (position < 0) {
+        if (listToiletteur.isEmpty()) {
+            redraw();
+            return;
+        }
+        // The stored name stays as given; the first groomer is shown.
+        position = 0;
+        nomToiletteur = listToiletteur.first();
+    }
+    idToiletteur = listIdToiletteur.at(position);
+    redraw();
+    reloadCalendar();
+}
+
+void MainCalendar::reloadCalendar()
+{
+    if (idToiletteur == QLatin1String("-1") || !lastViewChange || lastViewChange->isEmpty())
+        return;
+    dateDebut = QDateTime(lastViewChange->first(), QTime(0, 0));
+    const QDateTime last(lastViewChange->last(), QTime(0, 0));
+    getData_fillCaseHoraire_quickLoad(dateDebut, last, idToiletteur);
+}
+
+void MainCalendar::getData_fillCaseHoraire_quickLoad(const QDateTime &first, const QDateTime &last,
+                                                      const QString &groomerId)
+{
+    const quint64 serial = ++m_calendarLoadSerial;
+    isLoading = true;
+    isRefreshing = true;
+    redraw();
+
+    const bool calendarTab = selectedIndex == 0;
+    const QString script = calendarScript(calendarTab);
+    const QString from = getDatePart(first);
+    const QString to = getDatePart(last);
+    post(script, calendarForm(license, calendarTab, groomerId, from, to), [this, serial](const ServiceReply &reply) {
+        if (serial != m_calendarLoadSerial)
+            return; // a newer load is on its way
+        const auto records = lenientLoad<CaseHoraire>(reply);
+        if (!records) {
+            showFailedLoad(*this, records.errorText());
+        } else {
+            isOffline = false;
+            isLoading = false;
+            isRefreshing = false;
+            redraw();
+            QList<CaseHoraire> shown = *records;
+            for (const CaseHoraire &dispo : std::as_const(listDispo)) {
+                if (idToiletteur == kAllGroomers || dispo.idToiletteur == idToiletteur)
+                    shown.append(dispo);
+            }
+            const Result<bool> built = fillCalendarFromListCaseHoraire(shown, true);
+            if (!built)
+                showFailedLoad(*this, built.errorText());
+        }
+        isLoading = false;
+        isRefreshing = false;
+        redraw();
+    });
+}
+
+void MainCalendar::getData_fillCaseHoraire(const QString &historyStart, const QString &groomerId)
+{
+    if (isRefreshing)
+        return;
+    const QDateTime now = m_app.clock->now();
+    const QDateTime base = midnightOf(mainController->displayDate());
+    const bool all = groomerId == kAllGroomers;
+
+    QDateTime start = now;
+    QDateTime end = now;
+    bool dayBased = true;
+    switch (mainController->view()) {
+    case ScheduleViewKind::Week:
+    case ScheduleViewKind::WorkWeek:
+        if (all) {
+            start = sundayOnOrBefore(base);
+            end = saturdayOnOrAfter(base).addSecs(kDay - 1);
+        } else {
+            start = sundayOnOrBefore(base.addSecs(-7 * kDay));
+            end = saturdayOnOrAfter(base).addSecs(7 * kDay + kDay - 1);
+        }
+        break;
+    case ScheduleViewKind::Day:
+        start = base.addSecs(-(all ? 1 : 3) * kDay);
+        end = base.addSecs((all ? 1 : 3) * kDay);
+        break;
+    case ScheduleViewKind::Month:
+        start = base.addSecs(-31 * kDay);
+        end = base.addSecs(31 * kDay);
+        dayBased = false;
+        break;
+    case ScheduleViewKind::Timeline:
+        dayBased = false;
+        break;
+    }
+    // A daylight-saving change crossed on the way back.
+    if (dayBased && start.time().hour() == 23)
+        start = start.addSecs(3600);
+
+    runCalendarPhase(++m_calendarLoadSerial, 1, start, end, historyStart, groomerId);
+}
+
+void MainCalendar::runCalendarPhase(quint64 serial, int phase, const QDateTime &start, const QDateTime &end,
+                                    const QString &historyStart, const QString &groomerId)
+{
+    if (serial != m_calendarLoadSerial)
+        return;
+    const bool calendarTab = selectedIndex == 0;
+    if (phase > 3 || (phase > 1 && !calendarTab)) {
+        // The following year and the past are for the calendar only. Whatever
+        // failed on the way, the refresh button stops turning.
+        isRefreshing = false;
+        redraw();
+        return;
+    }
+    QString from;
+    QString to;
+    if (phase == 1) {
+        isOffline = false;
+        isLoading = true;
+        from = getDatePart(start);
+        to = getDatePart(end);
+    } else if (phase == 2) {
+        from = getDatePart(end.addSecs(kDay));
+        to = getDatePart(end.addSecs(366 * kDay));
+    } else {
+        from = historyStart;
+        to = getDatePart(start.addSecs(-kDay));
+    }
+    isRefreshing = true;
+    redraw();
+
+    const QString script = calendarScript(calendarTab);
+    post(script, calendarForm(license, calendarTab, groomerId, from, to),
+         [this, serial, phase, start, end, historyStart, groomerId](const ServiceReply &reply) {
+             if (serial != m_calendarLoadSerial)
+                 return;
+             const auto records = lenientLoad<CaseHoraire>(reply);
+             if (!records) {
+                 showFailedLoad(*this, records.errorText());
+             } else {
+                 isOffline = false;
+                 isLoading = false;
+                 redraw();
+                 // The later phases add to what the first one shows.
+                 const Result<bool> built = fillCalendarFromListCaseHoraire(*records, phase == 1);
+                 if (!built)
+                     showFailedLoad(*this, built.errorText());
+             }
+             runCalendarPhase(serial, phase + 1, start, end, historyStart, groomerId);
+         });
+}
+
+void MainCalendar::smartRefreshCalendarByDateInterval(const QString &, const QString &)
+{
+    reloadCalendar();
+}
+
+void MainCalendar::smartRefreshCalendarByDateDistinct(const QString &, const QString &, const QString &)
+{
+    reloadCalendar();
+}
+
+void MainCalendar::onCalendarDateChanged(const QList<QDate> &visibleDates, ScheduleController *controller)
+{
+    if (idToiletteur == kAllGroomers && controller) {
+        // "Tous": every groomer's calendar follows the one that moved.
+        for (qsizetype i = 0; i + 1 < listToiletteur.size() && i < listControllerToiletteur.size(); ++i) {
+            ScheduleController *other = listControllerToiletteur.at(i);
+            if (other == controller || other->displayDate() == controller->displayDate())
+                continue;
+            other->setDisplayDate(controller->displayDate());
+            const QDateTime selected = controller->selectedDate();
+            const QDateTime current = other->selectedDate();
+            const bool sameMinute = selected.isValid() && current.isValid()
+                                    && selected.toSecsSinceEpoch() / 60 == current.toSecsSinceEpoch() / 60;
+            if (!sameMinute)
+                other->setSelectedDate(selected);
+        }
+    }
+    // The calendars of "Tous" follow one another and each reports the same
+    // days: the first report has asked for them already.
+    const bool followed = idToiletteur == kAllGroomers && lastViewChange == visibleDates;
+    lastViewChange = visibleDates;
+    if (followed)
+        return;
+    reloadCalendar();
+}

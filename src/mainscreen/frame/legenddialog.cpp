@@ -1,0 +1,126 @@
+#include "mainscreen/frame/legenddialog.h"
+
+#include "mainscreen/maincalendar.h"
+#include "foundation/text/utils_colors.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// A filled circle in the row's colour; a grey ring where the colour could
+// not be read, so the row still says which status it is.
+class LegendDot : public QWidget {
+public:
+    LegendDot(const std::optional<QColor> &colour, QWidget *parent) : QWidget(parent), m_colour(colour)
+    {
+        setFixedSize(24, 24);
+    }
+
+    std::optional<QColor> colour() const { return m_colour; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF circle(3, 3, 18, 18);
+        if (m_colour) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(*m_colour);
+        } else {
+            p.setPen(QPen(QColor(0x9E, 0x9E, 0x9E), 2));
+            p.setBrush(Qt::NoBrush);
+        }
+        p.drawEllipse(circle);
+    }
+
+private:
+    std::optional<QColor> m_colour;
+};
+
+} // namespace
+
+QList<LegendRow> getLegendeList(const QList<StatutInfo> &listStatut)
+{
+    QList<LegendRow> rows;
+    for (const StatutInfo &statut : listStatut) {
+        const Result<QColor> colour = HexColor(statut.couleur);
+        rows.append(LegendRow{colour ? std::optional<QColor>(*colour) : std::nullopt, statut.statut});
+    }
+    rows.append(LegendRow{QColor(0x9E, 0x9E, 0x9E), QStringLiteral("Statut plus foncé = Client sur la liste d'attente")});
+    return rows;
+}
+
+LegendDialog::LegendDialog(const QList<LegendRow> &rows, QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("legendDialog"));
+    setWindowTitle(QStringLiteral("Légende"));
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("QDialog#legendDialog { background: white; border: 1px solid #9E9E9E; }"
+                                 " QPushButton#legendClose { color: white; background: #800080; font-size: 20px;"
+                                 " border: none; border-radius: 6px; }"));
+    setMinimumWidth(360);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 16, 20, 16);
+    auto *title = new QLabel(QStringLiteral("Légende"), this);
+    title->setObjectName(QStringLiteral("legendTitle"));
+    title->setAlignment(Qt::AlignCenter);
+    title->setStyleSheet(QStringLiteral("color: black; font-size: 20px; font-weight: 500;"));
+    layout->addWidget(title);
+
+    for (const LegendRow &row : rows) {
+        auto *line = new QWidget(this);
+        line->setObjectName(QStringLiteral("legendRow"));
+        auto *lineLayout = new QHBoxLayout(line);
+        lineLayout->setContentsMargins(5, 5, 5, 5);
+        lineLayout->addWidget(new LegendDot(row.colour, line), 1, Qt::AlignCenter);
+        auto *text = new QLabel(row.text, line);
+        text->setObjectName(QStringLiteral("legendText"));
+        text->setWordWrap(true);
+        text->setStyleSheet(QStringLiteral("font-size: 14px;"));
+        lineLayout->addWidget(text, 6);
+        layout->addWidget(line);
+    }
+
+    auto *close = new QPushButton(QStringLiteral("fermer"), this);
+    close->setObjectName(QStringLiteral("legendClose"));
+    close->setFixedHeight(40);
+    close->setCursor(Qt::PointingHandCursor);
+    layout->addWidget(close);
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void LegendDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // In from the top of the window it stands over.
+    const QPoint end = pos();
+    auto *slide = new QPropertyAnimation(this, "pos", this);
+    slide->setDuration(200);
+    slide->setStartValue(QPoint(end.x(), end.y() - height()));
+    slide->setEndValue(end);
+    slide->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void LegendDialog::keyPressEvent(QKeyEvent *event)
+{
+    // Only "fermer" closes the legend.
+    if (event->key() == Qt::Key_Escape)
+        return;
+    QDialog::keyPressEvent(event);
+}
+
+void MainCalendar::openLegendePage()
+{
+    auto *dialog = new LegendDialog(getLegendeList(listStatut), window());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+}

@@ -1,0 +1,245 @@
+#include "mainscreen/login/loginpage.h"
+
+#include "foundation/ui/dialogs.h"
+#include "foundation/service/form.h"
+#include "foundation/io/links.h"
+#include "platform/widgets/loadingoverlay.h"
+#include "mainscreen/maincalendar.h"
+#include "platform/navigation/navigator.h"
+#include "foundation/service/replycheck.h"
+#include "platform/secrets/secretstore.h"
+#include "foundation/service/webservice.h"
+
+#include <QDebug>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QSpacerItem>
+#include <QVBoxLayout>
+
+namespace {
+
+QString transportTitle(ServiceError::Kind kind)
+{
+    switch (kind) {
+    case ServiceError::Kind::Timeout:
+        return QStringLiteral("TIMEOUT");
+    case ServiceError::Kind::Socket:
+        return QStringLiteral("SOCKET EXCEPTION");
+    case ServiceError::Kind::Tls:
+        return QStringLiteral("SSL ERROR");
+    default:
+        return QStringLiteral("ERREUR");
+    }
+}
+
+QLabel *fieldLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setStyleSheet(QStringLiteral("color: white; font-weight: bold; font-size: 15px;"));
+    return label;
+}
+
+QPushButton *linkButton(const QString &text, const QString &name, QWidget *parent)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("QPushButton { color: white; font-size: 13px; text-decoration: underline;"
+                                         " border: none; background: transparent; }"));
+    return button;
+}
+
+} // namespace
+
+LoginPage::LoginPage(const AppContext &app, QWidget *parent) : QWidget(parent), m_app(app)
+{
+    setObjectName(QStringLiteral("loginPage"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#loginPage, #loginColumn { background: #94004A; }"
+                                 " QLineEdit { background: white; border: none; padding: 8px; font-size: 15px;"
+                                 " lineedit-password-character: 8226; }"));
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    outer->addWidget(scroll);
+
+    auto *column = new QWidget(scroll);
+    column->setObjectName(QStringLiteral("loginColumn"));
+    scroll->setWidget(column);
+    auto *centring = new QHBoxLayout(column);
+    auto *form = new QVBoxLayout;
+    centring->addStretch(1);
+    centring->addLayout(form, 2);
+    centring->addStretch(1);
+
+    form->addStretch(1);
+    auto *brand = new QLabel(QStringLiteral("Brevane"), column);
+    brand->setObjectName(QStringLiteral("loginBrand"));
+    brand->setAlignment(Qt::AlignCenter);
+    brand->setFixedHeight(200);
+    brand->setStyleSheet(QStringLiteral("color: white; font-size: 48px; font-weight: 300; letter-spacing: 4px;"));
+    form->addWidget(brand);
+
+    form->addWidget(fieldLabel(QStringLiteral("courriel"), column));
+    usernameController = new QLineEdit(column);
+    usernameController->setObjectName(QStringLiteral("usernameField"));
+    usernameController->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
+    form->addWidget(usernameController);
+
+    form->addWidget(fieldLabel(QStringLiteral("mot de passe"), column));
+    passwordController = new QLineEdit(column);
+    passwordController->setObjectName(QStringLiteral("passwordField"));
+    passwordController->setEchoMode(QLineEdit::Password);
+    passwordController->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
+    form->addWidget(passwordController);
+
+    auto *terms = linkButton(QStringLiteral("Politiques de confidentialités"), QStringLiteral("termsLink"), column);
+    auto *forgotten = linkButton(QStringLiteral("Mot de passe oublié"), QStringLiteral("forgotPasswordLink"), column);
+    form->addWidget(terms, 0, Qt::AlignRight);
+    form->addWidget(forgotten, 0, Qt::AlignRight);
+
+    m_gap = new QSpacerItem(0, 60, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    form->addSpacerItem(m_gap);
+
+    auto *login = new QPushButton(QStringLiteral("Connexion"), column);
+    login->setObjectName(QStringLiteral("loginButton"));
+    login->setCursor(Qt::PointingHandCursor);
+    login->setStyleSheet(QStringLiteral("QPushButton { color: white; font-size: 20px; padding: 10px; border-radius: 5px;"
+                                        " background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #39C9BB, stop:1 #008080); }"));
+    form->addWidget(login);
+    form->addStretch(1);
+
+    m_overlay = new LoadingOverlay(this);
+
+    connect(login, &QPushButton::clicked, this, [this] { getData_validateLicenseKey(); });
+    connect(terms, &QPushButton::clicked, this, [this] { openTerms(); });
+    connect(forgotten, &QPushButton::clicked, this, [this] { forgotPassword(); });
+
+    loadSharedPref();
+}
+
+void LoginPage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_gap->changeSize(0, int(event->size().height() * 0.055) + 20, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    if (layout())
+        layout()->invalidate();
+}
+
+void LoginPage::setBusy(bool busy)
+{
+    m_busy = busy;
+    m_overlay->setBusy(busy);
+}
+
+void LoginPage::loadSharedPref()
+{
+    m_app.secrets->read(licenseKeyName, this, [this](const QString &stored) {
+        m_licenseKey = stored;
+        // Blanks are no key, as for the welcome screen: the login stays.
+        if (m_licenseKey.trimmed().isEmpty())
+            return;
+        if (Navigator *navigator = Navigator::of(this))
+            navigator->push(new MainCalendar(m_app, m_licenseKey));
+    });
+}
+
+void LoginPage::getData_validateLicenseKey()
+{
+    setBusy(true);
+    const Form form{{QStringLiteral("license"), QString()},
+                    {QStringLiteral("username"), usernameController->text()},
+                    {QStringLiteral("password"), passwordController->text()}};
+    m_app.webService->post(
+        QStringLiteral("validateLicenseKeyAndOptions.php"), form, this,
+        [this](const ServiceReply &reply) {
+            setBusy(false);
+            const Result<QString> text = textReply(reply);
+            if (!text) {
+                const ServiceError &error = text.error();
+                showSimpleAlert(this, transportTitle(error.kind), error.text, QStringLiteral("Fermer"), QColor(dialogRed));
+                return;
+            }
+            // A reply too short to carry the key counts as a refusal.
+            const std::optional<QString> key = tildeField(splitTilde(*text), 5);
+            if (replyError(*text) || !key || key->trimmed().isEmpty()) {
+                showSimpleAlert(this, QString(), QStringLiteral("ÉCHEC D'AUTHENTIFICATION"), QStringLiteral("Fermer"),
+                                QColor(dialogPurple));
+                return;
+            }
+            m_app.secrets->write(licenseKeyName, *key);
+            if (Navigator *navigator = Navigator::of(this))
+                navigator->replace(new MainCalendar(m_app, *key));
+        },
+        m_app.loginTimeoutMs);
+}
+
+void LoginPage::openTerms()
+{
+    const Result<bool> opened = launchURL(m_app.settings.termsUrl.toString());
+    if (!opened)
+        qWarning().noquote() << QStringLiteral("Politiques de confidentialités: %1").arg(opened.errorText());
+}
+
+void LoginPage::forgotPassword()
+{
+    const QString email = usernameController->text();
+    if (email.isEmpty()) {
+        showSimpleAlert(this, QStringLiteral("champ obligatoire"), QStringLiteral("Courriel non défini"), QStringLiteral("OK"),
+                        QColor(dialogPurple));
+        return;
+    }
+    envoyerEmailMdp(email);
+}
+
+QString LoginPage::recoveryMailHtml(const QString &password, const QUrl &brandImage)
+{
+    return QStringLiteral("Bonjour") + QStringLiteral(",<br><br>") + QStringLiteral("Votre mot de passe Brevane est: ")
+           + QStringLiteral("<u><b><br>") + password.toHtmlEscaped() + QStringLiteral("</u></b><br><br><i>")
+           + QStringLiteral("L'équipe") + QStringLiteral("</i><br>")
+           + QStringLiteral("<img src=\"%1\" height=\"45\">").arg(brandImage.toString(QUrl::FullyEncoded).toHtmlEscaped());
+}
+
+void LoginPage::envoyerEmailMdp(const QString &email)
+{
+    setBusy(true);
+    auto notSent = [this, email](const QString &why) {
+        setBusy(false);
+        QString message = QStringLiteral("Le mot de passe n'a pas pu être envoyé à \n") + email;
+        if (!why.isEmpty())
+            message += QStringLiteral("\n") + why;
+        showSimpleAlert(this, QStringLiteral("Mot de passe oublié"), message, QStringLiteral("OK"), QColor(dialogPurple));
+    };
+    const Form form{{QStringLiteral("courriel"), email},
+                    {QStringLiteral("key"), m_app.settings.recoveryKey},
+                    {QStringLiteral("token"), m_app.settings.recoveryToken}};
+    m_app.webService->post(
+        QStringLiteral("getCourrier.php"), form, this,
+        [this, email, notSent](const ServiceReply &reply) {
+            const Result<QString> text = textReply(reply);
+            if (!text)
+                return notSent(text.errorText());
+            // The reply carries the password: it goes into the mail only.
+            const std::optional<QString> password = tildeField(splitTilde(*text), 1);
+            if (replyError(*text) || !password)
+                return notSent(QString());
+            m_app.sendRecoveryMail(recoveryMailHtml(*password, m_app.settings.brandImageUrl), email, this,
+                                   [this, email, notSent](const SmtpOutcome &outcome) {
+                                       if (!outcome.ok)
+                                           return notSent(outcome.error);
+                                       setBusy(false);
+                                       showSimpleAlert(this, QStringLiteral("Mot de passe oublié"),
+                                                       QStringLiteral("Le mot de passe correspondant à ce courriel a été envoyé à \n") + email,
+                                                       QStringLiteral("OK"), QColor(dialogPurple));
+                                   });
+        },
+        m_app.loginTimeoutMs);
+}

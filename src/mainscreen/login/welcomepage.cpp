@@ -1,0 +1,50 @@
+#include "mainscreen/login/welcomepage.h"
+
+#include "platform/widgets/loadingoverlay.h"
+#include "mainscreen/login/loginpage.h"
+#include "mainscreen/maincalendar.h"
+#include "platform/navigation/navigator.h"
+#include "platform/secrets/secretstore.h"
+
+#include <QLabel>
+#include <QTimer>
+#include <QVBoxLayout>
+
+WelcomePage::WelcomePage(const AppContext &app, QWidget *parent) : QWidget(parent), m_app(app)
+{
+    setObjectName(QStringLiteral("welcomePage"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#welcomePage { background: #940C4B; }"));
+    auto *layout = new QVBoxLayout(this);
+    auto *label = new QLabel(QStringLiteral("Brevane chargement en cours ..."), this);
+    label->setObjectName(QStringLiteral("splashText"));
+    label->setAlignment(Qt::AlignCenter);
+    label->setStyleSheet(QStringLiteral("color: white; font-size: 25pt;"));
+    layout->addWidget(label);
+    auto *overlay = new LoadingOverlay(this);
+    overlay->setBusy(true);
+}
+
+void WelcomePage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_readStarted)
+        return;
+    m_readStarted = true;
+    // After the first frame, so the splash is always drawn before moving on.
+    QTimer::singleShot(0, this, [this] { loadSharedPref(); });
+}
+
+void WelcomePage::loadSharedPref()
+{
+    m_app.secrets->read(licenseKeyName, this, [this](const QString &stored) {
+        m_licenseKey = stored.trimmed();
+        Navigator *navigator = Navigator::of(this);
+        if (!navigator)
+            return;
+        if (m_licenseKey.isEmpty())
+            navigator->replace(new LoginPage(m_app));
+        else
+            navigator->replace(new MainCalendar(m_app, m_licenseKey));
+    });
+}

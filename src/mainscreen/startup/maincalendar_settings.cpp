@@ -1,0 +1,121 @@
+// The settings record and what follows each of its loads: the logo and brand
+// image, the local backup, the calendar's hours and the version check.
+
+#include "mainscreen/maincalendar.h"
+#include "foundation/settings/mainpreferences.h"
+
+#include "foundation/io/files.h"
+#include "foundation/service/form.h"
+#include "foundation/service/replycheck.h"
+#include "foundation/ui/toast.h"
+#include "foundation/text/utils_time.h"
+#include "foundation/service/webservice.h"
+
+#include <QDebug>
+
+#include <cmath>
+
+void MainCalendar::getParamApp()
+{
+    post(QStringLiteral("getParam_V10.php"), Form{{QStringLiteral("license"), license}}, [this](const ServiceReply &reply) {
+        const auto records = lenientLoad<ParamAppInfo>(reply);
+        if (!records) {
+            qWarning().noquote() << QStringLiteral("Paramètres: %1").arg(records.errorText());
+            return;
+        }
+        auto afterImages = [this] {
+            createLocalBackup();
+            if (setCalendarParam(nomToiletteur == QLatin1String("Tous")))
+                getLatestVersion();
+        };
+        if (records->isEmpty()) {
+            afterImages();
+            return;
+        }
+        params = records->first();
+        saveImageFromUrl(QUrl(params.urlLogo), QStringLiteral("logo.jpg"), this, [this, afterImages](const QString &) {
+            saveImageFromUrl(m_app.settings.brandImageUrl, QStringLiteral("brevane.png"), this,
+                             [afterImages](const QString &) { afterImages(); });
+        });
+    });
+}
+
+void MainCalendar::createLocalBackup()
+{
+    const QString groomer = typeCompte == QLatin1String("single") ? idToiletteurSession : QStringLiteral("1001");
+    const QDateTime now = m_app.clock->now();
+    const Form form{{QStringLiteral("license"), license},
+                    {QStringLiteral("idToiletteur"), groomer},
+                    {QStringLiteral("dateDebut"), getDatePart(now)},
+                    {QStringLiteral("dateFin"), getDatePart(now.addSecs(7 * 24 * 3600))}};
+    post(QStringLiteral("getCaseHoraireByToiletteurV14_localBackup.php"), form, [this](const ServiceReply &reply) {
+        auto fail = [](const QString &why) { qWarning().noquote() << QStringLiteral("createLocalBackup error: %1").arg(why); };
+        if (reply.failed())
+            return fail(reply.failure->text);
+        if (reply.status != 200)
+            return fail(statusError().text);
+        const Result<QString> text = reply.text();
+        if (!text)
+            return fail(text.errorText());
+        // Only a list of slots replaces the backup: the offline viewer must
+        // always be able to open what is kept.
+        const auto utf8 = reply.utf8();
+        const auto decoded = utf8 ? CaseHoraire::listFromJson(*utf8) : Result<QList<CaseHoraire>>(utf8.error());
+        if (!decoded)
+            return fail(decoded.errorText());
+        writeLocalBackup(*text);
+    });
+}
+
+void MainCalendar::writeLocalBackup(const QString &text)
+{
+    const std::optional<QString> path = localDataFile(QStringLiteral("localBackup.json"));
+    const Result<bool> written =
+        path ? writeFileBytes(*path, text.toUtf8())
+             : Result<bool>(ServiceError::make(ServiceError::Kind::Transport, QStringLiteral("dossier local introuvable")));
+    if (!written) {
+        qWarning().noquote() << QStringLiteral("createLocalBackup error: %1").arg(written.errorText());
+        return;
+    }
+    textToast(this, QStringLiteral("Sauvegarde locale"));
+    savedBackup = m_app.clock->now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    redraw();
+    MainPrefs::savedBackup.write(Preferences::shared(), savedBackup);
+}
+
+bool MainCalendar::setCalendarParam(bool allGroomers)
+{
+    const QDateTime now = m_app.clock->now();
+    double first = 7;
+    double last = 20;
+    if (!params.isEmpty()) {
+        const Result<double> opening = strTimeFloatFormat(params.hreOuverture, now);
+        const Result<double> closing = strTimeFloatFormat(params.hreFermeture, now);
+        if (!opening || !closing) {
+            qWarning().noquote() << QStringLiteral("Heures d'ouverture illisibles: %1").arg(opening ? closing.errorText() : opening.errorText());
+            return false;
+        }
+        first = std::floor(*opening - 0.5);
+        last = std::ceil(*closing + 0.5);
+    }
+    dateDebut = now.addSecs(-(allGroomers ? 15 : 45) * 24 * 3600);
+    startHour = first;
+    endHour = last;
+    timeInterval = int(echelle);
+    redraw();
+    return true;
+}
+
+void MainCalendar::getLatestVersion()
+{
+    // The one request without an account key.
+    post(QStringLiteral("getLatestVersionWindows.php"), Form(), [this](const ServiceReply &reply) {
+        const Result<QString> version = strictTrimmedText(reply);
+        if (!version) {
+            qWarning().noquote() << QStringLiteral("Version: %1").arg(version.errorText());
+            return;
+        }
+        latestVersion = *version;
+        redraw();
+    });
+}

@@ -1,0 +1,263 @@
+// The clients, breeds and services tabs.
+
+#include "mainscreen/tabs/listtabs.h"
+
+#include "foundation/text/accents.h"
+#include "foundation/io/links.h"
+#include "mainscreen/maincalendar.h"
+#include "foundation/text/phone.h"
+#include "foundation/service/replycheck.h"
+#include "foundation/ui/tabicons.h"
+#include "platform/widgets/tilemenu.h"
+#include "foundation/text/utils_numbers.h"
+#include "foundation/text/utils_time.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+
+namespace
+{
+
+QString initials(const QString &first, const QString &last)
+{
+    return first.left(1).toUpper() + last.left(1).toUpper();
+}
+
+// "00h30": decimal hours as the tiles show them.
+QString hoursText(const QString &hours)
+{
+    return floatToTimeFormat(hours).replace(QLatin1Char(':'), QLatin1Char('h'));
+}
+
+QString fixeOuVariable(const QString &flag)
+{
+    return flag == QLatin1String("1") ? QStringLiteral(" (fixe)") : QStringLiteral(" (variable)");
+}
+
+template <class R> Result<bool> keepIfShown(const ServiceReply &reply, bool show, QList<R> *shown, QList<R> *kept)
+{
+    const Result<QList<R>> list = strictLoad<R>(reply);
+    if (!list)
+        return list.error();
+    if (kept)
+        *kept = *list;
+    if (show)
+        *shown = *list;
+    return true;
+}
+
+bool sentEmptySearch(const Form &form)
+{
+    for (const auto &[name, value] : form.fields()) {
+        if (name == QLatin1String("search"))
+            return value.isEmpty();
+    }
+    return false;
+}
+
+} // namespace
+
+Tile clientTile(const ClientInfo &client, const QColor &avatar)
+{
+    Tile tile;
+    tile.key = client.idClient;
+    tile.avatarColor = avatar;
+    tile.avatarText = initials(client.prenomClient, client.nomClient);
+    tile.title = {{client.nomClient + QStringLiteral(", ") + client.prenomClient}};
+    tile.subtitle = {{QStringLiteral("C :") + phoneFormat(client.telCell, QStringLiteral("."))},
+                     {QStringLiteral("M :") + phoneFormat(client.telMaison, QStringLiteral("."))},
+                     {client.animaux}};
+    tile.buttons = {{QStringLiteral("appeler"), tabIcon(TabGlyph::Phone, QColor(0xFF4CAF50)), QString()},
+                    {QStringLiteral("menu"), tabIcon(TabGlyph::MoreDots, QColor(0xFF616161)), QString()}};
+    return tile;
+}
+
+Tile raceTile(const RaceInfo &race, const QColor &avatar)
+{
+    Tile tile;
+    tile.key = race.idRace;
+    tile.avatarColor = avatar;
+    tile.avatarText = race.codeTaille.left(1);
+    tile.title = {{race.nomRaceFr}};
+    tile.subtitle = {{QStringLiteral("Temps : ") + hoursText(race.tempsExtra)},
+                     {QStringLiteral("Tarif :    ") + getMoneyFormat(race.tarifExtra)}};
+    return tile;
+}
+
+Tile soinsTile(const SoinsInfo &soins)
+{
+    Tile tile;
+    tile.key = soins.idSoins;
+    tile.avatarColor = MainCalendar::getSoinsAvatarColor(soins.nonUtilise, soins.idEspece);
+    tile.avatarIcon = tabIcon(soins.idEspece == QLatin1String("1") ? TabGlyph::Dog : TabGlyph::Cat, Qt::white);
+    tile.title = {{soins.descSoins + QStringLiteral("  [") + soins.codeSoins + QStringLiteral("]")}};
+    tile.subtitle = {
+        {QStringLiteral("Temps : ") + hoursText(soins.soinsTempsExtra) + fixeOuVariable(soins.tempsAbsolu)},
+        {QStringLiteral("Tarif :    ") + getMoneyFormat(soins.tarifExtra) + QLatin1Char(' ') +
+         fixeOuVariable(soins.tarifAbsolu)}};
+    return tile;
+}
+
+// --- Clients -------------------------------------------------------------------
+
+ClientsTab::ClientsTab(MainCalendar *main, QWidget *parent) : ListTab(main, 1, parent)
+{
+    auto *header = new QWidget(this);
+    auto *row = new QHBoxLayout(header);
+    row->setContentsMargins(8, 4, 8, 0);
+    row->addStretch(1);
+    m_inactive = new QCheckBox(QStringLiteral("Afficher clients inactifs"), header);
+    m_inactive->setObjectName(QStringLiteral("inactiveClients"));
+    row->addWidget(m_inactive);
+    addHeader(header);
+    connect(m_inactive, &QCheckBox::toggled, this, [this](bool checked) {
+        if (m_main->afficherClientsInactifs == checked)
+            return;
+        m_main->afficherClientsInactifs = checked;
+        m_main->redraw();
+    });
+    list()->setBottomMargin(91);
+}
+
+void ClientsTab::followState()
+{
+    if (m_inactive->isChecked() != m_main->afficherClientsInactifs)
+        m_inactive->setChecked(m_main->afficherClientsInactifs);
+}
+
+ListTab::Request ClientsTab::request() const
+{
+    return {
+        QStringLiteral("searchClientV1.php"),
+        Form{{QStringLiteral("license"), m_main->license},
+             {QStringLiteral("search"), removeAccent(m_main->searchClient)},
+             {QStringLiteral("actif"), m_main->afficherClientsInactifs ? QStringLiteral("0") : QStringLiteral("1")}}};
+}
+
+Result<bool> ClientsTab::readReply(const ServiceReply &reply, const Form &form, bool show)
+{
+    // Only a list asked for with an empty search is the whole client list.
+    return keepIfShown<ClientInfo>(reply, show, &m_shown, sentEmptySearch(form) ? &m_main->listClientInfo : nullptr);
+}
+
+QList<Tile> ClientsTab::tiles() const
+{
+    return tilesOf(m_shown, [this](const ClientInfo &client) {
+        return clientTile(client, m_main->getClientAvatarColor(client.actif));
+    });
+}
+
+void ClientsTab::tileClicked(int row)
+{
+    m_main->openClientPage(m_shown.at(row).idClient, m_main->params);
+}
+
+void ClientsTab::buttonClicked(int row, const QString &id, const QRect &rect)
+{
+    if (id != QLatin1String("menu"))
+        return; // the telephone button has no action
+    const ClientInfo client = m_shown.at(row);
+    const QList<TileMenuEntry> entries = {
+        {QStringLiteral("Appeler"), QStringLiteral("appeler"), true},
+        {QStringLiteral("SMS"), QStringLiteral("sms"), !client.telCell.isEmpty()},
+        {QStringLiteral("courriel"), QStringLiteral("courriel"), !client.courriel.isEmpty()},
+        {QStringLiteral("Itinéraire"), QStringLiteral("itineraire"), !client.adresseDep.isEmpty()},
+        {QStringLiteral("Fusionner"), QStringLiteral("fusionner"), true},
+    };
+    MainCalendar *main = m_main;
+    popupTileMenu(this, rect, entries, [main, client](const QString &value) {
+        if (value == QLatin1String("courriel"))
+            mailtoMultiPlatform(QStringLiteral("Bonjour ") + client.prenomClient + QStringLiteral(",\n"),
+                                client.courriel);
+        else if (value == QLatin1String("itineraire"))
+            showDirection(client.adresseDep, main->mapApp, main);
+        else if (value == QLatin1String("fusionner"))
+            main->onMergeClient(client);
+    });
+}
+
+// --- Breeds --------------------------------------------------------------------
+
+RacesTab::RacesTab(MainCalendar *main, QWidget *parent) : ListTab(main, 2, parent)
+{
+    list()->setBottomMargin(91);
+}
+
+ListTab::Request RacesTab::request() const
+{
+    return {QStringLiteral("searchRace.php"),
+            Form{{QStringLiteral("license"), m_main->license}, {QStringLiteral("search"), m_main->searchRace}}};
+}
+
+Result<bool> RacesTab::readReply(const ServiceReply &reply, const Form &, bool show)
+{
+    return keepIfShown<RaceInfo>(reply, show, &m_shown, nullptr);
+}
+
+QList<Tile> RacesTab::tiles() const
+{
+    return tilesOf(m_shown,
+                   [this](const RaceInfo &race) { return raceTile(race, m_main->getClientAvatarColor(race.actif)); });
+}
+
+void RacesTab::tileClicked(int row)
+{
+    m_main->openRacePage(m_shown.at(row).idRace);
+}
+
+// --- Services ------------------------------------------------------------------
+
+SoinsTab::SoinsTab(MainCalendar *main, QWidget *parent) : ListTab(main, 3, parent)
+{
+    connect(list(), &TileListView::reordered, this, [this](int from, int to) {
+        if (m_shownUnfiltered)
+            m_main->updateSoinsOrdre(from, to);
+    });
+}
+
+void SoinsTab::followState()
+{
+    list()->setReorderEnabled(m_shownUnfiltered && m_main->searchSoins.isEmpty());
+}
+
+ListTab::Request SoinsTab::request() const
+{
+    return {QStringLiteral("searchSoinsV1.php"),
+            Form{{QStringLiteral("license"), m_main->license}, {QStringLiteral("search"), m_main->searchSoins}}};
+}
+
+bool SoinsTab::answerWithoutRequest()
+{
+    if (!m_main->soinsOrdreChanged)
+        return false;
+    // Just reordered here: the kept order, before the service has answered.
+    m_main->soinsOrdreChanged = false;
+    m_shown = m_main->listSoinsInfo;
+    m_shownUnfiltered = true;
+    showKept();
+    followState();
+    return true;
+}
+
+Result<bool> SoinsTab::readReply(const ServiceReply &reply, const Form &form, bool show)
+{
+    const bool unfiltered = sentEmptySearch(form);
+    const Result<bool> read =
+        keepIfShown<SoinsInfo>(reply, show, &m_shown, unfiltered ? &m_main->listSoinsInfo : nullptr);
+    if (read && show) {
+        m_shownUnfiltered = unfiltered;
+        followState();
+    }
+    return read;
+}
+
+QList<Tile> SoinsTab::tiles() const
+{
+    return tilesOf(m_shown, soinsTile);
+}
+
+void SoinsTab::tileClicked(int row)
+{
+    const SoinsInfo &soins = m_shown.at(row);
+    m_main->openSoinsPage(soins.idSoins, soins.codeSoins, soins.nomEspece);
+}

@@ -1,0 +1,326 @@
+// The more menu's pages: waiting list, schedule templates, expenses, receipts.
+
+#include "mainscreen/tabs/listtabs.h"
+
+#include "foundation/io/links.h"
+#include "mainscreen/maincalendar.h"
+#include "foundation/text/phone.h"
+#include "foundation/service/replycheck.h"
+#include "foundation/ui/tabicons.h"
+#include "platform/widgets/tilemenu.h"
+#include "foundation/text/utils_numbers.h"
+#include "foundation/text/utils_time.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QToolButton>
+
+namespace
+{
+
+const QColor purple(0xFF800080);
+
+QString fieldText(const QLineEdit *field)
+{
+    return field ? field->text() : QString();
+}
+
+template <class R> Result<bool> readInto(const ServiceReply &reply, bool show, QList<R> *shown)
+{
+    const Result<QList<R>> list = strictLoad<R>(reply);
+    if (!list)
+        return list.error();
+    if (show)
+        *shown = *list;
+    return true;
+}
+
+} // namespace
+
+Tile attenteTile(const AttenteInfo &a)
+{
+    Tile tile;
+    tile.key = a.idAttente;
+    const int titleSize = 14;
+    tile.title = {
+        {QStringLiteral("[") + a.codeDisplay + QStringLiteral("] ") + floatToTimeFormat(a.tempsEstime) +
+             QStringLiteral(" (") + a.prenomToiletteur + QStringLiteral(")"),
+         QColor(), -1, false, titleSize},
+        {a.nomRace + QStringLiteral(" (") + a.nomAnimal + QStringLiteral(")"), QColor(), -1, false, titleSize},
+        {a.prenomClient + QLatin1Char(' ') + a.nomClient, QColor(), -1, false, titleSize},
+        {phoneFormat(a.tel, QStringLiteral("-")), QColor(), -1, false, titleSize},
+    };
+    tile.subtitle.append(TileLine(a.dateInscription.left(10), QColor(0xFF3F51B5)));
+    if (a.idCase.trimmed() != QLatin1String("0"))
+        tile.subtitle.append(TileLine(QStringLiteral("Déplacement RDV du ") + a.dateJourCase + QLatin1Char(' ') +
+                                          floatToTimeFormat(a.hreDebutCase),
+                                      Qt::black, QFont::DemiBold, true));
+    if (!a.noteDispo.trimmed().isEmpty())
+        tile.subtitle.append(TileLine(a.noteDispo, Qt::black, QFont::Bold));
+    if (!a.adresse.trimmed().isEmpty())
+        tile.subtitle.append(TileLine(a.adresse, QColor(), -1, true));
+    tile.buttons = {
+        {QStringLiteral("menu"), tabIcon(TabGlyph::MoreDots, QColor(0xFF616161)), QStringLiteral("Afficher menu")}};
+    return tile;
+}
+
+Tile modeleHoraireTile(const ModeleHoraireInfo &m)
+{
+    Tile tile;
+    tile.key = m.idModeleHoraire;
+    tile.avatarColor = purple;
+    tile.avatarText = m.prenomToiletteur.left(1) + m.nomToiletteur.left(1);
+    tile.title = {{m.nomModele + QStringLiteral("  [") + m.prenomToiletteur + QStringLiteral("]")}};
+    tile.buttons = {{QStringLiteral("delete"), tabIcon(TabGlyph::Bin, Qt::black), QString()}};
+    return tile;
+}
+
+Tile depenseTile(const DepenseInfo &d)
+{
+    Tile tile;
+    tile.key = d.idDepense;
+    tile.leadingWidth = 80;
+    tile.leadingIconWidth = 25;
+    if (!(d.image1 + d.image2).isEmpty())
+        tile.leadingIcon = tabIcon(TabGlyph::Clip, QColor(0xFF616161), 20);
+    tile.leadingText = getMoneyFormat(d.montantTotal);
+    tile.title = {{d.descDepense}};
+    tile.subtitle = {{d.dateDepense}, {d.km + QStringLiteral("km")}};
+    tile.buttons = {{QStringLiteral("delete"), tabIcon(TabGlyph::Bin, QColor(0xFF39C9BB)), QString()}};
+    return tile;
+}
+
+Tile recuTile(const CaseHoraire &r)
+{
+    Tile tile;
+    tile.key = r.idCaseHoraire;
+    tile.leadingWidth = 70;
+    tile.leadingText = QStringLiteral("#") + r.idRecu;
+    tile.leadingBold = true;
+    tile.leadingPixelSize = 16;
+    tile.title = {
+        {r.prenomClient + QLatin1Char(' ') + r.nomClient + QStringLiteral(" (") + r.nomAnimal + QStringLiteral(")")}};
+    tile.subtitle = {{r.dateJour}, {getMoneyFormat(r.prixAvTx)}};
+    tile.buttons = {
+        {QStringLiteral("recu"), tabIcon(TabGlyph::Mail, QColor(0xFFFFAB40)), QStringLiteral("Envoyer\n   reçu")}};
+    return tile;
+}
+
+// --- Waiting list --------------------------------------------------------------
+
+AttenteTab::AttenteTab(MainCalendar *main, QWidget *parent) : ListTab(main, 6, parent)
+{
+    auto *header = new QWidget(this);
+    auto *row = new QHBoxLayout(header);
+    row->setContentsMargins(16, 6, 8, 0);
+    m_filterName = new QLabel(header);
+    m_filterName->setObjectName(QStringLiteral("attenteFilterName"));
+    m_filterName->setStyleSheet(QStringLiteral("color: #993299; font-weight: bold; font-size: 20px;"));
+    m_filterButton = new QToolButton(header);
+    m_filterButton->setObjectName(QStringLiteral("attenteFilterButton"));
+    m_filterButton->setAutoRaise(true);
+    m_filterButton->setIcon(tabIcon(TabGlyph::DropDown, QColor(0xFF993299)));
+    m_filterButton->setToolTip(QStringLiteral("Toiletteur"));
+    row->addWidget(m_filterName);
+    row->addWidget(m_filterButton);
+    row->addStretch(1);
+    addHeader(header);
+    connect(m_filterButton, &QToolButton::clicked, this, [this] { openFilterMenu(); });
+    list()->setBottomMargin(91);
+    followState();
+}
+
+void AttenteTab::followState()
+{
+    m_filterName->setText(m_main->nomToiletteurAttente);
+}
+
+void AttenteTab::openFilterMenu()
+{
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("attenteFilterMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (const QString &name : m_main->listToiletteur)
+        menu->addAction(name)->setData(name);
+    MainCalendar *main = m_main;
+    connect(menu, &QMenu::triggered, this,
+            [main](QAction *action) { main->onSelectAttenteToiletteurFilter(action->data().toString()); });
+    menu->popup(m_filterButton->mapToGlobal(QPoint(0, m_filterButton->height())));
+}
+
+ListTab::Request AttenteTab::request() const
+{
+    return {QStringLiteral("searchAttenteV2.php"), Form{{QStringLiteral("license"), m_main->license},
+                                                        {QStringLiteral("search"), m_main->searchAttente},
+                                                        {QStringLiteral("idToiletteur"), m_main->idToiletteurAttente}}};
+}
+
+Result<bool> AttenteTab::readReply(const ServiceReply &reply, const Form &form, bool show)
+{
+    const Result<QList<AttenteInfo>> list = strictLoad<AttenteInfo>(reply);
+    if (!list)
+        return list.error();
+    if (form.fields().at(1).second.isEmpty())
+        m_main->listAttenteInfo = *list;
+    // The badges show it at the next redraw.
+    m_main->nbListeAttente = int(m_main->listAttenteInfo.size());
+    if (show)
+        m_shown = *list;
+    return true;
+}
+
+QList<Tile> AttenteTab::tiles() const
+{
+    return tilesOf(m_shown, attenteTile);
+}
+
+void AttenteTab::tileClicked(int row)
+{
+    const AttenteInfo &a = m_shown.at(row);
+    m_main->openAttentePage(a.idAttente, m_main->listClientInfo, m_main->listToiletteur, m_main->listIdToiletteur,
+                            m_main->idToiletteur, m_main->idToiletteurSession, m_main->params, a.idCase);
+}
+
+void AttenteTab::buttonClicked(int row, const QString &id, const QRect &rect)
+{
+    if (id != QLatin1String("menu"))
+        return;
+    const AttenteInfo a = m_shown.at(row);
+    const QList<TileMenuEntry> entries = {
+        {QStringLiteral("Appeler"), QStringLiteral("appeler"), true, tabIcon(TabGlyph::Mobile, purple)},
+        {QStringLiteral("SMS"), QStringLiteral("sms"), !a.telCell.isEmpty(), tabIcon(TabGlyph::Message, purple)},
+        {QStringLiteral("courriel"), QStringLiteral("courriel"), !a.courriel.isEmpty(),
+         tabIcon(TabGlyph::Mail, purple)},
+        {QStringLiteral("Itinéraire"), QStringLiteral("itineraire"), !a.adresse.isEmpty(),
+         tabIcon(TabGlyph::Navigation, purple)},
+        {QStringLiteral("Client"), QStringLiteral("ficheClient"), true, tabIcon(TabGlyph::Contacts, purple)},
+        {QStringLiteral("Fiche animal"), QStringLiteral("ficheAnimal"), true, tabIcon(TabGlyph::AnimalRecord, purple)},
+        {QStringLiteral("SUPPRIMER"), QStringLiteral("delete"), true, tabIcon(TabGlyph::Bin, Qt::black)},
+    };
+    MainCalendar *main = m_main;
+    popupTileMenu(this, rect, entries, [main, a](const QString &value) {
+        if (value == QLatin1String("courriel"))
+            mailtoMultiPlatform(QStringLiteral("Bonjour ") + a.prenomClient, a.courriel);
+        else if (value == QLatin1String("itineraire"))
+            showDirection(a.adresse, main->mapApp, main);
+        else if (value == QLatin1String("ficheClient"))
+            main->openClientPage(a.idClient, main->params);
+        else if (value == QLatin1String("ficheAnimal"))
+            main->openAnimalPage(a.idAnimal, a.idClient, main->listToiletteur, main->params);
+        else if (value == QLatin1String("delete"))
+            main->deleteAttenteConfirm(a.idAttente, main->globalLicenceKey);
+    });
+}
+
+// --- Schedule templates ----------------------------------------------------------
+
+ModeleHoraireTab::ModeleHoraireTab(MainCalendar *main, QWidget *parent) : ListTab(main, 7, parent)
+{
+    list()->setBottomMargin(91);
+}
+
+ListTab::Request ModeleHoraireTab::request() const
+{
+    return {QStringLiteral("searchModeleHoraire.php"), Form{{QStringLiteral("license"), m_main->license},
+                                                            {QStringLiteral("search"), m_main->searchModeleHoraire}}};
+}
+
+Result<bool> ModeleHoraireTab::readReply(const ServiceReply &reply, const Form &, bool show)
+{
+    return readInto(reply, show, &m_shown);
+}
+
+QList<Tile> ModeleHoraireTab::tiles() const
+{
+    return tilesOf(m_shown, modeleHoraireTile);
+}
+
+void ModeleHoraireTab::tileClicked(int row)
+{
+    m_main->openModeleHorairePage(m_shown.at(row).idModeleHoraire, m_main->listToiletteur, m_main->listIdToiletteur,
+                                  m_main->nomToiletteur);
+}
+
+void ModeleHoraireTab::buttonClicked(int row, const QString &id, const QRect &)
+{
+    if (id == QLatin1String("delete"))
+        m_main->onClickDeleteModeleHoraire(m_shown.at(row).idModeleHoraire);
+}
+
+// --- Expenses ----------------------------------------------------------------------
+
+DepenseTab::DepenseTab(MainCalendar *main, QWidget *parent) : ListTab(main, 8, parent)
+{
+    list()->setBottomMargin(91);
+}
+
+ListTab::Request DepenseTab::request() const
+{
+    return {QStringLiteral("searchDepense_V1.php"),
+            Form{{QStringLiteral("license"), m_main->license},
+                 {QStringLiteral("search"), m_main->searchDepense},
+                 {QStringLiteral("dateDebut"), fieldText(m_main->dateDebutDepense)},
+                 {QStringLiteral("dateFin"), fieldText(m_main->dateFinDepense)}}};
+}
+
+Result<bool> DepenseTab::readReply(const ServiceReply &reply, const Form &, bool show)
+{
+    return readInto(reply, show, &m_shown);
+}
+
+QList<Tile> DepenseTab::tiles() const
+{
+    return tilesOf(m_shown, depenseTile);
+}
+
+void DepenseTab::tileClicked(int row)
+{
+    m_main->openDepensePage(m_shown.at(row).idDepense, m_main->params);
+}
+
+void DepenseTab::buttonClicked(int row, const QString &id, const QRect &)
+{
+    if (id == QLatin1String("delete"))
+        m_main->deleteDepenseConfirm(m_shown.at(row).idDepense);
+}
+
+// --- Receipts ------------------------------------------------------------------------
+
+RecuTab::RecuTab(MainCalendar *main, QWidget *parent) : ListTab(main, 9, parent)
+{
+    list()->setBottomMargin(91);
+}
+
+ListTab::Request RecuTab::request() const
+{
+    return {QStringLiteral("getCaseHoraireRecuV1.php"),
+            Form{{QStringLiteral("license"), m_main->license}, {QStringLiteral("search"), m_main->searchRecu}}};
+}
+
+Result<bool> RecuTab::readReply(const ServiceReply &reply, const Form &, bool show)
+{
+    return readInto(reply, show, &m_shown);
+}
+
+QList<Tile> RecuTab::tiles() const
+{
+    return tilesOf(m_shown, recuTile);
+}
+
+void RecuTab::tileClicked(int row)
+{
+    const CaseHoraire &r = m_shown.at(row);
+    const AnimalClientInfo &chosen = m_main->selectedAnimalClientInfo;
+    m_main->openCaseHorairePage(r.idCaseHoraire, m_main->listClientInfo, m_main->listToiletteur,
+                                m_main->listIdToiletteur, m_main->idToiletteur, m_main->idToiletteurSession,
+                                m_main->selectedDate, m_main->params, QStringLiteral("0"), chosen.idClient,
+                                chosen.nomAnimal, m_main->codeSoins);
+}
+
+void RecuTab::buttonClicked(int row, const QString &id, const QRect &)
+{
+    if (id == QLatin1String("recu"))
+        m_main->envoyerRecu(m_shown.at(row));
+}

@@ -1,0 +1,440 @@
+#include "foundation/records/animalclientinfo.h"
+#include "foundation/records/animalinfo.h"
+#include "foundation/records/attenteinfo.h"
+#include "foundation/records/casehoraire.h"
+#include "foundation/records/catdepenseinfo.h"
+#include "foundation/records/clientinfo.h"
+#include "foundation/records/depenseinfo.h"
+#include "foundation/records/distancematrixinfo.h"
+#include "foundation/records/especeinfo.h"
+#include "foundation/core/lookups.h"
+#include "foundation/records/modelehoraireinfo.h"
+#include "foundation/records/modelehoraireiteminfo.h"
+#include "foundation/records/paramappinfo.h"
+#include "foundation/records/raceinfo.h"
+#include "foundation/records/requeteinfo.h"
+#include "foundation/records/soinsextrainfo.h"
+#include "foundation/records/soinsinfo.h"
+#include "foundation/records/statutinfo.h"
+#include "foundation/records/tailleinfo.h"
+#include "foundation/records/toiletteurinfo.h"
+#include "foundation/records/typecaseinfo.h"
+
+#include <QtTest>
+
+namespace {
+
+QStringList words(const char *text)
+{
+    return QString::fromLatin1(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+template <class R>
+QStringList toJsonKeys(const R &record)
+{
+    QStringList keys;
+    for (const auto &field : record.toJson())
+        keys.append(field.first);
+    return keys;
+}
+
+template <class R>
+R decodeOne(const QByteArray &objectText)
+{
+    auto list = R::listFromJson('[' + objectText + ']');
+    if (!list)
+        qFatal("decode failed: %s", qPrintable(list.errorText()));
+    return list->first();
+}
+
+// The key lists as the service documents them, typed out independently of
+// the record declarations so a renamed or moved field shows.
+const char *const caseHoraireKeys =
+    "typeCase idCaseHoraire idClient prenomClient nomClient idAnimal nomAnimal nomFr idStatut dateJour dateJourYear "
+    "dateJourMonth dateJourDay hreDebut hreFin idSoins codeSoins descFr idEspece proprioPresent couleur descCouleur "
+    "prenomToiletteur nomToiletteur note codeDifficulte codeDegriffe tel telCell telMaison tarifExtra soinsTempsExtra "
+    "tarifEstime tarifDeBase tempsDeBase noteClient noteClient2 noteClient3 noteClient4 idToiletteur codeToiletteur "
+    "codeDisplay noteRDV prixFinal prixAvTx tauxTPS tauxTVQ adresseDep courriel descSoins idRecu noteAnimal "
+    "descSoinsExtras codeSoinsExtras montantExtras dureeExtras borderColor soinsBorderColor raceBorderColor image1 "
+    "image2 typePaiement tip";
+
+} // namespace
+
+class TestRecords : public QObject {
+    Q_OBJECT
+private slots:
+    void keysInOrder_data();
+    void keysInOrder();
+    void caseHoraireLeavesOutReceiptNumber();
+    void numberTexts_data();
+    void numberTexts();
+    void missingAndNullGiveEmpty();
+    void unknownKeysIgnoredAndLastDuplicateWins();
+    void strictRecordsFailWholeReply_data();
+    void strictRecordsFailWholeReply();
+    void roundTrip();
+    void texts();
+    void lookups();
+    void paramsEmptiness_data();
+    void paramsEmptiness();
+    void distanceReply_data();
+    void distanceReply();
+};
+
+void TestRecords::keysInOrder_data()
+{
+    QTest::addColumn<QStringList>("actual");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QStringList>("written");
+
+    auto row = [](const char *name, QStringList actual, QStringList written, const char *expected) {
+        QTest::newRow(name) << actual << words(expected) << written;
+    };
+    row("CaseHoraire", CaseHoraire::jsonKeys(), toJsonKeys(CaseHoraire()), caseHoraireKeys);
+    row("ClientInfo", ClientInfo::jsonKeys(), toJsonKeys(ClientInfo()),
+        "idClient prenomClient nomClient telMaison telCell note courriel codeSMS actif creePar dateCreation "
+        "rappelAutorise adresseDep note2 note3 note4 anniversaire animaux disableWeb balance");
+    row("AnimalInfo", AnimalInfo::jsonKeys(), toJsonKeys(AnimalInfo()),
+        "idAnimal idClient nomAnimal idRace nomRace idEspece nomEspece soinsTempsExtra tarifExtra codeDifficulte "
+        "codeDegriffe dateRappel rappelAutorise rappelAEnvoyer toiletteurPref note tempsEstime tarifEstime actif "
+        "anniversaireAnimal image1 image2");
+    row("AnimalClientInfo", AnimalClientInfo::jsonKeys(), toJsonKeys(AnimalClientInfo()),
+        "idClient prenomClient nomClient telMaison telCell tel noteClient courriel actif adresseDep noteClient2 "
+        "noteClient3 noteClient4 anniversaireClient idAnimal nomAnimal idRace nomRace idEspece nomEspece "
+        "toiletteurPref noteAnimal tempsEstime tarifEstime anniversaireAnimal");
+    row("AttenteInfo", AttenteInfo::jsonKeys(), toJsonKeys(AttenteInfo()),
+        "idAttente idToiletteur idAnimal idClient idSoins prenomToiletteur dateInscription noteDispo codeDisplay "
+        "codeSoins descSoins nomRace nomAnimal prenomClient nomClient telMaison telCell courriel adresse tarifEstime "
+        "tempsEstime noteClient1 noteClient2 noteClient3 noteClient4 tel statut idCase dateJourCase hreDebutCase");
+    row("SoinsInfo", SoinsInfo::jsonKeys(), toJsonKeys(SoinsInfo()),
+        "idSoins codeSoins codeDisplay soinsTempsExtra tarifExtra idEspece nomEspece toiletteurs descSoins "
+        "descSoinsWeb nonUtilise tarifAbsolu tempsAbsolu dispoWeb allRaces isExtra idSoinsParent");
+    row("SoinsExtraInfo", SoinsExtraInfo::jsonKeys(), toJsonKeys(SoinsExtraInfo()),
+        "idSoinsExtra idCaseHoraire descSoinsExtra codeSoinsExtra montantSoinsExtra dureeSoinsExtra");
+    row("RaceInfo", RaceInfo::jsonKeys(), toJsonKeys(RaceInfo()),
+        "idRace idEspece nomEspece nomRaceFr nomRaceEn idTaille nomTaille codeTaille tempsExtra tarifExtra actif soins");
+    row("EspeceInfo", EspeceInfo::jsonKeys(), toJsonKeys(EspeceInfo()), "idEspece nomEspece");
+    row("TailleInfo", TailleInfo::jsonKeys(), toJsonKeys(TailleInfo()), "idTaille taille codeTaille idEspece espece");
+    row("ToiletteurInfo", ToiletteurInfo::jsonKeys(), toJsonKeys(ToiletteurInfo()),
+        "idToiletteur prenomToiletteur nomToiletteur telMaison telCell courriel blocHoraire actif idSalon Tailles "
+        "codeToiletteur codeSoinsToiletteur dispoWebToiletteur");
+    row("StatutInfo", StatutInfo::jsonKeys(), toJsonKeys(StatutInfo()), "idStatut statut couleur descCouleur ordre");
+    row("TypeCaseInfo", TypeCaseInfo::jsonKeys(), toJsonKeys(TypeCaseInfo()), "idTypeCase typeCase");
+    row("ModeleHoraireInfo", ModeleHoraireInfo::jsonKeys(), toJsonKeys(ModeleHoraireInfo()),
+        "idModeleHoraire nomModele idToiletteur prenomToiletteur nomToiletteur typeModele descModeleFr hreDebutDim "
+        "hreFinDim hreDebutLun hreFinLun hreDebutMar hreFinMar hreDebutMer hreFinMer hreDebutJeu hreFinJeu "
+        "hreDebutVen hreFinVen hreDebutSam hreFinSam");
+    row("ModeleHoraireItemInfo", ModeleHoraireItemInfo::jsonKeys(), toJsonKeys(ModeleHoraireItemInfo()),
+        "idModeleHoraireItem idModeleHoraire typeCase hreDebut hreFin jourSemaine descFr");
+    row("ParamAppInfo", ParamAppInfo::jsonKeys(), toJsonKeys(ParamAppInfo()),
+        "heureRappel noTPS tauxNegTPS noTVQ tauxNegTVQ nomSalon urlRdv nbJourRetroAndro nbJourRetroWin "
+        "afficherAdresse noTVH msgRappel msgTermine msgConfirmation msgLegende tauxTVH tauxTPS tauxTVQ hreOuverture "
+        "hreFermeture htmlListRdv urlLogo adresseInitiale labelNote1 labelNote2 labelNote3 labelNote4 password idkey "
+        "token htmlRecu borderBlack borderRed borderYellow borderOrange borderTurquoise borderGreen borderBlue msg1 "
+        "msg2 htmlRDV rdvCondition idSalon telSalon nomDb googleBusiness facebookId clickCancel paypalId noteRedir");
+    row("DepenseInfo", DepenseInfo::jsonKeys(), toJsonKeys(DepenseInfo()),
+        "idDepense descDepense dateDepense idCatDepense montantDepense montantTps montantTvq montantTotal adresseDep "
+        "adresseDest retourDomicile km refNum image1 image2");
+    row("CatDepenseInfo", CatDepenseInfo::jsonKeys(), toJsonKeys(CatDepenseInfo()),
+        "idCatDepense descCatDepense compteComptable");
+    row("RequeteInfo", RequeteInfo::jsonKeys(), toJsonKeys(RequeteInfo()),
+        "idRequete titreRequete descRequete requeteSql colEntetes param1 param2 param3 param4 param5 param6");
+}
+
+void TestRecords::keysInOrder()
+{
+    QFETCH(QStringList, actual);
+    QFETCH(QStringList, expected);
+    QFETCH(QStringList, written);
+    QCOMPARE(actual, expected);
+    if (QByteArray(QTest::currentDataTag()) != "CaseHoraire")
+        QCOMPARE(written, expected);
+}
+
+void TestRecords::caseHoraireLeavesOutReceiptNumber()
+{
+    QStringList expected = words(caseHoraireKeys);
+    QCOMPARE(expected.size(), 63);
+    expected.removeOne(QStringLiteral("idRecu"));
+    const CaseHoraire slot = decodeOne<CaseHoraire>(R"({"idRecu":"3001","tip":"2.00","typeCase":"1"})");
+    QCOMPARE(slot.idRecu, QStringLiteral("3001"));
+    QCOMPARE(toJsonKeys(slot), expected);
+    QCOMPARE(slot.toJson().size(), 62);
+    QCOMPARE(slot.toJson().last(), (QPair<QString, QString>(QStringLiteral("tip"), QStringLiteral("2.00"))));
+}
+
+void TestRecords::numberTexts_data()
+{
+    QTest::addColumn<QByteArray>("literal");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("integer") << QByteArray("12") << QStringLiteral("12");
+    QTest::newRow("negative integer") << QByteArray("-3") << QStringLiteral("-3");
+    QTest::newRow("fraction") << QByteArray("9.5") << QStringLiteral("9.5");
+    QTest::newRow("whole with fraction mark") << QByteArray("10.0") << QStringLiteral("10.0");
+    QTest::newRow("exponent") << QByteArray("1e2") << QStringLiteral("100.0");
+    QTest::newRow("negative rate") << QByteArray("-0.05") << QStringLiteral("-0.05");
+    QTest::newRow("tax rate") << QByteArray("0.09975") << QStringLiteral("0.09975");
+    QTest::newRow("shortest form") << QByteArray("0.1000000000000000055511151231257827") << QStringLiteral("0.1");
+    QTest::newRow("small exponent") << QByteArray("1.5e-3") << QStringLiteral("0.0015");
+    QTest::newRow("large integer") << QByteArray("9007199254740993") << QStringLiteral("9007199254740993");
+    QTest::newRow("true") << QByteArray("true") << QStringLiteral("true");
+    QTest::newRow("false") << QByteArray("false") << QStringLiteral("false");
+    QTest::newRow("string kept as is") << QByteArray("\" 09.50 \"") << QStringLiteral(" 09.50 ");
+    QTest::newRow("escaped string") << QByteArray(R"("l\u00e9a\n\"x\"")") << QStringLiteral("léa\n\"x\"");
+    QTest::newRow("array as its text") << QByteArray("[1, \"a\"]") << QStringLiteral("[1,\"a\"]");
+}
+
+void TestRecords::numberTexts()
+{
+    QFETCH(QByteArray, literal);
+    QFETCH(QString, text);
+    const CaseHoraire slot = decodeOne<CaseHoraire>("{\"hreDebut\":" + literal + "}");
+    QCOMPARE(slot.hreDebut, text);
+    const ParamAppInfo params = decodeOne<ParamAppInfo>("{\"tauxTPS\":" + literal + "}");
+    QCOMPARE(params.tauxTPS, text);
+    const DepenseInfo expense = decodeOne<DepenseInfo>("{\"km\":" + literal + "}");
+    QCOMPARE(expense.km, text);
+}
+
+void TestRecords::missingAndNullGiveEmpty()
+{
+    const CaseHoraire slot = decodeOne<CaseHoraire>(R"({"idStatut":null})");
+    QCOMPARE(slot, CaseHoraire::empty());
+    for (const auto &field : slot.toJson())
+        QVERIFY2(field.second.isEmpty(), qPrintable(field.first));
+    const ClientInfo client = decodeOne<ClientInfo>(R"({"idClient":"7","prenomClient":"Léa"})");
+    QCOMPARE(client.balance, QString());
+    QCOMPARE(client.prenomClient, QStringLiteral("Léa"));
+}
+
+void TestRecords::unknownKeysIgnoredAndLastDuplicateWins()
+{
+    // Keys in another order than ours, unknown keys and a repeated key.
+    const RaceInfo race = decodeOne<RaceInfo>(
+        R"({"soins":"[BAIN]","autre":{"x":1},"idRace":"3","nomRaceFr":"Caniche","idRace":"4","Soins":"no"})");
+    QCOMPARE(race.idRace, QStringLiteral("4"));
+    QCOMPARE(race.soins, QStringLiteral("[BAIN]"));
+    QCOMPARE(race.nomRaceFr, QStringLiteral("Caniche"));
+}
+
+void TestRecords::strictRecordsFailWholeReply_data()
+{
+    QTest::addColumn<QByteArray>("second");
+    QTest::addColumn<bool>("ok");
+    const QByteArray full = R"({"idSoins":"2","codeSoins":"TOIL","codeDisplay":"TOIL","soinsTempsExtra":"2","tarifExtra":"75",)"
+                            R"("idEspece":"1","nomEspece":"Chien","toiletteurs":"","descSoins":"Toilettage","descSoinsWeb":"",)"
+                            R"("nonUtilise":"0","tarifAbsolu":"0","tempsAbsolu":"0","dispoWeb":"1","allRaces":"1","isExtra":"0",)"
+                            R"("idSoinsParent":""})";
+    QTest::newRow("all texts") << full << true;
+    QByteArray number = full;
+    number.replace(R"("tarifExtra":"75")", R"("tarifExtra":25)");
+    QTest::newRow("a number") << number << false;
+    QByteArray null = full;
+    null.replace(R"("descSoinsWeb":"")", R"("descSoinsWeb":null)");
+    QTest::newRow("a null") << null << false;
+    QByteArray missing = full;
+    missing.replace(R"("isExtra":"0",)", "");
+    QTest::newRow("a missing key") << missing << false;
+}
+
+void TestRecords::strictRecordsFailWholeReply()
+{
+    QFETCH(QByteArray, second);
+    QFETCH(bool, ok);
+    QByteArray first = second;
+    first.replace(R"("idSoins":"2")", R"("idSoins":"1")");
+    // Even a well-formed first service is lost when the second one is faulty.
+    const QByteArray reply = "[" + QByteArray(R"({"idSoins":"1","codeSoins":"BAIN","codeDisplay":"BAIN","soinsTempsExtra":"1",)"
+                                               R"("tarifExtra":"45","idEspece":"1","nomEspece":"Chien","toiletteurs":"",)"
+                                               R"("descSoins":"Bain","descSoinsWeb":"","nonUtilise":"0","tarifAbsolu":"0",)"
+                                               R"("tempsAbsolu":"0","dispoWeb":"1","allRaces":"1","isExtra":"0","idSoinsParent":""})")
+                             + "," + second + "]";
+    const auto services = SoinsInfo::listFromJson(reply);
+    QCOMPARE(services.ok(), ok);
+    if (ok) {
+        QCOMPARE(services->size(), 2);
+        QCOMPARE(services->at(1).tarifExtra, QStringLiteral("75"));
+    } else {
+        QCOMPARE(services.error().kind, ServiceError::Kind::Type);
+    }
+
+    // The same number in a lenient record is just its text.
+    QCOMPARE(decodeOne<RaceInfo>(R"({"tarifExtra":25})").tarifExtra, QStringLiteral("25"));
+    QVERIFY(!TypeCaseInfo::listFromJson(R"([{"idTypeCase":"-3"}])").ok());
+    QCOMPARE(decodeOne<RaceInfo>(R"({"idRace":"1"})").soins, QString());
+}
+
+void TestRecords::roundTrip()
+{
+    CaseHoraire slot;
+    slot.typeCase = QStringLiteral("1");
+    slot.nomClient = QStringLiteral("Côté \"Le Grand\"");
+    slot.noteRDV = QStringLiteral("ligne 1\nligne 2\ttab \\ fin");
+    slot.hreFin = QStringLiteral("49.5");
+    slot.typePaiement = QStringLiteral("crédit");
+    slot.idRecu = QStringLiteral("12");
+    const CaseHoraire back = decodeOne<CaseHoraire>(slot.toJsonText());
+    CaseHoraire expected = slot;
+    expected.idRecu.clear(); // not written by toJson
+    QCOMPARE(back, expected);
+
+    AttenteInfo entry = decodeOne<AttenteInfo>(R"({"idAttente":"5","noteClient1":"n1","adresse":"12 rue A"})");
+    QCOMPARE(decodeOne<AttenteInfo>(entry.toJsonText()), entry);
+    QCOMPARE(entry.toJson().at(21).first, QStringLiteral("noteClient1"));
+    QCOMPARE(entry.toJson().at(18).first, QStringLiteral("adresse"));
+}
+
+void TestRecords::texts()
+{
+    CaseHoraire slot;
+    QCOMPARE(slot.toString(), QStringLiteral(" ()"));
+    slot.nomAnimal = QStringLiteral("Filou");
+    slot.nomClient = QStringLiteral("Tremblay");
+    QCOMPARE(slot.toString(), QStringLiteral("Filou (Tremblay)"));
+
+    SoinsInfo service;
+    service.codeDisplay = QStringLiteral("BAIN");
+    service.descSoins = QStringLiteral("Bain complet");
+    QCOMPARE(service.toString(), QStringLiteral("BAIN Bain complet"));
+    service.codeDisplay.clear();
+    QCOMPARE(service.toString(), QStringLiteral(" Bain complet"));
+
+    AnimalInfo animal;
+    animal.nomAnimal = QStringLiteral("Moka");
+    animal.nomRace = QStringLiteral("Caniche");
+    QCOMPARE(animal.toString(), QStringLiteral("Moka (Caniche)"));
+    AttenteInfo entry;
+    entry.prenomClient = QStringLiteral("Léa");
+    entry.nomClient = QStringLiteral("Roy");
+    QCOMPARE(entry.toString(), QStringLiteral("Léa Roy"));
+    ToiletteurInfo groomer;
+    groomer.prenomToiletteur = QStringLiteral("Julie");
+    groomer.nomToiletteur = QStringLiteral("Tremblay");
+    QCOMPARE(groomer.toString(), QStringLiteral("Julie Tremblay"));
+    SoinsExtraInfo extra;
+    extra.codeSoinsExtra = QStringLiteral("GRIF");
+    extra.descSoinsExtra = QStringLiteral("Griffes");
+    QCOMPARE(extra.toString(), QStringLiteral("GRIF Griffes"));
+    DepenseInfo expense;
+    expense.descDepense = QStringLiteral("Shampooing");
+    expense.montantDepense = QStringLiteral("12.50");
+    QCOMPARE(expense.toString(), QStringLiteral("Shampooing (12.50)"));
+
+    const CalendarCaseHoraire placeholder = CalendarCaseHoraire::placeholder();
+    QCOMPARE(placeholder.texte, QString());
+    QCOMPARE(placeholder.from, placeholder.fin);
+    QCOMPARE(placeholder.couleurFond, QColor(Qt::white));
+    QVERIFY(!placeholder.caseHoraire);
+    QVERIFY(!placeholder.idsRessource);
+}
+
+void TestRecords::lookups()
+{
+    auto animal = [](const char *id, const char *name) {
+        AnimalInfo a;
+        a.idAnimal = QLatin1String(id);
+        a.nomAnimal = QLatin1String(name);
+        return a;
+    };
+    const QList<AnimalInfo> animals = {animal("1", "Filou"), animal("2", "Moka"), animal("3", "Moka")};
+    QCOMPARE(getIdAnimalInList(animals, QStringLiteral("Moka")), QStringLiteral("2"));
+    QCOMPARE(getIdAnimalInList(animals, QStringLiteral("moka")), QStringLiteral("0"));
+    QCOMPARE(getIdAnimalInList({}, QStringLiteral("Moka")), QStringLiteral("0"));
+
+    QCOMPARE(findInAnimalInfoList(animals, QStringLiteral("3"))->nomAnimal, QStringLiteral("Moka"));
+    QCOMPARE(findInAnimalInfoList(animals, QStringLiteral("99"))->idAnimal, QStringLiteral("1"));
+    QVERIFY(!findInAnimalInfoList(QList<AnimalInfo>(), QStringLiteral("1")).has_value());
+    StatutInfo cancelled;
+    cancelled.idStatut = QStringLiteral("99");
+    QCOMPARE(findInAnimalInfoList(QList<StatutInfo>{StatutInfo(), cancelled}, QStringLiteral("99"))->idStatut,
+             QStringLiteral("99"));
+
+    RaceInfo race;
+    race.idRace = QStringLiteral("4");
+    race.nomRaceFr = QStringLiteral("Bichon frisé");
+    QCOMPARE(getIdRaceInList({race}, QStringLiteral("Bichon frisé")), QStringLiteral("4"));
+    QCOMPARE(getIdRaceInList({race}, QStringLiteral("Bichon")), QStringLiteral("-1"));
+    QCOMPARE(getIdRaceInList({}, QStringLiteral("x")), QStringLiteral("-1"));
+
+    TypeCaseInfo lunch;
+    lunch.idTypeCase = QStringLiteral("-3");
+    lunch.typeCase = QStringLiteral("Dîner");
+    QCOMPARE(getIdTypeCaseInList(QList<TypeCaseInfo>{lunch}, QStringLiteral("Dîner")), QStringLiteral("-3"));
+    QCOMPARE(getIdTypeCaseInList(QList<TypeCaseInfo>{lunch}, QStringLiteral("dîner")), QStringLiteral("0"));
+    QCOMPARE(getIdTypeCaseInList(QList<TypeCaseInfo>(), QStringLiteral("Dîner")), QStringLiteral("0"));
+    EspeceInfo cat;
+    cat.idEspece = QStringLiteral("2");
+    cat.nomEspece = QStringLiteral("Chat");
+    QCOMPARE(getIdTypeCaseInList(QList<EspeceInfo>{cat}, QStringLiteral("Chat")), QStringLiteral("2"));
+
+    RequeteInfo q1, q2;
+    q1.idRequete = QStringLiteral("1");
+    q1.titreRequete = QStringLiteral("Clients");
+    q2.idRequete = QStringLiteral("2");
+    q2.titreRequete = QStringLiteral("Clients");
+    QCOMPARE(getIdRequeteInList({q1, q2}, QStringLiteral("Clients")), QStringLiteral("1"));
+    QCOMPARE(getIdRequeteInList({q1, q2}, QStringLiteral("clients")), QStringLiteral("-1"));
+
+}
+
+void TestRecords::paramsEmptiness_data()
+{
+    QTest::addColumn<QByteArray>("object");
+    QTest::addColumn<bool>("empty");
+    QTest::newRow("nothing") << QByteArray("{}") << true;
+    QTest::newRow("other fields only") << QByteArray(R"({"nomSalon":"X","password":"p"})") << true;
+    QTest::newRow("opening only") << QByteArray(R"({"hreOuverture":"08:00"})") << false;
+    QTest::newRow("closing only") << QByteArray(R"({"idkey":"","hreFermeture":"18:00"})") << false;
+    QTest::newRow("key only") << QByteArray(R"({"idkey":"42"})") << false;
+}
+
+void TestRecords::paramsEmptiness()
+{
+    QFETCH(QByteArray, object);
+    QFETCH(bool, empty);
+    QVERIFY(ParamAppInfo().isEmpty());
+    QCOMPARE(decodeOne<ParamAppInfo>(object).isEmpty(), empty);
+    QCOMPARE(decodeOne<ParamAppInfo>(R"({"rdvCondition":"24 h"})").toJson().at(41),
+             (QPair<QString, QString>(QStringLiteral("rdvCondition"), QStringLiteral("24 h"))));
+}
+
+void TestRecords::distanceReply_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QList<qint64>>("metres");
+    QTest::newRow("one element") << QByteArray(R"({"destination_addresses":["B"],"origin_addresses":["A"],"rows":[{"elements":[)"
+                                               R"({"distance":{"text":"1,2 km","value":1234},"duration":{"text":"3 min","value":180},"status":"OK"}]}],"status":"OK"})")
+                                 << true << QList<qint64>{1234};
+    QTest::newRow("later rows ignored") << QByteArray(R"({"rows":[{"elements":[{"distance":{"value":5}}]},{"elements":[{"distance":{"value":7}}]}]})")
+                                        << true << QList<qint64>{5};
+    QTest::newRow("no distance counts 0") << QByteArray(R"({"rows":[{"elements":[{"status":"ZERO_RESULTS"}]}]})") << true << QList<qint64>{0};
+    QTest::newRow("distance without value") << QByteArray(R"({"rows":[{"elements":[{"distance":{"text":"?"}}]}]})") << true << QList<qint64>{0};
+    QTest::newRow("empty rows") << QByteArray(R"({"rows":[]})") << true << QList<qint64>{};
+    QTest::newRow("nulls everywhere") << QByteArray(R"({"rows":null,"destination_addresses":null,"status":null})") << true << QList<qint64>{};
+    QTest::newRow("fractional value") << QByteArray(R"({"rows":[{"elements":[{"distance":{"value":1234.5}}]}]})") << false << QList<qint64>{};
+    QTest::newRow("value as text") << QByteArray(R"({"rows":[{"elements":[{"distance":{"value":"12"}}]}]})") << false << QList<qint64>{};
+    QTest::newRow("rows not a list") << QByteArray(R"({"rows":{}})") << false << QList<qint64>{};
+    QTest::newRow("element not an object") << QByteArray(R"({"rows":[{"elements":[3]}]})") << false << QList<qint64>{};
+    QTest::newRow("status not a text") << QByteArray(R"({"status":3})") << false << QList<qint64>{};
+    QTest::newRow("address not a text") << QByteArray(R"({"origin_addresses":[1]})") << false << QList<qint64>{};
+    QTest::newRow("not an object") << QByteArray("[]") << false << QList<qint64>{};
+}
+
+void TestRecords::distanceReply()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(bool, ok);
+    QFETCH(QList<qint64>, metres);
+    const auto info = DistanceMatrixInfo::fromJsonText(reply);
+    QCOMPARE(info.ok(), ok);
+    if (!ok)
+        return;
+    QList<qint64> values;
+    for (const Element &e : info->elements)
+        values.append(e.distance.value);
+    QCOMPARE(values, metres);
+}
+
+QTEST_APPLESS_MAIN(TestRecords)
+#include "tst_records.moc"

@@ -1,0 +1,205 @@
+#include "foundation/service/replycheck.h"
+#include "foundation/service/replytext.h"
+#include "foundation/records/statutinfo.h"
+
+#include <QtTest>
+
+class TestReplyText : public QObject {
+    Q_OBJECT
+private slots:
+    void decodesByCharset_data();
+    void decodesByCharset();
+    void checksByStatus_data();
+    void checksByStatus();
+    void jsonAfterLatin1Charset();
+    void tildeSplitKeepsEmptyFields();
+    void wordsAreContainment_data();
+    void wordsAreContainment();
+    void integerReply_data();
+    void integerReply();
+};
+
+void TestReplyText::decodesByCharset_data()
+{
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("text");
+
+    const QByteArray utf8E = "caf\xc3\xa9";
+    const QByteArray latinE = "caf\xe9";
+    QTest::newRow("json without charset is utf-8") << QByteArray("application/json") << utf8E << true << QStringLiteral("café");
+    QTest::newRow("json media type in capitals") << QByteArray("Application/JSON") << utf8E << true << QStringLiteral("café");
+    QTest::newRow("html without charset is latin-1") << QByteArray("text/html") << utf8E << true << QStringLiteral("cafÃ©");
+    QTest::newRow("no header is latin-1") << QByteArray() << latinE << true << QStringLiteral("café");
+    QTest::newRow("named utf-8") << QByteArray("text/html; charset=UTF-8") << utf8E << true << QStringLiteral("café");
+    QTest::newRow("quoted utf-8") << QByteArray("text/html; charset=\"utf-8\"") << utf8E << true << QStringLiteral("café");
+    QTest::newRow("alias utf8") << QByteArray("text/plain;charset=utf8") << utf8E << true << QStringLiteral("café");
+    QTest::newRow("named latin-1") << QByteArray("application/json; charset=ISO-8859-1") << latinE << true << QStringLiteral("café");
+    QTest::newRow("alias latin1") << QByteArray("text/html; charset=latin1") << latinE << true << QStringLiteral("café");
+    QTest::newRow("unknown charset counts as latin-1") << QByteArray("text/html; charset=windows-1252") << latinE << true << QStringLiteral("café");
+    QTest::newRow("us-ascii plain") << QByteArray("text/plain; charset=US-ASCII") << QByteArray("succes~1") << true << QStringLiteral("succes~1");
+    QTest::newRow("us-ascii with a high byte fails") << QByteArray("text/plain; charset=us-ascii") << latinE << false << QString();
+    QTest::newRow("invalid utf-8 fails") << QByteArray("application/json") << QByteArray("caf\xe9") << false << QString();
+    QTest::newRow("truncated utf-8 fails") << QByteArray("text/html; charset=utf-8") << QByteArray("caf\xc3") << false << QString();
+    QTest::newRow("overlong utf-8 fails") << QByteArray("text/html; charset=utf-8") << QByteArray("\xc0\xaf") << false << QString();
+    QTest::newRow("empty body") << QByteArray("application/json") << QByteArray() << true << QString();
+}
+
+void TestReplyText::decodesByCharset()
+{
+    QFETCH(QByteArray, contentType);
+    QFETCH(QByteArray, body);
+    QFETCH(bool, ok);
+    QFETCH(QString, text);
+    const auto decoded = decodeReplyBody(body, contentType);
+    QCOMPARE(decoded.ok(), ok);
+    if (ok)
+        QCOMPARE(decoded.value(), text);
+    else
+        QCOMPARE(decoded.error().kind, ServiceError::Kind::Decode);
+}
+
+// Expected: "error" (the load fails), or the number of records it yields.
+void TestReplyText::checksByStatus_data()
+{
+    QTest::addColumn<QString>("check");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("records"); // -1: fails
+
+    const QByteArray two = R"([{"idStatut":"1"},{"idStatut":"99"}])";
+    const QByteArray page = "<html>Erreur interne</html>";
+    for (const char *check : {"strict", "lenient", "unchecked"}) {
+        const QString c = QLatin1String(check);
+        QTest::addRow("%s 200 list", check) << c << 200 << two << 2;
+        QTest::addRow("%s 200 empty list", check) << c << 200 << QByteArray("[]") << 0;
+        QTest::addRow("%s 200 bad body", check) << c << 200 << page << -1;
+        QTest::addRow("%s 200 object not list", check) << c << 200 << QByteArray(R"({"idStatut":"1"})") << -1;
+        QTest::addRow("%s 200 list of non-objects", check) << c << 200 << QByteArray(R"([{"idStatut":"1"},3])") << -1;
+        QTest::addRow("%s 200 empty body", check) << c << 200 << QByteArray() << -1;
+    }
+    QTest::newRow("strict 500 list") << QStringLiteral("strict") << 500 << two << -1;
+    QTest::newRow("lenient 500 list") << QStringLiteral("lenient") << 500 << two << 0;
+    QTest::newRow("lenient 500 page") << QStringLiteral("lenient") << 500 << page << 0;
+    QTest::newRow("unchecked 500 list") << QStringLiteral("unchecked") << 500 << two << 2;
+    QTest::newRow("unchecked 500 page") << QStringLiteral("unchecked") << 500 << page << -1;
+    QTest::newRow("strict 404") << QStringLiteral("strict") << 404 << QByteArray("[]") << -1;
+}
+
+void TestReplyText::checksByStatus()
+{
+    QFETCH(QString, check);
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(int, records);
+
+    ServiceReply reply;
+    reply.status = status;
+    reply.contentType = "application/json";
+    reply.body = body;
+    const auto result = check == QLatin1String("strict")    ? strictLoad<StatutInfo>(reply)
+                        : check == QLatin1String("lenient") ? lenientLoad<StatutInfo>(reply)
+                                                            : uncheckedLoad<StatutInfo>(reply);
+    QCOMPARE(result.ok(), records >= 0);
+    if (records >= 0)
+        QCOMPARE(result->size(), records);
+    if (check == QLatin1String("strict") && status != 200)
+        QCOMPARE(result.errorText(), QStringLiteral("Failed to load internet"));
+
+    // A text reply gives the body whatever the status.
+    const auto text = textReply(reply);
+    QVERIFY(text.ok());
+    QCOMPARE(text.value(), QString::fromUtf8(body));
+}
+
+void TestReplyText::jsonAfterLatin1Charset()
+{
+    // A reply that names ISO-8859-1 still yields the right letters in records.
+    ServiceReply reply;
+    reply.status = 200;
+    reply.contentType = "text/html; charset=ISO-8859-1";
+    reply.body = "[{\"idStatut\":\"1\",\"statut\":\"Confirm\xe9\"}]";
+    const auto list = strictLoad<StatutInfo>(reply);
+    QVERIFY2(list.ok(), qPrintable(list.errorText()));
+    QCOMPARE(list->first().statut, QStringLiteral("Confirmé"));
+
+    // Transport failures pass through every check.
+    ServiceReply failed;
+    failed.failure = ServiceError::make(ServiceError::Kind::Socket, QStringLiteral("Connection refused"));
+    QCOMPARE(lenientLoad<StatutInfo>(failed).error().kind, ServiceError::Kind::Socket);
+    QCOMPARE(textReply(failed).error().kind, ServiceError::Kind::Socket);
+}
+
+void TestReplyText::tildeSplitKeepsEmptyFields()
+{
+    const QStringList fields = splitTilde(QStringLiteral("succes~~ a ~3~admin~KEY~"));
+    QCOMPARE(fields, (QStringList{QStringLiteral("succes"), QString(), QStringLiteral(" a "), QStringLiteral("3"),
+                                  QStringLiteral("admin"), QStringLiteral("KEY"), QString()}));
+    QCOMPARE(tildeField(fields, 5), std::optional<QString>(QStringLiteral("KEY")));
+    QCOMPARE(tildeField(fields, 7), std::nullopt);
+    QCOMPARE(tildeField(splitTilde(QString()), 0), std::optional<QString>(QString()));
+    QCOMPARE(tildeField(fields, -1), std::nullopt);
+}
+
+void TestReplyText::wordsAreContainment_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("succes");
+    QTest::addColumn<bool>("doublon");
+    QTest::addColumn<bool>("error");
+    QTest::addColumn<bool>("erreur");
+    QTest::newRow("plain succes") << QStringLiteral("succes") << true << false << false << false;
+    QTest::newRow("succes with values") << QStringLiteral("succes~12~x") << true << false << false << false;
+    QTest::newRow("duplicate client") << QStringLiteral("doublon client") << false << true << false << false;
+    QTest::newRow("error inside a word") << QStringLiteral("sqlerrors") << false << false << true << false;
+    QTest::newRow("erreur") << QStringLiteral("erreur de base") << false << false << false << true;
+    QTest::newRow("case matters") << QStringLiteral("ERROR Succes") << false << false << false << false;
+    QTest::newRow("accented success is not the word") << QStringLiteral("succès") << false << false << false << false;
+}
+
+void TestReplyText::wordsAreContainment()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, succes);
+    QFETCH(bool, doublon);
+    QFETCH(bool, error);
+    QFETCH(bool, erreur);
+    QCOMPARE(replySucces(text), succes);
+    QCOMPARE(replyDoublon(text), doublon);
+    QCOMPARE(replyError(text), error);
+    QCOMPARE(replyErreur(text), erreur);
+}
+
+void TestReplyText::integerReply_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<qint64>("value");
+    QTest::newRow("trimmed") << 200 << QByteArray(" 7\r\n") << true << qint64(7);
+    QTest::newRow("zero") << 200 << QByteArray("0") << true << qint64(0);
+    QTest::newRow("not a number") << 200 << QByteArray("error") << false << qint64(0);
+    QTest::newRow("fraction") << 200 << QByteArray("2.5") << false << qint64(0);
+    QTest::newRow("empty") << 200 << QByteArray("") << false << qint64(0);
+    QTest::newRow("status 500") << 500 << QByteArray("3") << false << qint64(0);
+}
+
+void TestReplyText::integerReply()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(bool, ok);
+    QFETCH(qint64, value);
+    ServiceReply reply;
+    reply.status = status;
+    reply.contentType = "text/html; charset=UTF-8";
+    reply.body = body;
+    const auto count = strictInteger(reply);
+    QCOMPARE(count.ok(), ok);
+    if (ok)
+        QCOMPARE(count.value(), value);
+}
+
+QTEST_APPLESS_MAIN(TestReplyText)
+#include "tst_replytext.moc"

@@ -1,0 +1,273 @@
+#include "devservice/lib/devservice.h"
+#include "foundation/service/replycheck.h"
+#include "foundation/records/statutinfo.h"
+#include "foundation/records/toiletteurinfo.h"
+#include "foundation/service/webservice.h"
+
+#include <QTcpServer>
+#include <QtTest>
+
+namespace {
+
+// Posts and waits for the reply on the event loop.
+ServiceReply postAndWait(WebService &ws, const QString &script, const Form &form, std::optional<int> timeoutMs = {})
+{
+    std::optional<ServiceReply> got;
+    QObject context;
+    ws.post(script, form, &context, [&](const ServiceReply &r) { got = r; }, timeoutMs);
+    if (!QTest::qWaitFor([&] { return got.has_value(); }, 20000))
+        qFatal("no reply from %s", qPrintable(script));
+    return *got;
+}
+
+quint16 freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+} // namespace
+
+class TestWebService : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void postsFormInOrderWithContentType();
+    void emptyFormSendsEmptyBody();
+    void wrongKeyIsRefusedWithError();
+    void faultsReachTheChecks();
+    void transportFailures_data();
+    void transportFailures();
+    void goneContextIsNotCalledBack();
+    void startupScriptsDecode_data();
+    void startupScriptsDecode();
+    void loginAndRevalidation_data();
+    void loginAndRevalidation();
+
+private:
+    std::unique_ptr<DevService> m_service;
+    std::unique_ptr<WebService> m_ws;
+    QString key() const { return m_service->store().accountKey(); }
+};
+
+void TestWebService::init()
+{
+    m_service = std::make_unique<DevService>();
+    QVERIFY(m_service->listen());
+    m_ws = std::make_unique<WebService>(m_service->baseUrl());
+}
+
+void TestWebService::postsFormInOrderWithContentType()
+{
+    const Form form{{QStringLiteral("license"), key()},
+                    {QStringLiteral("idToiletteur"), QStringLiteral("1001")},
+                    {QStringLiteral("note"), QStringLiteral("Côté & fils + 1")}};
+    const ServiceReply reply = postAndWait(*m_ws, QStringLiteral("getStatut.php"), form);
+    QCOMPARE(reply.status, 200);
+    QVERIFY(!reply.failed());
+
+    QCOMPARE(m_service->requestLog().size(), 1);
+    const LoggedRequest &logged = m_service->requestLog().first();
+    QCOMPARE(logged.script, QStringLiteral("getStatut.php"));
+    QCOMPARE(logged.method, QByteArray("POST"));
+    QCOMPARE(logged.contentType, QByteArray("application/x-www-form-urlencoded; charset=utf-8"));
+    QCOMPARE(logged.fields, form.fields());
+    QCOMPARE(logged.body, form.encode());
+}
+
+void TestWebService::emptyFormSendsEmptyBody()
+{
+    const ServiceReply reply = postAndWait(*m_ws, QStringLiteral("getLatestVersionWindows.php"), Form());
+    const auto version = strictTrimmedText(reply);
+    QVERIFY2(version.ok(), qPrintable(version.errorText()));
+    QCOMPARE(version.value(), m_service->store().latestVersion);
+    const LoggedRequest &logged = m_service->requestLog().first();
+    QCOMPARE(logged.body, QByteArray());
+    QCOMPARE(logged.contentType, QByteArray("application/x-www-form-urlencoded; charset=utf-8"));
+}
+
+void TestWebService::wrongKeyIsRefusedWithError()
+{
+    for (const QString &script : {QStringLiteral("getToiletteurBySessionV3.php"), QStringLiteral("getParam_V10.php"),
+                                  QStringLiteral("getNbAttente_V1.php")}) {
+        const ServiceReply reply = postAndWait(*m_ws, script, Form{{QStringLiteral("license"), QStringLiteral("nope")}});
+        QVERIFY(replyError(textReply(reply).value()));
+        QVERIFY(!strictLoad<ToiletteurInfo>(reply).ok());
+    }
+    const ServiceReply revalidation = postAndWait(*m_ws, QStringLiteral("validateLicenseKeyAndOptions.php"),
+                                                  Form{{QStringLiteral("license"), QStringLiteral("nope")},
+                                                       {QStringLiteral("username"), QString()},
+                                                       {QStringLiteral("password"), QString()}});
+    QVERIFY(replyError(textReply(revalidation).value()));
+}
+
+void TestWebService::faultsReachTheChecks()
+{
+    const Form form{{QStringLiteral("license"), key()}};
+    m_service->setFault(QStringLiteral("getStatut.php"), Fault{500, 0, QByteArray("<h1>Erreur</h1>"), QByteArray("text/html"), false});
+    ServiceReply reply = postAndWait(*m_ws, QStringLiteral("getStatut.php"), form);
+    QCOMPARE(reply.status, 500);
+    QCOMPARE(reply.contentType, QByteArray("text/html"));
+    QVERIFY(lenientLoad<StatutInfo>(reply)->isEmpty());
+    QCOMPARE(strictLoad<StatutInfo>(reply).errorText(), QStringLiteral("Failed to load internet"));
+    QVERIFY(!uncheckedLoad<StatutInfo>(reply).ok());
+
+    // Bytes that are not UTF-8 under a JSON type fail even with status 200.
+    m_service->setFault(QStringLiteral("getStatut.php"), Fault{200, 0, QByteArray("[{\"statut\":\"\xe9\"}]"), QByteArray("application/json"), false});
+    reply = postAndWait(*m_ws, QStringLiteral("getStatut.php"), form);
+    QCOMPARE(lenientLoad<StatutInfo>(reply).error().kind, ServiceError::Kind::Decode);
+
+    m_service->clearFaults();
+    reply = postAndWait(*m_ws, QStringLiteral("getStatut.php"), form);
+    QCOMPARE(lenientLoad<StatutInfo>(reply)->size(), m_service->store().statuts.size());
+}
+
+void TestWebService::transportFailures_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("kind");
+    QTest::newRow("time-out") << QStringLiteral("delay") << int(ServiceError::Kind::Timeout);
+    QTest::newRow("dropped connection") << QStringLiteral("drop") << int(ServiceError::Kind::Socket);
+    QTest::newRow("nothing listening") << QStringLiteral("closed") << int(ServiceError::Kind::Socket);
+    QTest::newRow("https to a plain port") << QStringLiteral("tls") << int(ServiceError::Kind::Tls);
+}
+
+void TestWebService::transportFailures()
+{
+    QFETCH(QString, how);
+    QFETCH(int, kind);
+    const QString script = QStringLiteral("validateLicenseKeyAndOptions.php");
+    std::unique_ptr<WebService> ws;
+    if (how == QLatin1String("delay")) {
+        m_service->setFault(script, Fault{std::nullopt, 5000, std::nullopt, std::nullopt, false});
+    } else if (how == QLatin1String("drop")) {
+        m_service->setFault(script, Fault{std::nullopt, 0, std::nullopt, std::nullopt, true});
+    } else if (how == QLatin1String("closed")) {
+        ws = std::make_unique<WebService>(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(freePort())));
+    } else {
+        ws = std::make_unique<WebService>(QUrl(QStringLiteral("https://127.0.0.1:%1/").arg(m_service->port())));
+    }
+    const ServiceReply reply = postAndWait(ws ? *ws : *m_ws, script, Form{{QStringLiteral("license"), QString()}}, 300);
+    QVERIFY(reply.failed());
+    QCOMPARE(int(reply.failure->kind), kind);
+    QVERIFY(!reply.failure->text.isEmpty());
+    QVERIFY(!textReply(reply).ok());
+}
+
+void TestWebService::goneContextIsNotCalledBack()
+{
+    m_service->setFault(QStringLiteral("getStatut.php"), Fault{std::nullopt, 200, std::nullopt, std::nullopt, false});
+    bool called = false;
+    auto *context = new QObject;
+    m_ws->post(QStringLiteral("getStatut.php"), Form{{QStringLiteral("license"), key()}}, context,
+               [&](const ServiceReply &) { called = true; });
+    QSignalSpy replied(m_ws.get(), &WebService::replied);
+    delete context;
+    QVERIFY(replied.wait(5000)); // the request still completes
+    QVERIFY(!called);
+}
+
+void TestWebService::startupScriptsDecode_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QStringList>("extra"); // name, value pairs after the license
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("settings") << QStringLiteral("getParam_V10.php") << QStringList() << QStringLiteral("params");
+    QTest::newRow("statuses") << QStringLiteral("getStatut.php") << QStringList() << QStringLiteral("statuts");
+    QTest::newRow("groomers") << QStringLiteral("getToiletteurBySessionV3.php")
+                              << QStringList{QStringLiteral("idToiletteur"), QStringLiteral("11"), QStringLiteral("typeCompte"), QStringLiteral("admin")}
+                              << QStringLiteral("toiletteurs");
+    QTest::newRow("boarding groomers") << QStringLiteral("getToiletteurPension.php") << QStringList() << QStringLiteral("toiletteurs");
+    QTest::newRow("waiting count") << QStringLiteral("getNbAttente_V1.php") << QStringList() << QStringLiteral("count");
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    const QString nextWeek = QDate::currentDate().addDays(7).toString(Qt::ISODate);
+    QTest::newRow("calendar all groomers") << QStringLiteral("getCaseHoraireByToiletteurV14.php")
+                                           << QStringList{QStringLiteral("idToiletteur"), QStringLiteral("1001"), QStringLiteral("dateDebut"), today,
+                                                          QStringLiteral("dateFin"), nextWeek}
+                                           << QStringLiteral("cases");
+    QTest::newRow("calendar one groomer") << QStringLiteral("getCaseHoraireByToiletteurV14.php")
+                                          << QStringList{QStringLiteral("idToiletteur"), QStringLiteral("12"), QStringLiteral("dateDebut"), today,
+                                                         QStringLiteral("dateFin"), nextWeek}
+                                          << QStringLiteral("cases");
+    QTest::newRow("local backup") << QStringLiteral("getCaseHoraireByToiletteurV14_localBackup.php")
+                                  << QStringList{QStringLiteral("idToiletteur"), QStringLiteral("1001"), QStringLiteral("dateDebut"), today,
+                                                 QStringLiteral("dateFin"), nextWeek}
+                                  << QStringLiteral("cases");
+}
+
+void TestWebService::startupScriptsDecode()
+{
+    QFETCH(QString, script);
+    QFETCH(QStringList, extra);
+    QFETCH(QString, kind);
+    Form form{{QStringLiteral("license"), key()}};
+    for (qsizetype i = 0; i + 1 < extra.size(); i += 2)
+        form.add(extra[i], extra[i + 1]);
+    const ServiceReply reply = postAndWait(*m_ws, script, form);
+    QCOMPARE(reply.status, 200);
+    if (kind == QLatin1String("params")) {
+        const auto list = lenientLoad<ParamAppInfo>(reply);
+        QVERIFY(list.ok());
+        QCOMPARE(list->size(), 1);
+        QVERIFY(!list->first().isEmpty());
+    } else if (kind == QLatin1String("statuts")) {
+        const auto list = lenientLoad<StatutInfo>(reply);
+        QVERIFY(list.ok());
+        QCOMPARE(list->first().idStatut, QStringLiteral("1"));
+    } else if (kind == QLatin1String("toiletteurs")) {
+        const auto list = strictLoad<ToiletteurInfo>(reply);
+        QVERIFY(list.ok());
+        QVERIFY(!list->isEmpty());
+    } else if (kind == QLatin1String("count")) {
+        QCOMPARE(strictInteger(reply).value(), m_service->store().attentes.size());
+    } else {
+        const auto list = lenientLoad<CaseHoraire>(reply);
+        QVERIFY2(list.ok(), qPrintable(list.errorText()));
+        QVERIFY(!list->isEmpty());
+        const QString groomer = form.fields().at(1).second;
+        for (const CaseHoraire &slot : *list) {
+            QVERIFY(slot.dateJour >= form.fields().at(2).second && slot.dateJour <= form.fields().at(3).second);
+            if (groomer != QLatin1String("1001"))
+                QCOMPARE(slot.idToiletteur, groomer);
+        }
+    }
+}
+
+void TestWebService::loginAndRevalidation_data()
+{
+    QTest::addColumn<QString>("license");
+    QTest::addColumn<QString>("username");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("login") << QString() << QStringLiteral("demo@brevane.test") << QStringLiteral("demo1234") << true;
+    QTest::newRow("login, e-mail in capitals") << QString() << QStringLiteral("Demo@Brevane.test") << QStringLiteral("demo1234") << true;
+    QTest::newRow("wrong password") << QString() << QStringLiteral("demo@brevane.test") << QStringLiteral("x") << false;
+    QTest::newRow("re-validation by key") << QStringLiteral("*") << QString() << QString() << true;
+    QTest::newRow("unknown key") << QStringLiteral("old-key") << QString() << QString() << false;
+}
+
+void TestWebService::loginAndRevalidation()
+{
+    QFETCH(QString, license);
+    QFETCH(QString, username);
+    QFETCH(QString, password);
+    QFETCH(bool, accepted);
+    if (license == QLatin1String("*"))
+        license = key();
+    const ServiceReply reply = postAndWait(*m_ws, QStringLiteral("validateLicenseKeyAndOptions.php"),
+                                           Form{{QStringLiteral("license"), license},
+                                                {QStringLiteral("username"), username},
+                                                {QStringLiteral("password"), password}});
+    const QString text = textReply(reply).value();
+    QCOMPARE(!replyError(text), accepted);
+    if (accepted) {
+        const QStringList fields = splitTilde(text);
+        QCOMPARE(tildeField(fields, 3), std::optional<QString>(m_service->store().account.idToiletteur));
+        QCOMPARE(tildeField(fields, 4), std::optional<QString>(QStringLiteral("admin")));
+        QCOMPARE(tildeField(fields, 5), std::optional<QString>(key()));
+    }
+}
+
+QTEST_MAIN(TestWebService)
+#include "tst_webservice.moc"

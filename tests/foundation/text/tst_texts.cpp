@@ -1,0 +1,289 @@
+#include "foundation/text/langue.h"
+#include "foundation/text/utils.h"
+
+#include <QSet>
+#include <QStandardItem>
+#include <QTest>
+
+#include <cmath>
+
+class TestTexts : public QObject {
+    Q_OBJECT
+
+private slots:
+    void taxes_data();
+    void taxes();
+    void taxesOnZeroDivisor();
+    void phoneFormat_data();
+    void phoneFormat();
+    void validateTel_data();
+    void validateTel();
+    void clientPhonePair_data();
+    void clientPhonePair();
+    void removeAccent_data();
+    void removeAccent();
+    void foldTableIsConsistent();
+    void quoteStr_data();
+    void quoteStr();
+    void hexColor_data();
+    void hexColor();
+    void paletteColoursAreOpaque();
+    void requiredFieldChecks_data();
+    void requiredFieldChecks();
+    void menuItemAndLabels();
+};
+
+void TestTexts::taxes_data()
+{
+    QTest::addColumn<bool>("taxesIncluded"); // calculateAvantTaxes, else calculateApresTaxes
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("rate1");
+    QTest::addColumn<QString>("rate2");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<double>("result");
+    // The sum is held just below 114.975 and goes down; rounding each tax
+    // first would give 114.98.
+    QTest::newRow("after taxes") << false << "100" << "0.05" << "0.09975" << true << 114.97;
+    QTest::newRow("after taxes, commas") << false << "100,00" << "0,05" << "0,09975" << true << 114.97;
+    QTest::newRow("after taxes, no rates") << false << "19.99" << "0" << "0" << true << 19.99;
+    QTest::newRow("taxes included") << true << "114.97" << "0.05" << "0.09975" << true << 100.0;
+    QTest::newRow("taxes included, round price") << true << "50" << "0.05" << "0.09975" << true << 43.49;
+    QTest::newRow("unreadable price") << false << "abc" << "0.05" << "0.09975" << false << 0.0;
+    QTest::newRow("empty rate") << false << "100" << "" << "0.09975" << false << 0.0;
+    QTest::newRow("unreadable second rate") << true << "100" << "0.05" << "x" << false << 0.0;
+    QTest::newRow("infinite price") << false << "inf" << "0.05" << "0.09975" << false << 0.0;
+}
+
+void TestTexts::taxes()
+{
+    QFETCH(bool, taxesIncluded);
+    QFETCH(QString, amount);
+    QFETCH(QString, rate1);
+    QFETCH(QString, rate2);
+    QFETCH(bool, ok);
+    QFETCH(double, result);
+    const Result<double> r = taxesIncluded ? calculateAvantTaxes(amount, rate1, rate2)
+                                           : calculateApresTaxes(amount, rate1, rate2);
+    QCOMPARE(r.ok(), ok);
+    if (ok)
+        QCOMPARE(*r, result);
+    else
+        QCOMPARE(r.error().kind, ServiceError::Kind::Format);
+}
+
+void TestTexts::taxesOnZeroDivisor()
+{
+    // Rates summing to -1: nothing is raised, the result is not finite.
+    const Result<double> inf = calculateAvantTaxes(QStringLiteral("50"), QStringLiteral("-0.5"), QStringLiteral("-0.5"));
+    QVERIFY(inf.ok());
+    QVERIFY(std::isinf(*inf));
+    const Result<double> nan = calculateAvantTaxes(QStringLiteral("0"), QStringLiteral("-0.5"), QStringLiteral("-0.5"));
+    QVERIFY(nan.ok());
+    QVERIFY(std::isnan(*nan));
+}
+
+void TestTexts::phoneFormat_data()
+{
+    QTest::addColumn<QString>("tel");
+    QTest::addColumn<QString>("separator");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("ten digits") << "5145551234" << "-" << "514-555-1234";
+    QTest::newRow("dot separator") << "5145551234" << "." << "514.555.1234";
+    QTest::newRow("nine characters") << "514555123" << "-" << "514555123";
+    QTest::newRow("eleven characters") << "15145551234" << "-" << "15145551234";
+    QTest::newRow("ten with blanks") << "514 55 123" << "-" << "514- 55- 123";
+    QTest::newRow("ten letters") << "abcdefghij" << "-" << "abc-def-ghij";
+    QTest::newRow("empty") << "" << "-" << "";
+}
+
+void TestTexts::phoneFormat()
+{
+    QFETCH(QString, tel);
+    QFETCH(QString, separator);
+    QFETCH(QString, shown);
+    QCOMPARE(::phoneFormat(tel, separator), shown);
+}
+
+void TestTexts::validateTel_data()
+{
+    QTest::addColumn<QString>("tel");
+    QTest::addColumn<QString>("message");
+    const QString length = QStringLiteral("doit contenir 10 chiffres.");
+    const QString invalid = QStringLiteral("a des caractères invalides");
+    QTest::newRow("ten digits") << "5145551234" << "";
+    QTest::newRow("blanks around") << "  5145551234 " << "";
+    QTest::newRow("empty") << "" << "est vide";
+    QTest::newRow("blanks only") << "   " << "est vide";
+    QTest::newRow("with hyphens") << "514-555-1234" << length;
+    QTest::newRow("nine digits") << "514555123" << length;
+    QTest::newRow("sign") << "+514555123" << invalid;
+    QTest::newRow("negative number") << "-514555123" << invalid;
+    QTest::newRow("letter") << "51455512a4" << invalid;
+    QTest::newRow("blank inside") << "514 551234" << invalid;
+    QTest::newRow("decimal point") << "514555.123" << invalid;
+    QTest::newRow("full-width digits") << QStringLiteral("５１４５５５１２３４") << invalid;
+    QTest::newRow("arabic-indic digits") << QStringLiteral("٥١٤٥٥٥١٢٣٤") << invalid;
+}
+
+void TestTexts::validateTel()
+{
+    QFETCH(QString, tel);
+    QFETCH(QString, message);
+    QCOMPARE(::validateTel(tel), message);
+}
+
+void TestTexts::clientPhonePair_data()
+{
+    QTest::addColumn<QString>("tel");
+    QTest::addColumn<QString>("other");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("both empty") << "" << " " << "au moins un numéro doit être spécifié";
+    QTest::newRow("this one empty") << "" << "5145551234" << "";
+    QTest::newRow("both valid") << "4505550000" << "5145551234" << "";
+    QTest::newRow("this one short") << "514" << "5145551234" << "doit contenir 10 chiffres.";
+    QTest::newRow("this one invalid") << "514555123x" << "" << "a des caractères invalides";
+}
+
+void TestTexts::clientPhonePair()
+{
+    QFETCH(QString, tel);
+    QFETCH(QString, other);
+    QFETCH(QString, message);
+    QCOMPARE(validateTelClient(tel, other), message);
+}
+
+void TestTexts::removeAccent_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("folded");
+    QTest::newRow("french names") << QStringLiteral("Hélène Côté") << "Helene Cote";
+    QTest::newRow("oe ligature") << QStringLiteral("Bœuf Œuvre") << "Boeuf OEuvre";
+    QTest::newRow("code page places of oe") << QStringLiteral("\u008C\u009C") << "OEoe";
+    QTest::newRow("ae") << QStringLiteral("Æsop æther") << "AEsop aether";
+    QTest::newRow("cedilla and tilde") << QStringLiteral("Ça Ñandú") << "Ca Nandu";
+    QTest::newRow("y forms") << QStringLiteral("Ýý ÿ") << "Yy y";
+    QTest::newRow("sharp s is one letter") << QStringLiteral("Straße ẞ") << "Strase S";
+    QTest::newRow("dz digraphs") << QStringLiteral("Ǳǲǳ") << "DZDzdz";
+    QTest::newRow("circled and full-width") << QStringLiteral("ⒶＡⓐａ") << "AAaa";
+    QTest::newRow("stroke") << QStringLiteral("Øre Łódź") << "Ore Lodz";
+    QTest::newRow("not in the table") << QStringLiteral("ÐÞðþ×÷") << QStringLiteral("ÐÞðþ×÷");
+    QTest::newRow("symbols kept") << QStringLiteral("25€ «oui» l’ami – fin") << QStringLiteral("25€ «oui» l’ami – fin");
+    QTest::newRow("ascii kept") << QStringLiteral("Rex & Co ~\u007F") << QStringLiteral("Rex & Co ~\u007F");
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestTexts::removeAccent()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, folded);
+    QCOMPARE(::removeAccent(text), folded);
+}
+
+// The table is typed by hand: no character twice, single-letter rows start
+// with their own letter, and every listed character folds to its row.
+void TestTexts::foldTableIsConsistent()
+{
+    QSet<char16_t> seen;
+    for (const DiacriticsRow &row : defaultDiacriticsRemovalap) {
+        const QString base = QString::fromUtf16(row.base);
+        const QString letters = QString::fromUtf16(row.letters);
+        QVERIFY2(!letters.isEmpty(), qPrintable(base));
+        if (base.size() == 1)
+            QCOMPARE(letters.at(0), base.at(0));
+        for (const QChar c : letters) {
+            QVERIFY2(!seen.contains(c.unicode()), qPrintable(QString::number(c.unicode(), 16)));
+            seen.insert(c.unicode());
+            if (c.unicode() > 0x7E)
+                QCOMPARE(::removeAccent(QString(c)), base);
+        }
+    }
+}
+
+void TestTexts::quoteStr_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("cell");
+    QTest::newRow("inner quote doubled") << "a\"b" << "\"a\"\"b\"";
+    QTest::newRow("separator kept") << "x;y" << "\"x;y\"";
+    QTest::newRow("empty") << "" << "\"\"";
+}
+
+void TestTexts::quoteStr()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, cell);
+    QCOMPARE(::quoteStr(text), cell);
+}
+
+void TestTexts::hexColor_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<uint>("argb");
+    QTest::newRow("lower case with hash") << "#ffffff" << true << 0xFFFFFFFFu;
+    QTest::newRow("upper case without hash") << "FFFFFF" << true << 0xFFFFFFFFu;
+    QTest::newRow("mixed case") << "#FfFfFf" << true << 0xFFFFFFFFu;
+    QTest::newRow("six digits are opaque") << "#e00e0e" << true << 0xFFE00E0Eu;
+    QTest::newRow("eight digits carry alpha") << "#80FF0000" << true << 0x80FF0000u;
+    QTest::newRow("three digits stay transparent") << "#abc" << true << 0x00000ABCu;
+    QTest::newRow("empty") << "" << false << 0u;
+    QTest::newRow("hash only") << "#" << false << 0u;
+    QTest::newRow("letter beyond F") << "#GG0000" << false << 0u;
+    QTest::newRow("blank") << " #ffffff" << false << 0u;
+}
+
+void TestTexts::hexColor()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, ok);
+    QFETCH(uint, argb);
+    const Result<QColor> c = HexColor(text);
+    QCOMPARE(c.ok(), ok);
+    if (ok)
+        QCOMPARE(uint(c->rgba()), argb);
+    else
+        QCOMPARE(c.error().kind, ServiceError::Kind::Format);
+}
+
+void TestTexts::paletteColoursAreOpaque()
+{
+    const QStringList palette = getArrayColorHex();
+    QCOMPARE(palette.size(), 8);
+    for (const QString &text : palette) {
+        const Result<QColor> c = HexColor(text);
+        QVERIFY2(c.ok() && c->alpha() == 255, qPrintable(text));
+    }
+    QCOMPARE(getArrayTypePaiement().first(), QString());
+}
+
+void TestTexts::requiredFieldChecks_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("absent") << QString() << false;
+    QTest::newRow("empty") << QStringLiteral("") << false;
+    QTest::newRow("blanks pass") << QStringLiteral("   ") << true;
+    QTest::newRow("text") << QStringLiteral("Rex") << true;
+}
+
+void TestTexts::requiredFieldChecks()
+{
+    QFETCH(QString, value);
+    QFETCH(bool, valid);
+    QCOMPARE(validateChampObligatoire(value), valid ? QString() : QStringLiteral("champ obligatoire"));
+    QCOMPARE(validateTermValue(value), valid ? QString() : QStringLiteral("Please enter term value"));
+}
+
+void TestTexts::menuItemAndLabels()
+{
+    std::unique_ptr<QStandardItem> item(getTextMenuItem(QStringLiteral("Caniche")));
+    QCOMPARE(item->text(), QStringLiteral("Caniche"));
+    QCOMPARE(item->data(Qt::UserRole).toString(), QStringLiteral("Caniche"));
+    QCOMPARE(item->sizeHint().height(), 48);
+    // Labels whose leading blanks are part of the text.
+    QCOMPARE(Langue::lblNouveauClient(), QStringLiteral(" NOUVEAU CLIENT"));
+    QCOMPARE(Langue::rdvPrec(), QStringLiteral("     RDV"));
+}
+
+QTEST_APPLESS_MAIN(TestTexts)
+#include "tst_texts.moc"

@@ -1,0 +1,404 @@
+#include "foundation/ui/dialogs.h"
+#include "platform/navigation/navigator.h"
+#include "foundation/ui/toast.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+QDialog *shownDialog(const QString &name)
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        auto *dialog = qobject_cast<QDialog *>(w);
+        if (dialog && dialog->objectName() == name && dialog->isVisible())
+            return dialog;
+    }
+    return nullptr;
+}
+
+QStringList buttonTexts(QDialog *dialog)
+{
+    QStringList out;
+    QList<QPushButton *> buttons = dialog->findChildren<QPushButton *>();
+    std::sort(buttons.begin(), buttons.end(), [](QPushButton *a, QPushButton *b) { return a->x() < b->x(); });
+    for (QPushButton *b : buttons) {
+        if (b->isVisible())
+            out.append(b->text());
+    }
+    return out;
+}
+
+QPushButton *button(QDialog *dialog, const QString &text)
+{
+    for (QPushButton *b : dialog->findChildren<QPushButton *>()) {
+        if (b->text() == text)
+            return b;
+    }
+    return nullptr;
+}
+
+QString labelText(QDialog *dialog, const QString &name)
+{
+    auto *label = dialog->findChild<QLabel *>(name);
+    return label ? label->text() : QStringLiteral("<none>");
+}
+
+// Lets the event loop run for ms without sleeping the thread.
+void letTimePass(int ms)
+{
+    bool done = false;
+    QTimer::singleShot(ms, [&done] { done = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(done, ms + 5000);
+}
+
+} // namespace
+
+class TestDialogs : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void alertShowsAfterFocusDropAndPause();
+    void alertKeepsEmptyTitle();
+    void confirmClosesBeforeItsAction();
+    void doubleActionButtons_data();
+    void doubleActionButtons();
+    void onlyButtonsCloseDialogs();
+    void closedContextShowsNothing();
+    void password_data();
+    void password();
+    void passwordEnterDoesNotSubmit();
+    void passwordCancelRunsAfterClosing();
+    void saveBeforeLeavingPopsWithCancel();
+    void appBarActionReadsSettledField();
+
+    void toastReplacesCurrent();
+    void toastTimerRemovesOnlyItsOwnToast();
+    void toastGravity_data();
+    void toastGravity();
+
+private:
+    QWidget *m_window = nullptr;
+    QLineEdit *m_field = nullptr;
+};
+
+void TestDialogs::init()
+{
+    m_window = new QWidget;
+    m_window->resize(600, 500);
+    m_field = new QLineEdit(m_window);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    m_window->activateWindow();
+    m_field->setFocus();
+    ToastView::setMillisecondsPerSecond(1000);
+}
+
+void TestDialogs::cleanup()
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QDialog *>(w))
+            delete w;
+    }
+    ToastView::dismiss();
+    delete m_window;
+    m_window = nullptr;
+}
+
+void TestDialogs::alertShowsAfterFocusDropAndPause()
+{
+    QElapsedTimer clock;
+    clock.start();
+    showSimpleAlert(m_field, QStringLiteral("TIMEOUT"), QStringLiteral("Aucune réponse"), QStringLiteral("Fermer"),
+                    QColor(dialogRed));
+    QVERIFY(!m_field->hasFocus());
+    QVERIFY(!shownDialog(QStringLiteral("simpleAlert"))); // not before the pause
+    QTRY_VERIFY(shownDialog(QStringLiteral("simpleAlert")));
+    QVERIFY(clock.elapsed() >= 100);
+    QDialog *dialog = shownDialog(QStringLiteral("simpleAlert"));
+    QCOMPARE(dialog->parentWidget(), m_window);
+    QVERIFY(dialog->isModal());
+    QCOMPARE(labelText(dialog, QStringLiteral("dialogTitle")), QStringLiteral("TIMEOUT"));
+    QCOMPARE(labelText(dialog, QStringLiteral("dialogMessage")), QStringLiteral("Aucune réponse"));
+    QCOMPARE(buttonTexts(dialog), QStringList{QStringLiteral("Fermer")});
+    QVERIFY(button(dialog, QStringLiteral("Fermer"))->styleSheet().contains(QStringLiteral("#f44336")));
+    QPointer<QDialog> guard(dialog);
+    QTest::mouseClick(button(dialog, QStringLiteral("Fermer")), Qt::LeftButton);
+    QTRY_VERIFY(!guard || !guard->isVisible());
+}
+
+void TestDialogs::alertKeepsEmptyTitle()
+{
+    showSimpleAlert(m_window, QString(), QStringLiteral("message"), QStringLiteral("OK"), QColor(dialogPurple));
+    QTRY_VERIFY(shownDialog(QStringLiteral("simpleAlert")));
+    auto *title = shownDialog(QStringLiteral("simpleAlert"))->findChild<QLabel *>(QStringLiteral("dialogTitle"));
+    QVERIFY(title);
+    QVERIFY(title->isVisible());
+    QCOMPARE(title->text(), QString());
+}
+
+void TestDialogs::confirmClosesBeforeItsAction()
+{
+    int confirmed = 0;
+    bool dialogGoneWhenCalled = false;
+    showConfirmDialog(m_window, QStringLiteral("Supprimer"), QStringLiteral("Êtes-vous certain?"), QStringLiteral("Non"),
+                      QStringLiteral("Oui"), [&] {
+                          ++confirmed;
+                          dialogGoneWhenCalled = !shownDialog(QStringLiteral("confirmDialog"));
+                      });
+    QTRY_VERIFY(shownDialog(QStringLiteral("confirmDialog")));
+    QDialog *dialog = shownDialog(QStringLiteral("confirmDialog"));
+    QCOMPARE(buttonTexts(dialog), (QStringList{QStringLiteral("Non"), QStringLiteral("Oui")}));
+    QTest::mouseClick(button(dialog, QStringLiteral("Oui")), Qt::LeftButton);
+    QCOMPARE(confirmed, 1);
+    QVERIFY(dialogGoneWhenCalled);
+
+    showConfirmDialog(m_window, QStringLiteral("Supprimer"), QString(), QStringLiteral("Non"), QStringLiteral("Oui"),
+                      [&] { ++confirmed; });
+    QTRY_VERIFY(shownDialog(QStringLiteral("confirmDialog")));
+    QTest::mouseClick(button(shownDialog(QStringLiteral("confirmDialog")), QStringLiteral("Non")), Qt::LeftButton);
+    QTRY_VERIFY(!shownDialog(QStringLiteral("confirmDialog")));
+    QCOMPARE(confirmed, 1);
+}
+
+void TestDialogs::doubleActionButtons_data()
+{
+    QTest::addColumn<QString>("cancelText");
+    QTest::addColumn<QString>("click");
+    QTest::addColumn<QStringList>("buttons");
+    QTest::addColumn<QString>("called");
+    const QString cancel = QStringLiteral("Annuler");
+    const QString first = QStringLiteral("Visualiser");
+    const QString second = QStringLiteral("envoyer à a@b.ca");
+    QTest::newRow("cancel") << cancel << cancel << QStringList{cancel, first, second} << QString();
+    QTest::newRow("first") << cancel << first << QStringList{cancel, first, second} << QStringLiteral("first");
+    QTest::newRow("second") << cancel << second << QStringList{cancel, first, second} << QStringLiteral("second");
+    QTest::newRow("no cancel button") << QString() << second << QStringList{first, second} << QStringLiteral("second");
+}
+
+void TestDialogs::doubleActionButtons()
+{
+    QFETCH(QString, cancelText);
+    QFETCH(QString, click);
+    QFETCH(QStringList, buttons);
+    QFETCH(QString, called);
+    QStringList calls;
+    showDoubleActionDialog(m_window, QStringLiteral("Envoi du reçu"), QStringLiteral("Que voulez-vous faire?"), cancelText,
+                           QStringLiteral("Visualiser"), [&] { calls << QStringLiteral("first"); },
+                           QStringLiteral("envoyer à a@b.ca"), [&] { calls << QStringLiteral("second"); });
+    QTRY_VERIFY(shownDialog(QStringLiteral("doubleActionDialog")));
+    QDialog *dialog = shownDialog(QStringLiteral("doubleActionDialog"));
+    QCOMPARE(buttonTexts(dialog), buttons);
+    QTest::mouseClick(button(dialog, click), Qt::LeftButton);
+    QTRY_VERIFY(!shownDialog(QStringLiteral("doubleActionDialog")));
+    QCOMPARE(calls, called.isEmpty() ? QStringList() : QStringList{called});
+}
+
+void TestDialogs::onlyButtonsCloseDialogs()
+{
+    showSimpleAlert(m_window, QStringLiteral("t"), QStringLiteral("m"), QStringLiteral("OK"), QColor(dialogPurple));
+    QTRY_VERIFY(shownDialog(QStringLiteral("simpleAlert")));
+    QDialog *dialog = shownDialog(QStringLiteral("simpleAlert"));
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    dialog->close();
+    QTest::mouseClick(m_window, Qt::LeftButton, {}, QPoint(5, 5));
+    QVERIFY(shownDialog(QStringLiteral("simpleAlert")));
+}
+
+void TestDialogs::closedContextShowsNothing()
+{
+    auto *page = new QWidget(m_window);
+    int calls = 0;
+    showConfirmDialog(page, QStringLiteral("t"), QStringLiteral("m"), QStringLiteral("Non"), QStringLiteral("Oui"),
+                      [&] { ++calls; });
+    showDialogPassword(page, QStringLiteral("x"), [&] { ++calls; }, [&] { ++calls; });
+    delete page; // closed within the pause
+    letTimePass(200);
+    QVERIFY(!shownDialog(QStringLiteral("confirmDialog")));
+    QVERIFY(!shownDialog(QStringLiteral("passwordDialog")));
+    QCOMPARE(calls, 0);
+}
+
+void TestDialogs::password_data()
+{
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("passes");
+    QTest::newRow("right") << QStringLiteral("Admin1") << QStringLiteral("Admin1") << true;
+    QTest::newRow("case counts") << QStringLiteral("Admin1") << QStringLiteral("admin1") << false;
+    QTest::newRow("blanks count") << QStringLiteral("Admin1") << QStringLiteral("Admin1 ") << false;
+    QTest::newRow("empty typed") << QStringLiteral("Admin1") << QString() << false;
+    QTest::newRow("empty expected, empty typed") << QString() << QString() << true;
+}
+
+void TestDialogs::password()
+{
+    QFETCH(QString, expected);
+    QFETCH(QString, typed);
+    QFETCH(bool, passes);
+    int success = 0;
+    int cancel = 0;
+    showDialogPassword(m_window, expected, [&] { ++success; }, [&] { ++cancel; });
+    QTRY_VERIFY(shownDialog(QStringLiteral("passwordDialog")));
+    QDialog *dialog = shownDialog(QStringLiteral("passwordDialog"));
+    auto *field = dialog->findChild<QLineEdit *>(QStringLiteral("passwordField"));
+    QCOMPARE(field->echoMode(), QLineEdit::Password);
+    QCOMPARE(buttonTexts(dialog), (QStringList{QStringLiteral("Annuler"), QStringLiteral("ouvrir")}));
+    QTest::keyClicks(field, typed);
+    QTest::mouseClick(button(dialog, QStringLiteral("ouvrir")), Qt::LeftButton);
+    if (passes) {
+        QTRY_VERIFY(!shownDialog(QStringLiteral("passwordDialog")));
+        QCOMPARE(success, 1);
+    } else {
+        QVERIFY(shownDialog(QStringLiteral("passwordDialog")));
+        QVERIFY(dialog->findChild<QLabel *>(QStringLiteral("passwordError"))->isVisible());
+        QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("passwordError"))->text(), QStringLiteral("Mot de passe erroné"));
+        QCOMPARE(success, 0);
+    }
+    QCOMPARE(cancel, 0);
+}
+
+void TestDialogs::passwordEnterDoesNotSubmit()
+{
+    int success = 0;
+    showDialogPassword(m_window, QStringLiteral("pw"), [&] { ++success; }, [] {});
+    QTRY_VERIFY(shownDialog(QStringLiteral("passwordDialog")));
+    QDialog *dialog = shownDialog(QStringLiteral("passwordDialog"));
+    auto *field = dialog->findChild<QLineEdit *>(QStringLiteral("passwordField"));
+    QTRY_VERIFY(field->hasFocus());
+    QTest::keyClicks(field, QStringLiteral("pw"));
+    QTest::keyClick(field, Qt::Key_Return);
+    QTest::keyClick(field, Qt::Key_Enter);
+    QVERIFY(shownDialog(QStringLiteral("passwordDialog")));
+    QCOMPARE(success, 0);
+}
+
+void TestDialogs::passwordCancelRunsAfterClosing()
+{
+    bool closedFirst = false;
+    int success = 0;
+    showDialogPassword(m_window, QStringLiteral("pw"), [&] { ++success; },
+                       [&] { closedFirst = !shownDialog(QStringLiteral("passwordDialog")); });
+    QTRY_VERIFY(shownDialog(QStringLiteral("passwordDialog")));
+    QTest::mouseClick(button(shownDialog(QStringLiteral("passwordDialog")), QStringLiteral("Annuler")), Qt::LeftButton);
+    QVERIFY(closedFirst);
+    QCOMPARE(success, 0);
+}
+
+void TestDialogs::saveBeforeLeavingPopsWithCancel()
+{
+    auto *navigator = new Navigator(m_window);
+    navigator->resize(m_window->size());
+    navigator->push(new QWidget);
+    auto *editor = new QWidget;
+    QList<std::optional<QString>> results;
+    navigator->push(editor, [&](std::optional<QString> result) { results.append(result); });
+    navigator->show();
+    int saves = 0;
+
+    askSaveBeforeLeaving(editor, [&] { ++saves; });
+    QTRY_VERIFY(shownDialog(QStringLiteral("doubleActionDialog")));
+    QDialog *dialog = shownDialog(QStringLiteral("doubleActionDialog"));
+    QCOMPARE(labelText(dialog, QStringLiteral("dialogTitle")), QStringLiteral("Voulez-vous enregistrer avant de quitter?"));
+    QCOMPARE(buttonTexts(dialog), (QStringList{QStringLiteral("Ne pas enregistrer"), QStringLiteral("ENREGISTRER")}));
+    QTest::mouseClick(button(dialog, QStringLiteral("ENREGISTRER")), Qt::LeftButton);
+    QCOMPARE(saves, 1);
+    QCOMPARE(navigator->currentPage(), editor);
+
+    askSaveBeforeLeaving(editor, [&] { ++saves; });
+    QTRY_VERIFY(shownDialog(QStringLiteral("doubleActionDialog")));
+    QTest::mouseClick(button(shownDialog(QStringLiteral("doubleActionDialog")), QStringLiteral("Ne pas enregistrer")),
+                      Qt::LeftButton);
+    QCOMPARE(results, (QList<std::optional<QString>>{QStringLiteral("cancel")}));
+    QCOMPARE(navigator->depth(), 1);
+    QCOMPARE(saves, 1);
+}
+
+void TestDialogs::appBarActionReadsSettledField()
+{
+    // The field writes its value when it loses focus; the action must see it.
+    QString settled;
+    connect(m_field, &QLineEdit::editingFinished, this, [&] { settled = m_field->text(); });
+    QTRY_VERIFY(m_field->hasFocus());
+    QTest::keyClicks(m_field, QStringLiteral("42"));
+    QString seen = QStringLiteral("<not run>");
+    QElapsedTimer clock;
+    clock.start();
+    safeAppBarAction(m_window, [&] { seen = settled; });
+    QCOMPARE(seen, QStringLiteral("<not run>"));
+    QTRY_COMPARE(seen, QStringLiteral("42"));
+    QVERIFY(clock.elapsed() >= 100);
+
+    // Nothing focused: the pause still comes first.
+    bool ran = false;
+    clock.restart();
+    safeAppBarAction(m_window, [&] { ran = true; });
+    QVERIFY(!ran);
+    QTRY_VERIFY(ran);
+    QVERIFY(clock.elapsed() >= 100);
+}
+
+void TestDialogs::toastReplacesCurrent()
+{
+    textToast(m_window, QStringLiteral("sauvegardé"));
+    ToastWidget *first = ToastView::current();
+    QVERIFY(first);
+    QCOMPARE(first->text(), QStringLiteral("sauvegardé"));
+    QCOMPARE(first->gravity(), ToastView::center);
+    QVERIFY(first->testAttribute(Qt::WA_TransparentForMouseEvents));
+
+    QPointer<ToastWidget> guard(first);
+    textToastBottom(m_window, QStringLiteral("lundi 09:30"));
+    QVERIFY(ToastView::current() != first);
+    QVERIFY(!guard || !guard->isVisible());
+    const QList<ToastWidget *> toasts = m_window->findChildren<ToastWidget *>();
+    QCOMPARE(std::count_if(toasts.begin(), toasts.end(), [](ToastWidget *t) { return t->isVisible(); }), 1);
+    QCOMPARE(ToastView::current()->text(), QStringLiteral("lundi 09:30"));
+    QCOMPARE(ToastView::current()->gravity(), ToastView::bottom);
+}
+
+void TestDialogs::toastTimerRemovesOnlyItsOwnToast()
+{
+    ToastView::setMillisecondsPerSecond(100);
+    textToast(m_window, QStringLiteral("court"));        // 1 "second": 100 ms
+    textToastBottom(m_window, QStringLiteral("long"));   // 5 "seconds": 500 ms
+    QPointer<ToastWidget> second = ToastView::current();
+    letTimePass(250); // past the first toast's timer
+    QVERIFY(second);
+    QCOMPARE(ToastView::current(), second.data());
+    QVERIFY(second->isVisible());
+    QTRY_VERIFY(!ToastView::current());
+}
+
+void TestDialogs::toastGravity_data()
+{
+    QTest::addColumn<int>("gravity");
+    QTest::newRow("bottom") << ToastView::bottom;
+    QTest::newRow("centre") << ToastView::center;
+    QTest::newRow("top") << ToastView::top;
+}
+
+void TestDialogs::toastGravity()
+{
+    QFETCH(int, gravity);
+    Toast::show(QStringLiteral("un texte assez long pour être replié sur plusieurs lignes dans la boîte du message"),
+                m_window, 1, gravity);
+    const QRect box = ToastView::current()->boxGeometry();
+    QVERIFY(box.left() >= 20);
+    QVERIFY(box.right() <= m_window->width() - 20);
+    QVERIFY(qAbs(box.center().x() - m_window->width() / 2) <= 1);
+    if (gravity == ToastView::bottom)
+        QCOMPARE(box.bottom() + 1, m_window->height() - 50);
+    else if (gravity == ToastView::top)
+        QCOMPARE(box.top(), 50);
+    else
+        QVERIFY(qAbs(box.center().y() - m_window->height() / 2) <= 1);
+}
+
+QTEST_MAIN(TestDialogs)
+#include "tst_dialogs.moc"

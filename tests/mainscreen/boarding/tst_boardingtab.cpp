@@ -1,0 +1,202 @@
+#include "support/framefixture.h"
+
+#include "platform/widgets/countbadge.h"
+#include "platform/scheduler/scheduleview.h"
+
+#include <QLabel>
+
+using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(Fault)
+
+namespace {
+
+// Chenil A is "21", Chenil B "22"; "11" is a groomer of the salon, not of the boarding.
+void seedStays(DemoStore &store)
+{
+    store.cases = {
+        fixtureSlot(u"701"_s, u"21"_s, u"2024-05-15"_s, u"14"_s, u"64"_s),          // three days
+        fixtureSlot(u"702"_s, u"22"_s, u"2024-05-16"_s, u"9"_s, u"12"_s),           // within a day
+        fixtureSlot(u"703"_s, u"22"_s, u"2024-05-17"_s, u"9"_s, u"57"_s, u"1"_s, u"99"_s), // cancelled
+        fixtureSlot(u"704"_s, u"21"_s, u"2024-05-13"_s, u"9"_s, u"57"_s),           // began before the range
+        fixtureSlot(u"705"_s, u"11"_s, u"2024-05-15"_s, u"9"_s, u"10"_s),           // no boarding groomer
+    };
+}
+
+QStringList entryTexts(const MainCalendar *main)
+{
+    QStringList out;
+    for (const CalendarCaseHoraire &e : main->events->entries())
+        out.append(e.idCaseHoraire + u' ' + (e.texte.startsWith(u'(') ? e.texte.section(u')', 0, 0).mid(1) : u"-"_s)
+                   + u' ' + e.from.toString(u"MM-dd HH:mm"_s));
+    return out;
+}
+
+QLabel *badgeLabel(QWidget *badge)
+{
+    return badge ? badge->findChild<QLabel *>(u"countBadge"_s) : nullptr;
+}
+
+} // namespace
+
+class TestBoardingTab : public QObject {
+    Q_OBJECT
+private slots:
+    void showsTheStaysOfTheShownDays();
+    void failedLoadKeepsTheTimeline_data();
+    void failedLoadKeepsTheTimeline();
+    void tapOnARowGoesToItsGroomer();
+    void cancellationListAsksForTheCancelledIds_data();
+    void cancellationListAsksForTheCancelledIds();
+};
+
+void TestBoardingTab::showsTheStaysOfTheShownDays()
+{
+    FrameFixture f;
+    seedStays(f.service.store());
+    MainCalendar *main = f.open();
+    f.showBoarding();
+
+    // One load of seven days from the day shown.
+    QTest::qWait(50);
+    QCOMPARE(f.requests(u"getCaseHorairePension_V1.php"_s).size(), 1);
+    const LoggedRequest load = f.requests(u"getCaseHorairePension_V1.php"_s).last();
+    QCOMPARE(load.names(), (QStringList{u"license"_s, u"dateDebut"_s, u"dateFin"_s}));
+    QCOMPARE(load.value(u"license"_s), main->license);
+    QCOMPARE(load.value(u"dateDebut"_s), u"2024-05-15"_s);
+    QCOMPARE(load.value(u"dateFin"_s), u"2024-05-21"_s);
+
+    auto *view = f.find<ScheduleView>(u"boardingView"_s);
+    QVERIFY(view && view->isVisible());
+    QCOMPARE(view->controller(), main->mainController);
+    QCOMPARE(view->visibleDates().size(), 7);
+
+    const QList<ScheduleResource> rows = main->events->resources();
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows[0].name, u"Chenil A"_s);
+    QCOMPARE(rows[1].id, u"22"_s);
+    QCOMPARE(rows[1].colour.rgba(), QRgb(0xFF2D8484));
+    QCOMPARE(main->nameCollection, (QStringList{u"Chenil A"_s, u"Chenil B"_s}));
+
+    // The cancelled stay is set aside and counted, never drawn.
+    QCOMPARE(entryTexts(main), (QStringList{u"701 1/3 05-15 14:00"_s, u"701 2/3 05-16 08:00"_s,
+                                            u"701 3/3 05-17 08:00"_s, u"702 - 05-16 09:00"_s,
+                                            u"704 1/3 05-13 09:00"_s, u"704 2/3 05-14 08:00"_s,
+                                            u"704 3/3 05-15 08:00"_s}));
+    QCOMPARE(main->nbAnnulationPension, 1);
+    QCOMPARE(main->listAnnulationPension.size(), 1);
+    QCOMPARE(main->listAnnulationPension[0].idCaseHoraire, u"703"_s);
+    QLabel *badge = badgeLabel(f.find(u"cancelledBadge"_s));
+    QVERIFY(badge && badge->isVisible());
+    QCOMPARE(badge->text(), u"1"_s);
+
+    // Every entry sits on its groomer's row.
+    for (const CalendarCaseHoraire &e : main->events->entries())
+        QCOMPARE(e.idsRessource->value(0), e.caseHoraire->idToiletteur);
+}
+
+void TestBoardingTab::failedLoadKeepsTheTimeline_data()
+{
+    QTest::addColumn<Fault>("fault");
+    QTest::addColumn<bool>("kept");    // the entries of the last good load stay
+    QTest::addColumn<bool>("offline"); // the refresh button turns to its offline look, with a toast
+
+    Fault dropped;
+    dropped.drop = true;
+    QTest::newRow("connection dropped") << dropped << true << true;
+    Fault garbled;
+    garbled.body = QByteArray("[{\"idCaseHoraire\":");
+    QTest::newRow("reply that is no list") << garbled << true << true;
+    Fault status;
+    status.status = 500;
+    QTest::newRow("status 500: rows without entries") << status << false << false;
+}
+
+void TestBoardingTab::failedLoadKeepsTheTimeline()
+{
+    QFETCH(Fault, fault);
+    QFETCH(bool, kept);
+    QFETCH(bool, offline);
+
+    FrameFixture f;
+    seedStays(f.service.store());
+    MainCalendar *main = f.open();
+    f.showBoarding();
+    const QStringList before = entryTexts(main);
+    QCOMPARE(before.size(), 7);
+    ToastView::dismiss();
+
+    f.service.setFault(u"getCaseHorairePension_V1.php"_s, fault);
+    const qsizetype loads = f.requests(u"getCaseHorairePension_V1.php"_s).size();
+    QTest::mouseClick(f.visibleButton(u"fabRefresh"_s), Qt::LeftButton);
+    QTRY_VERIFY(f.requests(u"getCaseHorairePension_V1.php"_s).size() > loads);
+    QTRY_VERIFY(!main->isLoading && !main->isRefreshing);
+
+    QCOMPARE(entryTexts(main), kept ? before : QStringList());
+    QCOMPARE(main->events->resources().size(), 2);
+    QCOMPARE(main->isOffline, offline);
+    QCOMPARE(FrameFixture::toastText().isEmpty(), !offline);
+    QVERIFY(!f.find<QWidget>(u"boardingTimeline"_s)->findChild<QWidget *>(u"loadingOverlay"_s)->isVisible());
+}
+
+void TestBoardingTab::tapOnARowGoesToItsGroomer()
+{
+    FrameFixture f;
+    MainCalendar *main = f.open();
+    f.showBoarding();
+    auto *view = f.find<ScheduleView>(u"boardingView"_s);
+    QVERIFY(view);
+
+    QStringList taps;
+    connect(main, &MainCalendar::calendarTapped, main,
+            [&](const CalendarTapDetails &, const QString &id) { taps.append(id + u'/' + main->idToiletteurColonne); });
+
+    // The second row's first slot, then the day header, which lies on no row.
+    QPoint onRow;
+    for (int y = 0; y < view->viewport()->height() && onRow.isNull(); y += 4) {
+        const ScheduleHit hit = view->hitTest(QPoint(view->viewport()->width() / 2, y));
+        if (hit.resourceRow == 1 && hit.element == ScheduleHit::Element::CalendarCell)
+            onRow = QPoint(view->viewport()->width() / 2, y);
+    }
+    QVERIFY(!onRow.isNull());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, onRow);
+    QTRY_COMPARE(taps, QStringList{u"22/22"_s});
+    QCOMPARE(main->tapPosition, view->viewport()->mapTo(view->window(), onRow));
+
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(view->viewport()->width() / 2, 5));
+    QTest::qWait(50);
+    QCOMPARE(taps, QStringList{u"22/22"_s});
+}
+
+void TestBoardingTab::cancellationListAsksForTheCancelledIds_data()
+{
+    QTest::addColumn<bool>("withCancelled");
+    QTest::addColumn<QString>("ids");
+    QTest::newRow("one cancelled stay") << true << u"703,-999"_s;
+    QTest::newRow("none: the badge stays hidden") << false << u"-999"_s;
+}
+
+void TestBoardingTab::cancellationListAsksForTheCancelledIds()
+{
+    QFETCH(bool, withCancelled);
+    QFETCH(QString, ids);
+
+    FrameFixture f;
+    if (withCancelled)
+        seedStays(f.service.store());
+    MainCalendar *main = f.open();
+    f.showBoarding();
+    QCOMPARE(badgeLabel(f.find(u"cancelledBadge"_s))->isVisible(), withCancelled);
+
+    QSignalSpy asked(main, &MainCalendar::listCaseHoraireDialogRequested);
+    main->lastTappedId = u"701"_s;
+    QTest::mouseClick(f.visibleButton(u"cancelledButton"_s), Qt::LeftButton);
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked[0][0].toString(), ids);
+    QCOMPARE(asked[0][1].toString(), u"2024-05-15"_s); // the first day the timeline shows
+    QCOMPARE(asked[0][2].toInt(), 734);
+    QCOMPARE(main->lastTappedId, QString());
+}
+
+QTEST_MAIN(TestBoardingTab)
+#include "tst_boardingtab.moc"

@@ -1,0 +1,246 @@
+#include "mainscreen/boarding/boardingtimeline.h"
+#include "support/slotfixture.h"
+
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// On Chenil A's row, with what its texts and colour need.
+CaseHoraire slot(const QString &type, const QString &status, const QString &date, const QString &debut,
+                 const QString &fin, const QString &id = QStringLiteral("501"))
+{
+    return fixtureSlot(id, QStringLiteral("21"), date, debut, fin, type, status);
+}
+
+BoardingSettings salonHours(double startHour = 6, double endHour = 21)
+{
+    BoardingSettings s;
+    s.startHour = startHour;
+    s.endHour = endHour;
+    s.hreOuverture = QStringLiteral("08:00");
+    s.hreFermeture = QStringLiteral("18:00");
+    return s;
+}
+
+// "(k/N) from - to" with the number left out of unnumbered entries.
+QStringList pieces(const QList<CalendarCaseHoraire> &entries)
+{
+    QStringList out;
+    static const QRegularExpression number(QStringLiteral("^\\(\\d+/\\d+\\) "));
+    for (const CalendarCaseHoraire &e : entries) {
+        const auto match = number.match(e.texte);
+        out.append((match.hasMatch() ? match.captured() : QString())
+                   + e.from.toString(QStringLiteral("yyyy-MM-dd HH:mm")) + QStringLiteral(" - ")
+                   + e.fin.toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+    }
+    return out;
+}
+
+} // namespace
+
+class TestBoardingTimeline : public QObject {
+    Q_OBJECT
+private slots:
+    void entriesBySlot_data();
+    void entriesBySlot();
+    void stayPiecesShareTheSlot();
+    void cancelledStaysSetAside();
+    void unreadableSlotFailsTheLoad_data();
+    void unreadableSlotFailsTheLoad();
+    void rowColours_data();
+    void rowColours();
+    void rowsFollowTheGroomers();
+    void cancelledIds_data();
+    void cancelledIds();
+};
+
+void TestBoardingTimeline::entriesBySlot_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("debut");
+    QTest::addColumn<QString>("fin");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("stay over two nights") << u"1"_s << u"3"_s << u"14"_s << u"64"_s
+                                          << QStringList{u"(1/3) 2024-05-01 14:00 - 2024-05-01 18:00"_s,
+                                                         u"(2/3) 2024-05-02 08:00 - 2024-05-02 18:00"_s,
+                                                         u"(3/3) 2024-05-03 08:00 - 2024-05-03 16:00"_s};
+    QTest::newRow("stay over three nights") << u"1"_s << u"3"_s << u"9"_s << u"81"_s
+                                            << QStringList{u"(1/4) 2024-05-01 09:00 - 2024-05-01 18:00"_s,
+                                                           u"(2/4) 2024-05-02 08:00 - 2024-05-02 18:00"_s,
+                                                           u"(3/4) 2024-05-03 08:00 - 2024-05-03 18:00"_s,
+                                                           u"(4/4) 2024-05-04 08:00 - 2024-05-04 09:00"_s};
+    QTest::newRow("stay ending at exactly 24") << u"1"_s << u"3"_s << u"14"_s << u"24"_s
+                                               << QStringList{u"2024-05-01 14:00 - 2024-05-02 00:00"_s};
+    QTest::newRow("appointment within its day") << u"1"_s << u"1"_s << u"9.25"_s << u"10.75"_s
+                                                << QStringList{u"2024-05-01 09:15 - 2024-05-01 10:45"_s};
+    QTest::newRow("cancelled amount entry is drawn") << u"0"_s << u"99"_s << u"10"_s << u"10.5"_s
+                                                     << QStringList{u"2024-05-01 10:00 - 2024-05-01 10:30"_s};
+    QTest::newRow("opening from the first hour") << u"-1"_s << u""_s << u"0"_s << u"9"_s
+                                                 << QStringList{u"2024-05-01 06:00 - 2024-05-01 09:00"_s};
+    QTest::newRow("closing to the last hour") << u"-2"_s << u""_s << u"18"_s << u"24"_s
+                                              << QStringList{u"2024-05-01 18:00 - 2024-05-01 21:00"_s};
+    QTest::newRow("cancelled opening") << u"-1"_s << u"99"_s << u"0"_s << u"9"_s << QStringList();
+    QTest::newRow("cancelled closing") << u"-2"_s << u"99"_s << u"18"_s << u"24"_s << QStringList();
+    QTest::newRow("note of the day") << u"-99"_s << u""_s << u"0"_s << u"0"_s << QStringList();
+    QTest::newRow("non-availability") << u"-3"_s << u""_s << u"12"_s << u"13"_s
+                                      << QStringList{u"2024-05-01 12:00 - 2024-05-01 13:00"_s};
+    QTest::newRow("cancelled non-availability") << u"-3"_s << u"99"_s << u"12"_s << u"13"_s << QStringList();
+}
+
+void TestBoardingTimeline::entriesBySlot()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, status);
+    QFETCH(QString, debut);
+    QFETCH(QString, fin);
+    QFETCH(QStringList, expected);
+
+    const auto made = makeBoardingEntries({slot(type, status, QStringLiteral("2024-05-01"), debut, fin)}, salonHours());
+    QVERIFY2(made.ok(), qPrintable(made.errorText()));
+    QCOMPARE(pieces(made->entries), expected);
+    QVERIFY(made->cancelled.isEmpty());
+}
+
+void TestBoardingTimeline::stayPiecesShareTheSlot()
+{
+    const CaseHoraire stay = slot(QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("2024-05-01"),
+                                  QStringLiteral("14"), QStringLiteral("64"), QStringLiteral("812"));
+    const auto made = makeBoardingEntries({stay}, salonHours());
+    QVERIFY(made.ok());
+    QCOMPARE(made->entries.size(), 3);
+    const QString timeline = *stay.toStringTimeline();
+    for (int k = 0; k < 3; ++k) {
+        const CalendarCaseHoraire &e = made->entries[k];
+        QCOMPARE(e.texte, QStringLiteral("(%1/3) ").arg(k + 1) + timeline);
+        QCOMPARE(e.idsRessource, std::optional<QStringList>(QStringList{QStringLiteral("21")}));
+        QCOMPARE(e.idCaseHoraire, QStringLiteral("812"));
+        QCOMPARE(e.typeCase, QStringLiteral("1"));
+        QCOMPARE(e.couleurFond, QColor(0x90, 0xbe, 0x6d));
+        QVERIFY(!e.journeeEntiere);
+        QCOMPARE(e.caseHoraire.get(), made->entries[0].caseHoraire.get());
+    }
+}
+
+void TestBoardingTimeline::cancelledStaysSetAside()
+{
+    const QList<CaseHoraire> stays{
+        slot(QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("2024-05-01"), QStringLiteral("9"),
+             QStringLiteral("33"), QStringLiteral("700")),
+        slot(QStringLiteral("1"), QStringLiteral("99"), QStringLiteral("2024-05-02"), QStringLiteral("9"),
+             QStringLiteral("57"), QStringLiteral("812")),
+        slot(QStringLiteral("1"), QStringLiteral("99"), QStringLiteral("2024-05-03"), QStringLiteral("10"),
+             QStringLiteral("11"), QStringLiteral("815")),
+    };
+    const auto made = makeBoardingEntries(stays, salonHours());
+    QVERIFY(made.ok());
+    // Only the two pieces of the stay that holds.
+    QCOMPARE(made->entries.size(), 2);
+    for (const CalendarCaseHoraire &e : made->entries)
+        QCOMPARE(e.idCaseHoraire, QStringLiteral("700"));
+    QCOMPARE(made->cancelled.size(), 2);
+    QCOMPARE(made->cancelled[0].idCaseHoraire, QStringLiteral("812"));
+    QCOMPARE(made->cancelled[1].idCaseHoraire, QStringLiteral("815"));
+}
+
+void TestBoardingTimeline::unreadableSlotFailsTheLoad_data()
+{
+    QTest::addColumn<CaseHoraire>("bad");
+    QTest::addColumn<QString>("hreOuverture");
+
+    const QString day = QStringLiteral("2024-05-01");
+    CaseHoraire noColour = slot(QStringLiteral("1"), QStringLiteral("3"), day, QStringLiteral("9"), QStringLiteral("10"));
+    noColour.couleur = QStringLiteral("orange");
+    QTest::newRow("date") << slot(QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("mai"), QStringLiteral("9"),
+                                  QStringLiteral("10"))
+                          << u"08:00"_s;
+    QTest::newRow("end hour") << slot(QStringLiteral("1"), QStringLiteral("3"), day, QStringLiteral("9"),
+                                      QStringLiteral("dix"))
+                              << u"08:00"_s;
+    // Hours are read before the type, so even a note of the day fails.
+    QTest::newRow("note with no hours") << slot(QStringLiteral("-99"), QString(), day, QString(), QString()) << u"08:00"_s;
+    QTest::newRow("colour") << noColour << u"08:00"_s;
+    QTest::newRow("stay without opening hours") << slot(QStringLiteral("1"), QStringLiteral("3"), day,
+                                                        QStringLiteral("14"), QStringLiteral("64"))
+                                                << u""_s;
+}
+
+void TestBoardingTimeline::unreadableSlotFailsTheLoad()
+{
+    QFETCH(CaseHoraire, bad);
+    QFETCH(QString, hreOuverture);
+    BoardingSettings settings = salonHours();
+    settings.hreOuverture = hreOuverture;
+    const CaseHoraire good = slot(QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("2024-05-01"),
+                                  QStringLiteral("9"), QStringLiteral("10"));
+    const auto made = makeBoardingEntries({good, bad}, settings);
+    QVERIFY(!made.ok());
+    QVERIFY(!made.errorText().isEmpty());
+}
+
+void TestBoardingTimeline::rowColours_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QRgb>("expected");
+    QTest::newRow("groomer 0") << 0 << QRgb(0xFF235F21);
+    QTest::newRow("groomer 1") << 1 << QRgb(0xFF2D8484);
+    QTest::newRow("groomer 5, components wrap") << 5 << QRgb(0xFF551912);
+}
+
+void TestBoardingTimeline::rowColours()
+{
+    QFETCH(int, row);
+    QFETCH(QRgb, expected);
+    QCOMPARE(boardingRowColour(row).rgba(), expected);
+}
+
+void TestBoardingTimeline::rowsFollowTheGroomers()
+{
+    QList<ToiletteurInfo> groomers;
+    for (int i = 0; i < 6; ++i) {
+        ToiletteurInfo t;
+        t.idToiletteur = QString::number(21 + i);
+        t.prenomToiletteur = QStringLiteral("Chenil %1").arg(i);
+        groomers.append(t);
+    }
+    const QList<ScheduleResource> rows = boardingRows(groomers);
+    QCOMPARE(rows.size(), 6);
+    QCOMPARE(rows[5].id, QStringLiteral("26"));
+    QCOMPARE(rows[5].name, QStringLiteral("Chenil 5"));
+    QCOMPARE(rows[5].colour.rgba(), QRgb(0xFF551912));
+    QVERIFY(boardingRows({}).isEmpty());
+
+    // With no row at all the entries are still made; they fall on no row.
+    const auto made = makeBoardingEntries({slot(QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("2024-05-01"),
+                                                QStringLiteral("9"), QStringLiteral("10"))},
+                                          salonHours());
+    QCOMPARE(made->entries.size(), 1);
+}
+
+void TestBoardingTimeline::cancelledIds_data()
+{
+    QTest::addColumn<QStringList>("ids");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("three") << QStringList{u"812"_s, u"815"_s, u"901"_s} << 3 << u"812,815,901,-999"_s;
+    QTest::newRow("none") << QStringList() << 0 << u"-999"_s;
+    QTest::newRow("fewer counted than listed") << QStringList{u"812"_s, u"815"_s} << 1 << u"812,-999"_s;
+}
+
+void TestBoardingTimeline::cancelledIds()
+{
+    QFETCH(QStringList, ids);
+    QFETCH(int, count);
+    QFETCH(QString, expected);
+    QList<CaseHoraire> cancelled;
+    for (const QString &id : ids)
+        cancelled.append(slot(QStringLiteral("1"), QStringLiteral("99"), QStringLiteral("2024-05-01"),
+                              QStringLiteral("9"), QStringLiteral("10"), id));
+    QCOMPARE(cancelledStayIds(cancelled, count), expected);
+}
+
+QTEST_GUILESS_MAIN(TestBoardingTimeline)
+#include "tst_boardingtimeline.moc"

@@ -1,0 +1,449 @@
+// The calendar loads of the main screen against the stand-in: the ranges
+// each view and groomer choice ask for, the three-phase load, the newest
+// reply winning over an older one that arrives late, failures, and the
+// availabilities added to a reload.
+
+#include "support/calendarfixture.h"
+
+#include "foundation/ui/toast.h"
+#include "foundation/text/utils_time.h"
+
+using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(Fault)
+Q_DECLARE_METATYPE(ScheduleViewKind)
+
+namespace {
+
+const QString kV14 = u"getCaseHoraireByToiletteurV14.php"_s;
+
+// What the calendars hold: the one-groomer list, or every column of "Tous".
+QStringList allShownIds(const MainCalendar *main)
+{
+    if (main->nomToiletteur != QLatin1String("Tous"))
+        return CalendarFixture::shownIds(main->listCalendarCaseHoraire);
+    QList<CalendarCaseHoraire> all;
+    for (const auto &column : main->listCalendarCaseHoraireToiletteur)
+        all += column;
+    return CalendarFixture::shownIds(all);
+}
+
+} // namespace
+
+class TestCalendarLoads : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void rangeOfEachViewAndGroomer_data();
+    void rangeOfEachViewAndGroomer();
+    void threePhaseRanges_data();
+    void threePhaseRanges();
+    void threePhaseFailures_data();
+    void threePhaseFailures();
+    void newestReplyShown();
+    void threePhaseGivesWayToNewerLoad();
+    void refusedWhileLoading();
+    void failedLoad_data();
+    void failedLoad();
+    void availabilitiesAdded_data();
+    void availabilitiesAdded();
+    void remindersOffCalendarTab();
+};
+
+void TestCalendarLoads::initTestCase()
+{
+    // Toasts stay until the test has read them.
+    ToastView::setMillisecondsPerSecond(60000);
+}
+
+void TestCalendarLoads::init()
+{
+    ToastView::dismiss();
+}
+
+void TestCalendarLoads::rangeOfEachViewAndGroomer_data()
+{
+    QTest::addColumn<QString>("storedView");
+    QTest::addColumn<QString>("storedGroomer");
+    QTest::addColumn<QStringList>("hidden"); // weekdays hidden by the display options
+    QTest::addColumn<QString>("groomerId");
+    QTest::addColumn<QString>("range");
+    QTest::addColumn<QStringList>("shown");
+
+    const QStringList julie{u"J1"_s, u"J2"_s};
+    const QStringList none;
+    QTest::newRow("week, own groomer") << u"CalendarView.week"_s << QString() << none << u"11"_s
+                                       << u"2024-05-12 .. 2024-05-18"_s << julie;
+    // The work week leaves out the hidden days only: none hidden, the whole week.
+    QTest::newRow("work week") << u"CalendarView.workWeek"_s << u"Marc"_s << none << u"12"_s
+                               << u"2024-05-12 .. 2024-05-18"_s << QStringList{u"M1"_s};
+    QTest::newRow("work week, weekend hidden")
+        << u"CalendarView.workWeek"_s << u"Julie"_s << QStringList{u"hideSaturday"_s, u"hideSunday"_s} << u"11"_s
+        << u"2024-05-13 .. 2024-05-17"_s << julie;
+    QTest::newRow("work week, Monday and Tuesday hidden")
+        << u"CalendarView.workWeek"_s << u"Julie"_s << QStringList{u"hideMonday"_s, u"hideTuesday"_s} << u"11"_s
+        << u"2024-05-12 .. 2024-05-18"_s << julie;
+    QTest::newRow("day") << u"CalendarView.day"_s << u"Julie"_s << none << u"11"_s << u"2024-05-15 .. 2024-05-15"_s
+                         << QStringList{u"J2"_s};
+    QTest::newRow("month grid") << u"CalendarView.month"_s << u"Julie"_s << none << u"11"_s
+                                << u"2024-04-28 .. 2024-06-08"_s << QStringList{u"J1"_s, u"J2"_s, u"J9"_s};
+    QTest::newRow("week, Tous") << u"CalendarView.week"_s << u"Tous"_s << none << u"1001"_s
+                                << u"2024-05-12 .. 2024-05-18"_s << QStringList{u"J1"_s, u"J2"_s, u"M1"_s, u"S1"_s};
+    QTest::newRow("work week, Tous, weekend hidden")
+        << u"CalendarView.workWeek"_s << u"Tous"_s << QStringList{u"hideSaturday"_s, u"hideSunday"_s} << u"1001"_s
+        << u"2024-05-13 .. 2024-05-17"_s << QStringList{u"J1"_s, u"J2"_s, u"M1"_s, u"S1"_s};
+    QTest::newRow("day, Tous") << u"CalendarView.day"_s << u"Tous"_s << none << u"1001"_s
+                               << u"2024-05-15 .. 2024-05-15"_s << QStringList{u"J2"_s};
+}
+
+void TestCalendarLoads::rangeOfEachViewAndGroomer()
+{
+    QFETCH(QString, storedView);
+    QFETCH(QString, storedGroomer);
+    QFETCH(QStringList, hidden);
+    QFETCH(QString, groomerId);
+    QFETCH(QString, range);
+    QFETCH(QStringList, shown);
+
+    CalendarFixture f;
+    MainPrefs::lastCalendarView.write(*f.prefs, storedView);
+    MainPrefs::nomToiletteur.write(*f.prefs, storedGroomer);
+    for (const QString &key : hidden)
+        f.prefs->setValue(key, true);
+    MainCalendar *main = f.open();
+    QVERIFY(main);
+    QTRY_COMPARE(CalendarFixture::range(f.calendarLoads().last()), range);
+    QVERIFY(f.settle());
+
+    const QList<LoggedRequest> loads = f.calendarLoads();
+    const LoggedRequest &last = loads.last();
+    QCOMPARE(last.names(), (QStringList{u"license"_s, u"idToiletteur"_s, u"dateDebut"_s, u"dateFin"_s}));
+    QCOMPARE(last.value(u"idToiletteur"_s), groomerId);
+    if (groomerId == QLatin1String("1001")) {
+        // However many calendars show the range, it is asked for once.
+        int asked = 0;
+        for (const LoggedRequest &r : loads)
+            asked += CalendarFixture::range(r) == range && r.value(u"idToiletteur"_s) == groomerId;
+        QCOMPARE(asked, 1);
+    }
+    QCOMPARE(allShownIds(main), shown);
+    if (groomerId == QLatin1String("1001")) {
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(CalendarFixture::shownIds(f.columnView(i)),
+                     CalendarFixture::shownIds(main->listCalendarCaseHoraireToiletteur.at(i)));
+        }
+    } else {
+        QCOMPARE(CalendarFixture::shownIds(f.singleView()), shown);
+    }
+}
+
+void TestCalendarLoads::threePhaseRanges_data()
+{
+    QTest::addColumn<QString>("storedGroomer");
+    QTest::addColumn<ScheduleViewKind>("view");
+    QTest::addColumn<QString>("groomerId");
+    QTest::addColumn<QStringList>("ranges");
+
+    QTest::newRow("week, Tous") << u"Tous"_s << ScheduleViewKind::Week << u"1001"_s
+                                << QStringList{u"2024-05-12 .. 2024-05-18"_s, u"2024-05-19 .. 2025-05-19"_s,
+                                               u"2024-01-01 .. 2024-05-11"_s};
+    QTest::newRow("week, one groomer") << u"Julie"_s << ScheduleViewKind::Week << u"11"_s
+                                       << QStringList{u"2024-05-05 .. 2024-05-25"_s, u"2024-05-26 .. 2025-05-26"_s,
+                                                      u"2024-01-01 .. 2024-05-04"_s};
+    QTest::newRow("work week, one groomer") << u"Julie"_s << ScheduleViewKind::WorkWeek << u"11"_s
+                                            << QStringList{u"2024-05-05 .. 2024-05-25"_s, u"2024-05-26 .. 2025-05-26"_s,
+                                                           u"2024-01-01 .. 2024-05-04"_s};
+    QTest::newRow("day, one groomer") << u"Julie"_s << ScheduleViewKind::Day << u"11"_s
+                                      << QStringList{u"2024-05-12 .. 2024-05-18"_s, u"2024-05-19 .. 2025-05-19"_s,
+                                                     u"2024-01-01 .. 2024-05-11"_s};
+    QTest::newRow("day, Tous") << u"Tous"_s << ScheduleViewKind::Day << u"1001"_s
+                               << QStringList{u"2024-05-14 .. 2024-05-16"_s, u"2024-05-17 .. 2025-05-17"_s,
+                                              u"2024-01-01 .. 2024-05-13"_s};
+    QTest::newRow("month") << u"Julie"_s << ScheduleViewKind::Month << u"11"_s
+                           << QStringList{u"2024-04-14 .. 2024-06-15"_s, u"2024-06-16 .. 2025-06-16"_s,
+                                          u"2024-01-01 .. 2024-04-13"_s};
+}
+
+void TestCalendarLoads::threePhaseRanges()
+{
+    QFETCH(QString, storedGroomer);
+    QFETCH(ScheduleViewKind, view);
+    QFETCH(QString, groomerId);
+    QFETCH(QStringList, ranges);
+
+    CalendarFixture f;
+    // One slot before and one after the weeks around the base date.
+    f.service.store().cases.append(fixtureSlot(u"J0"_s, u"11"_s, u"2024-03-01"_s, u"9"_s, u"10"_s));
+    f.service.store().cases.append(fixtureSlot(u"JF"_s, u"11"_s, u"2024-09-02"_s, u"9"_s, u"10"_s));
+    MainPrefs::nomToiletteur.write(*f.prefs, storedGroomer);
+    MainCalendar *main = f.open();
+    QVERIFY(main);
+    main->mainController->setView(view);
+    main->mainController->setDisplayDate(QDateTime(QDate(2024, 5, 15), QTime(15, 30)));
+    QVERIFY(f.settle());
+
+    const qsizetype before = f.calendarLoads().size();
+    main->getData_fillCaseHoraire(u"2024-01-01"_s, groomerId);
+    QTRY_COMPARE(f.calendarLoads().size(), before + 3);
+    QVERIFY(f.settle());
+    QStringList asked;
+    for (const LoggedRequest &r : f.calendarLoads().mid(before)) {
+        QCOMPARE(r.value(u"idToiletteur"_s), groomerId);
+        asked.append(CalendarFixture::range(r));
+    }
+    QCOMPARE(asked, ranges);
+    // The following year and the past add to the first range.
+    const QStringList expected = groomerId == QLatin1String("1001")
+                                     ? QStringList{u"J0"_s, u"J1"_s, u"J2"_s, u"J9"_s, u"JF"_s, u"M1"_s, u"S1"_s}
+                                     : QStringList{u"J0"_s, u"J1"_s, u"J2"_s, u"J9"_s, u"JF"_s};
+    QCOMPARE(allShownIds(main), expected);
+    QVERIFY(!main->isOffline);
+}
+
+void TestCalendarLoads::threePhaseFailures_data()
+{
+    QTest::addColumn<bool>("dropped");  // every request fails, or only the first range's slots
+    QTest::addColumn<bool>("offline");  // the offline look at the end
+    QTest::addColumn<QStringList>("shown");
+
+    QTest::newRow("every phase fails") << true << true << QStringList{u"J1"_s, u"J2"_s};
+    QTest::newRow("the first range cannot be read") << false << false
+                                                    << QStringList{u"J0"_s, u"J1"_s, u"J2"_s, u"JF"_s};
+}
+
+void TestCalendarLoads::threePhaseFailures()
+{
+    QFETCH(bool, dropped);
+    QFETCH(bool, offline);
+    QFETCH(QStringList, shown);
+
+    CalendarFixture f;
+    f.service.store().cases.append(fixtureSlot(u"J0"_s, u"11"_s, u"2024-03-01"_s, u"9"_s, u"10"_s));
+    f.service.store().cases.append(fixtureSlot(u"JF"_s, u"11"_s, u"2024-09-02"_s, u"9"_s, u"10"_s));
+    MainPrefs::nomToiletteur.write(*f.prefs, u"Julie"_s);
+    MainCalendar *main = f.open();
+    QVERIFY(main);
+
+    if (dropped)
+        f.service.setFault(kV14, Fault{std::nullopt, 0, std::nullopt, std::nullopt, true});
+    else
+        f.service.store().cases.append(fixtureSlot(u"BAD"_s, u"11"_s, u"2024-05-20"_s, u"9"_s, u"dix"_s));
+    const qsizetype before = f.calendarLoads().size();
+    main->getData_fillCaseHoraire(u"2024-01-01"_s, u"11"_s);
+    // A failed phase does not stop the next ones. (The network layer sends a
+    // request again once when its connection is dropped: ranges, not requests.)
+    auto ranges = [&] {
+        QStringList out;
+        for (const LoggedRequest &r : f.calendarLoads().mid(before)) {
+            if (!out.contains(CalendarFixture::range(r)))
+                out.append(CalendarFixture::range(r));
+        }
+        return out;
+    };
+    QTRY_COMPARE(ranges().size(), 3);
+    QVERIFY(f.settle());
+    QCOMPARE(ranges(), (QStringList{u"2024-05-05 .. 2024-05-25"_s, u"2024-05-26 .. 2025-05-26"_s,
+                                    u"2024-01-01 .. 2024-05-04"_s}));
+    QVERIFY(ToastView::current());
+    QVERIFY2(ToastView::current()->text().startsWith(dropped ? u"J2 "_s : u"BAD "_s),
+             qPrintable(ToastView::current()->text()));
+    QCOMPARE(main->isOffline, offline);
+    QCOMPARE(allShownIds(main), shown);
+}
+
+void TestCalendarLoads::newestReplyShown()
+{
+    CalendarFixture f;
+    MainPrefs::nomToiletteur.write(*f.prefs, u"Julie"_s);
+    MainCalendar *main = f.open();
+    QVERIFY(main);
+    QCOMPARE(CalendarFixture::shownIds(main->listCalendarCaseHoraire), (QStringList{u"J1"_s, u"J2"_s}));
+    QSignalSpy replies(f.web.get(), &WebService::replied);
+
+    // The next week is asked for and answered late; back on this week
+    // before that answer, this week's reply is the one that stays.
+    f.service.setFault(kV14, Fault{std::nullopt, 400, std::nullopt, std::nullopt, false});
+    const qsizetype before = f.calendarLoads().size();
+    main->mainController->forward();
+    QTRY_COMPARE(f.calendarLoads().size(), before + 1);
+    QCOMPARE(CalendarFixture::range(f.calendarLoads().last()), u"2024-05-19 .. 2024-05-25"_s);
+    f.service.clearFaults();
+    main->mainController->backward();
+    QTRY_COMPARE(f.calendarLoads().size(), before + 2);
+    QCOMPARE(CalendarFixture::range(f.calendarLoads().last()), u"2024-05-12 .. 2024-05-18"_s);
+
+    auto calendarReplies = [&replies] {
+        int n = 0;
+        for (const QList<QVariant> &args : replies)
+            n += args.at(0).toString() == kV14;
+        return n;
+    };
+    QTRY_COMPARE(calendarReplies(), 2);
+    QVERIFY(f.settle());
+    QCOMPARE(CalendarFixture::shownIds(main->listCalendarCaseHoraire), (QStringList{u"J1"_s, u"J2"_s}));
+    QCOMPARE(CalendarFixture::shownIds(f.singleView()), (QStringList{u"J1"_s, u"J2"_s}));
+    QCOMPARE(main->lastViewChange->first(), QDate(2024, 5, 12));
+    QCOMPARE(main->dateDebut, QDateTime(QDate(2024, 5, 12), QTime(0, 0)));
+    QVERIFY(!main->isOffline);
+}
+
+void TestCalendarLoads::threePhaseGivesWayToNewerLoad()
+{
+    CalendarFixture f;
+    MainPrefs::nomToiletteur.write(*f.prefs, u"Julie"_s);
+    MainCalendar *main = f.open();
+    QVERIFY(main);
+    QSignalSpy replies(f.web.get(), &WebService::replied);
+
+    f.service.setFault(kV14, Fault{std::nullopt, 400, std::nullopt, std::nullopt, false});
+    const qsizetype before = f.calendarLoads().size();
+    main->getData_fillCaseHoraire(u"2024-01-01"_s, u"11"_s);
+    QTRY_COMPARE(f.calendarLoads().size(), before + 1);
+    f.service.clearFaults();
+    // A view change while the first phase is on its way.
+    main->mainController->forward();
+    QTRY_COMPARE(f.calendarLoads().size(), before + 2);
+    QTRY_COMPARE(replies.count(), 2);
+    // Any request still sent would arrive before this one.
+    bool answered = false;
+    f.web->post(u"getStatut.php"_s, Form{{u"license"_s, f.service.store().account.key}}, main,
+                [&answered](const ServiceReply &) { answered = true; });
+    QTRY_VERIFY(answered);
+
+    QCOMPARE(f.calendarLoads().size(), before + 2);
+    QCOMPARE(CalendarFixture::shownIds(main->listCalendarCaseHoraire), QStringList{u"J9"_s});
+    QVERIFY(!main->isLoading && !main->isRefreshing);
+}
+
+void TestCalendarLoads::refusedWhileLoading()
+{
+    CalendarFixture f;
+    MainPrefs::nomToiletteur.write(*f.prefs, u"Julie"_s);
+    MainCalendar *main = f.open();
+    QVERIFY(main);
+
+    f.service.setFault(kV14, Fault{std::nullopt, 300, std::nullopt, std::nullopt, false});
+    const qsizetype before = f.calendarLoads().size();
+    main->reloadCalendar();
+    QVERIFY(main->isRefreshing);
+    main->onSelectToiletteuse(u"Marc"_s);
+    main->getData_fillCaseHoraire(u"2024-01-01"_s, u"11"_s);
+    QCOMPARE(main->nomToiletteur, u"Julie"_s);
+    QCOMPARE(main->idToiletteur, u"11"_s);
+    QCOMPARE(MainPrefs::nomToiletteur.read(*f.prefs), u"Julie"_s);
+    // A load they had started would keep the calendar busy past the reload.
+    QVERIFY(f.settle());
+    QCOMPARE(f.calendarLoads().size(), before + 1);
+}
+
+void TestCalendarLoads::failedLoad_data()
+{
+    QTest::addColumn<Fault>("fault");
+    QTest::addColumn<QString>("badSlot"); // a slot the entries cannot be made of
+    QTest::addColumn<bool>("toasted");
+    QTest::addColumn<QString>("toastPrefix");
+    QTest::addColumn<QStringList>("shown");
+
+    const QStringList before{u"J1"_s, u"J2"_s};
+    QTest::newRow("connection dropped") << Fault{std::nullopt, 0, std::nullopt, std::nullopt, true} << QString() << true
+                                        << u"J2 "_s << before;
+    QTest::newRow("reply not JSON") << Fault{200, 0, QByteArray("error"), QByteArray("text/html"), false} << QString()
+                                    << true << u"J2 "_s << before;
+    QTest::newRow("unreadable slot") << Fault{} << u"BAD"_s << true << u"BAD "_s << before;
+    // Not a failure: an empty calendar.
+    QTest::newRow("status 500") << Fault{500, 0, std::nullopt, std::nullopt, false} << QString() << false << QString()
+                                << QStringList();
+}
+
+void TestCalendarLoads::failedLoad()
+{
+    QFETCH(Fault, fault);
+    QFETCH(QString, badSlot);
+    QFETCH(bool, toasted);
+    QFETCH(QString, toastPrefix);
+    QFETCH(QStringList, shown);
+
+    CalendarFixture f;
+    MainPrefs::nomToiletteur.write(*f.prefs, u"Julie"_s);
+    MainCalendar *main = f.open();
+    QVERIFY(main);
+    QCOMPARE(main->lastIdCaseHoraire, u"J2"_s);
+    ToastView::dismiss();
+
+    if (!badSlot.isEmpty()) {
+        CaseHoraire bad = fixtureSlot(badSlot, u"11"_s, u"2024-05-14"_s, u"9h"_s, u"10"_s);
+        f.service.store().cases.insert(1, bad);
+    } else {
+        f.service.setFault(kV14, fault);
+    }
+    main->reloadCalendar();
+    QVERIFY(f.settle());
+
+    ToastWidget *toast = ToastView::current();
+    QCOMPARE(bool(toast), toasted);
+    if (toast) {
+        QVERIFY2(toast->text().startsWith(toastPrefix), qPrintable(toast->text()));
+        QVERIFY(toast->text().size() > toastPrefix.size()); // the error follows
+    }
+    QCOMPARE(main->isOffline, toasted);
+    QCOMPARE(CalendarFixture::shownIds(main->listCalendarCaseHoraire), shown);
+    QCOMPARE(CalendarFixture::shownIds(f.singleView()), shown);
+
+    // The next good load shows the calendar again and ends the offline look.
+    f.service.clearFaults();
+    f.service.store().cases.removeIf([&badSlot](const CaseHoraire &c) { return c.idCaseHoraire == badSlot; });
+    main->reloadCalendar();
+    QVERIFY(f.settle());
+    QVERIFY(!main->isOffline);
+    QCOMPARE(CalendarFixture::shownIds(main->listCalendarCaseHoraire), (QStringList{u"J1"_s, u"J2"_s}));
+}
+
+void TestCalendarLoads::availabilitiesAdded_data()
+{
+    QTest::addColumn<QString>("groomer");
+    QTest::addColumn<QStringList>("shown");
+
+    QTest::newRow("one groomer: only hers") << u"Julie"_s << QStringList{u"D11"_s, u"J1"_s, u"J2"_s};
+    QTest::newRow("Tous: everyone's") << u"Tous"_s
+                                      << QStringList{u"D11"_s, u"D12"_s, u"J1"_s, u"J2"_s, u"M1"_s, u"S1"_s};
+}
+
+void TestCalendarLoads::availabilitiesAdded()
+{
+    QFETCH(QString, groomer);
+    QFETCH(QStringList, shown);
+
+    CalendarFixture f;
+    MainPrefs::nomToiletteur.write(*f.prefs, groomer);
+    MainCalendar *main = f.open();
+    QVERIFY(main);
+    main->listDispo = {fixtureSlot(u"D11"_s, u"11"_s, u"2024-05-17"_s, u"9"_s, u"10"_s, u"-100"_s, u"1"_s),
+                       fixtureSlot(u"D12"_s, u"12"_s, u"2024-05-17"_s, u"9"_s, u"10"_s, u"-100"_s, u"1"_s)};
+    main->reloadCalendar();
+    QVERIFY(f.settle());
+    QCOMPARE(allShownIds(main), shown);
+}
+
+void TestCalendarLoads::remindersOffCalendarTab()
+{
+    CalendarFixture f;
+    MainPrefs::nomToiletteur.write(*f.prefs, u"Julie"_s);
+    MainCalendar *main = f.open();
+    QVERIFY(main);
+    main->selectedIndex = 4;
+    const qsizetype before = f.service.requestLog().size();
+    main->reloadCalendar();
+    QVERIFY(f.settle());
+    QList<LoggedRequest> sent;
+    for (const LoggedRequest &r : f.service.requestLog().mid(before)) {
+        if (r.script == kV14 || r.script == QLatin1String("getRappel.php"))
+            sent.append(r);
+    }
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent.first().script, u"getRappel.php"_s);
+    QCOMPARE(sent.first().names(), QStringList{u"license"_s});
+}
+
+QTEST_MAIN(TestCalendarLoads)
+#include "tst_calendarloads.moc"

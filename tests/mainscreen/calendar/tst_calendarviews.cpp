@@ -1,0 +1,301 @@
+// The main screen's calendars on screen (offscreen): taps and long presses
+// reach the handlers with the groomer of the calendar touched, the "Tous"
+// calendars side by side, and the entry tiles' borders and tooltips.
+
+#include "support/calendarfixture.h"
+
+#include "mainscreen/calendar/calendartile.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+
+#include <functional>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+using Element = ScheduleHit::Element;
+
+namespace {
+
+// A point of the calendar where the hit test finds what `wanted` accepts.
+std::optional<QPoint> findPoint(const ScheduleView *view, const std::function<bool(const ScheduleHit &)> &wanted)
+{
+    const QSize size = view->viewport()->size();
+    for (int y = 1; y < size.height(); y += 3) {
+        for (int x = 1; x < size.width(); x += 3) {
+            if (wanted(view->hitTest(QPoint(x, y))))
+                return QPoint(x, y);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<QPoint> entryPoint(const ScheduleView *view, const QString &id)
+{
+    const auto *source = qobject_cast<const CalendarCaseHoraireDataSource *>(view->dataSource());
+    return findPoint(view, [&](const ScheduleHit &hit) {
+        return hit.element == Element::Appointment && hit.entries.size() == 1
+               && source->entry(hit.entries.first()).idCaseHoraire == id;
+    });
+}
+
+std::optional<QPoint> cellPoint(const ScheduleView *view, const QDateTime &at)
+{
+    return findPoint(view, [&](const ScheduleHit &hit) {
+        return hit.element == Element::CalendarCell && hit.dateTime == at;
+    });
+}
+
+struct Reached {
+    QString handler;           // "tap" or "long press"
+    QString id;                // the groomer id handed over
+    QString columnAtCall;      // idToiletteurColonne when the handler ran
+    CalendarTapDetails details;
+};
+
+std::shared_ptr<CaseHoraire> borderedSlot(const QString &borderColor, const QString &status)
+{
+    auto slot = std::make_shared<CaseHoraire>(
+        fixtureSlot(u"B1"_s, u"11"_s, u"2024-05-15"_s, u"9"_s, u"10"_s, u"1"_s, status));
+    slot->borderColor = borderColor;
+    return slot;
+}
+
+} // namespace
+
+class TestCalendarViews : public QObject {
+    Q_OBJECT
+private slots:
+    void touchReachesHandlers_data();
+    void touchReachesHandlers();
+    void tousCalendarsSideBySide();
+    void tileBorder_data();
+    void tileBorder();
+    void tilePainted();
+    void tileToolTip_data();
+    void tileToolTip();
+};
+
+void TestCalendarViews::touchReachesHandlers_data()
+{
+    QTest::addColumn<QString>("groomer");   // the groomer shown
+    QTest::addColumn<int>("column");        // "Tous" column touched, -1 for the one-groomer calendar
+    QTest::addColumn<QString>("gesture");   // "tap", "hold" or "right click"
+    QTest::addColumn<QString>("entry");     // the entry touched, "" for a cell
+    QTest::addColumn<QDateTime>("cell");    // the cell touched otherwise
+    QTest::addColumn<QString>("handler");
+    QTest::addColumn<QString>("groomerId"); // what the handler receives
+
+    // Early in the day, so it is on screen in the taller one-groomer slots too.
+    const QDateTime cellTime(QDate(2024, 5, 15), QTime(8, 30));
+    QTest::newRow("one groomer, tap on an entry")
+        << u"Marc"_s << -1 << u"tap"_s << u"M1"_s << QDateTime() << u"tap"_s << u"12"_s;
+    QTest::newRow("one groomer, press held on a cell")
+        << u"Marc"_s << -1 << u"hold"_s << QString() << cellTime << u"long press"_s << u"12"_s;
+    QTest::newRow("Tous, tap on an entry of column 2")
+        << u"Tous"_s << 2 << u"tap"_s << u"S1"_s << QDateTime() << u"tap"_s << u"13"_s;
+    QTest::newRow("Tous, right click on a cell of column 1")
+        << u"Tous"_s << 1 << u"right click"_s << QString() << cellTime << u"long press"_s << u"12"_s;
+    QTest::newRow("Tous, press held on an entry of column 0")
+        << u"Tous"_s << 0 << u"hold"_s << u"J2"_s << QDateTime() << u"long press"_s << u"11"_s;
+    QTest::newRow("Tous, tap on a cell of column 1")
+        << u"Tous"_s << 1 << u"tap"_s << QString() << cellTime << u"tap"_s << u"12"_s;
+}
+
+void TestCalendarViews::touchReachesHandlers()
+{
+    QFETCH(QString, groomer);
+    QFETCH(int, column);
+    QFETCH(QString, gesture);
+    QFETCH(QString, entry);
+    QFETCH(QDateTime, cell);
+    QFETCH(QString, handler);
+    QFETCH(QString, groomerId);
+
+    CalendarFixture f;
+    MainPrefs::nomToiletteur.write(*f.prefs, groomer);
+    MainCalendar *main = f.open();
+    QVERIFY(main);
+    ScheduleView *view = column < 0 ? f.singleView() : f.columnView(column);
+    QVERIFY(view && view->isVisible());
+    QCOMPARE(main->idToiletteurColonne, u"1"_s);
+
+    QList<Reached> reached;
+    QObject::connect(main, &MainCalendar::calendarTapped, main,
+                     [&](const CalendarTapDetails &d, const QString &id) {
+                         reached.append({u"tap"_s, id, main->idToiletteurColonne, d});
+                     });
+    QObject::connect(main, &MainCalendar::calendarLongPressed, main,
+                     [&](const CalendarTapDetails &d, const QString &id) {
+                         reached.append({u"long press"_s, id, main->idToiletteurColonne, d});
+                     });
+
+    const std::optional<QPoint> at = entry.isEmpty() ? cellPoint(view, cell) : entryPoint(view, entry);
+    QVERIFY2(at, "nothing of the kind on the calendar");
+    QWidget *surface = view->viewport();
+    if (gesture == QLatin1String("tap")) {
+        QTest::mouseClick(surface, Qt::LeftButton, {}, *at);
+    } else if (gesture == QLatin1String("right click")) {
+        QTest::mouseClick(surface, Qt::RightButton, {}, *at);
+    } else {
+        view->setLongPressInterval(30);
+        QSignalSpy held(view, &ScheduleView::longPressed);
+        QTest::mousePress(surface, Qt::LeftButton, {}, *at);
+        QVERIFY(held.wait());
+        QTest::mouseRelease(surface, Qt::LeftButton, {}, *at);
+    }
+
+    QCOMPARE(reached.size(), 1);
+    const Reached &r = reached.first();
+    QCOMPARE(r.handler, handler);
+    QCOMPARE(r.id, groomerId);
+    QCOMPARE(r.columnAtCall, groomerId);
+    if (entry.isEmpty()) {
+        QCOMPARE(r.details.targetElement, Element::CalendarCell);
+        QCOMPARE(r.details.date, cell);
+        QVERIFY(r.details.appointments.isEmpty());
+    } else {
+        QCOMPARE(r.details.targetElement, Element::Appointment);
+        QCOMPARE(r.details.appointments.size(), 1);
+        QCOMPARE(r.details.appointments.first().idCaseHoraire, entry);
+        QVERIFY(r.details.appointments.first().caseHoraire);
+    }
+    // The menus open where the press was.
+    QCOMPARE(main->tapPosition, surface->mapTo(surface->window(), *at));
+}
+
+void TestCalendarViews::tousCalendarsSideBySide()
+{
+    CalendarFixture f;
+    MainPrefs::nomToiletteur.write(*f.prefs, u"Tous"_s);
+    MainCalendar *main = f.open();
+    QVERIFY(main);
+    QVERIFY(!f.singleView()->isVisible());
+
+    const QStringList names{u"Julie"_s, u"Marc"_s, u"Sophie"_s};
+    const QList<QStringList> ids{{u"J1"_s, u"J2"_s}, {u"M1"_s}, {u"S1"_s}};
+    for (int i = 0; i < 3; ++i) {
+        QWidget *block = main->getCalendarToiletteur(i);
+        QVERIFY(block && block->isVisible());
+        auto *title = block->findChild<QLabel *>(u"calendarColumnTitle"_s);
+        QVERIFY(title && title->isVisible());
+        QCOMPARE(title->text(), names.at(i));
+        QCOMPARE(CalendarFixture::shownIds(f.columnView(i)), ids.at(i));
+        QCOMPARE(f.columnView(i)->controller(), main->listControllerToiletteur.at(i));
+    }
+    QCOMPARE(main->getCalendarToiletteur(3), nullptr); // "Tous" has no calendar of its own
+
+    // A groomer left out takes no room; the others share the width.
+    const int widthBefore = main->getCalendarToiletteur(0)->width();
+    main->toiletteursAffiches.remove(u"Marc"_s);
+    main->redraw();
+    QTRY_VERIFY(!main->getCalendarToiletteur(1)->isVisible());
+    QWidget *first = main->getCalendarToiletteur(0);
+    QWidget *third = main->getCalendarToiletteur(2);
+    QTRY_VERIFY(first->width() > widthBefore);
+    QVERIFY(qAbs(first->width() - third->width()) <= 2);
+    QVERIFY(third->geometry().left() - first->geometry().right() <= 4);
+
+    // Back to one groomer: one calendar, without a name above it.
+    main->onSelectToiletteuse(u"Marc"_s);
+    QVERIFY(f.settle());
+    QVERIFY(f.singleView()->isVisible());
+    QVERIFY(!first->isVisible());
+    QCOMPARE(CalendarFixture::shownIds(f.singleView()), QStringList{u"M1"_s});
+}
+
+void TestCalendarViews::tileBorder_data()
+{
+    QTest::addColumn<QString>("borderColor");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<bool>("withSlot");
+    QTest::addColumn<QColor>("colour");
+    QTest::addColumn<qreal>("width");
+
+    const QColor none(Qt::transparent);
+    QTest::newRow("mail sent: orange") << u"#FFA500"_s << u"3"_s << true << QColor(0xFF, 0xA5, 0x00) << qreal(4);
+    QTest::newRow("red, no hash") << u"e00e0e"_s << u"1"_s << true << QColor(0xE0, 0x0E, 0x0E) << qreal(4);
+    QTest::newRow("white") << u"#ffffff"_s << u"3"_s << true << none << qreal(2);
+    QTest::newRow("white in capitals") << u"#FFFFFF"_s << u"3"_s << true << none << qreal(2);
+    QTest::newRow("empty") << QString() << u"3"_s << true << none << qreal(2);
+    QTest::newRow("no colour: a word") << u"orange"_s << u"3"_s << true << none << qreal(2);
+    QTest::newRow("cancelled") << u"#FFA500"_s << u"99"_s << true << none << qreal(2);
+    QTest::newRow("no slot") << u"#FFA500"_s << u"3"_s << false << none << qreal(2);
+}
+
+void TestCalendarViews::tileBorder()
+{
+    QFETCH(QString, borderColor);
+    QFETCH(QString, status);
+    QFETCH(bool, withSlot);
+    QFETCH(QColor, colour);
+    QFETCH(qreal, width);
+
+    CalendarCaseHoraire entry = CalendarCaseHoraire::placeholder();
+    if (withSlot)
+        entry.caseHoraire = borderedSlot(borderColor, status);
+    const TileBorder border = appointmentBorder(entry);
+    QCOMPARE(border.colour.rgba(), colour.rgba());
+    QCOMPARE(border.width, width);
+}
+
+void TestCalendarViews::tilePainted()
+{
+    // The border lies inside the tile, over its fill.
+    auto paint = [](const QString &borderColor) {
+        CalendarCaseHoraire entry;
+        entry.couleurFond = QColor(0x30, 0x60, 0x90);
+        entry.caseHoraire = borderedSlot(borderColor, u"3"_s);
+        QImage image(60, 40, QImage::Format_ARGB32);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        ScheduleTile tile;
+        tile.rect = QRectF(0, 0, 60, 40);
+        appointmentBuilder(painter, tile, entry);
+        painter.end();
+        return image;
+    };
+    const QImage bordered = paint(u"#FFA500"_s);
+    QCOMPARE(bordered.pixelColor(0, 0), QColor(0xFF, 0xA5, 0x00));
+    QCOMPARE(bordered.pixelColor(3, 20), QColor(0xFF, 0xA5, 0x00));
+    QCOMPARE(bordered.pixelColor(56, 20), QColor(0xFF, 0xA5, 0x00));
+    QCOMPARE(bordered.pixelColor(30, 39), QColor(0xFF, 0xA5, 0x00));
+    QCOMPARE(bordered.pixelColor(4, 20), QColor(0x30, 0x60, 0x90));
+    const QImage plain = paint(u"#ffffff"_s);
+    QCOMPARE(plain.pixelColor(0, 0), QColor(0x30, 0x60, 0x90));
+    QCOMPARE(plain.pixelColor(30, 39), QColor(0x30, 0x60, 0x90));
+}
+
+void TestCalendarViews::tileToolTip_data()
+{
+    QTest::addColumn<int>("selectedIndex");
+    QTest::addColumn<bool>("withSlot");
+    QTest::addColumn<QString>("expected"); // "long": the slot's long text
+
+    QTest::newRow("calendar tab: the slot's long text") << 0 << true << u"long"_s;
+    QTest::newRow("clients tab: the slot's long text") << 1 << true << u"long"_s;
+    QTest::newRow("boarding tab: the entry's text") << 4 << true << u"texte de l'entrée"_s;
+    QTest::newRow("no slot: nothing") << 0 << false << QString();
+    QTest::newRow("no slot on the boarding tab: the entry's text") << 4 << false << u"texte de l'entrée"_s;
+}
+
+void TestCalendarViews::tileToolTip()
+{
+    QFETCH(int, selectedIndex);
+    QFETCH(bool, withSlot);
+    QFETCH(QString, expected);
+
+    CalendarCaseHoraire entry = CalendarCaseHoraire::placeholder();
+    entry.texte = u"texte de l'entrée"_s;
+    if (withSlot)
+        entry.caseHoraire = borderedSlot(QString(), u"3"_s);
+    if (expected == QLatin1String("long")) {
+        expected = *entry.caseHoraire->toStringLong();
+        QVERIFY(!expected.isEmpty() && expected != entry.texte);
+    }
+    QCOMPARE(appointmentToolTip(entry, selectedIndex), expected);
+}
+
+QTEST_MAIN(TestCalendarViews)
+#include "tst_calendarviews.moc"

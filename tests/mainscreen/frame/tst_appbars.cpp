@@ -1,0 +1,459 @@
+#include "support/framefixture.h"
+
+#include "platform/widgets/countbadge.h"
+#include "foundation/ui/multiselectdialog.h"
+#include "platform/widgets/wheeldatepicker.h"
+
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+
+using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(ScheduleViewKind)
+
+namespace {
+
+MainCalendar *openWith(FrameFixture &f, const QString &groomer)
+{
+    MainPrefs::nomToiletteur.write(*f.prefs, groomer);
+    MainCalendar *main = f.open();
+    [&] { QTRY_COMPARE(main->nomToiletteur, groomer); }();
+    return main;
+}
+
+void showTab(MainCalendar *main, int tab, int subPage = 0)
+{
+    main->selectedSubPage = subPage;
+    main->setSelectedIndex(tab);
+}
+
+QString searchText(const MainCalendar *main, const QString &name)
+{
+    const QHash<QString, const QString *> texts{
+        {u"searchClient"_s, &main->searchClient},   {u"searchRace"_s, &main->searchRace},
+        {u"searchSoins"_s, &main->searchSoins},     {u"searchAttente"_s, &main->searchAttente},
+        {u"searchRecu"_s, &main->searchRecu},       {u"searchModeleHoraire"_s, &main->searchModeleHoraire},
+        {u"searchDepense"_s, &main->searchDepense}};
+    return *texts.value(name);
+}
+
+bool badgeShown(QWidget *badge)
+{
+    auto *label = badge ? badge->findChild<QLabel *>(u"countBadge"_s) : nullptr;
+    return label && label->isVisible();
+}
+
+QStringList actionTexts(QMenu *menu)
+{
+    QStringList texts;
+    for (QAction *action : menu->actions())
+        texts.append(action->text());
+    return texts;
+}
+
+} // namespace
+
+class TestAppBars : public QObject {
+    Q_OBJECT
+private slots:
+    void dateJump_data();
+    void dateJump();
+    void viewMenuStoresTheView_data();
+    void viewMenuStoresTheView();
+    void viewMenuTemplatesAndDayTotal();
+    void groomerMenuSelectsTheGroomer();
+    void groomersShownSideBySide_data();
+    void groomersShownSideBySide();
+    void calendarAndBoardingTools_data();
+    void calendarAndBoardingTools();
+    void menuDotFollowsTheVersionCheck();
+    void searchBars_data();
+    void searchBars();
+    void waitingListAndReceiptsShareOneField();
+    void expenseDates_data();
+    void expenseDates();
+};
+
+void TestAppBars::dateJump_data()
+{
+    QTest::addColumn<QString>("groomer");
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("one groomer") << u"Julie"_s << 0 << false;
+    QTest::newRow("Tous: every groomer's calendar") << u"Tous"_s << 0 << false;
+    QTest::newRow("Tous on the boarding tab: the timeline only") << u"Tous"_s << 4 << false;
+    QTest::newRow("cancelled") << u"Tous"_s << 0 << true;
+}
+
+void TestAppBars::dateJump()
+{
+    QFETCH(QString, groomer);
+    QFETCH(int, tab);
+    QFETCH(bool, cancel);
+
+    FrameFixture f;
+    MainCalendar *main = openWith(f, groomer);
+    if (tab == 4)
+        f.showBoarding();
+    const QDate today(2024, 5, 15);
+    const QDate picked(2024, 6, 20);
+    const QString load = tab == 4 ? u"getCaseHorairePension_V1.php"_s : u"getCaseHoraireByToiletteurV14.php"_s;
+    const qsizetype loads = f.requests(load).size();
+    QList<QDate> before;
+    for (ScheduleController *c : std::as_const(main->listControllerToiletteur))
+        before.append(c->displayDate().date());
+
+    QTest::mouseClick(f.visibleButton(u"jumpButton"_s), Qt::LeftButton);
+    QTRY_VERIFY(FrameFixture::shownDialog(u"dateJumpDialog"_s));
+    QDialog *dialog = FrameFixture::shownDialog(u"dateJumpDialog"_s);
+    auto *calendar = dialog->findChild<QCalendarWidget *>(u"dateJumpCalendar"_s);
+    QCOMPARE(calendar->selectedDate(), today);
+    QCOMPARE(calendar->minimumDate(), QDate(2000, 1, 1));
+    QCOMPARE(calendar->maximumDate(), QDate(2101, 1, 1));
+    calendar->setSelectedDate(picked);
+    auto *buttons = dialog->findChild<QDialogButtonBox *>();
+    QTest::mouseClick(buttons->button(cancel ? QDialogButtonBox::Cancel : QDialogButtonBox::Ok), Qt::LeftButton);
+    QTRY_VERIFY(!FrameFixture::shownDialog(u"dateJumpDialog"_s));
+
+    if (cancel) {
+        QCOMPARE(main->selectedDate, QDateTime(today, QTime(10, 0)));
+        for (qsizetype i = 0; i < before.size(); ++i)
+            QCOMPARE(main->listControllerToiletteur[i]->displayDate().date(), before[i]);
+        return;
+    }
+    QCOMPARE(main->selectedDate, QDateTime(picked, QTime(0, 0)));
+    QCOMPARE(main->mainController->displayDate().date(), picked);
+    const bool everyGroomer = groomer == u"Tous"_s && tab == 0;
+    QCOMPARE(main->listControllerToiletteur.size(), 3);
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        ScheduleController *c = main->listControllerToiletteur[i];
+        QCOMPARE(c->displayDate().date(), everyGroomer || c == main->mainController ? picked : before[i]);
+        if (everyGroomer)
+            QCOMPARE(c->selectedDate(), QDateTime(picked, QTime(0, 0)));
+    }
+    if (tab == 4) {
+        QCOMPARE(main->mainController, main->pensionController);
+        QCOMPARE(main->pensionController->displayDate().date(), picked);
+    }
+    // The calendars report their new days, and that loads them.
+    QTRY_VERIFY(f.requests(load).size() > loads);
+    const QString first = f.lastValue(load, u"dateDebut"_s);
+    QCOMPARE(first, tab == 4 ? u"2024-06-20"_s : u"2024-06-16"_s);
+}
+
+void TestAppBars::viewMenuStoresTheView_data()
+{
+    QTest::addColumn<QString>("groomer");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<ScheduleViewKind>("view");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("day") << u"Julie"_s << u"Jour"_s << ScheduleViewKind::Day << u"CalendarView.day"_s;
+    QTest::newRow("work week") << u"Julie"_s << u"Semaine ouvrable"_s << ScheduleViewKind::WorkWeek
+                               << u"CalendarView.workWeek"_s;
+    QTest::newRow("month for every Tous calendar") << u"Tous"_s << u"Mois"_s << ScheduleViewKind::Month
+                                                   << u"CalendarView.month"_s;
+    QTest::newRow("week") << u"Tous"_s << u"Semaine"_s << ScheduleViewKind::Week << u"CalendarView.week"_s;
+}
+
+void TestAppBars::viewMenuStoresTheView()
+{
+    QFETCH(QString, groomer);
+    QFETCH(QString, entry);
+    QFETCH(ScheduleViewKind, view);
+    QFETCH(QString, stored);
+
+    FrameFixture f;
+    MainCalendar *main = openWith(f, groomer);
+    if (view == ScheduleViewKind::Week) {
+        main->onViewMenuSelected(u"day"_s);
+        QCOMPARE(main->calendarView, ScheduleViewKind::Day);
+    }
+    QTest::mouseClick(f.visibleButton(u"viewMenuButton"_s), Qt::LeftButton);
+    QTRY_VERIFY(FrameFixture::shownMenu(u"viewMenu"_s));
+    QMenu *menu = FrameFixture::shownMenu(u"viewMenu"_s);
+    QCOMPARE(actionTexts(menu), (QStringList{u"Jour"_s, u"Semaine"_s, u"Semaine ouvrable"_s, u"Mois"_s,
+                                             u"Appliquer horaire"_s, u"Total journée $"_s}));
+    QVERIFY(FrameFixture::choose(menu, entry));
+
+    QCOMPARE(main->calendarView, view);
+    QCOMPARE(main->calendarViewOnReturn, view);
+    QCOMPARE(f.prefs->textValue(u"lastCalendarView"_s), stored);
+    if (groomer == u"Tous"_s) {
+        for (ScheduleController *c : std::as_const(main->listControllerToiletteur)) {
+            QCOMPARE(c->view(), view);
+            QCOMPARE(c->displayDate(), main->selectedDate);
+        }
+    } else {
+        QCOMPARE(main->mainController->view(), view);
+    }
+}
+
+void TestAppBars::viewMenuTemplatesAndDayTotal()
+{
+    FrameFixture f;
+    MainCalendar *main = openWith(f, u"Marc"_s);
+    QSignalSpy total(main, &MainCalendar::statsMessageRequested);
+    main->selectedDate = QDateTime(QDate(2024, 5, 17), QTime(13, 30));
+
+    QTest::mouseClick(f.visibleButton(u"viewMenuButton"_s), Qt::LeftButton);
+    QTRY_VERIFY(FrameFixture::shownMenu(u"viewMenu"_s));
+    QVERIFY(FrameFixture::choose(FrameFixture::shownMenu(u"viewMenu"_s), u"Total journée $"_s));
+    QCOMPARE(total.size(), 1);
+    QCOMPARE(total[0], (QVariantList{u"2024-05-17"_s, u"2024-05-17"_s, u"12"_s}));
+
+    QTest::mouseClick(f.visibleButton(u"viewMenuButton"_s), Qt::LeftButton);
+    QTRY_VERIFY(FrameFixture::shownMenu(u"viewMenu"_s));
+    QVERIFY(FrameFixture::choose(FrameFixture::shownMenu(u"viewMenu"_s), u"Appliquer horaire"_s));
+    // The template screen works on the selected time; the view stays.
+    QCOMPARE(main->menuDate, main->selectedDate);
+    QCOMPARE(main->calendarView, ScheduleViewKind::Week);
+}
+
+void TestAppBars::groomerMenuSelectsTheGroomer()
+{
+    FrameFixture f;
+    MainCalendar *main = openWith(f, u"Julie"_s);
+    QCOMPARE(f.findIn<QLabel>(u"calendarBar"_s, u"groomerName"_s)->text(), u"Julie"_s);
+    QVERIFY(!f.findIn<QWidget>(u"calendarBar"_s, u"chooseShownButton"_s)->isVisible());
+    const qsizetype loads = f.requests(u"getCaseHoraireByToiletteurV14.php"_s).size();
+
+    QTest::mouseClick(f.visibleButton(u"groomerButton"_s), Qt::LeftButton);
+    QTRY_VERIFY(FrameFixture::shownMenu(u"groomerMenu"_s));
+    QMenu *menu = FrameFixture::shownMenu(u"groomerMenu"_s);
+    QCOMPARE(actionTexts(menu), (QStringList{u"Julie"_s, u"Marc"_s, u"Sophie"_s, u"Tous"_s}));
+    QVERIFY(FrameFixture::choose(menu, u"Marc"_s));
+
+    QCOMPARE(main->nomToiletteur, u"Marc"_s);
+    QTRY_VERIFY(f.requests(u"getCaseHoraireByToiletteurV14.php"_s).size() > loads);
+    QCOMPARE(f.lastValue(u"getCaseHoraireByToiletteurV14.php"_s, u"idToiletteur"_s), u"12"_s);
+    QCOMPARE(f.findIn<QLabel>(u"calendarBar"_s, u"groomerName"_s)->text(), u"Marc"_s);
+}
+
+void TestAppBars::groomersShownSideBySide_data()
+{
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("OK with none ticked: no calendar at all") << true;
+    QTest::newRow("CANCEL changes nothing") << false;
+}
+
+void TestAppBars::groomersShownSideBySide()
+{
+    QFETCH(bool, ok);
+
+    FrameFixture f;
+    MainCalendar *main = openWith(f, u"Tous"_s);
+    QTRY_VERIFY(!main->isRefreshing);
+    const QSet<QString> every{u"Julie"_s, u"Marc"_s, u"Sophie"_s};
+    QCOMPARE(main->toiletteursAffiches, every);
+    const qsizetype loads = f.requests(u"getCaseHoraireByToiletteurV14.php"_s).size();
+
+    QTest::mouseClick(f.visibleButton(u"chooseShownButton"_s), Qt::LeftButton);
+    QTRY_VERIFY(FrameFixture::shownDialog(u"shownGroomersDialog"_s));
+    auto *dialog = qobject_cast<MultiSelectDialogBase *>(FrameFixture::shownDialog(u"shownGroomersDialog"_s));
+    QCOMPARE(dialog->title(), u"Toiletteurs à afficher"_s);
+    QCOMPARE(dialog->checkBoxes().size(), 3);
+    for (QCheckBox *box : dialog->checkBoxes()) {
+        QVERIFY(box->isChecked());
+        box->click();
+    }
+    for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
+        if (button->text() == (ok ? u"OK"_s : u"CANCEL"_s))
+            button->click();
+    }
+    QTRY_VERIFY(!FrameFixture::shownDialog(u"shownGroomersDialog"_s));
+
+    QCOMPARE(main->toiletteursAffiches, ok ? QSet<QString>() : every);
+    if (ok) {
+        // All groomers again, from the web service.
+        QTRY_VERIFY(f.requests(u"getCaseHoraireByToiletteurV14.php"_s).size() > loads);
+        QCOMPARE(f.lastValue(u"getCaseHoraireByToiletteurV14.php"_s, u"idToiletteur"_s), u"1001"_s);
+    }
+}
+
+void TestAppBars::calendarAndBoardingTools_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("groomer");
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<bool>("turns"); // the previous and next arrows of the bar
+
+    QTest::newRow("calendar, landscape") << 0 << u"Julie"_s << QSize(1200, 800) << true;
+    QTest::newRow("calendar, portrait") << 0 << u"Tous"_s << QSize(700, 900) << false;
+    QTest::newRow("boarding, landscape") << 4 << u"Julie"_s << QSize(1200, 800) << true;
+    QTest::newRow("boarding, portrait") << 4 << u"Julie"_s << QSize(700, 900) << false;
+}
+
+void TestAppBars::calendarAndBoardingTools()
+{
+    QFETCH(int, tab);
+    QFETCH(QString, groomer);
+    QFETCH(QSize, window);
+    QFETCH(bool, turns);
+
+    FrameFixture f;
+    MainCalendar *main = openWith(f, groomer);
+    if (tab == 4)
+        f.showBoarding();
+    f.navigator.resize(window);
+    QTRY_COMPARE(main->size(), window);
+
+    const QString bar = tab == 4 ? u"boardingBar"_s : u"calendarBar"_s;
+    QVERIFY(f.find(bar)->isVisible());
+    QCOMPARE(f.findIn(bar, u"previousButton"_s)->isVisible(), turns);
+    QCOMPARE(f.findIn(bar, u"nextButton"_s)->isVisible(), turns);
+    QVERIFY(f.findIn(bar, u"jumpButton"_s)->isVisible());
+    const auto *previous = f.findIn<QAbstractButton>(bar, u"previousButton"_s);
+    QCOMPARE(previous->toolTip(), tab == 4 ? u"Préc."_s : u"Semaine précédente"_s);
+    if (tab == 0) {
+        QCOMPARE(f.findIn(bar, u"chooseShownButton"_s)->isVisible(), groomer == u"Tous"_s);
+        QVERIFY(f.findIn(bar, u"viewMenuButton"_s)->isVisible());
+    } else {
+        QCOMPARE(f.findIn<QLabel>(bar, u"boardingTitle"_s)->text(), u"Pensions"_s);
+    }
+}
+
+void TestAppBars::menuDotFollowsTheVersionCheck()
+{
+    FrameFixture f;
+    MainCalendar *main = f.open();
+    // The stand-in knows a newer version than this one.
+    QCOMPARE(main->latestVersion, u"4.0.0"_s);
+    auto *dot = f.findIn<CountBadge>(u"calendarBar"_s, u"menuBadge"_s);
+    QVERIFY(badgeShown(dot));
+
+    f.service.store().latestVersion = MainCalendar::appVersion();
+    main->getLatestVersion();
+    QTRY_COMPARE(main->latestVersion, MainCalendar::appVersion());
+    QVERIFY(!badgeShown(dot));
+
+    // Before any reply the dot shows.
+    main->latestVersion.clear();
+    main->redraw();
+    QVERIFY(badgeShown(dot));
+}
+
+void TestAppBars::searchBars_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<int>("subPage");
+    QTest::addColumn<QString>("bar");
+    QTest::addColumn<QString>("hint");
+    QTest::addColumn<QString>("text"); // the state text the field writes
+
+    QTest::newRow("clients") << 1 << 0 << u"clientsBar"_s << u"Recherche client"_s << u"searchClient"_s;
+    QTest::newRow("breeds") << 2 << 0 << u"racesBar"_s << u"Recherche race"_s << u"searchRace"_s;
+    QTest::newRow("services") << 3 << 0 << u"soinsBar"_s << u"Recherche soins"_s << u"searchSoins"_s;
+    QTest::newRow("waiting list") << 5 << 6 << u"attenteRecuBar"_s << u"Recherche liste d'attente"_s
+                                  << u"searchAttente"_s;
+    QTest::newRow("templates") << 5 << 7 << u"modelesBar"_s << u"Rechercher horaire"_s << u"searchModeleHoraire"_s;
+    QTest::newRow("expenses") << 5 << 8 << u"expensesBar"_s << u"Rechercher dépense"_s << u"searchDepense"_s;
+    QTest::newRow("receipts") << 5 << 9 << u"attenteRecuBar"_s << u"Rechercher reçu"_s << u"searchRecu"_s;
+}
+
+void TestAppBars::searchBars()
+{
+    QFETCH(int, tab);
+    QFETCH(int, subPage);
+    QFETCH(QString, bar);
+    QFETCH(QString, hint);
+    QFETCH(QString, text);
+
+    FrameFixture f;
+    MainCalendar *main = f.open();
+    showTab(main, tab, subPage);
+    QVERIFY(f.find(bar)->isVisible());
+    auto *field = f.findIn<QLineEdit>(bar, u"searchField"_s);
+    auto *clear = f.findIn<QWidget>(bar, u"clearButton"_s);
+    QCOMPARE(field->placeholderText(), hint);
+    QVERIFY(!clear->isVisible());
+    // The side menu opens from every bar.
+    QVERIFY(f.findIn(bar, u"menuButton"_s)->isVisible());
+
+    field->setFocus();
+    QTest::keyClicks(field, u"pe"_s);
+    QCOMPARE(searchText(main, text), u"pe"_s);
+    QVERIFY(clear->isVisible());
+    QVERIFY(field->hasFocus()); // typing redraws, the field keeps the keyboard
+
+    QTest::mouseClick(clear, Qt::LeftButton);
+    QCOMPARE(field->text(), QString());
+    QCOMPARE(searchText(main, text), QString());
+    QVERIFY(!clear->isVisible());
+}
+
+void TestAppBars::waitingListAndReceiptsShareOneField()
+{
+    FrameFixture f;
+    MainCalendar *main = f.open();
+    showTab(main, 5, 6);
+    auto *field = f.findIn<QLineEdit>(u"attenteRecuBar"_s, u"searchField"_s);
+    QTest::keyClicks(field, u"Rex"_s);
+    QCOMPARE(main->searchAttente, u"Rex"_s);
+
+    // The receipts page shows the same text, and keeps its own search until typed in.
+    showTab(main, 5, 9);
+    QCOMPARE(field->text(), u"Rex"_s);
+    QVERIFY(f.findIn(u"attenteRecuBar"_s, u"clearButton"_s)->isVisible());
+    QCOMPARE(main->searchRecu, QString());
+    QTest::keyClicks(field, u"a"_s);
+    QCOMPARE(main->searchRecu, u"Rexa"_s);
+    QCOMPARE(main->searchAttente, u"Rex"_s);
+
+    // "Effacer" on the waiting list lists it whole again.
+    showTab(main, 5, 6);
+    QTest::mouseClick(f.findIn<QWidget>(u"attenteRecuBar"_s, u"clearButton"_s), Qt::LeftButton);
+    QCOMPARE(main->searchAttente, QString());
+    QCOMPARE(main->searchRecu, u"Rexa"_s);
+    QTRY_COMPARE(f.lastValue(u"searchAttenteV2.php"_s, u"search"_s), QString());
+}
+
+void TestAppBars::expenseDates_data()
+{
+    QTest::addColumn<QString>("field"); // "start" or "end"
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QDate>("wheelStart");
+    QTest::addColumn<QDate>("picked");
+
+    QTest::newRow("start from its text") << u"start"_s << u"2024-05-01"_s << QDate(2024, 5, 1) << QDate(2023, 12, 31);
+    QTest::newRow("empty end starts at 2000-01-01") << u"end"_s << QString() << QDate(2000, 1, 1) << QDate(2025, 2, 28);
+    QTest::newRow("before the range: its first day") << u"start"_s << u"1850-03-03"_s << QDate(1900, 1, 1)
+                                                     << QDate(1900, 1, 2);
+    // A start after the end is sent as chosen.
+    QTest::newRow("start after the end") << u"start"_s << u"2024-05-01"_s << QDate(2024, 5, 1) << QDate(2030, 1, 1);
+}
+
+void TestAppBars::expenseDates()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, before);
+    QFETCH(QDate, wheelStart);
+    QFETCH(QDate, picked);
+
+    FrameFixture f;
+    MainCalendar *main = f.open();
+    QCOMPARE(main->dateDebutDepense->text(), u"2023-05-16"_s);
+    QCOMPARE(main->dateFinDepense->text(), u"2024-05-25"_s);
+    showTab(main, 5, 8);
+    QLineEdit *date = field == u"start"_s ? main->dateDebutDepense : main->dateFinDepense;
+    QVERIFY(date->isVisible());
+    date->setText(before);
+
+    QTest::mouseClick(date, Qt::LeftButton);
+    QTRY_VERIFY(FrameFixture::shownDialog(u"expenseDatePicker"_s));
+    auto *picker = qobject_cast<WheelDatePickerDialog *>(FrameFixture::shownDialog(u"expenseDatePicker"_s));
+    QCOMPARE(picker->date(), wheelStart);
+    picker->setDate(picked);
+    picker->accept();
+
+    QCOMPARE(date->text(), picked.toString(Qt::ISODate));
+    const QString sent = field == u"start"_s ? u"dateDebut"_s : u"dateFin"_s;
+    QTRY_COMPARE(f.lastValue(u"searchDepense_V1.php"_s, sent), picked.toString(Qt::ISODate));
+}
+
+QTEST_MAIN(TestAppBars)
+#include "tst_appbars.moc"

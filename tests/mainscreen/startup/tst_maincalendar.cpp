@@ -1,0 +1,645 @@
+#include "support/startupfixture.h"
+
+#include "platform/widgets/loadingoverlay.h"
+#include "mainscreen/login/loginpage.h"
+#include "mainscreen/maincalendar.h"
+#include "foundation/settings/mainpreferences.h"
+#include "foundation/service/form.h"
+#include "mainscreen/login/welcomepage.h"
+
+#include <QFile>
+
+using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(Fault)
+Q_DECLARE_METATYPE(ScheduleViewKind)
+
+namespace {
+
+QString demoKey(StartupFixture &f)
+{
+    return f.service.store().account.key;
+}
+
+// Opens the main screen with key and waits until its start-up chain has run
+// to the first calendar load (or as far as it goes within the time limit).
+MainCalendar *openMain(StartupFixture &f, const QString &key)
+{
+    auto *main = new MainCalendar(f.app, key);
+    f.navigator.push(main);
+    return main;
+}
+
+void waitForFirstLoad(StartupFixture &f, MainCalendar *main)
+{
+    QTRY_VERIFY(f.scripts().contains(QStringLiteral("getCaseHoraireByToiletteurV14.php")));
+    QTRY_VERIFY(!main->isLoading);
+    QTRY_VERIFY(f.scripts().contains(QStringLiteral("getNbAttente_V1.php")));
+}
+
+// Until every request of the start-up has reached the stand-in.
+void waitForStartupEnd(StartupFixture &f, MainCalendar *main)
+{
+    waitForFirstLoad(f, main);
+    QTRY_VERIFY(f.scripts().contains(QStringLiteral("getLatestVersionWindows.php")));
+    QTRY_VERIFY(f.scripts().contains(QStringLiteral("getCaseHoraireByToiletteurV14_localBackup.php")));
+    QTRY_VERIFY(f.scripts().contains(QStringLiteral("getToiletteurPension.php")));
+}
+
+// Posts a request of its own and waits until the stand-in has it: what was
+// posted before has reached it by then.
+void settle(StartupFixture &f)
+{
+    static int serial = 0;
+    const QString marker = QStringLiteral("settle-%1.php").arg(++serial);
+    f.web->post(marker, Form(), nullptr, {});
+    QTRY_VERIFY(f.scripts().contains(marker));
+}
+
+QStringList scriptsAfter(const StartupFixture &f, qsizetype from)
+{
+    return f.scripts().mid(from);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+} // namespace
+
+class TestMainCalendar : public QObject {
+    Q_OBJECT
+private slots:
+    void startupOrderAndFields();
+    void refusalLoadsNothing_data();
+    void refusalLoadsNothing();
+    void refusalOffersOtherAccount();
+    void groomerSelection_data();
+    void groomerSelection();
+    void preferenceDefaultsOnEmptyStore();
+    void storedPreferences_data();
+    void storedPreferences();
+    void refreshTick_data();
+    void refreshTick();
+    void resumeReloadsAfterDelay_data();
+    void resumeReloadsAfterDelay();
+    void backupWritten();
+    void backupKeptOnBadReply_data();
+    void backupKeptOnBadReply();
+    void backupRangeAndGroomer_data();
+    void backupRangeAndGroomer();
+    void calendarHours_data();
+    void calendarHours();
+    void versionCheck_data();
+    void versionCheck();
+    void offlineOpener();
+    void logoutKeepsDisplayPreferences();
+    void overlayEndsOffScreen();
+};
+
+void TestMainCalendar::startupOrderAndFields()
+{
+    StartupFixture f;
+    MainCalendar *main = openMain(f, demoKey(f));
+    // Rights are unknown until the re-validation answers.
+    QCOMPARE(main->typeCompte, QString());
+    QVERIFY(main->isLoading);
+    waitForFirstLoad(f, main);
+
+    const QStringList s = f.scripts();
+    const int validate = firstIndex(s, QStringLiteral("validateLicenseKeyAndOptions.php"));
+    const int params = firstIndex(s, QStringLiteral("getParam_V10.php"));
+    const int statuts = firstIndex(s, QStringLiteral("getStatut.php"));
+    const int groomers = firstIndex(s, QStringLiteral("getToiletteurBySessionV3.php"));
+    const int pension = firstIndex(s, QStringLiteral("getToiletteurPension.php"));
+    const int count = firstIndex(s, QStringLiteral("getNbAttente_V1.php"));
+    const int calendar = firstIndex(s, QStringLiteral("getCaseHoraireByToiletteurV14.php"));
+    QCOMPARE(validate, 0);
+    QVERIFY(params > validate && statuts > validate);
+    QVERIFY(groomers > params && groomers > statuts);
+    QVERIFY(pension > params && pension > statuts);
+    QVERIFY(count > groomers);
+    QVERIFY(calendar > groomers);
+
+    const LoggedRequest revalidation = f.service.requestLog().at(validate);
+    QCOMPARE(revalidation.names(), (QStringList{u"license"_s, u"username"_s, u"password"_s}));
+    QCOMPARE(revalidation.value(QStringLiteral("license")), demoKey(f));
+    QCOMPARE(revalidation.value(QStringLiteral("username")), QStringLiteral("000000000000TEST"));
+    QCOMPARE(revalidation.value(QStringLiteral("password")), QStringLiteral("000000000000TEST"));
+
+    const DemoStore::Account account = f.service.store().account;
+    const LoggedRequest groomerLoad = f.service.requestLog().at(groomers);
+    QCOMPARE(groomerLoad.names(), (QStringList{u"license"_s, u"idToiletteur"_s, u"typeCompte"_s}));
+    QCOMPARE(groomerLoad.value(QStringLiteral("idToiletteur")), account.idToiletteur);
+    QCOMPARE(groomerLoad.value(QStringLiteral("typeCompte")), account.typeCompte);
+    QCOMPARE(f.service.requestLog().at(pension).names(), QStringList{u"license"_s});
+    QCOMPARE(f.service.requestLog().at(count).names(), QStringList{u"license"_s});
+
+    // The week the calendar area shows, for the user's own groomer.
+    const LoggedRequest first = f.service.requestLog().at(calendar);
+    QCOMPARE(first.names(), (QStringList{u"license"_s, u"idToiletteur"_s, u"dateDebut"_s, u"dateFin"_s}));
+    QCOMPARE(first.value(QStringLiteral("idToiletteur")), account.idToiletteur);
+    QCOMPARE(first.value(QStringLiteral("dateDebut")), QStringLiteral("2024-05-12"));
+    QCOMPARE(first.value(QStringLiteral("dateFin")), QStringLiteral("2024-05-18"));
+
+    QCOMPARE(main->typeCompte, account.typeCompte);
+    QCOMPARE(main->idToiletteurSession, account.idToiletteur);
+    QCOMPARE(main->listToiletteur.size(), f.service.store().toiletteurs.size() + 1);
+    QCOMPARE(main->listToiletteur.last(), QStringLiteral("Tous"));
+    QCOMPARE(main->listIdToiletteur.last(), QStringLiteral("1001"));
+    QCOMPARE(main->listControllerToiletteur.value(0), main->mainController);
+    QTRY_COMPARE(main->listIdToiletteurPension.size(), f.service.store().toiletteursPension.size());
+    QVERIFY(!main->listIdToiletteurPension.contains(QStringLiteral("1001")));
+    QTRY_COMPARE(main->nbListeAttente, int(f.service.store().attentes.size()));
+    QTRY_COMPARE(main->listStatut.size(), f.service.store().statuts.size());
+    QVERIFY(main->refreshTimer);
+    QCOMPARE(main->refreshTimer->intervalMs(), 5 * 60 * 1000);
+}
+
+void TestMainCalendar::refusalLoadsNothing_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("setFault");
+    QTest::addColumn<Fault>("fault");
+    QTest::addColumn<bool>("timerStarts");
+
+    QTest::newRow("unknown key") << QStringLiteral("OLD-KEY") << false << Fault{} << true;
+    QTest::newRow("error inside a field") << QString() << true
+                                          << Fault{200, 0, QByteArray("succes~a~b~11~admin~terror"), std::nullopt, false}
+                                          << true;
+    QTest::newRow("too few fields") << QString() << true << Fault{200, 0, QByteArray("succes~salon~x~11~admin"), std::nullopt, false}
+                                    << true;
+    QTest::newRow("connection dropped") << QString() << true << Fault{std::nullopt, 0, std::nullopt, std::nullopt, true}
+                                        << false;
+}
+
+void TestMainCalendar::refusalLoadsNothing()
+{
+    QFETCH(QString, key);
+    QFETCH(bool, setFault);
+    QFETCH(Fault, fault);
+    QFETCH(bool, timerStarts);
+
+    StartupFixture f;
+    if (setFault)
+        f.service.setFault(QStringLiteral("validateLicenseKeyAndOptions.php"), fault);
+    MainCalendar *main = openMain(f, key.isEmpty() ? demoKey(f) : key);
+
+    QTRY_VERIFY(StartupFixture::shownDialog(QStringLiteral("doubleActionDialog")));
+    QDialog *dialog = StartupFixture::shownDialog(QStringLiteral("doubleActionDialog"));
+    QCOMPARE(StartupFixture::labelText(dialog, QStringLiteral("dialogTitle")), QStringLiteral("Problème de connexion"));
+    QCOMPARE(StartupFixture::labelText(dialog, QStringLiteral("dialogMessage")),
+             QStringLiteral("Un problème de connexion est survenu, voici vos options:"));
+    for (const char *text : {"fermer", "Mode Hors ligne", "Se connecter avec un autre compte"})
+        QVERIFY2(StartupFixture::button(dialog, QString::fromUtf8(text)), text);
+
+    // (A dropped connection is sent again once by the network layer.)
+    for (const QString &script : f.scripts())
+        QCOMPARE(script, QStringLiteral("validateLicenseKeyAndOptions.php"));
+    QCOMPARE(main->typeCompte, QString());
+    QCOMPARE(main->idToiletteur, QStringLiteral("-1"));
+    QVERIFY(!main->isLoading);
+    QCOMPARE(bool(main->refreshTimer), timerStarts);
+
+    // A tick finds no groomer: the count is all it asks for.
+    if (timerStarts) {
+        const qsizetype before = f.scripts().size();
+        f.clock.advance(MainCalendar::refreshIntervalMs);
+        QTRY_COMPARE(scriptsAfter(f, before), QStringList{u"getNbAttente_V1.php"_s});
+    }
+    StartupFixture::button(dialog, QStringLiteral("fermer"))->click();
+    QTRY_VERIFY(!StartupFixture::shownDialog());
+    QCOMPARE(f.currentPage<MainCalendar>(), main);
+}
+
+void TestMainCalendar::refusalOffersOtherAccount()
+{
+    StartupFixture f;
+    f.secrets.setValue(licenseKeyName, QStringLiteral("OLD-KEY"));
+    openMain(f, QStringLiteral("OLD-KEY"));
+    QTRY_VERIFY(StartupFixture::shownDialog(QStringLiteral("doubleActionDialog")));
+    StartupFixture::button(StartupFixture::shownDialog(), QStringLiteral("Se connecter avec un autre compte"))->click();
+
+    QTRY_VERIFY(StartupFixture::shownDialog(QStringLiteral("confirmDialog")));
+    QDialog *confirm = StartupFixture::shownDialog(QStringLiteral("confirmDialog"));
+    QCOMPARE(StartupFixture::labelText(confirm, QStringLiteral("dialogTitle")), QStringLiteral("Déconnexion"));
+    StartupFixture::button(confirm, QStringLiteral("Déconnexion"))->click();
+
+    QTRY_VERIFY(f.currentPage<LoginPage>());
+    QCOMPARE(f.navigator.depth(), 1);
+    QVERIFY(!f.secrets.contains(licenseKeyName));
+}
+
+void TestMainCalendar::groomerSelection_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QString>("storedName");
+    QTest::addColumn<QStringList>("listToiletteur");
+    QTest::addColumn<QString>("nomToiletteur");
+    QTest::addColumn<QString>("idToiletteur");
+
+    const QByteArray two = R"([{"idToiletteur":"21","prenomToiletteur":"Anne"},{"idToiletteur":"22","prenomToiletteur":"Marc"}])";
+    const QStringList names{u"Anne"_s, u"Marc"_s, u"Tous"_s};
+    QTest::newRow("nothing stored: the first groomer") << two << u""_s << names << u"Anne"_s << u"21"_s;
+    QTest::newRow("stored groomer") << two << u"Marc"_s << names << u"Marc"_s << u"22"_s;
+    QTest::newRow("stored Tous") << two << u"Tous"_s << names << u"Tous"_s << u"1001"_s;
+    QTest::newRow("stored name gone: the first groomer") << two << u"Zoé"_s << names << u"Anne"_s << u"21"_s;
+    QTest::newRow("no groomer: Tous") << QByteArray("[]") << u""_s << QStringList{u"Tous"_s} << u"Tous"_s << u"1001"_s;
+}
+
+void TestMainCalendar::groomerSelection()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(QString, storedName);
+    QFETCH(QStringList, listToiletteur);
+    QFETCH(QString, nomToiletteur);
+    QFETCH(QString, idToiletteur);
+
+    StartupFixture f;
+    f.service.setFault(QStringLiteral("getToiletteurBySessionV3.php"), Fault{200, 0, reply, QByteArray("application/json"), false});
+    MainPrefs::nomToiletteur.write(*f.prefs, storedName);
+    MainCalendar *main = openMain(f, demoKey(f));
+    waitForFirstLoad(f, main);
+
+    QCOMPARE(main->listToiletteur, listToiletteur);
+    QCOMPARE(main->nomToiletteur, nomToiletteur);
+    QCOMPARE(main->idToiletteur, idToiletteur);
+    const LoggedRequest load = f.service.requestLog().at(firstIndex(f.scripts(), QStringLiteral("getCaseHoraireByToiletteurV14.php")));
+    QCOMPARE(load.value(QStringLiteral("idToiletteur")), idToiletteur);
+    // The preference keeps the name it was given.
+    QCOMPARE(MainPrefs::nomToiletteur.read(*f.prefs), storedName);
+}
+
+void TestMainCalendar::preferenceDefaultsOnEmptyStore()
+{
+    StartupFixture f;
+    MainCalendar *main = openMain(f, demoKey(f));
+    // Values at construction hold until the preferences are read.
+    QCOMPARE(main->fontSize, 10.0);
+    QCOMPARE(main->savedBackup, QStringLiteral("2000-01-01 00:00"));
+    QVERIFY(main->groupRdvWeek && main->groupRdvDay && main->infoAbrege);
+    waitForFirstLoad(f, main);
+
+    QCOMPARE(main->fontSize, 14.0);
+    QCOMPARE(main->echelle, 15.0);
+    QCOMPARE(main->cellHeight, 35.0);
+    QCOMPARE(main->timeInterval, 15);
+    QVERIFY(!main->groupRdvWeek && !main->groupRdvDay && !main->infoAbrege);
+    QCOMPARE(main->nonWorkingDays, QList<int>());
+    QVERIFY(!main->hideMonday && !main->hideSunday);
+    QCOMPARE(main->pensionCellHeight, 35.0);
+    QCOMPARE(main->pensionCellWidth, 100.0);
+    QCOMPARE(main->pensionCellEchelle, 60);
+    QCOMPARE(main->pensionTimeFormat, QStringLiteral("HH"));
+    QCOMPARE(main->pensionNbDays, 7);
+    QCOMPARE(main->mapApp, QString());
+    QCOMPARE(main->calendarView, ScheduleViewKind::Week);
+    QCOMPARE(main->mainController->view(), ScheduleViewKind::Week);
+    // "" is not a groomer: the first one is selected, and that name stored.
+    QCOMPARE(main->nomToiletteur, main->listToiletteur.first());
+    QCOMPARE(MainPrefs::nomToiletteur.read(*f.prefs), QString());
+}
+
+void TestMainCalendar::storedPreferences_data()
+{
+    QTest::addColumn<QVariantMap>("stored");
+    QTest::addColumn<QString>("pensionTimeFormat");
+    QTest::addColumn<QList<int>>("nonWorkingDays");
+    QTest::addColumn<ScheduleViewKind>("view");
+
+    QTest::newRow("half-hour boarding scale") << QVariantMap{{u"pensionCellEchelle"_s, 30}} << u"HH:mm"_s << QList<int>()
+                                              << ScheduleViewKind::Week;
+    QTest::newRow("Sunday and Monday hidden, Monday first")
+        << QVariantMap{{u"hideSunday"_s, true}, {u"hideMonday"_s, true}} << u"HH"_s << QList<int>{1, 7} << ScheduleViewKind::Week;
+    QTest::newRow("stored day view") << QVariantMap{{u"lastCalendarView"_s, u"CalendarView.day"_s}} << u"HH"_s << QList<int>()
+                                     << ScheduleViewKind::Day;
+    QTest::newRow("unknown view name keeps the week")
+        << QVariantMap{{u"lastCalendarView"_s, u"CalendarView.timelineDay"_s}} << u"HH"_s << QList<int>() << ScheduleViewKind::Week;
+}
+
+void TestMainCalendar::storedPreferences()
+{
+    QFETCH(QVariantMap, stored);
+    QFETCH(QString, pensionTimeFormat);
+    QFETCH(QList<int>, nonWorkingDays);
+    QFETCH(ScheduleViewKind, view);
+
+    StartupFixture f;
+    for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+        f.prefs->setValue(it.key(), it.value());
+    f.prefs->sync();
+    MainCalendar *main = openMain(f, demoKey(f));
+    waitForFirstLoad(f, main);
+    QCOMPARE(main->pensionTimeFormat, pensionTimeFormat);
+    QCOMPARE(main->nonWorkingDays, nonWorkingDays);
+    QCOMPARE(main->calendarView, view);
+    QCOMPARE(main->mainController->view(), view);
+}
+
+void TestMainCalendar::refreshTick_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<bool>("foreground");
+    QTest::addColumn<QStringList>("posted");
+    QTest::addColumn<QStringList>("notPosted");
+
+    const QString calendar = u"getCaseHoraireByToiletteurV14.php"_s;
+    const QString boarding = u"getCaseHorairePension_V1.php"_s;
+    const QString count = u"getNbAttente_V1.php"_s;
+    QTest::newRow("calendar tab") << 0 << true << QStringList{calendar, count} << QStringList{boarding};
+    QTest::newRow("boarding tab") << 4 << true << QStringList{boarding, count} << QStringList{calendar};
+    QTest::newRow("clients tab") << 1 << true << QStringList() << QStringList{calendar, boarding, count};
+    QTest::newRow("in the background") << 0 << false << QStringList() << QStringList{calendar, boarding, count};
+}
+
+void TestMainCalendar::refreshTick()
+{
+    QFETCH(int, tab);
+    QFETCH(bool, foreground);
+    QFETCH(QStringList, posted);
+    QFETCH(QStringList, notPosted);
+
+    StartupFixture f;
+    MainCalendar *main = openMain(f, demoKey(f));
+    waitForStartupEnd(f, main);
+
+    main->selectedIndex = tab;
+    main->appLifecycleState = foreground ? Qt::ApplicationActive : Qt::ApplicationInactive;
+    main->isRefreshing = true; // left set by an earlier load: every tick clears it
+    const qsizetype before = f.scripts().size();
+
+    f.clock.advance(MainCalendar::refreshIntervalMs - 1);
+    QVERIFY(main->isRefreshing);
+    f.clock.advance(1);
+    if (posted.isEmpty())
+        QVERIFY(!main->isRefreshing);
+    for (const QString &script : posted)
+        QTRY_VERIFY2(scriptsAfter(f, before).contains(script), qPrintable(script));
+    settle(f);
+    for (const QString &script : notPosted)
+        QVERIFY2(!scriptsAfter(f, before).contains(script), qPrintable(script));
+    QTRY_VERIFY(!main->isRefreshing);
+    QVERIFY(main->refreshTimer->isActive());
+}
+
+void TestMainCalendar::resumeReloadsAfterDelay_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("notScript");
+
+    QTest::newRow("calendar tab: the visible range") << 0 << u"getCaseHoraireByToiletteurV14.php"_s << u"getRappel.php"_s;
+    QTest::newRow("other tab: the reminders") << 1 << u"getRappel.php"_s << u"getCaseHoraireByToiletteurV14.php"_s;
+}
+
+void TestMainCalendar::resumeReloadsAfterDelay()
+{
+    QFETCH(int, tab);
+    QFETCH(QString, script);
+    QFETCH(QString, notScript);
+
+    StartupFixture f;
+    MainCalendar *main = openMain(f, demoKey(f));
+    waitForStartupEnd(f, main);
+    main->selectedIndex = tab;
+
+    // Leaving the foreground loads nothing.
+    main->didChangeAppLifecycleState(Qt::ApplicationInactive);
+    const qsizetype before = f.scripts().size();
+    f.clock.advance(1000);
+    settle(f);
+    QVERIFY(!scriptsAfter(f, before).contains(script));
+
+    main->didChangeAppLifecycleState(Qt::ApplicationActive);
+    f.clock.advance(MainCalendar::resumeDelayMs - 1);
+    QVERIFY(!main->isRefreshing);
+    f.clock.advance(1);
+    QVERIFY(main->isRefreshing);
+    QTRY_VERIFY(scriptsAfter(f, before).contains(script));
+    settle(f);
+    QVERIFY(!scriptsAfter(f, before).contains(notScript));
+    QTRY_VERIFY(!main->isRefreshing);
+}
+
+void TestMainCalendar::backupWritten()
+{
+    StartupFixture f;
+    // The demo appointments are around the real today.
+    const QDateTime now(QDate::currentDate(), QTime(10, 0));
+    f.clock.setNow(now);
+    MainCalendar *main = openMain(f, demoKey(f));
+    waitForFirstLoad(f, main);
+    const QString stamp = now.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 10:00:00");
+    QTRY_COMPARE(main->savedBackup, stamp);
+    QCOMPARE(MainPrefs::savedBackup.read(*f.prefs), stamp);
+
+    const QByteArray written = readFile(f.localFile(QStringLiteral("localBackup.json")));
+    const auto cases = CaseHoraire::listFromJson(written);
+    QVERIFY2(cases.ok(), qPrintable(cases.errorText()));
+    QCOMPARE(cases->size(), f.service.store().casesBetween(QStringLiteral("1001"), now.date(), now.date().addDays(7)).size());
+    QVERIFY(!cases->isEmpty());
+    // The images of the settings load.
+    QVERIFY(QFile::exists(f.localFile(QStringLiteral("logo.jpg"))));
+    QVERIFY(QFile::exists(f.localFile(QStringLiteral("brevane.png"))));
+}
+
+void TestMainCalendar::backupKeptOnBadReply_data()
+{
+    QTest::addColumn<Fault>("fault");
+    QTest::newRow("status 500") << Fault{500, 0, std::nullopt, std::nullopt, false};
+    QTest::newRow("status 200, not a list of slots") << Fault{200, 0, QByteArray("error: base indisponible"), std::nullopt, false};
+    QTest::newRow("connection dropped") << Fault{std::nullopt, 0, std::nullopt, std::nullopt, true};
+}
+
+void TestMainCalendar::backupKeptOnBadReply()
+{
+    QFETCH(Fault, fault);
+
+    StartupFixture f;
+    QDir().mkpath(QFileInfo(f.localFile(QStringLiteral("localBackup.json"))).path());
+    const QByteArray old = R"([{"idCaseHoraire":"1","typeCase":"1"}])";
+    {
+        QFile file(f.localFile(QStringLiteral("localBackup.json")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(old);
+    }
+    MainPrefs::savedBackup.write(*f.prefs, QStringLiteral("2024-05-01 08:00:00"));
+    f.service.setFault(QStringLiteral("getCaseHoraireByToiletteurV14_localBackup.php"), fault);
+
+    // The web service tells of each reply just before its handler runs.
+    QSignalSpy replies(f.web.get(), &WebService::replied);
+    MainCalendar *main = openMain(f, demoKey(f));
+    waitForFirstLoad(f, main);
+    QTRY_VERIFY(std::any_of(replies.cbegin(), replies.cend(), [](const QList<QVariant> &reply) {
+        return reply.at(0).toString() == QLatin1String("getCaseHoraireByToiletteurV14_localBackup.php");
+    }));
+    QCOMPARE(readFile(f.localFile(QStringLiteral("localBackup.json"))), old);
+    QCOMPARE(main->savedBackup, QStringLiteral("2024-05-01 08:00:00"));
+    QCOMPARE(MainPrefs::savedBackup.read(*f.prefs), QStringLiteral("2024-05-01 08:00:00"));
+}
+
+void TestMainCalendar::backupRangeAndGroomer_data()
+{
+    QTest::addColumn<QString>("typeCompte");
+    QTest::addColumn<QDateTime>("now");
+    QTest::addColumn<QString>("idToiletteur");
+    QTest::addColumn<QString>("dateDebut");
+    QTest::addColumn<QString>("dateFin");
+
+    QTest::newRow("admin, over the new year") << u"admin"_s << QDateTime(QDate(2024, 12, 28), QTime(9, 0)) << u"1001"_s
+                                              << u"2024-12-28"_s << u"2025-01-04"_s;
+    QTest::newRow("single: own groomer only") << u"single"_s << QDateTime(QDate(2024, 5, 15), QTime(9, 0)) << u"11"_s
+                                              << u"2024-05-15"_s << u"2024-05-22"_s;
+}
+
+void TestMainCalendar::backupRangeAndGroomer()
+{
+    QFETCH(QString, typeCompte);
+    QFETCH(QDateTime, now);
+    QFETCH(QString, idToiletteur);
+    QFETCH(QString, dateDebut);
+    QFETCH(QString, dateFin);
+
+    StartupFixture f;
+    f.clock.setNow(now);
+    f.service.store().account.typeCompte = typeCompte;
+    MainCalendar *main = openMain(f, demoKey(f));
+    QTRY_VERIFY(f.scripts().contains(QStringLiteral("getCaseHoraireByToiletteurV14_localBackup.php")));
+    const LoggedRequest backup =
+        f.service.requestLog().at(firstIndex(f.scripts(), QStringLiteral("getCaseHoraireByToiletteurV14_localBackup.php")));
+    QCOMPARE(backup.names(), (QStringList{u"license"_s, u"idToiletteur"_s, u"dateDebut"_s, u"dateFin"_s}));
+    QCOMPARE(backup.value(QStringLiteral("idToiletteur")), idToiletteur);
+    QCOMPARE(backup.value(QStringLiteral("dateDebut")), dateDebut);
+    QCOMPARE(backup.value(QStringLiteral("dateFin")), dateFin);
+    QVERIFY(main);
+}
+
+void TestMainCalendar::calendarHours_data()
+{
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<double>("startHour");
+    QTest::addColumn<double>("endHour");
+
+    auto params = [](const char *open, const char *close) {
+        return QByteArray(R"([{"idkey":"42","hreOuverture":")") + open + R"(","hreFermeture":")" + close + R"("}])";
+    };
+    QTest::newRow("08:00 to 17:30") << params("08:00", "17:30") << 7.0 << 18.0;
+    QTest::newRow("08:45 to 18:00") << params("08:45", "18:00") << 8.0 << 19.0;
+    QTest::newRow("09:00 to 18:00") << params("09:00", "18:00") << 8.0 << 19.0;
+    QTest::newRow("no settings record") << QByteArray("[]") << 7.0 << 20.0;
+}
+
+void TestMainCalendar::calendarHours()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(double, startHour);
+    QFETCH(double, endHour);
+
+    StartupFixture f;
+    f.service.setFault(QStringLiteral("getParam_V10.php"), Fault{200, 0, settings, QByteArray("application/json"), false});
+    MainCalendar *main = openMain(f, demoKey(f));
+    waitForFirstLoad(f, main);
+    QTRY_VERIFY(f.scripts().contains(QStringLiteral("getLatestVersionWindows.php")));
+    QCOMPARE(main->startHour, startHour);
+    QCOMPARE(main->endHour, endHour);
+    QCOMPARE(main->timeInterval, 15);
+    // Without a record nothing is downloaded, but the backup is still written.
+    QCOMPARE(f.scripts().contains(QStringLiteral("images/brevane.png")), settings != "[]");
+    QTRY_VERIFY(QFile::exists(f.localFile(QStringLiteral("localBackup.json"))));
+
+    // "Tous" loads from 15 days back, one groomer from 45.
+    main->onSelectToiletteuse(QStringLiteral("Tous"));
+    QCOMPARE(main->idToiletteur, QStringLiteral("1001"));
+    main->isRefreshing = false;
+    QVERIFY(main->setCalendarParam(true));
+    QCOMPARE(main->dateDebut, f.clock.now().addDays(-15));
+    QVERIFY(main->setCalendarParam(false));
+    QCOMPARE(main->dateDebut, f.clock.now().addDays(-45));
+}
+
+void TestMainCalendar::versionCheck_data()
+{
+    QTest::addColumn<Fault>("fault");
+    QTest::addColumn<QString>("latestVersion");
+    QTest::newRow("blanks around a newer version") << Fault{200, 0, QByteArray("  3.3.0 \n"), std::nullopt, false} << u"3.3.0"_s;
+    QTest::newRow("status 500 keeps none") << Fault{500, 0, QByteArray("3.3.0"), std::nullopt, false} << u""_s;
+}
+
+void TestMainCalendar::versionCheck()
+{
+    QFETCH(Fault, fault);
+    QFETCH(QString, latestVersion);
+
+    StartupFixture f;
+    f.service.setFault(QStringLiteral("getLatestVersionWindows.php"), fault);
+    MainCalendar *main = openMain(f, demoKey(f));
+    QTRY_VERIFY(f.scripts().contains(QStringLiteral("getLatestVersionWindows.php")));
+    const LoggedRequest check = f.service.requestLog().at(firstIndex(f.scripts(), QStringLiteral("getLatestVersionWindows.php")));
+    QCOMPARE(check.fields.size(), 0);
+    QTRY_COMPARE(main->latestVersion, latestVersion);
+}
+
+void TestMainCalendar::offlineOpener()
+{
+    StartupFixture f;
+    QString handedText;
+    QString handedMapApp;
+    f.app.makeLocalBackupPage = [&](const QString &text, const QString &mapApp) {
+        handedText = text;
+        handedMapApp = mapApp;
+        return new QWidget;
+    };
+    f.service.setFault(QStringLiteral("validateLicenseKeyAndOptions.php"), Fault{200, 0, QByteArray("error"), std::nullopt, false});
+    MainCalendar *main = openMain(f, demoKey(f));
+    QTRY_VERIFY(StartupFixture::shownDialog(QStringLiteral("doubleActionDialog")));
+
+    // No backup yet: nothing opens.
+    StartupFixture::button(StartupFixture::shownDialog(), QStringLiteral("Mode Hors ligne"))->click();
+    QCOMPARE(f.currentPage<MainCalendar>(), main);
+
+    QDir().mkpath(QFileInfo(f.localFile(QStringLiteral("localBackup.json"))).path());
+    QFile file(f.localFile(QStringLiteral("localBackup.json")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[{\"nomAnimal\":\"Réglisse\"}]");
+    file.close();
+    main->mapApp = QStringLiteral("Waze");
+    main->openLocalBackupPage();
+    QCOMPARE(f.navigator.depth(), 2);
+    QCOMPARE(handedText, QStringLiteral("[{\"nomAnimal\":\"Réglisse\"}]"));
+    QCOMPARE(handedMapApp, QStringLiteral("Waze"));
+}
+
+void TestMainCalendar::logoutKeepsDisplayPreferences()
+{
+    StartupFixture f;
+    f.secrets.setValue(licenseKeyName, demoKey(f));
+    MainPrefs::sfCalendarFontSize.write(*f.prefs, 16.5);
+    MainPrefs::nomToiletteur.write(*f.prefs, QStringLiteral("Tous"));
+    MainCalendar *main = openMain(f, demoKey(f));
+    waitForFirstLoad(f, main);
+    QCOMPARE(main->nomToiletteur, QStringLiteral("Tous"));
+
+    main->logout();
+    QTRY_VERIFY(f.currentPage<LoginPage>());
+    QCOMPARE(f.navigator.depth(), 1);
+    QVERIFY(!f.secrets.contains(licenseKeyName));
+    QCOMPARE(MainPrefs::sfCalendarFontSize.read(*f.prefs), 16.5);
+    QCOMPARE(MainPrefs::nomToiletteur.read(*f.prefs), QStringLiteral("Tous"));
+    QVERIFY(!f.prefs->contains(licenseKeyName));
+}
+
+void TestMainCalendar::overlayEndsOffScreen()
+{
+    // A screen whose start-up runs before it is shown.
+    StartupFixture f;
+    MainCalendar main(f.app, demoKey(f));
+    main.onCalendarDateChanged({QDate(2024, 5, 12), QDate(2024, 5, 18)}, main.mainController);
+    waitForFirstLoad(f, &main);
+    main.show();
+    QVERIFY(!main.findChild<LoadingOverlay *>()->isVisible());
+}
+
+QTEST_MAIN(TestMainCalendar)
+#include "tst_maincalendar.moc"

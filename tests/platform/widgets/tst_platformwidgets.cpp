@@ -1,0 +1,210 @@
+#include "platform/widgets/countbadge.h"
+#include "platform/widgets/datetimepicker.h"
+#include "platform/widgets/loadingoverlay.h"
+#include "foundation/ui/pickers.h"
+#include "platform/widgets/slideinbar.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+DateTimePickerDialog *shownPicker()
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (auto *picker = qobject_cast<DateTimePickerDialog *>(w); picker && picker->isVisible())
+            return picker;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestPlatformWidgets : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void overlayTakesClicksWhileBusy();
+    void badgeShowsOnlyWithText();
+    void slideInBarTellsHowItWent_data();
+    void slideInBarTellsHowItWent();
+
+    void pickerWritesChoiceOrInitial_data();
+    void pickerWritesChoiceOrInitial();
+    void pickerStepsMinutesByFive();
+    void unavailableDayCannotBeChosen();
+
+private:
+    QWidget *m_window = nullptr;
+};
+
+void TestPlatformWidgets::init()
+{
+    m_window = new QWidget;
+    m_window->resize(500, 400);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+}
+
+void TestPlatformWidgets::cleanup()
+{
+    delete m_window;
+    m_window = nullptr;
+}
+
+void TestPlatformWidgets::overlayTakesClicksWhileBusy()
+{
+    auto *button = new QPushButton(QStringLiteral("Go"), m_window);
+    button->setGeometry(10, 10, 100, 30);
+    button->show();
+    QSignalSpy clicked(button, &QPushButton::clicked);
+    LoadingOverlay overlay(m_window);
+    overlay.setBusy(true);
+    QVERIFY(overlay.isBusy());
+    QCOMPARE(overlay.geometry(), m_window->rect());
+    QTest::mouseClick(m_window->childAt(20, 20), Qt::LeftButton, {}, QPoint(10, 10));
+    QCOMPARE(clicked.count(), 0);
+    m_window->resize(700, 500);
+    QCOMPARE(overlay.geometry(), m_window->rect());
+    overlay.setBusy(false);
+    QTest::mouseClick(m_window->childAt(20, 20), Qt::LeftButton, {}, QPoint(10, 10));
+    QCOMPARE(clicked.count(), 1);
+}
+
+void TestPlatformWidgets::badgeShowsOnlyWithText()
+{
+    auto *badge = new CountBadge(new QPushButton(QStringLiteral("Attente")), m_window);
+    badge->resize(120, 40);
+    badge->show();
+    auto *label = badge->findChild<QLabel *>(QStringLiteral("countBadge"));
+    QVERIFY(!label->isVisible());
+    badge->setText(QStringLiteral("3"));
+    QVERIFY(label->isVisible());
+    QCOMPARE(label->text(), QStringLiteral("3"));
+    QCOMPARE(label->geometry().right(), badge->width() - 1);
+    badge->setShowBadge(false);
+    QVERIFY(!label->isVisible());
+}
+
+void TestPlatformWidgets::slideInBarTellsHowItWent_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<SlideInBar::DismissReason>("reason");
+    QTest::newRow("close button") << QStringLiteral("close") << SlideInBar::DismissReason::User;
+    QTest::newRow("swipe") << QStringLiteral("swipe") << SlideInBar::DismissReason::User;
+    QTest::newRow("replaced by the program") << QStringLiteral("program") << SlideInBar::DismissReason::Program;
+    QTest::newRow("duration") << QStringLiteral("timeout") << SlideInBar::DismissReason::Timeout;
+}
+
+void TestPlatformWidgets::slideInBarTellsHowItWent()
+{
+    QFETCH(QString, how);
+    QFETCH(SlideInBar::DismissReason, reason);
+    QPointer<SlideInBar> bar = new SlideInBar(m_window);
+    bar->setTitle(QStringLiteral("Minou"));
+    bar->setMessage(QStringLiteral("10:00 - 11:00"));
+    if (how == QLatin1String("timeout"))
+        bar->setDuration(500);
+    QSignalSpy dismissed(bar.data(), &SlideInBar::dismissed);
+    bar->showBar();
+    QVERIFY(bar->isShowing());
+    QTRY_COMPARE(bar->geometry().bottom(), m_window->height() - 9); // slid in above the bottom edge
+    if (how == QLatin1String("close")) {
+        QTest::mouseClick(bar->findChild<QToolButton *>(QStringLiteral("slideInBarClose")), Qt::LeftButton);
+    } else if (how == QLatin1String("swipe")) {
+        QTest::mousePress(bar.data(), Qt::LeftButton, {}, QPoint(20, 10));
+        QMouseEvent move(QEvent::MouseMove, QPointF(20 + bar->width() / 2, 10), bar->mapToGlobal(QPointF(20 + bar->width() / 2, 10)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(bar.data(), &move);
+    } else if (how == QLatin1String("program")) {
+        bar->dismiss();
+    }
+    QTRY_COMPARE(dismissed.count(), 1);
+    QCOMPARE(dismissed.first().first().value<SlideInBar::DismissReason>(), reason);
+    bar->dismiss(); // a second dismissal says nothing more
+    QCOMPARE(dismissed.count(), 1);
+    QTRY_VERIFY(!bar);
+}
+
+void TestPlatformWidgets::pickerWritesChoiceOrInitial_data()
+{
+    QTest::addColumn<bool>("timeOnly");
+    QTest::addColumn<bool>("accept");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("date and time chosen") << false << true << QStringLiteral("2024-03-12 14:35");
+    QTest::newRow("date and time cancelled") << false << false << QStringLiteral("2024-03-10 09:07");
+    QTest::newRow("time chosen") << true << true << QStringLiteral("14:35");
+    QTest::newRow("time cancelled") << true << false << QStringLiteral("09:07");
+}
+
+void TestPlatformWidgets::pickerWritesChoiceOrInitial()
+{
+    QFETCH(bool, timeOnly);
+    QFETCH(bool, accept);
+    QFETCH(QString, expected);
+    auto *field = new QLineEdit(QStringLiteral("old text"), m_window);
+    const QDateTime initial(QDate(2024, 3, 10), QTime(9, 7, 42));
+    bool done = false;
+    if (timeOnly)
+        timePickerDialog(m_window, initial, field, initial.date(), [&] { done = true; });
+    else
+        dateTimePickerDialog(m_window, initial, field, [&] { done = true; });
+    DateTimePickerDialog *picker = shownPicker();
+    QVERIFY(picker);
+    QVERIFY(picker->isModal());
+    QCOMPARE(picker->calendar()->minimumDate(), timeOnly ? initial.date() : QDate(2000, 1, 1));
+    QCOMPARE(picker->calendar()->maximumDate(), timeOnly ? initial.date() : QDate(2200, 12, 31));
+    if (!timeOnly)
+        picker->calendar()->setSelectedDate(QDate(2024, 3, 12));
+    picker->hourBox()->setValue(14);
+    picker->minuteBox()->setValue(35);
+    QCOMPARE(field->text(), QStringLiteral("old text")); // nothing written before it closes
+    if (accept)
+        QTest::mouseClick(picker->okButton(), Qt::LeftButton);
+    else
+        picker->reject();
+    QVERIFY(done);
+    QCOMPARE(field->text(), expected);
+}
+
+void TestPlatformWidgets::pickerStepsMinutesByFive()
+{
+    DateTimePickerDialog picker;
+    picker.setDateTime(QDateTime(QDate(2024, 1, 1), QTime(10, 58)));
+    QCOMPARE(picker.minuteBox()->value(), 55);
+    QCOMPARE(picker.minuteBox()->text(), QStringLiteral("55"));
+    picker.minuteBox()->stepUp();
+    QCOMPARE(picker.minuteBox()->text(), QStringLiteral("00"));
+    picker.minuteBox()->stepUp();
+    QCOMPARE(picker.minuteBox()->text(), QStringLiteral("05"));
+    picker.hourBox()->setValue(7);
+    QCOMPARE(picker.hourBox()->text(), QStringLiteral("07"));
+    QCOMPARE(picker.dateTime(), QDateTime(QDate(2024, 1, 1), QTime(7, 5)));
+}
+
+void TestPlatformWidgets::unavailableDayCannotBeChosen()
+{
+    auto *field = new QLineEdit(m_window);
+    const QDateTime initial(QDate(2023, 2, 24), QTime(10, 0));
+    dateTimePickerDialog(m_window, initial, field);
+    DateTimePickerDialog *picker = shownPicker();
+    picker->calendar()->setSelectedDate(QDate(2023, 2, 25));
+    QCOMPARE(picker->calendar()->selectedDate(), QDate(2023, 2, 24));
+    QVERIFY(picker->okButton()->isEnabled());
+    picker->reject();
+
+    // Held to that day, only cancelling is left.
+    timePickerDialog(m_window, QDateTime(QDate(2023, 2, 25), QTime(8, 15)), field, QDate(2023, 2, 25));
+    picker = shownPicker();
+    QVERIFY(!picker->okButton()->isEnabled());
+    picker->reject();
+    QCOMPARE(field->text(), QStringLiteral("08:15"));
+}
+
+QTEST_MAIN(TestPlatformWidgets)
+#include "tst_platformwidgets.moc"
