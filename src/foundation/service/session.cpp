@@ -1,0 +1,64 @@
+#include "foundation/service/session.h"
+
+#include "foundation/text/fixedwords.h"
+
+Session::Session(const QString &license, QObject *parent) : QObject(parent), m_license(license)
+{
+}
+
+Form Session::form(std::initializer_list<QPair<QString, QString>> fields) const
+{
+    Form form{{QStringLiteral("license"), m_license}};
+    for (const auto &field : fields)
+        form.add(field.first, field.second);
+    return form;
+}
+
+void Session::setLicense(const QString &license)
+{
+    m_license = license;
+    emit changed();
+}
+
+void Session::setTypeCompte(const QString &typeCompte)
+{
+    m_typeCompte = typeCompte;
+    emit changed();
+}
+
+void Session::setIdToiletteurSession(const QString &id)
+{
+    m_idToiletteurSession = id;
+    emit changed();
+}
+
+void Session::setToiletteurs(const QList<ToiletteurInfo> &groomers)
+{
+    m_listToiletteur.clear();
+    m_listIdToiletteur.clear();
+    for (const ToiletteurInfo &groomer : groomers) {
+        m_listToiletteur.append(groomer.prenomToiletteur);
+        m_listIdToiletteur.append(groomer.idToiletteur);
+    }
+    m_listToiletteur.append(FixedWords::tous());
+    m_listIdToiletteur.append(FixedWords::idTous());
+    emit changed();
+}
+
+void Session::setToiletteursPension(const QList<ToiletteurInfo> &groomers)
+{
+    m_listToiletteurPension = groomers;
+    m_listPrenomToiletteurPension.clear();
+    m_listIdToiletteurPension.clear();
+    for (const ToiletteurInfo &groomer : groomers) {
+        m_listPrenomToiletteurPension.append(groomer.prenomToiletteur);
+        m_listIdToiletteurPension.append(groomer.idToiletteur);
+    }
+    emit changed();
+}
+
+void Session::setParams(const ParamAppInfo &params)
+{
+    m_params = params;
+    emit changed();
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "foundation/records/paramappinfo.h"
+#include "foundation/records/toiletteurinfo.h"
+#include "foundation/service/form.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <initializer_list>
+
+// What every screen shares from the login to the log-out: the account key,
+// the account type, the user's own groomer, the groomer lists and the
+// settings record. Screens read it and are told of a change; only the main
+// screen's start-up and settings loads write it.
+class Session : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Session(const QString &license, QObject *parent = nullptr);
+
+    // The fields of one request, "license" first.
+    Form form(std::initializer_list<QPair<QString, QString>> fields = {}) const;
+
+    // Sent as "license"; the re-validation's field 5 replaces it.
+    const QString &license() const { return m_license; }
+    void setLicense(const QString &license);
+
+    // "" until the re-validation has answered, so no guarded section opens on a guess.
+    const QString &typeCompte() const { return m_typeCompte; }
+    void setTypeCompte(const QString &typeCompte);
+
+    const QString &idToiletteurSession() const { return m_idToiletteurSession; }
+    void setIdToiletteurSession(const QString &id);
+
+    // The account's groomers: first names with "Tous" last, ids with "1001" last.
+    const QStringList &listToiletteur() const { return m_listToiletteur; }
+    const QStringList &listIdToiletteur() const { return m_listIdToiletteur; }
+    // Takes the groomers as loaded, without the "Tous" entry.
+    void setToiletteurs(const QList<ToiletteurInfo> &groomers);
+
+    // The boarding groomers, without a "Tous" entry.
+    const QList<ToiletteurInfo> &listToiletteurPension() const { return m_listToiletteurPension; }
+    const QStringList &listPrenomToiletteurPension() const { return m_listPrenomToiletteurPension; }
+    const QStringList &listIdToiletteurPension() const { return m_listIdToiletteurPension; }
+    void setToiletteursPension(const QList<ToiletteurInfo> &groomers);
+
+    // Every field "" until the settings arrive.
+    const ParamAppInfo &params() const { return m_params; }
+    void setParams(const ParamAppInfo &params);
+
+signals:
+    void changed();
+
+private:
+    QString m_license;
+    QString m_typeCompte;
+    QString m_idToiletteurSession = QStringLiteral("1");
+    QStringList m_listToiletteur;
+    QStringList m_listIdToiletteur;
+    QList<ToiletteurInfo> m_listToiletteurPension;
+    QStringList m_listPrenomToiletteurPension;
+    QStringList m_listIdToiletteurPension;
+    ParamAppInfo m_params;
+};

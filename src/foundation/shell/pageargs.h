@@ -1,0 +1,104 @@
+#pragma once
+
+// The arguments of the pages that one screen opens and another owns, one
+// type per page: what the page's constructor takes beyond the session (the
+// account key, account type, groomer lists and settings come with it).
+// title() names the placeholder that stands for a page not installed yet.
+
+#include "foundation/records/casehoraire.h"
+#include "foundation/records/clientinfo.h"
+#include "foundation/records/paramappinfo.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+struct ParamAppPageArgs {
+    static QString title() { return QStringLiteral("Paramètres"); }
+};
+
+struct ModeleHorairePageArgs {
+    static QString title() { return QStringLiteral("Modèle horaire"); }
+    QStringList listIdToiletteur;
+    QStringList listToiletteur;
+    QString nomToiletteur;
+    QString idModeleHoraire; // "0": a new template
+    ParamAppInfo params;
+};
+
+struct SoinsPageArgs {
+    static QString title() { return QStringLiteral("Soin"); }
+    QString idSoins; // "0": a new service
+    QString codeSoins;
+    QString nomEspece;
+};
+
+struct RacePageArgs {
+    static QString title() { return QStringLiteral("Race"); }
+    QString idRace; // "0": a new breed
+};
+
+struct DepensePageArgs {
+    static QString title() { return QStringLiteral("Dépense"); }
+    QString idDepense; // "0": a new expense
+    ParamAppInfo params;
+};
+
+struct ExportPageArgs {
+    static QString title() { return QStringLiteral("Export CSV (Excel)"); }
+    QStringList listIdToiletteur; // "1001" last
+    QStringList listToiletteur;   // "Tous" last
+    ParamAppInfo params;
+};
+
+struct ClientPageArgs {
+    static QString title() { return QStringLiteral("Client"); }
+    QString idClient; // "0": a new client
+    ParamAppInfo params;
+};
+
+struct AnimalPageArgs {
+    static QString title() { return QStringLiteral("Animal"); }
+    QString idAnimal;
+    QString idClient;
+    QStringList listToiletteur;
+    ParamAppInfo params;
+};
+
+struct AttentePageArgs {
+    static QString title() { return QStringLiteral("Liste d'attente"); }
+    QString idAttente; // "0": a new entry
+    QList<ClientInfo> listClientInfo;
+    QStringList listToiletteur;
+    QStringList listIdToiletteur;
+    QString idToiletteur;
+    QString idToiletteurSession;
+    ParamAppInfo params;
+    QString idCaseHoraire; // the appointment the entry comes from, "0" none
+};
+
+struct CaseHorairePageArgs {
+    static QString title() { return QStringLiteral("Rendez-vous"); }
+    QString idCaseHoraire;
+    QList<ClientInfo> listClientInfo;
+    QStringList listToiletteur;
+    QStringList listIdToiletteur;
+    QString idToiletteur;
+    QString idToiletteurSession;
+    QDateTime start;
+    ParamAppInfo params;
+    QString idAttente;
+    QString idClient;
+    QString nomAnimal;
+    QString codeSoins;
+};
+
+struct HorairePageArgs {
+    static QString title() { return QStringLiteral("Appliquer horaire"); }
+    QStringList listToiletteur;
+    QStringList listIdToiletteur;
+    QString nomToiletteur; // preselected
+    QDateTime date;
+    ParamAppInfo params;
+};
