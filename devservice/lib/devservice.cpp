@@ -189,9 +189,12 @@ void DevService::answer(const QString &name, HttpResponse response, const HttpSe
     if (fault->contentType)
         response.contentType = *fault->contentType;
     const bool drop = fault->drop;
-    auto finish = [responder, response, drop] {
+    const bool closeAfterReply = fault->closeAfterReply;
+    auto finish = [responder, response, drop, closeAfterReply] {
         if (drop)
             responder.drop();
+        else if (closeAfterReply)
+            responder.sendThenClose(response);
         else
             responder.send(response);
     };

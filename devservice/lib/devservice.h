@@ -22,13 +22,17 @@ struct LoggedRequest {
 };
 
 // A scripted failure for one script: any mix of a status, a delay, other
-// body bytes, another content type, or a dropped connection.
+// body bytes, another content type, or a dropped connection. The script runs
+// in every case: a drop loses only its reply.
 struct Fault {
     std::optional<int> status;
     int delayMs = 0;
     std::optional<QByteArray> body;
     std::optional<QByteArray> contentType;
-    bool drop = false;
+    bool drop = false; // the request is read, then the connection closes without a reply
+    // The reply goes out as kept alive and the connection closes right after,
+    // so the client's next request on it is lost on the way.
+    bool closeAfterReply = false;
 };
 
 // The stand-in web service: every script the program posts, on its own store,

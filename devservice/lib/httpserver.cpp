@@ -7,12 +7,11 @@
 namespace {
 const char *kBuffer = "brevaneBuffer";
 const char *kBusy = "brevaneBusy";
+const char *kExpired = "brevaneExpired";
 } // namespace
 
-void HttpServer::Responder::send(const HttpResponse &response) const
+void HttpServer::Responder::write(const HttpResponse &response) const
 {
-    if (!socket)
-        return;
     QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + httpReasonPhrase(response.status) + "\r\n";
     if (!response.contentType.isEmpty())
         head += "Content-Type: " + response.contentType + "\r\n";
@@ -23,6 +22,13 @@ void HttpServer::Responder::send(const HttpResponse &response) const
     head += "\r\n";
     socket->write(head);
     socket->write(response.body);
+}
+
+void HttpServer::Responder::send(const HttpResponse &response) const
+{
+    if (!socket)
+        return;
+    write(response);
     socket->setProperty(kBusy, false);
     if (!keepAlive) {
         socket->disconnectFromHost();
@@ -33,6 +39,15 @@ void HttpServer::Responder::send(const HttpResponse &response) const
         if (s)
             emit s->readyRead();
     }, Qt::QueuedConnection);
+}
+
+void HttpServer::Responder::sendThenClose(const HttpResponse &response) const
+{
+    if (!socket)
+        return;
+    write(response);
+    socket->setProperty(kBusy, false);
+    socket->setProperty(kExpired, true);
 }
 
 void HttpServer::Responder::drop() const
@@ -81,6 +96,11 @@ void HttpServer::readFrom(QTcpSocket *socket)
 {
     if (socket->property(kBusy).toBool())
         return; // answer the current request first
+    if (socket->property(kExpired).toBool()) {
+        if (socket->bytesAvailable() > 0)
+            socket->abort();
+        return;
+    }
     QByteArray buffer = socket->property(kBuffer).toByteArray() + socket->readAll();
     // Nothing waiting (the check after each answer): an idle keep-alive
     // connection, not a bad request.

@@ -21,11 +21,16 @@ public:
     class Responder {
     public:
         void send(const HttpResponse &response) const;
+        // Sends the response as kept alive, then closes the connection when
+        // the client's next request starts to arrive, unread: a keep-alive
+        // that ran out just as the client reused the connection.
+        void sendThenClose(const HttpResponse &response) const;
         void drop() const;
         bool isOpen() const;
 
     private:
         friend class HttpServer;
+        void write(const HttpResponse &response) const;
         QPointer<QTcpSocket> socket;
         bool keepAlive = true;
     };

@@ -2,6 +2,7 @@
 
 #include "foundation/service/replytext.h"
 
+#include <QIODevice>
 #include <QNetworkAccessManager>
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
@@ -17,6 +18,41 @@ public:
     using QNetworkCookieJar::QNetworkCookieJar;
     bool setCookiesFromUrl(const QList<QNetworkCookie> &, const QUrl &) override { return false; }
     QList<QNetworkCookie> cookiesForUrl(const QUrl &) const override { return {}; }
+};
+
+// The body of one post, readable once. When a connection closes before the
+// reply (a kept-alive one closed as it was reused, or one the server dropped
+// after reading the body), the network layer sends the request again if it
+// can rewind the body, and a write reaches the server twice. It cannot rewind
+// this one: it ends the request with ContentReSendError instead, and the
+// caller decides.
+class OneShotBody : public QIODevice
+{
+public:
+    OneShotBody(QByteArray data, QObject *parent) : QIODevice(parent), m_data(std::move(data))
+    {
+        open(QIODevice::ReadOnly);
+    }
+    bool isSequential() const override { return true; }
+    bool reset() override { return false; }
+    qint64 bytesAvailable() const override { return m_data.size() - m_read + QIODevice::bytesAvailable(); }
+    bool atEnd() const override { return m_read == m_data.size() && QIODevice::bytesAvailable() == 0; }
+
+protected:
+    qint64 readData(char *out, qint64 max) override
+    {
+        if (m_read == m_data.size())
+            return -1;
+        const qint64 n = qMin(max, qint64(m_data.size()) - m_read);
+        memcpy(out, m_data.constData() + m_read, size_t(n));
+        m_read += n;
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_data;
+    qint64 m_read = 0;
 };
 
 ServiceError::Kind failureKind(QNetworkReply::NetworkError error)
@@ -76,7 +112,15 @@ void WebService::post(const QString &script, const Form &form, QObject *context,
 {
     QNetworkRequest request(scriptUrl(script));
     request.setHeader(QNetworkRequest::ContentTypeHeader, Form::contentType);
-    QNetworkReply *reply = m_network->post(request, form.encode());
+    // One post, one request on the wire: the body is handed over unbuffered
+    // so it cannot be sent again (see OneShotBody). The length is the one the
+    // buffered post would send.
+    const QByteArray body = form.encode();
+    request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
+    request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+    auto *upload = new OneShotBody(body, nullptr);
+    QNetworkReply *reply = m_network->post(request, upload);
+    upload->setParent(reply);
 
     auto timedOut = std::make_shared<bool>(false);
     if (timeoutMs) {
@@ -99,6 +143,12 @@ void WebService::post(const QString &script, const Form &form, QObject *context,
         if (*timedOut) {
             result.failure = ServiceError::make(ServiceError::Kind::Timeout,
                                                 QStringLiteral("Aucune réponse après %1 secondes").arg(*timeoutMs / 1000));
+        } else if (reply->error() == QNetworkReply::ContentReSendError) {
+            // Sent once and cut off before the reply: it may or may not have
+            // been carried out, so the user checks before trying again.
+            result.failure = ServiceError::make(ServiceError::Kind::Socket,
+                                                QStringLiteral("La connexion a été coupée avant la réponse du service;"
+                                                               " la demande n'a pas été renvoyée."));
         } else if (!status.isValid()) {
             result.failure = ServiceError::make(failureKind(reply->error()), reply->errorString());
         } else {

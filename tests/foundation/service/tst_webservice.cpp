@@ -40,6 +40,8 @@ private slots:
     void transportFailures_data();
     void transportFailures();
     void goneContextIsNotCalledBack();
+    void onePostPerCallOnDrops_data();
+    void onePostPerCallOnDrops();
     void startupScriptsDecode_data();
     void startupScriptsDecode();
     void loginAndRevalidation_data();
@@ -166,6 +168,66 @@ void TestWebService::goneContextIsNotCalledBack()
     delete context;
     QVERIFY(replied.wait(5000)); // the request still completes
     QVERIFY(!called);
+}
+
+void TestWebService::onePostPerCallOnDrops_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<bool>("reused");   // a first request leaves the connection kept alive
+    QTest::addColumn<QString>("fault"); // "drop": read, run, closed unanswered; "expired": closed under the reuse
+    QTest::addColumn<int>("reached");   // times the script ran
+
+    const QString write = QStringLiteral("deleteAttente.php");
+    const QString login = QStringLiteral("validateLicenseKeyAndOptions.php");
+    QTest::newRow("write dropped on a new connection") << write << false << QStringLiteral("drop") << 1;
+    QTest::newRow("write dropped on a kept-alive connection") << write << true << QStringLiteral("drop") << 1;
+    QTest::newRow("write on a kept-alive connection closed under it")
+        << write << true << QStringLiteral("expired") << 0;
+    QTest::newRow("login dropped on a new connection") << login << false << QStringLiteral("drop") << 1;
+    QTest::newRow("login dropped on a kept-alive connection") << login << true << QStringLiteral("drop") << 1;
+    QTest::newRow("login on a kept-alive connection closed under it")
+        << login << true << QStringLiteral("expired") << 0;
+}
+
+void TestWebService::onePostPerCallOnDrops()
+{
+    QFETCH(QString, script);
+    QFETCH(bool, reused);
+    QFETCH(QString, fault);
+    QFETCH(int, reached);
+    const QString warmUp = QStringLiteral("getStatut.php");
+    const Form keyOnly{{QStringLiteral("license"), key()}};
+    if (fault == QLatin1String("expired")) {
+        Fault expire;
+        expire.closeAfterReply = true;
+        m_service->setFault(warmUp, expire);
+    } else {
+        m_service->setFault(script, Fault{std::nullopt, 0, std::nullopt, std::nullopt, true});
+    }
+    if (reused)
+        QCOMPARE(postAndWait(*m_ws, warmUp, keyOnly).status, 200);
+
+    const qsizetype entries = m_service->store().attentes.size();
+    const Form form{{QStringLiteral("license"), key()},
+                    {QStringLiteral("idAttente"), m_service->store().attentes.first().idAttente},
+                    {QStringLiteral("username"), QStringLiteral("demo@brevane.test")},
+                    {QStringLiteral("password"), QStringLiteral("demo1234")}};
+    const ServiceReply reply = postAndWait(*m_ws, script, form);
+
+    // The network layer would send the body again on a new connection; the
+    // caller is told instead, and nothing reaches the server twice.
+    QCOMPARE(m_service->loggedScripts().count(script), reached);
+    QVERIFY(reply.failed());
+    QCOMPARE(reply.failure->kind, ServiceError::Kind::Socket);
+    QVERIFY(!reply.failure->text.isEmpty());
+    if (script == QLatin1String("deleteAttente.php"))
+        QCOMPARE(m_service->store().attentes.size(), entries - reached);
+
+    // The next call opens a new connection and goes through once.
+    m_service->clearFaults();
+    m_service->clearLog();
+    QCOMPARE(postAndWait(*m_ws, warmUp, keyOnly).status, 200);
+    QCOMPARE(m_service->loggedScripts(), QStringList{warmUp});
 }
 
 void TestWebService::startupScriptsDecode_data()

@@ -231,8 +231,7 @@ void TestCalendarLoads::threePhaseFailures()
         f.service.store().cases.append(fixtureSlot(u"BAD"_s, u"11"_s, u"2024-05-20"_s, u"9"_s, u"dix"_s));
     const qsizetype before = f.calendarLoads().size();
     main->getData_fillCaseHoraire(u"2024-01-01"_s, u"11"_s);
-    // A failed phase does not stop the next ones. (The network layer sends a
-    // request again once when its connection is dropped: ranges, not requests.)
+    // A failed phase does not stop the next ones.
     auto ranges = [&] {
         QStringList out;
         for (const LoggedRequest &r : f.calendarLoads().mid(before)) {

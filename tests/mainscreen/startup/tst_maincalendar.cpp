@@ -195,7 +195,7 @@ void TestMainCalendar::refusalLoadsNothing()
     for (const char *text : {"fermer", "Mode Hors ligne", "Se connecter avec un autre compte"})
         QVERIFY2(StartupFixture::button(dialog, QString::fromUtf8(text)), text);
 
-    // (A dropped connection is sent again once by the network layer.)
+    // (A dropped connection is reported, never sent again.)
     for (const QString &script : f.scripts())
         QCOMPARE(script, QStringLiteral("validateLicenseKeyAndOptions.php"));
     QCOMPARE(main->typeCompte, QString());

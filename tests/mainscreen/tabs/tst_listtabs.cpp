@@ -652,6 +652,7 @@ void TestListTabs::deletionTransportFailure()
     const int shown = tab->list()->tileCount();
     main->deleteDepense(tab->list()->tiles().at(0).key);
     QTRY_VERIFY(!f.toastText().isEmpty());
+    QCOMPARE(f.count(u"deleteDepense.php"_s), 1); // posted once, though no reply came
     QCOMPARE(f.count(u"searchDepense_V1.php"_s), 1);
     QCOMPARE(tab->list()->tileCount(), shown);
 }
