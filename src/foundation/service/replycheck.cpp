@@ -46,3 +46,25 @@ std::optional<QString> tildeField(const QStringList &fields, int i)
         return std::nullopt;
     return fields[i];
 }
+
+Result<QString> checkedAccountKey(const QString &field)
+{
+    const QString key = field.trimmed();
+    if (key.isEmpty())
+        return ServiceError::make(ServiceError::Kind::Format,
+                                  QStringLiteral("Le service n'a renvoyé aucune clé de compte."));
+    const ServiceError unreadable = ServiceError::make(
+        ServiceError::Kind::Format, QStringLiteral("La clé de compte renvoyée par le service est illisible."));
+    for (qsizetype i = 0; i < key.size(); ++i) {
+        char32_t c = key[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < key.size() && key[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(key[i], key[i + 1]);
+            ++i;
+        }
+        // isPrint is false for every control, format, lone surrogate, private
+        // and unassigned code point; blanks are printable, so tested apart.
+        if (QChar::isSpace(c) || !QChar::isPrint(c))
+            return unreadable;
+    }
+    return key;
+}

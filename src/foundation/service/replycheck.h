@@ -62,6 +62,12 @@ QStringList splitTilde(const QString &text);
 // Field i of a tilde reply, or nothing when the reply is too short.
 std::optional<QString> tildeField(const QStringList &fields, int i);
 
+// The account key a login or re-validation reply carries (its field 5),
+// trimmed. Sent with every later request and stored, so a key that is empty
+// or holds a blank or an unprintable character (controls, binary bytes) is
+// refused rather than kept.
+Result<QString> checkedAccountKey(const QString &field);
+
 // Reply words, tested by plain case-sensitive containment on the whole text.
 inline bool replySucces(const QString &text) { return text.contains(QLatin1String("succes")); }
 inline bool replyDoublon(const QString &text) { return text.contains(QLatin1String("doublon")); }

@@ -13,6 +13,8 @@ private slots:
     void checksByStatus();
     void jsonAfterLatin1Charset();
     void tildeSplitKeepsEmptyFields();
+    void accountKeyCheck_data();
+    void accountKeyCheck();
     void wordsAreContainment_data();
     void wordsAreContainment();
     void integerReply_data();
@@ -140,6 +142,42 @@ void TestReplyText::tildeSplitKeepsEmptyFields()
     QCOMPARE(tildeField(fields, 7), std::nullopt);
     QCOMPARE(tildeField(splitTilde(QString()), 0), std::optional<QString>(QString()));
     QCOMPARE(tildeField(fields, -1), std::nullopt);
+}
+
+void TestReplyText::accountKeyCheck_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("key"); // "" : refused
+
+    QTest::newRow("plain key") << QStringLiteral("DEMO-KEY-42") << QStringLiteral("DEMO-KEY-42");
+    QTest::newRow("trailing CR LF trimmed") << QStringLiteral("DEMO-KEY\r\n") << QStringLiteral("DEMO-KEY");
+    QTest::newRow("blanks around trimmed") << QStringLiteral(" \tDEMO-KEY ") << QStringLiteral("DEMO-KEY");
+    QTest::newRow("accented letters kept") << QStringLiteral("CLÉ-Ø1") << QStringLiteral("CLÉ-Ø1");
+    QTest::newRow("a letter beyond the BMP kept")
+        << QString::fromUcs4(U"K\U0001D4AEY") << QString::fromUcs4(U"K\U0001D4AEY");
+    QTest::newRow("empty") << QString() << QString();
+    QTest::newRow("blanks only") << QStringLiteral(" \r\n ") << QString();
+    QTest::newRow("inner blank") << QStringLiteral("DEMO KEY") << QString();
+    QTest::newRow("inner no-break space") << QStringLiteral("DEMO\u00a0KEY") << QString();
+    QTest::newRow("inner tab") << QStringLiteral("DEMO\tKEY") << QString();
+    QTest::newRow("NUL") << QString::fromLatin1("DEMO\0KEY", 8) << QString();
+    QTest::newRow("binary bytes read as latin-1") << QString::fromLatin1("\x89PNG\x1a\x01\x85\xff") << QString();
+    QTest::newRow("C1 control") << QString::fromLatin1("KEY\x9b") << QString();
+    QTest::newRow("invisible format character") << QStringLiteral("KEY\ufeff1") << QString();
+    QTest::newRow("lone surrogate") << (QStringLiteral("KEY") + QChar(0xd800)) << QString();
+    QTest::newRow("private use") << QStringLiteral("KEY\ue000") << QString();
+}
+
+void TestReplyText::accountKeyCheck()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, key);
+    const Result<QString> checked = checkedAccountKey(field);
+    QCOMPARE(checked.ok(), !key.isEmpty());
+    if (checked)
+        QCOMPARE(*checked, key);
+    else
+        QVERIFY(!checked.errorText().isEmpty());
 }
 
 void TestReplyText::wordsAreContainment_data()
