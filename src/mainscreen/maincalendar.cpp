@@ -77,12 +77,16 @@ void MainCalendar::getData_validateLicenseKey()
             showConnectionProblem();
             return;
         }
-        const QStringList fields = splitTilde(*text);
-        // A reply too short to carry the account is a refusal too.
-        if (replyError(*text) || !tildeField(fields, 5))
+        QStringList fields = splitTilde(*text);
+        // A reply too short to carry the account, or whose key could not be
+        // sent back, is a refusal too.
+        const Result<QString> key = checkedAccountKey(tildeField(fields, 5).value_or(QString()));
+        if (replyError(*text) || !key) {
             showConnectionProblem();
-        else
+        } else {
+            fields[5] = *key;
             applyValidation(fields);
+        }
         refreshTimer = m_app.clock->every(refreshIntervalMs, this, [this] { refreshTick(); });
     });
 }

@@ -168,11 +168,27 @@ void LoginPage::getData_validateLicenseKey()
                 showSimpleAlert(this, transportTitle(error.kind), error.text, QStringLiteral("Fermer"), QColor(dialogRed));
                 return;
             }
-            // A reply too short to carry the key counts as a refusal.
-            const std::optional<QString> key = tildeField(splitTilde(*text), 5);
-            if (replyError(*text) || !key || key->trimmed().isEmpty()) {
+            // A failing service is no wrong password: its error pages may
+            // well contain "error", so the status is looked at first.
+            if (reply.status >= 500) {
+                showServiceProblem(reply.status);
+                return;
+            }
+            if (replyError(*text)) {
                 showSimpleAlert(this, QString(), QStringLiteral("ÉCHEC D'AUTHENTIFICATION"), QStringLiteral("Fermer"),
                                 QColor(dialogPurple));
+                return;
+            }
+            // Too short to carry the key: not an answer of the login script.
+            const std::optional<QString> field = tildeField(splitTilde(*text), 5);
+            if (!field) {
+                showServiceProblem(reply.status);
+                return;
+            }
+            const Result<QString> key = checkedAccountKey(*field);
+            if (!key) {
+                showSimpleAlert(this, QString(), QStringLiteral("ÉCHEC D'AUTHENTIFICATION\n") + key.errorText(),
+                                QStringLiteral("Fermer"), QColor(dialogPurple));
                 return;
             }
             m_app.secrets->write(licenseKeyName, *key);
@@ -180,6 +196,15 @@ void LoginPage::getData_validateLicenseKey()
                 navigator->replace(new MainCalendar(m_app, *key));
         },
         m_app.loginTimeoutMs);
+}
+
+void LoginPage::showServiceProblem(int status)
+{
+    showSimpleAlert(this, QStringLiteral("Problème de connexion"),
+                    QStringLiteral("Un problème de connexion est survenu: le service est injoignable ou en panne"
+                                   " (statut HTTP %1).")
+                        .arg(status),
+                    QStringLiteral("Fermer"), QColor(dialogRed));
 }
 
 void LoginPage::openTerms()

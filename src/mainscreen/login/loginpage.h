@@ -41,6 +41,8 @@ protected:
 
 private:
     void setBusy(bool busy);
+    // A reply the login script cannot have meant (a failing service).
+    void showServiceProblem(int status);
 
     AppContext m_app;
     QString m_licenseKey;

@@ -147,8 +147,6 @@ void TestLogin::loginFailures_data()
     QTest::newRow("wrong password") << u"service"_s << u"wrong"_s << false << QByteArray() << QString() << refused << purple;
     QTest::newRow("error inside the key field") << u"service"_s << u"demo1234"_s << false
                                                 << QByteArray("succes~s~e~11~admin~KEY-error-1") << QString() << refused << purple;
-    QTest::newRow("too few fields") << u"service"_s << u"demo1234"_s << false << QByteArray("succes~s~e~11~admin") << QString()
-                                    << refused << purple;
 }
 
 void TestLogin::loginFailures()

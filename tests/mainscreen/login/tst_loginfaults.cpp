@@ -1,0 +1,187 @@
+// Login and re-validation against a service that fails or answers what the
+// login script cannot have meant.
+
+#include "support/startupfixture.h"
+
+#include "foundation/ui/dialogs.h"
+#include "mainscreen/login/loginpage.h"
+#include "mainscreen/maincalendar.h"
+#include "platform/widgets/loadingoverlay.h"
+
+#include <QLineEdit>
+
+Q_DECLARE_METATYPE(Fault)
+
+using namespace Qt::StringLiterals;
+
+namespace
+{
+
+const QString kLogin = u"validateLicenseKeyAndOptions.php"_s;
+
+Fault replyFault(int status, const QByteArray &body, const QByteArray &contentType = "text/html; charset=UTF-8")
+{
+    Fault fault;
+    fault.status = status;
+    fault.body = body;
+    fault.contentType = contentType;
+    return fault;
+}
+
+// "succes~salon~e-mail~own groomer~account type~" with the demo account, then key.
+QByteArray sessionReply(StartupFixture &f, const QByteArray &key)
+{
+    const DemoStore::Account &account = f.service.store().account;
+    return "succes~Salon~" + account.email.toUtf8() + '~' + account.idToiletteur.toUtf8() + "~admin~" + key;
+}
+
+LoginPage *loginWith(StartupFixture &f, const QString &password)
+{
+    auto *login = new LoginPage(f.app);
+    f.navigator.push(login);
+    QTest::keyClicks(login->usernameController, u"demo@brevane.test"_s);
+    QTest::keyClicks(login->passwordController, password);
+    login->findChild<QPushButton *>(u"loginButton"_s)->click();
+    return login;
+}
+
+} // namespace
+
+class TestLoginFaults : public QObject
+{
+    Q_OBJECT
+private slots:
+    void refusedWithoutStoring_data();
+    void refusedWithoutStoring();
+    void keyIsTrimmed();
+    void revalidationKeepsUnusableKeyOut_data();
+    void revalidationKeepsUnusableKeyOut();
+};
+
+void TestLoginFaults::refusedWithoutStoring_data()
+{
+    QTest::addColumn<Fault>("fault");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("messageStart");
+    QTest::addColumn<QString>("messagePart"); // "" : not checked
+
+    const QString problem = u"Problème de connexion"_s;
+    const QString failing = u"Un problème de connexion est survenu"_s;
+    const QString refused = u"ÉCHEC D'AUTHENTIFICATION"_s;
+    const QByteArray good = "succes~Salon~demo@brevane.test~11~admin~DEMO-KEY";
+
+    // The service is down or failing: not the user's password.
+    QTest::newRow("503 error page") << replyFault(503, "<h1>Service Unavailable</h1><p>error</p>") << problem << failing
+                                    << u"503"_s;
+    QTest::newRow("500 carrying a login reply") << replyFault(500, good) << problem << failing << u"500"_s;
+    QTest::newRow("200 maintenance page")
+        << replyFault(200, "<html>Maintenance en cours</html>") << problem << failing << u"200"_s;
+    QTest::newRow("200 empty body") << replyFault(200, QByteArray()) << problem << failing << u"200"_s;
+    QTest::newRow("too few fields") << replyFault(200, "succes~Salon~demo@brevane.test~11~admin") << problem << failing
+                                    << u"200"_s;
+    Fault dropped;
+    dropped.drop = true;
+    QTest::newRow("connection dropped after the body") << dropped << u"SOCKET EXCEPTION"_s << QString() << QString();
+
+    // A login reply whose key could not be sent back.
+    QTest::newRow("binary key") << replyFault(200,
+                                              "succes~Salon~demo@brevane.test~11~admin~" +
+                                                  QByteArray("\x89PNG\r\n\x1a\n\0\x01", 10),
+                                              "text/html; charset=ISO-8859-1")
+                                << QString() << refused << u"illisible"_s;
+    QTest::newRow("empty key") << replyFault(200, "succes~Salon~demo@brevane.test~11~admin~") << QString() << refused
+                               << u"aucune clé"_s;
+    QTest::newRow("blanks for a key") << replyFault(200, "succes~Salon~demo@brevane.test~11~admin~ \r\n") << QString()
+                                      << refused << u"aucune clé"_s;
+    QTest::newRow("blank inside the key") << replyFault(200, "succes~Salon~demo@brevane.test~11~admin~DEMO KEY")
+                                          << QString() << refused << u"illisible"_s;
+}
+
+void TestLoginFaults::refusedWithoutStoring()
+{
+    QFETCH(Fault, fault);
+    QFETCH(QString, title);
+    QFETCH(QString, messageStart);
+    QFETCH(QString, messagePart);
+
+    StartupFixture f;
+    f.service.setFault(kLogin, fault);
+    LoginPage *login = loginWith(f, u"demo1234"_s);
+
+    QTRY_VERIFY(StartupFixture::shownDialog(u"simpleAlert"_s));
+    QDialog *alert = StartupFixture::shownDialog(u"simpleAlert"_s);
+    QCOMPARE(StartupFixture::labelText(alert, u"dialogTitle"_s), title);
+    const QString message = StartupFixture::labelText(alert, u"dialogMessage"_s);
+    QVERIFY2(message.startsWith(messageStart), qPrintable(message));
+    QVERIFY2(message.contains(messagePart), qPrintable(message));
+    QVERIFY(StartupFixture::button(alert, u"Fermer"_s));
+
+    // Posted once, nothing stored, still on the login with its fields.
+    QCOMPARE(f.scripts(), QStringList{kLogin});
+    QVERIFY(!login->isBusy());
+    QVERIFY(!login->findChild<LoadingOverlay *>()->isBusy());
+    QCOMPARE(f.currentPage<LoginPage>(), login);
+    QVERIFY(!f.secrets.contains(licenseKeyName));
+    QCOMPARE(login->passwordController->text(), u"demo1234"_s);
+}
+
+void TestLoginFaults::keyIsTrimmed()
+{
+    StartupFixture f;
+    const QString key = f.service.store().account.key;
+    f.service.setFault(kLogin, replyFault(200, sessionReply(f, key.toUtf8() + "\r\n")));
+    loginWith(f, u"demo1234"_s);
+
+    QTRY_VERIFY(f.currentPage<MainCalendar>());
+    QCOMPARE(f.secrets.value(licenseKeyName), key);
+    QCOMPARE(f.currentPage<MainCalendar>()->license, key);
+    // The re-validation sends the key as stored.
+    QTRY_COMPARE(f.scripts().count(kLogin), 2);
+    QCOMPARE(f.service.requestLog().at(f.scripts().lastIndexOf(kLogin)).value(u"license"_s), key);
+}
+
+void TestLoginFaults::revalidationKeepsUnusableKeyOut_data()
+{
+    QTest::addColumn<QByteArray>("replyKey");
+    QTest::addColumn<bool>("accepted");
+
+    QTest::newRow("trailing CR LF") << QByteArray("*\r\n") << true;
+    QTest::newRow("binary bytes") << QByteArray("\x01\x02\x7f\x85", 4) << false;
+    QTest::newRow("blank inside") << QByteArray("DEMO KEY") << false;
+    QTest::newRow("empty") << QByteArray() << false;
+}
+
+void TestLoginFaults::revalidationKeepsUnusableKeyOut()
+{
+    QFETCH(QByteArray, replyKey);
+    QFETCH(bool, accepted);
+
+    StartupFixture f;
+    const QString key = f.service.store().account.key;
+    replyKey.replace("*", key.toUtf8());
+    f.service.setFault(kLogin, replyFault(200, sessionReply(f, replyKey), "text/html; charset=ISO-8859-1"));
+    auto *main = new MainCalendar(f.app, key);
+    f.navigator.push(main);
+
+    if (accepted) {
+        // The next loads carry the key without its line end.
+        QTRY_VERIFY(f.scripts().contains(u"getToiletteurBySessionV3.php"_s));
+        QCOMPARE(main->license, key);
+        for (const LoggedRequest &request : f.service.requestLog()) {
+            if (request.names().contains(u"license"_s))
+                QCOMPARE(request.value(u"license"_s), key);
+        }
+        return;
+    }
+    QTRY_VERIFY(StartupFixture::shownDialog(u"doubleActionDialog"_s));
+    QCOMPARE(StartupFixture::labelText(StartupFixture::shownDialog(u"doubleActionDialog"_s), u"dialogTitle"_s),
+             u"Problème de connexion"_s);
+    // Nothing loaded with it, and the key held is still the one it had.
+    QCOMPARE(f.scripts(), QStringList{kLogin});
+    QCOMPARE(main->license, key);
+    QVERIFY(!f.secrets.contains(licenseKeyName));
+    QVERIFY(!main->isLoading);
+}
+
+QTEST_MAIN(TestLoginFaults)
+#include "tst_loginfaults.moc"
