@@ -284,7 +284,8 @@ void TestDialogs::passwordEnter()
     QFETCH(bool, passes);
     int success = 0;
     int cancel = 0;
-    showDialogPassword(m_window, QStringLiteral("pw"), [&] { ++success; }, [&] { ++cancel; });
+    showDialogPassword(
+        m_window, QStringLiteral("pw"), [&] { ++success; }, [&] { ++cancel; });
     QTRY_VERIFY(shownDialog(QStringLiteral("passwordDialog")));
     QDialog *dialog = shownDialog(QStringLiteral("passwordDialog"));
     auto *field = dialog->findChild<QLineEdit *>(QStringLiteral("passwordField"));
