@@ -70,19 +70,27 @@ void TestLoginKeys::enterSubmits()
     QVERIFY(widget);
     widget->setFocus(Qt::TabFocusReason);
     QTRY_VERIFY(widget->hasFocus());
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    QTest::keyClick(widget, Qt::Key(key));
 
-    QTRY_COMPARE(f.scripts(), QStringList{script});
+    // The main screen posts its own requests once it opens: only the first
+    // is the key's.
+    QTRY_VERIFY(!f.scripts().isEmpty());
     const LoggedRequest request = f.service.requestLog().first();
+    QCOMPARE(request.script, script);
     if (script == u"getCourrier.php"_s) {
         QCOMPARE(request.value(u"courriel"_s), u"demo@brevane.test"_s);
         QTRY_VERIFY(StartupFixture::shownDialog(u"simpleAlert"_s));
         QCOMPARE(f.mails.size(), 1);
+        QCOMPARE(f.scripts(), QStringList{script});
         return;
     }
     QCOMPARE(request.value(u"username"_s), u"demo@brevane.test"_s);
     QCOMPARE(request.value(u"password"_s), u"demo1234"_s);
     QTRY_VERIFY(f.currentPage<MainCalendar>());
+    qsizetype logins = 0;
+    for (const LoggedRequest &sent : f.service.requestLog())
+        logins += sent.script == script && sent.value(u"username"_s) == u"demo@brevane.test"_s;
+    QCOMPARE(logins, 1);
 }
 
 // Enter typed again and again while the reply is awaited: the overlay holds
