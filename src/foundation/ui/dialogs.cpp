@@ -160,7 +160,9 @@ void showDialogPassword(QWidget *context, const QString &expected, std::function
         auto *open = new QPushButton(QStringLiteral("ouvrir"), dialog);
         for (QPushButton *button : {cancel, open}) {
             button->setFlat(true);
-            button->setAutoDefault(false); // Enter in the field must not press a button
+            // Neither is the dialog's default: Enter in the field presses
+            // "ouvrir" through the field, never "Annuler" by its focus.
+            button->setAutoDefault(false);
             button->setDefault(false);
             buttons->addWidget(button);
         }
@@ -174,6 +176,7 @@ void showDialogPassword(QWidget *context, const QString &expected, std::function
             }
             dialog->closeWith(onSuccess);
         });
+        QObject::connect(field, &QLineEdit::returnPressed, open, &QPushButton::click);
         dialog->open();
         field->setFocus(Qt::OtherFocusReason);
     });

@@ -33,7 +33,7 @@ void showDoubleActionDialog(QWidget *context, const QString &title, const QStrin
 // The administrator password prompt. "ouvrir" checks the typed text against
 // expected (exactly) and only then closes and runs onSuccess; a wrong text
 // shows "Mot de passe erroné" and keeps it open. "Annuler" closes and runs
-// onCancel. Enter submits nothing.
+// onCancel. Enter in the field presses "ouvrir".
 void showDialogPassword(QWidget *context, const QString &expected, std::function<void()> onSuccess,
                         std::function<void()> onCancel);
 

@@ -79,13 +79,23 @@ void draw(QPainter &p, FrameIcon kind, const QColor &c)
         for (double y : {5.5, 12.0, 18.5})
             p.drawEllipse(QPointF(12, y), 2, 2);
         break;
-    case FrameIcon::Clear:
+    case FrameIcon::Clear: {
+        // The cross is cut out of the disc, so it shows whatever lies behind
+        // in any colour of the disc (a white cross on a white disc is none).
+        QPainterPath disc;
+        disc.addEllipse(QRectF(2.5, 2.5, 19, 19));
+        QPainterPath cross;
+        cross.moveTo(8.5, 8.5);
+        cross.lineTo(15.5, 15.5);
+        cross.moveTo(15.5, 8.5);
+        cross.lineTo(8.5, 15.5);
+        QPainterPathStroker stroker;
+        stroker.setWidth(2);
+        stroker.setCapStyle(Qt::RoundCap);
         filled();
-        p.drawEllipse(QRectF(2.5, 2.5, 19, 19));
-        p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(8.5, 8.5), QPointF(15.5, 15.5));
-        p.drawLine(QPointF(15.5, 8.5), QPointF(8.5, 15.5));
+        p.drawPath(disc.subtracted(stroker.createStroke(cross)));
         break;
+    }
     case FrameIcon::Gear:
         p.drawEllipse(QPointF(12, 12), 3, 3);
         p.drawEllipse(QPointF(12, 12), 7, 7);
@@ -251,5 +261,20 @@ QToolButton *frameIconButton(QWidget *parent, FrameIcon kind, const QColor &colo
     button->setToolTip(toolTip);
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
+    // The style's own hover and press panels are drawn in the palette's
+    // button colour, white here: a white icon on them is a blank square. A
+    // light wash of the icon's colour keeps the drawing on any bar.
+    const auto wash = [&colour](double alpha) {
+        return QStringLiteral("rgba(%1, %2, %3, %4)")
+            .arg(colour.red())
+            .arg(colour.green())
+            .arg(colour.blue())
+            .arg(alpha);
+    };
+    button->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 4px; background: transparent;"
+                                         " padding: 3px; }"
+                                         " QToolButton:hover { background: %1; }"
+                                         " QToolButton:pressed, QToolButton:checked { background: %2; }")
+                              .arg(wash(0.16), wash(0.28)));
     return button;
 }

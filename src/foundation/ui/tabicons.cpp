@@ -212,5 +212,10 @@ QIcon tabIcon(TabGlyph glyph, const QColor &color, int size)
     p.scale(size / 24.0, size / 24.0);
     draw(p, glyph, color);
     p.end();
-    return QIcon(pixmap);
+    // The same drawing hovered and selected: left to the style, a selected
+    // icon would come out tinted with the highlight colour.
+    QIcon icon;
+    for (QIcon::Mode mode : {QIcon::Normal, QIcon::Active, QIcon::Selected})
+        icon.addPixmap(pixmap, mode);
+    return icon;
 }

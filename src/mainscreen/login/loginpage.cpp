@@ -119,6 +119,13 @@ LoginPage::LoginPage(const AppContext &app, QWidget *parent) : QWidget(parent), 
 
     m_overlay = new LoadingOverlay(this);
 
+    // Enter in either field logs in, and Enter on a focused button presses
+    // it as Space does. While busy the overlay holds the keyboard, so a
+    // second Enter posts nothing.
+    for (QPushButton *button : {login, terms, forgotten})
+        button->setAutoDefault(true);
+    for (QLineEdit *field : {usernameController, passwordController})
+        connect(field, &QLineEdit::returnPressed, this, [this] { getData_validateLicenseKey(); });
     connect(login, &QPushButton::clicked, this, [this] { getData_validateLicenseKey(); });
     connect(terms, &QPushButton::clicked, this, [this] { openTerms(); });
     connect(forgotten, &QPushButton::clicked, this, [this] { forgotPassword(); });

@@ -36,7 +36,7 @@ bool isTimeSlotKind(ScheduleViewKind kind)
 void ScheduleTile::drawText(QPainter &painter, const QRectF &area, const QColor &colour) const
 {
     if (textCache && source)
-        textCache->draw(painter, entry, source->subject(entry), area, colour);
+        textCache->draw(painter, entry, source->subject(entry), area, colour, rect);
 }
 
 // Where everything goes for the current size, view and scroll position.

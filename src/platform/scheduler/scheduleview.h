@@ -60,7 +60,9 @@ struct ScheduleTile {
     const ScheduleDataSource *source = nullptr;
 
     // Draws the entry's text in the view's entry font inside `area`, wrapped to
-    // its width, with the layout kept from one paint to the next.
+    // its width at blanks, with the layout kept from one paint to the next. A
+    // tile too short for one line inside `area` still shows its first line,
+    // cut at the tile's rect.
     void drawText(QPainter &painter, const QRectF &area, const QColor &colour) const;
 
     ScheduleTextCache *textCache = nullptr; // set by the view

@@ -72,7 +72,8 @@ private slots:
     void closedContextShowsNothing();
     void password_data();
     void password();
-    void passwordEnterDoesNotSubmit();
+    void passwordEnter_data();
+    void passwordEnter();
     void passwordCancelRunsAfterClosing();
     void saveBeforeLeavingPopsWithCancel();
     void appBarActionReadsSettledField();
@@ -263,19 +264,43 @@ void TestDialogs::password()
     QCOMPARE(cancel, 0);
 }
 
-void TestDialogs::passwordEnterDoesNotSubmit()
+void TestDialogs::passwordEnter_data()
 {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("passes");
+    QTest::newRow("Return, right") << int(Qt::Key_Return) << QStringLiteral("pw") << true;
+    QTest::newRow("keypad Enter, right") << int(Qt::Key_Enter) << QStringLiteral("pw") << true;
+    QTest::newRow("Return, wrong") << int(Qt::Key_Return) << QStringLiteral("pW") << false;
+    QTest::newRow("Return, nothing typed") << int(Qt::Key_Return) << QString() << false;
+}
+
+// Enter in the field does what "ouvrir" does, the check included; it never
+// cancels.
+void TestDialogs::passwordEnter()
+{
+    QFETCH(int, key);
+    QFETCH(QString, typed);
+    QFETCH(bool, passes);
     int success = 0;
-    showDialogPassword(m_window, QStringLiteral("pw"), [&] { ++success; }, [] {});
+    int cancel = 0;
+    showDialogPassword(
+        m_window, QStringLiteral("pw"), [&] { ++success; }, [&] { ++cancel; });
     QTRY_VERIFY(shownDialog(QStringLiteral("passwordDialog")));
     QDialog *dialog = shownDialog(QStringLiteral("passwordDialog"));
     auto *field = dialog->findChild<QLineEdit *>(QStringLiteral("passwordField"));
     QTRY_VERIFY(field->hasFocus());
-    QTest::keyClicks(field, QStringLiteral("pw"));
-    QTest::keyClick(field, Qt::Key_Return);
-    QTest::keyClick(field, Qt::Key_Enter);
-    QVERIFY(shownDialog(QStringLiteral("passwordDialog")));
-    QCOMPARE(success, 0);
+    QTest::keyClicks(field, typed);
+    QTest::keyClick(field, Qt::Key(key));
+    if (passes) {
+        QTRY_VERIFY(!shownDialog(QStringLiteral("passwordDialog")));
+        QCOMPARE(success, 1);
+    } else {
+        QVERIFY(shownDialog(QStringLiteral("passwordDialog")));
+        QVERIFY(dialog->findChild<QLabel *>(QStringLiteral("passwordError"))->isVisible());
+        QCOMPARE(success, 0);
+    }
+    QCOMPARE(cancel, 0);
 }
 
 void TestDialogs::passwordCancelRunsAfterClosing()

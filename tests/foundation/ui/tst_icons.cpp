@@ -1,0 +1,197 @@
+// The drawn icons under the pointer: every mode keeps the drawing, an app-bar
+// button hovered or pressed still shows its white icon on the purple bar, and
+// the clear button's cross shows through its disc. Rendered offscreen with
+// the program's style and palette.
+
+#include "foundation/ui/frameicons.h"
+#include "foundation/ui/tabicons.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QPalette>
+#include <QStyleFactory>
+#include <QTest>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+namespace
+{
+
+const QColor kBar(0x80, 0x00, 0x80);
+
+QList<FrameIcon> allFrameIcons()
+{
+    QList<FrameIcon> out;
+    for (int i = int(FrameIcon::Menu); i <= int(FrameIcon::Plus); ++i)
+        out.append(FrameIcon(i));
+    return out;
+}
+
+QList<TabGlyph> allTabGlyphs()
+{
+    QList<TabGlyph> out;
+    for (int i = int(TabGlyph::Calendar); i <= int(TabGlyph::Loading); ++i)
+        out.append(TabGlyph(i));
+    return out;
+}
+
+int opaquePixels(const QImage &image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += qAlpha(image.pixel(x, y)) > 128;
+    return count;
+}
+
+// Pixels of the rect that are the white icon, and those that are the bar
+// (or a wash of white over it) around it.
+QPair<int, int> whiteAndBar(const QImage &image, const QRect &rect)
+{
+    int white = 0;
+    int bar = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (qGreen(p) > 220 && qRed(p) > 220 && qBlue(p) > 220)
+                ++white;
+            else if (qGreen(p) < 120 && qRed(p) > qGreen(p) + 40 && qBlue(p) > qGreen(p) + 40)
+                ++bar;
+        }
+    }
+    return {white, bar};
+}
+
+} // namespace
+
+class TestIcons : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void everyModeKeepsTheDrawing_data();
+    void everyModeKeepsTheDrawing();
+    void barButtonUnderThePointer_data();
+    void barButtonUnderThePointer();
+    void clearCrossShowsTheBar();
+};
+
+void TestIcons::initTestCase()
+{
+    // The program's look: Fusion with white buttons.
+    QApplication::setStyle(QStyleFactory::create(u"Fusion"_s));
+    QPalette palette = QApplication::palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    palette.setColor(QPalette::Button, Qt::white);
+    palette.setColor(QPalette::Highlight, kBar);
+    QApplication::setPalette(palette);
+}
+
+void TestIcons::everyModeKeepsTheDrawing_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("state");
+    QTest::newRow("hovered") << int(QIcon::Active) << int(QIcon::Off);
+    QTest::newRow("selected") << int(QIcon::Selected) << int(QIcon::Off);
+    QTest::newRow("hovered, on") << int(QIcon::Active) << int(QIcon::On);
+    QTest::newRow("selected, on") << int(QIcon::Selected) << int(QIcon::On);
+}
+
+void TestIcons::everyModeKeepsTheDrawing()
+{
+    QFETCH(int, mode);
+    QFETCH(int, state);
+    const auto check = [&](const QIcon &icon, const QString &what) {
+        const QImage normal = icon.pixmap(QSize(24, 24), QIcon::Normal, QIcon::Off).toImage();
+        const QImage shown = icon.pixmap(QSize(24, 24), QIcon::Mode(mode), QIcon::State(state)).toImage();
+        QVERIFY2(opaquePixels(shown) > 10, qPrintable(what + u" is blank"_s));
+        QVERIFY2(shown.convertToFormat(QImage::Format_ARGB32) == normal.convertToFormat(QImage::Format_ARGB32),
+                 qPrintable(what + u" changes"_s));
+    };
+    for (FrameIcon kind : allFrameIcons()) {
+        check(frameIcon(kind, Qt::white), u"frame icon %1"_s.arg(int(kind)));
+        if (QTest::currentTestFailed())
+            return;
+    }
+    for (TabGlyph glyph : allTabGlyphs()) {
+        check(tabIcon(glyph, Qt::white), u"tab icon %1"_s.arg(int(glyph)));
+        if (QTest::currentTestFailed())
+            return;
+    }
+}
+
+void TestIcons::barButtonUnderThePointer_data()
+{
+    QTest::addColumn<int>("icon");
+    QTest::addColumn<bool>("pressed");
+    QTest::newRow("menu, hovered") << int(FrameIcon::Menu) << false;
+    QTest::newRow("menu, pressed") << int(FrameIcon::Menu) << true;
+    QTest::newRow("search, hovered") << int(FrameIcon::Search) << false;
+    QTest::newRow("person, pressed") << int(FrameIcon::Person) << true;
+}
+
+void TestIcons::barButtonUnderThePointer()
+{
+    QFETCH(int, icon);
+    QFETCH(bool, pressed);
+
+    QWidget bar;
+    bar.setObjectName(u"bar"_s);
+    bar.setAttribute(Qt::WA_StyledBackground);
+    bar.setStyleSheet(u"QWidget#bar { background: #800080; }"_s);
+    auto *layout = new QHBoxLayout(&bar);
+    QToolButton *other = frameIconButton(&bar, FrameIcon::Check, Qt::white, 24, u"other"_s);
+    QToolButton *button = frameIconButton(&bar, FrameIcon(icon), Qt::white, 24, u"button"_s);
+    layout->addWidget(other);
+    layout->addWidget(button);
+    bar.resize(200, 56);
+    bar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bar));
+
+    QTest::mouseMove(button, button->rect().center());
+    QTRY_VERIFY(button->underMouse());
+    if (pressed) {
+        QTest::mousePress(button, Qt::LeftButton, {}, button->rect().center());
+        QVERIFY(button->isDown());
+    }
+    const QImage image = bar.grab().toImage();
+    if (pressed)
+        QTest::mouseRelease(button, Qt::LeftButton, {}, button->rect().center());
+
+    // The icon's square, in bar coordinates.
+    const QRect iconRect(button->geometry().center() - QPoint(11, 11), QSize(22, 22));
+    const auto [white, around] = whiteAndBar(image, iconRect);
+    QVERIFY2(white >= 20, qPrintable(u"icon strokes: %1"_s.arg(white)));
+    QVERIFY2(around >= 100, qPrintable(u"bar around them: %1"_s.arg(around)));
+}
+
+void TestIcons::clearCrossShowsTheBar()
+{
+    const QImage image = frameIcon(FrameIcon::Clear, Qt::white).pixmap(QSize(48, 48)).toImage();
+    // The crossing of the strokes is cut out; the disc beside them is not.
+    QCOMPARE(qAlpha(image.pixel(24, 24)), 0);
+    QCOMPARE(qAlpha(image.pixel(21, 21)), 0);
+    QVERIFY(qAlpha(image.pixel(24, 10)) > 200);
+    QVERIFY(qAlpha(image.pixel(10, 24)) > 200);
+
+    QWidget bar;
+    bar.setObjectName(u"bar"_s);
+    bar.setAttribute(Qt::WA_StyledBackground);
+    bar.setStyleSheet(u"QWidget#bar { background: #800080; }"_s);
+    QToolButton *clear = frameIconButton(&bar, FrameIcon::Clear, Qt::white, 24, u"clearButton"_s);
+    clear->move(10, 10);
+    bar.resize(60, 60);
+    bar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bar));
+    const QImage shown = bar.grab().toImage();
+    const QPoint centre = clear->geometry().center();
+    // The bar's purple at the crossing, white on the disc around it.
+    const auto [white, purple] = whiteAndBar(shown, QRect(centre - QPoint(2, 2), QSize(5, 5)));
+    QVERIFY2(purple >= 3, qPrintable(QString::number(purple)));
+    QVERIFY2(whiteAndBar(shown, QRect(centre - QPoint(1, 8), QSize(3, 3))).first == 9, "the disc");
+}
+
+QTEST_MAIN(TestIcons)
+#include "tst_icons.moc"
