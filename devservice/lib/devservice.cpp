@@ -20,6 +20,30 @@ QString fieldValue(const QList<QPair<QString, QString>> &fields, const QString &
     return QString();
 }
 
+// A field value on one log line: the separators, "%" and control characters
+// as %XX, everything else as it came.
+QByteArray logValue(const QString &value)
+{
+    QByteArray out;
+    for (const char c : value.toUtf8()) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '%' || c == '&' || c == '=' || byte < 0x20 || byte == 0x7f)
+            out += '%' + QByteArray::number(byte, 16).rightJustified(2, '0').toUpper();
+        else
+            out += c;
+    }
+    return out;
+}
+
+// "METHOD script " and the fields in the order they came, secrets masked.
+QByteArray logLine(const LoggedRequest &entry, const QByteArray &outcome)
+{
+    QByteArrayList parts;
+    for (const auto &[key, value] : entry.fields)
+        parts.append(logValue(key) + '=' + (maskedFields.contains(key) ? QByteArray("***") : logValue(value)));
+    return entry.method + ' ' + logValue(entry.script) + ' ' + outcome + ' ' + parts.join('&') + '\n';
+}
+
 // Uploads (files, multipart) log their query; forms log their fields.
 bool isFormBody(const QByteArray &contentType)
 {
@@ -141,15 +165,6 @@ void DevService::handle(const HttpRequest &request, const HttpServer::Responder 
                        ? decodeFormBody(request.body)
                        : request.query;
     m_log.append(entry);
-    if (!m_logFile.isEmpty()) {
-        QFile file(m_logFile);
-        if (file.open(QIODevice::Append | QIODevice::Text)) {
-            QStringList parts;
-            for (const auto &[key, value] : entry.fields)
-                parts.append(key + QLatin1Char('=') + (maskedFields.contains(key) ? QStringLiteral("***") : value));
-            file.write((request.method + ' ' + name.toUtf8() + ' ' + parts.join(QLatin1Char('&')).toUtf8() + '\n'));
-        }
-    }
     emit requestLogged(entry);
 
     HttpResponse response = HttpResponse::text(QStringLiteral("error: unknown script"), 404);
@@ -172,13 +187,24 @@ void DevService::handle(const HttpRequest &request, const HttpServer::Responder 
             }
         }
     }
-    answer(name, std::move(response), responder);
+    answer(entry, std::move(response), responder);
 }
 
-void DevService::answer(const QString &name, HttpResponse response, const HttpServer::Responder &responder)
+void DevService::writeLogLine(const LoggedRequest &entry, const QByteArray &outcome) const
 {
-    const auto fault = m_faults.constFind(name);
+    if (m_logFile.isEmpty())
+        return;
+    QFile file(m_logFile);
+    if (file.open(QIODevice::Append))
+        file.write(logLine(entry, outcome));
+}
+
+void DevService::answer(const LoggedRequest &entry, HttpResponse response, const HttpServer::Responder &responder)
+{
+    // The line is written as the reply leaves, with what was sent.
+    const auto fault = m_faults.constFind(entry.script);
     if (fault == m_faults.constEnd()) {
+        writeLogLine(entry, QByteArray::number(response.status));
         responder.send(response);
         return;
     }
@@ -190,7 +216,8 @@ void DevService::answer(const QString &name, HttpResponse response, const HttpSe
         response.contentType = *fault->contentType;
     const bool drop = fault->drop;
     const bool closeAfterReply = fault->closeAfterReply;
-    auto finish = [responder, response, drop, closeAfterReply] {
+    auto finish = [this, entry, responder, response, drop, closeAfterReply] {
+        writeLogLine(entry, drop ? QByteArray("dropped") : QByteArray::number(response.status));
         if (drop)
             responder.drop();
         else if (closeAfterReply)

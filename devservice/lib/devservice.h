@@ -74,7 +74,10 @@ public:
     const QList<LoggedRequest> &requestLog() const { return m_log; }
     QStringList loggedScripts() const;
     void clearLog();
-    // Also append each request to this file, one line each (secrets masked).
+    // Also append each request to this file as its reply leaves, one line
+    // each: "METHOD script STATUS name=value&..." (STATUS "dropped" for a
+    // dropped connection; secrets masked; "%", "&", "=" and control
+    // characters in names and values as %XX).
     void setLogFile(const QString &path);
 
 signals:
@@ -82,7 +85,8 @@ signals:
 
 private:
     void handle(const HttpRequest &request, const HttpServer::Responder &responder);
-    void answer(const QString &name, HttpResponse response, const HttpServer::Responder &responder);
+    void answer(const LoggedRequest &entry, HttpResponse response, const HttpServer::Responder &responder);
+    void writeLogLine(const LoggedRequest &entry, const QByteArray &outcome) const;
 
     struct Script {
         ScriptHandler handler;

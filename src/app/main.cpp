@@ -86,6 +86,8 @@ int main(int argc, char **argv)
         qputenv("TZ", ":/etc/localtime");
 #endif
     QApplication app(argc, argv);
+    // The preferences go under <config>/Brevane/brevane.conf.
+    QApplication::setOrganizationName(QStringLiteral("Brevane"));
     QApplication::setApplicationName(QStringLiteral("brevane"));
     QApplication::setApplicationDisplayName(QStringLiteral("Brevane"));
     applyTheme(app);
@@ -93,7 +95,7 @@ int main(int argc, char **argv)
 
     const InstallationSettings settings = InstallationSettings::load();
     WebService webService(settings.webserviceBaseUrl);
-    KeychainSecretStore secrets(QStringLiteral("brevane"));
+    KeychainSecretStore secrets(keychainService);
     SmtpSender smtp;
     MailSenders senders(settings, &smtp);
     MailSenders::install(&senders);

@@ -9,9 +9,12 @@
 QStringList InstallationSettings::searchPaths()
 {
     QStringList paths;
-    const QString config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
-    if (!config.isEmpty())
-        paths.append(QDir(config).filePath(QStringLiteral("installation.ini")));
+    // The configuration folder named after the program alone, without the
+    // organisation's folder the preferences go under: installations set up
+    // before the organisation was named keep their file where it was.
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (!config.isEmpty() && !QCoreApplication::applicationName().isEmpty())
+        paths.append(QDir(config).filePath(QCoreApplication::applicationName() + QStringLiteral("/installation.ini")));
     paths.append(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("installation.ini")));
     return paths;
 }

@@ -13,7 +13,9 @@
 class SecretStore;
 class WebService;
 
-// Name of the account key in the SecretStore.
+// The program's service name in the system keychain, and the name of the
+// account key under it.
+inline const QString keychainService = QStringLiteral("brevane");
 inline const QString licenseKeyName = QStringLiteral("licenseKey");
 
 // What the start-up screens share, set once by main() and by each test: the

@@ -1,44 +1,14 @@
-// The keychain store against a real Secret Service: a private session bus
-// and a keyring of its own in a temporary home, as scripts/run gives the
-// program where no desktop session is running.
+// The keychain store against a real Secret Service of the test's own.
 
+#include "platform/secrets/privatekeyring.h"
 #include "platform/secrets/secretstoretest.h"
-
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-QTemporaryDir *g_home = nullptr;
-QProcess *g_bus = nullptr;
-QString g_skip;
-
-// Starts the bus and the keyring; the reason when they cannot run here.
-QString startKeyring()
-{
-    const QString busProgram = QStandardPaths::findExecutable(u"dbus-daemon"_s);
-    const QString keyringProgram = QStandardPaths::findExecutable(u"gnome-keyring-daemon"_s);
-    if (busProgram.isEmpty() || keyringProgram.isEmpty())
-        return u"dbus-daemon or gnome-keyring-daemon is not installed"_s;
-
-    g_bus = new QProcess;
-    g_bus->start(busProgram, {u"--session"_s, u"--nofork"_s, u"--print-address=1"_s});
-    if (!g_bus->waitForStarted() || !g_bus->waitForReadyRead(5000))
-        return u"the session bus did not start"_s;
-    const QByteArray address = g_bus->readLine().trimmed();
-    qputenv("DBUS_SESSION_BUS_ADDRESS", address);
-
-    QProcess keyring;
-    keyring.start(keyringProgram, {u"--unlock"_s, u"--components=secrets"_s});
-    keyring.write("test-keyring-password");
-    keyring.closeWriteChannel();
-    if (!keyring.waitForFinished(10000) || keyring.exitCode() != 0)
-        return u"the keyring did not start"_s;
-    return QString();
-}
+PrivateKeyring *g_keyring = nullptr;
+QString g_notStarted;
 
 } // namespace
 
@@ -51,8 +21,8 @@ private slots:
 
 void TestKeychain::initTestCase()
 {
-    if (!g_skip.isEmpty())
-        QSKIP(qPrintable(g_skip));
+    if (!g_notStarted.isEmpty())
+        PrivateKeyring::skipOrFail(g_notStarted);
 }
 
 void TestKeychain::keptFromOneRunToTheNext()
@@ -72,35 +42,19 @@ void TestKeychain::keptFromOneRunToTheNext()
     KeychainSecretStore third(u"brevane-test"_s);
     QCOMPARE(readBack(third, u"licenseKey"_s), QString());
 
-    QCOMPARE(filesContaining(g_home->path(), secret), QStringList());
+    QCOMPARE(filesContaining(g_keyring->home(), secret), QStringList());
     for (const QString &message : log.messages())
         QVERIFY2(!message.contains(secret), qPrintable(message));
 }
 
 int main(int argc, char **argv)
 {
-    QTemporaryDir home;
-    g_home = &home;
-    const QDir dir(home.path());
-    dir.mkpath(u"runtime"_s);
-    QFile::setPermissions(dir.filePath(u"runtime"_s), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", dir.filePath(u".config"_s).toUtf8());
-    qputenv("XDG_DATA_HOME", dir.filePath(u".local/share"_s).toUtf8());
-    qputenv("XDG_RUNTIME_DIR", dir.filePath(u"runtime"_s).toUtf8());
-    qunsetenv("DISPLAY");
-
+    PrivateKeyring keyring;
+    g_keyring = &keyring;
     QCoreApplication app(argc, argv);
-    g_skip = startKeyring();
+    g_notStarted = keyring.start();
     TestKeychain test;
-    const int status = QTest::qExec(&test, argc, argv);
-    if (g_bus) {
-        // The keyring daemon leaves with its bus.
-        g_bus->terminate();
-        g_bus->waitForFinished(5000);
-        delete g_bus;
-    }
-    return status;
+    return QTest::qExec(&test, argc, argv);
 }
 
 #include "tst_keychain.moc"
