@@ -297,15 +297,21 @@ void CaseHorairePage::buildRaceField()
         return names;
     });
     m_race->setEmptyText([](const QString &) { return QStringLiteral("Aucun résultat"); });
+    connect(m_race, &TypeAheadField::edited, this, [this] { m_raceTyped = true; });
     connect(m_race, &TypeAheadField::chosen, m_editor, [this](int index) {
+        m_raceTyped = false;
         const QList<RaceInfo> found = m_editor->suggestRaces(m_race->text());
         if (index < found.size())
             m_editor->chooseRace(found.at(index));
     });
     connect(m_race, &TypeAheadField::submitted, m_editor, [this](const QString &text) {
-        if (!m_editor->submitRace(text))
+        m_raceTyped = false;
+        // Refused, the typed text stays for the user to mend.
+        if (!m_editor->submitRace(text)) {
+            m_raceTyped = true;
             showSimpleAlert(this, QString(), QStringLiteral("Race inexistante"), QStringLiteral("fermer"),
                             QColor(0xFF800080));
+        }
     });
 }
 
@@ -333,14 +339,16 @@ void CaseHorairePage::refresh()
     m_telMaisonTypeAhead->setVisible(isNew);
     m_telCellTypeAhead->setVisible(isNew);
     m_telPlain->setVisible(!isNew);
-    // A type-ahead shows the state's text unless the user is typing in it.
+    // The client type-aheads copy every keystroke into the state, so the
+    // state's text is theirs. The breed field keeps what is typed until a
+    // breed is chosen or submitted.
     for (const auto &[field, champ] :
          {std::pair{m_recherche, Champ::rechercheClient}, std::pair{m_telMaisonTypeAhead, Champ::telMaison},
           std::pair{m_telCellTypeAhead, Champ::telCell}}) {
-        if (!field->lineEdit()->hasFocus() && field->text() != e.text(champ))
+        if (field->text() != e.text(champ))
             field->setText(e.text(champ));
     }
-    if (!m_race->lineEdit()->hasFocus() && m_race->text() != e.text(Champ::race))
+    if (!m_raceTyped && m_race->text() != e.text(Champ::race))
         m_race->setText(e.text(Champ::race));
     const QString iconColor = e.couleurIconeClient().name();
     for (TypeAheadField *phone : {m_telMaisonTypeAhead, m_telCellTypeAhead})

@@ -75,4 +75,6 @@ private:
     QWidget *m_chips;
     QHBoxLayout *m_chipsLayout;
     QHash<Champ, QLineEdit *> m_edits;
+    // Typed in the breed field since the last choice or Enter.
+    bool m_raceTyped = false;
 };

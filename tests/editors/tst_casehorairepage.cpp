@@ -198,6 +198,34 @@ private slots:
         QTest::keyClick(race->lineEdit(), Qt::Key_Return);
         QTRY_VERIFY(f.dialog(u"simpleAlert"_s));
         QCOMPARE(f.dialog(u"simpleAlert"_s)->findChild<QLabel *>(u"dialogMessage"_s)->text(), u"Race inexistante"_s);
+        QCOMPARE(race->text(), u"berger"_s);
+        QCOMPARE(page->editor().text(Champ::race), QString());
+
+        // A part of a name, then Enter: the field and the state take the full name.
+        race->lineEdit()->clear();
+        QTest::keyClicks(race->lineEdit(), u"golden"_s);
+        QCOMPARE(race->suggestions(), QStringList{u"Golden Retriever"_s});
+        QTest::keyClick(race->lineEdit(), Qt::Key_Return);
+        QCOMPARE(race->text(), u"Golden Retriever"_s);
+        QCOMPARE(page->editor().text(Champ::race), u"Golden Retriever"_s);
+    }
+
+    // Typed but neither chosen nor submitted: the state keeps its breed.
+    void raceTapeeSansChoix()
+    {
+        PageFixture f;
+        CaseHorairePage *page = f.open(u"0"_s, u"100"_s, u"Filou"_s, u"BAIN"_s);
+        QTRY_COMPARE(page->editor().text(Champ::codeSoins), u"BAIN"_s);
+        auto *race = f.child<TypeAheadField>(page, u"raceTypeAhead"_s);
+        QCOMPARE(race->text(), u"Caniche"_s);
+        race->lineEdit()->selectAll();
+        QTest::keyClicks(race->lineEdit(), u"shih"_s);
+        emit page->editor().stateChanged(); // any redraw
+        QCOMPARE(race->text(), u"shih"_s);
+        QCOMPARE(page->editor().text(Champ::race), u"Caniche"_s);
+        race->chooseSuggestion(0);
+        QCOMPARE(page->editor().text(Champ::race), u"Shih Tzu"_s);
+        QCOMPARE(race->text(), u"Shih Tzu"_s);
     }
 
     // Left unchanged by the back arrow: "cancel".
