@@ -155,7 +155,9 @@ CaseHorairePage::CaseHorairePage(Session &session, const CaseHorairePageArgs &ar
     buildRaceField();
     form->addWidget(m_race);
     auto *extrasAnimal = new QHBoxLayout;
+    extrasAnimal->addWidget(plainLabel(Langue::prixSup(), m_form));
     extrasAnimal->addWidget(lineEdit(QStringLiteral("tarifExtra"), Champ::tarifExtra, Langue::prixSup()));
+    extrasAnimal->addWidget(plainLabel(Langue::minSup(), m_form));
     extrasAnimal->addWidget(lineEdit(QStringLiteral("tempsExtra"), Champ::tempsExtra, Langue::minSup()));
     form->addLayout(extrasAnimal);
     auto *photos = new QHBoxLayout;
@@ -201,6 +203,7 @@ CaseHorairePage::CaseHorairePage(Session &session, const CaseHorairePageArgs &ar
     connect(addExtra, &QPushButton::clicked, this, [this] { openSoinsExtra(m_editor->addSoinsExtra()); });
     form->addWidget(addExtra, 0, Qt::AlignLeft);
     auto *when = new QHBoxLayout;
+    when->addWidget(plainLabel(Langue::dateRdv(), m_form));
     QLineEdit *date = lineEdit(QStringLiteral("dateDebut"), Champ::dateDebut, Langue::dateRdv());
     date->setReadOnly(true);
     when->addWidget(date);
@@ -215,7 +218,10 @@ CaseHorairePage::CaseHorairePage(Session &session, const CaseHorairePageArgs &ar
     connect(fin, &QPushButton::clicked, this, &CaseHorairePage::showDateHeureFinPickerDialog);
     when->addWidget(fin);
     form->addLayout(when);
-    form->addWidget(lineEdit(QStringLiteral("tip"), Champ::tip, Langue::pourboire()));
+    auto *tip = new QHBoxLayout;
+    tip->addWidget(plainLabel(Langue::pourboire(), m_form));
+    tip->addWidget(lineEdit(QStringLiteral("tip"), Champ::tip, Langue::pourboire()), 1);
+    form->addLayout(tip);
     form->addStretch(1);
 
     m_overlay = new LoadingOverlay(m_form);
