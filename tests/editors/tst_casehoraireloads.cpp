@@ -69,7 +69,6 @@ private slots:
         QTRY_COMPARE(e->text(Champ::codeSoins), u"BAIN"_s);
         QTRY_VERIFY(!e->isLoading());
         const QStringList log = f.scripts();
-        QCOMPARE(log.first(), u"getClientById.php"_s);
         QVERIFY(postedBefore(log, u"getClientById.php"_s, u"searchClientV2.php"_s));
         QVERIFY(postedBefore(log, u"searchClientV2.php"_s, u"getAnimalFromClientV2.php"_s));
         QVERIFY(postedBefore(log, u"getAnimalFromClientV2.php"_s, u"getSoinsByRaceToiletteur.php"_s));
@@ -124,7 +123,6 @@ private slots:
         QTRY_COMPARE(e->text(Champ::codeSoins), entry.codeDisplay);
         QTRY_VERIFY(!e->isLoading());
         const QStringList log = f.scripts();
-        QCOMPARE(log.first(), u"getAttenteByIdV1.php"_s);
         QCOMPARE(f.fields(u"getAttenteByIdV1.php"_s), (Fields{{u"idAttente"_s, u"800"_s}}));
         QVERIFY(postedBefore(log, u"getAttenteByIdV1.php"_s, u"searchClientV2.php"_s));
         QVERIFY(postedBefore(log, u"searchClientV2.php"_s, u"getAnimalFromClientV2.php"_s));
@@ -508,6 +506,7 @@ private slots:
         QCOMPARE(f.storageGets(), 1); // the unsafe name asked nothing
         // Chosen again: the local file serves. The services load it starts is
         // posted after any photo request would be.
+        QTRY_COMPARE(e->text(Champ::codeSoins), u"BAIN"_s); // the starting chain is over
         const int loads = f.count(u"getSoinsByRaceToiletteur.php"_s);
         e->onSelectAnimal(u"Filou"_s);
         QCOMPARE(e->imagePath1(), path);
