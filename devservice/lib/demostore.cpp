@@ -387,6 +387,7 @@ void DemoStore::seedDemo(const QDate &today)
         attentes.append(w);
     }
     seedTemplatesAndExpenses(today);
+    seedExtrasAndPhotos();
 }
 
 QList<CaseHoraire> DemoStore::casesBetween(const QString &idToiletteur, const QDate &from, const QDate &to) const
@@ -427,7 +428,8 @@ bool DemoStore::load(const QString &dir)
               && readList(root, "clients", &clients) && readList(root, "animaux", &animaux)
               && readList(root, "races", &races) && readList(root, "soins", &soins)
               && readList(root, "attentes", &attentes) && readList(root, "cases", &cases)
-              && readList(root, "modeles", &modeles) && readList(root, "depenses", &depenses);
+              && readList(root, "modeles", &modeles) && readList(root, "depenses", &depenses)
+              && readList(root, "soinsExtras", &soinsExtras);
     if (ok && !paramList.isEmpty())
         params = paramList.first();
     return ok && !account.key.isEmpty();
@@ -459,6 +461,7 @@ bool DemoStore::save(const QString &dir) const
     root.insert(QStringLiteral("cases"), parsed(jsonArrayText(slotFields)));
     root.insert(QStringLiteral("modeles"), parsed(listText(modeles)));
     root.insert(QStringLiteral("depenses"), parsed(listText(depenses)));
+    root.insert(QStringLiteral("soinsExtras"), parsed(listText(soinsExtras)));
     QSaveFile file(QDir(dir).filePath(QStringLiteral("store.json")));
     if (!file.open(QIODevice::WriteOnly))
         return false;
@@ -518,4 +521,34 @@ void DemoStore::seedTemplatesAndExpenses(const QDate &today)
         depense.image1 = QLatin1String(d.image);
         depenses.append(depense);
     }
+}
+
+void DemoStore::seedExtrasAndPhotos()
+{
+    // Every fifth appointment carries one or two extras.
+    soinsExtras.clear();
+    int n = 0;
+    for (CaseHoraire &c : cases) {
+        if (c.typeCase != QLatin1String("1") || c.nomToiletteur == QLatin1String("pension") || ++n % 5 != 0)
+            continue;
+        SoinsExtraInfo dents{nextId(), c.idCaseHoraire, QStringLiteral("Brossage des dents"), QStringLiteral("DENTS"),
+                             QStringLiteral("12.00"), QStringLiteral("15")};
+        soinsExtras.append(dents);
+        QStringList descs{dents.descSoinsExtra};
+        double montant = 12;
+        int minutes = 15;
+        if (n % 10 == 0) {
+            SoinsExtraInfo parfum{nextId(), c.idCaseHoraire, QStringLiteral("Parfum"), QStringLiteral("+"),
+                                  QStringLiteral("5.00"), QStringLiteral("0")};
+            soinsExtras.append(parfum);
+            descs.append(parfum.descSoinsExtra);
+            montant += 5;
+        }
+        c.descSoinsExtras = descs.join(QStringLiteral(", "));
+        c.montantExtras = QString::number(montant, 'f', 2);
+        c.dureeExtras = num(minutes);
+    }
+    // The first animal has a photo in the cloud storage only.
+    if (!animaux.isEmpty())
+        animaux.first().image1 = QStringLiteral("filou-1.png");
 }

@@ -8,6 +8,7 @@
 #include "foundation/records/modelehoraireinfo.h"
 #include "foundation/records/paramappinfo.h"
 #include "foundation/records/raceinfo.h"
+#include "foundation/records/soinsextrainfo.h"
 #include "foundation/records/soinsinfo.h"
 #include "foundation/records/statutinfo.h"
 #include "foundation/records/toiletteurinfo.h"
@@ -39,6 +40,7 @@ public:
     QList<SoinsInfo> soins;
     QList<AttenteInfo> attentes;
     QList<CaseHoraire> cases;
+    QList<SoinsExtraInfo> soinsExtras; // the extras of the appointments
     QList<ModeleHoraireInfo> modeles; // weekly schedule templates
     QList<DepenseInfo> depenses;
     QString latestVersion = QStringLiteral("1.0.0");
@@ -69,6 +71,7 @@ public:
 
 private:
     void seedTemplatesAndExpenses(const QDate &today);
+    void seedExtrasAndPhotos();
 
     int m_nextId = 1000;
 };

@@ -85,6 +85,7 @@ DevService::DevService(const QString &dataDir, QObject *parent)
     registerStorageRoutes(*this);
     registerTabScripts(*this);
     registerFrameScripts(*this);
+    registerEditorScripts(*this);
 }
 
 DevService::~DevService() = default;

@@ -129,3 +129,4 @@ void registerMapsRoutes(DevService &service);
 void registerStorageRoutes(DevService &service);
 void registerTabScripts(DevService &service);
 void registerFrameScripts(DevService &service);
+void registerEditorScripts(DevService &service);

@@ -128,3 +128,14 @@ QString removeAccent(const QString &text)
     }
     return out;
 }
+
+QString foldForSearch(const QString &text)
+{
+    return removeAccent(text.toLower());
+}
+
+bool foldedContains(const QString &text, const QString &needle)
+{
+    const QString wanted = foldForSearch(needle);
+    return !wanted.isEmpty() && foldForSearch(text).contains(wanted);
+}

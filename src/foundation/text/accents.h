@@ -16,3 +16,8 @@ extern const DiacriticsRow defaultDiacriticsRemovalap[86];
 // The text with every listed character outside U+0000..U+007E replaced by its
 // base; other characters, U+007F included, are left as they are.
 QString removeAccent(const QString &text);
+
+// The text lower-cased, then folded: the form every search compares.
+QString foldForSearch(const QString &text);
+// True when the folded needle is not empty and found in the folded text.
+bool foldedContains(const QString &text, const QString &needle);

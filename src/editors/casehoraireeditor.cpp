@@ -1,0 +1,799 @@
+#include "editors/casehoraireeditor.h"
+
+#include "foundation/core/lookups.h"
+#include "foundation/io/files.h"
+#include "foundation/service/replycheck.h"
+#include "foundation/text/fixedwords.h"
+#include "foundation/text/utils.h"
+#include "platform/net/cloudstorage.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+
+const QRgb iconeNouveau = 0xFF800080;
+const QRgb iconeTrouve = 0xFF39C9BB;
+
+// Decimal hours to whole minutes, half away from zero; nothing when unreadable.
+std::optional<QString> hoursToMinutes(const QString &hours)
+{
+    const auto value = strToDouble(hours);
+    if (!value)
+        return std::nullopt;
+    return QString::number(qint64(std::round(*value * 60)));
+}
+
+template <class R> Result<QList<R>> decoded(const ServiceReply &reply)
+{
+    return strictLoad<R>(reply);
+}
+
+} // namespace
+
+CaseHoraireEditor::CaseHoraireEditor(WebService &web, const CaseHoraireStart &start, CloudStorage *storage,
+                                     QObject *parent)
+    : QObject(parent), m_web(web), m_storage(storage), m_start(start), m_license(start.license)
+{
+    m_listColorHex = getArrayColorHex();
+}
+
+Form CaseHoraireEditor::form(std::initializer_list<QPair<QString, QString>> fields) const
+{
+    Form f{{QStringLiteral("license"), m_license}};
+    for (const auto &field : fields)
+        f.add(field.first, field.second);
+    return f;
+}
+
+void CaseHoraireEditor::post(const QString &script, const Form &form, std::function<void(const ServiceReply &)> done)
+{
+    m_web.post(script, form, this, std::move(done));
+}
+
+void CaseHoraireEditor::fail(const QString &error)
+{
+    // The busy state ends; what was typed stays.
+    m_loading = false;
+    emit stateChanged();
+    emit loadFailed(error);
+}
+
+void CaseHoraireEditor::setText(Champ champ, const QString &value)
+{
+    m_texts.insert(champ, value);
+}
+
+void CaseHoraireEditor::edit(Champ champ, const QString &value)
+{
+    m_texts.insert(champ, value);
+    m_changed = true;
+}
+
+void CaseHoraireEditor::setChanged(bool changed)
+{
+    m_changed = changed;
+}
+
+void CaseHoraireEditor::setLoading(bool loading)
+{
+    m_loading = loading;
+}
+
+bool CaseHoraireEditor::fromAttente() const
+{
+    return isNew() && m_idAttente != QLatin1String("0") && m_attenteInfo.has_value();
+}
+
+void CaseHoraireEditor::start()
+{
+    setLoading(true);
+    clearClientFields();
+    m_idCaseHoraire = m_start.idCaseHoraire.isEmpty() ? QStringLiteral("0") : m_start.idCaseHoraire;
+    m_listClientInfo = m_start.listClientInfo;
+    m_idToiletteur = m_start.idToiletteur;
+    m_listIdToiletteur = m_start.listIdToiletteur;
+    m_listToiletteur = m_start.listToiletteur;
+    setText(Champ::tip, QStringLiteral("0.00"));
+    if (!m_listIdToiletteur.isEmpty() && m_listIdToiletteur.last() == FixedWords::idTous()) {
+        m_listIdToiletteur.removeLast();
+        if (m_listToiletteur.size() > m_listIdToiletteur.size())
+            m_listToiletteur.removeLast();
+    }
+    const int groomer = findInArrayString(m_listIdToiletteur, m_idToiletteur);
+    m_nomToiletteur = groomer >= 0 && groomer < m_listToiletteur.size() ? m_listToiletteur.at(groomer) : QString();
+    m_params = m_start.params;
+    m_listColorName = {QStringLiteral("Bordure"), m_params.borderBlack,     m_params.borderRed,   m_params.borderYellow,
+                       m_params.borderOrange,     m_params.borderTurquoise, m_params.borderGreen, m_params.borderBlue};
+    m_idAttente = m_start.idAttente.isEmpty() ? QStringLiteral("0") : m_start.idAttente;
+    m_idClientPreselected = m_start.idClient;
+    m_nomAnimalPreselected = m_start.nomAnimal;
+    m_codeSoinsPreselected = m_start.codeSoins;
+    m_tauxTPS = m_params.tauxTPS;
+    m_tauxTVQ = m_params.tauxTVQ;
+    setText(Champ::bandeauClient, QStringLiteral(" INFO CLIENT"));
+    setText(Champ::bandeauAnimal, QStringLiteral(" INFO ANIMAL"));
+
+    if (isNew()) {
+        if (m_idAttente == QLatin1String("0")) {
+            // A preselected client is fetched whatever else came with it.
+            if (!m_idClientPreselected.isEmpty())
+                getClientInfo();
+            else
+                fetchDataClientInfo();
+        } else {
+            getAttenteInfo();
+        }
+    } else if (m_idAttente != QLatin1String("0")) {
+        getAttenteInfo();
+    }
+    setLoading(false);
+    if (isNew()) {
+        setText(Champ::telCell, QString());
+        setText(Champ::nomClient, QString());
+        setText(Champ::prenomClient, QString());
+        setText(Champ::dateDebut, getDatePart(m_start.dateDebut) + QLatin1Char(' ') + getTimePart(m_start.dateDebut));
+    } else {
+        fillInfoCaseHoraire();
+    }
+    getDataFillListRace();
+    emit stateChanged();
+}
+
+void CaseHoraireEditor::getClientInfo()
+{
+    post(QStringLiteral("getClientById.php"), form({{QStringLiteral("idClient"), m_idClientPreselected}}),
+         [this](const ServiceReply &reply) {
+             const auto clients = decoded<ClientInfo>(reply);
+             if (!clients)
+                 return fail(clients.errorText());
+             if (clients->isEmpty())
+                 m_idClientPreselected.clear();
+             else
+                 m_clientInfo = clients->first();
+             fetchDataClientInfo();
+         });
+}
+
+void CaseHoraireEditor::getAttenteInfo()
+{
+    post(QStringLiteral("getAttenteByIdV1.php"), form({{QStringLiteral("idAttente"), m_idAttente}}),
+         [this](const ServiceReply &reply) {
+             const auto entries = decoded<AttenteInfo>(reply);
+             if (!entries)
+                 return fail(entries.errorText());
+             if (entries->isEmpty())
+                 m_idAttente = QStringLiteral("0");
+             else
+                 m_attenteInfo = entries->first();
+             if (isNew())
+                 fetchDataClientInfo();
+             emit stateChanged();
+         });
+}
+
+void CaseHoraireEditor::fetchDataClientInfo()
+{
+    setLoading(true);
+    emit stateChanged();
+    post(QStringLiteral("searchClientV2.php"), form({{QStringLiteral("search"), QString()}}),
+         [this](const ServiceReply &reply) {
+             const auto clients = decoded<ClientInfo>(reply);
+             if (!clients)
+                 return fail(clients.errorText());
+             m_listClientInfo = *clients;
+             bool filling = false;
+             if (fromAttente()) {
+                 if (const auto client = findInAnimalInfoList(m_listClientInfo, m_attenteInfo->idClient)) {
+                     fillClientFieldsByClientInfo(*client);
+                     filling = true;
+                 }
+             }
+             if (!m_idClientPreselected.isEmpty() && m_clientInfo) {
+                 fillClientFieldsByClientInfo(*m_clientInfo);
+                 filling = true;
+             }
+             // With no animal load to follow, nothing else ends the busy state.
+             if (!filling)
+                 setLoading(false);
+             emit stateChanged();
+         });
+}
+
+void CaseHoraireEditor::fillInfoCaseHoraire()
+{
+    setLoading(true);
+    post(QStringLiteral("getCaseHoraireByIdV3.php"), form({{QStringLiteral("idCaseHoraire"), m_idCaseHoraire}}),
+         [this](const ServiceReply &reply) {
+             const auto records = decoded<CaseHoraire>(reply);
+             if (!records)
+                 return fail(records.errorText());
+             if (records->isEmpty()) {
+                 // Unknown: a new appointment at the opener's time.
+                 m_idCaseHoraire = QStringLiteral("0");
+                 setText(Champ::dateDebut,
+                         getDatePart(m_start.dateDebut) + QLatin1Char(' ') + getTimePart(m_start.dateDebut));
+                 setLoading(false);
+                 emit stateChanged();
+                 return;
+             }
+             const CaseHoraire info = records->first();
+             m_info = info;
+             m_nomToiletteur = info.prenomToiletteur;
+             setText(Champ::telCell, info.telCell);
+             setText(Champ::telMaison, info.telMaison);
+             setText(Champ::adresse, info.adresseDep);
+             setText(Champ::nomClient, info.nomClient);
+             setText(Champ::prenomClient, info.prenomClient);
+             setText(Champ::noteClient, info.noteClient);
+             setText(Champ::noteClient2, info.noteClient2);
+             setText(Champ::noteClient3, info.noteClient3);
+             setText(Champ::noteClient4, info.noteClient4);
+             m_idClient = info.idClient;
+             const auto debut = strHeureToMinute(info.hreDebut);
+             if (const auto duree = dureeOfSlot(info.hreDebut, info.hreFin))
+                 setText(Champ::duree, QString::number(*duree));
+             if (m_idAttente == QLatin1String("0")) {
+                 if (debut) {
+                     const QDateTime at(QDate::fromString(info.dateJour.left(10), Qt::ISODate), QTime(0, 0), Qt::UTC);
+                     const QDateTime start = at.addSecs(qint64(*debut) * 60);
+                     setText(Champ::dateDebut, getDatePart(start) + QLatin1Char(' ') + getTimePart(start));
+                 }
+             } else {
+                 setText(Champ::dateDebut,
+                         getDatePart(m_start.dateDebut) + QLatin1Char(' ') + getTimePart(m_start.dateDebut));
+             }
+             setText(Champ::typePaiement, info.typePaiement);
+             setText(Champ::tip, getMoneyFormat(info.tip));
+             setText(Champ::courriel, info.courriel);
+             setText(Champ::prixFinal, getMoneyFormat(info.prixFinal));
+             setText(Champ::prixAvTx, getMoneyFormat(info.prixAvTx));
+             setText(Champ::codeSoins, info.codeDisplay);
+             setText(Champ::descSoins, info.descSoins);
+             setText(Champ::noteRdv, info.noteRDV);
+             setText(Champ::nomAnimal, info.nomAnimal);
+             setText(Champ::tarifExtra, getMoneyFormat(info.tarifExtra));
+             setText(Champ::tempsExtra, hoursToMinutes(info.soinsTempsExtra).value_or(QStringLiteral("0")));
+             m_borderColor = info.borderColor.isEmpty() ? QStringLiteral("#ffffff") : info.borderColor;
+             const int color = findInArrayString(m_listColorHex, m_borderColor);
+             // A colour outside the palette keeps the "none" label.
+             m_borderColorName = color >= 0 ? m_listColorName.value(color) : m_listColorName.value(0);
+             getDataFillListAnimal(m_idClient, text(Champ::nomAnimal));
+             getDataFillListSoinsExtraInfo();
+             setLoading(false);
+             m_changed = false;
+             emit stateChanged();
+         });
+}
+
+void CaseHoraireEditor::getDataFillListRace()
+{
+    post(QStringLiteral("getRace.php"), form({}), [this](const ServiceReply &reply) {
+        const auto races = decoded<RaceInfo>(reply);
+        if (!races)
+            return fail(races.errorText());
+        m_listRaceInfo = *races;
+        m_racesLoaded = true;
+        if (m_soinsWaitingForRaces) {
+            // The services asked for before the breeds arrived.
+            m_soinsWaitingForRaces = false;
+            loadSoinsForRace();
+        }
+        emit stateChanged();
+    });
+}
+
+void CaseHoraireEditor::fillClientFieldsByClientInfo(const ClientInfo &client)
+{
+    m_nouveauClient = false;
+    m_couleurIconeClient = QColor(iconeTrouve);
+    setText(Champ::bandeauClient, QStringLiteral(" CLIENT TROUVÉ"));
+    setText(Champ::rechercheClient, QString());
+    m_idClient = client.idClient;
+    setText(Champ::telMaison, client.telMaison);
+    setText(Champ::telCell, client.telCell);
+    setText(Champ::prenomClient, client.prenomClient);
+    setText(Champ::nomClient, client.nomClient);
+    setText(Champ::adresse, client.adresseDep);
+    setText(Champ::courriel, client.courriel);
+    setText(Champ::noteClient, client.note);
+    setText(Champ::noteClient2, client.note2);
+    setText(Champ::noteClient3, client.note3);
+    setText(Champ::noteClient4, client.note4);
+    QString animal;
+    if (fromAttente())
+        animal = m_attenteInfo->nomAnimal;
+    else if (m_nomAnimalPreselected.isEmpty())
+        animal = text(Champ::nomAnimal);
+    else
+        animal = m_nomAnimalPreselected;
+    emit stateChanged();
+    getDataFillListAnimal(m_idClient, animal);
+}
+
+void CaseHoraireEditor::getDataFillListAnimal(const QString &idClient, const QString &nomAnimal)
+{
+    setLoading(true);
+    const auto finish = [this] {
+        m_changed = false;
+        setLoading(false);
+        emit stateChanged();
+    };
+    if (idClient.isEmpty() || idClient == QLatin1String("0")) {
+        m_listNomAnimal.clear();
+        m_listNomAnimalFiltre.clear();
+        m_listAnimalInfo.clear();
+        finish();
+        return;
+    }
+    post(QStringLiteral("getAnimalFromClientV2.php"),
+         form({{QStringLiteral("idClient"), idClient}, {QStringLiteral("addNew"), QStringLiteral("1")}}),
+         [this, nomAnimal, finish](const ServiceReply &reply) {
+             const auto animals = decoded<AnimalInfo>(reply);
+             if (!animals)
+                 return fail(animals.errorText());
+             m_listAnimalInfo = *animals;
+             m_listNomAnimal.clear();
+             for (const AnimalInfo &a : m_listAnimalInfo)
+                 m_listNomAnimal.append(a.nomAnimal);
+             const int position = std::max<int>(0, int(m_listNomAnimal.lastIndexOf(nomAnimal)));
+             m_listNomAnimalFiltre = m_listNomAnimal;
+             if (!m_listNomAnimalFiltre.isEmpty())
+                 m_listNomAnimalFiltre.last() = FixedWords::tous();
+             if (!m_listNomAnimal.isEmpty())
+                 onSelectAnimal(m_listNomAnimal.at(position));
+             finish();
+         });
+}
+
+void CaseHoraireEditor::onSelectAnimal(const QString &name)
+{
+    m_changed = true;
+    ++m_animalGeneration;
+    const int b = findInArrayString(m_listNomAnimal, name);
+    if (b >= 0 && b == m_listNomAnimal.size() - 1) {
+        setText(Champ::nomAnimal, QString());
+        m_animalExistant = false;
+        setText(Champ::tarifExtra, QStringLiteral("0.00"));
+        setText(Champ::tempsExtra, QStringLiteral("0"));
+        setText(Champ::noteAnimal, QString());
+        setText(Champ::race, QString());
+        setText(Champ::toiletteurPref, QString());
+        m_nomAnimalFiltre = FixedWords::tous();
+        const int tous = findInArrayString(m_listNomAnimalFiltre, FixedWords::tous());
+        m_idAnimalFiltre = tous >= 0 ? m_listAnimalInfo.at(tous).idAnimal : QStringLiteral("-1");
+        m_imagePath1.clear();
+        m_imagePath2.clear();
+        emit focusNomAnimal();
+    } else {
+        setText(Champ::nomAnimal, name);
+        m_animalExistant = true;
+        m_nomAnimalFiltre = name;
+        m_idAnimalFiltre = getIdAnimalInList(m_listAnimalInfo, name);
+        loadAnimalImage();
+    }
+    if (b < 0) {
+        emit stateChanged();
+        return;
+    }
+    const AnimalInfo &animal = m_listAnimalInfo.at(b);
+    setText(Champ::noteAnimal, animal.note);
+    setText(Champ::race, animal.nomRace);
+    setText(Champ::toiletteurPref, animal.toiletteurPref);
+    setText(Champ::tarifExtra, getMoneyFormat(animal.tarifExtra));
+    setText(Champ::tempsExtra, hoursToMinutes(animal.soinsTempsExtra).value_or(QStringLiteral("0")));
+    loadSoinsForRace();
+    calculDuree();
+    calculPrix();
+    emit stateChanged();
+}
+
+void CaseHoraireEditor::loadSoinsForRace()
+{
+    // Before the breeds arrive every name is unknown: the load waits for them
+    // rather than clear the service with a list for no breed.
+    if (!m_racesLoaded) {
+        m_soinsWaitingForRaces = true;
+        return;
+    }
+    getDataFillListSoinsByRace(getIdRaceInList(m_listRaceInfo, text(Champ::race)));
+}
+
+void CaseHoraireEditor::getDataFillListSoinsByRace(const QString &idRace)
+{
+    post(QStringLiteral("getSoinsByRaceToiletteur.php"),
+         form({{QStringLiteral("idRace"), idRace}, {QStringLiteral("idToiletteur"), m_idToiletteur}}),
+         [this](const ServiceReply &reply) {
+             const auto soins = decoded<SoinsInfo>(reply);
+             if (!soins)
+                 return fail(soins.errorText());
+             m_listSoinsInfo = *soins;
+             m_listCodeSoins.clear();
+             m_listDescSoins.clear();
+             for (const SoinsInfo &s : m_listSoinsInfo) {
+                 m_listCodeSoins.append(s.codeDisplay);
+                 m_listDescSoins.append(s.descSoins);
+             }
+             if (!m_listCodeSoins.contains(text(Champ::codeSoins)))
+                 setText(Champ::codeSoins, QString());
+             if (fromAttente())
+                 onSelectSoins(m_attenteInfo->codeDisplay);
+             else if (!m_codeSoinsPreselected.isEmpty())
+                 onSelectSoins(m_codeSoinsPreselected);
+             emit stateChanged();
+         });
+}
+
+void CaseHoraireEditor::getDataFillListSoinsExtraInfo()
+{
+    post(QStringLiteral("getSoinsExtra.php"), form({{QStringLiteral("idCaseHoraire"), m_idCaseHoraire}}),
+         [this](const ServiceReply &reply) {
+             const auto extras = decoded<SoinsExtraInfo>(reply);
+             if (!extras)
+                 return fail(extras.errorText());
+             m_listSoinsExtraInfo.clear();
+             m_listTagSoinsExtra.clear();
+             for (const SoinsExtraInfo &e : *extras) {
+                 if (e.descSoinsExtra == soinsExtraPlaceholderTag())
+                     continue;
+                 m_listSoinsExtraInfo.append(e);
+                 m_listTagSoinsExtra.append(e.descSoinsExtra);
+             }
+             emit stateChanged();
+         });
+}
+
+void CaseHoraireEditor::onSelectSoins(const QString &code)
+{
+    setText(Champ::codeSoins, code);
+    calculDuree();
+    calculPrix();
+    m_changed = true;
+    emit stateChanged();
+}
+
+void CaseHoraireEditor::onSelectToiletteur(const QString &name)
+{
+    setText(Champ::toiletteurPref, name);
+    m_changed = true;
+    emit stateChanged();
+}
+
+void CaseHoraireEditor::onSelectToiletteuse(const QString &name)
+{
+    const int at = findInArrayString(m_listToiletteur, name);
+    if (at < 0 || at >= m_listIdToiletteur.size())
+        return;
+    m_nomToiletteur = name;
+    m_idToiletteur = m_listIdToiletteur.at(at);
+    emit stateChanged();
+}
+
+void CaseHoraireEditor::onSelectTypePaiement(const QString &value)
+{
+    setText(Champ::typePaiement, value);
+    m_changed = true;
+    emit stateChanged();
+}
+
+void CaseHoraireEditor::onSelectBorder(int index)
+{
+    if (index < 0 || index >= m_listColorHex.size())
+        return;
+    m_changed = true;
+    m_borderColor = m_listColorHex.at(index);
+    m_borderColorName = m_listColorName.value(index);
+    emit stateChanged();
+}
+
+void CaseHoraireEditor::clearClientFields()
+{
+    for (Champ c : {Champ::rechercheClient, Champ::telCell, Champ::telMaison, Champ::prenomClient, Champ::nomClient,
+                    Champ::adresse, Champ::courriel, Champ::noteClient, Champ::noteClient2, Champ::noteClient3,
+                    Champ::noteClient4})
+        setText(c, QString());
+    m_nouveauClient = true;
+    m_idClient = QStringLiteral("0");
+    m_couleurIconeClient = QColor(iconeNouveau);
+    setText(Champ::bandeauClient, QStringLiteral(" NOUVEAU CLIENT"));
+    clearAnimalFields();
+}
+
+void CaseHoraireEditor::clearAnimalFields()
+{
+    m_listAnimalInfo.clear();
+    m_listNomAnimal.clear();
+    ++m_animalGeneration;
+    setText(Champ::nomAnimal, QString());
+    setText(Champ::noteAnimal, QString());
+    setText(Champ::tarifExtra, QStringLiteral("0.00"));
+    setText(Champ::tempsExtra, QStringLiteral("0"));
+    setText(Champ::race, QString());
+    emit stateChanged();
+}
+
+void CaseHoraireEditor::clearSoinsFields()
+{
+    m_listCodeSoins.clear();
+    m_listSoinsInfo.clear();
+    setText(Champ::duree, QStringLiteral("0"));
+    setText(Champ::prixFinal, QStringLiteral("0.00"));
+    setText(Champ::prixAvTx, QStringLiteral("0.00"));
+    setText(Champ::codeSoins, QString());
+    emit stateChanged();
+}
+
+void CaseHoraireEditor::inverserTel()
+{
+    const QString maison = text(Champ::telMaison);
+    setText(Champ::telMaison, text(Champ::telCell));
+    setText(Champ::telCell, maison);
+    m_changed = true;
+    emit stateChanged();
+}
+
+PropositionInputs CaseHoraireEditor::inputs() const
+{
+    return {m_listSoinsInfo,   m_listCodeSoins,         text(Champ::codeSoins),  m_listRaceInfo,
+            text(Champ::race), text(Champ::tarifExtra), text(Champ::tempsExtra), m_listSoinsExtraInfo};
+}
+
+void CaseHoraireEditor::calculPrix()
+{
+    if (const auto prix = ::calculPrix(inputs())) {
+        setText(Champ::prixFinal, *prix);
+        calculTaxes();
+    }
+}
+
+void CaseHoraireEditor::calculTaxes()
+{
+    if (const auto amount = ::calculTaxes(text(Champ::prixFinal), m_tauxTPS, m_tauxTVQ))
+        setText(Champ::prixAvTx, *amount);
+}
+
+void CaseHoraireEditor::calculDuree()
+{
+    if (const auto duree = ::calculDuree(inputs()))
+        setText(Champ::duree, *duree);
+}
+
+void CaseHoraireEditor::onPrixFocusLost()
+{
+    setText(Champ::prixFinal, getMoneyFormat(text(Champ::prixFinal)));
+    calculTaxes();
+    emit stateChanged();
+}
+
+void CaseHoraireEditor::onTipFocusChanged()
+{
+    setText(Champ::tip, getMoneyFormat(text(Champ::tip)));
+    emit stateChanged();
+}
+
+void CaseHoraireEditor::onDureeFocusLost()
+{
+    setText(Champ::duree, getIntFormat(text(Champ::duree)));
+    emit stateChanged();
+}
+
+void CaseHoraireEditor::onTempsExtraFocusLost()
+{
+    setText(Champ::tempsExtra, getIntFormat(text(Champ::tempsExtra)));
+    calculDuree();
+    emit stateChanged();
+}
+
+void CaseHoraireEditor::onTarifExtraFocusLost()
+{
+    setText(Champ::tarifExtra, getMoneyFormat(text(Champ::tarifExtra)));
+    calculPrix();
+    emit stateChanged();
+}
+
+QDateTime CaseHoraireEditor::dateFin() const
+{
+    const qint64 minutes = getIntFormat(text(Champ::duree)).toLongLong();
+    return addMinutesWall(dateDebutFromText(text(Champ::dateDebut)), minutes);
+}
+
+void CaseHoraireEditor::setDateFin(const QDateTime &end)
+{
+    const qint64 minutes = minutesBetween(dateDebutFromText(text(Champ::dateDebut)), end);
+    setText(Champ::duree, getIntFormat(QString::number(minutes)));
+    emit stateChanged();
+}
+
+QList<ClientInfo> CaseHoraireEditor::suggestClients(const QString &text) const
+{
+    if (text.size() < 2)
+        return {};
+    return getFilteredListClientInfo(m_listClientInfo, text, false, isNew());
+}
+
+QList<ClientInfo> CaseHoraireEditor::suggestPhones(const QString &text) const
+{
+    if (text.size() < 4)
+        return {};
+    return getFilteredListClientInfo(m_listClientInfo, text, true, isNew());
+}
+
+bool CaseHoraireEditor::submitClientSearch(const QString &value)
+{
+    edit(Champ::rechercheClient, value);
+    const QList<ClientInfo> found = suggestClients(value);
+    if (found.isEmpty()) {
+        emit stateChanged();
+        return false;
+    }
+    fillClientFieldsByClientInfo(found.first());
+    return true;
+}
+
+bool CaseHoraireEditor::submitPhone(Champ phone, const QString &value)
+{
+    edit(phone, value);
+    const QList<ClientInfo> found = getFilteredListClientInfo(m_listClientInfo, value, true, isNew());
+    if (found.isEmpty()) {
+        emit stateChanged();
+        return false;
+    }
+    fillClientFieldsByClientInfo(found.first());
+    return true;
+}
+
+QList<RaceInfo> CaseHoraireEditor::suggestRaces(const QString &text) const
+{
+    return getFilteredListRaceInfo(m_listRaceInfo, text);
+}
+
+void CaseHoraireEditor::chooseRace(const RaceInfo &race)
+{
+    m_changed = true;
+    setText(Champ::race, race.nomRaceFr);
+    if (text(Champ::nomAnimal).isEmpty()) {
+        clearSoinsFields();
+        return;
+    }
+    getDataFillListSoinsByRace(getIdRaceInList(m_listRaceInfo, race.nomRaceFr));
+    calculDuree();
+    calculPrix();
+    emit stateChanged();
+}
+
+bool CaseHoraireEditor::submitRace(const QString &value)
+{
+    const QList<RaceInfo> found = suggestRaces(value);
+    if (found.isEmpty())
+        return value.isEmpty();
+    setText(Champ::race, found.first().nomRaceFr);
+    m_changed = true;
+    getDataFillListSoinsByRace(getIdRaceInList(m_listRaceInfo, found.first().nomRaceFr));
+    emit stateChanged();
+    return true;
+}
+
+QString CaseHoraireEditor::validateRace(const QString &ownText)
+{
+    const QList<RaceInfo> found = suggestRaces(text(Champ::race));
+    if (found.isEmpty() || ownText.isEmpty())
+        return QStringLiteral("Race inexistante");
+    setText(Champ::race, found.first().nomRaceFr);
+    return QString();
+}
+
+QString CaseHoraireEditor::validatePhone(Champ phone) const
+{
+    const Champ other = phone == Champ::telCell ? Champ::telMaison : Champ::telCell;
+    return validateTelClient(text(phone), text(other));
+}
+
+int CaseHoraireEditor::addSoinsExtra()
+{
+    m_changed = true;
+    SoinsExtraInfo extra;
+    extra.idSoinsExtra = QStringLiteral("0");
+    extra.idCaseHoraire = m_idCaseHoraire;
+    extra.montantSoinsExtra = QStringLiteral("0");
+    extra.dureeSoinsExtra = QStringLiteral("0");
+    m_listTagSoinsExtra.append(soinsExtraPlaceholderTag());
+    m_listSoinsExtraInfo.append(extra);
+    emit stateChanged();
+    return int(m_listSoinsExtraInfo.size()) - 1;
+}
+
+void CaseHoraireEditor::confirmSoinsExtra(int index, const QString &code, const QString &desc, const QString &amount,
+                                          const QString &minutes)
+{
+    if (index < 0 || index >= m_listSoinsExtraInfo.size())
+        return;
+    // ";" and "~" separate the wire text: they never reach it from a field.
+    const auto plain = [](QString text) {
+        return text.replace(QLatin1Char(';'), QLatin1Char(',')).replace(QLatin1Char('~'), QLatin1Char('-'));
+    };
+    SoinsExtraInfo &extra = m_listSoinsExtraInfo[index];
+    extra.codeSoinsExtra = plain(code);
+    extra.descSoinsExtra = desc.isEmpty() ? QStringLiteral("Extra") : plain(desc);
+    // Empty or bad numbers would stop every later proposal.
+    extra.montantSoinsExtra = amount.trimmed().isEmpty() ? QStringLiteral("0.00") : amount;
+    extra.dureeSoinsExtra = minutes.trimmed().isEmpty() ? QStringLiteral("0") : minutes;
+    if (!strToDouble(extra.montantSoinsExtra))
+        extra.montantSoinsExtra = QStringLiteral("0.00");
+    if (!strToDouble(extra.dureeSoinsExtra))
+        extra.dureeSoinsExtra = QStringLiteral("0");
+    m_listTagSoinsExtra[index] = extra.descSoinsExtra;
+    m_changed = true;
+    calculDuree();
+    calculPrix();
+    emit stateChanged();
+}
+
+void CaseHoraireEditor::removeSoinsExtra(int index)
+{
+    if (index < 0 || index >= m_listSoinsExtraInfo.size())
+        return;
+    m_changed = true;
+    m_listTagSoinsExtra.removeAt(index);
+    m_listSoinsExtraInfo.removeAt(index);
+    calculPrix();
+    calculDuree();
+    emit stateChanged();
+}
+
+CaseHoraireEditor::ExtraFields CaseHoraireEditor::soinsExtraFields(const QString &desc, const QString &amount,
+                                                                   const QString &minutes) const
+{
+    const int at = findInArrayString(m_listDescSoins, desc);
+    if (at < 0 || at >= m_listSoinsInfo.size())
+        return {QStringLiteral("+"), amount, minutes};
+    const SoinsInfo &s = m_listSoinsInfo.at(at);
+    QString mins = minutes;
+    if (const auto hours = strToDouble(s.soinsTempsExtra))
+        mins = getIntFormat(QString::number(*hours * 60, 'g', 17));
+    return {s.codeDisplay, getMoneyFormat(s.tarifExtra), mins};
+}
+
+QString CaseHoraireEditor::getSoinsExtraInfoString() const
+{
+    return soinsExtraInfoString(m_listSoinsExtraInfo, m_listTagSoinsExtra);
+}
+
+void CaseHoraireEditor::loadAnimalImage()
+{
+    m_imagePath1.clear();
+    m_imagePath2.clear();
+    const int at = findInArrayString(m_listNomAnimal, text(Champ::nomAnimal));
+    if (at < 0 || at >= m_listAnimalInfo.size())
+        return;
+    const AnimalInfo &animal = m_listAnimalInfo.at(at);
+    const quint64 generation = m_animalGeneration;
+    const QString folder = utilLocalPath();
+    const auto slot = [this](int which) -> QString & { return which == 1 ? m_imagePath1 : m_imagePath2; };
+    for (int which : {1, 2}) {
+        const QString name = which == 1 ? animal.image1 : animal.image2;
+        // A name that would leave the data folder is no photo.
+        if (name.isEmpty() || !isPlainBaseName(name))
+            continue;
+        const QString path = folder + QLatin1Char('/') + name;
+        if (QFileInfo::exists(path)) {
+            slot(which) = path;
+            continue;
+        }
+        const auto object = photoObjectPath(m_params.idSalon, name);
+        if (!m_storage || !object || m_downloading.contains(path))
+            continue;
+        m_downloading.insert(path);
+        downloadFileFromStorage(*m_storage, *object, path, this, [this, path, which, generation, slot](bool ok) {
+            m_downloading.remove(path);
+            // Another animal chosen meanwhile: its photos are not this one's.
+            if (!ok || generation != m_animalGeneration)
+                return;
+            slot(which) = path;
+            emit stateChanged();
+        });
+    }
+}

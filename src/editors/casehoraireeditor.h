@@ -1,0 +1,273 @@
+#pragma once
+
+// The appointment editor without its widgets: the state of one appointment
+// being created or changed, the loads that fill it in each of its starting
+// situations, the handlers the form calls and the proposals of price, taxes
+// and duration. The page shows its texts and forwards the user's actions;
+// tests drive it directly against the stand-in.
+
+#include "editors/casehorairecalculs.h"
+#include "foundation/records/animalinfo.h"
+#include "foundation/records/attenteinfo.h"
+#include "foundation/records/casehoraire.h"
+#include "foundation/records/clientinfo.h"
+#include "foundation/records/paramappinfo.h"
+#include "foundation/records/raceinfo.h"
+#include "foundation/records/soinsextrainfo.h"
+#include "foundation/records/soinsinfo.h"
+#include "foundation/service/form.h"
+#include "foundation/service/webservice.h"
+
+#include <QColor>
+#include <QDateTime>
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QStringList>
+
+#include <optional>
+
+class CloudStorage;
+
+// The starting values of the editor, as its openers pass them.
+struct CaseHoraireStart {
+    QString idCaseHoraire = QStringLiteral("0"); // "0": a new appointment
+    QList<ClientInfo> listClientInfo;
+    QStringList listToiletteur;   // may end with "Tous"
+    QStringList listIdToiletteur; // may end with "1001"
+    QString idToiletteur;
+    QString license;
+    QDateTime dateDebut;
+    ParamAppInfo params;
+    QString idAttente = QStringLiteral("0");
+    QString idClient;
+    QString nomAnimal;
+    QString codeSoins;
+};
+
+// Texts of the form, one per field.
+enum class Champ {
+    telCell,
+    telMaison,
+    nomClient,
+    prenomClient,
+    adresse,
+    courriel,
+    noteClient,
+    noteClient2,
+    noteClient3,
+    noteClient4,
+    nomAnimal,
+    race,
+    noteAnimal,
+    toiletteurPref,
+    tarifExtra,
+    tempsExtra,
+    codeSoins,
+    descSoins,
+    prixFinal,
+    prixAvTx,
+    dateDebut,
+    duree,
+    noteRdv,
+    typePaiement,
+    tip,
+    rechercheClient,
+    bandeauClient,
+    bandeauAnimal,
+};
+
+class CaseHoraireEditor : public QObject
+{
+    Q_OBJECT
+public:
+    // The photo slots' storage; without one a missing photo stays missing.
+    CaseHoraireEditor(WebService &web, const CaseHoraireStart &start, CloudStorage *storage = nullptr,
+                      QObject *parent = nullptr);
+
+    // Starts the loads of the starting situation; replies come later.
+    void start();
+
+    QString text(Champ champ) const { return m_texts.value(champ); }
+    // A change typed by the user: the changed flag is set.
+    void edit(Champ champ, const QString &value);
+
+    bool isNew() const { return m_idCaseHoraire == QLatin1String("0"); }
+    bool isLoading() const { return m_loading; }
+    bool isChanged() const { return m_changed; }
+    void setChanged(bool changed);
+    bool nouveauClient() const { return m_nouveauClient; }
+    QColor couleurIconeClient() const { return m_couleurIconeClient; }
+    bool animalExistant() const { return m_animalExistant; }
+
+    const QString &idCaseHoraire() const { return m_idCaseHoraire; }
+    const QString &idClient() const { return m_idClient; }
+    const QString &idToiletteur() const { return m_idToiletteur; }
+    const QString &nomToiletteur() const { return m_nomToiletteur; }
+    const QString &idAttente() const { return m_idAttente; }
+    const QString &tauxTPS() const { return m_tauxTPS; }
+    const QString &tauxTVQ() const { return m_tauxTVQ; }
+    const QString &license() const { return m_license; }
+    const ParamAppInfo &params() const { return m_params; }
+    const QStringList &listToiletteur() const { return m_listToiletteur; }
+    const QStringList &listIdToiletteur() const { return m_listIdToiletteur; }
+    const QList<ClientInfo> &listClientInfo() const { return m_listClientInfo; }
+    const QList<RaceInfo> &listRaceInfo() const { return m_listRaceInfo; }
+    const QList<AnimalInfo> &listAnimalInfo() const { return m_listAnimalInfo; }
+    const QStringList &listNomAnimal() const { return m_listNomAnimal; }
+    const QStringList &listNomAnimalFiltre() const { return m_listNomAnimalFiltre; }
+    const QString &nomAnimalFiltre() const { return m_nomAnimalFiltre; }
+    const QString &idAnimalFiltre() const { return m_idAnimalFiltre; }
+    const QList<SoinsInfo> &listSoinsInfo() const { return m_listSoinsInfo; }
+    const QStringList &listCodeSoins() const { return m_listCodeSoins; }
+    const QStringList &listDescSoins() const { return m_listDescSoins; }
+    const QList<SoinsExtraInfo> &listSoinsExtraInfo() const { return m_listSoinsExtraInfo; }
+    const QStringList &listTagSoinsExtra() const { return m_listTagSoinsExtra; }
+    const QString &borderColor() const { return m_borderColor; }
+    const QString &borderColorName() const { return m_borderColorName; }
+    const QStringList &listColorName() const { return m_listColorName; }
+    const QString &imagePath1() const { return m_imagePath1; }
+    const QString &imagePath2() const { return m_imagePath2; }
+    const std::optional<CaseHoraire> &info() const { return m_info; }
+    const std::optional<AttenteInfo> &attenteInfo() const { return m_attenteInfo; }
+
+    // Selections of the form.
+    void onSelectAnimal(const QString &name);
+    void onSelectSoins(const QString &code);
+    void onSelectToiletteur(const QString &name);
+    void onSelectToiletteuse(const QString &name);
+    void onSelectTypePaiement(const QString &value);
+    void onSelectBorder(int index);
+    void clearClientFields();
+    void clearAnimalFields();
+    void clearSoinsFields();
+    void fillClientFieldsByClientInfo(const ClientInfo &client);
+    // Swaps the two phone numbers (an existing appointment's fields).
+    void inverserTel();
+
+    // Proposals; each changes nothing when no offered service is chosen.
+    void calculPrix();
+    void calculTaxes();
+    void calculDuree();
+
+    // Focus losses of the fields that normalise what was typed.
+    void onPrixFocusLost();
+    void onTipFocusChanged();
+    void onDureeFocusLost();
+    void onTempsExtraFocusLost();
+    void onTarifExtraFocusLost();
+    // The start plus the duration, where the end-time picker opens.
+    QDateTime dateFin() const;
+    // The end picked (or the one it opened on): the duration up to it.
+    void setDateFin(const QDateTime &end);
+
+    // Client search. Suggestions of the name search and of the phone fields.
+    QList<ClientInfo> suggestClients(const QString &text) const;
+    QList<ClientInfo> suggestPhones(const QString &text) const;
+    // Enter: fills the form from the first match; false when none matched.
+    bool submitClientSearch(const QString &text);
+    bool submitPhone(Champ phone, const QString &text);
+    // Breed field: suggestions, choice, Enter (false: no breed matches a
+    // non-empty text) and the rule checked by the save.
+    QList<RaceInfo> suggestRaces(const QString &text) const;
+    void chooseRace(const RaceInfo &race);
+    bool submitRace(const QString &text);
+    QString validateRace(const QString &ownText);
+    QString validatePhone(Champ phone) const;
+
+    // Extras: add (returns its index), confirm the dialog, remove.
+    int addSoinsExtra();
+    void confirmSoinsExtra(int index, const QString &code, const QString &desc, const QString &amount,
+                           const QString &minutes);
+    void removeSoinsExtra(int index);
+    // What the dialog takes from the service of that description: code,
+    // amount and minutes; a description no service has gives the code "+"
+    // and keeps amount and minutes.
+    struct ExtraFields {
+        QString code;
+        QString amount;
+        QString minutes;
+    };
+    ExtraFields soinsExtraFields(const QString &desc, const QString &amount, const QString &minutes) const;
+    QString getSoinsExtraInfoString() const;
+
+signals:
+    // Any change of the state: the page redraws.
+    void stateChanged();
+    // A load failed: its text, for a toast.
+    void loadFailed(const QString &error);
+    // The animal name should take the keyboard focus (a new animal).
+    void focusNomAnimal();
+
+private:
+    void setText(Champ champ, const QString &value);
+    void setLoading(bool loading);
+    void post(const QString &script, const Form &form, std::function<void(const ServiceReply &)> done);
+    void fail(const QString &error);
+    Form form(std::initializer_list<QPair<QString, QString>> fields) const;
+
+    void fetchDataClientInfo();
+    void getClientInfo();
+    void getAttenteInfo();
+    void fillInfoCaseHoraire();
+    void getDataFillListRace();
+    void getDataFillListAnimal(const QString &idClient, const QString &nomAnimal);
+    void getDataFillListSoinsByRace(const QString &idRace);
+    void loadSoinsForRace();
+    void getDataFillListSoinsExtraInfo();
+    void loadAnimalImage();
+    bool fromAttente() const;
+    PropositionInputs inputs() const;
+
+    WebService &m_web;
+    QPointer<CloudStorage> m_storage;
+    CaseHoraireStart m_start;
+    QString m_license;
+    QHash<Champ, QString> m_texts;
+
+    QString m_tauxTPS;
+    QString m_tauxTVQ;
+    QString m_nomToiletteur;
+    QString m_idToiletteur;
+    QStringList m_listToiletteur;
+    QStringList m_listIdToiletteur;
+    QStringList m_listCodeSoins;
+    QStringList m_listDescSoins;
+    QList<SoinsInfo> m_listSoinsInfo;
+    QString m_idCaseHoraire = QStringLiteral("0");
+    std::optional<CaseHoraire> m_info;
+    QString m_idClient = QStringLiteral("0");
+    QList<ClientInfo> m_listClientInfo;
+    QList<RaceInfo> m_listRaceInfo;
+    bool m_racesLoaded = false;
+    bool m_soinsWaitingForRaces = false;
+    QList<AnimalInfo> m_listAnimalInfo;
+    QStringList m_listNomAnimal;
+    QStringList m_listNomAnimalFiltre;
+    QString m_nomAnimalFiltre;
+    QString m_idAnimalFiltre = QStringLiteral("-1");
+    ParamAppInfo m_params;
+    QString m_idAttente;
+    QString m_idClientPreselected;
+    QString m_nomAnimalPreselected;
+    QString m_codeSoinsPreselected;
+    std::optional<AttenteInfo> m_attenteInfo;
+    std::optional<ClientInfo> m_clientInfo;
+    QList<SoinsExtraInfo> m_listSoinsExtraInfo;
+    QStringList m_listTagSoinsExtra;
+    bool m_loading = false;
+    bool m_changed = false;
+    bool m_nouveauClient = true;
+    QColor m_couleurIconeClient{0xFF800080};
+    bool m_animalExistant = true;
+    QString m_borderColor = QStringLiteral("#ffffff");
+    QString m_borderColorName = QStringLiteral("Bordure");
+    QStringList m_listColorHex;
+    QStringList m_listColorName;
+    QString m_imagePath1;
+    QString m_imagePath2;
+    // Raised by every animal choice: a photo that arrives for an older one is dropped.
+    quint64 m_animalGeneration = 0;
+    QSet<QString> m_downloading;
+};

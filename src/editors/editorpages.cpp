@@ -1,0 +1,9 @@
+#include "editors/editorpages.h"
+
+#include "editors/editorseams.h"
+#include "foundation/shell/appcontext.h"
+
+void installEditorPages(PageRegistry &pages, const AppContext &app)
+{
+    installEditorPages(pages, EditorSeams{app.webService, app.settings.storageBaseUrl, app.settings.storageBucket});
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+class PageRegistry;
+struct AppContext;
+struct EditorSeams;
+
+// Installs the editors' pages (the appointment editor) in the registry.
+void installEditorPages(PageRegistry &pages, const AppContext &app);
+// The same from the seams alone, for tests.
+void installEditorPages(PageRegistry &pages, const EditorSeams &seams);

@@ -1,0 +1,125 @@
+#include "platform/widgets/typeaheadfield.h"
+
+#include <QColor>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QVBoxLayout>
+
+TypeAheadField::TypeAheadField(QWidget *parent) : QWidget(parent)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_row = new QHBoxLayout;
+    m_row->setContentsMargins(0, 0, 0, 0);
+    m_edit = new QLineEdit(this);
+    m_edit->setObjectName(QStringLiteral("typeAheadEdit"));
+    m_row->addWidget(m_edit, 1);
+    layout->addLayout(m_row);
+    m_list = new QListWidget(this);
+    m_list->setObjectName(QStringLiteral("typeAheadList"));
+    m_list->setMaximumHeight(180);
+    m_list->hide();
+    layout->addWidget(m_list);
+
+    m_edit->installEventFilter(this);
+    connect(m_edit, &QLineEdit::textEdited, this, [this](const QString &text) {
+        emit edited(text);
+        refresh(text);
+    });
+    connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
+        const int row = m_list->row(item);
+        if (row < m_suggestions.size())
+            chooseSuggestion(row);
+    });
+}
+
+void TypeAheadField::setSuggest(Suggest suggest)
+{
+    m_suggest = std::move(suggest);
+}
+
+void TypeAheadField::setEmptyText(EmptyText emptyText)
+{
+    m_emptyText = std::move(emptyText);
+}
+
+QString TypeAheadField::text() const
+{
+    return m_edit->text();
+}
+
+void TypeAheadField::setText(const QString &text)
+{
+    if (m_edit->text() != text)
+        m_edit->setText(text);
+    closeSuggestions();
+}
+
+void TypeAheadField::setPlaceholderText(const QString &text)
+{
+    m_edit->setPlaceholderText(text);
+}
+
+void TypeAheadField::addLeading(QWidget *widget)
+{
+    m_row->insertWidget(0, widget);
+}
+
+void TypeAheadField::addTrailing(QWidget *widget)
+{
+    m_row->addWidget(widget);
+}
+
+void TypeAheadField::chooseSuggestion(int index)
+{
+    if (index < 0 || index >= m_suggestions.size())
+        return;
+    closeSuggestions();
+    emit chosen(index);
+}
+
+void TypeAheadField::closeSuggestions()
+{
+    m_suggestions.clear();
+    m_emptyRow.clear();
+    m_list->clear();
+    m_list->hide();
+}
+
+bool TypeAheadField::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_edit && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            const QString text = m_edit->text();
+            closeSuggestions();
+            emit submitted(text);
+            return true;
+        }
+        if (key == Qt::Key_Escape && m_list->isVisible()) {
+            closeSuggestions();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TypeAheadField::refresh(const QString &text)
+{
+    m_suggestions = m_suggest ? m_suggest(text) : QStringList();
+    m_emptyRow = m_suggestions.isEmpty() && m_emptyText ? m_emptyText(text) : QString();
+    m_list->clear();
+    for (const QString &s : std::as_const(m_suggestions))
+        m_list->addItem(s);
+    if (!m_emptyRow.isEmpty()) {
+        auto *row = new QListWidgetItem(m_emptyRow, m_list);
+        row->setFlags(Qt::NoItemFlags);
+        row->setForeground(QColor(0xFF9E9E9E));
+        row->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    m_list->setVisible(m_list->count() > 0);
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+
+class QHBoxLayout;
+class QLineEdit;
+class QListWidget;
+
+// A text field that lists suggestions under itself at every edit. What to
+// suggest comes from the caller (it decides the matching and the minimum
+// length), and so does the row shown when nothing matches ("" shows none).
+// The field only reports: an edit, Enter, or the index of the chosen
+// suggestion in the last list it was given.
+class TypeAheadField : public QWidget
+{
+    Q_OBJECT
+public:
+    using Suggest = std::function<QStringList(const QString &text)>;
+    using EmptyText = std::function<QString(const QString &text)>;
+
+    explicit TypeAheadField(QWidget *parent = nullptr);
+
+    void setSuggest(Suggest suggest);
+    void setEmptyText(EmptyText emptyText);
+
+    QString text() const;
+    // The caller's change: shown at once, no signal, suggestions closed.
+    void setText(const QString &text);
+    void setPlaceholderText(const QString &text);
+
+    // Widgets before and after the text (icons, buttons).
+    void addLeading(QWidget *widget);
+    void addTrailing(QWidget *widget);
+
+    QLineEdit *lineEdit() const { return m_edit; }
+    QListWidget *suggestionList() const { return m_list; }
+    QStringList suggestions() const { return m_suggestions; }
+    // The empty-state row shown, "" when none.
+    QString emptyRow() const { return m_emptyRow; }
+
+    void chooseSuggestion(int index);
+    void closeSuggestions();
+
+signals:
+    void edited(const QString &text);
+    void submitted(const QString &text);
+    void chosen(int index);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void refresh(const QString &text);
+
+    QHBoxLayout *m_row;
+    QLineEdit *m_edit;
+    QListWidget *m_list;
+    Suggest m_suggest;
+    EmptyText m_emptyText;
+    QStringList m_suggestions;
+    QString m_emptyRow;
+};

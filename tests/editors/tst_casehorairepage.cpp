@@ -1,0 +1,245 @@
+// The editor's page driven through its widgets, against the stand-in: the
+// page the registry makes, the client search and phone fields of a new and
+// an existing appointment, the breed field, the extras dialog and the back
+// arrow.
+
+#include "editorfixture.h"
+
+#include "editors/casehorairepage.h"
+#include "editors/editorpages.h"
+#include "foundation/service/session.h"
+#include "foundation/shell/pageargs.h"
+#include "foundation/shell/pageregistry.h"
+#include "foundation/ui/dureefield.h"
+#include "platform/navigation/navigator.h"
+#include "platform/widgets/typeaheadfield.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+namespace
+{
+
+struct PageFixture : EditorFixture {
+    Session session{service.store().accountKey()};
+    Navigator navigator;
+    PageRegistry pages;
+    std::optional<std::optional<QString>> closed;
+
+    PageFixture()
+    {
+        installEditorPages(pages, EditorSeams{web.get(), service.baseUrl(), u"demo-bucket"_s});
+        navigator.push(new QWidget);
+        navigator.resize(900, 1200);
+        navigator.show();
+    }
+
+    ~PageFixture()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (qobject_cast<QDialog *>(w))
+                w->deleteLater();
+        }
+    }
+
+    CaseHorairePage *open(const QString &idCaseHoraire = u"0"_s, const QString &idClient = QString(),
+                          const QString &nomAnimal = QString(), const QString &codeSoins = QString())
+    {
+        const CaseHoraireStart s = start(idCaseHoraire);
+        const CaseHorairePageArgs args{idCaseHoraire,  {},       s.listToiletteur, s.listIdToiletteur,
+                                       s.idToiletteur, u"11"_s,  s.dateDebut,      s.params,
+                                       u"0"_s,         idClient, nomAnimal,        codeSoins};
+        QWidget *page = pages.make(session, args);
+        navigator.push(page, [this](std::optional<QString> result) { closed = result; });
+        return qobject_cast<CaseHorairePage *>(page);
+    }
+
+    template <class W> static W *child(QWidget *page, const QString &name) { return page->findChild<W *>(name); }
+
+    static QDialog *dialog(const QString &name)
+    {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *d = qobject_cast<QDialog *>(w);
+            if (d && d->isVisible() && d->objectName() == name)
+                return d;
+        }
+        return nullptr;
+    }
+};
+
+QString shown(QWidget *page, const QString &name)
+{
+    auto *edit = page->findChild<QLineEdit *>(name);
+    return edit ? edit->text() : u"<none>"_s;
+}
+
+} // namespace
+
+class TestCaseHorairePage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("TZ", "America/Toronto");
+        tzset();
+        DureeField::forgetStoredMode();
+    }
+
+    void installee()
+    {
+        PageFixture f;
+        CaseHorairePage *page = f.open();
+        QVERIFY2(page, "the registry makes the editor, not a placeholder");
+        QCOMPARE(f.navigator.currentPage(), page);
+    }
+
+    // A new appointment: search by name with its thresholds and empty row,
+    // Enter on the first match, then the animal, breed and price it brings.
+    void rechercheParNom()
+    {
+        PageFixture f;
+        CaseHorairePage *page = f.open();
+        QTRY_COMPARE(page->editor().listClientInfo().size(), f.store().clients.size());
+        auto *search = f.child<TypeAheadField>(page, u"rechercheClient"_s);
+        QVERIFY(search->isVisible());
+        QVERIFY(f.child<TypeAheadField>(page, u"telCellTypeAhead"_s)->isVisible());
+        QVERIFY(!f.child<QLineEdit>(page, u"telCell"_s)->isVisible());
+        QCOMPARE(f.child<QLabel>(page, u"bandeauClient"_s)->text(), u" INFO CLIENT"_s);
+
+        QTest::keyClicks(search->lineEdit(), u"É"_s);
+        QVERIFY(search->suggestions().isEmpty());
+        QCOMPARE(search->emptyRow(), u"Aucun résultat"_s);
+        QTest::keyClicks(search->lineEdit(), u"ric"_s);
+        QCOMPARE(search->suggestions().size(), 1);
+        QVERIFY(search->suggestionList()->isVisible());
+        QVERIFY(page->editor().isChanged());
+
+        QTest::keyClick(search->lineEdit(), Qt::Key_Return);
+        QCOMPARE(shown(page, u"prenomClient"_s), u"Éric"_s);
+        QCOMPARE(search->text(), QString());
+        QCOMPARE(f.child<QLabel>(page, u"bandeauClient"_s)->text(), u" CLIENT TROUVÉ"_s);
+        const AnimalInfo &animal = f.store().animaux.at(7);
+        QTRY_COMPARE(shown(page, u"nomAnimal"_s), animal.nomAnimal);
+        QTRY_COMPARE(f.child<TypeAheadField>(page, u"raceTypeAhead"_s)->text(), animal.nomRace);
+        QTRY_VERIFY(f.child<QComboBox>(page, u"soinsMenu"_s)->count() > 0);
+    }
+
+    // The demo's path: a phone suggestion, a service, an extra.
+    void telephoneSoinsEtExtra()
+    {
+        PageFixture f;
+        CaseHorairePage *page = f.open();
+        QTRY_COMPARE(page->editor().listClientInfo().size(), f.store().clients.size());
+        QTRY_VERIFY(!page->editor().listRaceInfo().isEmpty());
+        auto *cell = f.child<TypeAheadField>(page, u"telCellTypeAhead"_s);
+        const ClientInfo &marie = f.store().clients.first();
+        QTest::keyClicks(cell->lineEdit(), marie.telCell.left(3));
+        QVERIFY(cell->suggestions().isEmpty());
+        QTest::keyClicks(cell->lineEdit(), marie.telCell.mid(3));
+        QCOMPARE(cell->suggestions().size(), 1);
+        cell->chooseSuggestion(0);
+        QTRY_COMPARE(shown(page, u"nomAnimal"_s), u"Filou"_s);
+        auto *soins = f.child<QComboBox>(page, u"soinsMenu"_s);
+        QTRY_VERIFY(soins->findText(u"BAIN"_s) >= 0);
+        emit soins->textActivated(u"BAIN"_s);
+        QCOMPARE(shown(page, u"prixFinal"_s), u"60.00"_s);
+        auto *duree = f.child<DureeField>(page, u"duree"_s);
+        QCOMPARE(duree->text(), u"90"_s);
+        QCOMPARE(page->editor().dateFin().time(), QTime(12, 0));
+
+        QTest::mouseClick(f.child<QPushButton>(page, u"ajouterExtra"_s), Qt::LeftButton);
+        QTRY_VERIFY(f.dialog(u"extraDialog"_s));
+        QDialog *extra = f.dialog(u"extraDialog"_s);
+        QCOMPARE(extra->findChild<QLineEdit *>(u"tarifSoinsExtra"_s)->text(), u"0"_s);
+        extra->findChild<QLineEdit *>(u"descSoinsExtra"_s)->setText(u"Parfum"_s);
+        extra->findChild<QLineEdit *>(u"tarifSoinsExtra"_s)->setText(u"5"_s);
+        extra->findChild<QLineEdit *>(u"tempsSoinsExtra"_s)->setText(u"10"_s);
+        QTest::mouseClick(extra->findChild<QPushButton *>(u"extraOk"_s), Qt::LeftButton);
+        QCOMPARE(shown(page, u"prixFinal"_s), u"65.00"_s);
+        QCOMPARE(duree->text(), u"100"_s);
+        QTRY_COMPARE(f.child<QPushButton>(page, u"extraChipLabel"_s)->text(), u"Parfum"_s);
+        QCOMPARE(page->editor().getSoinsExtraInfoString(), u";Parfum;5;10~"_s);
+    }
+
+    void rendezVousExistant()
+    {
+        PageFixture f;
+        const CaseHoraire slot = *f.caseWithExtras();
+        CaseHorairePage *page = f.open(slot.idCaseHoraire);
+        QTRY_VERIFY(!page->editor().isLoading());
+        QTRY_COMPARE(shown(page, u"telCell"_s), slot.telCell);
+        QVERIFY(!f.child<TypeAheadField>(page, u"rechercheClient"_s)->isVisible());
+        QVERIFY(!f.child<TypeAheadField>(page, u"telCellTypeAhead"_s)->isVisible());
+        QVERIFY(f.child<QLineEdit>(page, u"telMaison"_s)->isVisible());
+        QTest::mouseClick(f.child<QToolButton>(page, u"inverser_telCell"_s), Qt::LeftButton);
+        QCOMPARE(shown(page, u"telMaison"_s), slot.telCell);
+        QCOMPARE(shown(page, u"telCell"_s), slot.telMaison);
+        QTRY_VERIFY(f.child<QPushButton>(page, u"extraChipLabel"_s));
+    }
+
+    void raceInexistante()
+    {
+        PageFixture f;
+        CaseHorairePage *page = f.open();
+        QTRY_VERIFY(!page->editor().listRaceInfo().isEmpty());
+        auto *race = f.child<TypeAheadField>(page, u"raceTypeAhead"_s);
+        QTest::keyClicks(race->lineEdit(), u"berger"_s);
+        QCOMPARE(race->emptyRow(), u"Aucun résultat"_s);
+        QTest::keyClick(race->lineEdit(), Qt::Key_Return);
+        QTRY_VERIFY(f.dialog(u"simpleAlert"_s));
+        QCOMPARE(f.dialog(u"simpleAlert"_s)->findChild<QLabel *>(u"dialogMessage"_s)->text(), u"Race inexistante"_s);
+        QCOMPARE(race->text(), u"berger"_s);
+        QCOMPARE(page->editor().text(Champ::race), QString());
+
+        // A part of a name, then Enter: the field and the state take the full name.
+        race->lineEdit()->clear();
+        QTest::keyClicks(race->lineEdit(), u"golden"_s);
+        QCOMPARE(race->suggestions(), QStringList{u"Golden Retriever"_s});
+        QTest::keyClick(race->lineEdit(), Qt::Key_Return);
+        QCOMPARE(race->text(), u"Golden Retriever"_s);
+        QCOMPARE(page->editor().text(Champ::race), u"Golden Retriever"_s);
+    }
+
+    // Typed but neither chosen nor submitted: the state keeps its breed.
+    void raceTapeeSansChoix()
+    {
+        PageFixture f;
+        CaseHorairePage *page = f.open(u"0"_s, u"100"_s, u"Filou"_s, u"BAIN"_s);
+        QTRY_COMPARE(page->editor().text(Champ::codeSoins), u"BAIN"_s);
+        auto *race = f.child<TypeAheadField>(page, u"raceTypeAhead"_s);
+        QCOMPARE(race->text(), u"Caniche"_s);
+        race->lineEdit()->selectAll();
+        QTest::keyClicks(race->lineEdit(), u"shih"_s);
+        emit page->editor().stateChanged(); // any redraw
+        QCOMPARE(race->text(), u"shih"_s);
+        QCOMPARE(page->editor().text(Champ::race), u"Caniche"_s);
+        race->chooseSuggestion(0);
+        QCOMPARE(page->editor().text(Champ::race), u"Shih Tzu"_s);
+        QCOMPARE(race->text(), u"Shih Tzu"_s);
+    }
+
+    // Left unchanged by the back arrow: "cancel".
+    void retourSansChangement()
+    {
+        PageFixture f;
+        CaseHorairePage *page = f.open();
+        QTRY_COMPARE(page->editor().listClientInfo().size(), f.store().clients.size());
+        QTest::mouseClick(f.child<QToolButton>(page, u"backButton"_s), Qt::LeftButton);
+        QTRY_VERIFY(f.closed.has_value());
+        QVERIFY(f.closed->has_value());
+        QCOMPARE(**f.closed, u"cancel"_s);
+    }
+};
+
+QTEST_MAIN(TestCaseHorairePage)
+#include "tst_casehorairepage.moc"

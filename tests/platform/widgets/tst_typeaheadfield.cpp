@@ -1,0 +1,76 @@
+// The type-ahead field on its own: what it reports for typing, Enter, a
+// click on a suggestion and the caller's own changes, and its empty row.
+
+#include "platform/widgets/typeaheadfield.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+class TestTypeAheadField : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void suggestionsEtRapports()
+    {
+        TypeAheadField field;
+        const QStringList words{u"Caniche"_s, u"Carlin"_s, u"Bichon"_s};
+        field.setSuggest([&words](const QString &text) {
+            QStringList out;
+            if (text.size() < 2)
+                return out;
+            for (const QString &w : words) {
+                if (w.contains(text, Qt::CaseInsensitive))
+                    out.append(w);
+            }
+            return out;
+        });
+        field.setEmptyText([](const QString &text) { return text.isEmpty() ? QString() : u"Aucun résultat"_s; });
+        field.show();
+        QSignalSpy edited(&field, &TypeAheadField::edited);
+        QSignalSpy submitted(&field, &TypeAheadField::submitted);
+        QSignalSpy chosen(&field, &TypeAheadField::chosen);
+
+        QTest::keyClicks(field.lineEdit(), u"c"_s);
+        QVERIFY(field.suggestions().isEmpty());
+        QCOMPARE(field.emptyRow(), u"Aucun résultat"_s);
+        QCOMPARE(field.suggestionList()->count(), 1); // the empty row, not choosable
+        QVERIFY(!(field.suggestionList()->item(0)->flags() & Qt::ItemIsEnabled));
+        QTest::keyClicks(field.lineEdit(), u"a"_s);
+        QCOMPARE(field.suggestions(), (QStringList{u"Caniche"_s, u"Carlin"_s}));
+        QCOMPARE(field.emptyRow(), QString());
+        QCOMPARE(edited.size(), 2);
+
+        const QRect second = field.suggestionList()->visualItemRect(field.suggestionList()->item(1));
+        QTest::mouseClick(field.suggestionList()->viewport(), Qt::LeftButton, {}, second.center());
+        QCOMPARE(chosen.size(), 1);
+        QCOMPARE(chosen.first().first().toInt(), 1);
+        QVERIFY(!field.suggestionList()->isVisible());
+
+        QTest::keyClick(field.lineEdit(), Qt::Key_Return);
+        QCOMPARE(submitted.size(), 1);
+        QCOMPARE(submitted.first().first().toString(), u"ca"_s);
+
+        // The caller's change reports nothing and closes the list.
+        QTest::keyClicks(field.lineEdit(), u"r"_s);
+        QVERIFY(field.suggestionList()->isVisible());
+        field.setText(u"Bichon"_s);
+        QCOMPARE(field.text(), u"Bichon"_s);
+        QVERIFY(!field.suggestionList()->isVisible());
+        QCOMPARE(edited.size(), 3);
+
+        // Escape closes the list; a choice outside the list does nothing.
+        QTest::keyClicks(field.lineEdit(), u"x"_s);
+        QTest::keyClick(field.lineEdit(), Qt::Key_Escape);
+        QVERIFY(!field.suggestionList()->isVisible());
+        field.chooseSuggestion(5);
+        QCOMPARE(chosen.size(), 1);
+    }
+};
+
+QTEST_MAIN(TestTypeAheadField)
+#include "tst_typeaheadfield.moc"
