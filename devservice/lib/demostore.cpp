@@ -84,7 +84,12 @@ void DemoStore::seedDemo(const QDate &today)
     params.hreOuverture = QStringLiteral("08:00");
     params.hreFermeture = QStringLiteral("18:00");
     params.htmlListRdv = QStringLiteral("<html><body><p>Vos prochains rendez-vous chez vNomSalon:</p>vListeRdv</body></html>");
-    params.htmlRecu = QStringLiteral("<html><body><h1>vNomSalon</h1><p>Reçu vNoFacture</p></body></html>");
+    params.htmlRecu = QStringLiteral(
+        "<html><head><meta charset='utf-8'><title>Reçu vNoFacture</title></head><body>\n"
+        "<h1>vNomSalon</h1>\n<p>Reçu vNoFacture du vDateJour</p>\n<p>vPrenomClient vNomClient, pour vNomAnimal</p>\n"
+        "<table><tr><td width='80%'>vSoins</td><td width='20%'>vMontantTotal</td></tr>vExtra\n</table>\n"
+        "<p>Sous-total: vSousTotal $</p>\n<p>vNoTps vMontantTps</p>\n<p>vNoTvq vMontantTvq</p>\n"
+        "<p><b>Total: vGrandTotal $</b></p>\n<p>vNoteRdv</p>\n</body></html>");
     params.htmlRDV = QStringLiteral("<html><body><p>Rendez-vous de vNomAnimal: vRDV</p><p>vCondition</p></body></html>");
     params.adresseInitiale = QStringLiteral("1200 rue Principale, Granby, QC");
     params.labelNote1 = QStringLiteral("Note client");
@@ -387,6 +392,30 @@ void DemoStore::seedDemo(const QDate &today)
         attentes.append(w);
     }
     seedTemplatesAndExpenses(today);
+
+    // Extras on one appointment in four: a nail trim, and a free bow on some.
+    soinsExtras.clear();
+    int appointments = 0;
+    for (const CaseHoraire &c : std::as_const(cases)) {
+        if (c.typeCase != QLatin1String("1") || appointments++ % 4 != 0)
+            continue;
+        SoinsExtraInfo extra;
+        extra.idSoinsExtra = QStringLiteral("E") + c.idCaseHoraire;
+        extra.idCaseHoraire = c.idCaseHoraire;
+        extra.descSoinsExtra = QStringLiteral("Coupe de griffes");
+        extra.codeSoinsExtra = QStringLiteral("GRIF");
+        extra.montantSoinsExtra = QStringLiteral("10");
+        extra.dureeSoinsExtra = QStringLiteral("15");
+        soinsExtras.append(extra);
+        if (appointments % 8 == 1) {
+            extra.idSoinsExtra = QStringLiteral("F") + c.idCaseHoraire;
+            extra.descSoinsExtra = QStringLiteral("Boucle décorative");
+            extra.codeSoinsExtra = QStringLiteral("BOUC");
+            extra.montantSoinsExtra = QStringLiteral("0");
+            extra.dureeSoinsExtra = QStringLiteral("0");
+            soinsExtras.append(extra);
+        }
+    }
 }
 
 QList<CaseHoraire> DemoStore::casesBetween(const QString &idToiletteur, const QDate &from, const QDate &to) const
@@ -427,7 +456,8 @@ bool DemoStore::load(const QString &dir)
               && readList(root, "clients", &clients) && readList(root, "animaux", &animaux)
               && readList(root, "races", &races) && readList(root, "soins", &soins)
               && readList(root, "attentes", &attentes) && readList(root, "cases", &cases)
-              && readList(root, "modeles", &modeles) && readList(root, "depenses", &depenses);
+              && readList(root, "modeles", &modeles) && readList(root, "depenses", &depenses)
+              && readList(root, "soinsExtras", &soinsExtras);
     if (ok && !paramList.isEmpty())
         params = paramList.first();
     return ok && !account.key.isEmpty();
@@ -459,6 +489,7 @@ bool DemoStore::save(const QString &dir) const
     root.insert(QStringLiteral("cases"), parsed(jsonArrayText(slotFields)));
     root.insert(QStringLiteral("modeles"), parsed(listText(modeles)));
     root.insert(QStringLiteral("depenses"), parsed(listText(depenses)));
+    root.insert(QStringLiteral("soinsExtras"), parsed(listText(soinsExtras)));
     QSaveFile file(QDir(dir).filePath(QStringLiteral("store.json")));
     if (!file.open(QIODevice::WriteOnly))
         return false;

@@ -8,6 +8,7 @@
 #include "foundation/records/modelehoraireinfo.h"
 #include "foundation/records/paramappinfo.h"
 #include "foundation/records/raceinfo.h"
+#include "foundation/records/soinsextrainfo.h"
 #include "foundation/records/soinsinfo.h"
 #include "foundation/records/statutinfo.h"
 #include "foundation/records/toiletteurinfo.h"
@@ -39,8 +40,17 @@ public:
     QList<SoinsInfo> soins;
     QList<AttenteInfo> attentes;
     QList<CaseHoraire> cases;
+    QList<SoinsExtraInfo> soinsExtras; // the extras of the appointments, by idCaseHoraire
     QList<ModeleHoraireInfo> modeles; // weekly schedule templates
     QList<DepenseInfo> depenses;
+    // The text messages recorded for sending, in order; kept for this run only.
+    struct SmsRecord {
+        QString idCaseHoraire;
+        QString telCell;
+        QString message;
+        QString type;
+    };
+    QList<SmsRecord> smsRecords;
     QString latestVersion = QStringLiteral("1.0.0");
 
     // The cloud file storage's objects, by object path.

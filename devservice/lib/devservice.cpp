@@ -61,6 +61,7 @@ DevService::DevService(const QString &dataDir, QObject *parent)
     registerStorageRoutes(*this);
     registerTabScripts(*this);
     registerFrameScripts(*this);
+    registerActionScripts(*this);
 }
 
 DevService::~DevService() = default;

@@ -121,3 +121,4 @@ void registerMapsRoutes(DevService &service);
 void registerStorageRoutes(DevService &service);
 void registerTabScripts(DevService &service);
 void registerFrameScripts(DevService &service);
+void registerActionScripts(DevService &service);
