@@ -367,9 +367,13 @@ void AppointmentActions::envoyerRecu(const CaseHoraire &record, std::function<vo
             self->widget(), QStringLiteral("Envoi du reçu"), dialogMessage, QStringLiteral("Annuler"),
             QStringLiteral("Visualiser"),
             [self, html] {
+                if (!self)
+                    return;
                 const Result<QString> text = html();
-                if (self && text)
+                if (text)
                     self->writeDataAndOpenFile(QStringLiteral("recu.html"), *text);
+                else
+                    textToast(self->widget(), text.errorText());
             },
             sendButtonText(courriel),
             [self, html, record] {
@@ -384,8 +388,10 @@ void AppointmentActions::envoyerRecu(const CaseHoraire &record, std::function<vo
                     return;
                 }
                 const Result<QString> text = html();
-                if (!text)
+                if (!text) {
+                    textToast(self->widget(), text.errorText());
                     return;
+                }
                 const ParamAppInfo p = self->params();
                 sendEmailSmtp(receiptMailSubject(p, record), *text, record.courriel, p.nomSalon, self,
                               [self](const SmtpOutcome &outcome) {
@@ -431,9 +437,13 @@ void AppointmentActions::envoyerEmailRDV(const CaseHoraire &record, std::functio
                 self->widget(), QStringLiteral("Envoi du RDV"), dialogMessage, QStringLiteral("Annuler"),
                 QStringLiteral("Visualiser"),
                 [self, html] {
+                    if (!self)
+                        return;
                     const Result<QString> text = html();
-                    if (self && text)
+                    if (text)
                         self->writeDataAndOpenFile(QStringLiteral("rdv.html"), *text);
+                    else
+                        textToast(self->widget(), text.errorText());
                 },
                 sendButtonText(record.courriel),
                 [self, html, record] {
@@ -450,6 +460,8 @@ void AppointmentActions::envoyerEmailRDV(const CaseHoraire &record, std::functio
                     const Result<QString> text = html();
                     if (text)
                         self->mailRdv(record, *text);
+                    else
+                        textToast(self->widget(), text.errorText());
                 });
             self->endBusy();
             if (shown)

@@ -284,6 +284,7 @@ private slots:
     void viewFiles();
     void extrasFailures_data();
     void extrasFailures();
+    void stayMailUsesTheServiceText();
     void noAddressSendsNothing();
     void mainScreenHook();
 
@@ -584,6 +585,20 @@ void TestAppointmentActions::extrasFailures()
         QTest::qWait(150); // past the dialogs' pause
         QVERIFY(!shownDialog());
     }
+}
+
+void TestAppointmentActions::stayMailUsesTheServiceText()
+{
+    ActionsFixture f(ActionScreen::Editor);
+    f.actions->envoyerEmailRDV(f.record(u"9002"_s));
+    QTRY_VERIFY(shownDialog());
+    QCOMPARE(f.logged(u"GetPension_vRDV.php"_s)->fields, (Fields{{u"license"_s, f.service.store().accountKey()},
+                                                                 {u"idCaseHoraire"_s, u"9002"_s},
+                                                                 {u"isHtml"_s, u"1"_s}}));
+    press(shownDialog(), u"Visualiser"_s);
+    QTRY_COMPARE(f.system.openedFiles.size(), 1);
+    QVERIFY(readAll(f.localFile(u"rdv.html"_s))
+                .contains("<p id='rdv'>Du <b>dimanche 10 mars</b> 22:30<br>au <b>mardi 12 mars</b> 09:00</p>"));
 }
 
 void TestAppointmentActions::noAddressSendsNothing()
