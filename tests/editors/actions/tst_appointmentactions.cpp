@@ -9,6 +9,7 @@
 #include "devservice/lib/devservice.h"
 #include "foundation/io/files.h"
 #include "foundation/io/mailsenders.h"
+#include "foundation/ui/dialogs.h"
 #include "foundation/ui/popupmenu.h"
 #include "foundation/ui/toast.h"
 #include "platform/mail/smtpsender.h"
@@ -155,6 +156,15 @@ QDialog *shownDialog()
             return dialog;
     }
     return nullptr;
+}
+
+bool alertShown()
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->isVisible() && w->objectName() == u"simpleAlert"_s)
+            return true;
+    }
+    return false;
 }
 
 QStringList buttonTexts(QDialog *dialog)
@@ -582,7 +592,10 @@ void TestAppointmentActions::extrasFailures()
         if (toast != u"*"_s)
             QCOMPARE(toastText(), toast);
         QTEST(toastIsFailure(), "failure");
-        QTest::qWait(150); // past the dialogs' pause
+        // Dialogs open in the order they were asked for: once a later alert
+        // is up, a receipt dialog asked for before it would be too.
+        showSimpleAlert(&f.screen, u"repère"_s, QString(), u"ok"_s, Qt::black);
+        QTRY_VERIFY(alertShown());
         QVERIFY(!shownDialog());
     }
 }
@@ -618,7 +631,6 @@ void TestAppointmentActions::noAddressSendsNothing()
     QTRY_VERIFY(shownDialog());
     press(shownDialog(), u"envoyer à a@b.test, c@d.test"_s);
     QTRY_COMPARE(toastText(), u"Courriel invalide: a@b.test, c@d.test"_s);
-    QTest::qWait(50);
     QVERIFY(!f.scripts().contains(u"updateCaseBorderColor.php"_s));
 }
 
@@ -652,7 +664,7 @@ void TestAppointmentActions::mainScreenHook()
     QWidget orphan;
     f.service.clearLog();
     hook(&orphan, f.record(), [&shown] { ++shown; });
-    QTest::qWait(20);
+    QCOMPARE(toastText(), u"Envoi du reçu indisponible"_s);
     QCOMPARE(f.scripts(), QStringList());
 }
 
