@@ -84,7 +84,12 @@ void DemoStore::seedDemo(const QDate &today)
     params.hreOuverture = QStringLiteral("08:00");
     params.hreFermeture = QStringLiteral("18:00");
     params.htmlListRdv = QStringLiteral("<html><body><p>Vos prochains rendez-vous chez vNomSalon:</p>vListeRdv</body></html>");
-    params.htmlRecu = QStringLiteral("<html><body><h1>vNomSalon</h1><p>Reçu vNoFacture</p></body></html>");
+    params.htmlRecu = QStringLiteral(
+        "<html><head><meta charset='utf-8'><title>Reçu vNoFacture</title></head><body>\n"
+        "<h1>vNomSalon</h1>\n<p>Reçu vNoFacture du vDateJour</p>\n<p>vPrenomClient vNomClient, pour vNomAnimal</p>\n"
+        "<table><tr><td width='80%'>vSoins</td><td width='20%'>vMontantTotal</td></tr>vExtra\n</table>\n"
+        "<p>Sous-total: vSousTotal $</p>\n<p>vNoTps vMontantTps</p>\n<p>vNoTvq vMontantTvq</p>\n"
+        "<p><b>Total: vGrandTotal $</b></p>\n<p>vNoteRdv</p>\n</body></html>");
     params.htmlRDV = QStringLiteral("<html><body><p>Rendez-vous de vNomAnimal: vRDV</p><p>vCondition</p></body></html>");
     params.adresseInitiale = QStringLiteral("1200 rue Principale, Granby, QC");
     params.labelNote1 = QStringLiteral("Note client");

@@ -43,6 +43,14 @@ public:
     QList<SoinsExtraInfo> soinsExtras; // the extras of the appointments
     QList<ModeleHoraireInfo> modeles; // weekly schedule templates
     QList<DepenseInfo> depenses;
+    // The text messages recorded for sending, in order; kept for this run only.
+    struct SmsRecord {
+        QString idCaseHoraire;
+        QString telCell;
+        QString message;
+        QString type;
+    };
+    QList<SmsRecord> smsRecords;
     QString latestVersion = QStringLiteral("1.0.0");
 
     // The cloud file storage's objects, by object path.

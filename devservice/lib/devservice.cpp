@@ -86,6 +86,7 @@ DevService::DevService(const QString &dataDir, QObject *parent)
     registerTabScripts(*this);
     registerFrameScripts(*this);
     registerEditorScripts(*this);
+    registerActionScripts(*this);
 }
 
 DevService::~DevService() = default;

@@ -130,3 +130,4 @@ void registerStorageRoutes(DevService &service);
 void registerTabScripts(DevService &service);
 void registerFrameScripts(DevService &service);
 void registerEditorScripts(DevService &service);
+void registerActionScripts(DevService &service);

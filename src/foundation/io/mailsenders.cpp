@@ -87,6 +87,16 @@ void MailSenders::sendEmailSmtpWithAttachment(const QString &subject, const QStr
     send(m_settings.smtpInfoAccount, m, context, std::move(done));
 }
 
+void MailSenders::sendEmailSmtpWithAttachments(const QString &subject, const QString &html,
+                                               const QString &recipient, const QString &senderName,
+                                               const QList<MailAttachment> &attachments, QObject *context,
+                                               Done done) const
+{
+    MailMessage m = messageTo(recipient, senderName, subject, html);
+    m.attachments = attachments;
+    send(m_settings.smtpInfoAccount, m, context, std::move(done));
+}
+
 void MailSenders::install(const MailSenders *senders)
 {
     g_installed = senders;
@@ -121,6 +131,17 @@ void sendEmailSmtpWithAttachment(const QString &subject, const QString &html, co
 {
     if (const MailSenders *s = MailSenders::installed())
         s->sendEmailSmtpWithAttachment(subject, html, recipient, senderName, paths, context, std::move(done));
+    else
+        failLater(context, std::move(done));
+}
+
+void sendEmailSmtpWithAttachments(const QString &subject, const QString &html, const QString &recipient,
+                                  const QString &senderName, const QList<MailAttachment> &attachments,
+                                  QObject *context, MailSenders::Done done)
+{
+    if (const MailSenders *s = MailSenders::installed())
+        s->sendEmailSmtpWithAttachments(subject, html, recipient, senderName, attachments, context,
+                                        std::move(done));
     else
         failLater(context, std::move(done));
 }

@@ -28,6 +28,10 @@ public:
     void sendEmailSmtpWithAttachment(const QString &subject, const QString &html, const QString &recipient,
                                      const QString &senderName, const QString &paths,
                                      QObject *context = nullptr, Done done = {}) const;
+    // The same with the attachments given whole (bytes in memory or paths).
+    void sendEmailSmtpWithAttachments(const QString &subject, const QString &html, const QString &recipient,
+                                      const QString &senderName, const QList<MailAttachment> &attachments,
+                                      QObject *context = nullptr, Done done = {}) const;
 
     // The senders the free functions below use; the application installs
     // them at start. nullptr removes them.
@@ -50,3 +54,6 @@ void sendNoReplyEmailSmtp(const QString &html, const QString &recipient, QObject
 void sendEmailSmtpWithAttachment(const QString &subject, const QString &html, const QString &recipient,
                                  const QString &senderName, const QString &paths, QObject *context = nullptr,
                                  MailSenders::Done done = {});
+void sendEmailSmtpWithAttachments(const QString &subject, const QString &html, const QString &recipient,
+                                  const QString &senderName, const QList<MailAttachment> &attachments,
+                                  QObject *context = nullptr, MailSenders::Done done = {});

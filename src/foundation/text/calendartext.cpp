@@ -37,11 +37,13 @@ QString escapeCalendarText(const QString &value)
 }
 
 QString getIcsText(const QString &title, const QString &date, const QString &hrDeb, const QString &hrFin,
-                   const QString &desc, const QString &idCaseHoraire, const QString &idSalon)
+                   const QString &desc, const QString &idCaseHoraire, const QString &idSalon,
+                   const QString &endDate)
 {
     const QString t = escapeCalendarText(title);
     const QString d = escapeCalendarText(desc);
     const QString day = escapeCalendarText(date);
+    const QString endDay = endDate.isEmpty() ? day : escapeCalendarText(endDate);
     const QString uid = escapeCalendarText(QStringLiteral("brevane-%1-%2").arg(idSalon, idCaseHoraire));
     const QStringList lines = {
         QStringLiteral("BEGIN:VCALENDAR"),
@@ -74,7 +76,7 @@ QString getIcsText(const QString &title, const QString &date, const QString &hrD
         QStringLiteral("UID:") + uid,
         QStringLiteral("DTSTART;TZID=America/New_York:") + day + QLatin1Char('T') + escapeCalendarText(hrDeb)
             + QLatin1String("00"),
-        QStringLiteral("DTEND;TZID=America/New_York:") + day + QLatin1Char('T') + escapeCalendarText(hrFin)
+        QStringLiteral("DTEND;TZID=America/New_York:") + endDay + QLatin1Char('T') + escapeCalendarText(hrFin)
             + QLatin1String("00"),
         QStringLiteral("SUMMARY:") + d,
         QStringLiteral("DESCRIPTION:") + d,

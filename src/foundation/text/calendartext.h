@@ -12,9 +12,11 @@
 // (HHmm); summary and description are desc, no location is given, and a
 // display alarm rings one hour before. The UID is made of the salon and the
 // slot, so each appointment keeps its own entry in the guest's calendar and a
-// new invitation for the same slot updates it.
+// new invitation for the same slot updates it. endDate (yyyyMMdd) is the day
+// of hrFin when the event ends on a later day; "" means date.
 QString getIcsText(const QString &title, const QString &date, const QString &hrDeb, const QString &hrFin,
-                   const QString &desc, const QString &idCaseHoraire, const QString &idSalon);
+                   const QString &desc, const QString &idCaseHoraire, const QString &idSalon,
+                   const QString &endDate = QString());
 
 // A vCard 2.1 of a client and animal, LF after each line but the last. Names,
 // animal, breed, e-mail and address lose their accents; phones are grouped

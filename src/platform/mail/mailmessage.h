@@ -8,8 +8,11 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 struct MailAttachment {
-    QString path;     // read when the mail is sent
+    QString path;     // read when the mail is sent, unless data is set
+    std::optional<QByteArray> data; // the bytes themselves, sent as they are
     QString fileName; // the name the recipient sees
     QString mimeType;
 };

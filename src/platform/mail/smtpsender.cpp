@@ -50,6 +50,10 @@ SmtpOutcome sendNow(const SmtpAccount &account, const MailMessage &message)
 {
     QList<QByteArray> data;
     for (const MailAttachment &a : message.attachments) {
+        if (a.data) {
+            data.append(*a.data);
+            continue;
+        }
         QFile file(a.path);
         if (!file.open(QIODevice::ReadOnly))
             return {false, QStringLiteral("pièce jointe illisible: %1").arg(a.fileName)};
