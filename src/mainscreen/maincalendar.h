@@ -9,6 +9,7 @@
 #include "foundation/ui/multiselectdialog.h"
 #include "foundation/records/paramappinfo.h"
 #include "foundation/core/result.h"
+#include "foundation/service/session.h"
 #include "platform/scheduler/schedulecontroller.h"
 #include "foundation/records/soinsinfo.h"
 #include "foundation/records/statutinfo.h"
@@ -45,7 +46,8 @@ class SlideInBar;
 //
 // The state is public: the calendar, frame, tab and menu code of this screen
 // works on it directly, as do the tests.
-class MainCalendar : public QWidget {
+class MainCalendar : public QWidget
+{
     Q_OBJECT
 public:
     // The program's own version, compared with the version check's reply.
@@ -58,27 +60,19 @@ public:
 
     const AppContext &app() const { return m_app; }
 
-    // --- Account ---------------------------------------------------------
-    QString license;          // sent as "license"; field 5 of the re-validation replaces it
-    QString globalLicenceKey; // the key the screen opened with (_globalLicenceKey); handed to the pages
-    QString username;         // the installation's placeholder credential, for the re-validation only
+    // The account key, account type, own groomer, groomer lists and settings
+    // this screen loaded; handed to the pages it opens.
+    Session &session() { return m_session; }
+    const Session &session() const { return m_session; }
+
+    // The installation's placeholder credential, for the re-validation only.
+    QString username;
     QString password;
-    QString idToiletteurSession = QStringLiteral("1"); // the user's own groomer
-    // The account type; "" until the re-validation has answered, so no
-    // guarded section opens on a guess.
-    QString typeCompte;
 
     // --- Groomers ----------------------------------------------------------
     QString nomToiletteur;                             // selected groomer's first name, or "Tous"
     QString idToiletteur = QStringLiteral("-1");       // "1001" for "Tous", "-1" none yet
     QString idToiletteurColonne = QStringLiteral("1"); // groomer of the calendar last touched
-    // The four groomer lists below are also the "library-wide copies"
-    // (_global_listToiletteur, ...) that the editors and menus read.
-    QStringList listToiletteur;                        // first names, "Tous" last
-    QStringList listIdToiletteur;                      // ids, "1001" last
-    QList<ToiletteurInfo> listToiletteurPension;
-    QStringList listPrenomToiletteurPension; // no "Tous"
-    QStringList listIdToiletteurPension;
     ScheduleController *mainController = nullptr;
     QList<ScheduleController *> listControllerToiletteur; // index = groomer; 0 is mainController
     QList<MultiSelectDialogItem<QString>> listItemToiletteur;
@@ -87,7 +81,6 @@ public:
     QList<QList<CalendarCaseHoraire>> listCalendarCaseHoraireToiletteur;
 
     // --- Records -------------------------------------------------------------
-    ParamAppInfo params;          // every field "" until the settings arrive
     QList<StatutInfo> listStatut; // the slot editors' Parts call it listStatutInfo
     QList<CaseHoraire> listDispo; // availabilities of the client search panel
     AnimalClientInfo selectedAnimalClientInfo;
@@ -234,13 +227,14 @@ public:
     // Asks the shown list tab for its list again.
     void reloadShownList();
 
-    void openParamAppPage(const QString &key);
+    void openParamAppPage();
     void openModeleHorairePage(const QString &idModeleHoraire, const QStringList &names, const QStringList &ids,
                                const QString &nomToiletteur);
     void openSoinsPage(const QString &idSoins, const QString &codeSoins, const QString &nomEspece);
     void openRacePage(const QString &idRace);
     void openDepensePage(const QString &idDepense, const ParamAppInfo &params);
-    void openExportPage(const ParamAppInfo &params, const QString &key, const QStringList &names, const QStringList &ids);
+    // Every groomer of the session, with the settings.
+    void openExportPage();
     void openClientPage(const QString &idClient, const ParamAppInfo &params);
     void openAnimalPage(const QString &idAnimal, const QString &idClient, const QStringList &names,
                         const ParamAppInfo &params);
@@ -255,8 +249,8 @@ public:
     void envoyerRecu(const CaseHoraire &record);
 
     void onSelectAttenteToiletteurFilter(const QString &name);
-    void deleteAttenteConfirm(const QString &idAttente, const QString &key);
-    void deleteAttente(const QString &idAttente, const QString &key);
+    void deleteAttenteConfirm(const QString &idAttente);
+    void deleteAttente(const QString &idAttente);
     void onClickDeleteModeleHoraire(const QString &idModeleHoraire);
     void deleteModeleHoraire(const QString &idModeleHoraire);
     void deleteDepenseConfirm(const QString &idDepense);
@@ -328,6 +322,7 @@ private:
     void buildFrame();
 
     AppContext m_app;
+    Session m_session;
     // --- Calendar loads and views ---
     class CalendarArea; // maincalendar_views.cpp
     CalendarArea *m_calendarViews = nullptr;
@@ -361,6 +356,4 @@ private:
     QWidget *m_listTabs[10] = {}; // the list tabs by tab (1..3) and sub-page (6..9)
     QPointer<SlideInBar> m_mergeBar;
     bool m_mergeBarShown = false;
-    // Pushes page; onClosed gets its result unless this screen is gone by then.
-    void pushPage(QWidget *page, std::function<void(std::optional<QString>)> onClosed);
 };

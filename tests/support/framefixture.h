@@ -76,10 +76,10 @@ struct FrameFixture {
         main = new MainCalendar(app, service.store().account.key);
         navigator.push(main);
         [&] {
-            QTRY_VERIFY(!main->listToiletteur.isEmpty());
-            QTRY_VERIFY(!main->listToiletteurPension.isEmpty());
+            QTRY_VERIFY(!main->session().listToiletteur().isEmpty());
+            QTRY_VERIFY(!main->session().listToiletteurPension().isEmpty());
             QTRY_VERIFY(!main->listStatut.isEmpty());
-            QTRY_VERIFY(!main->params.isEmpty());
+            QTRY_VERIFY(!main->session().params().isEmpty());
             QTRY_VERIFY(service.loggedScripts().contains(QStringLiteral("getCaseHoraireByToiletteurV14.php")));
             QTRY_VERIFY(!main->isLoading);
             // The local backup has been written and said so.
@@ -89,15 +89,13 @@ struct FrameFixture {
         return main;
     }
 
-    template <class W = QWidget>
-    W *find(const QString &name) const
+    template <class W = QWidget> W *find(const QString &name) const
     {
         return main ? main->findChild<W *>(name) : nullptr;
     }
 
     // The widget of that name inside the visible parent of that name.
-    template <class W = QWidget>
-    W *findIn(const QString &parent, const QString &name) const
+    template <class W = QWidget> W *findIn(const QString &parent, const QString &name) const
     {
         QWidget *holder = find(parent);
         return holder ? holder->findChild<W *>(name) : nullptr;

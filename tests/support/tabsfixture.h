@@ -40,10 +40,10 @@ struct TabsFixture : StartupFixture {
         main = new MainCalendar(app, service.store().account.key);
         navigator.push(main);
         [&] {
-            QTRY_VERIFY(!main->typeCompte.isEmpty());
-            QTRY_VERIFY(!main->listToiletteur.isEmpty());
-            QTRY_VERIFY(!main->params.isEmpty());
-            QTRY_VERIFY(!main->listToiletteurPension.isEmpty());
+            QTRY_VERIFY(!main->session().typeCompte().isEmpty());
+            QTRY_VERIFY(!main->session().listToiletteur().isEmpty());
+            QTRY_VERIFY(!main->session().params().isEmpty());
+            QTRY_VERIFY(!main->session().listToiletteurPension().isEmpty());
             // The local backup's toast comes late; let it pass before a test
             // looks at toasts of its own.
             QTRY_COMPARE(main->savedBackup, QStringLiteral("2024-05-15 10:00:00"));

@@ -157,7 +157,7 @@ void MainCalendar::onItemTapped(int index)
         onSelectToiletteuse(nomToiletteur);
         break;
     case 4:
-        if (listToiletteurPension.isEmpty())
+        if (m_session.listToiletteurPension().isEmpty())
             showRefused(this);
         else
             selectedIndex = 4;
@@ -186,20 +186,20 @@ void MainCalendar::runWithAccess(std::function<void()> action)
         if (guard && action)
             action();
     };
-    switch (accessFor(typeCompte)) {
+    switch (accessFor(m_session.typeCompte())) {
     case Access::Open:
         guarded();
         break;
     case Access::AskPassword:
         // Without the settings there is no administrator password to compare with.
-        if (params.isEmpty()) {
+        if (m_session.params().isEmpty()) {
             showSimpleAlert(
                 this, QStringLiteral("Accès refusé"),
                 QStringLiteral("Les paramètres du salon ne sont pas encore chargés. Réessayez dans un instant."),
                 QStringLiteral("fermer"), QColor(dialogPurple));
             break;
         }
-        showDialogPassword(this, params.password, guarded, {});
+        showDialogPassword(this, m_session.params().password, guarded, {});
         break;
     case Access::Refused:
         showRefused(this);
@@ -258,7 +258,7 @@ void MainCalendar::onMoreMenuSelected(const QString &value)
         selectedSubPage = pages.value(value);
     } else if (value == QLatin1String("horaire")) {
         menuDate = selectedDate;
-        openHorairePage(selectedDate, params);
+        openHorairePage(selectedDate, m_session.params());
     } else {
         return;
     }
@@ -395,7 +395,7 @@ void MainCalendar::onPressFab()
 {
     switch (selectedIndex == 5 ? selectedSubPage : selectedIndex) {
     case 1:
-        openClientPage(QStringLiteral("0"), params);
+        openClientPage(QStringLiteral("0"), m_session.params());
         break;
     case 2:
         openRacePage(QStringLiteral("0"));
@@ -404,14 +404,15 @@ void MainCalendar::onPressFab()
         openSoinsPage(QStringLiteral("0"), QString(), QString());
         break;
     case 6:
-        openAttentePage(QStringLiteral("0"), listClientInfo, listToiletteur, listIdToiletteur, idToiletteur,
-                        idToiletteurSession, params, QStringLiteral("0"));
+        openAttentePage(QStringLiteral("0"), listClientInfo, m_session.listToiletteur(), m_session.listIdToiletteur(),
+                        idToiletteur, m_session.idToiletteurSession(), m_session.params(), QStringLiteral("0"));
         break;
     case 7:
-        openModeleHorairePage(QStringLiteral("0"), listToiletteur, listIdToiletteur, nomToiletteur);
+        openModeleHorairePage(QStringLiteral("0"), m_session.listToiletteur(), m_session.listIdToiletteur(),
+                              nomToiletteur);
         break;
     case 8:
-        openDepensePage(QStringLiteral("0"), params);
+        openDepensePage(QStringLiteral("0"), m_session.params());
         break;
     default:
         break; // no add button here
@@ -440,7 +441,7 @@ void MainCalendar::onPressFabRefresh()
 void MainCalendar::gotoPreviousCalendar()
 {
     if (nomToiletteur == QLatin1String("Tous") && selectedIndex != 4) {
-        for (qsizetype i = 0; i + 1 < listToiletteur.size() && i < listControllerToiletteur.size(); ++i) {
+        for (qsizetype i = 0; i + 1 < m_session.listToiletteur().size() && i < listControllerToiletteur.size(); ++i) {
             if (ScheduleController *controller = listControllerToiletteur.at(i))
                 controller->backward();
         }
@@ -452,7 +453,7 @@ void MainCalendar::gotoPreviousCalendar()
 void MainCalendar::gotoNextCalendar()
 {
     if (nomToiletteur == QLatin1String("Tous") && selectedIndex != 4) {
-        for (qsizetype i = 0; i + 1 < listToiletteur.size() && i < listControllerToiletteur.size(); ++i) {
+        for (qsizetype i = 0; i + 1 < m_session.listToiletteur().size() && i < listControllerToiletteur.size(); ++i) {
             if (ScheduleController *controller = listControllerToiletteur.at(i))
                 controller->forward();
         }

@@ -12,7 +12,8 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
+namespace
+{
 
 // The display values the options change, by name.
 struct Field {
@@ -24,19 +25,18 @@ struct Field {
     {                                                                                                                  \
         u"" #name ""_s, Field                                                                                          \
         {                                                                                                              \
-            [](const MainCalendar *m) { return QVariant::fromValue(m->name); },                                       \
-                [](MainCalendar *m, const QVariant &v) { m->name = v.value<std::decay_t<decltype(m->name)>>(); }      \
+            [](const MainCalendar *m) { return QVariant::fromValue(m->name); },                                        \
+                [](MainCalendar *m, const QVariant &v) { m->name = v.value<std::decay_t<decltype(m->name)>>(); }       \
         }                                                                                                              \
     }
 
 const QHash<QString, Field> &fields()
 {
-    static const QHash<QString, Field> all{FRAME_FIELD(fontSize),          FRAME_FIELD(cellHeight),
-                                           FRAME_FIELD(echelle),           FRAME_FIELD(timeInterval),
-                                           FRAME_FIELD(infoAbrege),        FRAME_FIELD(groupRdvDay),
-                                           FRAME_FIELD(groupRdvWeek),      FRAME_FIELD(pensionNbDays),
-                                           FRAME_FIELD(pensionCellEchelle), FRAME_FIELD(pensionTimeFormat),
-                                           FRAME_FIELD(pensionCellWidth),  FRAME_FIELD(mapApp)};
+    static const QHash<QString, Field> all{
+        FRAME_FIELD(fontSize),          FRAME_FIELD(cellHeight),       FRAME_FIELD(echelle),
+        FRAME_FIELD(timeInterval),      FRAME_FIELD(infoAbrege),       FRAME_FIELD(groupRdvDay),
+        FRAME_FIELD(groupRdvWeek),      FRAME_FIELD(pensionNbDays),    FRAME_FIELD(pensionCellEchelle),
+        FRAME_FIELD(pensionTimeFormat), FRAME_FIELD(pensionCellWidth), FRAME_FIELD(mapApp)};
     return all;
 }
 
@@ -92,7 +92,8 @@ ScheduleView *calendarView(FrameFixture &f)
 
 } // namespace
 
-class TestSideMenu : public QObject {
+class TestSideMenu : public QObject
+{
     Q_OBJECT
 private slots:
     void optionStoredAtOnce_data();
@@ -132,12 +133,12 @@ void TestSideMenu::optionStoredAtOnce_data()
     QTest::newRow("font minus at the smallest readable size")
         << u"optFontMinus"_s << QString() << u"fontSize"_s << QVariant(8.0) << QVariant(8.0) << u"sfCalendarFontSize"_s
         << none << QString() << none;
-    QTest::newRow("cell minus from a fitted view") << u"optCellMinus"_s << QString() << u"cellHeight"_s << QVariant(-1.0)
-                                                   << QVariant(19.0) << u"cellHeight"_s << QVariant(19.0) << QString()
-                                                   << none;
-    QTest::newRow("cell plus from a fitted view") << u"optCellPlus"_s << QString() << u"cellHeight"_s << QVariant(-1.0)
-                                                  << QVariant(21.0) << u"cellHeight"_s << QVariant(21.0) << QString()
-                                                  << none;
+    QTest::newRow("cell minus from a fitted view")
+        << u"optCellMinus"_s << QString() << u"cellHeight"_s << QVariant(-1.0) << QVariant(19.0) << u"cellHeight"_s
+        << QVariant(19.0) << QString() << none;
+    QTest::newRow("cell plus from a fitted view")
+        << u"optCellPlus"_s << QString() << u"cellHeight"_s << QVariant(-1.0) << QVariant(21.0) << u"cellHeight"_s
+        << QVariant(21.0) << QString() << none;
     QTest::newRow("cell minus at 11") << u"optCellMinus"_s << QString() << u"cellHeight"_s << QVariant(11.0)
                                       << QVariant(10.0) << u"cellHeight"_s << QVariant(10.0) << QString() << none;
     QTest::newRow("cell minus at 10") << u"optCellMinus"_s << QString() << u"cellHeight"_s << QVariant(10.0)
@@ -153,24 +154,24 @@ void TestSideMenu::optionStoredAtOnce_data()
                                           << QVariant(true) << u"groupRdvWeek"_s << QVariant(true) << QString() << none;
     QTest::newRow("boarding days") << u"optPensionNbDays"_s << u"3"_s << u"pensionNbDays"_s << QVariant(7)
                                    << QVariant(3) << u"pensionNbDays"_s << QVariant(3) << QString() << none;
-    QTest::newRow("boarding scale 30 min") << u"optPensionEchelle"_s << u"30 min"_s << u"pensionCellEchelle"_s
-                                           << QVariant(60) << QVariant(30) << u"pensionCellEchelle"_s << QVariant(30)
-                                           << u"pensionTimeFormat"_s << QVariant(u"HH:mm"_s);
+    QTest::newRow("boarding scale 30 min")
+        << u"optPensionEchelle"_s << u"30 min"_s << u"pensionCellEchelle"_s << QVariant(60) << QVariant(30)
+        << u"pensionCellEchelle"_s << QVariant(30) << u"pensionTimeFormat"_s << QVariant(u"HH:mm"_s);
     QTest::newRow("boarding scale 1h") << u"optPensionEchelle"_s << u"1h"_s << u"pensionCellEchelle"_s << QVariant(30)
                                        << QVariant(60) << u"pensionCellEchelle"_s << QVariant(60)
                                        << u"pensionTimeFormat"_s << QVariant(u"HH"_s);
-    QTest::newRow("boarding width minus from fitted") << u"optPensionWidthMinus"_s << QString() << u"pensionCellWidth"_s
-                                                      << QVariant(-1.0) << QVariant(59.0) << u"pensionCellWidth"_s
-                                                      << QVariant(59.0) << QString() << none;
-    QTest::newRow("boarding width plus from fitted") << u"optPensionWidthPlus"_s << QString() << u"pensionCellWidth"_s
-                                                     << QVariant(-1.0) << QVariant(61.0) << u"pensionCellWidth"_s
-                                                     << QVariant(61.0) << QString() << none;
-    QTest::newRow("boarding width reset") << u"optPensionWidthReset"_s << QString() << u"pensionCellWidth"_s
-                                          << QVariant(150.0) << QVariant(-1.0) << u"pensionCellWidth"_s
-                                          << QVariant(-1.0) << QString() << none;
-    QTest::newRow("boarding width minus at 10") << u"optPensionWidthMinus"_s << QString() << u"pensionCellWidth"_s
-                                                << QVariant(10.0) << QVariant(10.0) << u"pensionCellWidth"_s << none
-                                                << QString() << none;
+    QTest::newRow("boarding width minus from fitted")
+        << u"optPensionWidthMinus"_s << QString() << u"pensionCellWidth"_s << QVariant(-1.0) << QVariant(59.0)
+        << u"pensionCellWidth"_s << QVariant(59.0) << QString() << none;
+    QTest::newRow("boarding width plus from fitted")
+        << u"optPensionWidthPlus"_s << QString() << u"pensionCellWidth"_s << QVariant(-1.0) << QVariant(61.0)
+        << u"pensionCellWidth"_s << QVariant(61.0) << QString() << none;
+    QTest::newRow("boarding width reset")
+        << u"optPensionWidthReset"_s << QString() << u"pensionCellWidth"_s << QVariant(150.0) << QVariant(-1.0)
+        << u"pensionCellWidth"_s << QVariant(-1.0) << QString() << none;
+    QTest::newRow("boarding width minus at 10")
+        << u"optPensionWidthMinus"_s << QString() << u"pensionCellWidth"_s << QVariant(10.0) << QVariant(10.0)
+        << u"pensionCellWidth"_s << none << QString() << none;
     QTest::newRow("maps application") << u"optMap"_s << u"Waze"_s << u"mapApp"_s << QVariant(QString())
                                       << QVariant(u"Waze"_s) << u"mapApp"_s << QVariant(u"Waze"_s) << QString() << none;
 }
@@ -278,10 +279,10 @@ void TestSideMenu::hiddenWeekdays_data()
     QTest::addColumn<bool>("refused");
     QTest::addColumn<QList<int>>("nonWorkingDays");
 
-    QTest::newRow("Sunday with every other day hidden") << QList<int>{1, 2, 3, 4, 5, 6} << 7 << true
-                                                        << QList<int>{1, 2, 3, 4, 5, 6};
-    QTest::newRow("Saturday with Monday to Friday hidden") << QList<int>{1, 2, 3, 4, 5} << 6 << false
-                                                           << QList<int>{1, 2, 3, 4, 5, 6};
+    QTest::newRow("Sunday with every other day hidden")
+        << QList<int>{1, 2, 3, 4, 5, 6} << 7 << true << QList<int>{1, 2, 3, 4, 5, 6};
+    QTest::newRow("Saturday with Monday to Friday hidden")
+        << QList<int>{1, 2, 3, 4, 5} << 6 << false << QList<int>{1, 2, 3, 4, 5, 6};
     QTest::newRow("Monday shown again") << QList<int>{1, 3} << 1 << false << QList<int>{3};
     QTest::newRow("Wednesday hidden last") << QList<int>{7} << 3 << false << QList<int>{7, 3};
 }
@@ -375,7 +376,7 @@ void TestSideMenu::entries()
     if (typeCompte == u"single"_s)
         f.service.store().account.idToiletteur = u"12"_s;
     MainCalendar *main = f.open();
-    QCOMPARE(main->typeCompte, typeCompte);
+    QCOMPARE(main->session().typeCompte(), typeCompte);
     f.openSideMenu();
     QTest::mouseClick(f.find(entry), Qt::LeftButton);
 
@@ -392,7 +393,8 @@ void TestSideMenu::entries()
         QTRY_VERIFY(FrameFixture::shownDialog(u"simpleAlert"_s));
         QDialog *alert = FrameFixture::shownDialog(u"simpleAlert"_s);
         QCOMPARE(alert->findChild<QLabel *>(u"dialogTitle"_s)->text(), u"Accès refusé"_s);
-        QCOMPARE(alert->findChild<QLabel *>(u"dialogMessage"_s)->text(), u"Vous n'avez pas l'autorisation sur cette section"_s);
+        QCOMPARE(alert->findChild<QLabel *>(u"dialogMessage"_s)->text(),
+                 u"Vous n'avez pas l'autorisation sur cette section"_s);
         QCOMPARE(f.navigator.depth(), 1);
     } else if (outcome == u"nothing"_s) {
         QTest::qWait(200);
@@ -441,10 +443,11 @@ void TestSideMenu::trailingButtons()
 
 void TestSideMenu::legendRows_data()
 {
-    QTest::addColumn<QStringList>("colours"); // one status each
+    QTest::addColumn<QStringList>("colours");  // one status each
     QTest::addColumn<QList<QRgb>>("expected"); // 0: drawn as no colour
 
-    QTest::newRow("with and without #") << QStringList{u"#8ecae6"_s, u"90be6d"_s} << QList<QRgb>{0xFF8ECAE6, 0xFF90BE6D};
+    QTest::newRow("with and without #") << QStringList{u"#8ecae6"_s, u"90be6d"_s}
+                                        << QList<QRgb>{0xFF8ECAE6, 0xFF90BE6D};
     QTest::newRow("a text that is no colour") << QStringList{u"orange"_s, u"#e63946"_s} << QList<QRgb>{0, 0xFFE63946};
     QTest::newRow("no status loaded") << QStringList() << QList<QRgb>();
 }

@@ -12,7 +12,8 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
+namespace
+{
 
 // A loopback port with nothing listening on it.
 quint16 closedPort()
@@ -48,7 +49,8 @@ QStringList shownTexts()
 
 } // namespace
 
-class TestLogin : public QObject {
+class TestLogin : public QObject
+{
     Q_OBJECT
 private slots:
     void welcomeFollowsStoredKey_data();
@@ -87,7 +89,7 @@ void TestLogin::welcomeFollowsStoredKey()
         QTRY_VERIFY(f.currentPage<LoginPage>());
     } else {
         QTRY_VERIFY(f.currentPage<MainCalendar>());
-        QCOMPARE(f.currentPage<MainCalendar>()->license, mainKey);
+        QCOMPARE(f.currentPage<MainCalendar>()->session().license(), mainKey);
     }
     // The welcome screen gave its place away.
     QCOMPARE(f.navigator.depth(), 1);
@@ -104,7 +106,7 @@ void TestLogin::loginStoresKeyAndOpensMain()
 
     QTRY_VERIFY(f.currentPage<MainCalendar>());
     const QString key = f.service.store().account.key;
-    QCOMPARE(f.currentPage<MainCalendar>()->license, key);
+    QCOMPARE(f.currentPage<MainCalendar>()->session().license(), key);
     QCOMPARE(f.navigator.depth(), 1);
     QCOMPARE(f.secrets.value(licenseKeyName), key);
     // Never in the preferences.
@@ -123,7 +125,7 @@ void TestLogin::loginStoresKeyAndOpensMain()
     again.show();
     again.push(new WelcomePage(f.app));
     QTRY_VERIFY(qobject_cast<MainCalendar *>(again.currentPage()));
-    QCOMPARE(qobject_cast<MainCalendar *>(again.currentPage())->license, key);
+    QCOMPARE(qobject_cast<MainCalendar *>(again.currentPage())->session().license(), key);
 }
 
 void TestLogin::loginFailures_data()
@@ -139,16 +141,19 @@ void TestLogin::loginFailures_data()
     const QString red = QColor(dialogRed).name();
     const QString purple = QColor(dialogPurple).name();
     const QString refused = u"ÉCHEC D'AUTHENTIFICATION"_s;
-    QTest::newRow("time-out") << u"service"_s << u"demo1234"_s << true << QByteArray() << u"TIMEOUT"_s << QString() << red;
+    QTest::newRow("time-out") << u"service"_s << u"demo1234"_s << true << QByteArray() << u"TIMEOUT"_s << QString()
+                              << red;
     QTest::newRow("nothing listening") << u"closed port"_s << u"demo1234"_s << false << QByteArray()
                                        << u"SOCKET EXCEPTION"_s << QString() << red;
-    QTest::newRow("https to the plain port") << u"https"_s << u"demo1234"_s << false << QByteArray() << u"SSL ERROR"_s
-                                             << QString() << red;
-    QTest::newRow("wrong password") << u"service"_s << u"wrong"_s << false << QByteArray() << QString() << refused << purple;
-    QTest::newRow("error inside the key field") << u"service"_s << u"demo1234"_s << false
-                                                << QByteArray("succes~s~e~11~admin~KEY-error-1") << QString() << refused << purple;
-    QTest::newRow("too few fields") << u"service"_s << u"demo1234"_s << false << QByteArray("succes~s~e~11~admin") << QString()
-                                    << refused << purple;
+    QTest::newRow("https to the plain port")
+        << u"https"_s << u"demo1234"_s << false << QByteArray() << u"SSL ERROR"_s << QString() << red;
+    QTest::newRow("wrong password") << u"service"_s << u"wrong"_s << false << QByteArray() << QString() << refused
+                                    << purple;
+    QTest::newRow("error inside the key field")
+        << u"service"_s << u"demo1234"_s << false << QByteArray("succes~s~e~11~admin~KEY-error-1") << QString()
+        << refused << purple;
+    QTest::newRow("too few fields") << u"service"_s << u"demo1234"_s << false << QByteArray("succes~s~e~11~admin")
+                                    << QString() << refused << purple;
 }
 
 void TestLogin::loginFailures()
@@ -171,7 +176,8 @@ void TestLogin::loginFailures()
         f.app.webService = other.get();
     if (delayed) {
         f.app.loginTimeoutMs = 300;
-        f.service.setFault(u"validateLicenseKeyAndOptions.php"_s, Fault{std::nullopt, 3000, std::nullopt, std::nullopt, false});
+        f.service.setFault(u"validateLicenseKeyAndOptions.php"_s,
+                           Fault{std::nullopt, 3000, std::nullopt, std::nullopt, false});
     }
     if (!body.isEmpty())
         f.service.setFault(u"validateLicenseKeyAndOptions.php"_s, Fault{200, 0, body, std::nullopt, false});
@@ -210,14 +216,17 @@ void TestLogin::passwordRecovery_data()
     QTest::addColumn<QString>("messageStart");
     QTest::addColumn<int>("mails");
 
-    QTest::newRow("empty field: nothing sent") << QString() << true << u"champ obligatoire"_s << u"Courriel non défini"_s << 0;
+    QTest::newRow("empty field: nothing sent")
+        << QString() << true << u"champ obligatoire"_s << u"Courriel non défini"_s << 0;
     QTest::newRow("known address, mail sent")
         << u"demo@brevane.test"_s << true << u"Mot de passe oublié"_s
         << u"Le mot de passe correspondant à ce courriel a été envoyé à \ndemo@brevane.test"_s << 1;
-    QTest::newRow("known address, mail fails") << u"demo@brevane.test"_s << false << u"Mot de passe oublié"_s
-                                               << u"Le mot de passe n'a pas pu être envoyé à \ndemo@brevane.test"_s << 1;
-    QTest::newRow("address refused by the service") << u"nobody@brevane.test"_s << true << u"Mot de passe oublié"_s
-                                                    << u"Le mot de passe n'a pas pu être envoyé à \nnobody@brevane.test"_s << 0;
+    QTest::newRow("known address, mail fails")
+        << u"demo@brevane.test"_s << false << u"Mot de passe oublié"_s
+        << u"Le mot de passe n'a pas pu être envoyé à \ndemo@brevane.test"_s << 1;
+    QTest::newRow("address refused by the service")
+        << u"nobody@brevane.test"_s << true << u"Mot de passe oublié"_s
+        << u"Le mot de passe n'a pas pu être envoyé à \nnobody@brevane.test"_s << 0;
 }
 
 void TestLogin::passwordRecovery()

@@ -14,7 +14,8 @@ using namespace Qt::StringLiterals;
 Q_DECLARE_METATYPE(Fault)
 Q_DECLARE_METATYPE(ScheduleViewKind)
 
-namespace {
+namespace
+{
 
 QString demoKey(StartupFixture &f)
 {
@@ -69,7 +70,8 @@ QByteArray readFile(const QString &path)
 
 } // namespace
 
-class TestMainCalendar : public QObject {
+class TestMainCalendar : public QObject
+{
     Q_OBJECT
 private slots:
     void startupOrderAndFields();
@@ -104,7 +106,7 @@ void TestMainCalendar::startupOrderAndFields()
     StartupFixture f;
     MainCalendar *main = openMain(f, demoKey(f));
     // Rights are unknown until the re-validation answers.
-    QCOMPARE(main->typeCompte, QString());
+    QCOMPARE(main->session().typeCompte(), QString());
     QVERIFY(main->isLoading);
     waitForFirstLoad(f, main);
 
@@ -144,14 +146,14 @@ void TestMainCalendar::startupOrderAndFields()
     QCOMPARE(first.value(QStringLiteral("dateDebut")), QStringLiteral("2024-05-12"));
     QCOMPARE(first.value(QStringLiteral("dateFin")), QStringLiteral("2024-05-18"));
 
-    QCOMPARE(main->typeCompte, account.typeCompte);
-    QCOMPARE(main->idToiletteurSession, account.idToiletteur);
-    QCOMPARE(main->listToiletteur.size(), f.service.store().toiletteurs.size() + 1);
-    QCOMPARE(main->listToiletteur.last(), QStringLiteral("Tous"));
-    QCOMPARE(main->listIdToiletteur.last(), QStringLiteral("1001"));
+    QCOMPARE(main->session().typeCompte(), account.typeCompte);
+    QCOMPARE(main->session().idToiletteurSession(), account.idToiletteur);
+    QCOMPARE(main->session().listToiletteur().size(), f.service.store().toiletteurs.size() + 1);
+    QCOMPARE(main->session().listToiletteur().last(), QStringLiteral("Tous"));
+    QCOMPARE(main->session().listIdToiletteur().last(), QStringLiteral("1001"));
     QCOMPARE(main->listControllerToiletteur.value(0), main->mainController);
-    QTRY_COMPARE(main->listIdToiletteurPension.size(), f.service.store().toiletteursPension.size());
-    QVERIFY(!main->listIdToiletteurPension.contains(QStringLiteral("1001")));
+    QTRY_COMPARE(main->session().listIdToiletteurPension().size(), f.service.store().toiletteursPension.size());
+    QVERIFY(!main->session().listIdToiletteurPension().contains(QStringLiteral("1001")));
     QTRY_COMPARE(main->nbListeAttente, int(f.service.store().attentes.size()));
     QTRY_COMPARE(main->listStatut.size(), f.service.store().statuts.size());
     QVERIFY(main->refreshTimer);
@@ -166,10 +168,10 @@ void TestMainCalendar::refusalLoadsNothing_data()
     QTest::addColumn<bool>("timerStarts");
 
     QTest::newRow("unknown key") << QStringLiteral("OLD-KEY") << false << Fault{} << true;
-    QTest::newRow("error inside a field") << QString() << true
-                                          << Fault{200, 0, QByteArray("succes~a~b~11~admin~terror"), std::nullopt, false}
-                                          << true;
-    QTest::newRow("too few fields") << QString() << true << Fault{200, 0, QByteArray("succes~salon~x~11~admin"), std::nullopt, false}
+    QTest::newRow("error inside a field")
+        << QString() << true << Fault{200, 0, QByteArray("succes~a~b~11~admin~terror"), std::nullopt, false} << true;
+    QTest::newRow("too few fields") << QString() << true
+                                    << Fault{200, 0, QByteArray("succes~salon~x~11~admin"), std::nullopt, false}
                                     << true;
     QTest::newRow("connection dropped") << QString() << true << Fault{std::nullopt, 0, std::nullopt, std::nullopt, true}
                                         << false;
@@ -198,7 +200,7 @@ void TestMainCalendar::refusalLoadsNothing()
     // (A dropped connection is sent again once by the network layer.)
     for (const QString &script : f.scripts())
         QCOMPARE(script, QStringLiteral("validateLicenseKeyAndOptions.php"));
-    QCOMPARE(main->typeCompte, QString());
+    QCOMPARE(main->session().typeCompte(), QString());
     QCOMPARE(main->idToiletteur, QStringLiteral("-1"));
     QVERIFY(!main->isLoading);
     QCOMPARE(bool(main->refreshTimer), timerStarts);
@@ -240,7 +242,8 @@ void TestMainCalendar::groomerSelection_data()
     QTest::addColumn<QString>("nomToiletteur");
     QTest::addColumn<QString>("idToiletteur");
 
-    const QByteArray two = R"([{"idToiletteur":"21","prenomToiletteur":"Anne"},{"idToiletteur":"22","prenomToiletteur":"Marc"}])";
+    const QByteArray two =
+        R"([{"idToiletteur":"21","prenomToiletteur":"Anne"},{"idToiletteur":"22","prenomToiletteur":"Marc"}])";
     const QStringList names{u"Anne"_s, u"Marc"_s, u"Tous"_s};
     QTest::newRow("nothing stored: the first groomer") << two << u""_s << names << u"Anne"_s << u"21"_s;
     QTest::newRow("stored groomer") << two << u"Marc"_s << names << u"Marc"_s << u"22"_s;
@@ -258,15 +261,17 @@ void TestMainCalendar::groomerSelection()
     QFETCH(QString, idToiletteur);
 
     StartupFixture f;
-    f.service.setFault(QStringLiteral("getToiletteurBySessionV3.php"), Fault{200, 0, reply, QByteArray("application/json"), false});
+    f.service.setFault(QStringLiteral("getToiletteurBySessionV3.php"),
+                       Fault{200, 0, reply, QByteArray("application/json"), false});
     MainPrefs::nomToiletteur.write(*f.prefs, storedName);
     MainCalendar *main = openMain(f, demoKey(f));
     waitForFirstLoad(f, main);
 
-    QCOMPARE(main->listToiletteur, listToiletteur);
+    QCOMPARE(main->session().listToiletteur(), listToiletteur);
     QCOMPARE(main->nomToiletteur, nomToiletteur);
     QCOMPARE(main->idToiletteur, idToiletteur);
-    const LoggedRequest load = f.service.requestLog().at(firstIndex(f.scripts(), QStringLiteral("getCaseHoraireByToiletteurV14.php")));
+    const LoggedRequest load =
+        f.service.requestLog().at(firstIndex(f.scripts(), QStringLiteral("getCaseHoraireByToiletteurV14.php")));
     QCOMPARE(load.value(QStringLiteral("idToiletteur")), idToiletteur);
     // The preference keeps the name it was given.
     QCOMPARE(MainPrefs::nomToiletteur.read(*f.prefs), storedName);
@@ -298,7 +303,7 @@ void TestMainCalendar::preferenceDefaultsOnEmptyStore()
     QCOMPARE(main->calendarView, ScheduleViewKind::Week);
     QCOMPARE(main->mainController->view(), ScheduleViewKind::Week);
     // "" is not a groomer: the first one is selected, and that name stored.
-    QCOMPARE(main->nomToiletteur, main->listToiletteur.first());
+    QCOMPARE(main->nomToiletteur, main->session().listToiletteur().first());
     QCOMPARE(MainPrefs::nomToiletteur.read(*f.prefs), QString());
 }
 
@@ -309,14 +314,16 @@ void TestMainCalendar::storedPreferences_data()
     QTest::addColumn<QList<int>>("nonWorkingDays");
     QTest::addColumn<ScheduleViewKind>("view");
 
-    QTest::newRow("half-hour boarding scale") << QVariantMap{{u"pensionCellEchelle"_s, 30}} << u"HH:mm"_s << QList<int>()
-                                              << ScheduleViewKind::Week;
+    QTest::newRow("half-hour boarding scale")
+        << QVariantMap{{u"pensionCellEchelle"_s, 30}} << u"HH:mm"_s << QList<int>() << ScheduleViewKind::Week;
     QTest::newRow("Sunday and Monday hidden, Monday first")
-        << QVariantMap{{u"hideSunday"_s, true}, {u"hideMonday"_s, true}} << u"HH"_s << QList<int>{1, 7} << ScheduleViewKind::Week;
-    QTest::newRow("stored day view") << QVariantMap{{u"lastCalendarView"_s, u"CalendarView.day"_s}} << u"HH"_s << QList<int>()
-                                     << ScheduleViewKind::Day;
+        << QVariantMap{{u"hideSunday"_s, true}, {u"hideMonday"_s, true}} << u"HH"_s << QList<int>{1, 7}
+        << ScheduleViewKind::Week;
+    QTest::newRow("stored day view") << QVariantMap{{u"lastCalendarView"_s, u"CalendarView.day"_s}} << u"HH"_s
+                                     << QList<int>() << ScheduleViewKind::Day;
     QTest::newRow("unknown view name keeps the week")
-        << QVariantMap{{u"lastCalendarView"_s, u"CalendarView.timelineDay"_s}} << u"HH"_s << QList<int>() << ScheduleViewKind::Week;
+        << QVariantMap{{u"lastCalendarView"_s, u"CalendarView.timelineDay"_s}} << u"HH"_s << QList<int>()
+        << ScheduleViewKind::Week;
 }
 
 void TestMainCalendar::storedPreferences()
@@ -390,7 +397,8 @@ void TestMainCalendar::resumeReloadsAfterDelay_data()
     QTest::addColumn<QString>("script");
     QTest::addColumn<QString>("notScript");
 
-    QTest::newRow("calendar tab: the visible range") << 0 << u"getCaseHoraireByToiletteurV14.php"_s << u"getRappel.php"_s;
+    QTest::newRow("calendar tab: the visible range")
+        << 0 << u"getCaseHoraireByToiletteurV14.php"_s << u"getRappel.php"_s;
     QTest::newRow("other tab: the reminders") << 1 << u"getRappel.php"_s << u"getCaseHoraireByToiletteurV14.php"_s;
 }
 
@@ -438,7 +446,8 @@ void TestMainCalendar::backupWritten()
     const QByteArray written = readFile(f.localFile(QStringLiteral("localBackup.json")));
     const auto cases = CaseHoraire::listFromJson(written);
     QVERIFY2(cases.ok(), qPrintable(cases.errorText()));
-    QCOMPARE(cases->size(), f.service.store().casesBetween(QStringLiteral("1001"), now.date(), now.date().addDays(7)).size());
+    QCOMPARE(cases->size(),
+             f.service.store().casesBetween(QStringLiteral("1001"), now.date(), now.date().addDays(7)).size());
     QVERIFY(!cases->isEmpty());
     // The images of the settings load.
     QVERIFY(QFile::exists(f.localFile(QStringLiteral("logo.jpg"))));
@@ -449,7 +458,8 @@ void TestMainCalendar::backupKeptOnBadReply_data()
 {
     QTest::addColumn<Fault>("fault");
     QTest::newRow("status 500") << Fault{500, 0, std::nullopt, std::nullopt, false};
-    QTest::newRow("status 200, not a list of slots") << Fault{200, 0, QByteArray("error: base indisponible"), std::nullopt, false};
+    QTest::newRow("status 200, not a list of slots")
+        << Fault{200, 0, QByteArray("error: base indisponible"), std::nullopt, false};
     QTest::newRow("connection dropped") << Fault{std::nullopt, 0, std::nullopt, std::nullopt, true};
 }
 
@@ -488,10 +498,10 @@ void TestMainCalendar::backupRangeAndGroomer_data()
     QTest::addColumn<QString>("dateDebut");
     QTest::addColumn<QString>("dateFin");
 
-    QTest::newRow("admin, over the new year") << u"admin"_s << QDateTime(QDate(2024, 12, 28), QTime(9, 0)) << u"1001"_s
-                                              << u"2024-12-28"_s << u"2025-01-04"_s;
-    QTest::newRow("single: own groomer only") << u"single"_s << QDateTime(QDate(2024, 5, 15), QTime(9, 0)) << u"11"_s
-                                              << u"2024-05-15"_s << u"2024-05-22"_s;
+    QTest::newRow("admin, over the new year")
+        << u"admin"_s << QDateTime(QDate(2024, 12, 28), QTime(9, 0)) << u"1001"_s << u"2024-12-28"_s << u"2025-01-04"_s;
+    QTest::newRow("single: own groomer only")
+        << u"single"_s << QDateTime(QDate(2024, 5, 15), QTime(9, 0)) << u"11"_s << u"2024-05-15"_s << u"2024-05-22"_s;
 }
 
 void TestMainCalendar::backupRangeAndGroomer()
@@ -507,8 +517,8 @@ void TestMainCalendar::backupRangeAndGroomer()
     f.service.store().account.typeCompte = typeCompte;
     MainCalendar *main = openMain(f, demoKey(f));
     QTRY_VERIFY(f.scripts().contains(QStringLiteral("getCaseHoraireByToiletteurV14_localBackup.php")));
-    const LoggedRequest backup =
-        f.service.requestLog().at(firstIndex(f.scripts(), QStringLiteral("getCaseHoraireByToiletteurV14_localBackup.php")));
+    const LoggedRequest backup = f.service.requestLog().at(
+        firstIndex(f.scripts(), QStringLiteral("getCaseHoraireByToiletteurV14_localBackup.php")));
     QCOMPARE(backup.names(), (QStringList{u"license"_s, u"idToiletteur"_s, u"dateDebut"_s, u"dateFin"_s}));
     QCOMPARE(backup.value(QStringLiteral("idToiletteur")), idToiletteur);
     QCOMPARE(backup.value(QStringLiteral("dateDebut")), dateDebut);
@@ -538,7 +548,8 @@ void TestMainCalendar::calendarHours()
     QFETCH(double, endHour);
 
     StartupFixture f;
-    f.service.setFault(QStringLiteral("getParam_V10.php"), Fault{200, 0, settings, QByteArray("application/json"), false});
+    f.service.setFault(QStringLiteral("getParam_V10.php"),
+                       Fault{200, 0, settings, QByteArray("application/json"), false});
     MainCalendar *main = openMain(f, demoKey(f));
     waitForFirstLoad(f, main);
     QTRY_VERIFY(f.scripts().contains(QStringLiteral("getLatestVersionWindows.php")));
@@ -563,7 +574,8 @@ void TestMainCalendar::versionCheck_data()
 {
     QTest::addColumn<Fault>("fault");
     QTest::addColumn<QString>("latestVersion");
-    QTest::newRow("blanks around a newer version") << Fault{200, 0, QByteArray("  3.3.0 \n"), std::nullopt, false} << u"3.3.0"_s;
+    QTest::newRow("blanks around a newer version")
+        << Fault{200, 0, QByteArray("  3.3.0 \n"), std::nullopt, false} << u"3.3.0"_s;
     QTest::newRow("status 500 keeps none") << Fault{500, 0, QByteArray("3.3.0"), std::nullopt, false} << u""_s;
 }
 
@@ -576,7 +588,8 @@ void TestMainCalendar::versionCheck()
     f.service.setFault(QStringLiteral("getLatestVersionWindows.php"), fault);
     MainCalendar *main = openMain(f, demoKey(f));
     QTRY_VERIFY(f.scripts().contains(QStringLiteral("getLatestVersionWindows.php")));
-    const LoggedRequest check = f.service.requestLog().at(firstIndex(f.scripts(), QStringLiteral("getLatestVersionWindows.php")));
+    const LoggedRequest check =
+        f.service.requestLog().at(firstIndex(f.scripts(), QStringLiteral("getLatestVersionWindows.php")));
     QCOMPARE(check.fields.size(), 0);
     QTRY_COMPARE(main->latestVersion, latestVersion);
 }
@@ -591,7 +604,8 @@ void TestMainCalendar::offlineOpener()
         handedMapApp = mapApp;
         return new QWidget;
     };
-    f.service.setFault(QStringLiteral("validateLicenseKeyAndOptions.php"), Fault{200, 0, QByteArray("error"), std::nullopt, false});
+    f.service.setFault(QStringLiteral("validateLicenseKeyAndOptions.php"),
+                       Fault{200, 0, QByteArray("error"), std::nullopt, false});
     MainCalendar *main = openMain(f, demoKey(f));
     QTRY_VERIFY(StartupFixture::shownDialog(QStringLiteral("doubleActionDialog")));
 

@@ -674,7 +674,7 @@ void TestListTabs::waitingListFilterAndCount()
     QStringList names;
     for (QAction *action : menu->actions())
         names.append(action->text());
-    QCOMPARE(names, main->listToiletteur);
+    QCOMPARE(names, main->session().listToiletteur());
     f.menuAction(menu, u"Marc"_s)->trigger();
     menu->close();
     QCOMPARE(main->idToiletteurAttente, u"12"_s);

@@ -4,6 +4,7 @@
 #include "support/tabsfixture.h"
 
 #include "foundation/ui/dialogs.h"
+#include "foundation/shell/pageargs.h"
 #include "foundation/ui/pageplaceholder.h"
 
 #include <QToolButton>
@@ -139,11 +140,9 @@ void TestTabAccess::accessRule()
     if (isTab)
         main->onItemTapped(section.toInt());
     else if (section == u"Paramètres"_s)
-        main->runWithAccess([main] { main->openParamAppPage(main->globalLicenceKey); });
+        main->runWithAccess([main] { main->openParamAppPage(); });
     else
-        main->runWithAccess([main] {
-            main->openExportPage(main->params, main->license, main->listToiletteur, main->listIdToiletteur);
-        });
+        main->runWithAccess([main] { main->openExportPage(); });
 
     if (typeCompte == u"public"_s) {
         QDialog *prompt = nullptr;
@@ -209,14 +208,14 @@ void TestTabAccess::noGuardedSectionBeforeTheAccount()
     f.service.setFault(u"validateLicenseKeyAndOptions.php"_s, slow);
     auto *main = new MainCalendar(f.app, f.service.store().account.key);
     f.navigator.push(main);
-    QCOMPARE(main->typeCompte, QString());
+    QCOMPARE(main->session().typeCompte(), QString());
     main->onItemTapped(1);
-    main->runWithAccess([main] { main->openParamAppPage(main->globalLicenceKey); });
+    main->runWithAccess([main] { main->openParamAppPage(); });
     settle(main);
     QCOMPARE(shownDialogTitles(), QStringList{u"marker"_s});
     QCOMPARE(main->selectedIndex, 0);
     QCOMPARE(f.navigator.currentPage(), main);
-    QTRY_COMPARE(main->typeCompte, u"admin"_s);
+    QTRY_COMPARE(main->session().typeCompte(), u"admin"_s);
 }
 
 // A "public" account cannot be let in by an empty entry matching a record
@@ -225,7 +224,7 @@ void TestTabAccess::passwordPromptRefusedWithoutSettings()
 {
     TabsFixture f(u"public"_s);
     MainCalendar *main = f.open();
-    main->params = ParamAppInfo();
+    main->session().setParams(ParamAppInfo());
     main->onItemTapped(1);
     QTRY_VERIFY(f.shownDialog(u"simpleAlert"_s));
     QDialog *alert = f.shownDialog(u"simpleAlert"_s);
@@ -256,7 +255,7 @@ void TestTabAccess::boardingItemNeedsBoardingGroomers()
     f.service.store().toiletteursPension.clear();
     auto *main = new MainCalendar(f.app, f.service.store().account.key);
     f.navigator.push(main);
-    QTRY_VERIFY(!main->listToiletteur.isEmpty());
+    QTRY_VERIFY(!main->session().listToiletteur().isEmpty());
     QTRY_VERIFY(f.count(u"getToiletteurPension.php"_s) == 1);
     main->onItemTapped(4);
     QTRY_VERIFY(f.shownDialog(u"simpleAlert"_s));
@@ -354,10 +353,12 @@ void TestTabAccess::applyTemplateGroomers()
     QFETCH(QString, preselected);
     TabsFixture f;
     std::optional<HorairePageArgs> opened;
-    f.app.pages.horaire = [&opened](const HorairePageArgs &args) {
+    QString openedKey;
+    f.app.pages.install<HorairePageArgs>([&](Session &session, const HorairePageArgs &args) -> QWidget * {
         opened = args;
+        openedKey = session.license();
         return new QWidget;
-    };
+    });
     MainCalendar *main = f.open();
     QTRY_COMPARE(main->nomToiletteur, u"Julie"_s);
     main->setSelectedIndex(tab);
@@ -369,7 +370,7 @@ void TestTabAccess::applyTemplateGroomers()
     QCOMPARE(opened->nomToiletteur, preselected);
     QCOMPARE(opened->listIdToiletteur.last(), tab == 4 ? u"1002"_s : u"1001"_s);
     QCOMPARE(opened->date, main->selectedDate);
-    QCOMPARE(opened->license, f.service.store().account.key);
+    QCOMPARE(openedKey, f.service.store().account.key);
     QCOMPARE(main->menuDate, main->selectedDate);
     QCOMPARE(main->selectedIndex, tab);
 }
@@ -400,30 +401,30 @@ void TestTabAccess::addButton()
     QFETCH(QString, page);
     TabsFixture f;
     QStringList ids;
-    f.app.pages.client = [&ids](const ClientPageArgs &a) {
+    f.app.pages.install<ClientPageArgs>([&ids](Session &, const ClientPageArgs &a) -> QWidget * {
         ids << a.idClient;
         return nullptr;
-    };
-    f.app.pages.race = [&ids](const RacePageArgs &a) {
+    });
+    f.app.pages.install<RacePageArgs>([&ids](Session &, const RacePageArgs &a) -> QWidget * {
         ids << a.idRace;
         return nullptr;
-    };
-    f.app.pages.soins = [&ids](const SoinsPageArgs &a) {
+    });
+    f.app.pages.install<SoinsPageArgs>([&ids](Session &, const SoinsPageArgs &a) -> QWidget * {
         ids << a.idSoins + u"|"_s + a.codeSoins + u"|"_s + a.nomEspece;
         return nullptr;
-    };
-    f.app.pages.attente = [&ids](const AttentePageArgs &a) {
+    });
+    f.app.pages.install<AttentePageArgs>([&ids](Session &, const AttentePageArgs &a) -> QWidget * {
         ids << a.idAttente + u"|"_s + a.idCaseHoraire;
         return nullptr;
-    };
-    f.app.pages.modeleHoraire = [&ids](const ModeleHorairePageArgs &a) {
+    });
+    f.app.pages.install<ModeleHorairePageArgs>([&ids](Session &, const ModeleHorairePageArgs &a) -> QWidget * {
         ids << a.idModeleHoraire;
         return nullptr;
-    };
-    f.app.pages.depense = [&ids](const DepensePageArgs &a) {
+    });
+    f.app.pages.install<DepensePageArgs>([&ids](Session &, const DepensePageArgs &a) -> QWidget * {
         ids << a.idDepense;
         return nullptr;
-    };
+    });
     MainCalendar *main = f.open();
     QWidget *buttons = onScreen(f, main->floatingButtonsWidget());
     main->selectedSubPage = subPage;
@@ -566,10 +567,10 @@ void TestTabAccess::appointmentEditorResult()
     QFETCH(bool, countAgain);
     TabsFixture f;
     std::optional<CaseHorairePageArgs> args;
-    f.app.pages.caseHoraire = [&args](const CaseHorairePageArgs &a) {
+    f.app.pages.install<CaseHorairePageArgs>([&args](Session &, const CaseHorairePageArgs &a) -> QWidget * {
         args = a;
         return new QWidget;
-    };
+    });
     MainCalendar *main = f.open();
     main->codeSoins = u"TOIL"_s;
     ListTab *receipts = f.showTab(9);
@@ -579,7 +580,7 @@ void TestTabAccess::appointmentEditorResult()
     QCOMPARE(args->idAttente, u"0"_s);
     QCOMPARE(args->idClient, QString());
     QCOMPARE(args->codeSoins, u"TOIL"_s);
-    QCOMPARE(args->listToiletteur, main->listToiletteur);
+    QCOMPARE(args->listToiletteur, main->session().listToiletteur());
     QCOMPARE(args->start, main->selectedDate);
     const int counts = f.count(u"getNbAttente_V1.php"_s);
     const int lists = f.count(u"getCaseHoraireRecuV1.php"_s);
