@@ -1,4 +1,4 @@
-#include "support/framefixture.h"
+#include "support/mainscreenfixture.h"
 
 #include "platform/widgets/countbadge.h"
 #include "platform/scheduler/scheduleview.h"
@@ -54,13 +54,14 @@ private slots:
 
 void TestBoardingTab::showsTheStaysOfTheShownDays()
 {
-    FrameFixture f;
+    MainScreenFixture f(FixtureData::NoSlots);
     seedStays(f.service.store());
     MainCalendar *main = f.open();
     f.showBoarding();
 
-    // One load of seven days from the day shown.
-    QTest::qWait(50);
+    // One load of seven days from the day shown: none more has come by the
+    // time a request posted after it has arrived.
+    f.awaitMarkerRequest();
     QCOMPARE(f.requests(u"getCaseHorairePension_V1.php"_s).size(), 1);
     const LoggedRequest load = f.requests(u"getCaseHorairePension_V1.php"_s).last();
     QCOMPARE(load.names(), (QStringList{u"license"_s, u"dateDebut"_s, u"dateFin"_s}));
@@ -119,7 +120,7 @@ void TestBoardingTab::failedLoadKeepsTheTimeline()
     QFETCH(bool, kept);
     QFETCH(bool, offline);
 
-    FrameFixture f;
+    MainScreenFixture f(FixtureData::NoSlots);
     seedStays(f.service.store());
     MainCalendar *main = f.open();
     f.showBoarding();
@@ -136,13 +137,13 @@ void TestBoardingTab::failedLoadKeepsTheTimeline()
     QCOMPARE(entryTexts(main), kept ? before : QStringList());
     QCOMPARE(main->events->resources().size(), 2);
     QCOMPARE(main->isOffline, offline);
-    QCOMPARE(FrameFixture::toastText().isEmpty(), !offline);
+    QCOMPARE(MainScreenFixture::toastText().isEmpty(), !offline);
     QVERIFY(!f.find<QWidget>(u"boardingTimeline"_s)->findChild<QWidget *>(u"loadingOverlay"_s)->isVisible());
 }
 
 void TestBoardingTab::tapOnARowGoesToItsGroomer()
 {
-    FrameFixture f;
+    MainScreenFixture f(FixtureData::NoSlots);
     MainCalendar *main = f.open();
     f.showBoarding();
     auto *view = f.find<ScheduleView>(u"boardingView"_s);
@@ -164,9 +165,11 @@ void TestBoardingTab::tapOnARowGoesToItsGroomer()
     QTRY_COMPARE(taps, QStringList{u"22/22"_s});
     QCOMPARE(main->tapPosition, view->viewport()->mapTo(view->window(), onRow));
 
+    // The header is no tap: the row tapped after it is the next one reported.
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(view->viewport()->width() / 2, 5));
-    QTest::qWait(50);
-    QCOMPARE(taps, QStringList{u"22/22"_s});
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, onRow);
+    QTRY_COMPARE(taps.size(), 2);
+    QCOMPARE(taps, (QStringList{u"22/22"_s, u"22/22"_s}));
 }
 
 void TestBoardingTab::cancellationListAsksForTheCancelledIds_data()
@@ -182,7 +185,7 @@ void TestBoardingTab::cancellationListAsksForTheCancelledIds()
     QFETCH(bool, withCancelled);
     QFETCH(QString, ids);
 
-    FrameFixture f;
+    MainScreenFixture f(FixtureData::NoSlots);
     if (withCancelled)
         seedStays(f.service.store());
     MainCalendar *main = f.open();

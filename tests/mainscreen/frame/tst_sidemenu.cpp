@@ -1,4 +1,4 @@
-#include "support/framefixture.h"
+#include "support/mainscreenfixture.h"
 
 #include "mainscreen/frame/legenddialog.h"
 #include "mainscreen/login/localbackupplaceholder.h"
@@ -57,7 +57,7 @@ QVariant storedValue(const Preferences &prefs, const QString &key, const QVarian
     }
 }
 
-void openOptions(FrameFixture &f)
+void openOptions(MainScreenFixture &f)
 {
     f.openSideMenu();
     if (!f.main->showOptions)
@@ -66,7 +66,7 @@ void openOptions(FrameFixture &f)
 }
 
 // A click on a button, a row or a box; a drop-down's entry of that text.
-bool press(FrameFixture &f, const QString &control, const QString &choice = QString())
+bool press(MainScreenFixture &f, const QString &control, const QString &choice = QString())
 {
     QWidget *widget = f.find(control);
     if (!widget || !widget->isVisible())
@@ -85,7 +85,7 @@ bool press(FrameFixture &f, const QString &control, const QString &choice = QStr
     return true;
 }
 
-ScheduleView *calendarView(FrameFixture &f)
+ScheduleView *calendarView(MainScreenFixture &f)
 {
     return f.find<ScheduleView>(u"calendarSingle"_s);
 }
@@ -188,7 +188,7 @@ void TestSideMenu::optionStoredAtOnce()
     QFETCH(QString, also);
     QFETCH(QVariant, alsoAfter);
 
-    FrameFixture f;
+    MainScreenFixture f(FixtureData::NoSlots);
     MainCalendar *main = f.open();
     fields()[field].set(main, before);
     main->redraw();
@@ -206,7 +206,7 @@ void TestSideMenu::optionStoredAtOnce()
 
 void TestSideMenu::optionsReachTheViews()
 {
-    FrameFixture f;
+    MainScreenFixture f(FixtureData::NoSlots);
     MainCalendar *main = f.open();
     ScheduleView *calendar = calendarView(f);
     QVERIFY(calendar);
@@ -244,7 +244,7 @@ void TestSideMenu::optionsReachTheViews()
 
 void TestSideMenu::autoHeightHoldsUntilRestart()
 {
-    FrameFixture f;
+    MainScreenFixture f(FixtureData::NoSlots);
     MainPrefs::cellHeight.write(*f.prefs, 40.0);
     MainPrefs::sfCalendarEchelle.write(*f.prefs, 30.0);
     MainCalendar *main = f.open();
@@ -294,7 +294,7 @@ void TestSideMenu::hiddenWeekdays()
     QFETCH(bool, refused);
     QFETCH(QList<int>, nonWorkingDays);
 
-    FrameFixture f;
+    MainScreenFixture f(FixtureData::NoSlots);
     for (int d : hidden)
         MainPrefs::hideWeekdays[size_t(d - 1)]->write(*f.prefs, true);
     MainPrefs::lastCalendarView.write(*f.prefs, u"CalendarView.day"_s);
@@ -313,7 +313,7 @@ void TestSideMenu::hiddenWeekdays()
     QCOMPARE(main->nonWorkingDays, nonWorkingDays);
     QCOMPARE(box->isChecked(), refused ? false : ticking);
     if (refused) {
-        QCOMPARE(FrameFixture::toastText(), u"Impossible de cacher toutes les journées"_s);
+        QCOMPARE(MainScreenFixture::toastText(), u"Impossible de cacher toutes les journées"_s);
         QVERIFY(!f.prefs->contains(key));
         QCOMPARE(main->calendarView, ScheduleViewKind::Day);
         return;
@@ -328,7 +328,7 @@ void TestSideMenu::hiddenWeekdays()
 
 void TestSideMenu::optionsSectionKeepsItsState()
 {
-    FrameFixture f;
+    MainScreenFixture f(FixtureData::NoSlots);
     MainCalendar *main = f.open();
     f.openSideMenu();
     QVERIFY(f.find<QLabel>(u"sideMenuHeader"_s)->text().contains(MainCalendar::appVersion()));
@@ -371,7 +371,7 @@ void TestSideMenu::entries()
     QFETCH(QString, typeCompte);
     QFETCH(QString, outcome);
 
-    FrameFixture f;
+    MainScreenFixture f(FixtureData::NoSlots);
     f.service.store().account.typeCompte = typeCompte;
     if (typeCompte == u"single"_s)
         f.service.store().account.idToiletteur = u"12"_s;
@@ -390,15 +390,16 @@ void TestSideMenu::entries()
         QTRY_COMPARE(f.navigator.currentPage(), main);
         QVERIFY(main->isSideMenuOpen());
     } else if (outcome == u"alert"_s) {
-        QTRY_VERIFY(FrameFixture::shownDialog(u"simpleAlert"_s));
-        QDialog *alert = FrameFixture::shownDialog(u"simpleAlert"_s);
+        QTRY_VERIFY(MainScreenFixture::shownDialog(u"simpleAlert"_s));
+        QDialog *alert = MainScreenFixture::shownDialog(u"simpleAlert"_s);
         QCOMPARE(alert->findChild<QLabel *>(u"dialogTitle"_s)->text(), u"Accès refusé"_s);
         QCOMPARE(alert->findChild<QLabel *>(u"dialogMessage"_s)->text(),
                  u"Vous n'avez pas l'autorisation sur cette section"_s);
         QCOMPARE(f.navigator.depth(), 1);
     } else if (outcome == u"nothing"_s) {
-        QTest::qWait(200);
-        QVERIFY(!FrameFixture::shownDialog(u"simpleAlert"_s));
+        // No refusal has come up by the time a dialog asked for later is up.
+        f.awaitMarkerDialog();
+        QCOMPARE(MainScreenFixture::shownDialogTitles(), QStringList{u"marker"_s});
         QCOMPARE(f.navigator.depth(), 1);
     } else if (outcome == u"url"_s) {
         QCOMPARE(f.system.openedUrls, QList<QUrl>{QUrl(u"https://brevane.test/download"_s)});
@@ -412,7 +413,7 @@ void TestSideMenu::entries()
 
 void TestSideMenu::trailingButtons()
 {
-    FrameFixture f;
+    MainScreenFixture f(FixtureData::NoSlots);
     MainCalendar *main = f.open();
     f.openSideMenu();
     QCOMPARE(f.findIn<QLabel>(u"menuOffline"_s, u"rowSubtitle"_s)->text(), u"Dern. sauv. 2024-05-15 10:00:00"_s);
@@ -422,7 +423,7 @@ void TestSideMenu::trailingButtons()
     const qsizetype settings = f.requests(u"getParam_V10.php"_s).size();
     const qsizetype backups = f.requests(backup).size();
     QTest::mouseClick(f.find(u"reloadSettingsButton"_s), Qt::LeftButton);
-    QCOMPARE(FrameFixture::toastText(), u"Paramètres mis à jour"_s);
+    QCOMPARE(MainScreenFixture::toastText(), u"Paramètres mis à jour"_s);
     QCOMPARE(f.navigator.depth(), 1); // the entry itself was not chosen
     QTRY_COMPARE(f.requests(u"getParam_V10.php"_s).size(), settings + 1);
     QTRY_COMPARE(f.requests(backup).size(), backups + 1);
@@ -476,13 +477,13 @@ void TestSideMenu::legendRows()
 
 void TestSideMenu::legendOverTheSideMenu()
 {
-    FrameFixture f;
+    MainScreenFixture f(FixtureData::NoSlots);
     MainCalendar *main = f.open();
     QCOMPARE(main->listStatut.size(), 8);
     f.openSideMenu();
     QTest::mouseClick(f.find(u"menuLegende"_s), Qt::LeftButton);
-    QTRY_VERIFY(FrameFixture::shownDialog(u"legendDialog"_s));
-    QDialog *legend = FrameFixture::shownDialog(u"legendDialog"_s);
+    QTRY_VERIFY(MainScreenFixture::shownDialog(u"legendDialog"_s));
+    QDialog *legend = MainScreenFixture::shownDialog(u"legendDialog"_s);
 
     QStringList texts;
     for (QLabel *label : legend->findChildren<QLabel *>(u"legendText"_s))
@@ -495,7 +496,7 @@ void TestSideMenu::legendOverTheSideMenu()
     QTest::keyClick(legend, Qt::Key_Escape);
     QVERIFY(legend->isVisible());
     QTest::mouseClick(legend->findChild<QWidget *>(u"legendClose"_s), Qt::LeftButton);
-    QTRY_VERIFY(!FrameFixture::shownDialog(u"legendDialog"_s));
+    QTRY_VERIFY(!MainScreenFixture::shownDialog(u"legendDialog"_s));
     QVERIFY(main->isSideMenuOpen());
 }
 

@@ -1,4 +1,4 @@
-#include "support/startupfixture.h"
+#include "support/mainscreenfixture.h"
 
 #include "foundation/ui/dialogs.h"
 #include "platform/widgets/loadingoverlay.h"
@@ -25,7 +25,7 @@ quint16 closedPort()
     return port;
 }
 
-LoginPage *openLogin(StartupFixture &f)
+LoginPage *openLogin(MainScreenFixture &f)
 {
     auto *login = new LoginPage(f.app);
     f.navigator.push(login);
@@ -81,7 +81,7 @@ void TestLogin::welcomeFollowsStoredKey()
     QFETCH(QString, key);
     QFETCH(QString, mainKey);
 
-    StartupFixture f;
+    MainScreenFixture f;
     if (stored)
         f.secrets.setValue(licenseKeyName, key);
     f.navigator.push(new WelcomePage(f.app));
@@ -97,7 +97,7 @@ void TestLogin::welcomeFollowsStoredKey()
 
 void TestLogin::loginStoresKeyAndOpensMain()
 {
-    StartupFixture f;
+    MainScreenFixture f;
     LoginPage *login = openLogin(f);
     QTest::keyClicks(login->usernameController, u"Demo@Brevane.test"_s);
     QTest::keyClicks(login->passwordController, u"demo1234"_s);
@@ -120,7 +120,7 @@ void TestLogin::loginStoresKeyAndOpensMain()
     QCOMPARE(request.value(u"password"_s), u"demo1234"_s);
 
     // A restart finds the key and goes straight to the main screen.
-    StartupFixture::closeDialogs();
+    MainScreenFixture::closeDialogs();
     Navigator again;
     again.show();
     again.push(new WelcomePage(f.app));
@@ -166,7 +166,7 @@ void TestLogin::loginFailures()
     QFETCH(QString, message);
     QFETCH(QString, colour);
 
-    StartupFixture f;
+    MainScreenFixture f;
     std::unique_ptr<WebService> other;
     if (target == QLatin1String("closed port"))
         other = std::make_unique<WebService>(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(closedPort())));
@@ -187,14 +187,14 @@ void TestLogin::loginFailures()
     QTest::keyClicks(login->passwordController, password);
     login->getData_validateLicenseKey();
 
-    QTRY_VERIFY_WITH_TIMEOUT(StartupFixture::shownDialog(u"simpleAlert"_s), 10000);
-    QDialog *alert = StartupFixture::shownDialog(u"simpleAlert"_s);
-    QCOMPARE(StartupFixture::labelText(alert, u"dialogTitle"_s), title);
+    QTRY_VERIFY_WITH_TIMEOUT(MainScreenFixture::shownDialog(u"simpleAlert"_s), 10000);
+    QDialog *alert = MainScreenFixture::shownDialog(u"simpleAlert"_s);
+    QCOMPARE(MainScreenFixture::labelText(alert, u"dialogTitle"_s), title);
     if (!message.isEmpty())
-        QCOMPARE(StartupFixture::labelText(alert, u"dialogMessage"_s), message);
+        QCOMPARE(MainScreenFixture::labelText(alert, u"dialogMessage"_s), message);
     else
-        QVERIFY(!StartupFixture::labelText(alert, u"dialogMessage"_s).isEmpty());
-    QPushButton *close = StartupFixture::button(alert, u"Fermer"_s);
+        QVERIFY(!MainScreenFixture::labelText(alert, u"dialogMessage"_s).isEmpty());
+    QPushButton *close = MainScreenFixture::button(alert, u"Fermer"_s);
     QVERIFY(close);
     QVERIFY2(close->styleSheet().contains(colour), qPrintable(close->styleSheet()));
 
@@ -237,18 +237,18 @@ void TestLogin::passwordRecovery()
     QFETCH(QString, messageStart);
     QFETCH(int, mails);
 
-    StartupFixture f;
+    MainScreenFixture f;
     f.mailOutcome = mailSends ? SmtpOutcome{true, QString()} : SmtpOutcome{false, u"connexion SMTP refusée"_s};
     LoginPage *login = openLogin(f);
     QTest::keyClicks(login->usernameController, email);
     login->findChild<QPushButton *>(u"forgotPasswordLink"_s)->click();
 
-    QTRY_VERIFY(StartupFixture::shownDialog(u"simpleAlert"_s));
-    QDialog *alert = StartupFixture::shownDialog(u"simpleAlert"_s);
-    QCOMPARE(StartupFixture::labelText(alert, u"dialogTitle"_s), title);
-    QVERIFY2(StartupFixture::labelText(alert, u"dialogMessage"_s).startsWith(messageStart),
-             qPrintable(StartupFixture::labelText(alert, u"dialogMessage"_s)));
-    QVERIFY(StartupFixture::button(alert, u"OK"_s));
+    QTRY_VERIFY(MainScreenFixture::shownDialog(u"simpleAlert"_s));
+    QDialog *alert = MainScreenFixture::shownDialog(u"simpleAlert"_s);
+    QCOMPARE(MainScreenFixture::labelText(alert, u"dialogTitle"_s), title);
+    QVERIFY2(MainScreenFixture::labelText(alert, u"dialogMessage"_s).startsWith(messageStart),
+             qPrintable(MainScreenFixture::labelText(alert, u"dialogMessage"_s)));
+    QVERIFY(MainScreenFixture::button(alert, u"OK"_s));
     QVERIFY(!login->isBusy());
     QCOMPARE(f.mails.size(), mails);
 
@@ -282,11 +282,10 @@ void TestLogin::recoveryMailEscapesPassword()
 
 void TestLogin::termsLink()
 {
-    StartupFixture f;
-    RecordingSystemServices system;
+    MainScreenFixture f;
     LoginPage *login = openLogin(f);
     login->findChild<QPushButton *>(u"termsLink"_s)->click();
-    QCOMPARE(system.openedUrls, QList<QUrl>{f.app.settings.termsUrl});
+    QCOMPARE(f.system.openedUrls, QList<QUrl>{f.app.settings.termsUrl});
     QCOMPARE(f.scripts(), QStringList());
 }
 

@@ -1,4 +1,4 @@
-#include "support/startupfixture.h"
+#include "support/mainscreenfixture.h"
 
 #include "platform/widgets/loadingoverlay.h"
 #include "mainscreen/login/loginpage.h"
@@ -17,21 +17,21 @@ Q_DECLARE_METATYPE(ScheduleViewKind)
 namespace
 {
 
-QString demoKey(StartupFixture &f)
+QString demoKey(MainScreenFixture &f)
 {
     return f.service.store().account.key;
 }
 
 // Opens the main screen with key and waits until its start-up chain has run
 // to the first calendar load (or as far as it goes within the time limit).
-MainCalendar *openMain(StartupFixture &f, const QString &key)
+MainCalendar *openMain(MainScreenFixture &f, const QString &key)
 {
     auto *main = new MainCalendar(f.app, key);
     f.navigator.push(main);
     return main;
 }
 
-void waitForFirstLoad(StartupFixture &f, MainCalendar *main)
+void waitForFirstLoad(MainScreenFixture &f, MainCalendar *main)
 {
     QTRY_VERIFY(f.scripts().contains(QStringLiteral("getCaseHoraireByToiletteurV14.php")));
     QTRY_VERIFY(!main->isLoading);
@@ -39,7 +39,7 @@ void waitForFirstLoad(StartupFixture &f, MainCalendar *main)
 }
 
 // Until every request of the start-up has reached the stand-in.
-void waitForStartupEnd(StartupFixture &f, MainCalendar *main)
+void waitForStartupEnd(MainScreenFixture &f, MainCalendar *main)
 {
     waitForFirstLoad(f, main);
     QTRY_VERIFY(f.scripts().contains(QStringLiteral("getLatestVersionWindows.php")));
@@ -47,17 +47,7 @@ void waitForStartupEnd(StartupFixture &f, MainCalendar *main)
     QTRY_VERIFY(f.scripts().contains(QStringLiteral("getToiletteurPension.php")));
 }
 
-// Posts a request of its own and waits until the stand-in has it: what was
-// posted before has reached it by then.
-void settle(StartupFixture &f)
-{
-    static int serial = 0;
-    const QString marker = QStringLiteral("settle-%1.php").arg(++serial);
-    f.web->post(marker, Form(), nullptr, {});
-    QTRY_VERIFY(f.scripts().contains(marker));
-}
-
-QStringList scriptsAfter(const StartupFixture &f, qsizetype from)
+QStringList scriptsAfter(const MainScreenFixture &f, qsizetype from)
 {
     return f.scripts().mid(from);
 }
@@ -103,7 +93,7 @@ private slots:
 
 void TestMainCalendar::startupOrderAndFields()
 {
-    StartupFixture f;
+    MainScreenFixture f;
     MainCalendar *main = openMain(f, demoKey(f));
     // Rights are unknown until the re-validation answers.
     QCOMPARE(main->session().typeCompte(), QString());
@@ -184,18 +174,19 @@ void TestMainCalendar::refusalLoadsNothing()
     QFETCH(Fault, fault);
     QFETCH(bool, timerStarts);
 
-    StartupFixture f;
+    MainScreenFixture f;
     if (setFault)
         f.service.setFault(QStringLiteral("validateLicenseKeyAndOptions.php"), fault);
     MainCalendar *main = openMain(f, key.isEmpty() ? demoKey(f) : key);
 
-    QTRY_VERIFY(StartupFixture::shownDialog(QStringLiteral("doubleActionDialog")));
-    QDialog *dialog = StartupFixture::shownDialog(QStringLiteral("doubleActionDialog"));
-    QCOMPARE(StartupFixture::labelText(dialog, QStringLiteral("dialogTitle")), QStringLiteral("Problème de connexion"));
-    QCOMPARE(StartupFixture::labelText(dialog, QStringLiteral("dialogMessage")),
+    QTRY_VERIFY(MainScreenFixture::shownDialog(QStringLiteral("doubleActionDialog")));
+    QDialog *dialog = MainScreenFixture::shownDialog(QStringLiteral("doubleActionDialog"));
+    QCOMPARE(MainScreenFixture::labelText(dialog, QStringLiteral("dialogTitle")),
+             QStringLiteral("Problème de connexion"));
+    QCOMPARE(MainScreenFixture::labelText(dialog, QStringLiteral("dialogMessage")),
              QStringLiteral("Un problème de connexion est survenu, voici vos options:"));
     for (const char *text : {"fermer", "Mode Hors ligne", "Se connecter avec un autre compte"})
-        QVERIFY2(StartupFixture::button(dialog, QString::fromUtf8(text)), text);
+        QVERIFY2(MainScreenFixture::button(dialog, QString::fromUtf8(text)), text);
 
     // (A dropped connection is sent again once by the network layer.)
     for (const QString &script : f.scripts())
@@ -211,23 +202,24 @@ void TestMainCalendar::refusalLoadsNothing()
         f.clock.advance(MainCalendar::refreshIntervalMs);
         QTRY_COMPARE(scriptsAfter(f, before), QStringList{u"getNbAttente_V1.php"_s});
     }
-    StartupFixture::button(dialog, QStringLiteral("fermer"))->click();
-    QTRY_VERIFY(!StartupFixture::shownDialog());
+    MainScreenFixture::button(dialog, QStringLiteral("fermer"))->click();
+    QTRY_VERIFY(!MainScreenFixture::shownDialog());
     QCOMPARE(f.currentPage<MainCalendar>(), main);
 }
 
 void TestMainCalendar::refusalOffersOtherAccount()
 {
-    StartupFixture f;
+    MainScreenFixture f;
     f.secrets.setValue(licenseKeyName, QStringLiteral("OLD-KEY"));
     openMain(f, QStringLiteral("OLD-KEY"));
-    QTRY_VERIFY(StartupFixture::shownDialog(QStringLiteral("doubleActionDialog")));
-    StartupFixture::button(StartupFixture::shownDialog(), QStringLiteral("Se connecter avec un autre compte"))->click();
+    QTRY_VERIFY(MainScreenFixture::shownDialog(QStringLiteral("doubleActionDialog")));
+    MainScreenFixture::button(MainScreenFixture::shownDialog(), QStringLiteral("Se connecter avec un autre compte"))
+        ->click();
 
-    QTRY_VERIFY(StartupFixture::shownDialog(QStringLiteral("confirmDialog")));
-    QDialog *confirm = StartupFixture::shownDialog(QStringLiteral("confirmDialog"));
-    QCOMPARE(StartupFixture::labelText(confirm, QStringLiteral("dialogTitle")), QStringLiteral("Déconnexion"));
-    StartupFixture::button(confirm, QStringLiteral("Déconnexion"))->click();
+    QTRY_VERIFY(MainScreenFixture::shownDialog(QStringLiteral("confirmDialog")));
+    QDialog *confirm = MainScreenFixture::shownDialog(QStringLiteral("confirmDialog"));
+    QCOMPARE(MainScreenFixture::labelText(confirm, QStringLiteral("dialogTitle")), QStringLiteral("Déconnexion"));
+    MainScreenFixture::button(confirm, QStringLiteral("Déconnexion"))->click();
 
     QTRY_VERIFY(f.currentPage<LoginPage>());
     QCOMPARE(f.navigator.depth(), 1);
@@ -260,7 +252,7 @@ void TestMainCalendar::groomerSelection()
     QFETCH(QString, nomToiletteur);
     QFETCH(QString, idToiletteur);
 
-    StartupFixture f;
+    MainScreenFixture f;
     f.service.setFault(QStringLiteral("getToiletteurBySessionV3.php"),
                        Fault{200, 0, reply, QByteArray("application/json"), false});
     MainPrefs::nomToiletteur.write(*f.prefs, storedName);
@@ -279,7 +271,7 @@ void TestMainCalendar::groomerSelection()
 
 void TestMainCalendar::preferenceDefaultsOnEmptyStore()
 {
-    StartupFixture f;
+    MainScreenFixture f;
     MainCalendar *main = openMain(f, demoKey(f));
     // Values at construction hold until the preferences are read.
     QCOMPARE(main->fontSize, 10.0);
@@ -333,7 +325,7 @@ void TestMainCalendar::storedPreferences()
     QFETCH(QList<int>, nonWorkingDays);
     QFETCH(ScheduleViewKind, view);
 
-    StartupFixture f;
+    MainScreenFixture f;
     for (auto it = stored.cbegin(); it != stored.cend(); ++it)
         f.prefs->setValue(it.key(), it.value());
     f.prefs->sync();
@@ -368,7 +360,7 @@ void TestMainCalendar::refreshTick()
     QFETCH(QStringList, posted);
     QFETCH(QStringList, notPosted);
 
-    StartupFixture f;
+    MainScreenFixture f;
     MainCalendar *main = openMain(f, demoKey(f));
     waitForStartupEnd(f, main);
 
@@ -384,7 +376,7 @@ void TestMainCalendar::refreshTick()
         QVERIFY(!main->isRefreshing);
     for (const QString &script : posted)
         QTRY_VERIFY2(scriptsAfter(f, before).contains(script), qPrintable(script));
-    settle(f);
+    f.awaitMarkerRequest();
     for (const QString &script : notPosted)
         QVERIFY2(!scriptsAfter(f, before).contains(script), qPrintable(script));
     QTRY_VERIFY(!main->isRefreshing);
@@ -408,7 +400,7 @@ void TestMainCalendar::resumeReloadsAfterDelay()
     QFETCH(QString, script);
     QFETCH(QString, notScript);
 
-    StartupFixture f;
+    MainScreenFixture f;
     MainCalendar *main = openMain(f, demoKey(f));
     waitForStartupEnd(f, main);
     main->selectedIndex = tab;
@@ -417,7 +409,7 @@ void TestMainCalendar::resumeReloadsAfterDelay()
     main->didChangeAppLifecycleState(Qt::ApplicationInactive);
     const qsizetype before = f.scripts().size();
     f.clock.advance(1000);
-    settle(f);
+    f.awaitMarkerRequest();
     QVERIFY(!scriptsAfter(f, before).contains(script));
 
     main->didChangeAppLifecycleState(Qt::ApplicationActive);
@@ -426,14 +418,14 @@ void TestMainCalendar::resumeReloadsAfterDelay()
     f.clock.advance(1);
     QVERIFY(main->isRefreshing);
     QTRY_VERIFY(scriptsAfter(f, before).contains(script));
-    settle(f);
+    f.awaitMarkerRequest();
     QVERIFY(!scriptsAfter(f, before).contains(notScript));
     QTRY_VERIFY(!main->isRefreshing);
 }
 
 void TestMainCalendar::backupWritten()
 {
-    StartupFixture f;
+    MainScreenFixture f;
     // The demo appointments are around the real today.
     const QDateTime now(QDate::currentDate(), QTime(10, 0));
     f.clock.setNow(now);
@@ -467,7 +459,7 @@ void TestMainCalendar::backupKeptOnBadReply()
 {
     QFETCH(Fault, fault);
 
-    StartupFixture f;
+    MainScreenFixture f;
     QDir().mkpath(QFileInfo(f.localFile(QStringLiteral("localBackup.json"))).path());
     const QByteArray old = R"([{"idCaseHoraire":"1","typeCase":"1"}])";
     {
@@ -512,7 +504,7 @@ void TestMainCalendar::backupRangeAndGroomer()
     QFETCH(QString, dateDebut);
     QFETCH(QString, dateFin);
 
-    StartupFixture f;
+    MainScreenFixture f;
     f.clock.setNow(now);
     f.service.store().account.typeCompte = typeCompte;
     MainCalendar *main = openMain(f, demoKey(f));
@@ -547,7 +539,7 @@ void TestMainCalendar::calendarHours()
     QFETCH(double, startHour);
     QFETCH(double, endHour);
 
-    StartupFixture f;
+    MainScreenFixture f;
     f.service.setFault(QStringLiteral("getParam_V10.php"),
                        Fault{200, 0, settings, QByteArray("application/json"), false});
     MainCalendar *main = openMain(f, demoKey(f));
@@ -584,7 +576,7 @@ void TestMainCalendar::versionCheck()
     QFETCH(Fault, fault);
     QFETCH(QString, latestVersion);
 
-    StartupFixture f;
+    MainScreenFixture f;
     f.service.setFault(QStringLiteral("getLatestVersionWindows.php"), fault);
     MainCalendar *main = openMain(f, demoKey(f));
     QTRY_VERIFY(f.scripts().contains(QStringLiteral("getLatestVersionWindows.php")));
@@ -596,7 +588,7 @@ void TestMainCalendar::versionCheck()
 
 void TestMainCalendar::offlineOpener()
 {
-    StartupFixture f;
+    MainScreenFixture f;
     QString handedText;
     QString handedMapApp;
     f.app.makeLocalBackupPage = [&](const QString &text, const QString &mapApp) {
@@ -607,10 +599,10 @@ void TestMainCalendar::offlineOpener()
     f.service.setFault(QStringLiteral("validateLicenseKeyAndOptions.php"),
                        Fault{200, 0, QByteArray("error"), std::nullopt, false});
     MainCalendar *main = openMain(f, demoKey(f));
-    QTRY_VERIFY(StartupFixture::shownDialog(QStringLiteral("doubleActionDialog")));
+    QTRY_VERIFY(MainScreenFixture::shownDialog(QStringLiteral("doubleActionDialog")));
 
     // No backup yet: nothing opens.
-    StartupFixture::button(StartupFixture::shownDialog(), QStringLiteral("Mode Hors ligne"))->click();
+    MainScreenFixture::button(MainScreenFixture::shownDialog(), QStringLiteral("Mode Hors ligne"))->click();
     QCOMPARE(f.currentPage<MainCalendar>(), main);
 
     QDir().mkpath(QFileInfo(f.localFile(QStringLiteral("localBackup.json"))).path());
@@ -627,7 +619,7 @@ void TestMainCalendar::offlineOpener()
 
 void TestMainCalendar::logoutKeepsDisplayPreferences()
 {
-    StartupFixture f;
+    MainScreenFixture f;
     f.secrets.setValue(licenseKeyName, demoKey(f));
     MainPrefs::sfCalendarFontSize.write(*f.prefs, 16.5);
     MainPrefs::nomToiletteur.write(*f.prefs, QStringLiteral("Tous"));
@@ -647,7 +639,7 @@ void TestMainCalendar::logoutKeepsDisplayPreferences()
 void TestMainCalendar::overlayEndsOffScreen()
 {
     // A screen whose start-up runs before it is shown.
-    StartupFixture f;
+    MainScreenFixture f;
     MainCalendar main(f.app, demoKey(f));
     main.onCalendarDateChanged({QDate(2024, 5, 12), QDate(2024, 5, 18)}, main.mainController);
     waitForFirstLoad(f, &main);

@@ -1,7 +1,7 @@
 // The bottom navigation and the access rule, the more menu, the floating
 // buttons and the page openers with the results they read.
 
-#include "support/tabsfixture.h"
+#include "support/mainscreenfixture.h"
 
 #include "foundation/ui/dialogs.h"
 #include "foundation/shell/pageargs.h"
@@ -14,43 +14,14 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
-// Shows an alert after whatever the screen asked for, and waits for it:
-// every dialog waits the same pause, so one asked for before is up by then.
-void settle(MainCalendar *main)
-{
-    showSimpleAlert(main, u"marker"_s, QString(), u"ok"_s, Qt::black);
-    auto markerUp = [] {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            auto *dialog = qobject_cast<QDialog *>(w);
-            if (dialog && dialog->isVisible() && TabsFixture::labelText(dialog, u"dialogTitle"_s) == u"marker"_s)
-                return true;
-        }
-        return false;
-    };
-    QTRY_VERIFY(markerUp());
-}
-
-QStringList shownDialogTitles()
-{
-    QStringList out;
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        auto *dialog = qobject_cast<QDialog *>(w);
-        if (dialog && dialog->isVisible())
-            out.append(dialog->objectName() == u"passwordDialog"_s ? u"<password>"_s
-                                                                   : TabsFixture::labelText(dialog, u"dialogTitle"_s));
-    }
-    out.sort();
-    return out;
-}
-
-QString currentPageTitle(const TabsFixture &f)
+QString currentPageTitle(const MainScreenFixture &f)
 {
     auto *page = qobject_cast<PagePlaceholder *>(f.navigator.currentPage());
     return page ? page->title() : QString();
 }
 
 // Puts the main screen's own widget on screen when no frame holds it.
-QWidget *onScreen(TabsFixture &f, QWidget *widget)
+QWidget *onScreen(MainScreenFixture &f, QWidget *widget)
 {
     if (!widget->isVisible()) {
         widget->setParent(&f.host);
@@ -131,7 +102,7 @@ void TestTabAccess::accessRule()
     QFETCH(QString, typed);
     QFETCH(QString, expected);
 
-    TabsFixture f(typeCompte);
+    MainScreenFixture f(FixtureData::Demo, typeCompte);
     f.service.store().params.password = adminPassword;
     if (typeCompte == u"single"_s)
         f.service.store().account.idToiletteur = f.service.store().toiletteurs.first().idToiletteur;
@@ -157,8 +128,8 @@ void TestTabAccess::accessRule()
             QVERIFY(prompt->findChild<QLabel *>(u"passwordError"_s)->isVisible());
         }
     }
-    settle(main);
-    const QStringList dialogs = shownDialogTitles();
+    f.awaitMarkerDialog();
+    const QStringList dialogs = MainScreenFixture::shownDialogTitles();
 
     const bool opened = isTab ? main->selectedIndex == section.toInt() : currentPageTitle(f) == section;
     QCOMPARE(opened, expected == u"open"_s);
@@ -185,7 +156,7 @@ void TestTabAccess::accessRule()
 // list is asked for again once it is let in.
 void TestTabAccess::tapOnTheShownTabAsksAgain()
 {
-    TabsFixture f(u"public"_s);
+    MainScreenFixture f(FixtureData::Demo, u"public"_s);
     MainCalendar *main = f.open();
     for (int tap = 1; tap <= 2; ++tap) {
         main->onItemTapped(2);
@@ -202,7 +173,7 @@ void TestTabAccess::tapOnTheShownTabAsksAgain()
 // The account type is "" until the re-validation answers: nothing opens.
 void TestTabAccess::noGuardedSectionBeforeTheAccount()
 {
-    TabsFixture f;
+    MainScreenFixture f(FixtureData::Demo);
     Fault slow;
     slow.delayMs = 400;
     f.service.setFault(u"validateLicenseKeyAndOptions.php"_s, slow);
@@ -211,8 +182,8 @@ void TestTabAccess::noGuardedSectionBeforeTheAccount()
     QCOMPARE(main->session().typeCompte(), QString());
     main->onItemTapped(1);
     main->runWithAccess([main] { main->openParamAppPage(); });
-    settle(main);
-    QCOMPARE(shownDialogTitles(), QStringList{u"marker"_s});
+    f.awaitMarkerDialog();
+    QCOMPARE(MainScreenFixture::shownDialogTitles(), QStringList{u"marker"_s});
     QCOMPARE(main->selectedIndex, 0);
     QCOMPARE(f.navigator.currentPage(), main);
     QTRY_COMPARE(main->session().typeCompte(), u"admin"_s);
@@ -222,7 +193,7 @@ void TestTabAccess::noGuardedSectionBeforeTheAccount()
 // that has not arrived.
 void TestTabAccess::passwordPromptRefusedWithoutSettings()
 {
-    TabsFixture f(u"public"_s);
+    MainScreenFixture f(FixtureData::Demo, u"public"_s);
     MainCalendar *main = f.open();
     main->session().setParams(ParamAppInfo());
     main->onItemTapped(1);
@@ -236,7 +207,7 @@ void TestTabAccess::passwordPromptRefusedWithoutSettings()
 
 void TestTabAccess::calendarItemRestoresViewAndReloads()
 {
-    TabsFixture f;
+    MainScreenFixture f(FixtureData::Demo);
     MainCalendar *main = f.open();
     QTRY_VERIFY(!main->isRefreshing && main->lastViewChange);
     main->setSelectedIndex(2);
@@ -251,7 +222,7 @@ void TestTabAccess::calendarItemRestoresViewAndReloads()
 
 void TestTabAccess::boardingItemNeedsBoardingGroomers()
 {
-    TabsFixture f;
+    MainScreenFixture f(FixtureData::Demo);
     f.service.store().toiletteursPension.clear();
     auto *main = new MainCalendar(f.app, f.service.store().account.key);
     f.navigator.push(main);
@@ -267,7 +238,7 @@ void TestTabAccess::boardingItemNeedsBoardingGroomers()
 // button carries the waiting-list count.
 void TestTabAccess::bottomBarButtons()
 {
-    TabsFixture f;
+    MainScreenFixture f(FixtureData::Demo);
     MainCalendar *main = f.open();
     QWidget *bar = onScreen(f, main->bottomNavigationWidget());
     auto *clients = bar->findChild<QToolButton *>(u"navItem1"_s);
@@ -316,7 +287,7 @@ void TestTabAccess::moreMenu()
     QFETCH(QString, typeCompte);
     QFETCH(QString, value);
     QFETCH(int, subPage);
-    TabsFixture f(typeCompte);
+    MainScreenFixture f(FixtureData::Demo, typeCompte);
     f.service.store().account.idToiletteur = f.service.store().toiletteurs.first().idToiletteur;
     MainCalendar *main = f.open();
     onScreen(f, main->bottomNavigationWidget())->findChild<QToolButton *>(u"moreButton"_s)->click();
@@ -351,7 +322,7 @@ void TestTabAccess::applyTemplateGroomers()
     QFETCH(QString, column);
     QFETCH(QStringList, names);
     QFETCH(QString, preselected);
-    TabsFixture f;
+    MainScreenFixture f(FixtureData::Demo);
     std::optional<HorairePageArgs> opened;
     QString openedKey;
     f.app.pages.install<HorairePageArgs>([&](Session &session, const HorairePageArgs &args) -> QWidget * {
@@ -399,7 +370,7 @@ void TestTabAccess::addButton()
     QFETCH(int, subPage);
     QFETCH(QString, tooltip);
     QFETCH(QString, page);
-    TabsFixture f;
+    MainScreenFixture f(FixtureData::Demo);
     QStringList ids;
     f.app.pages.install<ClientPageArgs>([&ids](Session &, const ClientPageArgs &a) -> QWidget * {
         ids << a.idClient;
@@ -462,7 +433,7 @@ void TestTabAccess::refreshButton()
     QFETCH(bool, offline);
     QFETCH(QString, script);
     QFETCH(int, requests);
-    TabsFixture f;
+    MainScreenFixture f(FixtureData::Demo);
     MainCalendar *main = f.open();
     QTRY_VERIFY(!main->isRefreshing && main->lastViewChange);
     if (index > 0)
@@ -515,7 +486,7 @@ void TestTabAccess::openerResults()
     QFETCH(QString, result);
     QFETCH(bool, toast);
     QFETCH(QString, refetched);
-    TabsFixture f;
+    MainScreenFixture f(FixtureData::Demo);
     MainCalendar *main = f.open();
     const QHash<QString, QPair<int, QString>> tabs = {
         {u"race"_s, {2, u"searchRace.php"_s}},          {u"modeleHoraire"_s, {7, u"searchModeleHoraire.php"_s}},
@@ -565,7 +536,7 @@ void TestTabAccess::appointmentEditorResult()
     QFETCH(QString, result);
     QFETCH(bool, toast);
     QFETCH(bool, countAgain);
-    TabsFixture f;
+    MainScreenFixture f(FixtureData::Demo);
     std::optional<CaseHorairePageArgs> args;
     f.app.pages.install<CaseHorairePageArgs>([&args](Session &, const CaseHorairePageArgs &a) -> QWidget * {
         args = a;
@@ -614,7 +585,7 @@ void TestTabAccess::previousAndNext()
     QFETCH(QString, groomer);
     QFETCH(int, tab);
     QFETCH(QList<int>, moved);
-    TabsFixture f;
+    MainScreenFixture f(FixtureData::Demo);
     MainCalendar *main = f.open();
     QTRY_VERIFY(!main->isRefreshing && main->lastViewChange);
     main->onSelectToiletteuse(groomer);
