@@ -202,7 +202,7 @@ void MainCalendar::getNbListeAttente()
 
 void MainCalendar::refreshTick()
 {
-    if (selectedIndex != 0 && selectedIndex != 4) {
+    if (m_tab != MainTab::Calendar && m_tab != MainTab::Pension) {
         isRefreshing = false;
         redraw();
         return;
@@ -211,7 +211,7 @@ void MainCalendar::refreshTick()
     redraw();
     if (appLifecycleState != Qt::ApplicationActive)
         return;
-    if (selectedIndex == 0)
+    if (m_tab == MainTab::Calendar)
         reloadCalendar();
     else
         reloadPension();

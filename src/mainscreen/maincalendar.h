@@ -4,6 +4,7 @@
 #include "foundation/shell/appcontext.h"
 #include "foundation/records/attenteinfo.h"
 #include "mainscreen/calendar/calendardatasource.h"
+#include "mainscreen/maintab.h"
 #include "foundation/records/casehoraire.h"
 #include "foundation/records/clientinfo.h"
 #include "foundation/ui/multiselectdialog.h"
@@ -118,8 +119,6 @@ public:
     bool isLoading = true; // the overlay covers the calendar until the first load ends
     bool isRefreshing = false;
     bool isOffline = false;
-    int selectedIndex = 0;   // 0 calendar, 1 clients, 2 breeds, 3 services, 4 boarding, 5 more menu
-    int selectedSubPage = 0; // 6 waiting list, 7 templates, 8 expenses, 9 receipts
     QDateTime selectedDate;
     QDateTime dateDebut;
     std::optional<QList<QDate>> lastViewChange; // the visible dates last reported
@@ -206,8 +205,15 @@ public:
     ClientInfo clientToKeep;            // idClient "" while no client is chosen for a merge
     QDateTime menuDate;                 // the date-time the calendar's menus and "Appliquer horaire" work on
 
-    // Shows tab index (0..5) and redraws; the frame follows stateChanged.
-    void setSelectedIndex(int index);
+    MainTab selectedTab() const { return m_tab; }
+    // The more menu's page; shown while the tab is MainTab::More.
+    SubPage selectedSubPage() const { return m_subPage; }
+    // The shown list tab's number: the tab's, or the more menu page's.
+    int shownIndex() const { return m_tab == MainTab::More ? int(m_subPage) : int(m_tab); }
+    // Shows tab and redraws; the frame follows stateChanged.
+    void setSelectedTab(MainTab tab);
+    // Chooses the more menu's page, shown with the next setSelectedTab(MainTab::More).
+    void setSelectedSubPage(SubPage page) { m_subPage = page; }
     void onItemTapped(int index);
     void onMoreMenuSelected(const QString &value);
     // The more menu over the sixth item of the bottom navigation.
@@ -323,6 +329,8 @@ private:
 
     AppContext m_app;
     Session m_session;
+    MainTab m_tab = MainTab::Calendar;
+    SubPage m_subPage = SubPage::None;
     // --- Calendar loads and views ---
     class CalendarArea; // maincalendar_views.cpp
     CalendarArea *m_calendarViews = nullptr;

@@ -362,9 +362,9 @@ void MainScreenFixture::placeTab(ListTab *tab)
 void MainScreenFixture::selectTab(int index)
 {
     if (index <= 3) {
-        main->setSelectedIndex(index);
+        main->setSelectedTab(MainTab(index));
     } else {
-        main->selectedSubPage = index;
-        main->setSelectedIndex(5);
+        main->setSelectedSubPage(SubPage(index));
+        main->setSelectedTab(MainTab(5));
     }
 }

@@ -98,7 +98,7 @@ MainCalendar::BoardingTimeline::BoardingTimeline(MainCalendar *screen) : QWidget
         appointmentBuilder(painter, tile, source->entry(tile.entry));
     });
     m_view->setToolTipProvider(
-        [this, source](int entry) { return appointmentToolTip(source->entry(entry), m->selectedIndex); });
+        [this, source](int entry) { return appointmentToolTip(source->entry(entry), int(m->selectedTab())); });
     connect(m_view, &ScheduleView::tapped, this, [this](const ScheduleHit &hit) { touched(hit, false); });
     connect(m_view, &ScheduleView::longPressed, this, [this](const ScheduleHit &hit) { touched(hit, true); });
     connect(m_view, &ScheduleView::visibleRangeChanged, this, [this] {
@@ -182,7 +182,7 @@ void MainCalendar::BoardingTimeline::reportShownDates()
     m_reportQueued = true;
     QTimer::singleShot(0, this, [this] {
         m_reportQueued = false;
-        if (m->selectedIndex == 4 && m->mainController == m->pensionController)
+        if (m->selectedTab() == MainTab::Pension && m->mainController == m->pensionController)
             m->onPensionDateChanged(m_view->visibleDates());
     });
 }

@@ -71,7 +71,7 @@ void MainCalendar::onSelectToiletteuse(const QString &name)
         return;
     nomToiletteur = name;
     qsizetype position = m_session.listToiletteur().indexOf(name);
-    selectedIndex = 0;
+    m_tab = MainTab::Calendar;
     MainPrefs::nomToiletteur.write(Preferences::shared(), name);
     if (!setCalendarParam(name == kTous))
         return;
@@ -106,7 +106,7 @@ void MainCalendar::getData_fillCaseHoraire_quickLoad(const QDateTime &first, con
     isRefreshing = true;
     redraw();
 
-    const bool calendarTab = selectedIndex == 0;
+    const bool calendarTab = m_tab == MainTab::Calendar;
     const QString script = calendarScript(calendarTab);
     const QString from = getDatePart(first);
     const QString to = getDatePart(last);
@@ -183,7 +183,7 @@ void MainCalendar::runCalendarPhase(quint64 serial, int phase, const QDateTime &
 {
     if (serial != m_calendarLoadSerial)
         return;
-    const bool calendarTab = selectedIndex == 0;
+    const bool calendarTab = m_tab == MainTab::Calendar;
     if (phase > 3 || (phase > 1 && !calendarTab)) {
         // The following year and the past are for the calendar only. Whatever
         // failed on the way, the refresh button stops turning.

@@ -173,7 +173,7 @@ MainCalendar::CalendarArea::Calendar MainCalendar::CalendarArea::makeCalendar(QW
         appointmentBuilder(painter, tile, source->entry(tile.entry));
     });
     view->setToolTipProvider(
-        [this, source](int entry) { return appointmentToolTip(source->entry(entry), m->selectedIndex); });
+        [this, source](int entry) { return appointmentToolTip(source->entry(entry), int(m->selectedTab())); });
     connect(view, &ScheduleView::tapped, this, [this, source, groomerId](const ScheduleHit &hit) {
         const QString id = groomerId();
         m->idToiletteurColonne = id;

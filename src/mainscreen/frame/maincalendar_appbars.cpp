@@ -128,7 +128,7 @@ MainCalendar::AppBar::AppBar(MainCalendar *screen) : QStackedWidget(screen), m(s
     // One field for the waiting list and the receipts; each list keeps the
     // text typed on its own page.
     m_attenteRecu = searchBar(QStringLiteral("attenteRecuBar"), QString(), [this](const QString &text) {
-        if (m->selectedSubPage == 9)
+        if (m->selectedSubPage() == SubPage::Recu)
             m->searchRecu = text;
         else
             m->searchAttente = text;
@@ -304,28 +304,28 @@ void MainCalendar::AppBar::refresh()
     const bool landscape = isLandscape(m);
     QWidget *shown = m_empty;
     SearchBar *search = nullptr;
-    switch (m->selectedIndex) {
-    case 0:
+    switch (m->selectedTab()) {
+    case MainTab::Calendar:
         shown = m_calendarBar;
         break;
-    case 1:
+    case MainTab::Clients:
         search = &m_clients;
         break;
-    case 2:
+    case MainTab::Races:
         search = &m_races;
         break;
-    case 3:
+    case MainTab::Soins:
         search = &m_soins;
         break;
-    case 4:
+    case MainTab::Pension:
         shown = m_boardingBar;
         break;
-    case 5:
-        if (m->selectedSubPage == 6 || m->selectedSubPage == 9)
+    case MainTab::More:
+        if (m->selectedSubPage() == SubPage::Attente || m->selectedSubPage() == SubPage::Recu)
             search = &m_attenteRecu;
-        else if (m->selectedSubPage == 7)
+        else if (m->selectedSubPage() == SubPage::ModeleHoraire)
             search = &m_modeles;
-        else if (m->selectedSubPage == 8)
+        else if (m->selectedSubPage() == SubPage::Depense)
             search = &m_depenses;
         break;
     default:
@@ -335,8 +335,9 @@ void MainCalendar::AppBar::refresh()
         shown = search->bar;
         search->clear->setVisible(!search->field->text().isEmpty());
     }
-    m_attenteRecu.field->setPlaceholderText(m->selectedSubPage == 9 ? QStringLiteral("Rechercher reçu")
-                                                                    : QStringLiteral("Recherche liste d'attente"));
+    m_attenteRecu.field->setPlaceholderText(m->selectedSubPage() == SubPage::Recu
+                                                ? QStringLiteral("Rechercher reçu")
+                                                : QStringLiteral("Recherche liste d'attente"));
     if (currentWidget() != shown)
         setCurrentWidget(shown);
 
@@ -345,7 +346,7 @@ void MainCalendar::AppBar::refresh()
     m_chooseShown->setVisible(m->nomToiletteur == kTous);
     m_previousWeek->setVisible(landscape);
     m_nextWeek->setVisible(landscape);
-    m_viewMenu->setVisible(m->selectedIndex == 0);
+    m_viewMenu->setVisible(m->selectedTab() == MainTab::Calendar);
 
     m_cancelledBadge->setText(QString::number(m->nbAnnulationPension));
     m_cancelledBadge->setShowBadge(m->nbAnnulationPension > 0);
@@ -437,7 +438,7 @@ void MainCalendar::jumpToDate(const QDate &date)
     selectedDate = QDateTime(date, QTime(0, 0));
     mainController->setDisplayDate(selectedDate);
     // The boarding tab moves its timeline alone.
-    if (idToiletteur == QLatin1String("1001") && selectedIndex != 4) {
+    if (idToiletteur == QLatin1String("1001") && m_tab != MainTab::Pension) {
         for (qsizetype i = 0; i + 1 < m_session.listToiletteur().size() && i < listControllerToiletteur.size(); ++i) {
             listControllerToiletteur[i]->setDisplayDate(selectedDate);
             listControllerToiletteur[i]->setSelectedDate(selectedDate);

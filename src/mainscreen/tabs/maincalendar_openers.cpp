@@ -90,7 +90,7 @@ void MainCalendar::openClientPage(const QString &idClient, const ParamAppInfo &s
         if (!isSaved(result))
             return;
         textToast(this, QStringLiteral("sauvegardé"));
-        if (selectedIndex == 0)
+        if (m_tab == MainTab::Calendar)
             reloadCalendar();
         reloadShownList();
     });
@@ -104,7 +104,7 @@ void MainCalendar::openAnimalPage(const QString &idAnimal, const QString &idClie
         if (!isSaved(result))
             return;
         textToast(this, QStringLiteral("sauvegardé"));
-        if (selectedIndex == 0)
+        if (m_tab == MainTab::Calendar)
             getData_fillCaseHoraire(getDatePart(dateDebut), idToiletteur);
         reloadShownList();
     });
@@ -143,9 +143,9 @@ void MainCalendar::openCaseHorairePage(const QString &idCaseHoraire, const QList
         // "saved~" and the save reply, then "~no" or "~updateAttente".
         const QStringList items = splitTilde(*result);
         const bool updateAttente = items.size() > 6 && items.at(6).trimmed() == QLatin1String("updateAttente");
-        if (selectedIndex == 0)
+        if (m_tab == MainTab::Calendar)
             reloadCalendar();
-        else if (selectedIndex == 4)
+        else if (m_tab == MainTab::Pension)
             reloadPension();
         dismissFlushbarInfoCh();
         if (updateAttente)
@@ -158,7 +158,7 @@ void MainCalendar::openHorairePage(const QDateTime &date, const ParamAppInfo &se
 {
     QStringList names = m_session.listToiletteur();
     QStringList ids = m_session.listIdToiletteur();
-    if (selectedIndex == 4) {
+    if (m_tab == MainTab::Pension) {
         names = m_session.listPrenomToiletteurPension();
         names.append(FixedWords::tous());
         ids = m_session.listIdToiletteurPension();
@@ -169,7 +169,7 @@ void MainCalendar::openHorairePage(const QDateTime &date, const ParamAppInfo &se
     // boarding tab).
     qsizetype position = ids.indexOf(idToiletteurColonne);
     if (position < 0)
-        position = selectedIndex == 4 ? names.size() - 1 : names.indexOf(nomToiletteur);
+        position = m_tab == MainTab::Pension ? names.size() - 1 : names.indexOf(nomToiletteur);
     if (position < 0)
         position = names.size() - 1;
     const HorairePageArgs args{names, ids, names.value(position), date, settings};
@@ -177,7 +177,7 @@ void MainCalendar::openHorairePage(const QDateTime &date, const ParamAppInfo &se
         if (!isSaved(result))
             return;
         textToast(this, QStringLiteral("sauvegardé"));
-        if (selectedIndex == 4)
+        if (m_tab == MainTab::Pension)
             reloadPension();
         else
             reloadCalendar();

@@ -433,7 +433,7 @@ void TestCalendarLoads::remindersOffCalendarTab()
     MainPrefs::nomToiletteur.write(*f.prefs, u"Julie"_s);
     MainCalendar *main = f.open();
     QVERIFY(main);
-    main->selectedIndex = 4;
+    main->setSelectedTab(MainTab(4));
     const qsizetype before = f.service.requestLog().size();
     main->reloadCalendar();
     QVERIFY(f.settle());

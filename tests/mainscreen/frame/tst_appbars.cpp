@@ -29,8 +29,8 @@ MainCalendar *openWith(MainScreenFixture &f, const QString &groomer)
 
 void showTab(MainCalendar *main, int tab, int subPage = 0)
 {
-    main->selectedSubPage = subPage;
-    main->setSelectedIndex(tab);
+    main->setSelectedSubPage(SubPage(subPage));
+    main->setSelectedTab(MainTab(tab));
 }
 
 QString searchText(const MainCalendar *main, const QString &name)

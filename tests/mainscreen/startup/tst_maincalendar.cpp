@@ -364,7 +364,7 @@ void TestMainCalendar::refreshTick()
     MainCalendar *main = openMain(f, demoKey(f));
     waitForStartupEnd(f, main);
 
-    main->selectedIndex = tab;
+    main->setSelectedTab(MainTab(tab));
     main->appLifecycleState = foreground ? Qt::ApplicationActive : Qt::ApplicationInactive;
     main->isRefreshing = true; // left set by an earlier load: every tick clears it
     const qsizetype before = f.scripts().size();
@@ -403,7 +403,7 @@ void TestMainCalendar::resumeReloadsAfterDelay()
     MainScreenFixture f;
     MainCalendar *main = openMain(f, demoKey(f));
     waitForStartupEnd(f, main);
-    main->selectedIndex = tab;
+    main->setSelectedTab(MainTab(tab));
 
     // Leaving the foreground loads nothing.
     main->didChangeAppLifecycleState(Qt::ApplicationInactive);

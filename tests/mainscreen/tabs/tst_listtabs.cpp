@@ -522,7 +522,7 @@ void TestListTabs::failedFetch()
     Fault broken;
     broken.status = 500;
     f.service.setFault(u"searchSoinsV1.php"_s, broken);
-    main->setSelectedIndex(3);
+    main->setSelectedTab(MainTab(3));
     ListTab *tab = f.tab(3);
     QTRY_COMPARE(tab->failureText(), u"Failed to load internet"_s);
     QVERIFY(tab->isWaiting());

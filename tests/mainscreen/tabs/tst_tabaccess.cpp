@@ -131,10 +131,10 @@ void TestTabAccess::accessRule()
     f.awaitMarkerDialog();
     const QStringList dialogs = MainScreenFixture::shownDialogTitles();
 
-    const bool opened = isTab ? main->selectedIndex == section.toInt() : currentPageTitle(f) == section;
+    const bool opened = isTab ? int(main->selectedTab()) == section.toInt() : currentPageTitle(f) == section;
     QCOMPARE(opened, expected == u"open"_s);
     if (!opened) {
-        QCOMPARE(main->selectedIndex, 0);
+        QCOMPARE(int(main->selectedTab()), 0);
         QCOMPARE(f.navigator.currentPage(), main);
     }
     if (expected == u"refused"_s) {
@@ -164,7 +164,7 @@ void TestTabAccess::tapOnTheShownTabAsksAgain()
         QTRY_VERIFY((prompt = f.shownDialog(u"passwordDialog"_s)));
         QTest::keyClicks(prompt->findChild<QLineEdit *>(u"passwordField"_s), u"admin123"_s);
         f.button(prompt, u"ouvrir"_s)->click();
-        QCOMPARE(main->selectedIndex, 2);
+        QCOMPARE(int(main->selectedTab()), 2);
         QTRY_COMPARE(f.count(u"searchRace.php"_s), tap);
         QTRY_VERIFY(!f.tab(2)->isBusy());
     }
@@ -184,7 +184,7 @@ void TestTabAccess::noGuardedSectionBeforeTheAccount()
     main->runWithAccess([main] { main->openParamAppPage(); });
     f.awaitMarkerDialog();
     QCOMPARE(MainScreenFixture::shownDialogTitles(), QStringList{u"marker"_s});
-    QCOMPARE(main->selectedIndex, 0);
+    QCOMPARE(int(main->selectedTab()), 0);
     QCOMPARE(f.navigator.currentPage(), main);
     QTRY_COMPARE(main->session().typeCompte(), u"admin"_s);
 }
@@ -202,7 +202,7 @@ void TestTabAccess::passwordPromptRefusedWithoutSettings()
     QCOMPARE(f.labelText(alert, u"dialogTitle"_s), u"Accès refusé"_s);
     QVERIFY(f.labelText(alert, u"dialogMessage"_s).contains(u"paramètres"_s));
     QVERIFY(!f.shownDialog(u"passwordDialog"_s));
-    QCOMPARE(main->selectedIndex, 0);
+    QCOMPARE(int(main->selectedTab()), 0);
 }
 
 void TestTabAccess::calendarItemRestoresViewAndReloads()
@@ -210,11 +210,11 @@ void TestTabAccess::calendarItemRestoresViewAndReloads()
     MainScreenFixture f(FixtureData::Demo);
     MainCalendar *main = f.open();
     QTRY_VERIFY(!main->isRefreshing && main->lastViewChange);
-    main->setSelectedIndex(2);
+    main->setSelectedTab(MainTab(2));
     main->calendarView = ScheduleViewKind::Month;
     const int loads = f.count(u"getCaseHoraireByToiletteurV14.php"_s);
     main->onItemTapped(0);
-    QCOMPARE(main->selectedIndex, 0);
+    QCOMPARE(int(main->selectedTab()), 0);
     QCOMPARE(main->calendarView, ScheduleViewKind::WorkWeek);
     QCOMPARE(main->mainController->view(), ScheduleViewKind::WorkWeek);
     QTRY_VERIFY(f.count(u"getCaseHoraireByToiletteurV14.php"_s) > loads);
@@ -231,7 +231,7 @@ void TestTabAccess::boardingItemNeedsBoardingGroomers()
     main->onItemTapped(4);
     QTRY_VERIFY(f.shownDialog(u"simpleAlert"_s));
     QCOMPARE(f.labelText(f.shownDialog(u"simpleAlert"_s), u"dialogTitle"_s), u"Accès refusé"_s);
-    QCOMPARE(main->selectedIndex, 0);
+    QCOMPARE(int(main->selectedTab()), 0);
 }
 
 // The bar's items call the handler; the sixth item's area takes no tap, its
@@ -245,11 +245,11 @@ void TestTabAccess::bottomBarButtons()
     QVERIFY(clients);
     QCOMPARE(clients->text(), u"Client"_s);
     clients->click();
-    QCOMPARE(main->selectedIndex, 1);
+    QCOMPARE(int(main->selectedTab()), 1);
 
     QWidget *moreArea = bar->findChild<QWidget *>(u"navItem5"_s);
     QTest::mouseClick(moreArea, Qt::LeftButton, {}, QPoint(2, 2));
-    QCOMPARE(main->selectedIndex, 1);
+    QCOMPARE(int(main->selectedTab()), 1);
     QVERIFY(!f.shownMenu(u"moreMenu"_s));
 
     QTRY_COMPARE(main->nbListeAttente, int(f.service.store().attentes.size()));
@@ -294,8 +294,8 @@ void TestTabAccess::moreMenu()
     QMenu *menu = nullptr;
     QTRY_VERIFY((menu = f.shownMenu(u"moreMenu"_s)));
     f.menuAction(menu, value)->trigger();
-    QCOMPARE(main->selectedIndex, 5);
-    QCOMPARE(main->selectedSubPage, subPage);
+    QCOMPARE(int(main->selectedTab()), 5);
+    QCOMPARE(int(main->selectedSubPage()), subPage);
 }
 
 void TestTabAccess::applyTemplateGroomers_data()
@@ -332,7 +332,7 @@ void TestTabAccess::applyTemplateGroomers()
     });
     MainCalendar *main = f.open();
     QTRY_COMPARE(main->nomToiletteur, u"Julie"_s);
-    main->setSelectedIndex(tab);
+    main->setSelectedTab(MainTab(tab));
     main->idToiletteurColonne = column;
     main->selectedDate = QDateTime(QDate(2024, 5, 20), QTime(9, 30));
     main->onMoreMenuSelected(u"horaire"_s);
@@ -343,7 +343,7 @@ void TestTabAccess::applyTemplateGroomers()
     QCOMPARE(opened->date, main->selectedDate);
     QCOMPARE(openedKey, f.service.store().account.key);
     QCOMPARE(main->menuDate, main->selectedDate);
-    QCOMPARE(main->selectedIndex, tab);
+    QCOMPARE(int(main->selectedTab()), tab);
 }
 
 void TestTabAccess::addButton_data()
@@ -398,8 +398,8 @@ void TestTabAccess::addButton()
     });
     MainCalendar *main = f.open();
     QWidget *buttons = onScreen(f, main->floatingButtonsWidget());
-    main->selectedSubPage = subPage;
-    main->setSelectedIndex(index);
+    main->setSelectedSubPage(SubPage(subPage));
+    main->setSelectedTab(MainTab(index));
     auto *add = buttons->findChild<QToolButton *>(u"fabAdd"_s);
     QCOMPARE(main->getFabTooltip(), tooltip);
     QCOMPARE(add->isVisible(), !page.isEmpty());
@@ -590,7 +590,7 @@ void TestTabAccess::previousAndNext()
     QTRY_VERIFY(!main->isRefreshing && main->lastViewChange);
     main->onSelectToiletteuse(groomer);
     QTRY_VERIFY(!main->isRefreshing);
-    main->setSelectedIndex(tab);
+    main->setSelectedTab(MainTab(tab));
     QList<ScheduleController *> controllers = main->listControllerToiletteur;
     if (!controllers.contains(main->mainController))
         controllers.append(main->mainController);
