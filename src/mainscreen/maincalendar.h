@@ -43,10 +43,11 @@ class SlideInBar;
 // app bars and the list tabs share, and runs the start-up: the re-validation
 // of the account key, then the settings, statuses, groomers and boarding
 // groomers side by side, the waiting-list count, the display preferences and
-// the first calendar load.
+// the first calendar load. The account, groomers and settings it loads go
+// into its Session, which the pages it opens are handed.
 //
-// The state is public: the calendar, frame, tab and menu code of this screen
-// works on it directly, as do the tests.
+// Apart from the Session and the shown tab, the state is still public: the
+// calendar, frame, tab and menu code of this screen works on it directly.
 class MainCalendar : public QWidget
 {
     Q_OBJECT
