@@ -8,6 +8,7 @@
 #include "foundation/service/replycheck.h"
 #include "platform/secrets/secretstore.h"
 #include "foundation/ui/toast.h"
+#include "foundation/text/fixedwords.h"
 #include "foundation/text/utils_time.h"
 #include "foundation/service/webservice.h"
 #include "mainscreen/login/welcomepage.h"
@@ -18,7 +19,7 @@
 #include <QLineEdit>
 
 MainCalendar::MainCalendar(const AppContext &app, const QString &key, QWidget *parent)
-    : QWidget(parent), m_app(app)
+    : QWidget(parent), m_app(app), m_session(key)
 {
     setObjectName(QStringLiteral("mainCalendar"));
     // The main screen keeps French (Canada) whatever the pages use.
@@ -39,8 +40,6 @@ MainCalendar::MainCalendar(const AppContext &app, const QString &key, QWidget *p
 
     mainController = new ScheduleController(this);
     mainController->setDisplayDate(selectedDate);
-    license = key;
-    globalLicenceKey = key;
     selectedAnimalClientInfo = AnimalClientInfo();
 
     buildFrame();
@@ -65,9 +64,7 @@ void MainCalendar::post(const QString &script, const Form &form, std::function<v
 
 void MainCalendar::getData_validateLicenseKey()
 {
-    const Form form{{QStringLiteral("license"), license},
-                    {QStringLiteral("username"), username},
-                    {QStringLiteral("password"), password}};
+    const Form form = m_session.form({{QStringLiteral("username"), username}, {QStringLiteral("password"), password}});
     post(QStringLiteral("validateLicenseKeyAndOptions.php"), form, [this](const ServiceReply &reply) {
         const Result<QString> text = textReply(reply);
         if (!text) {
@@ -96,9 +93,9 @@ void MainCalendar::applyValidation(const QStringList &fields)
     // These two go with the key held before this reply.
     getParamApp();
     getStatut();
-    idToiletteurSession = fields.at(3);
-    typeCompte = fields.at(4);
-    license = fields.at(5);
+    m_session.setIdToiletteurSession(fields.at(3));
+    m_session.setTypeCompte(fields.at(4));
+    m_session.setLicense(fields.at(5));
     getData_fillListToiletteuse();
     getData_fillListToiletteurPension();
 }
@@ -109,20 +106,23 @@ void MainCalendar::showConnectionProblem()
     isLoading = false;
     redraw();
     showDoubleActionDialog(
-        this, QStringLiteral("Problème de connexion"), QStringLiteral("Un problème de connexion est survenu, voici vos options:"),
-        QStringLiteral("fermer"), QStringLiteral("Mode Hors ligne"), [this] { openLocalBackupPage(); },
-        QStringLiteral("Se connecter avec un autre compte"), [this] {
-            showConfirmDialog(this, QStringLiteral("Déconnexion"),
-                              QStringLiteral("Êtes-vous sûr de vouloir vous déconnecter? Vous ne pourrez pas accéder au mode HORS LIGNE."),
-                              QStringLiteral("annuler"), QStringLiteral("Déconnexion"), [this] { logout(); });
+        this, QStringLiteral("Problème de connexion"),
+        QStringLiteral("Un problème de connexion est survenu, voici vos options:"), QStringLiteral("fermer"),
+        QStringLiteral("Mode Hors ligne"), [this] { openLocalBackupPage(); },
+        QStringLiteral("Se connecter avec un autre compte"),
+        [this] {
+            showConfirmDialog(
+                this, QStringLiteral("Déconnexion"),
+                QStringLiteral(
+                    "Êtes-vous sûr de vouloir vous déconnecter? Vous ne pourrez pas accéder au mode HORS LIGNE."),
+                QStringLiteral("annuler"), QStringLiteral("Déconnexion"), [this] { logout(); });
         });
 }
 
 void MainCalendar::getData_fillListToiletteuse()
 {
-    const Form form{{QStringLiteral("license"), license},
-                    {QStringLiteral("idToiletteur"), idToiletteurSession},
-                    {QStringLiteral("typeCompte"), typeCompte}};
+    const Form form = m_session.form({{QStringLiteral("idToiletteur"), m_session.idToiletteurSession()},
+                                      {QStringLiteral("typeCompte"), m_session.typeCompte()}});
     post(QStringLiteral("getToiletteurBySessionV3.php"), form, [this](const ServiceReply &reply) {
         const auto groomers = strictLoad<ToiletteurInfo>(reply);
         if (!groomers) {
@@ -135,19 +135,20 @@ void MainCalendar::getData_fillListToiletteuse()
         }
         listControllerToiletteur.clear();
         for (const ToiletteurInfo &groomer : *groomers) {
-            listControllerToiletteur.append(listControllerToiletteur.isEmpty() ? mainController : new ScheduleController(this));
-            listItemToiletteur.append(MultiSelectDialogItem<QString>{groomer.prenomToiletteur, groomer.prenomToiletteur});
+            listControllerToiletteur.append(listControllerToiletteur.isEmpty() ? mainController
+                                                                               : new ScheduleController(this));
+            listItemToiletteur.append(
+                MultiSelectDialogItem<QString>{groomer.prenomToiletteur, groomer.prenomToiletteur});
             toiletteursAffiches.insert(groomer.prenomToiletteur);
-            listToiletteur.append(groomer.prenomToiletteur);
-            listIdToiletteur.append(groomer.idToiletteur);
             listCalendarCaseHoraireToiletteur.append(QList<CalendarCaseHoraire>());
         }
-        listToiletteur.append(QStringLiteral("Tous"));
-        listIdToiletteur.append(QStringLiteral("1001"));
+        m_session.setToiletteurs(*groomers);
 
-        qsizetype position = listIdToiletteur.indexOf(idToiletteurSession);
+        const QStringList &names = m_session.listToiletteur();
+        const QStringList &ids = m_session.listIdToiletteur();
+        qsizetype position = ids.indexOf(m_session.idToiletteurSession());
         if (position < 0) {
-            if (typeCompte == QLatin1String("single")) {
+            if (m_session.typeCompte() == FixedWords::compteSingle()) {
                 // This account sees its own groomer only; without it there is
                 // nothing to show.
                 isLoading = false;
@@ -159,8 +160,8 @@ void MainCalendar::getData_fillListToiletteuse()
             }
             position = 0;
         }
-        nomToiletteur = listToiletteur.at(position);
-        idToiletteur = listIdToiletteur.at(position);
+        nomToiletteur = names.at(position);
+        idToiletteur = ids.at(position);
         loadSharedPref();
         getNbListeAttente();
     });
@@ -168,27 +169,19 @@ void MainCalendar::getData_fillListToiletteuse()
 
 void MainCalendar::getData_fillListToiletteurPension()
 {
-    post(QStringLiteral("getToiletteurPension.php"), Form{{QStringLiteral("license"), license}},
-         [this](const ServiceReply &reply) {
-             const auto groomers = strictLoad<ToiletteurInfo>(reply);
-             if (!groomers) {
-                 qWarning().noquote() << QStringLiteral("Toiletteurs pension: %1").arg(groomers.errorText());
-                 return;
-             }
-             listToiletteurPension.clear();
-             listIdToiletteurPension.clear();
-             listPrenomToiletteurPension.clear();
-             for (const ToiletteurInfo &groomer : *groomers) {
-                 listToiletteurPension.append(groomer);
-                 listIdToiletteurPension.append(groomer.idToiletteur);
-                 listPrenomToiletteurPension.append(groomer.prenomToiletteur);
-             }
-         });
+    post(QStringLiteral("getToiletteurPension.php"), m_session.form(), [this](const ServiceReply &reply) {
+        const auto groomers = strictLoad<ToiletteurInfo>(reply);
+        if (!groomers) {
+            qWarning().noquote() << QStringLiteral("Toiletteurs pension: %1").arg(groomers.errorText());
+            return;
+        }
+        m_session.setToiletteursPension(*groomers);
+    });
 }
 
 void MainCalendar::getStatut()
 {
-    post(QStringLiteral("getStatut.php"), Form{{QStringLiteral("license"), license}}, [this](const ServiceReply &reply) {
+    post(QStringLiteral("getStatut.php"), m_session.form(), [this](const ServiceReply &reply) {
         const auto statuts = lenientLoad<StatutInfo>(reply);
         if (!statuts) {
             qWarning().noquote() << QStringLiteral("Statuts: %1").arg(statuts.errorText());
@@ -200,21 +193,20 @@ void MainCalendar::getStatut()
 
 void MainCalendar::getNbListeAttente()
 {
-    post(QStringLiteral("getNbAttente_V1.php"), Form{{QStringLiteral("license"), license}},
-         [this](const ServiceReply &reply) {
-             const Result<qint64> count = strictInteger(reply);
-             if (!count) {
-                 qWarning().noquote() << QStringLiteral("Liste d'attente: %1").arg(count.errorText());
-                 return;
-             }
-             nbListeAttente = int(*count);
-             redraw();
-         });
+    post(QStringLiteral("getNbAttente_V1.php"), m_session.form(), [this](const ServiceReply &reply) {
+        const Result<qint64> count = strictInteger(reply);
+        if (!count) {
+            qWarning().noquote() << QStringLiteral("Liste d'attente: %1").arg(count.errorText());
+            return;
+        }
+        nbListeAttente = int(*count);
+        redraw();
+    });
 }
 
 void MainCalendar::refreshTick()
 {
-    if (selectedIndex != 0 && selectedIndex != 4) {
+    if (m_tab != MainTab::Calendar && m_tab != MainTab::Pension) {
         isRefreshing = false;
         redraw();
         return;
@@ -223,7 +215,7 @@ void MainCalendar::refreshTick()
     redraw();
     if (appLifecycleState != Qt::ApplicationActive)
         return;
-    if (selectedIndex == 0)
+    if (m_tab == MainTab::Calendar)
         reloadCalendar();
     else
         reloadPension();
@@ -262,8 +254,8 @@ void MainCalendar::openLocalBackupPage()
     Navigator *navigator = Navigator::of(this);
     if (!navigator)
         return;
-    QWidget *page = m_app.makeLocalBackupPage ? m_app.makeLocalBackupPage(text, mapApp)
-                                              : new LocalBackupPlaceholder(text, mapApp);
+    QWidget *page =
+        m_app.makeLocalBackupPage ? m_app.makeLocalBackupPage(text, mapApp) : new LocalBackupPlaceholder(text, mapApp);
     navigator->push(page);
 }
 

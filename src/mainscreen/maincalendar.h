@@ -4,11 +4,13 @@
 #include "foundation/shell/appcontext.h"
 #include "foundation/records/attenteinfo.h"
 #include "mainscreen/calendar/calendardatasource.h"
+#include "mainscreen/maintab.h"
 #include "foundation/records/casehoraire.h"
 #include "foundation/records/clientinfo.h"
 #include "foundation/ui/multiselectdialog.h"
 #include "foundation/records/paramappinfo.h"
 #include "foundation/core/result.h"
+#include "foundation/service/session.h"
 #include "platform/scheduler/schedulecontroller.h"
 #include "foundation/records/soinsinfo.h"
 #include "foundation/records/statutinfo.h"
@@ -41,11 +43,13 @@ class SlideInBar;
 // app bars and the list tabs share, and runs the start-up: the re-validation
 // of the account key, then the settings, statuses, groomers and boarding
 // groomers side by side, the waiting-list count, the display preferences and
-// the first calendar load.
+// the first calendar load. The account, groomers and settings it loads go
+// into its Session, which the pages it opens are handed.
 //
-// The state is public: the calendar, frame, tab and menu code of this screen
-// works on it directly, as do the tests.
-class MainCalendar : public QWidget {
+// Apart from the Session and the shown tab, the state is still public: the
+// calendar, frame, tab and menu code of this screen works on it directly.
+class MainCalendar : public QWidget
+{
     Q_OBJECT
 public:
     // The program's own version, compared with the version check's reply.
@@ -58,27 +62,19 @@ public:
 
     const AppContext &app() const { return m_app; }
 
-    // --- Account ---------------------------------------------------------
-    QString license;          // sent as "license"; field 5 of the re-validation replaces it
-    QString globalLicenceKey; // the key the screen opened with (_globalLicenceKey); handed to the pages
-    QString username;         // the installation's placeholder credential, for the re-validation only
+    // The account key, account type, own groomer, groomer lists and settings
+    // this screen loaded; handed to the pages it opens.
+    Session &session() { return m_session; }
+    const Session &session() const { return m_session; }
+
+    // The installation's placeholder credential, for the re-validation only.
+    QString username;
     QString password;
-    QString idToiletteurSession = QStringLiteral("1"); // the user's own groomer
-    // The account type; "" until the re-validation has answered, so no
-    // guarded section opens on a guess.
-    QString typeCompte;
 
     // --- Groomers ----------------------------------------------------------
     QString nomToiletteur;                             // selected groomer's first name, or "Tous"
     QString idToiletteur = QStringLiteral("-1");       // "1001" for "Tous", "-1" none yet
     QString idToiletteurColonne = QStringLiteral("1"); // groomer of the calendar last touched
-    // The four groomer lists below are also the "library-wide copies"
-    // (_global_listToiletteur, ...) that the editors and menus read.
-    QStringList listToiletteur;                        // first names, "Tous" last
-    QStringList listIdToiletteur;                      // ids, "1001" last
-    QList<ToiletteurInfo> listToiletteurPension;
-    QStringList listPrenomToiletteurPension; // no "Tous"
-    QStringList listIdToiletteurPension;
     ScheduleController *mainController = nullptr;
     QList<ScheduleController *> listControllerToiletteur; // index = groomer; 0 is mainController
     QList<MultiSelectDialogItem<QString>> listItemToiletteur;
@@ -87,7 +83,6 @@ public:
     QList<QList<CalendarCaseHoraire>> listCalendarCaseHoraireToiletteur;
 
     // --- Records -------------------------------------------------------------
-    ParamAppInfo params;          // every field "" until the settings arrive
     QList<StatutInfo> listStatut; // the slot editors' Parts call it listStatutInfo
     QList<CaseHoraire> listDispo; // availabilities of the client search panel
     AnimalClientInfo selectedAnimalClientInfo;
@@ -125,8 +120,6 @@ public:
     bool isLoading = true; // the overlay covers the calendar until the first load ends
     bool isRefreshing = false;
     bool isOffline = false;
-    int selectedIndex = 0;   // 0 calendar, 1 clients, 2 breeds, 3 services, 4 boarding, 5 more menu
-    int selectedSubPage = 0; // 6 waiting list, 7 templates, 8 expenses, 9 receipts
     QDateTime selectedDate;
     QDateTime dateDebut;
     std::optional<QList<QDate>> lastViewChange; // the visible dates last reported
@@ -213,8 +206,15 @@ public:
     ClientInfo clientToKeep;            // idClient "" while no client is chosen for a merge
     QDateTime menuDate;                 // the date-time the calendar's menus and "Appliquer horaire" work on
 
-    // Shows tab index (0..5) and redraws; the frame follows stateChanged.
-    void setSelectedIndex(int index);
+    MainTab selectedTab() const { return m_tab; }
+    // The more menu's page; shown while the tab is MainTab::More.
+    SubPage selectedSubPage() const { return m_subPage; }
+    // The shown list tab's number: the tab's, or the more menu page's.
+    int shownIndex() const { return m_tab == MainTab::More ? int(m_subPage) : int(m_tab); }
+    // Shows tab and redraws; the frame follows stateChanged.
+    void setSelectedTab(MainTab tab);
+    // Chooses the more menu's page, shown with the next setSelectedTab(MainTab::More).
+    void setSelectedSubPage(SubPage page) { m_subPage = page; }
     void onItemTapped(int index);
     void onMoreMenuSelected(const QString &value);
     // The more menu over the sixth item of the bottom navigation.
@@ -234,13 +234,14 @@ public:
     // Asks the shown list tab for its list again.
     void reloadShownList();
 
-    void openParamAppPage(const QString &key);
+    void openParamAppPage();
     void openModeleHorairePage(const QString &idModeleHoraire, const QStringList &names, const QStringList &ids,
                                const QString &nomToiletteur);
     void openSoinsPage(const QString &idSoins, const QString &codeSoins, const QString &nomEspece);
     void openRacePage(const QString &idRace);
     void openDepensePage(const QString &idDepense, const ParamAppInfo &params);
-    void openExportPage(const ParamAppInfo &params, const QString &key, const QStringList &names, const QStringList &ids);
+    // Every groomer of the session, with the settings.
+    void openExportPage();
     void openClientPage(const QString &idClient, const ParamAppInfo &params);
     void openAnimalPage(const QString &idAnimal, const QString &idClient, const QStringList &names,
                         const ParamAppInfo &params);
@@ -255,8 +256,8 @@ public:
     void envoyerRecu(const CaseHoraire &record);
 
     void onSelectAttenteToiletteurFilter(const QString &name);
-    void deleteAttenteConfirm(const QString &idAttente, const QString &key);
-    void deleteAttente(const QString &idAttente, const QString &key);
+    void deleteAttenteConfirm(const QString &idAttente);
+    void deleteAttente(const QString &idAttente);
     void onClickDeleteModeleHoraire(const QString &idModeleHoraire);
     void deleteModeleHoraire(const QString &idModeleHoraire);
     void deleteDepenseConfirm(const QString &idDepense);
@@ -328,6 +329,9 @@ private:
     void buildFrame();
 
     AppContext m_app;
+    Session m_session;
+    MainTab m_tab = MainTab::Calendar;
+    SubPage m_subPage = SubPage::None;
     // --- Calendar loads and views ---
     class CalendarArea; // maincalendar_views.cpp
     CalendarArea *m_calendarViews = nullptr;
@@ -361,6 +365,4 @@ private:
     QWidget *m_listTabs[10] = {}; // the list tabs by tab (1..3) and sub-page (6..9)
     QPointer<SlideInBar> m_mergeBar;
     bool m_mergeBarShown = false;
-    // Pushes page; onClosed gets its result unless this screen is gone by then.
-    void pushPage(QWidget *page, std::function<void(std::optional<QString>)> onClosed);
 };

@@ -16,12 +16,12 @@ Result<bool> MainCalendar::fillCalendarFromListCaseHoraire(const QList<CaseHorai
         slotList.append(std::make_shared<CaseHoraire>(slot));
 
     EntryBuilderSettings settings;
-    ScheduleController *viewController =
-        idToiletteur == QLatin1String("1001") && !listControllerToiletteur.isEmpty() ? listControllerToiletteur.first()
-                                                                                    : mainController;
+    ScheduleController *viewController = idToiletteur == QLatin1String("1001") && !listControllerToiletteur.isEmpty()
+                                             ? listControllerToiletteur.first()
+                                             : mainController;
     settings.view = viewController->view();
     settings.tous = nomToiletteur == QLatin1String("Tous");
-    settings.listToiletteur = listToiletteur;
+    settings.listToiletteur = m_session.listToiletteur();
     settings.startHour = startHour;
     settings.endHour = endHour;
     settings.timeInterval = timeInterval;
@@ -33,7 +33,8 @@ Result<bool> MainCalendar::fillCalendarFromListCaseHoraire(const QList<CaseHorai
     Result<CalendarEntries> built = buildCalendarEntries(slotList, settings, &lastIdCaseHoraire);
     if (!built)
         return built.error();
-    publishCalendarEntries(std::move(built).value(), replace, &listCalendarCaseHoraire, &listCalendarCaseHoraireToiletteur);
+    publishCalendarEntries(std::move(built).value(), replace, &listCalendarCaseHoraire,
+                           &listCalendarCaseHoraireToiletteur);
     isLoading = false;
     isRefreshing = false;
     redraw();

@@ -2,7 +2,8 @@
 
 #include "foundation/settings/installationsettings.h"
 #include "foundation/io/mailsenders.h"
-#include "foundation/shell/mainscreenpages.h"
+#include "foundation/records/casehoraire.h"
+#include "foundation/shell/pageregistry.h"
 #include "platform/system/screenclock.h"
 
 #include <QString>
@@ -43,7 +44,12 @@ struct AppContext {
     // application; a plain placeholder until the viewer is installed.
     std::function<QWidget *(const QString &localBackup, const QString &mapApp)> makeLocalBackupPage;
 
-    // The pages of other screens that the main screen's tabs and menus open;
-    // a placeholder page stands for each one not installed.
-    MainScreenPages pages;
+    // The pages of other screens, installed by their screen folders; a
+    // placeholder page stands for each one not installed.
+    PageRegistry pages;
+
+    // The receipt of one appointment: loads its extras, then offers to view
+    // or mail it; calls shown once its choice is on screen. Not a page: it
+    // opens dialogs over context.
+    std::function<void(QWidget *context, const CaseHoraire &record, std::function<void()> shown)> envoyerRecu;
 };

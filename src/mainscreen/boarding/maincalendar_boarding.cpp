@@ -20,7 +20,8 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 // What the timeline is given on each redraw; applied only when it changed,
 // so the laid-out days survive the redraws that change nothing of it.
@@ -54,7 +55,8 @@ ScheduleStyle timelineStyle(const TimelineConfig &c)
 
 } // namespace
 
-class MainCalendar::BoardingTimeline : public QWidget {
+class MainCalendar::BoardingTimeline : public QWidget
+{
 public:
     explicit BoardingTimeline(MainCalendar *screen);
 
@@ -95,7 +97,8 @@ MainCalendar::BoardingTimeline::BoardingTimeline(MainCalendar *screen) : QWidget
     m_view->setTilePainter([source](QPainter &painter, const ScheduleTile &tile) {
         appointmentBuilder(painter, tile, source->entry(tile.entry));
     });
-    m_view->setToolTipProvider([this, source](int entry) { return appointmentToolTip(source->entry(entry), m->selectedIndex); });
+    m_view->setToolTipProvider(
+        [this, source](int entry) { return appointmentToolTip(source->entry(entry), int(m->selectedTab())); });
     connect(m_view, &ScheduleView::tapped, this, [this](const ScheduleHit &hit) { touched(hit, false); });
     connect(m_view, &ScheduleView::longPressed, this, [this](const ScheduleHit &hit) { touched(hit, true); });
     connect(m_view, &ScheduleView::visibleRangeChanged, this, [this] {
@@ -179,7 +182,7 @@ void MainCalendar::BoardingTimeline::reportShownDates()
     m_reportQueued = true;
     QTimer::singleShot(0, this, [this] {
         m_reportQueued = false;
-        if (m->selectedIndex == 4 && m->mainController == m->pensionController)
+        if (m->selectedTab() == MainTab::Pension && m->mainController == m->pensionController)
             m->onPensionDateChanged(m_view->visibleDates());
     });
 }
@@ -212,9 +215,8 @@ void MainCalendar::getData_fillCaseHorairePension(const QDateTime &first, const 
     isRefreshing = true;
     redraw();
 
-    const Form form{{QStringLiteral("license"), license},
-                    {QStringLiteral("dateDebut"), getDatePart(first)},
-                    {QStringLiteral("dateFin"), getDatePart(last)}};
+    const Form form = m_session.form(
+        {{QStringLiteral("dateDebut"), getDatePart(first)}, {QStringLiteral("dateFin"), getDatePart(last)}});
     post(QStringLiteral("getCaseHorairePension_V1.php"), form, [this](const ServiceReply &reply) {
         // The timeline keeps what it showed; the refresh button turns to its offline look.
         auto failed = [this](const QString &why) {
@@ -232,18 +234,18 @@ void MainCalendar::getData_fillCaseHorairePension(const QDateTime &first, const 
         BoardingSettings settings;
         settings.startHour = startHour;
         settings.endHour = endHour;
-        settings.hreOuverture = params.hreOuverture;
-        settings.hreFermeture = params.hreFermeture;
+        settings.hreOuverture = m_session.params().hreOuverture;
+        settings.hreFermeture = m_session.params().hreFermeture;
         const auto made = makeBoardingEntries(*records, settings);
         if (!made)
             return failed(made.errorText());
 
         nameCollection.clear();
-        for (const ToiletteurInfo &groomer : std::as_const(listToiletteurPension))
+        for (const ToiletteurInfo &groomer : std::as_const(m_session.listToiletteurPension()))
             nameCollection.append(groomer.prenomToiletteur);
         listAnnulationPension = made->cancelled;
         nbAnnulationPension = int(listAnnulationPension.size());
-        events->setResources(boardingRows(listToiletteurPension));
+        events->setResources(boardingRows(m_session.listToiletteurPension()));
         events->setEntries(made->entries);
         isOffline = false;
         isLoading = false;

@@ -12,7 +12,8 @@
 #include "foundation/text/utils_time.h"
 #include "foundation/service/webservice.h"
 
-namespace {
+namespace
+{
 
 const QString kTous = QStringLiteral("Tous");
 const QString kAllGroomers = QStringLiteral("1001");
@@ -24,10 +25,10 @@ QString calendarScript(bool calendarTab)
 }
 
 // Calendar loads send the groomer and the dates; reminders only the key.
-Form calendarForm(const QString &license, bool calendarTab, const QString &groomerId, const QString &from,
+Form calendarForm(const Session &session, bool calendarTab, const QString &groomerId, const QString &from,
                   const QString &to)
 {
-    Form form{{QStringLiteral("license"), license}};
+    Form form = session.form();
     if (calendarTab) {
         form.add(QStringLiteral("idToiletteur"), groomerId)
             .add(QStringLiteral("dateDebut"), from)
@@ -69,21 +70,21 @@ void MainCalendar::onSelectToiletteuse(const QString &name)
     if (isRefreshing)
         return;
     nomToiletteur = name;
-    qsizetype position = listToiletteur.indexOf(name);
-    selectedIndex = 0;
+    qsizetype position = m_session.listToiletteur().indexOf(name);
+    m_tab = MainTab::Calendar;
     MainPrefs::nomToiletteur.write(Preferences::shared(), name);
     if (!setCalendarParam(name == kTous))
         return;
     if (position < 0) {
-        if (listToiletteur.isEmpty()) {
+        if (m_session.listToiletteur().isEmpty()) {
             redraw();
             return;
         }
         // The stored name stays as given; the first groomer is shown.
         position = 0;
-        nomToiletteur = listToiletteur.first();
+        nomToiletteur = m_session.listToiletteur().first();
     }
-    idToiletteur = listIdToiletteur.at(position);
+    idToiletteur = m_session.listIdToiletteur().at(position);
     redraw();
     reloadCalendar();
 }
@@ -98,18 +99,18 @@ void MainCalendar::reloadCalendar()
 }
 
 void MainCalendar::getData_fillCaseHoraire_quickLoad(const QDateTime &first, const QDateTime &last,
-                                                      const QString &groomerId)
+                                                     const QString &groomerId)
 {
     const quint64 serial = ++m_calendarLoadSerial;
     isLoading = true;
     isRefreshing = true;
     redraw();
 
-    const bool calendarTab = selectedIndex == 0;
+    const bool calendarTab = m_tab == MainTab::Calendar;
     const QString script = calendarScript(calendarTab);
     const QString from = getDatePart(first);
     const QString to = getDatePart(last);
-    post(script, calendarForm(license, calendarTab, groomerId, from, to), [this, serial](const ServiceReply &reply) {
+    post(script, calendarForm(m_session, calendarTab, groomerId, from, to), [this, serial](const ServiceReply &reply) {
         if (serial != m_calendarLoadSerial)
             return; // a newer load is on its way
         const auto records = lenientLoad<CaseHoraire>(reply);
@@ -182,7 +183,7 @@ void MainCalendar::runCalendarPhase(quint64 serial, int phase, const QDateTime &
 {
     if (serial != m_calendarLoadSerial)
         return;
-    const bool calendarTab = selectedIndex == 0;
+    const bool calendarTab = m_tab == MainTab::Calendar;
     if (phase > 3 || (phase > 1 && !calendarTab)) {
         // The following year and the past are for the calendar only. Whatever
         // failed on the way, the refresh button stops turning.
@@ -208,7 +209,7 @@ void MainCalendar::runCalendarPhase(quint64 serial, int phase, const QDateTime &
     redraw();
 
     const QString script = calendarScript(calendarTab);
-    post(script, calendarForm(license, calendarTab, groomerId, from, to),
+    post(script, calendarForm(m_session, calendarTab, groomerId, from, to),
          [this, serial, phase, start, end, historyStart, groomerId](const ServiceReply &reply) {
              if (serial != m_calendarLoadSerial)
                  return;
@@ -242,15 +243,15 @@ void MainCalendar::onCalendarDateChanged(const QList<QDate> &visibleDates, Sched
 {
     if (idToiletteur == kAllGroomers && controller) {
         // "Tous": every groomer's calendar follows the one that moved.
-        for (qsizetype i = 0; i + 1 < listToiletteur.size() && i < listControllerToiletteur.size(); ++i) {
+        for (qsizetype i = 0; i + 1 < m_session.listToiletteur().size() && i < listControllerToiletteur.size(); ++i) {
             ScheduleController *other = listControllerToiletteur.at(i);
             if (other == controller || other->displayDate() == controller->displayDate())
                 continue;
             other->setDisplayDate(controller->displayDate());
             const QDateTime selected = controller->selectedDate();
             const QDateTime current = other->selectedDate();
-            const bool sameMinute = selected.isValid() && current.isValid()
-                                    && selected.toSecsSinceEpoch() / 60 == current.toSecsSinceEpoch() / 60;
+            const bool sameMinute = selected.isValid() && current.isValid() &&
+                                    selected.toSecsSinceEpoch() / 60 == current.toSecsSinceEpoch() / 60;
             if (!sameMinute)
                 other->setSelectedDate(selected);
         }

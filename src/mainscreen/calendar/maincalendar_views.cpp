@@ -19,7 +19,8 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 const QString kTous = QStringLiteral("Tous");
 const QColor kPrimary(0x80, 0x00, 0x80);
@@ -79,7 +80,8 @@ ScheduleStyle calendarStyle(double fontSize, bool single)
 
 } // namespace
 
-class MainCalendar::CalendarArea : public QWidget {
+class MainCalendar::CalendarArea : public QWidget
+{
 public:
     explicit CalendarArea(MainCalendar *screen);
 
@@ -131,7 +133,8 @@ MainCalendar::CalendarArea::CalendarArea(MainCalendar *screen) : QWidget(screen)
     m_single = makeCalendar(this, m->mainController, [this] {
         // While "Tous" is being left or entered, the first groomer stands for the column.
         if (m->nomToiletteur == kTous)
-            return m->listIdToiletteur.isEmpty() ? m->idToiletteur : m->listIdToiletteur.first();
+            return m->session().listIdToiletteur().isEmpty() ? m->idToiletteur
+                                                             : m->session().listIdToiletteur().first();
         return m->idToiletteur;
     });
     m_single.view->setObjectName(QStringLiteral("calendarSingle"));
@@ -169,7 +172,8 @@ MainCalendar::CalendarArea::Calendar MainCalendar::CalendarArea::makeCalendar(QW
     view->setTilePainter([source](QPainter &painter, const ScheduleTile &tile) {
         appointmentBuilder(painter, tile, source->entry(tile.entry));
     });
-    view->setToolTipProvider([this, source](int entry) { return appointmentToolTip(source->entry(entry), m->selectedIndex); });
+    view->setToolTipProvider(
+        [this, source](int entry) { return appointmentToolTip(source->entry(entry), int(m->selectedTab())); });
     connect(view, &ScheduleView::tapped, this, [this, source, groomerId](const ScheduleHit &hit) {
         const QString id = groomerId();
         m->idToiletteurColonne = id;
@@ -199,7 +203,8 @@ void MainCalendar::CalendarArea::apply(Calendar &calendar, const CalendarConfig 
         view->setNonWorkingDays(config.nonWorkingDays);
         if (!calendar.applied || calendar.applied->slotHeight != config.slotHeight)
             view->setTimeSlotHeight(config.slotHeight);
-        if (!calendar.applied || calendar.applied->fontSize != config.fontSize || calendar.applied->single != config.single) {
+        if (!calendar.applied || calendar.applied->fontSize != config.fontSize ||
+            calendar.applied->single != config.single) {
             view->setScheduleStyle(calendarStyle(config.fontSize, config.single));
             view->setStyleSheet(appointmentToolTipStyle(config.fontSize));
         }
@@ -213,12 +218,12 @@ void MainCalendar::CalendarArea::apply(Calendar &calendar, const CalendarConfig 
 
 void MainCalendar::CalendarArea::syncColumns()
 {
-    const qsizetype groomers = std::max<qsizetype>(0, m->listToiletteur.size() - 1);
+    const qsizetype groomers = std::max<qsizetype>(0, m->session().listToiletteur().size() - 1);
     bool same = m_columns.size() == groomers;
     for (qsizetype i = 0; same && i < groomers; ++i) {
         const Column &c = m_columns.at(i);
-        same = c.name == m->listToiletteur.at(i) && c.id == m->listIdToiletteur.value(i)
-               && c.controller == m->listControllerToiletteur.value(i);
+        same = c.name == m->session().listToiletteur().at(i) && c.id == m->session().listIdToiletteur().value(i) &&
+               c.controller == m->listControllerToiletteur.value(i);
     }
     if (same)
         return;
@@ -228,8 +233,8 @@ void MainCalendar::CalendarArea::syncColumns()
     m_columns.clear();
     for (qsizetype i = 0; i < groomers; ++i) {
         Column c;
-        c.name = m->listToiletteur.at(i);
-        c.id = m->listIdToiletteur.value(i);
+        c.name = m->session().listToiletteur().at(i);
+        c.id = m->session().listIdToiletteur().value(i);
         c.controller = m->listControllerToiletteur.value(i);
         c.block = new QWidget(m_row);
         c.block->setObjectName(QStringLiteral("calendarColumn%1").arg(i));

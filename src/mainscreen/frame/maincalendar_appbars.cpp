@@ -29,7 +29,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
+namespace
+{
 
 const QString kTous = QStringLiteral("Tous");
 
@@ -58,7 +59,8 @@ QDate wheelStart(const QString &text, const QDate &first, const QDate &last)
 
 } // namespace
 
-class MainCalendar::AppBar : public QStackedWidget {
+class MainCalendar::AppBar : public QStackedWidget
+{
 public:
     explicit AppBar(MainCalendar *screen);
 
@@ -117,26 +119,22 @@ MainCalendar::AppBar::AppBar(MainCalendar *screen) : QStackedWidget(screen), m(s
     setFixedHeight(56);
 
     buildCalendarBar();
-    m_clients = searchBar(QStringLiteral("clientsBar"), QStringLiteral("Recherche client"), [this](const QString &text) {
-        m->searchClient = text;
-    });
-    m_races = searchBar(QStringLiteral("racesBar"), QStringLiteral("Recherche race"), [this](const QString &text) {
-        m->searchRace = text;
-    });
-    m_soins = searchBar(QStringLiteral("soinsBar"), QStringLiteral("Recherche soins"), [this](const QString &text) {
-        m->searchSoins = text;
-    });
+    m_clients = searchBar(QStringLiteral("clientsBar"), QStringLiteral("Recherche client"),
+                          [this](const QString &text) { m->searchClient = text; });
+    m_races = searchBar(QStringLiteral("racesBar"), QStringLiteral("Recherche race"),
+                        [this](const QString &text) { m->searchRace = text; });
+    m_soins = searchBar(QStringLiteral("soinsBar"), QStringLiteral("Recherche soins"),
+                        [this](const QString &text) { m->searchSoins = text; });
     // One field for the waiting list and the receipts; each list keeps the
     // text typed on its own page.
     m_attenteRecu = searchBar(QStringLiteral("attenteRecuBar"), QString(), [this](const QString &text) {
-        if (m->selectedSubPage == 9)
+        if (m->selectedSubPage() == SubPage::Recu)
             m->searchRecu = text;
         else
             m->searchAttente = text;
     });
-    m_modeles = searchBar(QStringLiteral("modelesBar"), QStringLiteral("Rechercher horaire"), [this](const QString &text) {
-        m->searchModeleHoraire = text;
-    });
+    m_modeles = searchBar(QStringLiteral("modelesBar"), QStringLiteral("Rechercher horaire"),
+                          [this](const QString &text) { m->searchModeleHoraire = text; });
     buildExpensesBar();
     buildBoardingBar();
     m_empty = new QWidget(this);
@@ -165,7 +163,7 @@ QWidget *MainCalendar::AppBar::menuButton(QWidget *bar, bool withBadge)
 }
 
 MainCalendar::AppBar::SearchBar MainCalendar::AppBar::searchBar(const QString &name, const QString &hint,
-                                                                 std::function<void(const QString &)> typed)
+                                                                std::function<void(const QString &)> typed)
 {
     SearchBar s;
     s.bar = new QWidget(this);
@@ -212,7 +210,8 @@ void MainCalendar::AppBar::buildCalendarBar()
     m_groomerName->setObjectName(QStringLiteral("groomerName"));
     layout->addWidget(m_groomerName);
     m_chooseShown = barButton(m_calendarBar, FrameIcon::Check, QString(), QStringLiteral("chooseShownButton"));
-    connect(m_chooseShown, &QToolButton::clicked, m, [this] { safeAppBarAction(m, [this] { m->showMultiSelectToiletteur(); }); });
+    connect(m_chooseShown, &QToolButton::clicked, m,
+            [this] { safeAppBarAction(m, [this] { m->showMultiSelectToiletteur(); }); });
     layout->addWidget(m_chooseShown);
     layout->addStretch(1);
 
@@ -224,8 +223,8 @@ void MainCalendar::AppBar::buildCalendarBar()
                                QStringLiteral("previousButton"));
     connect(m_previousWeek, &QToolButton::clicked, m, [this] { m->gotoPreviousCalendar(); });
     layout->addWidget(m_previousWeek);
-    QToolButton *jump = barButton(m_calendarBar, FrameIcon::Calendar, QStringLiteral("Sauter à la date"),
-                                  QStringLiteral("jumpButton"));
+    QToolButton *jump =
+        barButton(m_calendarBar, FrameIcon::Calendar, QStringLiteral("Sauter à la date"), QStringLiteral("jumpButton"));
     connect(jump, &QToolButton::clicked, m, [this] { safeAppBarAction(m, [this] { m->showPickerJumpToDate(); }); });
     layout->addWidget(jump);
     m_nextWeek = barButton(m_calendarBar, FrameIcon::ArrowRight, QStringLiteral("Semaine suivante"),
@@ -243,9 +242,8 @@ void MainCalendar::AppBar::buildCalendarBar()
 
 void MainCalendar::AppBar::buildExpensesBar()
 {
-    m_depenses = searchBar(QStringLiteral("expensesBar"), QStringLiteral("Rechercher dépense"), [this](const QString &text) {
-        m->searchDepense = text;
-    });
+    m_depenses = searchBar(QStringLiteral("expensesBar"), QStringLiteral("Rechercher dépense"),
+                           [this](const QString &text) { m->searchDepense = text; });
     auto *layout = static_cast<QHBoxLayout *>(m_depenses.bar->layout());
     auto dateField = [this, layout](QLineEdit *field) {
         field->setParent(m_depenses.bar);
@@ -283,14 +281,16 @@ void MainCalendar::AppBar::buildBoardingBar()
     m_cancelledBadge = new CountBadge(cancelled, m_boardingBar);
     m_cancelledBadge->setObjectName(QStringLiteral("cancelledBadge"));
     layout->addWidget(m_cancelledBadge);
-    m_previousPeriod = barButton(m_boardingBar, FrameIcon::ArrowLeft, QStringLiteral("Préc."), QStringLiteral("previousButton"));
+    m_previousPeriod =
+        barButton(m_boardingBar, FrameIcon::ArrowLeft, QStringLiteral("Préc."), QStringLiteral("previousButton"));
     connect(m_previousPeriod, &QToolButton::clicked, m, [this] { m->gotoPreviousCalendar(); });
     layout->addWidget(m_previousPeriod);
-    QToolButton *jump = barButton(m_boardingBar, FrameIcon::Calendar, QStringLiteral("Sauter à la date"),
-                                  QStringLiteral("jumpButton"));
+    QToolButton *jump =
+        barButton(m_boardingBar, FrameIcon::Calendar, QStringLiteral("Sauter à la date"), QStringLiteral("jumpButton"));
     connect(jump, &QToolButton::clicked, m, [this] { safeAppBarAction(m, [this] { m->showPickerJumpToDate(); }); });
     layout->addWidget(jump);
-    m_nextPeriod = barButton(m_boardingBar, FrameIcon::ArrowRight, QStringLiteral("Suiv."), QStringLiteral("nextButton"));
+    m_nextPeriod =
+        barButton(m_boardingBar, FrameIcon::ArrowRight, QStringLiteral("Suiv."), QStringLiteral("nextButton"));
     connect(m_nextPeriod, &QToolButton::clicked, m, [this] {
         m->gotoNextCalendar();
         m->redraw();
@@ -304,28 +304,28 @@ void MainCalendar::AppBar::refresh()
     const bool landscape = isLandscape(m);
     QWidget *shown = m_empty;
     SearchBar *search = nullptr;
-    switch (m->selectedIndex) {
-    case 0:
+    switch (m->selectedTab()) {
+    case MainTab::Calendar:
         shown = m_calendarBar;
         break;
-    case 1:
+    case MainTab::Clients:
         search = &m_clients;
         break;
-    case 2:
+    case MainTab::Races:
         search = &m_races;
         break;
-    case 3:
+    case MainTab::Soins:
         search = &m_soins;
         break;
-    case 4:
+    case MainTab::Pension:
         shown = m_boardingBar;
         break;
-    case 5:
-        if (m->selectedSubPage == 6 || m->selectedSubPage == 9)
+    case MainTab::More:
+        if (m->selectedSubPage() == SubPage::Attente || m->selectedSubPage() == SubPage::Recu)
             search = &m_attenteRecu;
-        else if (m->selectedSubPage == 7)
+        else if (m->selectedSubPage() == SubPage::ModeleHoraire)
             search = &m_modeles;
-        else if (m->selectedSubPage == 8)
+        else if (m->selectedSubPage() == SubPage::Depense)
             search = &m_depenses;
         break;
     default:
@@ -335,8 +335,9 @@ void MainCalendar::AppBar::refresh()
         shown = search->bar;
         search->clear->setVisible(!search->field->text().isEmpty());
     }
-    m_attenteRecu.field->setPlaceholderText(m->selectedSubPage == 9 ? QStringLiteral("Rechercher reçu")
-                                                                     : QStringLiteral("Recherche liste d'attente"));
+    m_attenteRecu.field->setPlaceholderText(m->selectedSubPage() == SubPage::Recu
+                                                ? QStringLiteral("Rechercher reçu")
+                                                : QStringLiteral("Recherche liste d'attente"));
     if (currentWidget() != shown)
         setCurrentWidget(shown);
 
@@ -345,7 +346,7 @@ void MainCalendar::AppBar::refresh()
     m_chooseShown->setVisible(m->nomToiletteur == kTous);
     m_previousWeek->setVisible(landscape);
     m_nextWeek->setVisible(landscape);
-    m_viewMenu->setVisible(m->selectedIndex == 0);
+    m_viewMenu->setVisible(m->selectedTab() == MainTab::Calendar);
 
     m_cancelledBadge->setText(QString::number(m->nbAnnulationPension));
     m_cancelledBadge->setShowBadge(m->nbAnnulationPension > 0);
@@ -357,8 +358,8 @@ bool MainCalendar::AppBar::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m && event->type() == QEvent::Resize)
         refresh();
-    if (event->type() == QEvent::MouseButtonRelease
-        && (watched == m->dateDebutDepense || watched == m->dateFinDepense)) {
+    if (event->type() == QEvent::MouseButtonRelease &&
+        (watched == m->dateDebutDepense || watched == m->dateFinDepense)) {
         auto *field = static_cast<QLineEdit *>(watched);
         pickExpenseDate(field);
         return true;
@@ -390,7 +391,7 @@ void MainCalendar::AppBar::showGroomerMenu()
     auto *menu = new QMenu(m_groomerButton);
     menu->setObjectName(QStringLiteral("groomerMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    for (const QString &name : std::as_const(m->listToiletteur)) {
+    for (const QString &name : std::as_const(m->session().listToiletteur())) {
         QAction *action = menu->addAction(name);
         action->setData(name);
     }
@@ -437,8 +438,8 @@ void MainCalendar::jumpToDate(const QDate &date)
     selectedDate = QDateTime(date, QTime(0, 0));
     mainController->setDisplayDate(selectedDate);
     // The boarding tab moves its timeline alone.
-    if (idToiletteur == QLatin1String("1001") && selectedIndex != 4) {
-        for (qsizetype i = 0; i + 1 < listToiletteur.size() && i < listControllerToiletteur.size(); ++i) {
+    if (idToiletteur == QLatin1String("1001") && m_tab != MainTab::Pension) {
+        for (qsizetype i = 0; i + 1 < m_session.listToiletteur().size() && i < listControllerToiletteur.size(); ++i) {
             listControllerToiletteur[i]->setDisplayDate(selectedDate);
             listControllerToiletteur[i]->setSelectedDate(selectedDate);
         }
@@ -451,9 +452,12 @@ void MainCalendar::showViewMenu()
     auto *menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("viewMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    const std::pair<const char *, const char *> entries[] = {
-        {"Jour", "day"},          {"Semaine", "week"},           {"Semaine ouvrable", "workWeek"},
-        {"Mois", "month"},        {"Appliquer horaire", "horaire"}, {"Total journée $", "total"}};
+    const std::pair<const char *, const char *> entries[] = {{"Jour", "day"},
+                                                             {"Semaine", "week"},
+                                                             {"Semaine ouvrable", "workWeek"},
+                                                             {"Mois", "month"},
+                                                             {"Appliquer horaire", "horaire"},
+                                                             {"Total journée $", "total"}};
     for (const auto &[label, value] : entries) {
         QAction *action = menu->addAction(QString::fromUtf8(label));
         action->setData(QLatin1String(value));
@@ -488,7 +492,7 @@ void MainCalendar::onViewMenuSelected(const QString &value)
         }
     } else if (value == QLatin1String("horaire")) {
         menuDate = selectedDate;
-        openHorairePage(selectedDate, params);
+        openHorairePage(selectedDate, m_session.params());
     } else if (value == QLatin1String("total")) {
         const QString day = getDatePart(selectedDate);
         getStatsMessage(day, day, idToiletteur);
@@ -500,18 +504,19 @@ void MainCalendar::showMultiSelectToiletteur()
 {
     // The groomers ticked, in the order of the list.
     QList<QString> ticked;
-    for (const QString &name : std::as_const(listToiletteur)) {
+    for (const QString &name : std::as_const(m_session.listToiletteur())) {
         if (toiletteursAffiches.contains(name))
             ticked.append(name);
     }
-    auto *dialog = MultiSelectDialog<QString>::open(window(), listItemToiletteur, ticked, QStringLiteral("Toiletteurs à afficher"),
-                                                    [this](std::optional<QList<QString>> chosen) {
-                                                        if (chosen) {
-                                                            toiletteursAffiches = QSet<QString>(chosen->begin(), chosen->end());
-                                                            onSelectToiletteuse(QStringLiteral("Tous"));
-                                                        }
-                                                        redraw();
-                                                    });
+    auto *dialog =
+        MultiSelectDialog<QString>::open(window(), listItemToiletteur, ticked, QStringLiteral("Toiletteurs à afficher"),
+                                         [this](std::optional<QList<QString>> chosen) {
+                                             if (chosen) {
+                                                 toiletteursAffiches = QSet<QString>(chosen->begin(), chosen->end());
+                                                 onSelectToiletteuse(QStringLiteral("Tous"));
+                                             }
+                                             redraw();
+                                         });
     dialog->setObjectName(QStringLiteral("shownGroomersDialog"));
 }
 
@@ -541,4 +546,6 @@ void MainCalendar::fillListCaseHoraireDialog(const QString &ids, const QString &
     emit listCaseHoraireDialogRequested(ids, title, mode);
 }
 
-void MainCalendar::dismissFlushbarInfoCh() {}
+void MainCalendar::dismissFlushbarInfoCh()
+{
+}

@@ -10,10 +10,12 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-namespace {
+namespace
+{
 
 // Keeps the floating buttons in the bottom right corner of the body.
-class CornerKeeper : public QObject {
+class CornerKeeper : public QObject
+{
 public:
     CornerKeeper(QWidget *host, std::function<void()> place) : QObject(host), m_place(std::move(place))
     {
@@ -86,7 +88,7 @@ void MainCalendar::followShownTab()
 {
     if (!pensionController)
         return;
-    if (selectedIndex == 4) {
+    if (m_tab == MainTab::Pension) {
         pensionController->setView(ScheduleViewKind::Timeline);
         pensionController->setTimelineDays(pensionNbDays);
         mainController = pensionController;
@@ -99,7 +101,7 @@ void MainCalendar::refreshFrame()
 {
     followShownTab();
 
-    const int key = bodyKey(selectedIndex, selectedSubPage);
+    const int key = bodyKey(int(m_tab), int(m_subPage));
     QWidget *body = m_bodies.value(key);
     if (!body) {
         if (key == 0)

@@ -28,7 +28,8 @@
 
 #include <array>
 
-namespace {
+namespace
+{
 
 const QColor kIconColour(0x75, 0x75, 0x75);
 constexpr int kPanelWidth = 340;
@@ -37,7 +38,8 @@ constexpr double kMinFontSize = 8;
 
 // One entry of the side menu: an icon, a title (and a second line), and an
 // optional control at its end. A click anywhere outside the control chooses it.
-class MenuRow : public QAbstractButton {
+class MenuRow : public QAbstractButton
+{
 public:
     MenuRow(FrameIcon icon, const QString &title, QWidget *parent) : QAbstractButton(parent)
     {
@@ -129,13 +131,15 @@ QToolButton *dropDown(QWidget *parent, const QString &name, const QList<std::pai
 
 QString hideKeyName(int day)
 {
-    static const std::array<const char *, 7> names{"Lundi", "Mardi", "Mercredi", "Jeudi", "Vendredi", "Samedi", "Dimanche"};
+    static const std::array<const char *, 7> names{"Lundi",    "Mardi",  "Mercredi", "Jeudi",
+                                                   "Vendredi", "Samedi", "Dimanche"};
     return QStringLiteral("Cacher ") + QString::fromUtf8(names[size_t(day - 1)]);
 }
 
 } // namespace
 
-class MainCalendar::SideMenu : public QWidget {
+class MainCalendar::SideMenu : public QWidget
+{
 public:
     explicit SideMenu(MainCalendar *screen);
 
@@ -210,9 +214,8 @@ MainCalendar::SideMenu::SideMenu(MainCalendar *screen) : QWidget(screen), m(scre
     header->setStyleSheet(QStringLiteral("background: #800080; color: white; font-size: 18px; padding: 24px 16px;"));
     list->addWidget(header);
 
-    MenuRow *settings = entry(FrameIcon::Gear, QStringLiteral("Paramètres"), QStringLiteral("menuParametres"), [this] {
-        m->runWithAccess([this] { m->openParamAppPage(m->globalLicenceKey); });
-    });
+    MenuRow *settings = entry(FrameIcon::Gear, QStringLiteral("Paramètres"), QStringLiteral("menuParametres"),
+                              [this] { m->runWithAccess([this] { m->openParamAppPage(); }); });
     QToolButton *reloadSettings = smallButton(settings, FrameIcon::Refresh, QStringLiteral("reloadSettingsButton"));
     connect(reloadSettings, &QToolButton::clicked, m, [this] {
         // Said at once; the settings arrive when they do.
@@ -222,17 +225,16 @@ MainCalendar::SideMenu::SideMenu(MainCalendar *screen) : QWidget(screen), m(scre
     settings->addTrailing(reloadSettings);
     list->addWidget(settings);
 
-    list->addWidget(entry(FrameIcon::ImportExport, QStringLiteral("Export CSV (Excel)"), QStringLiteral("menuExport"), [this] {
-        m->runWithAccess([this] { m->openExportPage(m->params, m->license, m->listToiletteur, m->listIdToiletteur); });
-    }));
-    list->addWidget(entry(FrameIcon::List, QStringLiteral("Légende"), QStringLiteral("menuLegende"), [this] {
-        m->openLegendePage();
-    }));
+    list->addWidget(entry(FrameIcon::ImportExport, QStringLiteral("Export CSV (Excel)"), QStringLiteral("menuExport"),
+                          [this] { m->runWithAccess([this] { m->openExportPage(); }); }));
+    list->addWidget(entry(FrameIcon::List, QStringLiteral("Légende"), QStringLiteral("menuLegende"),
+                          [this] { m->openLegendePage(); }));
 
-    MenuRow *options = entry(FrameIcon::Brightness, QStringLiteral("Options d'affichage"), QStringLiteral("menuOptions"), [this] {
-        m->showOptions = !m->showOptions;
-        m->redraw();
-    });
+    MenuRow *options =
+        entry(FrameIcon::Brightness, QStringLiteral("Options d'affichage"), QStringLiteral("menuOptions"), [this] {
+            m->showOptions = !m->showOptions;
+            m->redraw();
+        });
     m_optionsArrow = new QLabel(options);
     m_optionsArrow->setObjectName(QStringLiteral("optionsArrow"));
     options->addTrailing(m_optionsArrow);
@@ -259,15 +261,15 @@ MainCalendar::SideMenu::SideMenu(MainCalendar *screen) : QWidget(screen), m(scre
     update->addTrailing(checkVersion);
     list->addWidget(update);
 
-    m_offline = entry(FrameIcon::WifiOff, QStringLiteral("Mode Hors ligne"), QStringLiteral("menuOffline"), [this] {
-        m->openLocalBackupPage();
-    });
+    m_offline = entry(FrameIcon::WifiOff, QStringLiteral("Mode Hors ligne"), QStringLiteral("menuOffline"),
+                      [this] { m->openLocalBackupPage(); });
     QToolButton *backup = smallButton(m_offline, FrameIcon::Save, QStringLiteral("backupButton"));
     connect(backup, &QToolButton::clicked, m, [this] { m->createLocalBackup(); });
     m_offline->addTrailing(backup);
     list->addWidget(m_offline);
 
-    list->addWidget(entry(FrameIcon::Power, QStringLiteral("Déconnexion"), QStringLiteral("menuLogout"), [this] { m->logout(); }));
+    list->addWidget(
+        entry(FrameIcon::Power, QStringLiteral("Déconnexion"), QStringLiteral("menuLogout"), [this] { m->logout(); }));
     list->addStretch(1);
     scroll->setWidget(content);
     panelLayout->addWidget(scroll);
@@ -277,7 +279,8 @@ MainCalendar::SideMenu::SideMenu(MainCalendar *screen) : QWidget(screen), m(scre
     hide();
 }
 
-MenuRow *MainCalendar::SideMenu::entry(FrameIcon icon, const QString &title, const QString &name, std::function<void()> action)
+MenuRow *MainCalendar::SideMenu::entry(FrameIcon icon, const QString &title, const QString &name,
+                                       std::function<void()> action)
 {
     auto *row = new MenuRow(icon, title, this);
     row->setObjectName(name);
@@ -319,7 +322,8 @@ void MainCalendar::SideMenu::buildOptions()
     QList<std::pair<QString, int>> scales;
     for (int minutes : {5, 10, 15, 20, 30, 60})
         scales.append({QStringLiteral("%1 min").arg(minutes), minutes});
-    echelle->addTrailing(dropDown(echelle, QStringLiteral("optEchelle"), scales, [this](int minutes) { setEchelle(minutes); }));
+    echelle->addTrailing(
+        dropDown(echelle, QStringLiteral("optEchelle"), scales, [this](int minutes) { setEchelle(minutes); }));
 
     MenuRow *font = option(FrameIcon::FontSize, QStringLiteral("Grandeur police"), QStringLiteral("optFontRow"));
     QToolButton *fontMinus = smallButton(font, FrameIcon::Minus, QStringLiteral("optFontMinus"));
@@ -342,18 +346,20 @@ void MainCalendar::SideMenu::buildOptions()
     connect(option(FrameIcon::PhotoSmall, QStringLiteral("Ajuster à l'écran"), QStringLiteral("optFitScreen")),
             &QAbstractButton::clicked, m, [this] { ajusterEcran(); });
 
-    m_infoAbrege = optionBox(FrameIcon::Notes, QStringLiteral("Infos abrégés"), QStringLiteral("optInfoAbrege"), [this](bool on) {
-        m->infoAbrege = on;
-        MainPrefs::infoAbrege.write(Preferences::shared(), on);
-        m->redraw();
-    });
-    m_groupDay = optionBox(FrameIcon::Group, QStringLiteral("Grouper RDV mode jour"), QStringLiteral("optGroupDay"), [this](bool on) {
-        m->groupRdvDay = on;
-        MainPrefs::groupRdvDay.write(Preferences::shared(), on);
-        m->redraw();
-    });
-    m_groupWeek = optionBox(FrameIcon::Group, QStringLiteral("Grouper RDV mode semaine"), QStringLiteral("optGroupWeek"),
-                            [this](bool on) {
+    m_infoAbrege =
+        optionBox(FrameIcon::Notes, QStringLiteral("Infos abrégés"), QStringLiteral("optInfoAbrege"), [this](bool on) {
+            m->infoAbrege = on;
+            MainPrefs::infoAbrege.write(Preferences::shared(), on);
+            m->redraw();
+        });
+    m_groupDay = optionBox(FrameIcon::Group, QStringLiteral("Grouper RDV mode jour"), QStringLiteral("optGroupDay"),
+                           [this](bool on) {
+                               m->groupRdvDay = on;
+                               MainPrefs::groupRdvDay.write(Preferences::shared(), on);
+                               m->redraw();
+                           });
+    m_groupWeek = optionBox(FrameIcon::Group, QStringLiteral("Grouper RDV mode semaine"),
+                            QStringLiteral("optGroupWeek"), [this](bool on) {
                                 m->groupRdvWeek = on;
                                 MainPrefs::groupRdvWeek.write(Preferences::shared(), on);
                                 m->redraw();
@@ -364,7 +370,8 @@ void MainCalendar::SideMenu::buildOptions()
                                             [this, day](bool on) { setHidden(day, on); });
     }
 
-    MenuRow *nbDays = option(FrameIcon::Clock, QStringLiteral("Pensions nb jours"), QStringLiteral("optPensionNbDaysRow"));
+    MenuRow *nbDays =
+        option(FrameIcon::Clock, QStringLiteral("Pensions nb jours"), QStringLiteral("optPensionNbDaysRow"));
     m_pensionNbDays = boldValue(nbDays, QStringLiteral("optPensionNbDaysValue"));
     nbDays->addTrailing(m_pensionNbDays);
     QList<std::pair<QString, int>> days;
@@ -376,20 +383,23 @@ void MainCalendar::SideMenu::buildOptions()
         m->redraw();
     }));
 
-    MenuRow *pensionScale = option(FrameIcon::Clock, QStringLiteral("Pensions échelle"), QStringLiteral("optPensionEchelleRow"));
+    MenuRow *pensionScale =
+        option(FrameIcon::Clock, QStringLiteral("Pensions échelle"), QStringLiteral("optPensionEchelleRow"));
     m_pensionEchelle = boldValue(pensionScale, QStringLiteral("optPensionEchelleValue"));
     pensionScale->addTrailing(m_pensionEchelle);
     const QList<std::pair<QString, int>> pensionScales{{QStringLiteral("30 min"), 30}, {QStringLiteral("1h"), 60},
                                                        {QStringLiteral("2h"), 120},    {QStringLiteral("3h"), 180},
                                                        {QStringLiteral("4h"), 240},    {QStringLiteral("5h"), 300}};
-    pensionScale->addTrailing(dropDown(pensionScale, QStringLiteral("optPensionEchelle"), pensionScales, [this](int minutes) {
-        m->pensionCellEchelle = minutes;
-        m->pensionTimeFormat = MainCalendar::pensionTimeFormatFor(minutes);
-        MainPrefs::pensionCellEchelle.write(Preferences::shared(), minutes);
-        m->redraw();
-    }));
+    pensionScale->addTrailing(
+        dropDown(pensionScale, QStringLiteral("optPensionEchelle"), pensionScales, [this](int minutes) {
+            m->pensionCellEchelle = minutes;
+            m->pensionTimeFormat = MainCalendar::pensionTimeFormatFor(minutes);
+            MainPrefs::pensionCellEchelle.write(Preferences::shared(), minutes);
+            m->redraw();
+        }));
 
-    MenuRow *width = option(FrameIcon::Width, QStringLiteral("P largeur cellule"), QStringLiteral("optPensionWidthRow"));
+    MenuRow *width =
+        option(FrameIcon::Width, QStringLiteral("P largeur cellule"), QStringLiteral("optPensionWidthRow"));
     QToolButton *widthMinus = smallButton(width, FrameIcon::Minus, QStringLiteral("optPensionWidthMinus"));
     QToolButton *widthReset = smallButton(width, FrameIcon::Width, QStringLiteral("optPensionWidthReset"));
     QToolButton *widthPlus = smallButton(width, FrameIcon::Plus, QStringLiteral("optPensionWidthPlus"));
@@ -421,9 +431,9 @@ void MainCalendar::SideMenu::buildOptions()
 
 bool *MainCalendar::SideMenu::hideFlag(int day) const
 {
-    const std::array<bool MainCalendar::*, 7> flags{&MainCalendar::hideMonday, &MainCalendar::hideTuesday,
+    const std::array<bool MainCalendar::*, 7> flags{&MainCalendar::hideMonday,    &MainCalendar::hideTuesday,
                                                     &MainCalendar::hideWednesday, &MainCalendar::hideThursday,
-                                                    &MainCalendar::hideFriday, &MainCalendar::hideSaturday,
+                                                    &MainCalendar::hideFriday,    &MainCalendar::hideSaturday,
                                                     &MainCalendar::hideSunday};
     return &(m->*flags[size_t(day - 1)]);
 }
@@ -536,7 +546,8 @@ void MainCalendar::SideMenu::resetPensionWidth()
 
 void MainCalendar::SideMenu::refresh()
 {
-    m_optionsArrow->setPixmap(frameIcon(m->showOptions ? FrameIcon::ChevronUp : FrameIcon::ChevronDown, kIconColour).pixmap(22, 22));
+    m_optionsArrow->setPixmap(
+        frameIcon(m->showOptions ? FrameIcon::ChevronUp : FrameIcon::ChevronDown, kIconColour).pixmap(22, 22));
     m_options->setVisible(m->showOptions);
     m_updateDot->setVisible(m->latestVersion != MainCalendar::appVersion());
     m_offline->setSubtitle(QStringLiteral("Dern. sauv. ") + m->savedBackup);

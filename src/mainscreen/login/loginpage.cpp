@@ -1,5 +1,7 @@
 #include "mainscreen/login/loginpage.h"
 
+#include "foundation/service/session.h"
+
 #include "foundation/ui/dialogs.h"
 #include "foundation/service/form.h"
 #include "foundation/io/links.h"
@@ -20,7 +22,8 @@
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
-namespace {
+namespace
+{
 
 QString transportTitle(ServiceError::Kind kind)
 {
@@ -112,8 +115,9 @@ LoginPage::LoginPage(const AppContext &app, QWidget *parent) : QWidget(parent), 
     auto *login = new QPushButton(QStringLiteral("Connexion"), column);
     login->setObjectName(QStringLiteral("loginButton"));
     login->setCursor(Qt::PointingHandCursor);
-    login->setStyleSheet(QStringLiteral("QPushButton { color: white; font-size: 20px; padding: 10px; border-radius: 5px;"
-                                        " background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #39C9BB, stop:1 #008080); }"));
+    login->setStyleSheet(
+        QStringLiteral("QPushButton { color: white; font-size: 20px; padding: 10px; border-radius: 5px;"
+                       " background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #39C9BB, stop:1 #008080); }"));
     form->addWidget(login);
     form->addStretch(1);
 
@@ -162,9 +166,9 @@ void LoginPage::loadSharedPref()
 void LoginPage::getData_validateLicenseKey()
 {
     setBusy(true);
-    const Form form{{QStringLiteral("license"), QString()},
-                    {QStringLiteral("username"), usernameController->text()},
-                    {QStringLiteral("password"), passwordController->text()}};
+    // No key yet: the credentials are what this request checks.
+    const Form form = Session(QString()).form({{QStringLiteral("username"), usernameController->text()},
+                                               {QStringLiteral("password"), passwordController->text()}});
     m_app.webService->post(
         QStringLiteral("validateLicenseKeyAndOptions.php"), form, this,
         [this](const ServiceReply &reply) {
@@ -172,7 +176,8 @@ void LoginPage::getData_validateLicenseKey()
             const Result<QString> text = textReply(reply);
             if (!text) {
                 const ServiceError &error = text.error();
-                showSimpleAlert(this, transportTitle(error.kind), error.text, QStringLiteral("Fermer"), QColor(dialogRed));
+                showSimpleAlert(this, transportTitle(error.kind), error.text, QStringLiteral("Fermer"),
+                                QColor(dialogRed));
                 return;
             }
             // A failing service is no wrong password: its error pages may
@@ -225,8 +230,8 @@ void LoginPage::forgotPassword()
 {
     const QString email = usernameController->text();
     if (email.isEmpty()) {
-        showSimpleAlert(this, QStringLiteral("champ obligatoire"), QStringLiteral("Courriel non défini"), QStringLiteral("OK"),
-                        QColor(dialogPurple));
+        showSimpleAlert(this, QStringLiteral("champ obligatoire"), QStringLiteral("Courriel non défini"),
+                        QStringLiteral("OK"), QColor(dialogPurple));
         return;
     }
     envoyerEmailMdp(email);
@@ -234,10 +239,12 @@ void LoginPage::forgotPassword()
 
 QString LoginPage::recoveryMailHtml(const QString &password, const QUrl &brandImage)
 {
-    return QStringLiteral("Bonjour") + QStringLiteral(",<br><br>") + QStringLiteral("Votre mot de passe Brevane est: ")
-           + QStringLiteral("<u><b><br>") + password.toHtmlEscaped() + QStringLiteral("</u></b><br><br><i>")
-           + QStringLiteral("L'équipe") + QStringLiteral("</i><br>")
-           + QStringLiteral("<img src=\"%1\" height=\"45\">").arg(brandImage.toString(QUrl::FullyEncoded).toHtmlEscaped());
+    return QStringLiteral("Bonjour") + QStringLiteral(",<br><br>") +
+           QStringLiteral("Votre mot de passe Brevane est: ") + QStringLiteral("<u><b><br>") +
+           password.toHtmlEscaped() + QStringLiteral("</u></b><br><br><i>") + QStringLiteral("L'équipe") +
+           QStringLiteral("</i><br>") +
+           QStringLiteral("<img src=\"%1\" height=\"45\">")
+               .arg(brandImage.toString(QUrl::FullyEncoded).toHtmlEscaped());
 }
 
 void LoginPage::envoyerEmailMdp(const QString &email)
@@ -248,7 +255,8 @@ void LoginPage::envoyerEmailMdp(const QString &email)
         QString message = QStringLiteral("Le mot de passe n'a pas pu être envoyé à \n") + email;
         if (!why.isEmpty())
             message += QStringLiteral("\n") + why;
-        showSimpleAlert(this, QStringLiteral("Mot de passe oublié"), message, QStringLiteral("OK"), QColor(dialogPurple));
+        showSimpleAlert(this, QStringLiteral("Mot de passe oublié"), message, QStringLiteral("OK"),
+                        QColor(dialogPurple));
     };
     const Form form{{QStringLiteral("courriel"), email},
                     {QStringLiteral("key"), m_app.settings.recoveryKey},
@@ -263,15 +271,17 @@ void LoginPage::envoyerEmailMdp(const QString &email)
             const std::optional<QString> password = tildeField(splitTilde(*text), 1);
             if (replyError(*text) || !password)
                 return notSent(QString());
-            m_app.sendRecoveryMail(recoveryMailHtml(*password, m_app.settings.brandImageUrl), email, this,
-                                   [this, email, notSent](const SmtpOutcome &outcome) {
-                                       if (!outcome.ok)
-                                           return notSent(outcome.error);
-                                       setBusy(false);
-                                       showSimpleAlert(this, QStringLiteral("Mot de passe oublié"),
-                                                       QStringLiteral("Le mot de passe correspondant à ce courriel a été envoyé à \n") + email,
-                                                       QStringLiteral("OK"), QColor(dialogPurple));
-                                   });
+            m_app.sendRecoveryMail(
+                recoveryMailHtml(*password, m_app.settings.brandImageUrl), email, this,
+                [this, email, notSent](const SmtpOutcome &outcome) {
+                    if (!outcome.ok)
+                        return notSent(outcome.error);
+                    setBusy(false);
+                    showSimpleAlert(this, QStringLiteral("Mot de passe oublié"),
+                                    QStringLiteral("Le mot de passe correspondant à ce courriel a été envoyé à \n") +
+                                        email,
+                                    QStringLiteral("OK"), QColor(dialogPurple));
+                });
         },
         m_app.loginTimeoutMs);
 }

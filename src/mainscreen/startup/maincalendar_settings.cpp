@@ -17,7 +17,7 @@
 
 void MainCalendar::getParamApp()
 {
-    post(QStringLiteral("getParam_V10.php"), Form{{QStringLiteral("license"), license}}, [this](const ServiceReply &reply) {
+    post(QStringLiteral("getParam_V10.php"), m_session.form(), [this](const ServiceReply &reply) {
         const auto records = lenientLoad<ParamAppInfo>(reply);
         if (!records) {
             qWarning().noquote() << QStringLiteral("Paramètres: %1").arg(records.errorText());
@@ -32,24 +32,27 @@ void MainCalendar::getParamApp()
             afterImages();
             return;
         }
-        params = records->first();
-        saveImageFromUrl(QUrl(params.urlLogo), QStringLiteral("logo.jpg"), this, [this, afterImages](const QString &) {
-            saveImageFromUrl(m_app.settings.brandImageUrl, QStringLiteral("brevane.png"), this,
-                             [afterImages](const QString &) { afterImages(); });
-        });
+        m_session.setParams(records->first());
+        saveImageFromUrl(QUrl(m_session.params().urlLogo), QStringLiteral("logo.jpg"), this,
+                         [this, afterImages](const QString &) {
+                             saveImageFromUrl(m_app.settings.brandImageUrl, QStringLiteral("brevane.png"), this,
+                                              [afterImages](const QString &) { afterImages(); });
+                         });
     });
 }
 
 void MainCalendar::createLocalBackup()
 {
-    const QString groomer = typeCompte == QLatin1String("single") ? idToiletteurSession : QStringLiteral("1001");
+    const QString groomer =
+        m_session.typeCompte() == QLatin1String("single") ? m_session.idToiletteurSession() : QStringLiteral("1001");
     const QDateTime now = m_app.clock->now();
-    const Form form{{QStringLiteral("license"), license},
-                    {QStringLiteral("idToiletteur"), groomer},
-                    {QStringLiteral("dateDebut"), getDatePart(now)},
-                    {QStringLiteral("dateFin"), getDatePart(now.addSecs(7 * 24 * 3600))}};
+    const Form form = m_session.form({{QStringLiteral("idToiletteur"), groomer},
+                                      {QStringLiteral("dateDebut"), getDatePart(now)},
+                                      {QStringLiteral("dateFin"), getDatePart(now.addSecs(7 * 24 * 3600))}});
     post(QStringLiteral("getCaseHoraireByToiletteurV14_localBackup.php"), form, [this](const ServiceReply &reply) {
-        auto fail = [](const QString &why) { qWarning().noquote() << QStringLiteral("createLocalBackup error: %1").arg(why); };
+        auto fail = [](const QString &why) {
+            qWarning().noquote() << QStringLiteral("createLocalBackup error: %1").arg(why);
+        };
         if (reply.failed())
             return fail(reply.failure->text);
         if (reply.status != 200)
@@ -70,9 +73,9 @@ void MainCalendar::createLocalBackup()
 void MainCalendar::writeLocalBackup(const QString &text)
 {
     const std::optional<QString> path = localDataFile(QStringLiteral("localBackup.json"));
-    const Result<bool> written =
-        path ? writeFileBytes(*path, text.toUtf8())
-             : Result<bool>(ServiceError::make(ServiceError::Kind::Transport, QStringLiteral("dossier local introuvable")));
+    const Result<bool> written = path ? writeFileBytes(*path, text.toUtf8())
+                                      : Result<bool>(ServiceError::make(ServiceError::Kind::Transport,
+                                                                        QStringLiteral("dossier local introuvable")));
     if (!written) {
         qWarning().noquote() << QStringLiteral("createLocalBackup error: %1").arg(written.errorText());
         return;
@@ -88,11 +91,12 @@ bool MainCalendar::setCalendarParam(bool allGroomers)
     const QDateTime now = m_app.clock->now();
     double first = 7;
     double last = 20;
-    if (!params.isEmpty()) {
-        const Result<double> opening = strTimeFloatFormat(params.hreOuverture, now);
-        const Result<double> closing = strTimeFloatFormat(params.hreFermeture, now);
+    if (!m_session.params().isEmpty()) {
+        const Result<double> opening = strTimeFloatFormat(m_session.params().hreOuverture, now);
+        const Result<double> closing = strTimeFloatFormat(m_session.params().hreFermeture, now);
         if (!opening || !closing) {
-            qWarning().noquote() << QStringLiteral("Heures d'ouverture illisibles: %1").arg(opening ? closing.errorText() : opening.errorText());
+            qWarning().noquote() << QStringLiteral("Heures d'ouverture illisibles: %1")
+                                        .arg(opening ? closing.errorText() : opening.errorText());
             return false;
         }
         first = std::floor(*opening - 0.5);

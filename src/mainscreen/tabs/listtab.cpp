@@ -142,8 +142,8 @@ ListTab::ListTab(MainCalendar *main, int index, QWidget *parent)
 bool ListTab::isShownTab() const
 {
     if (m_index <= 3)
-        return m_main->selectedIndex == m_index;
-    return m_main->selectedIndex == 5 && m_main->selectedSubPage == m_index;
+        return m_main->shownIndex() == m_index;
+    return m_main->shownIndex() == m_index;
 }
 
 bool ListTab::isWaiting() const

@@ -127,11 +127,10 @@ void ClientsTab::followState()
 
 ListTab::Request ClientsTab::request() const
 {
-    return {
-        QStringLiteral("searchClientV1.php"),
-        Form{{QStringLiteral("license"), m_main->license},
-             {QStringLiteral("search"), removeAccent(m_main->searchClient)},
-             {QStringLiteral("actif"), m_main->afficherClientsInactifs ? QStringLiteral("0") : QStringLiteral("1")}}};
+    return {QStringLiteral("searchClientV1.php"),
+            m_main->session().form({{QStringLiteral("search"), removeAccent(m_main->searchClient)},
+                                    {QStringLiteral("actif"),
+                                     m_main->afficherClientsInactifs ? QStringLiteral("0") : QStringLiteral("1")}})};
 }
 
 Result<bool> ClientsTab::readReply(const ServiceReply &reply, const Form &form, bool show)
@@ -149,7 +148,7 @@ QList<Tile> ClientsTab::tiles() const
 
 void ClientsTab::tileClicked(int row)
 {
-    m_main->openClientPage(m_shown.at(row).idClient, m_main->params);
+    m_main->openClientPage(m_shown.at(row).idClient, m_main->session().params());
 }
 
 void ClientsTab::buttonClicked(int row, const QString &id, const QRect &rect)
@@ -185,8 +184,7 @@ RacesTab::RacesTab(MainCalendar *main, QWidget *parent) : ListTab(main, 2, paren
 
 ListTab::Request RacesTab::request() const
 {
-    return {QStringLiteral("searchRace.php"),
-            Form{{QStringLiteral("license"), m_main->license}, {QStringLiteral("search"), m_main->searchRace}}};
+    return {QStringLiteral("searchRace.php"), m_main->session().form({{QStringLiteral("search"), m_main->searchRace}})};
 }
 
 Result<bool> RacesTab::readReply(const ServiceReply &reply, const Form &, bool show)
@@ -223,7 +221,7 @@ void SoinsTab::followState()
 ListTab::Request SoinsTab::request() const
 {
     return {QStringLiteral("searchSoinsV1.php"),
-            Form{{QStringLiteral("license"), m_main->license}, {QStringLiteral("search"), m_main->searchSoins}}};
+            m_main->session().form({{QStringLiteral("search"), m_main->searchSoins}})};
 }
 
 bool SoinsTab::answerWithoutRequest()

@@ -142,7 +142,7 @@ void AttenteTab::openFilterMenu()
     auto *menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("attenteFilterMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    for (const QString &name : m_main->listToiletteur)
+    for (const QString &name : m_main->session().listToiletteur())
         menu->addAction(name)->setData(name);
     MainCalendar *main = m_main;
     connect(menu, &QMenu::triggered, this,
@@ -152,9 +152,9 @@ void AttenteTab::openFilterMenu()
 
 ListTab::Request AttenteTab::request() const
 {
-    return {QStringLiteral("searchAttenteV2.php"), Form{{QStringLiteral("license"), m_main->license},
-                                                        {QStringLiteral("search"), m_main->searchAttente},
-                                                        {QStringLiteral("idToiletteur"), m_main->idToiletteurAttente}}};
+    return {QStringLiteral("searchAttenteV2.php"),
+            m_main->session().form({{QStringLiteral("search"), m_main->searchAttente},
+                                    {QStringLiteral("idToiletteur"), m_main->idToiletteurAttente}})};
 }
 
 Result<bool> AttenteTab::readReply(const ServiceReply &reply, const Form &form, bool show)
@@ -179,8 +179,9 @@ QList<Tile> AttenteTab::tiles() const
 void AttenteTab::tileClicked(int row)
 {
     const AttenteInfo &a = m_shown.at(row);
-    m_main->openAttentePage(a.idAttente, m_main->listClientInfo, m_main->listToiletteur, m_main->listIdToiletteur,
-                            m_main->idToiletteur, m_main->idToiletteurSession, m_main->params, a.idCase);
+    m_main->openAttentePage(a.idAttente, m_main->listClientInfo, m_main->session().listToiletteur(),
+                            m_main->session().listIdToiletteur(), m_main->idToiletteur,
+                            m_main->session().idToiletteurSession(), m_main->session().params(), a.idCase);
 }
 
 void AttenteTab::buttonClicked(int row, const QString &id, const QRect &rect)
@@ -206,11 +207,11 @@ void AttenteTab::buttonClicked(int row, const QString &id, const QRect &rect)
         else if (value == QLatin1String("itineraire"))
             showDirection(a.adresse, main->mapApp, main);
         else if (value == QLatin1String("ficheClient"))
-            main->openClientPage(a.idClient, main->params);
+            main->openClientPage(a.idClient, main->session().params());
         else if (value == QLatin1String("ficheAnimal"))
-            main->openAnimalPage(a.idAnimal, a.idClient, main->listToiletteur, main->params);
+            main->openAnimalPage(a.idAnimal, a.idClient, main->session().listToiletteur(), main->session().params());
         else if (value == QLatin1String("delete"))
-            main->deleteAttenteConfirm(a.idAttente, main->globalLicenceKey);
+            main->deleteAttenteConfirm(a.idAttente);
     });
 }
 
@@ -223,8 +224,8 @@ ModeleHoraireTab::ModeleHoraireTab(MainCalendar *main, QWidget *parent) : ListTa
 
 ListTab::Request ModeleHoraireTab::request() const
 {
-    return {QStringLiteral("searchModeleHoraire.php"), Form{{QStringLiteral("license"), m_main->license},
-                                                            {QStringLiteral("search"), m_main->searchModeleHoraire}}};
+    return {QStringLiteral("searchModeleHoraire.php"),
+            m_main->session().form({{QStringLiteral("search"), m_main->searchModeleHoraire}})};
 }
 
 Result<bool> ModeleHoraireTab::readReply(const ServiceReply &reply, const Form &, bool show)
@@ -239,8 +240,8 @@ QList<Tile> ModeleHoraireTab::tiles() const
 
 void ModeleHoraireTab::tileClicked(int row)
 {
-    m_main->openModeleHorairePage(m_shown.at(row).idModeleHoraire, m_main->listToiletteur, m_main->listIdToiletteur,
-                                  m_main->nomToiletteur);
+    m_main->openModeleHorairePage(m_shown.at(row).idModeleHoraire, m_main->session().listToiletteur(),
+                                  m_main->session().listIdToiletteur(), m_main->nomToiletteur);
 }
 
 void ModeleHoraireTab::buttonClicked(int row, const QString &id, const QRect &)
@@ -259,10 +260,9 @@ DepenseTab::DepenseTab(MainCalendar *main, QWidget *parent) : ListTab(main, 8, p
 ListTab::Request DepenseTab::request() const
 {
     return {QStringLiteral("searchDepense_V1.php"),
-            Form{{QStringLiteral("license"), m_main->license},
-                 {QStringLiteral("search"), m_main->searchDepense},
-                 {QStringLiteral("dateDebut"), fieldText(m_main->dateDebutDepense)},
-                 {QStringLiteral("dateFin"), fieldText(m_main->dateFinDepense)}}};
+            m_main->session().form({{QStringLiteral("search"), m_main->searchDepense},
+                                    {QStringLiteral("dateDebut"), fieldText(m_main->dateDebutDepense)},
+                                    {QStringLiteral("dateFin"), fieldText(m_main->dateFinDepense)}})};
 }
 
 Result<bool> DepenseTab::readReply(const ServiceReply &reply, const Form &, bool show)
@@ -277,7 +277,7 @@ QList<Tile> DepenseTab::tiles() const
 
 void DepenseTab::tileClicked(int row)
 {
-    m_main->openDepensePage(m_shown.at(row).idDepense, m_main->params);
+    m_main->openDepensePage(m_shown.at(row).idDepense, m_main->session().params());
 }
 
 void DepenseTab::buttonClicked(int row, const QString &id, const QRect &)
@@ -296,7 +296,7 @@ RecuTab::RecuTab(MainCalendar *main, QWidget *parent) : ListTab(main, 9, parent)
 ListTab::Request RecuTab::request() const
 {
     return {QStringLiteral("getCaseHoraireRecuV1.php"),
-            Form{{QStringLiteral("license"), m_main->license}, {QStringLiteral("search"), m_main->searchRecu}}};
+            m_main->session().form({{QStringLiteral("search"), m_main->searchRecu}})};
 }
 
 Result<bool> RecuTab::readReply(const ServiceReply &reply, const Form &, bool show)
@@ -313,10 +313,11 @@ void RecuTab::tileClicked(int row)
 {
     const CaseHoraire &r = m_shown.at(row);
     const AnimalClientInfo &chosen = m_main->selectedAnimalClientInfo;
-    m_main->openCaseHorairePage(r.idCaseHoraire, m_main->listClientInfo, m_main->listToiletteur,
-                                m_main->listIdToiletteur, m_main->idToiletteur, m_main->idToiletteurSession,
-                                m_main->selectedDate, m_main->params, QStringLiteral("0"), chosen.idClient,
-                                chosen.nomAnimal, m_main->codeSoins);
+    m_main->openCaseHorairePage(r.idCaseHoraire, m_main->listClientInfo, m_main->session().listToiletteur(),
+                                m_main->session().listIdToiletteur(), m_main->idToiletteur,
+                                m_main->session().idToiletteurSession(), m_main->selectedDate,
+                                m_main->session().params(), QStringLiteral("0"), chosen.idClient, chosen.nomAnimal,
+                                m_main->codeSoins);
 }
 
 void RecuTab::buttonClicked(int row, const QString &id, const QRect &)

@@ -62,29 +62,28 @@ void postDeletion(MainCalendar *main, const QString &script, const Form &form, b
 
 void MainCalendar::onSelectAttenteToiletteurFilter(const QString &name)
 {
-    const int position = findInArrayString(listToiletteur, name);
-    if (position < 0 || position >= listIdToiletteur.size())
+    const int position = findInArrayString(m_session.listToiletteur(), name);
+    if (position < 0 || position >= m_session.listIdToiletteur().size())
         return;
     nomToiletteurAttente = name;
-    idToiletteurAttente = listIdToiletteur.at(position);
+    idToiletteurAttente = m_session.listIdToiletteur().at(position);
     redraw();
 }
 
-void MainCalendar::deleteAttenteConfirm(const QString &idAttente, const QString &key)
+void MainCalendar::deleteAttenteConfirm(const QString &idAttente)
 {
     QPointer<MainCalendar> guard(this);
     showDoubleActionDialog(this, QStringLiteral("Supprimer ce client de la liste d'attente"), QString(), QString(),
-                           QStringLiteral("annuler"), {}, QStringLiteral("SUPPRIMER"), [guard, idAttente, key] {
+                           QStringLiteral("annuler"), {}, QStringLiteral("SUPPRIMER"), [guard, idAttente] {
                                if (guard)
-                                   guard->deleteAttente(idAttente, key);
+                                   guard->deleteAttente(idAttente);
                            });
 }
 
-void MainCalendar::deleteAttente(const QString &idAttente, const QString &key)
+void MainCalendar::deleteAttente(const QString &idAttente)
 {
-    postDeletion(this, QStringLiteral("deleteAttente.php"),
-                 Form{{QStringLiteral("license"), key}, {QStringLiteral("idAttente"), idAttente}}, replyErreur,
-                 QStringLiteral("Supprimé"), [this] { getNbListeAttente(); });
+    postDeletion(this, QStringLiteral("deleteAttente.php"), m_session.form({{QStringLiteral("idAttente"), idAttente}}),
+                 replyErreur, QStringLiteral("Supprimé"), [this] { getNbListeAttente(); });
 }
 
 void MainCalendar::onClickDeleteModeleHoraire(const QString &idModeleHoraire)
@@ -102,8 +101,7 @@ void MainCalendar::deleteModeleHoraire(const QString &idModeleHoraire)
 {
     // Nothing is said on success: the template leaves the list.
     postDeletion(this, QStringLiteral("deleteModeleHoraire.php"),
-                 Form{{QStringLiteral("license"), license}, {QStringLiteral("idModeleHoraire"), idModeleHoraire}},
-                 replyError, QString());
+                 m_session.form({{QStringLiteral("idModeleHoraire"), idModeleHoraire}}), replyError, QString());
 }
 
 void MainCalendar::deleteDepenseConfirm(const QString &idDepense)
@@ -118,9 +116,8 @@ void MainCalendar::deleteDepenseConfirm(const QString &idDepense)
 
 void MainCalendar::deleteDepense(const QString &idDepense)
 {
-    postDeletion(this, QStringLiteral("deleteDepense.php"),
-                 Form{{QStringLiteral("license"), license}, {QStringLiteral("idDepense"), idDepense}}, replyErreur,
-                 QStringLiteral("Supprimé"));
+    postDeletion(this, QStringLiteral("deleteDepense.php"), m_session.form({{QStringLiteral("idDepense"), idDepense}}),
+                 replyErreur, QStringLiteral("Supprimé"));
 }
 
 // --- Client merge ----------------------------------------------------------------
@@ -201,9 +198,8 @@ void MainCalendar::mergeClient(const QString &idClientToKeep, const QString &idC
         return;
     }
     const QString script = QStringLiteral("mergeClient.php");
-    const Form form{{QStringLiteral("license"), license},
-                    {QStringLiteral("idClientToKeep"), idClientToKeep},
-                    {QStringLiteral("idClientToDelete"), idClientToDelete}};
+    const Form form = m_session.form(
+        {{QStringLiteral("idClientToKeep"), idClientToKeep}, {QStringLiteral("idClientToDelete"), idClientToDelete}});
     post(script, form, [this, script](const ServiceReply &reply) {
         const std::optional<QString> text = replyText(this, script, reply);
         if (!text)
@@ -235,10 +231,9 @@ void MainCalendar::updateSoinsOrdre(int oldIndex, int dropIndex)
     for (const SoinsInfo &soins : listSoinsInfo)
         order += soins.idSoins + QLatin1Char(';');
     const QString script = QStringLiteral("updateSoinsOrdre.php");
-    const Form form{{QStringLiteral("license"), license},
-                    {QStringLiteral("idSoinsOrdre"), order},
-                    {QStringLiteral("oldIdx"), QString::number(oldIndex)},
-                    {QStringLiteral("newIdx"), QString::number(newIndex)}};
+    const Form form = m_session.form({{QStringLiteral("idSoinsOrdre"), order},
+                                      {QStringLiteral("oldIdx"), QString::number(oldIndex)},
+                                      {QStringLiteral("newIdx"), QString::number(newIndex)}});
     post(script, form, [this, script](const ServiceReply &reply) {
         const std::optional<QString> text = replyText(this, script, reply);
         if (text && replyErreur(*text))

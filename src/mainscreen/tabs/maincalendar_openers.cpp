@@ -6,8 +6,8 @@
 #include "mainscreen/maincalendar.h"
 
 #include "foundation/ui/dialogs.h"
-#include "platform/navigation/navigator.h"
-#include "foundation/ui/pageplaceholder.h"
+#include "foundation/shell/pageargs.h"
+#include "foundation/text/fixedwords.h"
 #include "foundation/service/replycheck.h"
 #include "foundation/ui/toast.h"
 #include "foundation/text/utils_time.h"
@@ -19,61 +19,38 @@ namespace
 
 bool isSaved(const std::optional<QString> &result)
 {
-    return result && *result == QLatin1String("saved");
-}
-
-template <class Args>
-QWidget *makePage(const std::function<QWidget *(const Args &)> &maker, const Args &args, const QString &title)
-{
-    QWidget *page = maker ? maker(args) : nullptr;
-    return page ? page : new PagePlaceholder(title);
+    return result && *result == FixedWords::saved();
 }
 
 } // namespace
 
-void MainCalendar::pushPage(QWidget *page, std::function<void(std::optional<QString>)> onClosed)
+void MainCalendar::openParamAppPage()
 {
-    Navigator *navigator = Navigator::of(this);
-    if (!navigator) {
-        delete page;
-        return;
-    }
-    QPointer<MainCalendar> guard(this);
-    navigator->push(page, [guard, onClosed = std::move(onClosed)](std::optional<QString> result) {
-        if (guard && onClosed)
-            onClosed(result);
+    m_app.pages.open(this, m_session, ParamAppPageArgs{}, [this](std::optional<QString> result) {
+        if (!isSaved(result))
+            return;
+        textToast(this, QStringLiteral("sauvegardé"));
+        redraw();
+        getParamApp();
     });
-}
-
-void MainCalendar::openParamAppPage(const QString &key)
-{
-    pushPage(makePage(m_app.pages.paramApp, ParamAppPageArgs{key}, QStringLiteral("Paramètres")),
-             [this](std::optional<QString> result) {
-                 if (!isSaved(result))
-                     return;
-                 textToast(this, QStringLiteral("sauvegardé"));
-                 redraw();
-                 getParamApp();
-             });
 }
 
 void MainCalendar::openModeleHorairePage(const QString &idModeleHoraire, const QStringList &names,
                                          const QStringList &ids, const QString &nom)
 {
-    const ModeleHorairePageArgs args{globalLicenceKey, ids, names, nom, idModeleHoraire, params};
-    pushPage(makePage(m_app.pages.modeleHoraire, args, QStringLiteral("Modèle horaire")),
-             [this](std::optional<QString> result) {
-                 if (!isSaved(result))
-                     return;
-                 textToast(this, QStringLiteral("sauvegardé"));
-                 reloadShownList();
-             });
+    const ModeleHorairePageArgs args{ids, names, nom, idModeleHoraire, m_session.params()};
+    m_app.pages.open(this, m_session, args, [this](std::optional<QString> result) {
+        if (!isSaved(result))
+            return;
+        textToast(this, QStringLiteral("sauvegardé"));
+        reloadShownList();
+    });
 }
 
 void MainCalendar::openSoinsPage(const QString &idSoins, const QString &codeSoins, const QString &nomEspece)
 {
-    const SoinsPageArgs args{idSoins, globalLicenceKey, codeSoins, nomEspece};
-    pushPage(makePage(m_app.pages.soins, args, QStringLiteral("Soin")), [this](std::optional<QString> result) {
+    const SoinsPageArgs args{idSoins, codeSoins, nomEspece};
+    m_app.pages.open(this, m_session, args, [this](std::optional<QString> result) {
         if (isSaved(result))
             textToast(this, QStringLiteral("sauvegardé"));
         reloadShownList();
@@ -82,19 +59,7 @@ void MainCalendar::openSoinsPage(const QString &idSoins, const QString &codeSoin
 
 void MainCalendar::openRacePage(const QString &idRace)
 {
-    pushPage(makePage(m_app.pages.race, RacePageArgs{idRace, globalLicenceKey}, QStringLiteral("Race")),
-             [this](std::optional<QString> result) {
-                 if (!isSaved(result))
-                     return;
-                 textToast(this, QStringLiteral("sauvegardé"));
-                 reloadShownList();
-             });
-}
-
-void MainCalendar::openDepensePage(const QString &idDepense, const ParamAppInfo &settings)
-{
-    const DepensePageArgs args{idDepense, globalLicenceKey, settings};
-    pushPage(makePage(m_app.pages.depense, args, QStringLiteral("Dépense")), [this](std::optional<QString> result) {
+    m_app.pages.open(this, m_session, RacePageArgs{idRace}, [this](std::optional<QString> result) {
         if (!isSaved(result))
             return;
         textToast(this, QStringLiteral("sauvegardé"));
@@ -102,28 +67,30 @@ void MainCalendar::openDepensePage(const QString &idDepense, const ParamAppInfo 
     });
 }
 
-void MainCalendar::openExportPage(const ParamAppInfo &settings, const QString &key, const QStringList &names,
-                                  const QStringList &ids)
+void MainCalendar::openDepensePage(const QString &idDepense, const ParamAppInfo &settings)
 {
-    const ExportPageArgs args{key, ids, names, settings};
-    pushPage(makePage(m_app.pages.exportPage, args, QStringLiteral("Export CSV (Excel)")), {});
+    const DepensePageArgs args{idDepense, settings};
+    m_app.pages.open(this, m_session, args, [this](std::optional<QString> result) {
+        if (!isSaved(result))
+            return;
+        textToast(this, QStringLiteral("sauvegardé"));
+        reloadShownList();
+    });
+}
+
+void MainCalendar::openExportPage()
+{
+    const ExportPageArgs args{m_session.listIdToiletteur(), m_session.listToiletteur(), m_session.params()};
+    m_app.pages.open(this, m_session, args);
 }
 
 void MainCalendar::openClientPage(const QString &idClient, const ParamAppInfo &settings)
 {
-    const ClientPageArgs args{idClient,
-                              globalLicenceKey,
-                              typeCompte,
-                              listToiletteur,
-                              listIdToiletteur,
-                              listPrenomToiletteurPension,
-                              listIdToiletteurPension,
-                              settings};
-    pushPage(makePage(m_app.pages.client, args, QStringLiteral("Client")), [this](std::optional<QString> result) {
+    m_app.pages.open(this, m_session, ClientPageArgs{idClient, settings}, [this](std::optional<QString> result) {
         if (!isSaved(result))
             return;
         textToast(this, QStringLiteral("sauvegardé"));
-        if (selectedIndex == 0)
+        if (m_tab == MainTab::Calendar)
             reloadCalendar();
         reloadShownList();
     });
@@ -132,12 +99,12 @@ void MainCalendar::openClientPage(const QString &idClient, const ParamAppInfo &s
 void MainCalendar::openAnimalPage(const QString &idAnimal, const QString &idClient, const QStringList &names,
                                   const ParamAppInfo &settings)
 {
-    const AnimalPageArgs args{idAnimal, idClient, names, settings, globalLicenceKey};
-    pushPage(makePage(m_app.pages.animal, args, QStringLiteral("Animal")), [this](std::optional<QString> result) {
+    const AnimalPageArgs args{idAnimal, idClient, names, settings};
+    m_app.pages.open(this, m_session, args, [this](std::optional<QString> result) {
         if (!isSaved(result))
             return;
         textToast(this, QStringLiteral("sauvegardé"));
-        if (selectedIndex == 0)
+        if (m_tab == MainTab::Calendar)
             getData_fillCaseHoraire(getDatePart(dateDebut), idToiletteur);
         reloadShownList();
     });
@@ -147,16 +114,14 @@ void MainCalendar::openAttentePage(const QString &idAttente, const QList<ClientI
                                    const QStringList &ids, const QString &groomer, const QString &session,
                                    const ParamAppInfo &settings, const QString &idCaseHoraire)
 {
-    const AttentePageArgs args{idAttente, clients,       names,           ids, groomer, session,
-                               settings,  idCaseHoraire, globalLicenceKey};
-    pushPage(makePage(m_app.pages.attente, args, QStringLiteral("Liste d'attente")),
-             [this](std::optional<QString> result) {
-                 if (!isSaved(result))
-                     return;
-                 textToast(this, QStringLiteral("sauvegardé"));
-                 getNbListeAttente();
-                 reloadShownList();
-             });
+    const AttentePageArgs args{idAttente, clients, names, ids, groomer, session, settings, idCaseHoraire};
+    m_app.pages.open(this, m_session, args, [this](std::optional<QString> result) {
+        if (!isSaved(result))
+            return;
+        textToast(this, QStringLiteral("sauvegardé"));
+        getNbListeAttente();
+        reloadShownList();
+    });
 }
 
 void MainCalendar::openCaseHorairePage(const QString &idCaseHoraire, const QList<ClientInfo> &clients,
@@ -165,73 +130,70 @@ void MainCalendar::openCaseHorairePage(const QString &idCaseHoraire, const QList
                                        const QString &idAttente, const QString &idClient, const QString &nomAnimal,
                                        const QString &codeSoinsChosen)
 {
-    const CaseHorairePageArgs args{idCaseHoraire, clients,         names,           ids,       groomer,
-                                   session,       start,           settings,        idAttente, idClient,
-                                   nomAnimal,     codeSoinsChosen, globalLicenceKey};
-    pushPage(makePage(m_app.pages.caseHoraire, args, QStringLiteral("Rendez-vous")),
-             [this](std::optional<QString> result) {
-                 if (result && *result == QLatin1String("cancel")) {
-                     dismissFlushbarInfoCh();
-                     return;
-                 }
-                 if (!result || !result->contains(QLatin1String("saved")))
-                     return;
-                 textToast(this, QStringLiteral("sauvegardé"));
-                 // "saved~" and the save reply, then "~no" or "~updateAttente".
-                 const QStringList items = splitTilde(*result);
-                 const bool updateAttente = items.size() > 6 && items.at(6).trimmed() == QLatin1String("updateAttente");
-                 if (selectedIndex == 0)
-                     reloadCalendar();
-                 else if (selectedIndex == 4)
-                     reloadPension();
-                 dismissFlushbarInfoCh();
-                 if (updateAttente)
-                     getNbListeAttente();
-                 reloadShownList();
-             });
+    const CaseHorairePageArgs args{idCaseHoraire, clients,  names,     ids,      groomer,   session,
+                                   start,         settings, idAttente, idClient, nomAnimal, codeSoinsChosen};
+    m_app.pages.open(this, m_session, args, [this](std::optional<QString> result) {
+        if (result && *result == FixedWords::cancel()) {
+            dismissFlushbarInfoCh();
+            return;
+        }
+        if (!result || !result->contains(FixedWords::saved()))
+            return;
+        textToast(this, QStringLiteral("sauvegardé"));
+        // "saved~" and the save reply, then "~no" or "~updateAttente".
+        const QStringList items = splitTilde(*result);
+        const bool updateAttente = items.size() > 6 && items.at(6).trimmed() == QLatin1String("updateAttente");
+        if (m_tab == MainTab::Calendar)
+            reloadCalendar();
+        else if (m_tab == MainTab::Pension)
+            reloadPension();
+        dismissFlushbarInfoCh();
+        if (updateAttente)
+            getNbListeAttente();
+        reloadShownList();
+    });
 }
 
 void MainCalendar::openHorairePage(const QDateTime &date, const ParamAppInfo &settings)
 {
-    QStringList names = listToiletteur;
-    QStringList ids = listIdToiletteur;
-    if (selectedIndex == 4) {
-        names = listPrenomToiletteurPension;
-        names.append(QStringLiteral("Tous"));
-        ids = listIdToiletteurPension;
-        ids.append(QStringLiteral("1002"));
+    QStringList names = m_session.listToiletteur();
+    QStringList ids = m_session.listIdToiletteur();
+    if (m_tab == MainTab::Pension) {
+        names = m_session.listPrenomToiletteurPension();
+        names.append(FixedWords::tous());
+        ids = m_session.listIdToiletteurPension();
+        ids.append(FixedWords::idTousPension());
     }
     // The groomer of the column touched last; before any touch, or when it
     // is not among these groomers, the one the calendar shows ("Tous" on the
     // boarding tab).
     qsizetype position = ids.indexOf(idToiletteurColonne);
     if (position < 0)
-        position = selectedIndex == 4 ? names.size() - 1 : names.indexOf(nomToiletteur);
+        position = m_tab == MainTab::Pension ? names.size() - 1 : names.indexOf(nomToiletteur);
     if (position < 0)
         position = names.size() - 1;
-    const HorairePageArgs args{globalLicenceKey, names, ids, names.value(position), date, settings};
-    pushPage(makePage(m_app.pages.horaire, args, QStringLiteral("Appliquer horaire")),
-             [this](std::optional<QString> result) {
-                 if (!isSaved(result))
-                     return;
-                 textToast(this, QStringLiteral("sauvegardé"));
-                 if (selectedIndex == 4)
-                     reloadPension();
-                 else
-                     reloadCalendar();
-             });
+    const HorairePageArgs args{names, ids, names.value(position), date, settings};
+    m_app.pages.open(this, m_session, args, [this](std::optional<QString> result) {
+        if (!isSaved(result))
+            return;
+        textToast(this, QStringLiteral("sauvegardé"));
+        if (m_tab == MainTab::Pension)
+            reloadPension();
+        else
+            reloadCalendar();
+    });
 }
 
 void MainCalendar::envoyerRecu(const CaseHoraire &record)
 {
-    if (!m_app.pages.envoyerRecu) {
+    if (!m_app.envoyerRecu) {
         showSimpleAlert(this, QStringLiteral("Envoi du reçu"),
                         QStringLiteral("L'envoi des reçus sera bientôt disponible."), QStringLiteral("fermer"),
                         QColor(dialogPurple));
         return;
     }
     QPointer<MainCalendar> guard(this);
-    m_app.pages.envoyerRecu(this, record, [guard] {
+    m_app.envoyerRecu(this, record, [guard] {
         if (guard)
             guard->reloadShownList();
     });

@@ -108,13 +108,13 @@ public:
     void follow()
     {
         for (qsizetype i = 0; i < m_items.size(); ++i) {
-            const bool current = m_main->selectedIndex == i;
+            const bool current = int(m_main->selectedTab()) == i;
             const QColor colour = current ? purple : grey;
             m_items[i]->setIcon(tabIcon(m_glyphs[i], colour));
             m_items[i]->setStyleSheet(
                 QStringLiteral("QToolButton { color: %1; border: none; font-size: 12px; }").arg(colour.name()));
         }
-        m_moreButton->setIcon(tabIcon(TabGlyph::MoreDots, m_main->selectedIndex == 5 ? purple : grey));
+        m_moreButton->setIcon(tabIcon(TabGlyph::MoreDots, m_main->selectedTab() == MainTab::More ? purple : grey));
         m_badge->setText(QString::number(m_main->nbListeAttente));
         m_badge->setShowBadge(m_main->nbListeAttente > 0);
     }
@@ -139,9 +139,9 @@ QWidget *MainCalendar::bottomNavigationWidget()
     return m_bottomNavigation;
 }
 
-void MainCalendar::setSelectedIndex(int index)
+void MainCalendar::setSelectedTab(MainTab tab)
 {
-    selectedIndex = qBound(0, index, 5);
+    m_tab = tab;
     redraw();
 }
 
@@ -151,26 +151,26 @@ void MainCalendar::onItemTapped(int index)
     case 5:
         return; // the more menu opens from its own button
     case 0:
-        selectedIndex = 0;
+        m_tab = MainTab::Calendar;
         calendarView = calendarViewOnReturn;
         mainController->setView(calendarView);
         onSelectToiletteuse(nomToiletteur);
         break;
     case 4:
-        if (listToiletteurPension.isEmpty())
+        if (m_session.listToiletteurPension().isEmpty())
             showRefused(this);
         else
-            selectedIndex = 4;
+            m_tab = MainTab::Pension;
         break;
     case 1:
     case 2:
     case 3:
         // A tap on the tab shown asks for its list again.
         runWithAccess([this, index] {
-            if (selectedIndex == index)
+            if (int(m_tab) == index)
                 reloadShownList();
             else
-                setSelectedIndex(index);
+                setSelectedTab(MainTab(index));
         });
         break;
     default:
@@ -186,20 +186,20 @@ void MainCalendar::runWithAccess(std::function<void()> action)
         if (guard && action)
             action();
     };
-    switch (accessFor(typeCompte)) {
+    switch (accessFor(m_session.typeCompte())) {
     case Access::Open:
         guarded();
         break;
     case Access::AskPassword:
         // Without the settings there is no administrator password to compare with.
-        if (params.isEmpty()) {
+        if (m_session.params().isEmpty()) {
             showSimpleAlert(
                 this, QStringLiteral("Accès refusé"),
                 QStringLiteral("Les paramètres du salon ne sont pas encore chargés. Réessayez dans un instant."),
                 QStringLiteral("fermer"), QColor(dialogPurple));
             break;
         }
-        showDialogPassword(this, params.password, guarded, {});
+        showDialogPassword(this, m_session.params().password, guarded, {});
         break;
     case Access::Refused:
         showRefused(this);
@@ -249,16 +249,16 @@ void MainCalendar::openMoreMenu()
 
 void MainCalendar::onMoreMenuSelected(const QString &value)
 {
-    static const QHash<QString, int> pages = {{QStringLiteral("listeAttente"), 6},
-                                              {QStringLiteral("modeleHoraire"), 7},
-                                              {QStringLiteral("depense"), 8},
-                                              {QStringLiteral("recu"), 9}};
+    static const QHash<QString, SubPage> pages = {{QStringLiteral("listeAttente"), SubPage::Attente},
+                                                  {QStringLiteral("modeleHoraire"), SubPage::ModeleHoraire},
+                                                  {QStringLiteral("depense"), SubPage::Depense},
+                                                  {QStringLiteral("recu"), SubPage::Recu}};
     if (pages.contains(value)) {
-        selectedIndex = 5;
-        selectedSubPage = pages.value(value);
+        m_tab = MainTab::More;
+        m_subPage = pages.value(value);
     } else if (value == QLatin1String("horaire")) {
         menuDate = selectedDate;
-        openHorairePage(selectedDate, params);
+        openHorairePage(selectedDate, m_session.params());
     } else {
         return;
     }
@@ -321,8 +321,8 @@ public:
             paintRound(m_refresh, QColor(0xFF94004A));
             m_refresh->setIcon(tabIcon(TabGlyph::Refresh, Qt::white));
         }
-        const int tab = m_main->selectedIndex;
-        const int page = m_main->selectedSubPage;
+        const int tab = int(m_main->selectedTab());
+        const int page = int(m_main->selectedSubPage());
         m_add->setVisible((tab >= 1 && tab <= 3) || (tab == 5 && page >= 6 && page <= 8));
         m_add->setToolTip(m_main->getFabTooltip());
         const bool landscape = isLandscape(m_main);
@@ -373,7 +373,7 @@ QWidget *MainCalendar::floatingButtonsWidget()
 
 QString MainCalendar::getFabTooltip() const
 {
-    switch (selectedIndex == 5 ? selectedSubPage : selectedIndex) {
+    switch (shownIndex()) {
     case 1:
         return QStringLiteral("Nouv. Client");
     case 2:
@@ -393,9 +393,9 @@ QString MainCalendar::getFabTooltip() const
 
 void MainCalendar::onPressFab()
 {
-    switch (selectedIndex == 5 ? selectedSubPage : selectedIndex) {
+    switch (shownIndex()) {
     case 1:
-        openClientPage(QStringLiteral("0"), params);
+        openClientPage(QStringLiteral("0"), m_session.params());
         break;
     case 2:
         openRacePage(QStringLiteral("0"));
@@ -404,14 +404,15 @@ void MainCalendar::onPressFab()
         openSoinsPage(QStringLiteral("0"), QString(), QString());
         break;
     case 6:
-        openAttentePage(QStringLiteral("0"), listClientInfo, listToiletteur, listIdToiletteur, idToiletteur,
-                        idToiletteurSession, params, QStringLiteral("0"));
+        openAttentePage(QStringLiteral("0"), listClientInfo, m_session.listToiletteur(), m_session.listIdToiletteur(),
+                        idToiletteur, m_session.idToiletteurSession(), m_session.params(), QStringLiteral("0"));
         break;
     case 7:
-        openModeleHorairePage(QStringLiteral("0"), listToiletteur, listIdToiletteur, nomToiletteur);
+        openModeleHorairePage(QStringLiteral("0"), m_session.listToiletteur(), m_session.listIdToiletteur(),
+                              nomToiletteur);
         break;
     case 8:
-        openDepensePage(QStringLiteral("0"), params);
+        openDepensePage(QStringLiteral("0"), m_session.params());
         break;
     default:
         break; // no add button here
@@ -420,14 +421,14 @@ void MainCalendar::onPressFab()
 
 void MainCalendar::onPressFabRefresh()
 {
-    switch (selectedIndex) {
-    case 0:
+    switch (m_tab) {
+    case MainTab::Calendar:
         if (isOffline)
             isRefreshing = false;
         if (!isRefreshing)
             reloadCalendar();
         break;
-    case 4:
+    case MainTab::Pension:
         reloadPension();
         redraw();
         break;
@@ -439,8 +440,8 @@ void MainCalendar::onPressFabRefresh()
 
 void MainCalendar::gotoPreviousCalendar()
 {
-    if (nomToiletteur == QLatin1String("Tous") && selectedIndex != 4) {
-        for (qsizetype i = 0; i + 1 < listToiletteur.size() && i < listControllerToiletteur.size(); ++i) {
+    if (nomToiletteur == QLatin1String("Tous") && m_tab != MainTab::Pension) {
+        for (qsizetype i = 0; i + 1 < m_session.listToiletteur().size() && i < listControllerToiletteur.size(); ++i) {
             if (ScheduleController *controller = listControllerToiletteur.at(i))
                 controller->backward();
         }
@@ -451,8 +452,8 @@ void MainCalendar::gotoPreviousCalendar()
 
 void MainCalendar::gotoNextCalendar()
 {
-    if (nomToiletteur == QLatin1String("Tous") && selectedIndex != 4) {
-        for (qsizetype i = 0; i + 1 < listToiletteur.size() && i < listControllerToiletteur.size(); ++i) {
+    if (nomToiletteur == QLatin1String("Tous") && m_tab != MainTab::Pension) {
+        for (qsizetype i = 0; i + 1 < m_session.listToiletteur().size() && i < listControllerToiletteur.size(); ++i) {
             if (ScheduleController *controller = listControllerToiletteur.at(i))
                 controller->forward();
         }
@@ -503,7 +504,7 @@ QWidget *MainCalendar::tabWidget(int index)
 void MainCalendar::reloadShownList()
 {
     redraw();
-    const int index = selectedIndex == 5 ? selectedSubPage : selectedIndex;
+    const int index = shownIndex();
     if (index >= 0 && index < int(std::size(m_listTabs)) && m_listTabs[index])
         static_cast<ListTab *>(m_listTabs[index])->reload();
 }
@@ -512,7 +513,7 @@ QColor MainCalendar::getClientAvatarColor(const QString &actif) const
 {
     if (actif != QLatin1String("1"))
         return QColor(0xFF9E9E9E);
-    return selectedIndex == 2 ? QColor(0xFF94004A) : QColor(0xFF993299);
+    return m_tab == MainTab::Races ? QColor(0xFF94004A) : QColor(0xFF993299);
 }
 
 QColor MainCalendar::getSoinsAvatarColor(const QString &nonUtilise, const QString &idEspece)

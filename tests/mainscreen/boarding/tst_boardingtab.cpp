@@ -1,4 +1,4 @@
-#include "support/framefixture.h"
+#include "support/mainscreenfixture.h"
 
 #include "platform/widgets/countbadge.h"
 #include "platform/scheduler/scheduleview.h"
@@ -9,17 +9,18 @@ using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(Fault)
 
-namespace {
+namespace
+{
 
 // Chenil A is "21", Chenil B "22"; "11" is a groomer of the salon, not of the boarding.
 void seedStays(DemoStore &store)
 {
     store.cases = {
-        fixtureSlot(u"701"_s, u"21"_s, u"2024-05-15"_s, u"14"_s, u"64"_s),          // three days
-        fixtureSlot(u"702"_s, u"22"_s, u"2024-05-16"_s, u"9"_s, u"12"_s),           // within a day
+        fixtureSlot(u"701"_s, u"21"_s, u"2024-05-15"_s, u"14"_s, u"64"_s),                 // three days
+        fixtureSlot(u"702"_s, u"22"_s, u"2024-05-16"_s, u"9"_s, u"12"_s),                  // within a day
         fixtureSlot(u"703"_s, u"22"_s, u"2024-05-17"_s, u"9"_s, u"57"_s, u"1"_s, u"99"_s), // cancelled
-        fixtureSlot(u"704"_s, u"21"_s, u"2024-05-13"_s, u"9"_s, u"57"_s),           // began before the range
-        fixtureSlot(u"705"_s, u"11"_s, u"2024-05-15"_s, u"9"_s, u"10"_s),           // no boarding groomer
+        fixtureSlot(u"704"_s, u"21"_s, u"2024-05-13"_s, u"9"_s, u"57"_s),                  // began before the range
+        fixtureSlot(u"705"_s, u"11"_s, u"2024-05-15"_s, u"9"_s, u"10"_s),                  // no boarding groomer
     };
 }
 
@@ -27,8 +28,8 @@ QStringList entryTexts(const MainCalendar *main)
 {
     QStringList out;
     for (const CalendarCaseHoraire &e : main->events->entries())
-        out.append(e.idCaseHoraire + u' ' + (e.texte.startsWith(u'(') ? e.texte.section(u')', 0, 0).mid(1) : u"-"_s)
-                   + u' ' + e.from.toString(u"MM-dd HH:mm"_s));
+        out.append(e.idCaseHoraire + u' ' + (e.texte.startsWith(u'(') ? e.texte.section(u')', 0, 0).mid(1) : u"-"_s) +
+                   u' ' + e.from.toString(u"MM-dd HH:mm"_s));
     return out;
 }
 
@@ -39,7 +40,8 @@ QLabel *badgeLabel(QWidget *badge)
 
 } // namespace
 
-class TestBoardingTab : public QObject {
+class TestBoardingTab : public QObject
+{
     Q_OBJECT
 private slots:
     void showsTheStaysOfTheShownDays();
@@ -52,17 +54,18 @@ private slots:
 
 void TestBoardingTab::showsTheStaysOfTheShownDays()
 {
-    FrameFixture f;
+    MainScreenFixture f(FixtureData::NoSlots);
     seedStays(f.service.store());
     MainCalendar *main = f.open();
     f.showBoarding();
 
-    // One load of seven days from the day shown.
-    QTest::qWait(50);
+    // One load of seven days from the day shown: none more has come by the
+    // time a request posted after it has arrived.
+    f.awaitMarkerRequest();
     QCOMPARE(f.requests(u"getCaseHorairePension_V1.php"_s).size(), 1);
     const LoggedRequest load = f.requests(u"getCaseHorairePension_V1.php"_s).last();
     QCOMPARE(load.names(), (QStringList{u"license"_s, u"dateDebut"_s, u"dateFin"_s}));
-    QCOMPARE(load.value(u"license"_s), main->license);
+    QCOMPARE(load.value(u"license"_s), main->session().license());
     QCOMPARE(load.value(u"dateDebut"_s), u"2024-05-15"_s);
     QCOMPARE(load.value(u"dateFin"_s), u"2024-05-21"_s);
 
@@ -80,9 +83,8 @@ void TestBoardingTab::showsTheStaysOfTheShownDays()
 
     // The cancelled stay is set aside and counted, never drawn.
     QCOMPARE(entryTexts(main), (QStringList{u"701 1/3 05-15 14:00"_s, u"701 2/3 05-16 08:00"_s,
-                                            u"701 3/3 05-17 08:00"_s, u"702 - 05-16 09:00"_s,
-                                            u"704 1/3 05-13 09:00"_s, u"704 2/3 05-14 08:00"_s,
-                                            u"704 3/3 05-15 08:00"_s}));
+                                            u"701 3/3 05-17 08:00"_s, u"702 - 05-16 09:00"_s, u"704 1/3 05-13 09:00"_s,
+                                            u"704 2/3 05-14 08:00"_s, u"704 3/3 05-15 08:00"_s}));
     QCOMPARE(main->nbAnnulationPension, 1);
     QCOMPARE(main->listAnnulationPension.size(), 1);
     QCOMPARE(main->listAnnulationPension[0].idCaseHoraire, u"703"_s);
@@ -118,7 +120,7 @@ void TestBoardingTab::failedLoadKeepsTheTimeline()
     QFETCH(bool, kept);
     QFETCH(bool, offline);
 
-    FrameFixture f;
+    MainScreenFixture f(FixtureData::NoSlots);
     seedStays(f.service.store());
     MainCalendar *main = f.open();
     f.showBoarding();
@@ -135,13 +137,13 @@ void TestBoardingTab::failedLoadKeepsTheTimeline()
     QCOMPARE(entryTexts(main), kept ? before : QStringList());
     QCOMPARE(main->events->resources().size(), 2);
     QCOMPARE(main->isOffline, offline);
-    QCOMPARE(FrameFixture::toastText().isEmpty(), !offline);
+    QCOMPARE(MainScreenFixture::toastText().isEmpty(), !offline);
     QVERIFY(!f.find<QWidget>(u"boardingTimeline"_s)->findChild<QWidget *>(u"loadingOverlay"_s)->isVisible());
 }
 
 void TestBoardingTab::tapOnARowGoesToItsGroomer()
 {
-    FrameFixture f;
+    MainScreenFixture f(FixtureData::NoSlots);
     MainCalendar *main = f.open();
     f.showBoarding();
     auto *view = f.find<ScheduleView>(u"boardingView"_s);
@@ -163,9 +165,11 @@ void TestBoardingTab::tapOnARowGoesToItsGroomer()
     QTRY_COMPARE(taps, QStringList{u"22/22"_s});
     QCOMPARE(main->tapPosition, view->viewport()->mapTo(view->window(), onRow));
 
+    // The header is no tap: the row tapped after it is the next one reported.
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(view->viewport()->width() / 2, 5));
-    QTest::qWait(50);
-    QCOMPARE(taps, QStringList{u"22/22"_s});
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, onRow);
+    QTRY_COMPARE(taps.size(), 2);
+    QCOMPARE(taps, (QStringList{u"22/22"_s, u"22/22"_s}));
 }
 
 void TestBoardingTab::cancellationListAsksForTheCancelledIds_data()
@@ -181,7 +185,7 @@ void TestBoardingTab::cancellationListAsksForTheCancelledIds()
     QFETCH(bool, withCancelled);
     QFETCH(QString, ids);
 
-    FrameFixture f;
+    MainScreenFixture f(FixtureData::NoSlots);
     if (withCancelled)
         seedStays(f.service.store());
     MainCalendar *main = f.open();

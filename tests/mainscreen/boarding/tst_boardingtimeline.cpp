@@ -1,11 +1,12 @@
 #include "mainscreen/boarding/boardingtimeline.h"
-#include "support/slotfixture.h"
+#include "support/mainscreenfixture.h"
 
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
 
-namespace {
+namespace
+{
 
 // On Chenil A's row, with what its texts and colour need.
 CaseHoraire slot(const QString &type, const QString &status, const QString &date, const QString &debut,
@@ -31,16 +32,17 @@ QStringList pieces(const QList<CalendarCaseHoraire> &entries)
     static const QRegularExpression number(QStringLiteral("^\\(\\d+/\\d+\\) "));
     for (const CalendarCaseHoraire &e : entries) {
         const auto match = number.match(e.texte);
-        out.append((match.hasMatch() ? match.captured() : QString())
-                   + e.from.toString(QStringLiteral("yyyy-MM-dd HH:mm")) + QStringLiteral(" - ")
-                   + e.fin.toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+        out.append((match.hasMatch() ? match.captured() : QString()) +
+                   e.from.toString(QStringLiteral("yyyy-MM-dd HH:mm")) + QStringLiteral(" - ") +
+                   e.fin.toString(QStringLiteral("yyyy-MM-dd HH:mm")));
     }
     return out;
 }
 
 } // namespace
 
-class TestBoardingTimeline : public QObject {
+class TestBoardingTimeline : public QObject
+{
     Q_OBJECT
 private slots:
     void entriesBySlot_data();
@@ -64,25 +66,24 @@ void TestBoardingTimeline::entriesBySlot_data()
     QTest::addColumn<QString>("fin");
     QTest::addColumn<QStringList>("expected");
 
-    QTest::newRow("stay over two nights") << u"1"_s << u"3"_s << u"14"_s << u"64"_s
-                                          << QStringList{u"(1/3) 2024-05-01 14:00 - 2024-05-01 18:00"_s,
-                                                         u"(2/3) 2024-05-02 08:00 - 2024-05-02 18:00"_s,
-                                                         u"(3/3) 2024-05-03 08:00 - 2024-05-03 16:00"_s};
-    QTest::newRow("stay over three nights") << u"1"_s << u"3"_s << u"9"_s << u"81"_s
-                                            << QStringList{u"(1/4) 2024-05-01 09:00 - 2024-05-01 18:00"_s,
-                                                           u"(2/4) 2024-05-02 08:00 - 2024-05-02 18:00"_s,
-                                                           u"(3/4) 2024-05-03 08:00 - 2024-05-03 18:00"_s,
-                                                           u"(4/4) 2024-05-04 08:00 - 2024-05-04 09:00"_s};
-    QTest::newRow("stay ending at exactly 24") << u"1"_s << u"3"_s << u"14"_s << u"24"_s
-                                               << QStringList{u"2024-05-01 14:00 - 2024-05-02 00:00"_s};
-    QTest::newRow("appointment within its day") << u"1"_s << u"1"_s << u"9.25"_s << u"10.75"_s
-                                                << QStringList{u"2024-05-01 09:15 - 2024-05-01 10:45"_s};
-    QTest::newRow("cancelled amount entry is drawn") << u"0"_s << u"99"_s << u"10"_s << u"10.5"_s
-                                                     << QStringList{u"2024-05-01 10:00 - 2024-05-01 10:30"_s};
-    QTest::newRow("opening from the first hour") << u"-1"_s << u""_s << u"0"_s << u"9"_s
-                                                 << QStringList{u"2024-05-01 06:00 - 2024-05-01 09:00"_s};
-    QTest::newRow("closing to the last hour") << u"-2"_s << u""_s << u"18"_s << u"24"_s
-                                              << QStringList{u"2024-05-01 18:00 - 2024-05-01 21:00"_s};
+    QTest::newRow("stay over two nights")
+        << u"1"_s << u"3"_s << u"14"_s << u"64"_s
+        << QStringList{u"(1/3) 2024-05-01 14:00 - 2024-05-01 18:00"_s, u"(2/3) 2024-05-02 08:00 - 2024-05-02 18:00"_s,
+                       u"(3/3) 2024-05-03 08:00 - 2024-05-03 16:00"_s};
+    QTest::newRow("stay over three nights")
+        << u"1"_s << u"3"_s << u"9"_s << u"81"_s
+        << QStringList{u"(1/4) 2024-05-01 09:00 - 2024-05-01 18:00"_s, u"(2/4) 2024-05-02 08:00 - 2024-05-02 18:00"_s,
+                       u"(3/4) 2024-05-03 08:00 - 2024-05-03 18:00"_s, u"(4/4) 2024-05-04 08:00 - 2024-05-04 09:00"_s};
+    QTest::newRow("stay ending at exactly 24")
+        << u"1"_s << u"3"_s << u"14"_s << u"24"_s << QStringList{u"2024-05-01 14:00 - 2024-05-02 00:00"_s};
+    QTest::newRow("appointment within its day")
+        << u"1"_s << u"1"_s << u"9.25"_s << u"10.75"_s << QStringList{u"2024-05-01 09:15 - 2024-05-01 10:45"_s};
+    QTest::newRow("cancelled amount entry is drawn")
+        << u"0"_s << u"99"_s << u"10"_s << u"10.5"_s << QStringList{u"2024-05-01 10:00 - 2024-05-01 10:30"_s};
+    QTest::newRow("opening from the first hour")
+        << u"-1"_s << u""_s << u"0"_s << u"9"_s << QStringList{u"2024-05-01 06:00 - 2024-05-01 09:00"_s};
+    QTest::newRow("closing to the last hour")
+        << u"-2"_s << u""_s << u"18"_s << u"24"_s << QStringList{u"2024-05-01 18:00 - 2024-05-01 21:00"_s};
     QTest::newRow("cancelled opening") << u"-1"_s << u"99"_s << u"0"_s << u"9"_s << QStringList();
     QTest::newRow("cancelled closing") << u"-2"_s << u"99"_s << u"18"_s << u"24"_s << QStringList();
     QTest::newRow("note of the day") << u"-99"_s << u""_s << u"0"_s << u"0"_s << QStringList();
@@ -152,7 +153,8 @@ void TestBoardingTimeline::unreadableSlotFailsTheLoad_data()
     QTest::addColumn<QString>("hreOuverture");
 
     const QString day = QStringLiteral("2024-05-01");
-    CaseHoraire noColour = slot(QStringLiteral("1"), QStringLiteral("3"), day, QStringLiteral("9"), QStringLiteral("10"));
+    CaseHoraire noColour =
+        slot(QStringLiteral("1"), QStringLiteral("3"), day, QStringLiteral("9"), QStringLiteral("10"));
     noColour.couleur = QStringLiteral("orange");
     QTest::newRow("date") << slot(QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("mai"), QStringLiteral("9"),
                                   QStringLiteral("10"))
@@ -161,11 +163,11 @@ void TestBoardingTimeline::unreadableSlotFailsTheLoad_data()
                                       QStringLiteral("dix"))
                               << u"08:00"_s;
     // Hours are read before the type, so even a note of the day fails.
-    QTest::newRow("note with no hours") << slot(QStringLiteral("-99"), QString(), day, QString(), QString()) << u"08:00"_s;
+    QTest::newRow("note with no hours") << slot(QStringLiteral("-99"), QString(), day, QString(), QString())
+                                        << u"08:00"_s;
     QTest::newRow("colour") << noColour << u"08:00"_s;
-    QTest::newRow("stay without opening hours") << slot(QStringLiteral("1"), QStringLiteral("3"), day,
-                                                        QStringLiteral("14"), QStringLiteral("64"))
-                                                << u""_s;
+    QTest::newRow("stay without opening hours")
+        << slot(QStringLiteral("1"), QStringLiteral("3"), day, QStringLiteral("14"), QStringLiteral("64")) << u""_s;
 }
 
 void TestBoardingTimeline::unreadableSlotFailsTheLoad()

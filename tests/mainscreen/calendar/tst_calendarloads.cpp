@@ -3,7 +3,7 @@
 // reply winning over an older one that arrives late, failures, and the
 // availabilities added to a reload.
 
-#include "support/calendarfixture.h"
+#include "support/mainscreenfixture.h"
 
 #include "foundation/ui/toast.h"
 #include "foundation/text/utils_time.h"
@@ -13,7 +13,8 @@ using namespace Qt::StringLiterals;
 Q_DECLARE_METATYPE(Fault)
 Q_DECLARE_METATYPE(ScheduleViewKind)
 
-namespace {
+namespace
+{
 
 const QString kV14 = u"getCaseHoraireByToiletteurV14.php"_s;
 
@@ -21,16 +22,17 @@ const QString kV14 = u"getCaseHoraireByToiletteurV14.php"_s;
 QStringList allShownIds(const MainCalendar *main)
 {
     if (main->nomToiletteur != QLatin1String("Tous"))
-        return CalendarFixture::shownIds(main->listCalendarCaseHoraire);
+        return MainScreenFixture::shownIds(main->listCalendarCaseHoraire);
     QList<CalendarCaseHoraire> all;
     for (const auto &column : main->listCalendarCaseHoraireToiletteur)
         all += column;
-    return CalendarFixture::shownIds(all);
+    return MainScreenFixture::shownIds(all);
 }
 
 } // namespace
 
-class TestCalendarLoads : public QObject {
+class TestCalendarLoads : public QObject
+{
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -106,14 +108,14 @@ void TestCalendarLoads::rangeOfEachViewAndGroomer()
     QFETCH(QString, range);
     QFETCH(QStringList, shown);
 
-    CalendarFixture f;
+    MainScreenFixture f(FixtureData::CalendarWeek);
     MainPrefs::lastCalendarView.write(*f.prefs, storedView);
     MainPrefs::nomToiletteur.write(*f.prefs, storedGroomer);
     for (const QString &key : hidden)
         f.prefs->setValue(key, true);
     MainCalendar *main = f.open();
     QVERIFY(main);
-    QTRY_COMPARE(CalendarFixture::range(f.calendarLoads().last()), range);
+    QTRY_COMPARE(MainScreenFixture::range(f.calendarLoads().last()), range);
     QVERIFY(f.settle());
 
     const QList<LoggedRequest> loads = f.calendarLoads();
@@ -124,17 +126,17 @@ void TestCalendarLoads::rangeOfEachViewAndGroomer()
         // However many calendars show the range, it is asked for once.
         int asked = 0;
         for (const LoggedRequest &r : loads)
-            asked += CalendarFixture::range(r) == range && r.value(u"idToiletteur"_s) == groomerId;
+            asked += MainScreenFixture::range(r) == range && r.value(u"idToiletteur"_s) == groomerId;
         QCOMPARE(asked, 1);
     }
     QCOMPARE(allShownIds(main), shown);
     if (groomerId == QLatin1String("1001")) {
         for (int i = 0; i < 3; ++i) {
-            QCOMPARE(CalendarFixture::shownIds(f.columnView(i)),
-                     CalendarFixture::shownIds(main->listCalendarCaseHoraireToiletteur.at(i)));
+            QCOMPARE(MainScreenFixture::shownIds(f.columnView(i)),
+                     MainScreenFixture::shownIds(main->listCalendarCaseHoraireToiletteur.at(i)));
         }
     } else {
-        QCOMPARE(CalendarFixture::shownIds(f.singleView()), shown);
+        QCOMPARE(MainScreenFixture::shownIds(f.singleView()), shown);
     }
 }
 
@@ -151,9 +153,9 @@ void TestCalendarLoads::threePhaseRanges_data()
     QTest::newRow("week, one groomer") << u"Julie"_s << ScheduleViewKind::Week << u"11"_s
                                        << QStringList{u"2024-05-05 .. 2024-05-25"_s, u"2024-05-26 .. 2025-05-26"_s,
                                                       u"2024-01-01 .. 2024-05-04"_s};
-    QTest::newRow("work week, one groomer") << u"Julie"_s << ScheduleViewKind::WorkWeek << u"11"_s
-                                            << QStringList{u"2024-05-05 .. 2024-05-25"_s, u"2024-05-26 .. 2025-05-26"_s,
-                                                           u"2024-01-01 .. 2024-05-04"_s};
+    QTest::newRow("work week, one groomer")
+        << u"Julie"_s << ScheduleViewKind::WorkWeek << u"11"_s
+        << QStringList{u"2024-05-05 .. 2024-05-25"_s, u"2024-05-26 .. 2025-05-26"_s, u"2024-01-01 .. 2024-05-04"_s};
     QTest::newRow("day, one groomer") << u"Julie"_s << ScheduleViewKind::Day << u"11"_s
                                       << QStringList{u"2024-05-12 .. 2024-05-18"_s, u"2024-05-19 .. 2025-05-19"_s,
                                                      u"2024-01-01 .. 2024-05-11"_s};
@@ -172,7 +174,7 @@ void TestCalendarLoads::threePhaseRanges()
     QFETCH(QString, groomerId);
     QFETCH(QStringList, ranges);
 
-    CalendarFixture f;
+    MainScreenFixture f(FixtureData::CalendarWeek);
     // One slot before and one after the weeks around the base date.
     f.service.store().cases.append(fixtureSlot(u"J0"_s, u"11"_s, u"2024-03-01"_s, u"9"_s, u"10"_s));
     f.service.store().cases.append(fixtureSlot(u"JF"_s, u"11"_s, u"2024-09-02"_s, u"9"_s, u"10"_s));
@@ -190,7 +192,7 @@ void TestCalendarLoads::threePhaseRanges()
     QStringList asked;
     for (const LoggedRequest &r : f.calendarLoads().mid(before)) {
         QCOMPARE(r.value(u"idToiletteur"_s), groomerId);
-        asked.append(CalendarFixture::range(r));
+        asked.append(MainScreenFixture::range(r));
     }
     QCOMPARE(asked, ranges);
     // The following year and the past add to the first range.
@@ -203,13 +205,13 @@ void TestCalendarLoads::threePhaseRanges()
 
 void TestCalendarLoads::threePhaseFailures_data()
 {
-    QTest::addColumn<bool>("dropped");  // every request fails, or only the first range's slots
-    QTest::addColumn<bool>("offline");  // the offline look at the end
+    QTest::addColumn<bool>("dropped"); // every request fails, or only the first range's slots
+    QTest::addColumn<bool>("offline"); // the offline look at the end
     QTest::addColumn<QStringList>("shown");
 
     QTest::newRow("every phase fails") << true << true << QStringList{u"J1"_s, u"J2"_s};
-    QTest::newRow("the first range cannot be read") << false << false
-                                                    << QStringList{u"J0"_s, u"J1"_s, u"J2"_s, u"JF"_s};
+    QTest::newRow("the first range cannot be read")
+        << false << false << QStringList{u"J0"_s, u"J1"_s, u"J2"_s, u"JF"_s};
 }
 
 void TestCalendarLoads::threePhaseFailures()
@@ -218,7 +220,7 @@ void TestCalendarLoads::threePhaseFailures()
     QFETCH(bool, offline);
     QFETCH(QStringList, shown);
 
-    CalendarFixture f;
+    MainScreenFixture f(FixtureData::CalendarWeek);
     f.service.store().cases.append(fixtureSlot(u"J0"_s, u"11"_s, u"2024-03-01"_s, u"9"_s, u"10"_s));
     f.service.store().cases.append(fixtureSlot(u"JF"_s, u"11"_s, u"2024-09-02"_s, u"9"_s, u"10"_s));
     MainPrefs::nomToiletteur.write(*f.prefs, u"Julie"_s);
@@ -235,8 +237,8 @@ void TestCalendarLoads::threePhaseFailures()
     auto ranges = [&] {
         QStringList out;
         for (const LoggedRequest &r : f.calendarLoads().mid(before)) {
-            if (!out.contains(CalendarFixture::range(r)))
-                out.append(CalendarFixture::range(r));
+            if (!out.contains(MainScreenFixture::range(r)))
+                out.append(MainScreenFixture::range(r));
         }
         return out;
     };
@@ -253,11 +255,11 @@ void TestCalendarLoads::threePhaseFailures()
 
 void TestCalendarLoads::newestReplyShown()
 {
-    CalendarFixture f;
+    MainScreenFixture f(FixtureData::CalendarWeek);
     MainPrefs::nomToiletteur.write(*f.prefs, u"Julie"_s);
     MainCalendar *main = f.open();
     QVERIFY(main);
-    QCOMPARE(CalendarFixture::shownIds(main->listCalendarCaseHoraire), (QStringList{u"J1"_s, u"J2"_s}));
+    QCOMPARE(MainScreenFixture::shownIds(main->listCalendarCaseHoraire), (QStringList{u"J1"_s, u"J2"_s}));
     QSignalSpy replies(f.web.get(), &WebService::replied);
 
     // The next week is asked for and answered late; back on this week
@@ -266,11 +268,11 @@ void TestCalendarLoads::newestReplyShown()
     const qsizetype before = f.calendarLoads().size();
     main->mainController->forward();
     QTRY_COMPARE(f.calendarLoads().size(), before + 1);
-    QCOMPARE(CalendarFixture::range(f.calendarLoads().last()), u"2024-05-19 .. 2024-05-25"_s);
+    QCOMPARE(MainScreenFixture::range(f.calendarLoads().last()), u"2024-05-19 .. 2024-05-25"_s);
     f.service.clearFaults();
     main->mainController->backward();
     QTRY_COMPARE(f.calendarLoads().size(), before + 2);
-    QCOMPARE(CalendarFixture::range(f.calendarLoads().last()), u"2024-05-12 .. 2024-05-18"_s);
+    QCOMPARE(MainScreenFixture::range(f.calendarLoads().last()), u"2024-05-12 .. 2024-05-18"_s);
 
     auto calendarReplies = [&replies] {
         int n = 0;
@@ -280,8 +282,8 @@ void TestCalendarLoads::newestReplyShown()
     };
     QTRY_COMPARE(calendarReplies(), 2);
     QVERIFY(f.settle());
-    QCOMPARE(CalendarFixture::shownIds(main->listCalendarCaseHoraire), (QStringList{u"J1"_s, u"J2"_s}));
-    QCOMPARE(CalendarFixture::shownIds(f.singleView()), (QStringList{u"J1"_s, u"J2"_s}));
+    QCOMPARE(MainScreenFixture::shownIds(main->listCalendarCaseHoraire), (QStringList{u"J1"_s, u"J2"_s}));
+    QCOMPARE(MainScreenFixture::shownIds(f.singleView()), (QStringList{u"J1"_s, u"J2"_s}));
     QCOMPARE(main->lastViewChange->first(), QDate(2024, 5, 12));
     QCOMPARE(main->dateDebut, QDateTime(QDate(2024, 5, 12), QTime(0, 0)));
     QVERIFY(!main->isOffline);
@@ -289,7 +291,7 @@ void TestCalendarLoads::newestReplyShown()
 
 void TestCalendarLoads::threePhaseGivesWayToNewerLoad()
 {
-    CalendarFixture f;
+    MainScreenFixture f(FixtureData::CalendarWeek);
     MainPrefs::nomToiletteur.write(*f.prefs, u"Julie"_s);
     MainCalendar *main = f.open();
     QVERIFY(main);
@@ -311,13 +313,13 @@ void TestCalendarLoads::threePhaseGivesWayToNewerLoad()
     QTRY_VERIFY(answered);
 
     QCOMPARE(f.calendarLoads().size(), before + 2);
-    QCOMPARE(CalendarFixture::shownIds(main->listCalendarCaseHoraire), QStringList{u"J9"_s});
+    QCOMPARE(MainScreenFixture::shownIds(main->listCalendarCaseHoraire), QStringList{u"J9"_s});
     QVERIFY(!main->isLoading && !main->isRefreshing);
 }
 
 void TestCalendarLoads::refusedWhileLoading()
 {
-    CalendarFixture f;
+    MainScreenFixture f(FixtureData::CalendarWeek);
     MainPrefs::nomToiletteur.write(*f.prefs, u"Julie"_s);
     MainCalendar *main = f.open();
     QVERIFY(main);
@@ -363,7 +365,7 @@ void TestCalendarLoads::failedLoad()
     QFETCH(QString, toastPrefix);
     QFETCH(QStringList, shown);
 
-    CalendarFixture f;
+    MainScreenFixture f(FixtureData::CalendarWeek);
     MainPrefs::nomToiletteur.write(*f.prefs, u"Julie"_s);
     MainCalendar *main = f.open();
     QVERIFY(main);
@@ -386,8 +388,8 @@ void TestCalendarLoads::failedLoad()
         QVERIFY(toast->text().size() > toastPrefix.size()); // the error follows
     }
     QCOMPARE(main->isOffline, toasted);
-    QCOMPARE(CalendarFixture::shownIds(main->listCalendarCaseHoraire), shown);
-    QCOMPARE(CalendarFixture::shownIds(f.singleView()), shown);
+    QCOMPARE(MainScreenFixture::shownIds(main->listCalendarCaseHoraire), shown);
+    QCOMPARE(MainScreenFixture::shownIds(f.singleView()), shown);
 
     // The next good load shows the calendar again and ends the offline look.
     f.service.clearFaults();
@@ -395,7 +397,7 @@ void TestCalendarLoads::failedLoad()
     main->reloadCalendar();
     QVERIFY(f.settle());
     QVERIFY(!main->isOffline);
-    QCOMPARE(CalendarFixture::shownIds(main->listCalendarCaseHoraire), (QStringList{u"J1"_s, u"J2"_s}));
+    QCOMPARE(MainScreenFixture::shownIds(main->listCalendarCaseHoraire), (QStringList{u"J1"_s, u"J2"_s}));
 }
 
 void TestCalendarLoads::availabilitiesAdded_data()
@@ -413,7 +415,7 @@ void TestCalendarLoads::availabilitiesAdded()
     QFETCH(QString, groomer);
     QFETCH(QStringList, shown);
 
-    CalendarFixture f;
+    MainScreenFixture f(FixtureData::CalendarWeek);
     MainPrefs::nomToiletteur.write(*f.prefs, groomer);
     MainCalendar *main = f.open();
     QVERIFY(main);
@@ -426,11 +428,11 @@ void TestCalendarLoads::availabilitiesAdded()
 
 void TestCalendarLoads::remindersOffCalendarTab()
 {
-    CalendarFixture f;
+    MainScreenFixture f(FixtureData::CalendarWeek);
     MainPrefs::nomToiletteur.write(*f.prefs, u"Julie"_s);
     MainCalendar *main = f.open();
     QVERIFY(main);
-    main->selectedIndex = 4;
+    main->setSelectedTab(MainTab(4));
     const qsizetype before = f.service.requestLog().size();
     main->reloadCalendar();
     QVERIFY(f.settle());

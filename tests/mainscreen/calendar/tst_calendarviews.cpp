@@ -2,7 +2,7 @@
 // reach the handlers with the groomer of the calendar touched, the "Tous"
 // calendars side by side, and the entry tiles' borders and tooltips.
 
-#include "support/calendarfixture.h"
+#include "support/mainscreenfixture.h"
 
 #include "mainscreen/calendar/calendartile.h"
 
@@ -16,7 +16,8 @@
 using namespace Qt::StringLiterals;
 using Element = ScheduleHit::Element;
 
-namespace {
+namespace
+{
 
 // A point of the calendar where the hit test finds what `wanted` accepts.
 std::optional<QPoint> findPoint(const ScheduleView *view, const std::function<bool(const ScheduleHit &)> &wanted)
@@ -35,36 +36,36 @@ std::optional<QPoint> entryPoint(const ScheduleView *view, const QString &id)
 {
     const auto *source = qobject_cast<const CalendarCaseHoraireDataSource *>(view->dataSource());
     return findPoint(view, [&](const ScheduleHit &hit) {
-        return hit.element == Element::Appointment && hit.entries.size() == 1
-               && source->entry(hit.entries.first()).idCaseHoraire == id;
+        return hit.element == Element::Appointment && hit.entries.size() == 1 &&
+               source->entry(hit.entries.first()).idCaseHoraire == id;
     });
 }
 
 std::optional<QPoint> cellPoint(const ScheduleView *view, const QDateTime &at)
 {
-    return findPoint(view, [&](const ScheduleHit &hit) {
-        return hit.element == Element::CalendarCell && hit.dateTime == at;
-    });
+    return findPoint(
+        view, [&](const ScheduleHit &hit) { return hit.element == Element::CalendarCell && hit.dateTime == at; });
 }
 
 struct Reached {
-    QString handler;           // "tap" or "long press"
-    QString id;                // the groomer id handed over
-    QString columnAtCall;      // idToiletteurColonne when the handler ran
+    QString handler;      // "tap" or "long press"
+    QString id;           // the groomer id handed over
+    QString columnAtCall; // idToiletteurColonne when the handler ran
     CalendarTapDetails details;
 };
 
 std::shared_ptr<CaseHoraire> borderedSlot(const QString &borderColor, const QString &status)
 {
-    auto slot = std::make_shared<CaseHoraire>(
-        fixtureSlot(u"B1"_s, u"11"_s, u"2024-05-15"_s, u"9"_s, u"10"_s, u"1"_s, status));
+    auto slot =
+        std::make_shared<CaseHoraire>(fixtureSlot(u"B1"_s, u"11"_s, u"2024-05-15"_s, u"9"_s, u"10"_s, u"1"_s, status));
     slot->borderColor = borderColor;
     return slot;
 }
 
 } // namespace
 
-class TestCalendarViews : public QObject {
+class TestCalendarViews : public QObject
+{
     Q_OBJECT
 private slots:
     void touchReachesHandlers_data();
@@ -79,11 +80,11 @@ private slots:
 
 void TestCalendarViews::touchReachesHandlers_data()
 {
-    QTest::addColumn<QString>("groomer");   // the groomer shown
-    QTest::addColumn<int>("column");        // "Tous" column touched, -1 for the one-groomer calendar
-    QTest::addColumn<QString>("gesture");   // "tap", "hold" or "right click"
-    QTest::addColumn<QString>("entry");     // the entry touched, "" for a cell
-    QTest::addColumn<QDateTime>("cell");    // the cell touched otherwise
+    QTest::addColumn<QString>("groomer"); // the groomer shown
+    QTest::addColumn<int>("column");      // "Tous" column touched, -1 for the one-groomer calendar
+    QTest::addColumn<QString>("gesture"); // "tap", "hold" or "right click"
+    QTest::addColumn<QString>("entry");   // the entry touched, "" for a cell
+    QTest::addColumn<QDateTime>("cell");  // the cell touched otherwise
     QTest::addColumn<QString>("handler");
     QTest::addColumn<QString>("groomerId"); // what the handler receives
 
@@ -113,7 +114,7 @@ void TestCalendarViews::touchReachesHandlers()
     QFETCH(QString, handler);
     QFETCH(QString, groomerId);
 
-    CalendarFixture f;
+    MainScreenFixture f(FixtureData::CalendarWeek);
     MainPrefs::nomToiletteur.write(*f.prefs, groomer);
     MainCalendar *main = f.open();
     QVERIFY(main);
@@ -122,10 +123,9 @@ void TestCalendarViews::touchReachesHandlers()
     QCOMPARE(main->idToiletteurColonne, u"1"_s);
 
     QList<Reached> reached;
-    QObject::connect(main, &MainCalendar::calendarTapped, main,
-                     [&](const CalendarTapDetails &d, const QString &id) {
-                         reached.append({u"tap"_s, id, main->idToiletteurColonne, d});
-                     });
+    QObject::connect(main, &MainCalendar::calendarTapped, main, [&](const CalendarTapDetails &d, const QString &id) {
+        reached.append({u"tap"_s, id, main->idToiletteurColonne, d});
+    });
     QObject::connect(main, &MainCalendar::calendarLongPressed, main,
                      [&](const CalendarTapDetails &d, const QString &id) {
                          reached.append({u"long press"_s, id, main->idToiletteurColonne, d});
@@ -167,7 +167,7 @@ void TestCalendarViews::touchReachesHandlers()
 
 void TestCalendarViews::tousCalendarsSideBySide()
 {
-    CalendarFixture f;
+    MainScreenFixture f(FixtureData::CalendarWeek);
     MainPrefs::nomToiletteur.write(*f.prefs, u"Tous"_s);
     MainCalendar *main = f.open();
     QVERIFY(main);
@@ -181,7 +181,7 @@ void TestCalendarViews::tousCalendarsSideBySide()
         auto *title = block->findChild<QLabel *>(u"calendarColumnTitle"_s);
         QVERIFY(title && title->isVisible());
         QCOMPARE(title->text(), names.at(i));
-        QCOMPARE(CalendarFixture::shownIds(f.columnView(i)), ids.at(i));
+        QCOMPARE(MainScreenFixture::shownIds(f.columnView(i)), ids.at(i));
         QCOMPARE(f.columnView(i)->controller(), main->listControllerToiletteur.at(i));
     }
     QCOMPARE(main->getCalendarToiletteur(3), nullptr); // "Tous" has no calendar of its own
@@ -202,7 +202,7 @@ void TestCalendarViews::tousCalendarsSideBySide()
     QVERIFY(f.settle());
     QVERIFY(f.singleView()->isVisible());
     QVERIFY(!first->isVisible());
-    QCOMPARE(CalendarFixture::shownIds(f.singleView()), QStringList{u"M1"_s});
+    QCOMPARE(MainScreenFixture::shownIds(f.singleView()), QStringList{u"M1"_s});
 }
 
 void TestCalendarViews::tileBorder_data()

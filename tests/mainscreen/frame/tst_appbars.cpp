@@ -1,4 +1,4 @@
-#include "support/framefixture.h"
+#include "support/mainscreenfixture.h"
 
 #include "platform/widgets/countbadge.h"
 #include "foundation/ui/multiselectdialog.h"
@@ -16,9 +16,10 @@ using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(ScheduleViewKind)
 
-namespace {
+namespace
+{
 
-MainCalendar *openWith(FrameFixture &f, const QString &groomer)
+MainCalendar *openWith(MainScreenFixture &f, const QString &groomer)
 {
     MainPrefs::nomToiletteur.write(*f.prefs, groomer);
     MainCalendar *main = f.open();
@@ -28,16 +29,16 @@ MainCalendar *openWith(FrameFixture &f, const QString &groomer)
 
 void showTab(MainCalendar *main, int tab, int subPage = 0)
 {
-    main->selectedSubPage = subPage;
-    main->setSelectedIndex(tab);
+    main->setSelectedSubPage(SubPage(subPage));
+    main->setSelectedTab(MainTab(tab));
 }
 
 QString searchText(const MainCalendar *main, const QString &name)
 {
     const QHash<QString, const QString *> texts{
-        {u"searchClient"_s, &main->searchClient},   {u"searchRace"_s, &main->searchRace},
-        {u"searchSoins"_s, &main->searchSoins},     {u"searchAttente"_s, &main->searchAttente},
-        {u"searchRecu"_s, &main->searchRecu},       {u"searchModeleHoraire"_s, &main->searchModeleHoraire},
+        {u"searchClient"_s, &main->searchClient},  {u"searchRace"_s, &main->searchRace},
+        {u"searchSoins"_s, &main->searchSoins},    {u"searchAttente"_s, &main->searchAttente},
+        {u"searchRecu"_s, &main->searchRecu},      {u"searchModeleHoraire"_s, &main->searchModeleHoraire},
         {u"searchDepense"_s, &main->searchDepense}};
     return *texts.value(name);
 }
@@ -58,7 +59,8 @@ QStringList actionTexts(QMenu *menu)
 
 } // namespace
 
-class TestAppBars : public QObject {
+class TestAppBars : public QObject
+{
     Q_OBJECT
 private slots:
     void dateJump_data();
@@ -96,7 +98,7 @@ void TestAppBars::dateJump()
     QFETCH(int, tab);
     QFETCH(bool, cancel);
 
-    FrameFixture f;
+    MainScreenFixture f(FixtureData::NoSlots);
     MainCalendar *main = openWith(f, groomer);
     if (tab == 4)
         f.showBoarding();
@@ -109,8 +111,8 @@ void TestAppBars::dateJump()
         before.append(c->displayDate().date());
 
     QTest::mouseClick(f.visibleButton(u"jumpButton"_s), Qt::LeftButton);
-    QTRY_VERIFY(FrameFixture::shownDialog(u"dateJumpDialog"_s));
-    QDialog *dialog = FrameFixture::shownDialog(u"dateJumpDialog"_s);
+    QTRY_VERIFY(MainScreenFixture::shownDialog(u"dateJumpDialog"_s));
+    QDialog *dialog = MainScreenFixture::shownDialog(u"dateJumpDialog"_s);
     auto *calendar = dialog->findChild<QCalendarWidget *>(u"dateJumpCalendar"_s);
     QCOMPARE(calendar->selectedDate(), today);
     QCOMPARE(calendar->minimumDate(), QDate(2000, 1, 1));
@@ -118,7 +120,7 @@ void TestAppBars::dateJump()
     calendar->setSelectedDate(picked);
     auto *buttons = dialog->findChild<QDialogButtonBox *>();
     QTest::mouseClick(buttons->button(cancel ? QDialogButtonBox::Cancel : QDialogButtonBox::Ok), Qt::LeftButton);
-    QTRY_VERIFY(!FrameFixture::shownDialog(u"dateJumpDialog"_s));
+    QTRY_VERIFY(!MainScreenFixture::shownDialog(u"dateJumpDialog"_s));
 
     if (cancel) {
         QCOMPARE(main->selectedDate, QDateTime(today, QTime(10, 0)));
@@ -155,8 +157,8 @@ void TestAppBars::viewMenuStoresTheView_data()
     QTest::newRow("day") << u"Julie"_s << u"Jour"_s << ScheduleViewKind::Day << u"CalendarView.day"_s;
     QTest::newRow("work week") << u"Julie"_s << u"Semaine ouvrable"_s << ScheduleViewKind::WorkWeek
                                << u"CalendarView.workWeek"_s;
-    QTest::newRow("month for every Tous calendar") << u"Tous"_s << u"Mois"_s << ScheduleViewKind::Month
-                                                   << u"CalendarView.month"_s;
+    QTest::newRow("month for every Tous calendar")
+        << u"Tous"_s << u"Mois"_s << ScheduleViewKind::Month << u"CalendarView.month"_s;
     QTest::newRow("week") << u"Tous"_s << u"Semaine"_s << ScheduleViewKind::Week << u"CalendarView.week"_s;
 }
 
@@ -167,18 +169,18 @@ void TestAppBars::viewMenuStoresTheView()
     QFETCH(ScheduleViewKind, view);
     QFETCH(QString, stored);
 
-    FrameFixture f;
+    MainScreenFixture f(FixtureData::NoSlots);
     MainCalendar *main = openWith(f, groomer);
     if (view == ScheduleViewKind::Week) {
         main->onViewMenuSelected(u"day"_s);
         QCOMPARE(main->calendarView, ScheduleViewKind::Day);
     }
     QTest::mouseClick(f.visibleButton(u"viewMenuButton"_s), Qt::LeftButton);
-    QTRY_VERIFY(FrameFixture::shownMenu(u"viewMenu"_s));
-    QMenu *menu = FrameFixture::shownMenu(u"viewMenu"_s);
+    QTRY_VERIFY(MainScreenFixture::shownMenu(u"viewMenu"_s));
+    QMenu *menu = MainScreenFixture::shownMenu(u"viewMenu"_s);
     QCOMPARE(actionTexts(menu), (QStringList{u"Jour"_s, u"Semaine"_s, u"Semaine ouvrable"_s, u"Mois"_s,
                                              u"Appliquer horaire"_s, u"Total journée $"_s}));
-    QVERIFY(FrameFixture::choose(menu, entry));
+    QVERIFY(MainScreenFixture::choose(menu, entry));
 
     QCOMPARE(main->calendarView, view);
     QCOMPARE(main->calendarViewOnReturn, view);
@@ -195,20 +197,20 @@ void TestAppBars::viewMenuStoresTheView()
 
 void TestAppBars::viewMenuTemplatesAndDayTotal()
 {
-    FrameFixture f;
+    MainScreenFixture f(FixtureData::NoSlots);
     MainCalendar *main = openWith(f, u"Marc"_s);
     QSignalSpy total(main, &MainCalendar::statsMessageRequested);
     main->selectedDate = QDateTime(QDate(2024, 5, 17), QTime(13, 30));
 
     QTest::mouseClick(f.visibleButton(u"viewMenuButton"_s), Qt::LeftButton);
-    QTRY_VERIFY(FrameFixture::shownMenu(u"viewMenu"_s));
-    QVERIFY(FrameFixture::choose(FrameFixture::shownMenu(u"viewMenu"_s), u"Total journée $"_s));
+    QTRY_VERIFY(MainScreenFixture::shownMenu(u"viewMenu"_s));
+    QVERIFY(MainScreenFixture::choose(MainScreenFixture::shownMenu(u"viewMenu"_s), u"Total journée $"_s));
     QCOMPARE(total.size(), 1);
     QCOMPARE(total[0], (QVariantList{u"2024-05-17"_s, u"2024-05-17"_s, u"12"_s}));
 
     QTest::mouseClick(f.visibleButton(u"viewMenuButton"_s), Qt::LeftButton);
-    QTRY_VERIFY(FrameFixture::shownMenu(u"viewMenu"_s));
-    QVERIFY(FrameFixture::choose(FrameFixture::shownMenu(u"viewMenu"_s), u"Appliquer horaire"_s));
+    QTRY_VERIFY(MainScreenFixture::shownMenu(u"viewMenu"_s));
+    QVERIFY(MainScreenFixture::choose(MainScreenFixture::shownMenu(u"viewMenu"_s), u"Appliquer horaire"_s));
     // The template screen works on the selected time; the view stays.
     QCOMPARE(main->menuDate, main->selectedDate);
     QCOMPARE(main->calendarView, ScheduleViewKind::Week);
@@ -216,17 +218,17 @@ void TestAppBars::viewMenuTemplatesAndDayTotal()
 
 void TestAppBars::groomerMenuSelectsTheGroomer()
 {
-    FrameFixture f;
+    MainScreenFixture f(FixtureData::NoSlots);
     MainCalendar *main = openWith(f, u"Julie"_s);
     QCOMPARE(f.findIn<QLabel>(u"calendarBar"_s, u"groomerName"_s)->text(), u"Julie"_s);
     QVERIFY(!f.findIn<QWidget>(u"calendarBar"_s, u"chooseShownButton"_s)->isVisible());
     const qsizetype loads = f.requests(u"getCaseHoraireByToiletteurV14.php"_s).size();
 
     QTest::mouseClick(f.visibleButton(u"groomerButton"_s), Qt::LeftButton);
-    QTRY_VERIFY(FrameFixture::shownMenu(u"groomerMenu"_s));
-    QMenu *menu = FrameFixture::shownMenu(u"groomerMenu"_s);
+    QTRY_VERIFY(MainScreenFixture::shownMenu(u"groomerMenu"_s));
+    QMenu *menu = MainScreenFixture::shownMenu(u"groomerMenu"_s);
     QCOMPARE(actionTexts(menu), (QStringList{u"Julie"_s, u"Marc"_s, u"Sophie"_s, u"Tous"_s}));
-    QVERIFY(FrameFixture::choose(menu, u"Marc"_s));
+    QVERIFY(MainScreenFixture::choose(menu, u"Marc"_s));
 
     QCOMPARE(main->nomToiletteur, u"Marc"_s);
     QTRY_VERIFY(f.requests(u"getCaseHoraireByToiletteurV14.php"_s).size() > loads);
@@ -245,7 +247,7 @@ void TestAppBars::groomersShownSideBySide()
 {
     QFETCH(bool, ok);
 
-    FrameFixture f;
+    MainScreenFixture f(FixtureData::NoSlots);
     MainCalendar *main = openWith(f, u"Tous"_s);
     QTRY_VERIFY(!main->isRefreshing);
     const QSet<QString> every{u"Julie"_s, u"Marc"_s, u"Sophie"_s};
@@ -253,8 +255,8 @@ void TestAppBars::groomersShownSideBySide()
     const qsizetype loads = f.requests(u"getCaseHoraireByToiletteurV14.php"_s).size();
 
     QTest::mouseClick(f.visibleButton(u"chooseShownButton"_s), Qt::LeftButton);
-    QTRY_VERIFY(FrameFixture::shownDialog(u"shownGroomersDialog"_s));
-    auto *dialog = qobject_cast<MultiSelectDialogBase *>(FrameFixture::shownDialog(u"shownGroomersDialog"_s));
+    QTRY_VERIFY(MainScreenFixture::shownDialog(u"shownGroomersDialog"_s));
+    auto *dialog = qobject_cast<MultiSelectDialogBase *>(MainScreenFixture::shownDialog(u"shownGroomersDialog"_s));
     QCOMPARE(dialog->title(), u"Toiletteurs à afficher"_s);
     QCOMPARE(dialog->checkBoxes().size(), 3);
     for (QCheckBox *box : dialog->checkBoxes()) {
@@ -265,7 +267,7 @@ void TestAppBars::groomersShownSideBySide()
         if (button->text() == (ok ? u"OK"_s : u"CANCEL"_s))
             button->click();
     }
-    QTRY_VERIFY(!FrameFixture::shownDialog(u"shownGroomersDialog"_s));
+    QTRY_VERIFY(!MainScreenFixture::shownDialog(u"shownGroomersDialog"_s));
 
     QCOMPARE(main->toiletteursAffiches, ok ? QSet<QString>() : every);
     if (ok) {
@@ -295,7 +297,7 @@ void TestAppBars::calendarAndBoardingTools()
     QFETCH(QSize, window);
     QFETCH(bool, turns);
 
-    FrameFixture f;
+    MainScreenFixture f(FixtureData::NoSlots);
     MainCalendar *main = openWith(f, groomer);
     if (tab == 4)
         f.showBoarding();
@@ -319,7 +321,7 @@ void TestAppBars::calendarAndBoardingTools()
 
 void TestAppBars::menuDotFollowsTheVersionCheck()
 {
-    FrameFixture f;
+    MainScreenFixture f(FixtureData::NoSlots);
     MainCalendar *main = f.open();
     // The stand-in knows a newer version than this one.
     QCOMPARE(main->latestVersion, u"4.0.0"_s);
@@ -363,7 +365,7 @@ void TestAppBars::searchBars()
     QFETCH(QString, hint);
     QFETCH(QString, text);
 
-    FrameFixture f;
+    MainScreenFixture f(FixtureData::NoSlots);
     MainCalendar *main = f.open();
     showTab(main, tab, subPage);
     QVERIFY(f.find(bar)->isVisible());
@@ -388,7 +390,7 @@ void TestAppBars::searchBars()
 
 void TestAppBars::waitingListAndReceiptsShareOneField()
 {
-    FrameFixture f;
+    MainScreenFixture f(FixtureData::NoSlots);
     MainCalendar *main = f.open();
     showTab(main, 5, 6);
     auto *field = f.findIn<QLineEdit>(u"attenteRecuBar"_s, u"searchField"_s);
@@ -421,8 +423,8 @@ void TestAppBars::expenseDates_data()
 
     QTest::newRow("start from its text") << u"start"_s << u"2024-05-01"_s << QDate(2024, 5, 1) << QDate(2023, 12, 31);
     QTest::newRow("empty end starts at 2000-01-01") << u"end"_s << QString() << QDate(2000, 1, 1) << QDate(2025, 2, 28);
-    QTest::newRow("before the range: its first day") << u"start"_s << u"1850-03-03"_s << QDate(1900, 1, 1)
-                                                     << QDate(1900, 1, 2);
+    QTest::newRow("before the range: its first day")
+        << u"start"_s << u"1850-03-03"_s << QDate(1900, 1, 1) << QDate(1900, 1, 2);
     // A start after the end is sent as chosen.
     QTest::newRow("start after the end") << u"start"_s << u"2024-05-01"_s << QDate(2024, 5, 1) << QDate(2030, 1, 1);
 }
@@ -434,7 +436,7 @@ void TestAppBars::expenseDates()
     QFETCH(QDate, wheelStart);
     QFETCH(QDate, picked);
 
-    FrameFixture f;
+    MainScreenFixture f(FixtureData::NoSlots);
     MainCalendar *main = f.open();
     QCOMPARE(main->dateDebutDepense->text(), u"2023-05-16"_s);
     QCOMPARE(main->dateFinDepense->text(), u"2024-05-25"_s);
@@ -444,8 +446,8 @@ void TestAppBars::expenseDates()
     date->setText(before);
 
     QTest::mouseClick(date, Qt::LeftButton);
-    QTRY_VERIFY(FrameFixture::shownDialog(u"expenseDatePicker"_s));
-    auto *picker = qobject_cast<WheelDatePickerDialog *>(FrameFixture::shownDialog(u"expenseDatePicker"_s));
+    QTRY_VERIFY(MainScreenFixture::shownDialog(u"expenseDatePicker"_s));
+    auto *picker = qobject_cast<WheelDatePickerDialog *>(MainScreenFixture::shownDialog(u"expenseDatePicker"_s));
     QCOMPARE(picker->date(), wheelStart);
     picker->setDate(picked);
     picker->accept();

@@ -1,4 +1,4 @@
-#include "support/framefixture.h"
+#include "support/mainscreenfixture.h"
 
 #include "mainscreen/frame/legenddialog.h"
 #include "mainscreen/login/localbackupplaceholder.h"
@@ -12,7 +12,8 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
+namespace
+{
 
 // The display values the options change, by name.
 struct Field {
@@ -24,19 +25,18 @@ struct Field {
     {                                                                                                                  \
         u"" #name ""_s, Field                                                                                          \
         {                                                                                                              \
-            [](const MainCalendar *m) { return QVariant::fromValue(m->name); },                                       \
-                [](MainCalendar *m, const QVariant &v) { m->name = v.value<std::decay_t<decltype(m->name)>>(); }      \
+            [](const MainCalendar *m) { return QVariant::fromValue(m->name); },                                        \
+                [](MainCalendar *m, const QVariant &v) { m->name = v.value<std::decay_t<decltype(m->name)>>(); }       \
         }                                                                                                              \
     }
 
 const QHash<QString, Field> &fields()
 {
-    static const QHash<QString, Field> all{FRAME_FIELD(fontSize),          FRAME_FIELD(cellHeight),
-                                           FRAME_FIELD(echelle),           FRAME_FIELD(timeInterval),
-                                           FRAME_FIELD(infoAbrege),        FRAME_FIELD(groupRdvDay),
-                                           FRAME_FIELD(groupRdvWeek),      FRAME_FIELD(pensionNbDays),
-                                           FRAME_FIELD(pensionCellEchelle), FRAME_FIELD(pensionTimeFormat),
-                                           FRAME_FIELD(pensionCellWidth),  FRAME_FIELD(mapApp)};
+    static const QHash<QString, Field> all{
+        FRAME_FIELD(fontSize),          FRAME_FIELD(cellHeight),       FRAME_FIELD(echelle),
+        FRAME_FIELD(timeInterval),      FRAME_FIELD(infoAbrege),       FRAME_FIELD(groupRdvDay),
+        FRAME_FIELD(groupRdvWeek),      FRAME_FIELD(pensionNbDays),    FRAME_FIELD(pensionCellEchelle),
+        FRAME_FIELD(pensionTimeFormat), FRAME_FIELD(pensionCellWidth), FRAME_FIELD(mapApp)};
     return all;
 }
 
@@ -57,7 +57,7 @@ QVariant storedValue(const Preferences &prefs, const QString &key, const QVarian
     }
 }
 
-void openOptions(FrameFixture &f)
+void openOptions(MainScreenFixture &f)
 {
     f.openSideMenu();
     if (!f.main->showOptions)
@@ -66,7 +66,7 @@ void openOptions(FrameFixture &f)
 }
 
 // A click on a button, a row or a box; a drop-down's entry of that text.
-bool press(FrameFixture &f, const QString &control, const QString &choice = QString())
+bool press(MainScreenFixture &f, const QString &control, const QString &choice = QString())
 {
     QWidget *widget = f.find(control);
     if (!widget || !widget->isVisible())
@@ -85,14 +85,15 @@ bool press(FrameFixture &f, const QString &control, const QString &choice = QStr
     return true;
 }
 
-ScheduleView *calendarView(FrameFixture &f)
+ScheduleView *calendarView(MainScreenFixture &f)
 {
     return f.find<ScheduleView>(u"calendarSingle"_s);
 }
 
 } // namespace
 
-class TestSideMenu : public QObject {
+class TestSideMenu : public QObject
+{
     Q_OBJECT
 private slots:
     void optionStoredAtOnce_data();
@@ -132,12 +133,12 @@ void TestSideMenu::optionStoredAtOnce_data()
     QTest::newRow("font minus at the smallest readable size")
         << u"optFontMinus"_s << QString() << u"fontSize"_s << QVariant(8.0) << QVariant(8.0) << u"sfCalendarFontSize"_s
         << none << QString() << none;
-    QTest::newRow("cell minus from a fitted view") << u"optCellMinus"_s << QString() << u"cellHeight"_s << QVariant(-1.0)
-                                                   << QVariant(19.0) << u"cellHeight"_s << QVariant(19.0) << QString()
-                                                   << none;
-    QTest::newRow("cell plus from a fitted view") << u"optCellPlus"_s << QString() << u"cellHeight"_s << QVariant(-1.0)
-                                                  << QVariant(21.0) << u"cellHeight"_s << QVariant(21.0) << QString()
-                                                  << none;
+    QTest::newRow("cell minus from a fitted view")
+        << u"optCellMinus"_s << QString() << u"cellHeight"_s << QVariant(-1.0) << QVariant(19.0) << u"cellHeight"_s
+        << QVariant(19.0) << QString() << none;
+    QTest::newRow("cell plus from a fitted view")
+        << u"optCellPlus"_s << QString() << u"cellHeight"_s << QVariant(-1.0) << QVariant(21.0) << u"cellHeight"_s
+        << QVariant(21.0) << QString() << none;
     QTest::newRow("cell minus at 11") << u"optCellMinus"_s << QString() << u"cellHeight"_s << QVariant(11.0)
                                       << QVariant(10.0) << u"cellHeight"_s << QVariant(10.0) << QString() << none;
     QTest::newRow("cell minus at 10") << u"optCellMinus"_s << QString() << u"cellHeight"_s << QVariant(10.0)
@@ -153,24 +154,24 @@ void TestSideMenu::optionStoredAtOnce_data()
                                           << QVariant(true) << u"groupRdvWeek"_s << QVariant(true) << QString() << none;
     QTest::newRow("boarding days") << u"optPensionNbDays"_s << u"3"_s << u"pensionNbDays"_s << QVariant(7)
                                    << QVariant(3) << u"pensionNbDays"_s << QVariant(3) << QString() << none;
-    QTest::newRow("boarding scale 30 min") << u"optPensionEchelle"_s << u"30 min"_s << u"pensionCellEchelle"_s
-                                           << QVariant(60) << QVariant(30) << u"pensionCellEchelle"_s << QVariant(30)
-                                           << u"pensionTimeFormat"_s << QVariant(u"HH:mm"_s);
+    QTest::newRow("boarding scale 30 min")
+        << u"optPensionEchelle"_s << u"30 min"_s << u"pensionCellEchelle"_s << QVariant(60) << QVariant(30)
+        << u"pensionCellEchelle"_s << QVariant(30) << u"pensionTimeFormat"_s << QVariant(u"HH:mm"_s);
     QTest::newRow("boarding scale 1h") << u"optPensionEchelle"_s << u"1h"_s << u"pensionCellEchelle"_s << QVariant(30)
                                        << QVariant(60) << u"pensionCellEchelle"_s << QVariant(60)
                                        << u"pensionTimeFormat"_s << QVariant(u"HH"_s);
-    QTest::newRow("boarding width minus from fitted") << u"optPensionWidthMinus"_s << QString() << u"pensionCellWidth"_s
-                                                      << QVariant(-1.0) << QVariant(59.0) << u"pensionCellWidth"_s
-                                                      << QVariant(59.0) << QString() << none;
-    QTest::newRow("boarding width plus from fitted") << u"optPensionWidthPlus"_s << QString() << u"pensionCellWidth"_s
-                                                     << QVariant(-1.0) << QVariant(61.0) << u"pensionCellWidth"_s
-                                                     << QVariant(61.0) << QString() << none;
-    QTest::newRow("boarding width reset") << u"optPensionWidthReset"_s << QString() << u"pensionCellWidth"_s
-                                          << QVariant(150.0) << QVariant(-1.0) << u"pensionCellWidth"_s
-                                          << QVariant(-1.0) << QString() << none;
-    QTest::newRow("boarding width minus at 10") << u"optPensionWidthMinus"_s << QString() << u"pensionCellWidth"_s
-                                                << QVariant(10.0) << QVariant(10.0) << u"pensionCellWidth"_s << none
-                                                << QString() << none;
+    QTest::newRow("boarding width minus from fitted")
+        << u"optPensionWidthMinus"_s << QString() << u"pensionCellWidth"_s << QVariant(-1.0) << QVariant(59.0)
+        << u"pensionCellWidth"_s << QVariant(59.0) << QString() << none;
+    QTest::newRow("boarding width plus from fitted")
+        << u"optPensionWidthPlus"_s << QString() << u"pensionCellWidth"_s << QVariant(-1.0) << QVariant(61.0)
+        << u"pensionCellWidth"_s << QVariant(61.0) << QString() << none;
+    QTest::newRow("boarding width reset")
+        << u"optPensionWidthReset"_s << QString() << u"pensionCellWidth"_s << QVariant(150.0) << QVariant(-1.0)
+        << u"pensionCellWidth"_s << QVariant(-1.0) << QString() << none;
+    QTest::newRow("boarding width minus at 10")
+        << u"optPensionWidthMinus"_s << QString() << u"pensionCellWidth"_s << QVariant(10.0) << QVariant(10.0)
+        << u"pensionCellWidth"_s << none << QString() << none;
     QTest::newRow("maps application") << u"optMap"_s << u"Waze"_s << u"mapApp"_s << QVariant(QString())
                                       << QVariant(u"Waze"_s) << u"mapApp"_s << QVariant(u"Waze"_s) << QString() << none;
 }
@@ -187,7 +188,7 @@ void TestSideMenu::optionStoredAtOnce()
     QFETCH(QString, also);
     QFETCH(QVariant, alsoAfter);
 
-    FrameFixture f;
+    MainScreenFixture f(FixtureData::NoSlots);
     MainCalendar *main = f.open();
     fields()[field].set(main, before);
     main->redraw();
@@ -205,7 +206,7 @@ void TestSideMenu::optionStoredAtOnce()
 
 void TestSideMenu::optionsReachTheViews()
 {
-    FrameFixture f;
+    MainScreenFixture f(FixtureData::NoSlots);
     MainCalendar *main = f.open();
     ScheduleView *calendar = calendarView(f);
     QVERIFY(calendar);
@@ -243,7 +244,7 @@ void TestSideMenu::optionsReachTheViews()
 
 void TestSideMenu::autoHeightHoldsUntilRestart()
 {
-    FrameFixture f;
+    MainScreenFixture f(FixtureData::NoSlots);
     MainPrefs::cellHeight.write(*f.prefs, 40.0);
     MainPrefs::sfCalendarEchelle.write(*f.prefs, 30.0);
     MainCalendar *main = f.open();
@@ -278,10 +279,10 @@ void TestSideMenu::hiddenWeekdays_data()
     QTest::addColumn<bool>("refused");
     QTest::addColumn<QList<int>>("nonWorkingDays");
 
-    QTest::newRow("Sunday with every other day hidden") << QList<int>{1, 2, 3, 4, 5, 6} << 7 << true
-                                                        << QList<int>{1, 2, 3, 4, 5, 6};
-    QTest::newRow("Saturday with Monday to Friday hidden") << QList<int>{1, 2, 3, 4, 5} << 6 << false
-                                                           << QList<int>{1, 2, 3, 4, 5, 6};
+    QTest::newRow("Sunday with every other day hidden")
+        << QList<int>{1, 2, 3, 4, 5, 6} << 7 << true << QList<int>{1, 2, 3, 4, 5, 6};
+    QTest::newRow("Saturday with Monday to Friday hidden")
+        << QList<int>{1, 2, 3, 4, 5} << 6 << false << QList<int>{1, 2, 3, 4, 5, 6};
     QTest::newRow("Monday shown again") << QList<int>{1, 3} << 1 << false << QList<int>{3};
     QTest::newRow("Wednesday hidden last") << QList<int>{7} << 3 << false << QList<int>{7, 3};
 }
@@ -293,7 +294,7 @@ void TestSideMenu::hiddenWeekdays()
     QFETCH(bool, refused);
     QFETCH(QList<int>, nonWorkingDays);
 
-    FrameFixture f;
+    MainScreenFixture f(FixtureData::NoSlots);
     for (int d : hidden)
         MainPrefs::hideWeekdays[size_t(d - 1)]->write(*f.prefs, true);
     MainPrefs::lastCalendarView.write(*f.prefs, u"CalendarView.day"_s);
@@ -312,7 +313,7 @@ void TestSideMenu::hiddenWeekdays()
     QCOMPARE(main->nonWorkingDays, nonWorkingDays);
     QCOMPARE(box->isChecked(), refused ? false : ticking);
     if (refused) {
-        QCOMPARE(FrameFixture::toastText(), u"Impossible de cacher toutes les journées"_s);
+        QCOMPARE(MainScreenFixture::toastText(), u"Impossible de cacher toutes les journées"_s);
         QVERIFY(!f.prefs->contains(key));
         QCOMPARE(main->calendarView, ScheduleViewKind::Day);
         return;
@@ -327,7 +328,7 @@ void TestSideMenu::hiddenWeekdays()
 
 void TestSideMenu::optionsSectionKeepsItsState()
 {
-    FrameFixture f;
+    MainScreenFixture f(FixtureData::NoSlots);
     MainCalendar *main = f.open();
     f.openSideMenu();
     QVERIFY(f.find<QLabel>(u"sideMenuHeader"_s)->text().contains(MainCalendar::appVersion()));
@@ -370,12 +371,12 @@ void TestSideMenu::entries()
     QFETCH(QString, typeCompte);
     QFETCH(QString, outcome);
 
-    FrameFixture f;
+    MainScreenFixture f(FixtureData::NoSlots);
     f.service.store().account.typeCompte = typeCompte;
     if (typeCompte == u"single"_s)
         f.service.store().account.idToiletteur = u"12"_s;
     MainCalendar *main = f.open();
-    QCOMPARE(main->typeCompte, typeCompte);
+    QCOMPARE(main->session().typeCompte(), typeCompte);
     f.openSideMenu();
     QTest::mouseClick(f.find(entry), Qt::LeftButton);
 
@@ -389,14 +390,16 @@ void TestSideMenu::entries()
         QTRY_COMPARE(f.navigator.currentPage(), main);
         QVERIFY(main->isSideMenuOpen());
     } else if (outcome == u"alert"_s) {
-        QTRY_VERIFY(FrameFixture::shownDialog(u"simpleAlert"_s));
-        QDialog *alert = FrameFixture::shownDialog(u"simpleAlert"_s);
+        QTRY_VERIFY(MainScreenFixture::shownDialog(u"simpleAlert"_s));
+        QDialog *alert = MainScreenFixture::shownDialog(u"simpleAlert"_s);
         QCOMPARE(alert->findChild<QLabel *>(u"dialogTitle"_s)->text(), u"Accès refusé"_s);
-        QCOMPARE(alert->findChild<QLabel *>(u"dialogMessage"_s)->text(), u"Vous n'avez pas l'autorisation sur cette section"_s);
+        QCOMPARE(alert->findChild<QLabel *>(u"dialogMessage"_s)->text(),
+                 u"Vous n'avez pas l'autorisation sur cette section"_s);
         QCOMPARE(f.navigator.depth(), 1);
     } else if (outcome == u"nothing"_s) {
-        QTest::qWait(200);
-        QVERIFY(!FrameFixture::shownDialog(u"simpleAlert"_s));
+        // No refusal has come up by the time a dialog asked for later is up.
+        f.awaitMarkerDialog();
+        QCOMPARE(MainScreenFixture::shownDialogTitles(), QStringList{u"marker"_s});
         QCOMPARE(f.navigator.depth(), 1);
     } else if (outcome == u"url"_s) {
         QCOMPARE(f.system.openedUrls, QList<QUrl>{QUrl(u"https://brevane.test/download"_s)});
@@ -410,7 +413,7 @@ void TestSideMenu::entries()
 
 void TestSideMenu::trailingButtons()
 {
-    FrameFixture f;
+    MainScreenFixture f(FixtureData::NoSlots);
     MainCalendar *main = f.open();
     f.openSideMenu();
     QCOMPARE(f.findIn<QLabel>(u"menuOffline"_s, u"rowSubtitle"_s)->text(), u"Dern. sauv. 2024-05-15 10:00:00"_s);
@@ -420,7 +423,7 @@ void TestSideMenu::trailingButtons()
     const qsizetype settings = f.requests(u"getParam_V10.php"_s).size();
     const qsizetype backups = f.requests(backup).size();
     QTest::mouseClick(f.find(u"reloadSettingsButton"_s), Qt::LeftButton);
-    QCOMPARE(FrameFixture::toastText(), u"Paramètres mis à jour"_s);
+    QCOMPARE(MainScreenFixture::toastText(), u"Paramètres mis à jour"_s);
     QCOMPARE(f.navigator.depth(), 1); // the entry itself was not chosen
     QTRY_COMPARE(f.requests(u"getParam_V10.php"_s).size(), settings + 1);
     QTRY_COMPARE(f.requests(backup).size(), backups + 1);
@@ -441,10 +444,11 @@ void TestSideMenu::trailingButtons()
 
 void TestSideMenu::legendRows_data()
 {
-    QTest::addColumn<QStringList>("colours"); // one status each
+    QTest::addColumn<QStringList>("colours");  // one status each
     QTest::addColumn<QList<QRgb>>("expected"); // 0: drawn as no colour
 
-    QTest::newRow("with and without #") << QStringList{u"#8ecae6"_s, u"90be6d"_s} << QList<QRgb>{0xFF8ECAE6, 0xFF90BE6D};
+    QTest::newRow("with and without #") << QStringList{u"#8ecae6"_s, u"90be6d"_s}
+                                        << QList<QRgb>{0xFF8ECAE6, 0xFF90BE6D};
     QTest::newRow("a text that is no colour") << QStringList{u"orange"_s, u"#e63946"_s} << QList<QRgb>{0, 0xFFE63946};
     QTest::newRow("no status loaded") << QStringList() << QList<QRgb>();
 }
@@ -473,13 +477,13 @@ void TestSideMenu::legendRows()
 
 void TestSideMenu::legendOverTheSideMenu()
 {
-    FrameFixture f;
+    MainScreenFixture f(FixtureData::NoSlots);
     MainCalendar *main = f.open();
     QCOMPARE(main->listStatut.size(), 8);
     f.openSideMenu();
     QTest::mouseClick(f.find(u"menuLegende"_s), Qt::LeftButton);
-    QTRY_VERIFY(FrameFixture::shownDialog(u"legendDialog"_s));
-    QDialog *legend = FrameFixture::shownDialog(u"legendDialog"_s);
+    QTRY_VERIFY(MainScreenFixture::shownDialog(u"legendDialog"_s));
+    QDialog *legend = MainScreenFixture::shownDialog(u"legendDialog"_s);
 
     QStringList texts;
     for (QLabel *label : legend->findChildren<QLabel *>(u"legendText"_s))
@@ -492,7 +496,7 @@ void TestSideMenu::legendOverTheSideMenu()
     QTest::keyClick(legend, Qt::Key_Escape);
     QVERIFY(legend->isVisible());
     QTest::mouseClick(legend->findChild<QWidget *>(u"legendClose"_s), Qt::LeftButton);
-    QTRY_VERIFY(!FrameFixture::shownDialog(u"legendDialog"_s));
+    QTRY_VERIFY(!MainScreenFixture::shownDialog(u"legendDialog"_s));
     QVERIFY(main->isSideMenuOpen());
 }
 

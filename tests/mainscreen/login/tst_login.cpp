@@ -1,4 +1,4 @@
-#include "support/startupfixture.h"
+#include "support/mainscreenfixture.h"
 
 #include "foundation/ui/dialogs.h"
 #include "platform/widgets/loadingoverlay.h"
@@ -12,7 +12,8 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
+namespace
+{
 
 // A loopback port with nothing listening on it.
 quint16 closedPort()
@@ -24,7 +25,7 @@ quint16 closedPort()
     return port;
 }
 
-LoginPage *openLogin(StartupFixture &f)
+LoginPage *openLogin(MainScreenFixture &f)
 {
     auto *login = new LoginPage(f.app);
     f.navigator.push(login);
@@ -48,7 +49,8 @@ QStringList shownTexts()
 
 } // namespace
 
-class TestLogin : public QObject {
+class TestLogin : public QObject
+{
     Q_OBJECT
 private slots:
     void welcomeFollowsStoredKey_data();
@@ -79,7 +81,7 @@ void TestLogin::welcomeFollowsStoredKey()
     QFETCH(QString, key);
     QFETCH(QString, mainKey);
 
-    StartupFixture f;
+    MainScreenFixture f;
     if (stored)
         f.secrets.setValue(licenseKeyName, key);
     f.navigator.push(new WelcomePage(f.app));
@@ -87,7 +89,7 @@ void TestLogin::welcomeFollowsStoredKey()
         QTRY_VERIFY(f.currentPage<LoginPage>());
     } else {
         QTRY_VERIFY(f.currentPage<MainCalendar>());
-        QCOMPARE(f.currentPage<MainCalendar>()->license, mainKey);
+        QCOMPARE(f.currentPage<MainCalendar>()->session().license(), mainKey);
     }
     // The welcome screen gave its place away.
     QCOMPARE(f.navigator.depth(), 1);
@@ -95,7 +97,7 @@ void TestLogin::welcomeFollowsStoredKey()
 
 void TestLogin::loginStoresKeyAndOpensMain()
 {
-    StartupFixture f;
+    MainScreenFixture f;
     LoginPage *login = openLogin(f);
     QTest::keyClicks(login->usernameController, u"Demo@Brevane.test"_s);
     QTest::keyClicks(login->passwordController, u"demo1234"_s);
@@ -104,7 +106,7 @@ void TestLogin::loginStoresKeyAndOpensMain()
 
     QTRY_VERIFY(f.currentPage<MainCalendar>());
     const QString key = f.service.store().account.key;
-    QCOMPARE(f.currentPage<MainCalendar>()->license, key);
+    QCOMPARE(f.currentPage<MainCalendar>()->session().license(), key);
     QCOMPARE(f.navigator.depth(), 1);
     QCOMPARE(f.secrets.value(licenseKeyName), key);
     // Never in the preferences.
@@ -118,12 +120,12 @@ void TestLogin::loginStoresKeyAndOpensMain()
     QCOMPARE(request.value(u"password"_s), u"demo1234"_s);
 
     // A restart finds the key and goes straight to the main screen.
-    StartupFixture::closeDialogs();
+    MainScreenFixture::closeDialogs();
     Navigator again;
     again.show();
     again.push(new WelcomePage(f.app));
     QTRY_VERIFY(qobject_cast<MainCalendar *>(again.currentPage()));
-    QCOMPARE(qobject_cast<MainCalendar *>(again.currentPage())->license, key);
+    QCOMPARE(qobject_cast<MainCalendar *>(again.currentPage())->session().license(), key);
 }
 
 void TestLogin::loginFailures_data()
@@ -139,14 +141,17 @@ void TestLogin::loginFailures_data()
     const QString red = QColor(dialogRed).name();
     const QString purple = QColor(dialogPurple).name();
     const QString refused = u"ÉCHEC D'AUTHENTIFICATION"_s;
-    QTest::newRow("time-out") << u"service"_s << u"demo1234"_s << true << QByteArray() << u"TIMEOUT"_s << QString() << red;
+    QTest::newRow("time-out") << u"service"_s << u"demo1234"_s << true << QByteArray() << u"TIMEOUT"_s << QString()
+                              << red;
     QTest::newRow("nothing listening") << u"closed port"_s << u"demo1234"_s << false << QByteArray()
                                        << u"SOCKET EXCEPTION"_s << QString() << red;
-    QTest::newRow("https to the plain port") << u"https"_s << u"demo1234"_s << false << QByteArray() << u"SSL ERROR"_s
-                                             << QString() << red;
-    QTest::newRow("wrong password") << u"service"_s << u"wrong"_s << false << QByteArray() << QString() << refused << purple;
-    QTest::newRow("error inside the key field") << u"service"_s << u"demo1234"_s << false
-                                                << QByteArray("succes~s~e~11~admin~KEY-error-1") << QString() << refused << purple;
+    QTest::newRow("https to the plain port")
+        << u"https"_s << u"demo1234"_s << false << QByteArray() << u"SSL ERROR"_s << QString() << red;
+    QTest::newRow("wrong password") << u"service"_s << u"wrong"_s << false << QByteArray() << QString() << refused
+                                    << purple;
+    QTest::newRow("error inside the key field")
+        << u"service"_s << u"demo1234"_s << false << QByteArray("succes~s~e~11~admin~KEY-error-1") << QString()
+        << refused << purple;
 }
 
 void TestLogin::loginFailures()
@@ -159,7 +164,7 @@ void TestLogin::loginFailures()
     QFETCH(QString, message);
     QFETCH(QString, colour);
 
-    StartupFixture f;
+    MainScreenFixture f;
     std::unique_ptr<WebService> other;
     if (target == QLatin1String("closed port"))
         other = std::make_unique<WebService>(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(closedPort())));
@@ -169,7 +174,8 @@ void TestLogin::loginFailures()
         f.app.webService = other.get();
     if (delayed) {
         f.app.loginTimeoutMs = 300;
-        f.service.setFault(u"validateLicenseKeyAndOptions.php"_s, Fault{std::nullopt, 3000, std::nullopt, std::nullopt, false});
+        f.service.setFault(u"validateLicenseKeyAndOptions.php"_s,
+                           Fault{std::nullopt, 3000, std::nullopt, std::nullopt, false});
     }
     if (!body.isEmpty())
         f.service.setFault(u"validateLicenseKeyAndOptions.php"_s, Fault{200, 0, body, std::nullopt, false});
@@ -179,14 +185,14 @@ void TestLogin::loginFailures()
     QTest::keyClicks(login->passwordController, password);
     login->getData_validateLicenseKey();
 
-    QTRY_VERIFY_WITH_TIMEOUT(StartupFixture::shownDialog(u"simpleAlert"_s), 10000);
-    QDialog *alert = StartupFixture::shownDialog(u"simpleAlert"_s);
-    QCOMPARE(StartupFixture::labelText(alert, u"dialogTitle"_s), title);
+    QTRY_VERIFY_WITH_TIMEOUT(MainScreenFixture::shownDialog(u"simpleAlert"_s), 10000);
+    QDialog *alert = MainScreenFixture::shownDialog(u"simpleAlert"_s);
+    QCOMPARE(MainScreenFixture::labelText(alert, u"dialogTitle"_s), title);
     if (!message.isEmpty())
-        QCOMPARE(StartupFixture::labelText(alert, u"dialogMessage"_s), message);
+        QCOMPARE(MainScreenFixture::labelText(alert, u"dialogMessage"_s), message);
     else
-        QVERIFY(!StartupFixture::labelText(alert, u"dialogMessage"_s).isEmpty());
-    QPushButton *close = StartupFixture::button(alert, u"Fermer"_s);
+        QVERIFY(!MainScreenFixture::labelText(alert, u"dialogMessage"_s).isEmpty());
+    QPushButton *close = MainScreenFixture::button(alert, u"Fermer"_s);
     QVERIFY(close);
     QVERIFY2(close->styleSheet().contains(colour), qPrintable(close->styleSheet()));
 
@@ -208,14 +214,17 @@ void TestLogin::passwordRecovery_data()
     QTest::addColumn<QString>("messageStart");
     QTest::addColumn<int>("mails");
 
-    QTest::newRow("empty field: nothing sent") << QString() << true << u"champ obligatoire"_s << u"Courriel non défini"_s << 0;
+    QTest::newRow("empty field: nothing sent")
+        << QString() << true << u"champ obligatoire"_s << u"Courriel non défini"_s << 0;
     QTest::newRow("known address, mail sent")
         << u"demo@brevane.test"_s << true << u"Mot de passe oublié"_s
         << u"Le mot de passe correspondant à ce courriel a été envoyé à \ndemo@brevane.test"_s << 1;
-    QTest::newRow("known address, mail fails") << u"demo@brevane.test"_s << false << u"Mot de passe oublié"_s
-                                               << u"Le mot de passe n'a pas pu être envoyé à \ndemo@brevane.test"_s << 1;
-    QTest::newRow("address refused by the service") << u"nobody@brevane.test"_s << true << u"Mot de passe oublié"_s
-                                                    << u"Le mot de passe n'a pas pu être envoyé à \nnobody@brevane.test"_s << 0;
+    QTest::newRow("known address, mail fails")
+        << u"demo@brevane.test"_s << false << u"Mot de passe oublié"_s
+        << u"Le mot de passe n'a pas pu être envoyé à \ndemo@brevane.test"_s << 1;
+    QTest::newRow("address refused by the service")
+        << u"nobody@brevane.test"_s << true << u"Mot de passe oublié"_s
+        << u"Le mot de passe n'a pas pu être envoyé à \nnobody@brevane.test"_s << 0;
 }
 
 void TestLogin::passwordRecovery()
@@ -226,18 +235,18 @@ void TestLogin::passwordRecovery()
     QFETCH(QString, messageStart);
     QFETCH(int, mails);
 
-    StartupFixture f;
+    MainScreenFixture f;
     f.mailOutcome = mailSends ? SmtpOutcome{true, QString()} : SmtpOutcome{false, u"connexion SMTP refusée"_s};
     LoginPage *login = openLogin(f);
     QTest::keyClicks(login->usernameController, email);
     login->findChild<QPushButton *>(u"forgotPasswordLink"_s)->click();
 
-    QTRY_VERIFY(StartupFixture::shownDialog(u"simpleAlert"_s));
-    QDialog *alert = StartupFixture::shownDialog(u"simpleAlert"_s);
-    QCOMPARE(StartupFixture::labelText(alert, u"dialogTitle"_s), title);
-    QVERIFY2(StartupFixture::labelText(alert, u"dialogMessage"_s).startsWith(messageStart),
-             qPrintable(StartupFixture::labelText(alert, u"dialogMessage"_s)));
-    QVERIFY(StartupFixture::button(alert, u"OK"_s));
+    QTRY_VERIFY(MainScreenFixture::shownDialog(u"simpleAlert"_s));
+    QDialog *alert = MainScreenFixture::shownDialog(u"simpleAlert"_s);
+    QCOMPARE(MainScreenFixture::labelText(alert, u"dialogTitle"_s), title);
+    QVERIFY2(MainScreenFixture::labelText(alert, u"dialogMessage"_s).startsWith(messageStart),
+             qPrintable(MainScreenFixture::labelText(alert, u"dialogMessage"_s)));
+    QVERIFY(MainScreenFixture::button(alert, u"OK"_s));
     QVERIFY(!login->isBusy());
     QCOMPARE(f.mails.size(), mails);
 
@@ -271,11 +280,10 @@ void TestLogin::recoveryMailEscapesPassword()
 
 void TestLogin::termsLink()
 {
-    StartupFixture f;
-    RecordingSystemServices system;
+    MainScreenFixture f;
     LoginPage *login = openLogin(f);
     login->findChild<QPushButton *>(u"termsLink"_s)->click();
-    QCOMPARE(system.openedUrls, QList<QUrl>{f.app.settings.termsUrl});
+    QCOMPARE(f.system.openedUrls, QList<QUrl>{f.app.settings.termsUrl});
     QCOMPARE(f.scripts(), QStringList());
 }
 

@@ -1,4 +1,4 @@
-#include "support/startupfixture.h"
+#include "support/mainscreenfixture.h"
 
 #include "platform/widgets/loadingoverlay.h"
 #include "mainscreen/login/loginpage.h"
@@ -14,23 +14,24 @@ using namespace Qt::StringLiterals;
 Q_DECLARE_METATYPE(Fault)
 Q_DECLARE_METATYPE(ScheduleViewKind)
 
-namespace {
+namespace
+{
 
-QString demoKey(StartupFixture &f)
+QString demoKey(MainScreenFixture &f)
 {
     return f.service.store().account.key;
 }
 
 // Opens the main screen with key and waits until its start-up chain has run
 // to the first calendar load (or as far as it goes within the time limit).
-MainCalendar *openMain(StartupFixture &f, const QString &key)
+MainCalendar *openMain(MainScreenFixture &f, const QString &key)
 {
     auto *main = new MainCalendar(f.app, key);
     f.navigator.push(main);
     return main;
 }
 
-void waitForFirstLoad(StartupFixture &f, MainCalendar *main)
+void waitForFirstLoad(MainScreenFixture &f, MainCalendar *main)
 {
     QTRY_VERIFY(f.scripts().contains(QStringLiteral("getCaseHoraireByToiletteurV14.php")));
     QTRY_VERIFY(!main->isLoading);
@@ -38,7 +39,7 @@ void waitForFirstLoad(StartupFixture &f, MainCalendar *main)
 }
 
 // Until every request of the start-up has reached the stand-in.
-void waitForStartupEnd(StartupFixture &f, MainCalendar *main)
+void waitForStartupEnd(MainScreenFixture &f, MainCalendar *main)
 {
     waitForFirstLoad(f, main);
     QTRY_VERIFY(f.scripts().contains(QStringLiteral("getLatestVersionWindows.php")));
@@ -46,17 +47,7 @@ void waitForStartupEnd(StartupFixture &f, MainCalendar *main)
     QTRY_VERIFY(f.scripts().contains(QStringLiteral("getToiletteurPension.php")));
 }
 
-// Posts a request of its own and waits until the stand-in has it: what was
-// posted before has reached it by then.
-void settle(StartupFixture &f)
-{
-    static int serial = 0;
-    const QString marker = QStringLiteral("settle-%1.php").arg(++serial);
-    f.web->post(marker, Form(), nullptr, {});
-    QTRY_VERIFY(f.scripts().contains(marker));
-}
-
-QStringList scriptsAfter(const StartupFixture &f, qsizetype from)
+QStringList scriptsAfter(const MainScreenFixture &f, qsizetype from)
 {
     return f.scripts().mid(from);
 }
@@ -69,7 +60,8 @@ QByteArray readFile(const QString &path)
 
 } // namespace
 
-class TestMainCalendar : public QObject {
+class TestMainCalendar : public QObject
+{
     Q_OBJECT
 private slots:
     void startupOrderAndFields();
@@ -101,10 +93,10 @@ private slots:
 
 void TestMainCalendar::startupOrderAndFields()
 {
-    StartupFixture f;
+    MainScreenFixture f;
     MainCalendar *main = openMain(f, demoKey(f));
     // Rights are unknown until the re-validation answers.
-    QCOMPARE(main->typeCompte, QString());
+    QCOMPARE(main->session().typeCompte(), QString());
     QVERIFY(main->isLoading);
     waitForFirstLoad(f, main);
 
@@ -144,14 +136,14 @@ void TestMainCalendar::startupOrderAndFields()
     QCOMPARE(first.value(QStringLiteral("dateDebut")), QStringLiteral("2024-05-12"));
     QCOMPARE(first.value(QStringLiteral("dateFin")), QStringLiteral("2024-05-18"));
 
-    QCOMPARE(main->typeCompte, account.typeCompte);
-    QCOMPARE(main->idToiletteurSession, account.idToiletteur);
-    QCOMPARE(main->listToiletteur.size(), f.service.store().toiletteurs.size() + 1);
-    QCOMPARE(main->listToiletteur.last(), QStringLiteral("Tous"));
-    QCOMPARE(main->listIdToiletteur.last(), QStringLiteral("1001"));
+    QCOMPARE(main->session().typeCompte(), account.typeCompte);
+    QCOMPARE(main->session().idToiletteurSession(), account.idToiletteur);
+    QCOMPARE(main->session().listToiletteur().size(), f.service.store().toiletteurs.size() + 1);
+    QCOMPARE(main->session().listToiletteur().last(), QStringLiteral("Tous"));
+    QCOMPARE(main->session().listIdToiletteur().last(), QStringLiteral("1001"));
     QCOMPARE(main->listControllerToiletteur.value(0), main->mainController);
-    QTRY_COMPARE(main->listIdToiletteurPension.size(), f.service.store().toiletteursPension.size());
-    QVERIFY(!main->listIdToiletteurPension.contains(QStringLiteral("1001")));
+    QTRY_COMPARE(main->session().listIdToiletteurPension().size(), f.service.store().toiletteursPension.size());
+    QVERIFY(!main->session().listIdToiletteurPension().contains(QStringLiteral("1001")));
     QTRY_COMPARE(main->nbListeAttente, int(f.service.store().attentes.size()));
     QTRY_COMPARE(main->listStatut.size(), f.service.store().statuts.size());
     QVERIFY(main->refreshTimer);
@@ -166,10 +158,10 @@ void TestMainCalendar::refusalLoadsNothing_data()
     QTest::addColumn<bool>("timerStarts");
 
     QTest::newRow("unknown key") << QStringLiteral("OLD-KEY") << false << Fault{} << true;
-    QTest::newRow("error inside a field") << QString() << true
-                                          << Fault{200, 0, QByteArray("succes~a~b~11~admin~terror"), std::nullopt, false}
-                                          << true;
-    QTest::newRow("too few fields") << QString() << true << Fault{200, 0, QByteArray("succes~salon~x~11~admin"), std::nullopt, false}
+    QTest::newRow("error inside a field")
+        << QString() << true << Fault{200, 0, QByteArray("succes~a~b~11~admin~terror"), std::nullopt, false} << true;
+    QTest::newRow("too few fields") << QString() << true
+                                    << Fault{200, 0, QByteArray("succes~salon~x~11~admin"), std::nullopt, false}
                                     << true;
     QTest::newRow("connection dropped") << QString() << true << Fault{std::nullopt, 0, std::nullopt, std::nullopt, true}
                                         << false;
@@ -182,23 +174,24 @@ void TestMainCalendar::refusalLoadsNothing()
     QFETCH(Fault, fault);
     QFETCH(bool, timerStarts);
 
-    StartupFixture f;
+    MainScreenFixture f;
     if (setFault)
         f.service.setFault(QStringLiteral("validateLicenseKeyAndOptions.php"), fault);
     MainCalendar *main = openMain(f, key.isEmpty() ? demoKey(f) : key);
 
-    QTRY_VERIFY(StartupFixture::shownDialog(QStringLiteral("doubleActionDialog")));
-    QDialog *dialog = StartupFixture::shownDialog(QStringLiteral("doubleActionDialog"));
-    QCOMPARE(StartupFixture::labelText(dialog, QStringLiteral("dialogTitle")), QStringLiteral("Problème de connexion"));
-    QCOMPARE(StartupFixture::labelText(dialog, QStringLiteral("dialogMessage")),
+    QTRY_VERIFY(MainScreenFixture::shownDialog(QStringLiteral("doubleActionDialog")));
+    QDialog *dialog = MainScreenFixture::shownDialog(QStringLiteral("doubleActionDialog"));
+    QCOMPARE(MainScreenFixture::labelText(dialog, QStringLiteral("dialogTitle")),
+             QStringLiteral("Problème de connexion"));
+    QCOMPARE(MainScreenFixture::labelText(dialog, QStringLiteral("dialogMessage")),
              QStringLiteral("Un problème de connexion est survenu, voici vos options:"));
     for (const char *text : {"fermer", "Mode Hors ligne", "Se connecter avec un autre compte"})
-        QVERIFY2(StartupFixture::button(dialog, QString::fromUtf8(text)), text);
+        QVERIFY2(MainScreenFixture::button(dialog, QString::fromUtf8(text)), text);
 
     // (A dropped connection is reported, never sent again.)
     for (const QString &script : f.scripts())
         QCOMPARE(script, QStringLiteral("validateLicenseKeyAndOptions.php"));
-    QCOMPARE(main->typeCompte, QString());
+    QCOMPARE(main->session().typeCompte(), QString());
     QCOMPARE(main->idToiletteur, QStringLiteral("-1"));
     QVERIFY(!main->isLoading);
     QCOMPARE(bool(main->refreshTimer), timerStarts);
@@ -209,23 +202,24 @@ void TestMainCalendar::refusalLoadsNothing()
         f.clock.advance(MainCalendar::refreshIntervalMs);
         QTRY_COMPARE(scriptsAfter(f, before), QStringList{u"getNbAttente_V1.php"_s});
     }
-    StartupFixture::button(dialog, QStringLiteral("fermer"))->click();
-    QTRY_VERIFY(!StartupFixture::shownDialog());
+    MainScreenFixture::button(dialog, QStringLiteral("fermer"))->click();
+    QTRY_VERIFY(!MainScreenFixture::shownDialog());
     QCOMPARE(f.currentPage<MainCalendar>(), main);
 }
 
 void TestMainCalendar::refusalOffersOtherAccount()
 {
-    StartupFixture f;
+    MainScreenFixture f;
     f.secrets.setValue(licenseKeyName, QStringLiteral("OLD-KEY"));
     openMain(f, QStringLiteral("OLD-KEY"));
-    QTRY_VERIFY(StartupFixture::shownDialog(QStringLiteral("doubleActionDialog")));
-    StartupFixture::button(StartupFixture::shownDialog(), QStringLiteral("Se connecter avec un autre compte"))->click();
+    QTRY_VERIFY(MainScreenFixture::shownDialog(QStringLiteral("doubleActionDialog")));
+    MainScreenFixture::button(MainScreenFixture::shownDialog(), QStringLiteral("Se connecter avec un autre compte"))
+        ->click();
 
-    QTRY_VERIFY(StartupFixture::shownDialog(QStringLiteral("confirmDialog")));
-    QDialog *confirm = StartupFixture::shownDialog(QStringLiteral("confirmDialog"));
-    QCOMPARE(StartupFixture::labelText(confirm, QStringLiteral("dialogTitle")), QStringLiteral("Déconnexion"));
-    StartupFixture::button(confirm, QStringLiteral("Déconnexion"))->click();
+    QTRY_VERIFY(MainScreenFixture::shownDialog(QStringLiteral("confirmDialog")));
+    QDialog *confirm = MainScreenFixture::shownDialog(QStringLiteral("confirmDialog"));
+    QCOMPARE(MainScreenFixture::labelText(confirm, QStringLiteral("dialogTitle")), QStringLiteral("Déconnexion"));
+    MainScreenFixture::button(confirm, QStringLiteral("Déconnexion"))->click();
 
     QTRY_VERIFY(f.currentPage<LoginPage>());
     QCOMPARE(f.navigator.depth(), 1);
@@ -240,7 +234,8 @@ void TestMainCalendar::groomerSelection_data()
     QTest::addColumn<QString>("nomToiletteur");
     QTest::addColumn<QString>("idToiletteur");
 
-    const QByteArray two = R"([{"idToiletteur":"21","prenomToiletteur":"Anne"},{"idToiletteur":"22","prenomToiletteur":"Marc"}])";
+    const QByteArray two =
+        R"([{"idToiletteur":"21","prenomToiletteur":"Anne"},{"idToiletteur":"22","prenomToiletteur":"Marc"}])";
     const QStringList names{u"Anne"_s, u"Marc"_s, u"Tous"_s};
     QTest::newRow("nothing stored: the first groomer") << two << u""_s << names << u"Anne"_s << u"21"_s;
     QTest::newRow("stored groomer") << two << u"Marc"_s << names << u"Marc"_s << u"22"_s;
@@ -257,16 +252,18 @@ void TestMainCalendar::groomerSelection()
     QFETCH(QString, nomToiletteur);
     QFETCH(QString, idToiletteur);
 
-    StartupFixture f;
-    f.service.setFault(QStringLiteral("getToiletteurBySessionV3.php"), Fault{200, 0, reply, QByteArray("application/json"), false});
+    MainScreenFixture f;
+    f.service.setFault(QStringLiteral("getToiletteurBySessionV3.php"),
+                       Fault{200, 0, reply, QByteArray("application/json"), false});
     MainPrefs::nomToiletteur.write(*f.prefs, storedName);
     MainCalendar *main = openMain(f, demoKey(f));
     waitForFirstLoad(f, main);
 
-    QCOMPARE(main->listToiletteur, listToiletteur);
+    QCOMPARE(main->session().listToiletteur(), listToiletteur);
     QCOMPARE(main->nomToiletteur, nomToiletteur);
     QCOMPARE(main->idToiletteur, idToiletteur);
-    const LoggedRequest load = f.service.requestLog().at(firstIndex(f.scripts(), QStringLiteral("getCaseHoraireByToiletteurV14.php")));
+    const LoggedRequest load =
+        f.service.requestLog().at(firstIndex(f.scripts(), QStringLiteral("getCaseHoraireByToiletteurV14.php")));
     QCOMPARE(load.value(QStringLiteral("idToiletteur")), idToiletteur);
     // The preference keeps the name it was given.
     QCOMPARE(MainPrefs::nomToiletteur.read(*f.prefs), storedName);
@@ -274,7 +271,7 @@ void TestMainCalendar::groomerSelection()
 
 void TestMainCalendar::preferenceDefaultsOnEmptyStore()
 {
-    StartupFixture f;
+    MainScreenFixture f;
     MainCalendar *main = openMain(f, demoKey(f));
     // Values at construction hold until the preferences are read.
     QCOMPARE(main->fontSize, 10.0);
@@ -298,7 +295,7 @@ void TestMainCalendar::preferenceDefaultsOnEmptyStore()
     QCOMPARE(main->calendarView, ScheduleViewKind::Week);
     QCOMPARE(main->mainController->view(), ScheduleViewKind::Week);
     // "" is not a groomer: the first one is selected, and that name stored.
-    QCOMPARE(main->nomToiletteur, main->listToiletteur.first());
+    QCOMPARE(main->nomToiletteur, main->session().listToiletteur().first());
     QCOMPARE(MainPrefs::nomToiletteur.read(*f.prefs), QString());
 }
 
@@ -309,14 +306,16 @@ void TestMainCalendar::storedPreferences_data()
     QTest::addColumn<QList<int>>("nonWorkingDays");
     QTest::addColumn<ScheduleViewKind>("view");
 
-    QTest::newRow("half-hour boarding scale") << QVariantMap{{u"pensionCellEchelle"_s, 30}} << u"HH:mm"_s << QList<int>()
-                                              << ScheduleViewKind::Week;
+    QTest::newRow("half-hour boarding scale")
+        << QVariantMap{{u"pensionCellEchelle"_s, 30}} << u"HH:mm"_s << QList<int>() << ScheduleViewKind::Week;
     QTest::newRow("Sunday and Monday hidden, Monday first")
-        << QVariantMap{{u"hideSunday"_s, true}, {u"hideMonday"_s, true}} << u"HH"_s << QList<int>{1, 7} << ScheduleViewKind::Week;
-    QTest::newRow("stored day view") << QVariantMap{{u"lastCalendarView"_s, u"CalendarView.day"_s}} << u"HH"_s << QList<int>()
-                                     << ScheduleViewKind::Day;
+        << QVariantMap{{u"hideSunday"_s, true}, {u"hideMonday"_s, true}} << u"HH"_s << QList<int>{1, 7}
+        << ScheduleViewKind::Week;
+    QTest::newRow("stored day view") << QVariantMap{{u"lastCalendarView"_s, u"CalendarView.day"_s}} << u"HH"_s
+                                     << QList<int>() << ScheduleViewKind::Day;
     QTest::newRow("unknown view name keeps the week")
-        << QVariantMap{{u"lastCalendarView"_s, u"CalendarView.timelineDay"_s}} << u"HH"_s << QList<int>() << ScheduleViewKind::Week;
+        << QVariantMap{{u"lastCalendarView"_s, u"CalendarView.timelineDay"_s}} << u"HH"_s << QList<int>()
+        << ScheduleViewKind::Week;
 }
 
 void TestMainCalendar::storedPreferences()
@@ -326,7 +325,7 @@ void TestMainCalendar::storedPreferences()
     QFETCH(QList<int>, nonWorkingDays);
     QFETCH(ScheduleViewKind, view);
 
-    StartupFixture f;
+    MainScreenFixture f;
     for (auto it = stored.cbegin(); it != stored.cend(); ++it)
         f.prefs->setValue(it.key(), it.value());
     f.prefs->sync();
@@ -361,11 +360,11 @@ void TestMainCalendar::refreshTick()
     QFETCH(QStringList, posted);
     QFETCH(QStringList, notPosted);
 
-    StartupFixture f;
+    MainScreenFixture f;
     MainCalendar *main = openMain(f, demoKey(f));
     waitForStartupEnd(f, main);
 
-    main->selectedIndex = tab;
+    main->setSelectedTab(MainTab(tab));
     main->appLifecycleState = foreground ? Qt::ApplicationActive : Qt::ApplicationInactive;
     main->isRefreshing = true; // left set by an earlier load: every tick clears it
     const qsizetype before = f.scripts().size();
@@ -377,7 +376,7 @@ void TestMainCalendar::refreshTick()
         QVERIFY(!main->isRefreshing);
     for (const QString &script : posted)
         QTRY_VERIFY2(scriptsAfter(f, before).contains(script), qPrintable(script));
-    settle(f);
+    f.awaitMarkerRequest();
     for (const QString &script : notPosted)
         QVERIFY2(!scriptsAfter(f, before).contains(script), qPrintable(script));
     QTRY_VERIFY(!main->isRefreshing);
@@ -390,7 +389,8 @@ void TestMainCalendar::resumeReloadsAfterDelay_data()
     QTest::addColumn<QString>("script");
     QTest::addColumn<QString>("notScript");
 
-    QTest::newRow("calendar tab: the visible range") << 0 << u"getCaseHoraireByToiletteurV14.php"_s << u"getRappel.php"_s;
+    QTest::newRow("calendar tab: the visible range")
+        << 0 << u"getCaseHoraireByToiletteurV14.php"_s << u"getRappel.php"_s;
     QTest::newRow("other tab: the reminders") << 1 << u"getRappel.php"_s << u"getCaseHoraireByToiletteurV14.php"_s;
 }
 
@@ -400,16 +400,16 @@ void TestMainCalendar::resumeReloadsAfterDelay()
     QFETCH(QString, script);
     QFETCH(QString, notScript);
 
-    StartupFixture f;
+    MainScreenFixture f;
     MainCalendar *main = openMain(f, demoKey(f));
     waitForStartupEnd(f, main);
-    main->selectedIndex = tab;
+    main->setSelectedTab(MainTab(tab));
 
     // Leaving the foreground loads nothing.
     main->didChangeAppLifecycleState(Qt::ApplicationInactive);
     const qsizetype before = f.scripts().size();
     f.clock.advance(1000);
-    settle(f);
+    f.awaitMarkerRequest();
     QVERIFY(!scriptsAfter(f, before).contains(script));
 
     main->didChangeAppLifecycleState(Qt::ApplicationActive);
@@ -418,14 +418,14 @@ void TestMainCalendar::resumeReloadsAfterDelay()
     f.clock.advance(1);
     QVERIFY(main->isRefreshing);
     QTRY_VERIFY(scriptsAfter(f, before).contains(script));
-    settle(f);
+    f.awaitMarkerRequest();
     QVERIFY(!scriptsAfter(f, before).contains(notScript));
     QTRY_VERIFY(!main->isRefreshing);
 }
 
 void TestMainCalendar::backupWritten()
 {
-    StartupFixture f;
+    MainScreenFixture f;
     // The demo appointments are around the real today.
     const QDateTime now(QDate::currentDate(), QTime(10, 0));
     f.clock.setNow(now);
@@ -438,7 +438,8 @@ void TestMainCalendar::backupWritten()
     const QByteArray written = readFile(f.localFile(QStringLiteral("localBackup.json")));
     const auto cases = CaseHoraire::listFromJson(written);
     QVERIFY2(cases.ok(), qPrintable(cases.errorText()));
-    QCOMPARE(cases->size(), f.service.store().casesBetween(QStringLiteral("1001"), now.date(), now.date().addDays(7)).size());
+    QCOMPARE(cases->size(),
+             f.service.store().casesBetween(QStringLiteral("1001"), now.date(), now.date().addDays(7)).size());
     QVERIFY(!cases->isEmpty());
     // The images of the settings load.
     QVERIFY(QFile::exists(f.localFile(QStringLiteral("logo.jpg"))));
@@ -449,7 +450,8 @@ void TestMainCalendar::backupKeptOnBadReply_data()
 {
     QTest::addColumn<Fault>("fault");
     QTest::newRow("status 500") << Fault{500, 0, std::nullopt, std::nullopt, false};
-    QTest::newRow("status 200, not a list of slots") << Fault{200, 0, QByteArray("error: base indisponible"), std::nullopt, false};
+    QTest::newRow("status 200, not a list of slots")
+        << Fault{200, 0, QByteArray("error: base indisponible"), std::nullopt, false};
     QTest::newRow("connection dropped") << Fault{std::nullopt, 0, std::nullopt, std::nullopt, true};
 }
 
@@ -457,7 +459,7 @@ void TestMainCalendar::backupKeptOnBadReply()
 {
     QFETCH(Fault, fault);
 
-    StartupFixture f;
+    MainScreenFixture f;
     QDir().mkpath(QFileInfo(f.localFile(QStringLiteral("localBackup.json"))).path());
     const QByteArray old = R"([{"idCaseHoraire":"1","typeCase":"1"}])";
     {
@@ -488,10 +490,10 @@ void TestMainCalendar::backupRangeAndGroomer_data()
     QTest::addColumn<QString>("dateDebut");
     QTest::addColumn<QString>("dateFin");
 
-    QTest::newRow("admin, over the new year") << u"admin"_s << QDateTime(QDate(2024, 12, 28), QTime(9, 0)) << u"1001"_s
-                                              << u"2024-12-28"_s << u"2025-01-04"_s;
-    QTest::newRow("single: own groomer only") << u"single"_s << QDateTime(QDate(2024, 5, 15), QTime(9, 0)) << u"11"_s
-                                              << u"2024-05-15"_s << u"2024-05-22"_s;
+    QTest::newRow("admin, over the new year")
+        << u"admin"_s << QDateTime(QDate(2024, 12, 28), QTime(9, 0)) << u"1001"_s << u"2024-12-28"_s << u"2025-01-04"_s;
+    QTest::newRow("single: own groomer only")
+        << u"single"_s << QDateTime(QDate(2024, 5, 15), QTime(9, 0)) << u"11"_s << u"2024-05-15"_s << u"2024-05-22"_s;
 }
 
 void TestMainCalendar::backupRangeAndGroomer()
@@ -502,13 +504,13 @@ void TestMainCalendar::backupRangeAndGroomer()
     QFETCH(QString, dateDebut);
     QFETCH(QString, dateFin);
 
-    StartupFixture f;
+    MainScreenFixture f;
     f.clock.setNow(now);
     f.service.store().account.typeCompte = typeCompte;
     MainCalendar *main = openMain(f, demoKey(f));
     QTRY_VERIFY(f.scripts().contains(QStringLiteral("getCaseHoraireByToiletteurV14_localBackup.php")));
-    const LoggedRequest backup =
-        f.service.requestLog().at(firstIndex(f.scripts(), QStringLiteral("getCaseHoraireByToiletteurV14_localBackup.php")));
+    const LoggedRequest backup = f.service.requestLog().at(
+        firstIndex(f.scripts(), QStringLiteral("getCaseHoraireByToiletteurV14_localBackup.php")));
     QCOMPARE(backup.names(), (QStringList{u"license"_s, u"idToiletteur"_s, u"dateDebut"_s, u"dateFin"_s}));
     QCOMPARE(backup.value(QStringLiteral("idToiletteur")), idToiletteur);
     QCOMPARE(backup.value(QStringLiteral("dateDebut")), dateDebut);
@@ -537,8 +539,9 @@ void TestMainCalendar::calendarHours()
     QFETCH(double, startHour);
     QFETCH(double, endHour);
 
-    StartupFixture f;
-    f.service.setFault(QStringLiteral("getParam_V10.php"), Fault{200, 0, settings, QByteArray("application/json"), false});
+    MainScreenFixture f;
+    f.service.setFault(QStringLiteral("getParam_V10.php"),
+                       Fault{200, 0, settings, QByteArray("application/json"), false});
     MainCalendar *main = openMain(f, demoKey(f));
     waitForFirstLoad(f, main);
     QTRY_VERIFY(f.scripts().contains(QStringLiteral("getLatestVersionWindows.php")));
@@ -563,7 +566,8 @@ void TestMainCalendar::versionCheck_data()
 {
     QTest::addColumn<Fault>("fault");
     QTest::addColumn<QString>("latestVersion");
-    QTest::newRow("blanks around a newer version") << Fault{200, 0, QByteArray("  3.3.0 \n"), std::nullopt, false} << u"3.3.0"_s;
+    QTest::newRow("blanks around a newer version")
+        << Fault{200, 0, QByteArray("  3.3.0 \n"), std::nullopt, false} << u"3.3.0"_s;
     QTest::newRow("status 500 keeps none") << Fault{500, 0, QByteArray("3.3.0"), std::nullopt, false} << u""_s;
 }
 
@@ -572,18 +576,19 @@ void TestMainCalendar::versionCheck()
     QFETCH(Fault, fault);
     QFETCH(QString, latestVersion);
 
-    StartupFixture f;
+    MainScreenFixture f;
     f.service.setFault(QStringLiteral("getLatestVersionWindows.php"), fault);
     MainCalendar *main = openMain(f, demoKey(f));
     QTRY_VERIFY(f.scripts().contains(QStringLiteral("getLatestVersionWindows.php")));
-    const LoggedRequest check = f.service.requestLog().at(firstIndex(f.scripts(), QStringLiteral("getLatestVersionWindows.php")));
+    const LoggedRequest check =
+        f.service.requestLog().at(firstIndex(f.scripts(), QStringLiteral("getLatestVersionWindows.php")));
     QCOMPARE(check.fields.size(), 0);
     QTRY_COMPARE(main->latestVersion, latestVersion);
 }
 
 void TestMainCalendar::offlineOpener()
 {
-    StartupFixture f;
+    MainScreenFixture f;
     QString handedText;
     QString handedMapApp;
     f.app.makeLocalBackupPage = [&](const QString &text, const QString &mapApp) {
@@ -591,12 +596,13 @@ void TestMainCalendar::offlineOpener()
         handedMapApp = mapApp;
         return new QWidget;
     };
-    f.service.setFault(QStringLiteral("validateLicenseKeyAndOptions.php"), Fault{200, 0, QByteArray("error"), std::nullopt, false});
+    f.service.setFault(QStringLiteral("validateLicenseKeyAndOptions.php"),
+                       Fault{200, 0, QByteArray("error"), std::nullopt, false});
     MainCalendar *main = openMain(f, demoKey(f));
-    QTRY_VERIFY(StartupFixture::shownDialog(QStringLiteral("doubleActionDialog")));
+    QTRY_VERIFY(MainScreenFixture::shownDialog(QStringLiteral("doubleActionDialog")));
 
     // No backup yet: nothing opens.
-    StartupFixture::button(StartupFixture::shownDialog(), QStringLiteral("Mode Hors ligne"))->click();
+    MainScreenFixture::button(MainScreenFixture::shownDialog(), QStringLiteral("Mode Hors ligne"))->click();
     QCOMPARE(f.currentPage<MainCalendar>(), main);
 
     QDir().mkpath(QFileInfo(f.localFile(QStringLiteral("localBackup.json"))).path());
@@ -613,7 +619,7 @@ void TestMainCalendar::offlineOpener()
 
 void TestMainCalendar::logoutKeepsDisplayPreferences()
 {
-    StartupFixture f;
+    MainScreenFixture f;
     f.secrets.setValue(licenseKeyName, demoKey(f));
     MainPrefs::sfCalendarFontSize.write(*f.prefs, 16.5);
     MainPrefs::nomToiletteur.write(*f.prefs, QStringLiteral("Tous"));
@@ -633,7 +639,7 @@ void TestMainCalendar::logoutKeepsDisplayPreferences()
 void TestMainCalendar::overlayEndsOffScreen()
 {
     // A screen whose start-up runs before it is shown.
-    StartupFixture f;
+    MainScreenFixture f;
     MainCalendar main(f.app, demoKey(f));
     main.onCalendarDateChanged({QDate(2024, 5, 12), QDate(2024, 5, 18)}, main.mainController);
     waitForFirstLoad(f, &main);

@@ -2,7 +2,7 @@
 // tiles, the newest reply, failures, the deletions and the waiting-list
 // filter and count.
 
-#include "support/tabsfixture.h"
+#include "support/mainscreenfixture.h"
 
 #include "foundation/io/links.h"
 
@@ -110,7 +110,7 @@ void TestListTabs::searchFields()
     QFETCH(QString, script);
     QFETCH(QStringList, names);
     QFETCH(QStringList, values);
-    TabsFixture f;
+    MainScreenFixture f(FixtureData::Demo);
     MainCalendar *main = f.open();
     f.showTab(index);
     QCOMPARE(f.count(script), 1);
@@ -162,7 +162,7 @@ void TestListTabs::searchFields()
 // field: every key stroke arrives, and each asks once.
 void TestListTabs::typingWhileTheListLoads()
 {
-    TabsFixture f;
+    MainScreenFixture f(FixtureData::Demo);
     MainCalendar *main = f.open();
     ListTab *tab = f.showTab(1);
     QLineEdit *field = nullptr;
@@ -188,7 +188,7 @@ void TestListTabs::typingWhileTheListLoads()
 
 void TestListTabs::inactiveClientsBox()
 {
-    TabsFixture f;
+    MainScreenFixture f(FixtureData::Demo);
     f.service.store().clients[3].actif = u"0"_s;
     MainCalendar *main = f.open();
     ListTab *tab = f.showTab(1);
@@ -209,7 +209,7 @@ void TestListTabs::inactiveClientsBox()
 // tab shown again asks again with the text it had.
 void TestListTabs::onlyChangesAskAgain()
 {
-    TabsFixture f;
+    MainScreenFixture f(FixtureData::Demo);
     MainCalendar *main = f.open();
     f.showTab(2);
     main->searchRace = u"Ca"_s;
@@ -230,7 +230,7 @@ void TestListTabs::onlyChangesAskAgain()
 // its text was cleared before a filtered reply arrived.
 void TestListTabs::keptClientListOnlyFromEmptySearch()
 {
-    TabsFixture f;
+    MainScreenFixture f(FixtureData::Demo);
     MainCalendar *main = f.open();
     QVERIFY(main->listClientInfo.isEmpty());
     f.showTab(1);
@@ -275,7 +275,7 @@ void TestListTabs::clientTiles()
     QFETCH(QString, actif);
     QFETCH(QStringList, texts);
     QFETCH(QColor, avatar);
-    TabsFixture f;
+    MainScreenFixture f(FixtureData::Demo);
     ClientInfo c = f.service.store().clients.first();
     c.prenomClient = prenom;
     c.nomClient = nom;
@@ -297,7 +297,7 @@ void TestListTabs::clientTiles()
 // and the directions go to the system.
 void TestListTabs::clientMenu()
 {
-    TabsFixture f;
+    MainScreenFixture f(FixtureData::Demo);
     ClientInfo full = f.service.store().clients.first();
     ClientInfo bare = full;
     bare.idClient = u"990"_s;
@@ -355,7 +355,7 @@ void TestListTabs::raceAndServiceTiles()
     QFETCH(int, index);
     QFETCH(QStringList, texts);
     QFETCH(QColor, avatar);
-    TabsFixture f;
+    MainScreenFixture f(FixtureData::Demo);
     SoinsInfo &bain = f.service.store().soins.first();
     bain.soinsTempsExtra = u"1.5"_s;
     bain.tempsAbsolu = u"1"_s;
@@ -399,7 +399,7 @@ void TestListTabs::waitingListTiles()
     QFETCH(AttenteInfo, entry);
     QFETCH(QStringList, subtitle);
     QFETCH(QStringList, enabled);
-    TabsFixture f;
+    MainScreenFixture f(FixtureData::Demo);
     f.service.store().attentes = {entry};
     f.open();
     ListTab *tab = f.showTab(6);
@@ -431,7 +431,7 @@ void TestListTabs::waitingListTiles()
 // cases worth a look.
 void TestListTabs::moreMenuTiles()
 {
-    TabsFixture f;
+    MainScreenFixture f(FixtureData::Demo);
     DemoStore &store = f.service.store();
     ModeleHoraireInfo noName = store.modeles.first();
     noName.idModeleHoraire = u"7001"_s;
@@ -482,7 +482,7 @@ void TestListTabs::moreMenuTiles()
 // layer stays until it has come.
 void TestListTabs::newestReplyShown()
 {
-    TabsFixture f;
+    MainScreenFixture f(FixtureData::Demo);
     MainCalendar *main = f.open();
     ListTab *tab = f.showTab(2);
     Fault slow;
@@ -517,12 +517,12 @@ void TestListTabs::newestReplyShown()
 // list, ends the busy layer and says why in a toast.
 void TestListTabs::failedFetch()
 {
-    TabsFixture f;
+    MainScreenFixture f(FixtureData::Demo);
     MainCalendar *main = f.open();
     Fault broken;
     broken.status = 500;
     f.service.setFault(u"searchSoinsV1.php"_s, broken);
-    main->setSelectedIndex(3);
+    main->setSelectedTab(MainTab(3));
     ListTab *tab = f.tab(3);
     QTRY_COMPARE(tab->failureText(), u"Failed to load internet"_s);
     QVERIFY(tab->isWaiting());
@@ -584,7 +584,7 @@ void TestListTabs::deletions()
     QFETCH(QString, confirm);
     QFETCH(QByteArray, reply);
     QFETCH(QString, toast);
-    TabsFixture f;
+    MainScreenFixture f(FixtureData::Demo);
     f.open();
     ListTab *tab = f.showTab(index);
     const int before = tab->list()->tileCount();
@@ -625,7 +625,7 @@ void TestListTabs::deletions()
 
 void TestListTabs::deletionAnnulerSendsNothing()
 {
-    TabsFixture f;
+    MainScreenFixture f(FixtureData::Demo);
     f.open();
     ListTab *tab = f.showTab(8);
     f.clickTile(tab, 0, u"delete"_s);
@@ -642,7 +642,7 @@ void TestListTabs::deletionAnnulerSendsNothing()
 // No answer at all: said in a toast, the list left as it was.
 void TestListTabs::deletionTransportFailure()
 {
-    TabsFixture f;
+    MainScreenFixture f(FixtureData::Demo);
     MainCalendar *main = f.open();
     ListTab *tab = f.showTab(8);
     Fault drop;
@@ -660,7 +660,7 @@ void TestListTabs::deletionTransportFailure()
 // The filter's menu, the ids it sends, and the count the unfiltered list sets.
 void TestListTabs::waitingListFilterAndCount()
 {
-    TabsFixture f;
+    MainScreenFixture f(FixtureData::Demo);
     MainCalendar *main = f.open();
     QTRY_COMPARE(main->nbListeAttente, 3);
     f.service.store().attentes.removeLast(); // the list now has one fewer than the count said
@@ -675,7 +675,7 @@ void TestListTabs::waitingListFilterAndCount()
     QStringList names;
     for (QAction *action : menu->actions())
         names.append(action->text());
-    QCOMPARE(names, main->listToiletteur);
+    QCOMPARE(names, main->session().listToiletteur());
     f.menuAction(menu, u"Marc"_s)->trigger();
     menu->close();
     QCOMPARE(main->idToiletteurAttente, u"12"_s);

@@ -1,6 +1,6 @@
 // The client merge with its bar, and the services reordered by dragging.
 
-#include "support/tabsfixture.h"
+#include "support/mainscreenfixture.h"
 
 #include "platform/widgets/slideinbar.h"
 
@@ -89,7 +89,7 @@ private slots:
 // "Fusionner" on A, then on B, then "Fusionner" in the dialog.
 void TestMergeOrder::mergeTwoClients()
 {
-    TabsFixture f;
+    MainScreenFixture f(FixtureData::Demo);
     ClientInfo a = f.service.store().clients.at(0);
     a.prenomClient = u"Marie"_s;
     a.nomClient = u"Bouchard"_s;
@@ -132,7 +132,7 @@ void TestMergeOrder::mergeTwoClients()
 // A twice: refused on the spot, nothing sent, the bar stays.
 void TestMergeOrder::mergeWithItselfRefused()
 {
-    TabsFixture f;
+    MainScreenFixture f(FixtureData::Demo);
     MainCalendar *main = f.open();
     ListTab *tab = f.showTab(1);
     f.chooseInTileMenu(tab, 0, u"fusionner"_s);
@@ -150,7 +150,7 @@ void TestMergeOrder::mergeWithItselfRefused()
 // "Terminer" forgets A: the next "Fusionner" shows the bar for B.
 void TestMergeOrder::terminerForgetsTheChoice()
 {
-    TabsFixture f;
+    MainScreenFixture f(FixtureData::Demo);
     MainCalendar *main = f.open();
     ListTab *tab = f.showTab(1);
     f.chooseInTileMenu(tab, 0, u"fusionner"_s);
@@ -169,7 +169,7 @@ void TestMergeOrder::terminerForgetsTheChoice()
 // Swiped away, the bar goes but the choice stays: the next "Fusionner" asks.
 void TestMergeOrder::swipedBarKeepsTheChoice()
 {
-    TabsFixture f;
+    MainScreenFixture f(FixtureData::Demo);
     MainCalendar *main = f.open();
     ListTab *tab = f.showTab(1);
     f.chooseInTileMenu(tab, 0, u"fusionner"_s);
@@ -191,7 +191,7 @@ void TestMergeOrder::swipedBarKeepsTheChoice()
 
 void TestMergeOrder::mergeErrorKeepsTheBar()
 {
-    TabsFixture f;
+    MainScreenFixture f(FixtureData::Demo);
     MainCalendar *main = f.open();
     ListTab *tab = f.showTab(1);
     Fault refused;
@@ -227,7 +227,7 @@ void TestMergeOrder::reorder()
     QFETCH(QString, order);
     QFETCH(QString, oldIdx);
     QFETCH(QString, newIdx);
-    TabsFixture f;
+    MainScreenFixture f(FixtureData::Demo);
     f.service.store().soins = fiveServices(f.service.store().soins.first());
     MainCalendar *main = f.open();
     ListTab *tab = f.showTab(3);
@@ -256,7 +256,7 @@ void TestMergeOrder::reorder()
 
 void TestMergeOrder::reorderShownBeforeTheReply()
 {
-    TabsFixture f;
+    MainScreenFixture f(FixtureData::Demo);
     f.service.store().soins = fiveServices(f.service.store().soins.first());
     f.open();
     ListTab *tab = f.showTab(3);
@@ -278,7 +278,7 @@ void TestMergeOrder::reorderShownBeforeTheReply()
 
 void TestMergeOrder::reorderErreurShown()
 {
-    TabsFixture f;
+    MainScreenFixture f(FixtureData::Demo);
     f.service.store().soins = fiveServices(f.service.store().soins.first());
     MainCalendar *main = f.open();
     ListTab *tab = f.showTab(3);
@@ -296,7 +296,7 @@ void TestMergeOrder::reorderErreurShown()
 // The positions of a filtered list are not those of the whole list.
 void TestMergeOrder::noDragWhileSearching()
 {
-    TabsFixture f;
+    MainScreenFixture f(FixtureData::Demo);
     f.service.store().soins = fiveServices(f.service.store().soins.first());
     MainCalendar *main = f.open();
     ListTab *tab = f.showTab(3);

@@ -1,9 +1,10 @@
 // The bottom navigation and the access rule, the more menu, the floating
 // buttons and the page openers with the results they read.
 
-#include "support/tabsfixture.h"
+#include "support/mainscreenfixture.h"
 
 #include "foundation/ui/dialogs.h"
+#include "foundation/shell/pageargs.h"
 #include "foundation/ui/pageplaceholder.h"
 
 #include <QToolButton>
@@ -13,43 +14,14 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
-// Shows an alert after whatever the screen asked for, and waits for it:
-// every dialog waits the same pause, so one asked for before is up by then.
-void settle(MainCalendar *main)
-{
-    showSimpleAlert(main, u"marker"_s, QString(), u"ok"_s, Qt::black);
-    auto markerUp = [] {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            auto *dialog = qobject_cast<QDialog *>(w);
-            if (dialog && dialog->isVisible() && TabsFixture::labelText(dialog, u"dialogTitle"_s) == u"marker"_s)
-                return true;
-        }
-        return false;
-    };
-    QTRY_VERIFY(markerUp());
-}
-
-QStringList shownDialogTitles()
-{
-    QStringList out;
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        auto *dialog = qobject_cast<QDialog *>(w);
-        if (dialog && dialog->isVisible())
-            out.append(dialog->objectName() == u"passwordDialog"_s ? u"<password>"_s
-                                                                   : TabsFixture::labelText(dialog, u"dialogTitle"_s));
-    }
-    out.sort();
-    return out;
-}
-
-QString currentPageTitle(const TabsFixture &f)
+QString currentPageTitle(const MainScreenFixture &f)
 {
     auto *page = qobject_cast<PagePlaceholder *>(f.navigator.currentPage());
     return page ? page->title() : QString();
 }
 
 // Puts the main screen's own widget on screen when no frame holds it.
-QWidget *onScreen(TabsFixture &f, QWidget *widget)
+QWidget *onScreen(MainScreenFixture &f, QWidget *widget)
 {
     if (!widget->isVisible()) {
         widget->setParent(&f.host);
@@ -130,7 +102,7 @@ void TestTabAccess::accessRule()
     QFETCH(QString, typed);
     QFETCH(QString, expected);
 
-    TabsFixture f(typeCompte);
+    MainScreenFixture f(FixtureData::Demo, typeCompte);
     f.service.store().params.password = adminPassword;
     if (typeCompte == u"single"_s)
         f.service.store().account.idToiletteur = f.service.store().toiletteurs.first().idToiletteur;
@@ -139,11 +111,9 @@ void TestTabAccess::accessRule()
     if (isTab)
         main->onItemTapped(section.toInt());
     else if (section == u"Paramètres"_s)
-        main->runWithAccess([main] { main->openParamAppPage(main->globalLicenceKey); });
+        main->runWithAccess([main] { main->openParamAppPage(); });
     else
-        main->runWithAccess([main] {
-            main->openExportPage(main->params, main->license, main->listToiletteur, main->listIdToiletteur);
-        });
+        main->runWithAccess([main] { main->openExportPage(); });
 
     if (typeCompte == u"public"_s) {
         QDialog *prompt = nullptr;
@@ -158,13 +128,13 @@ void TestTabAccess::accessRule()
             QVERIFY(prompt->findChild<QLabel *>(u"passwordError"_s)->isVisible());
         }
     }
-    settle(main);
-    const QStringList dialogs = shownDialogTitles();
+    f.awaitMarkerDialog();
+    const QStringList dialogs = MainScreenFixture::shownDialogTitles();
 
-    const bool opened = isTab ? main->selectedIndex == section.toInt() : currentPageTitle(f) == section;
+    const bool opened = isTab ? int(main->selectedTab()) == section.toInt() : currentPageTitle(f) == section;
     QCOMPARE(opened, expected == u"open"_s);
     if (!opened) {
-        QCOMPARE(main->selectedIndex, 0);
+        QCOMPARE(int(main->selectedTab()), 0);
         QCOMPARE(f.navigator.currentPage(), main);
     }
     if (expected == u"refused"_s) {
@@ -186,7 +156,7 @@ void TestTabAccess::accessRule()
 // list is asked for again once it is let in.
 void TestTabAccess::tapOnTheShownTabAsksAgain()
 {
-    TabsFixture f(u"public"_s);
+    MainScreenFixture f(FixtureData::Demo, u"public"_s);
     MainCalendar *main = f.open();
     for (int tap = 1; tap <= 2; ++tap) {
         main->onItemTapped(2);
@@ -194,7 +164,7 @@ void TestTabAccess::tapOnTheShownTabAsksAgain()
         QTRY_VERIFY((prompt = f.shownDialog(u"passwordDialog"_s)));
         QTest::keyClicks(prompt->findChild<QLineEdit *>(u"passwordField"_s), u"admin123"_s);
         f.button(prompt, u"ouvrir"_s)->click();
-        QCOMPARE(main->selectedIndex, 2);
+        QCOMPARE(int(main->selectedTab()), 2);
         QTRY_COMPARE(f.count(u"searchRace.php"_s), tap);
         QTRY_VERIFY(!f.tab(2)->isBusy());
     }
@@ -203,48 +173,48 @@ void TestTabAccess::tapOnTheShownTabAsksAgain()
 // The account type is "" until the re-validation answers: nothing opens.
 void TestTabAccess::noGuardedSectionBeforeTheAccount()
 {
-    TabsFixture f;
+    MainScreenFixture f(FixtureData::Demo);
     Fault slow;
     slow.delayMs = 400;
     f.service.setFault(u"validateLicenseKeyAndOptions.php"_s, slow);
     auto *main = new MainCalendar(f.app, f.service.store().account.key);
     f.navigator.push(main);
-    QCOMPARE(main->typeCompte, QString());
+    QCOMPARE(main->session().typeCompte(), QString());
     main->onItemTapped(1);
-    main->runWithAccess([main] { main->openParamAppPage(main->globalLicenceKey); });
-    settle(main);
-    QCOMPARE(shownDialogTitles(), QStringList{u"marker"_s});
-    QCOMPARE(main->selectedIndex, 0);
+    main->runWithAccess([main] { main->openParamAppPage(); });
+    f.awaitMarkerDialog();
+    QCOMPARE(MainScreenFixture::shownDialogTitles(), QStringList{u"marker"_s});
+    QCOMPARE(int(main->selectedTab()), 0);
     QCOMPARE(f.navigator.currentPage(), main);
-    QTRY_COMPARE(main->typeCompte, u"admin"_s);
+    QTRY_COMPARE(main->session().typeCompte(), u"admin"_s);
 }
 
 // A "public" account cannot be let in by an empty entry matching a record
 // that has not arrived.
 void TestTabAccess::passwordPromptRefusedWithoutSettings()
 {
-    TabsFixture f(u"public"_s);
+    MainScreenFixture f(FixtureData::Demo, u"public"_s);
     MainCalendar *main = f.open();
-    main->params = ParamAppInfo();
+    main->session().setParams(ParamAppInfo());
     main->onItemTapped(1);
     QTRY_VERIFY(f.shownDialog(u"simpleAlert"_s));
     QDialog *alert = f.shownDialog(u"simpleAlert"_s);
     QCOMPARE(f.labelText(alert, u"dialogTitle"_s), u"Accès refusé"_s);
     QVERIFY(f.labelText(alert, u"dialogMessage"_s).contains(u"paramètres"_s));
     QVERIFY(!f.shownDialog(u"passwordDialog"_s));
-    QCOMPARE(main->selectedIndex, 0);
+    QCOMPARE(int(main->selectedTab()), 0);
 }
 
 void TestTabAccess::calendarItemRestoresViewAndReloads()
 {
-    TabsFixture f;
+    MainScreenFixture f(FixtureData::Demo);
     MainCalendar *main = f.open();
     QTRY_VERIFY(!main->isRefreshing && main->lastViewChange);
-    main->setSelectedIndex(2);
+    main->setSelectedTab(MainTab(2));
     main->calendarView = ScheduleViewKind::Month;
     const int loads = f.count(u"getCaseHoraireByToiletteurV14.php"_s);
     main->onItemTapped(0);
-    QCOMPARE(main->selectedIndex, 0);
+    QCOMPARE(int(main->selectedTab()), 0);
     QCOMPARE(main->calendarView, ScheduleViewKind::WorkWeek);
     QCOMPARE(main->mainController->view(), ScheduleViewKind::WorkWeek);
     QTRY_VERIFY(f.count(u"getCaseHoraireByToiletteurV14.php"_s) > loads);
@@ -252,34 +222,34 @@ void TestTabAccess::calendarItemRestoresViewAndReloads()
 
 void TestTabAccess::boardingItemNeedsBoardingGroomers()
 {
-    TabsFixture f;
+    MainScreenFixture f(FixtureData::Demo);
     f.service.store().toiletteursPension.clear();
     auto *main = new MainCalendar(f.app, f.service.store().account.key);
     f.navigator.push(main);
-    QTRY_VERIFY(!main->listToiletteur.isEmpty());
+    QTRY_VERIFY(!main->session().listToiletteur().isEmpty());
     QTRY_VERIFY(f.count(u"getToiletteurPension.php"_s) == 1);
     main->onItemTapped(4);
     QTRY_VERIFY(f.shownDialog(u"simpleAlert"_s));
     QCOMPARE(f.labelText(f.shownDialog(u"simpleAlert"_s), u"dialogTitle"_s), u"Accès refusé"_s);
-    QCOMPARE(main->selectedIndex, 0);
+    QCOMPARE(int(main->selectedTab()), 0);
 }
 
 // The bar's items call the handler; the sixth item's area takes no tap, its
 // button carries the waiting-list count.
 void TestTabAccess::bottomBarButtons()
 {
-    TabsFixture f;
+    MainScreenFixture f(FixtureData::Demo);
     MainCalendar *main = f.open();
     QWidget *bar = onScreen(f, main->bottomNavigationWidget());
     auto *clients = bar->findChild<QToolButton *>(u"navItem1"_s);
     QVERIFY(clients);
     QCOMPARE(clients->text(), u"Client"_s);
     clients->click();
-    QCOMPARE(main->selectedIndex, 1);
+    QCOMPARE(int(main->selectedTab()), 1);
 
     QWidget *moreArea = bar->findChild<QWidget *>(u"navItem5"_s);
     QTest::mouseClick(moreArea, Qt::LeftButton, {}, QPoint(2, 2));
-    QCOMPARE(main->selectedIndex, 1);
+    QCOMPARE(int(main->selectedTab()), 1);
     QVERIFY(!f.shownMenu(u"moreMenu"_s));
 
     QTRY_COMPARE(main->nbListeAttente, int(f.service.store().attentes.size()));
@@ -317,15 +287,15 @@ void TestTabAccess::moreMenu()
     QFETCH(QString, typeCompte);
     QFETCH(QString, value);
     QFETCH(int, subPage);
-    TabsFixture f(typeCompte);
+    MainScreenFixture f(FixtureData::Demo, typeCompte);
     f.service.store().account.idToiletteur = f.service.store().toiletteurs.first().idToiletteur;
     MainCalendar *main = f.open();
     onScreen(f, main->bottomNavigationWidget())->findChild<QToolButton *>(u"moreButton"_s)->click();
     QMenu *menu = nullptr;
     QTRY_VERIFY((menu = f.shownMenu(u"moreMenu"_s)));
     f.menuAction(menu, value)->trigger();
-    QCOMPARE(main->selectedIndex, 5);
-    QCOMPARE(main->selectedSubPage, subPage);
+    QCOMPARE(int(main->selectedTab()), 5);
+    QCOMPARE(int(main->selectedSubPage()), subPage);
 }
 
 void TestTabAccess::applyTemplateGroomers_data()
@@ -352,15 +322,17 @@ void TestTabAccess::applyTemplateGroomers()
     QFETCH(QString, column);
     QFETCH(QStringList, names);
     QFETCH(QString, preselected);
-    TabsFixture f;
+    MainScreenFixture f(FixtureData::Demo);
     std::optional<HorairePageArgs> opened;
-    f.app.pages.horaire = [&opened](const HorairePageArgs &args) {
+    QString openedKey;
+    f.app.pages.install<HorairePageArgs>([&](Session &session, const HorairePageArgs &args) -> QWidget * {
         opened = args;
+        openedKey = session.license();
         return new QWidget;
-    };
+    });
     MainCalendar *main = f.open();
     QTRY_COMPARE(main->nomToiletteur, u"Julie"_s);
-    main->setSelectedIndex(tab);
+    main->setSelectedTab(MainTab(tab));
     main->idToiletteurColonne = column;
     main->selectedDate = QDateTime(QDate(2024, 5, 20), QTime(9, 30));
     main->onMoreMenuSelected(u"horaire"_s);
@@ -369,9 +341,9 @@ void TestTabAccess::applyTemplateGroomers()
     QCOMPARE(opened->nomToiletteur, preselected);
     QCOMPARE(opened->listIdToiletteur.last(), tab == 4 ? u"1002"_s : u"1001"_s);
     QCOMPARE(opened->date, main->selectedDate);
-    QCOMPARE(opened->license, f.service.store().account.key);
+    QCOMPARE(openedKey, f.service.store().account.key);
     QCOMPARE(main->menuDate, main->selectedDate);
-    QCOMPARE(main->selectedIndex, tab);
+    QCOMPARE(int(main->selectedTab()), tab);
 }
 
 void TestTabAccess::addButton_data()
@@ -398,36 +370,36 @@ void TestTabAccess::addButton()
     QFETCH(int, subPage);
     QFETCH(QString, tooltip);
     QFETCH(QString, page);
-    TabsFixture f;
+    MainScreenFixture f(FixtureData::Demo);
     QStringList ids;
-    f.app.pages.client = [&ids](const ClientPageArgs &a) {
+    f.app.pages.install<ClientPageArgs>([&ids](Session &, const ClientPageArgs &a) -> QWidget * {
         ids << a.idClient;
         return nullptr;
-    };
-    f.app.pages.race = [&ids](const RacePageArgs &a) {
+    });
+    f.app.pages.install<RacePageArgs>([&ids](Session &, const RacePageArgs &a) -> QWidget * {
         ids << a.idRace;
         return nullptr;
-    };
-    f.app.pages.soins = [&ids](const SoinsPageArgs &a) {
+    });
+    f.app.pages.install<SoinsPageArgs>([&ids](Session &, const SoinsPageArgs &a) -> QWidget * {
         ids << a.idSoins + u"|"_s + a.codeSoins + u"|"_s + a.nomEspece;
         return nullptr;
-    };
-    f.app.pages.attente = [&ids](const AttentePageArgs &a) {
+    });
+    f.app.pages.install<AttentePageArgs>([&ids](Session &, const AttentePageArgs &a) -> QWidget * {
         ids << a.idAttente + u"|"_s + a.idCaseHoraire;
         return nullptr;
-    };
-    f.app.pages.modeleHoraire = [&ids](const ModeleHorairePageArgs &a) {
+    });
+    f.app.pages.install<ModeleHorairePageArgs>([&ids](Session &, const ModeleHorairePageArgs &a) -> QWidget * {
         ids << a.idModeleHoraire;
         return nullptr;
-    };
-    f.app.pages.depense = [&ids](const DepensePageArgs &a) {
+    });
+    f.app.pages.install<DepensePageArgs>([&ids](Session &, const DepensePageArgs &a) -> QWidget * {
         ids << a.idDepense;
         return nullptr;
-    };
+    });
     MainCalendar *main = f.open();
     QWidget *buttons = onScreen(f, main->floatingButtonsWidget());
-    main->selectedSubPage = subPage;
-    main->setSelectedIndex(index);
+    main->setSelectedSubPage(SubPage(subPage));
+    main->setSelectedTab(MainTab(index));
     auto *add = buttons->findChild<QToolButton *>(u"fabAdd"_s);
     QCOMPARE(main->getFabTooltip(), tooltip);
     QCOMPARE(add->isVisible(), !page.isEmpty());
@@ -461,7 +433,7 @@ void TestTabAccess::refreshButton()
     QFETCH(bool, offline);
     QFETCH(QString, script);
     QFETCH(int, requests);
-    TabsFixture f;
+    MainScreenFixture f(FixtureData::Demo);
     MainCalendar *main = f.open();
     QTRY_VERIFY(!main->isRefreshing && main->lastViewChange);
     if (index > 0)
@@ -514,7 +486,7 @@ void TestTabAccess::openerResults()
     QFETCH(QString, result);
     QFETCH(bool, toast);
     QFETCH(QString, refetched);
-    TabsFixture f;
+    MainScreenFixture f(FixtureData::Demo);
     MainCalendar *main = f.open();
     const QHash<QString, QPair<int, QString>> tabs = {
         {u"race"_s, {2, u"searchRace.php"_s}},          {u"modeleHoraire"_s, {7, u"searchModeleHoraire.php"_s}},
@@ -564,12 +536,12 @@ void TestTabAccess::appointmentEditorResult()
     QFETCH(QString, result);
     QFETCH(bool, toast);
     QFETCH(bool, countAgain);
-    TabsFixture f;
+    MainScreenFixture f(FixtureData::Demo);
     std::optional<CaseHorairePageArgs> args;
-    f.app.pages.caseHoraire = [&args](const CaseHorairePageArgs &a) {
+    f.app.pages.install<CaseHorairePageArgs>([&args](Session &, const CaseHorairePageArgs &a) -> QWidget * {
         args = a;
         return new QWidget;
-    };
+    });
     MainCalendar *main = f.open();
     main->codeSoins = u"TOIL"_s;
     ListTab *receipts = f.showTab(9);
@@ -579,7 +551,7 @@ void TestTabAccess::appointmentEditorResult()
     QCOMPARE(args->idAttente, u"0"_s);
     QCOMPARE(args->idClient, QString());
     QCOMPARE(args->codeSoins, u"TOIL"_s);
-    QCOMPARE(args->listToiletteur, main->listToiletteur);
+    QCOMPARE(args->listToiletteur, main->session().listToiletteur());
     QCOMPARE(args->start, main->selectedDate);
     const int counts = f.count(u"getNbAttente_V1.php"_s);
     const int lists = f.count(u"getCaseHoraireRecuV1.php"_s);
@@ -613,12 +585,12 @@ void TestTabAccess::previousAndNext()
     QFETCH(QString, groomer);
     QFETCH(int, tab);
     QFETCH(QList<int>, moved);
-    TabsFixture f;
+    MainScreenFixture f(FixtureData::Demo);
     MainCalendar *main = f.open();
     QTRY_VERIFY(!main->isRefreshing && main->lastViewChange);
     main->onSelectToiletteuse(groomer);
     QTRY_VERIFY(!main->isRefreshing);
-    main->setSelectedIndex(tab);
+    main->setSelectedTab(MainTab(tab));
     QList<ScheduleController *> controllers = main->listControllerToiletteur;
     if (!controllers.contains(main->mainController))
         controllers.append(main->mainController);
