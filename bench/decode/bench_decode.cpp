@@ -1,7 +1,16 @@
-// Decoding a year-sized calendar reply: records straight from the reply
-// against QJsonDocument's plain parse of the same bytes.
+// Decoding a year-sized calendar reply into records, beside two anchors read
+// from the same bytes: simdjson visiting every field (keys, strings
+// unescaped, numbers read) and QJsonDocument's plain parse. Figures are the
+// best of the rounds, warm, and a first decode in a fresh process (this
+// program runs itself again for each); ratios are records / anchor, so below
+// 1 is faster.
 //
-//   bench_decode [slotCount=20000] [rounds=5]
+//   bench_decode [SLOTS] [ROUNDS]     defaults 20000 and 5
+//   bench_decode --first records|simdjson|qt FILE
+//   bench_decode --peak records|simdjson|qt FILE
+//
+// --first prints the milliseconds of one decode of FILE, --peak the memory
+// (KiB) one decode adds at its peak, both as the first decode in the process.
 
 #include "foundation/records/casehoraire.h"
 #include "foundation/core/json.h"
@@ -9,50 +18,60 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryFile>
 #include <QTextStream>
 
+#include <simdjson.h>
+
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
+#include <optional>
+#include <vector>
 
+namespace
+{
 
-namespace {
+const char usage[] = "usage: bench_decode [SLOTS] [ROUNDS]\n"
+                     "       bench_decode --first|--peak records|simdjson|qt FILE\n";
 
-// Peak resident memory since the last reset, in KiB (Linux).
-long peakRssKiB()
+// A VmHWM or VmRSS figure of this process, in KiB (Linux).
+long statusKiB(const char *field)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
+        if (line.startsWith(field))
+            return line.mid(qsizetype(qstrlen(field))).trimmed().split(' ').first().toLong();
     }
     return -1;
 }
 
-long currentRssKiB()
+// A whole positive number, or nothing.
+std::optional<int> count(const char *text)
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    }
-    return -1;
+    int value = 0;
+    const char *end = text + qstrlen(text);
+    const auto res = std::from_chars(text, end, value);
+    if (res.ec != std::errc() || res.ptr != end || value < 1)
+        return std::nullopt;
+    return value;
 }
 
 QByteArray makeReply(int slotCount)
 {
     QRandomGenerator rng(7);
-    const QStringList first = {QStringLiteral("Marie"), QStringLiteral("Éric"), QStringLiteral("Geneviève"), QStringLiteral("Luc")};
-    const QStringList last = {QStringLiteral("Côté"), QStringLiteral("Bélanger"), QStringLiteral("Tremblay"), QStringLiteral("Lévesque")};
-    const QStringList pets = {QStringLiteral("Filou"), QStringLiteral("Moka"), QStringLiteral("Ti-Loup"), QStringLiteral("Praline")};
+    const QStringList first = {QStringLiteral("Marie"), QStringLiteral("Éric"), QStringLiteral("Geneviève"),
+                               QStringLiteral("Luc")};
+    const QStringList last = {QStringLiteral("Côté"), QStringLiteral("Bélanger"), QStringLiteral("Tremblay"),
+                              QStringLiteral("Lévesque")};
+    const QStringList pets = {QStringLiteral("Filou"), QStringLiteral("Moka"), QStringLiteral("Ti-Loup"),
+                              QStringLiteral("Praline")};
     QList<JsonFields> objects;
     objects.reserve(slotCount);
     const QDate start(2026, 1, 1);
@@ -130,82 +149,195 @@ QByteArray makeReply(int slotCount)
     return json;
 }
 
+// The anchor: every key, every string unescaped, every number read, with
+// the reply already padded, so only the parser's own work is timed.
+struct SimdjsonVisit {
+    simdjson::ondemand::parser parser;
+    size_t sink = 0;
+
+    bool run(const simdjson::padded_string &json)
+    {
+        using namespace simdjson;
+        ondemand::document doc;
+        ondemand::array array;
+        if (parser.iterate(json).get(doc) || doc.get_array().get(array))
+            return false;
+        size_t objects = 0;
+        for (auto item : array) {
+            ondemand::object object;
+            if (item.get_object().get(object))
+                return false;
+            for (auto field : object) {
+                std::string_view key, text;
+                ondemand::value value;
+                ondemand::json_type type;
+                if (field.unescaped_key().get(key) || field.value().get(value) || value.type().get(type))
+                    return false;
+                sink += key.size();
+                if (type == ondemand::json_type::string) {
+                    if (value.get_string().get(text))
+                        return false;
+                    sink += text.size();
+                } else if (type == ondemand::json_type::number) {
+                    double d = 0;
+                    if (value.get_double().get(d))
+                        return false;
+                    sink += size_t(d);
+                } else {
+                    sink += value.raw_json_token().size();
+                }
+            }
+            ++objects;
+        }
+        return objects > 0;
+    }
+};
+
+// One decode of what: true when it read the reply.
+bool decodeOnce(const QString &what, const QByteArray &reply, const simdjson::padded_string &padded,
+                SimdjsonVisit &visit, qsizetype *records = nullptr)
+{
+    if (what == QLatin1String("records")) {
+        const auto list = CaseHoraire::listFromJson(reply);
+        if (records && list)
+            *records = list->size();
+        return list.ok();
+    }
+    if (what == QLatin1String("simdjson"))
+        return visit.run(padded);
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(reply, &error);
+    return error.error == QJsonParseError::NoError && doc.isArray();
+}
+
+bool known(const QString &what)
+{
+    return what == QLatin1String("records") || what == QLatin1String("simdjson") || what == QLatin1String("qt");
+}
+
+// The child's side of --first and --peak.
+int child(const QString &mode, const QString &what, const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 1;
+    const QByteArray reply = file.readAll();
+    std::optional<simdjson::padded_string> padded;
+    if (what == QLatin1String("simdjson"))
+        padded.emplace(reply.constData(), size_t(reply.size()));
+    else
+        padded.emplace();
+    SimdjsonVisit visit;
+    const long base = statusKiB("VmRSS:");
+    QElapsedTimer t;
+    t.start();
+    if (!decodeOnce(what, reply, *padded, visit))
+        return 1;
+    const double ms = t.nsecsElapsed() / 1e6;
+    if (mode == QLatin1String("--first"))
+        std::printf("%.3f\n", ms);
+    else
+        std::printf("%ld\n", statusKiB("VmHWM:") - base);
+    return 0;
+}
+
+QString fixed(double value, int decimals = 1)
+{
+    return QString::number(value, 'f', decimals);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    // "--peak records|qt FILE": one decode of the reply in FILE in this
-    // fresh process, prints the peak memory it added, in KiB.
-    if (args.size() == 4 && args[1] == QLatin1String("--peak")) {
-        QFile file(args[3]);
-        if (!file.open(QIODevice::ReadOnly))
-            return 1;
-        const QByteArray reply = file.readAll();
-        const long base = currentRssKiB();
-        if (args[2] == QLatin1String("records")) {
-            auto list = CaseHoraire::listFromJson(reply);
-            Q_UNUSED(list);
-        } else {
-            const QJsonDocument doc = QJsonDocument::fromJson(reply);
-            Q_UNUSED(doc);
-        }
-        std::printf("%ld\n", peakRssKiB() - base);
-        return 0;
+    if (args.size() == 4 && (args[1] == QLatin1String("--first") || args[1] == QLatin1String("--peak")) &&
+        known(args[2]))
+        return child(args[1], args[2], args[3]);
+
+    std::optional<int> slotCount = 20000, rounds = 5;
+    if (argc > 1)
+        slotCount = count(argv[1]);
+    if (argc > 2)
+        rounds = count(argv[2]);
+    if (argc > 3 || !slotCount || !rounds) {
+        std::fputs(usage, stderr);
+        return 2;
     }
-    const int slotCount = argc > 1 ? std::max(1, atoi(argv[1])) : 20000;
-    const int rounds = argc > 2 ? std::max(1, atoi(argv[2])) : 5;
-    const QByteArray reply = makeReply(slotCount);
+
+    const QByteArray reply = makeReply(*slotCount);
+    const simdjson::padded_string padded(reply.constData(), size_t(reply.size()));
     QTemporaryFile replyFile;
     if (!replyFile.open() || replyFile.write(reply) != reply.size() || !replyFile.flush())
         return 1;
-    auto peakOf = [&](const char *what) {
-        QProcess child;
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--peak"), QLatin1String(what), replyFile.fileName()});
-        child.waitForFinished(120000);
-        return child.readAllStandardOutput().trimmed().toLong();
+    // Each figure from fresh processes: the best of three for time, one for memory.
+    auto fromChild = [&](const char *mode, const char *what) {
+        const int runs = qstrcmp(mode, "--first") == 0 ? 3 : 1;
+        double best = -1;
+        for (int i = 0; i < runs; ++i) {
+            QProcess process;
+            process.start(QCoreApplication::applicationFilePath(),
+                          {QLatin1String(mode), QLatin1String(what), replyFile.fileName()});
+            bool ok = false;
+            double value = 0;
+            if (process.waitForFinished(300000) && process.exitCode() == 0)
+                value = process.readAllStandardOutput().trimmed().toDouble(&ok);
+            if (!ok)
+                return -1.0;
+            best = best < 0 ? value : std::min(best, value);
+        }
+        return best;
     };
 
     QTextStream out(stdout);
-    out << "reply: " << slotCount << " slots, " << QString::number(reply.size() / 1e6, 'f', 1) << " MB\n";
+    const double replyMiB = reply.size() / 1048576.0;
+    out << "reply: " << *slotCount << " slots, " << fixed(reply.size() / 1e6) << " MB\n";
 
-    double bestRecords = 1e9, bestQt = 1e9;
+    const QString names[] = {QStringLiteral("records"), QStringLiteral("simdjson"), QStringLiteral("qt")};
+    double warm[3] = {1e99, 1e99, 1e99};
+    SimdjsonVisit visit;
     qsizetype decoded = 0;
-    for (int r = 0; r < rounds; ++r) {
-        {
+    for (int r = 0; r < *rounds; ++r) {
+        for (int k = 0; k < 3; ++k) {
             QElapsedTimer t;
             t.start();
-            auto list = CaseHoraire::listFromJson(reply);
-            const double ms = t.nsecsElapsed() / 1e6;
-            if (!list) {
-                out << "decode failed: " << list.errorText() << "\n";
+            if (!decodeOnce(names[k], reply, padded, visit, &decoded)) {
+                out << names[k] << ": decode failed\n";
                 return 1;
             }
-            decoded = list->size();
-            bestRecords = std::min(bestRecords, ms);
-        }
-        {
-            QElapsedTimer t;
-            t.start();
-            QJsonParseError error;
-            const QJsonDocument doc = QJsonDocument::fromJson(reply, &error);
-            const double ms = t.nsecsElapsed() / 1e6;
-            if (error.error != QJsonParseError::NoError || doc.array().size() != slotCount) {
-                out << "QJsonDocument failed\n";
-                return 1;
-            }
-            bestQt = std::min(bestQt, ms);
+            warm[k] = std::min(warm[k], t.nsecsElapsed() / 1e6);
         }
     }
-    const long peakRecords = peakOf("records");
-    const long peakQt = peakOf("qt");
-    out << "records decode (CaseHoraire list): " << QString::number(bestRecords, 'f', 1) << " ms, peak +"
-        << peakRecords / 1024 << " MiB, " << decoded << " records\n";
-    out << "QJsonDocument parse only:          " << QString::number(bestQt, 'f', 1) << " ms, peak +" << peakQt / 1024
-        << " MiB\n";
-    out << "ratio (QJsonDocument / records):   " << QString::number(bestQt / bestRecords, 'f', 2) << "x\n";
-    out << "aim (records faster than the plain parse): " << (bestRecords < bestQt ? "met" : "NOT met") << "\n";
+    if (decoded != *slotCount) {
+        out << "records: " << decoded << " decoded\n";
+        return 1;
+    }
+    double first[3], peak[3];
+    for (int k = 0; k < 3; ++k) {
+        const QByteArray name = names[k].toLatin1();
+        first[k] = fromChild("--first", name.constData());
+        peak[k] = fromChild("--peak", name.constData()) / 1024.0;
+        if (first[k] < 0 || peak[k] < 0) {
+            out << names[k] << ": child run failed\n";
+            return 1;
+        }
+    }
+
+    const char *labels[] = {"records (CaseHoraire list)", "simdjson, every field", "QJsonDocument parse"};
+    for (int k = 0; k < 3; ++k) {
+        out << QString::fromLatin1(labels[k]).leftJustified(28) << "warm " << fixed(warm[k]).rightJustified(7)
+            << " ms   first " << fixed(first[k]).rightJustified(7) << " ms   peak +"
+            << fixed(peak[k], 0).rightJustified(5) << " MiB (" << fixed(peak[k] / replyMiB, 2) << "x the reply)\n";
+    }
+    out << "ratios, records / anchor (below 1 is faster):\n";
+    out << "  warm,  records / simdjson:      " << fixed(warm[0] / warm[1], 2) << "\n";
+    out << "  warm,  records / QJsonDocument: " << fixed(warm[0] / warm[2], 2) << "\n";
+    out << "  first, records / QJsonDocument: " << fixed(first[0] / first[2], 2) << "\n";
+    out << "  first / warm, records:          " << fixed(first[0] / warm[0], 2) << "\n";
+    const bool fast = warm[0] / warm[1] <= 2.0, firstFast = first[0] / first[2] <= 0.6, small = peak[0] <= 2 * replyMiB;
+    out << "aims: warm records / simdjson <= 2.0 " << (fast ? "met" : "NOT met")
+        << "; first records / QJsonDocument <= 0.6 " << (firstFast ? "met" : "NOT met") << "; peak <= 2x the reply "
+        << (small ? "met" : "NOT met") << "\n";
     return 0;
 }

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
-namespace {
+namespace
+{
 
 QString fromView(std::string_view view)
 {
@@ -19,13 +21,27 @@ void appendQuoted(QByteArray &out, const QString &text)
     const QByteArray utf8 = text.toUtf8();
     for (char c : utf8) {
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\b':
+            out += "\\b";
+            break;
+        case '\f':
+            out += "\\f";
+            break;
         default:
             if (static_cast<unsigned char>(c) < 0x20) {
                 out += "\\u00";
@@ -52,7 +68,25 @@ bool validatedDouble(std::string_view token, double &out)
 
 } // namespace
 
-namespace jsondetail {
+namespace jsondetail
+{
+
+namespace
+{
+// What the thread keeps between replies: enough for two pieces.
+constexpr size_t keptBytes = 2 * pieceBytes;
+
+std::vector<char> &buffer()
+{
+    static thread_local std::vector<char> instance;
+    return instance;
+}
+
+bool blank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+} // namespace
 
 simdjson::ondemand::parser &parser()
 {
@@ -60,15 +94,60 @@ simdjson::ondemand::parser &parser()
     return instance;
 }
 
-simdjson::padded_string_view padded(const QByteArray &utf8)
+simdjson::padded_string_view padded(const char *data, size_t size, bool open, bool close)
 {
-    static thread_local std::vector<char> buffer;
-    const size_t size = size_t(utf8.size());
-    if (buffer.size() < size + simdjson::SIMDJSON_PADDING)
-        buffer.resize(size + simdjson::SIMDJSON_PADDING);
-    std::copy(utf8.constData(), utf8.constData() + size, buffer.data());
-    std::fill(buffer.data() + size, buffer.data() + size + simdjson::SIMDJSON_PADDING, '\0');
-    return simdjson::padded_string_view(buffer.data(), size, buffer.size());
+    std::vector<char> &out = buffer();
+    const size_t length = size + (open ? 1 : 0) + (close ? 1 : 0);
+    if (out.size() < length + simdjson::SIMDJSON_PADDING)
+        out.resize(std::max(length, std::min(keptBytes, 2 * length)) + simdjson::SIMDJSON_PADDING);
+    char *at = out.data();
+    if (open)
+        *at++ = '[';
+    at = std::copy(data, data + size, at);
+    if (close)
+        *at++ = ']';
+    std::fill(at, at + simdjson::SIMDJSON_PADDING, '\0');
+    return simdjson::padded_string_view(out.data(), length, out.size());
+}
+
+simdjson::error_code reserve(size_t length)
+{
+    // Room for a little more than asked, so pieces of slightly different
+    // lengths do not make the parser allocate again.
+    if (parser().capacity() >= length)
+        return simdjson::SUCCESS;
+    return parser().allocate(std::max(length, std::min(keptBytes, 2 * length)));
+}
+
+size_t pieceEnd(const char *data, size_t size, size_t from)
+{
+    if (size - from <= pieceBytes + pieceBytes / 2)
+        return size;
+    for (size_t at = from + pieceBytes; at < size;) {
+        const void *found = std::memchr(data + at, '}', size - at);
+        if (!found)
+            break;
+        size_t i = size_t(static_cast<const char *>(found) - data) + 1;
+        at = i;
+        while (i < size && blank(data[i]))
+            ++i;
+        if (i == size || data[i] != ',')
+            continue;
+        const size_t comma = i++;
+        while (i < size && blank(data[i]))
+            ++i;
+        if (i < size && data[i] == '{')
+            return comma;
+    }
+    return size;
+}
+
+void release()
+{
+    if (parser().capacity() > keptBytes)
+        parser() = simdjson::ondemand::parser();
+    if (buffer().size() > keptBytes + simdjson::SIMDJSON_PADDING)
+        std::vector<char>().swap(buffer());
 }
 
 } // namespace jsondetail
@@ -86,7 +165,8 @@ ServiceError jsonSyntaxError(simdjson::error_code code)
 QString jsonDoubleText(double value)
 {
     if (!std::isfinite(value))
-        return value != value ? QStringLiteral("NaN") : (value > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity"));
+        return value != value ? QStringLiteral("NaN")
+                              : (value > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity"));
     // Fixed notation without a precision gives the shortest text that reads
     // back to the same double; the largest doubles need a little over 300 digits.
     char buf[400];
@@ -166,13 +246,14 @@ Result<QString> jsonValueText(simdjson::ondemand::value value)
     }
     case ondemand::json_type::number: {
         std::string_view token = value.raw_json_token();
-        while (!token.empty() && (token.back() == ' ' || token.back() == '\t' || token.back() == '\n' || token.back() == '\r'))
+        while (!token.empty() &&
+               (token.back() == ' ' || token.back() == '\t' || token.back() == '\n' || token.back() == '\r'))
             token.remove_suffix(1);
         ondemand::number_type kind;
         if (value.get_number_type().get(kind)) {
             // Integers too long for 64 bits still keep their own digits.
-            const bool digits = !token.empty() && std::all_of(token.begin() + (token.front() == '-' ? 1 : 0), token.end(),
-                                                               [](char c) { return c >= '0' && c <= '9'; });
+            const bool digits = !token.empty() && std::all_of(token.begin() + (token.front() == '-' ? 1 : 0),
+                                                              token.end(), [](char c) { return c >= '0' && c <= '9'; });
             if (!digits || token == "-")
                 return invalid(NUMBER_ERROR);
             return QString::fromLatin1(token.data(), qsizetype(token.size()));

@@ -13,13 +13,19 @@
 #include <QPair>
 #include <QString>
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+
 #include <simdjson.h>
 
 // A record's fields in declaration order, as toJson gives them.
 using JsonFields = QList<QPair<QString, QString>>;
 
 // One JSON object met while reading a reply; its members can be walked once.
-class JsonObject {
+class JsonObject
+{
 public:
     explicit JsonObject(simdjson::ondemand::object object) : m_object(object) {}
     simdjson::ondemand::object &raw() { return m_object; }
@@ -48,9 +54,12 @@ ServiceError jsonSyntaxError(simdjson::error_code code);
 // Reads a reply that must be a JSON array of objects, calling
 // visit(JsonObject &) -> std::optional<ServiceError> for each in order. Any
 // syntax error, a non-array root, a non-object element or an error from visit
-// fails the whole reply.
-template <class Visit>
-Result<bool> jsonForEachObject(const QByteArray &utf8, Visit &&visit);
+// fails the whole reply. A long reply is read in pieces of a megabyte or two;
+// should a piece fail, restart() is called and the reply is read again whole,
+// so visit sees every object from the first once more and the error is the
+// one the whole reply gives.
+template <class Visit, class Restart>
+Result<bool> jsonForEachObject(const QByteArray &utf8, Visit &&visit, Restart &&restart);
 
 // Writes fields as a JSON object, keys in the given order.
 QByteArray jsonObjectText(const JsonFields &fields);
@@ -58,18 +67,77 @@ QByteArray jsonArrayText(const QList<JsonFields> &objects);
 // A JSON string literal, quotes included.
 QByteArray jsonQuoted(const QString &text);
 
-namespace jsondetail {
-// The UI thread's reused parser and padded copy of the reply.
+namespace jsondetail
+{
+// The thread's reused parser.
 simdjson::ondemand::parser &parser();
-simdjson::padded_string_view padded(const QByteArray &utf8);
-} // namespace jsondetail
+// A padded copy of size bytes at data in the thread's reused buffer, with "["
+// put before and "]" after when asked.
+simdjson::padded_string_view padded(const char *data, size_t size, bool open = false, bool close = false);
+// Makes the thread's parser ready for a text of this length.
+simdjson::error_code reserve(size_t length);
+// Replies longer than this are read in pieces.
+constexpr size_t pieceBytes = size_t(1) << 20;
+// Where the piece of a long reply that starts at from ends: a comma between
+// "}" and "{" (blanks aside) at least pieceBytes on, or the reply's size when
+// the rest is not much longer or has no such comma. The comma may still lie in a text
+// or in a nested value: then the piece does not read, and the caller reads
+// the reply whole.
+size_t pieceEnd(const char *data, size_t size, size_t from);
+// Lets go of what a very long piece or reply left the thread's parser and
+// buffer holding.
+void release();
 
-template <class Visit>
-Result<bool> jsonForEachObject(const QByteArray &utf8, Visit &&visit)
+// Word-at-a-time byte tests for text inside a padded parser buffer: each may
+// read up to 7 bytes past n, which the padding allows.
+inline uint64_t loadWord(const char *p)
+{
+    uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    if constexpr (std::endian::native == std::endian::big)
+        word = __builtin_bswap64(word);
+    return word;
+}
+
+// The low n bytes of a word read by loadWord (n < 8).
+inline uint64_t lowBytes(uint64_t word, size_t n)
+{
+    return n >= 8 ? word : word & ((uint64_t(1) << (8 * n)) - 1);
+}
+
+// The first n bytes at a and b are equal; b is padded as well.
+inline bool sameBytes(const char *a, const char *b, size_t n)
+{
+    for (size_t i = 0; i < n; i += 8) {
+        if (lowBytes(loadWord(a + i) ^ loadWord(b + i), n - i))
+            return false;
+    }
+    return true;
+}
+
+// Whether the n bytes at p hold c.
+inline bool holdsByte(const char *p, size_t n, char c)
+{
+    const uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+    const uint64_t pattern = ones * uint8_t(c);
+    for (size_t i = 0; i < n; i += 8) {
+        // A byte of x is zero where the word holds c; a borrow runs only
+        // towards later bytes, so masking keeps the test exact.
+        const uint64_t x = loadWord(p + i) ^ pattern;
+        if (lowBytes((x - ones) & ~x & highs, n - i))
+            return true;
+    }
+    return false;
+}
+
+// Reads one array of objects; a failure or nothing.
+template <class Visit> std::optional<ServiceError> forEachObject(simdjson::padded_string_view json, Visit &visit)
 {
     using namespace simdjson;
     ondemand::document doc;
-    if (auto err = jsondetail::parser().iterate(jsondetail::padded(utf8)).get(doc))
+    if (auto err = reserve(json.length()))
+        return jsonSyntaxError(err);
+    if (auto err = parser().iterate(json).get(doc))
         return jsonSyntaxError(err);
     ondemand::array array;
     if (auto err = doc.get_array().get(array))
@@ -81,15 +149,46 @@ Result<bool> jsonForEachObject(const QByteArray &utf8, Visit &&visit)
             return jsonSyntaxError(err);
         ondemand::object object;
         if (auto err = value.get_object().get(object))
-            return err == INCORRECT_TYPE ? jsonShapeError(QStringLiteral("un élément de la liste n'est pas un objet JSON"))
-                                         : jsonSyntaxError(err);
+            return err == INCORRECT_TYPE
+                       ? jsonShapeError(QStringLiteral("un élément de la liste n'est pas un objet JSON"))
+                       : jsonSyntaxError(err);
         JsonObject json(object);
         if (std::optional<ServiceError> failure = visit(json))
-            return *failure;
+            return failure;
     }
     // Past the end the location is out of bounds; anything else is trailing text.
     const char *rest = nullptr;
     if (doc.current_location().get(rest) == SUCCESS)
         return jsonShapeError(QStringLiteral("texte après la liste JSON"));
+    return std::nullopt;
+}
+} // namespace jsondetail
+
+template <class Visit, class Restart>
+Result<bool> jsonForEachObject(const QByteArray &utf8, Visit &&visit, Restart &&restart)
+{
+    // Pieces keep the parser's indexes and the padded copy small, so a year
+    // of slots adds little beyond the records, and they stay in the cache.
+    struct Release {
+        ~Release() { jsondetail::release(); }
+    } release;
+    const char *data = utf8.constData();
+    const size_t size = size_t(utf8.size());
+    for (size_t from = 0;;) {
+        const size_t end = jsondetail::pieceEnd(data, size, from);
+        const bool whole = from == 0 && end == size;
+        auto failure =
+            jsondetail::forEachObject(jsondetail::padded(data + from, end - from, from > 0, end < size), visit);
+        if (failure && whole)
+            return *failure;
+        if (failure)
+            break;
+        if (end == size)
+            return true;
+        from = end + 1;
+    }
+    restart();
+    if (auto failure = jsondetail::forEachObject(jsondetail::padded(data, size), visit))
+        return *failure;
     return true;
 }

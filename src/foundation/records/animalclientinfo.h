@@ -14,3 +14,4 @@ public:
 
     BREVANE_RECORD_LENIENT(AnimalClientInfo)
 };
+Q_DECLARE_TYPEINFO(AnimalClientInfo, Q_RELOCATABLE_TYPE);

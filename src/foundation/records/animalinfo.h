@@ -16,6 +16,7 @@ public:
 
     BREVANE_RECORD_LENIENT(AnimalInfo)
 };
+Q_DECLARE_TYPEINFO(AnimalInfo, Q_RELOCATABLE_TYPE);
 
 // idAnimal of the first animal named exactly name; "0" when none is.
 QString getIdAnimalInList(const QList<AnimalInfo> &list, const QString &name);

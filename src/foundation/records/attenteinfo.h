@@ -17,3 +17,4 @@ public:
 
     BREVANE_RECORD_LENIENT(AttenteInfo)
 };
+Q_DECLARE_TYPEINFO(AttenteInfo, Q_RELOCATABLE_TYPE);

@@ -42,6 +42,7 @@ public:
 
     BREVANE_RECORD_LENIENT(CaseHoraire)
 };
+Q_DECLARE_TYPEINFO(CaseHoraire, Q_RELOCATABLE_TYPE);
 
 // One calendar entry, made from one slot or from a group of slots. It shares
 // the slot held in the loaded list, so a change made through a menu shows in

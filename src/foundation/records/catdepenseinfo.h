@@ -10,3 +10,4 @@ public:
 
     BREVANE_RECORD_LENIENT(CatDepenseInfo)
 };
+Q_DECLARE_TYPEINFO(CatDepenseInfo, Q_RELOCATABLE_TYPE);

@@ -12,3 +12,4 @@ public:
 
     BREVANE_RECORD_LENIENT(ClientInfo)
 };
+Q_DECLARE_TYPEINFO(ClientInfo, Q_RELOCATABLE_TYPE);

@@ -15,3 +15,4 @@ public:
 
     BREVANE_RECORD_LENIENT(DepenseInfo)
 };
+Q_DECLARE_TYPEINFO(DepenseInfo, Q_RELOCATABLE_TYPE);

@@ -10,3 +10,4 @@ public:
 
     BREVANE_RECORD_LENIENT(EspeceInfo)
 };
+Q_DECLARE_TYPEINFO(EspeceInfo, Q_RELOCATABLE_TYPE);

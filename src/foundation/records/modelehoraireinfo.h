@@ -14,3 +14,4 @@ public:
 
     BREVANE_RECORD_LENIENT(ModeleHoraireInfo)
 };
+Q_DECLARE_TYPEINFO(ModeleHoraireInfo, Q_RELOCATABLE_TYPE);

@@ -11,3 +11,4 @@ public:
 
     BREVANE_RECORD_LENIENT(ModeleHoraireItemInfo)
 };
+Q_DECLARE_TYPEINFO(ModeleHoraireItemInfo, Q_RELOCATABLE_TYPE);

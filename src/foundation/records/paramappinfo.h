@@ -20,3 +20,4 @@ public:
 
     BREVANE_RECORD_LENIENT(ParamAppInfo)
 };
+Q_DECLARE_TYPEINFO(ParamAppInfo, Q_RELOCATABLE_TYPE);

@@ -11,6 +11,7 @@ public:
 
     BREVANE_RECORD_LENIENT(RaceInfo)
 };
+Q_DECLARE_TYPEINFO(RaceInfo, Q_RELOCATABLE_TYPE);
 
 // idRace of the first breed whose nomRaceFr is exactly name; "-1" when none is.
 QString getIdRaceInList(const QList<RaceInfo> &list, const QString &name);

@@ -3,7 +3,9 @@
 // What every record header needs: the field list macros and the list type.
 // Records are plain classes of text fields named after their JSON keys; the
 // field list macro of a record gives the keys in declaration, decoding and
-// toJson order.
+// toJson order. Every record is declared relocatable (Q_DECLARE_TYPEINFO
+// after its class): it holds only QStrings, and a list of them then grows
+// by realloc instead of moving each field of each record.
 
 #include "foundation/core/result.h"
 

@@ -8,13 +8,16 @@
 
 #include <QStringList>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
-template <class R>
-struct FieldTable {
+template <class R> struct FieldTable {
     struct Entry {
         std::string_view key;
         QString R::*member;
@@ -25,8 +28,15 @@ struct FieldTable {
 
     FieldTable(std::initializer_list<Entry> list, std::string_view omit = {}) : entries(list), omitFromJson(omit)
     {
-        for (int i = 0; i < int(entries.size()); ++i)
-            index.emplace(entries[size_t(i)].key, i);
+        quoted.resize(entries.size());
+        for (int i = 0; i < int(entries.size()); ++i) {
+            const std::string_view key = entries[size_t(i)].key;
+            index.emplace(key, i);
+            // No key of ours holds a backslash or a quote, so the key as it
+            // stands in a reply is its text and a closing quote.
+            Q_ASSERT(key.find_first_of("\\\"") == std::string_view::npos);
+            quoted[size_t(i)] = std::string(key) + '"' + std::string(8, '\0');
+        }
     }
 
     // Replies usually list the keys in our order, so try the next one first.
@@ -37,14 +47,58 @@ struct FieldTable {
         auto it = index.find(key);
         return it == index.end() ? -1 : it->second;
     }
+
+    // The index of a field's key, or -1 for a key the record does not have.
+    // The expected key is compared with the reply's bytes as they stand,
+    // which spares unescaping it.
+    simdjson::simdjson_result<int> find(simdjson::ondemand::field &field, int expected) const
+    {
+        if (expected < int(entries.size())) {
+            const std::string &key = quoted[size_t(expected)];
+            if (jsondetail::sameBytes(field.key().raw(), key.data(), key.size() - 8))
+                return expected;
+        }
+        std::string_view key;
+        if (auto err = field.unescaped_key().get(key))
+            return err;
+        return find(key, expected);
+    }
+
+private:
+    std::vector<std::string> quoted; // each key, a quote, and padding for sameBytes
 };
+
+// A text value's bytes when it holds no escape, read without copying; the
+// value is then consumed. Anything else is left for the caller to read.
+inline std::optional<std::string_view> plainText(simdjson::ondemand::value &value)
+{
+    const std::string_view token = value.raw_json_token();
+    if (token.empty() || token.front() != '"')
+        return std::nullopt;
+    // The token runs to the next structural character, blanks included.
+    size_t end = token.size();
+    while (end > 1 &&
+           (token[end - 1] == ' ' || token[end - 1] == '\t' || token[end - 1] == '\n' || token[end - 1] == '\r'))
+        --end;
+    if (end < 2 || token[end - 1] != '"')
+        return std::nullopt;
+    const std::string_view text = token.substr(1, end - 2);
+    if (jsondetail::holdsByte(text.data(), text.size(), '\\'))
+        return std::nullopt;
+    simdjson::ondemand::raw_json_string raw;
+    if (value.get_raw_json_string().get(raw))
+        return std::nullopt;
+    return text;
+}
 
 // Shares one QString between the records of a list for values that repeat
 // in a column (status ids, colours, dates, names): far fewer allocations and
 // far less memory for a year of slots. A column with too many distinct values
 // stops being shared. The cache owns copies of its keys, so it does not
-// depend on the parser's buffers.
-class TextInterner {
+// depend on the parser's buffers. Each column first tries the value it met
+// last, then a small open-addressed table.
+class TextInterner
+{
 public:
     explicit TextInterner(size_t columns) : m_columns(columns) {}
 
@@ -54,27 +108,66 @@ public:
             return QString();
         Column &c = m_columns[column];
         if (c.full || view.size() > maxLength)
-            return QString::fromUtf8(view.data(), qsizetype(view.size()));
-        auto it = c.values.find(view);
-        if (it != c.values.end())
-            return it->second.second;
-        QString text = QString::fromUtf8(view.data(), qsizetype(view.size()));
-        if (c.values.size() >= maxDistinct) {
-            c.full = true;
-            c.values.clear();
-        } else {
-            auto key = std::make_unique<std::string>(view);
-            const std::string_view stable(*key);
-            c.values.emplace(stable, std::make_pair(std::move(key), text));
+            return fromUtf8(view);
+        if (c.last >= 0 && c.entries[size_t(c.last)].key == view)
+            return c.entries[size_t(c.last)].text;
+        if (c.entries.empty()) {
+            // Many columns hold one value throughout: no table for them.
+            c.entries.push_back({std::string(view), fromUtf8(view)});
+            c.last = 0;
+            return c.entries.front().text;
         }
-        return text;
+        if (c.table.empty()) {
+            c.table.assign(slotCount, -1);
+            c.table[hashOf(c.entries.front().key) & (slotCount - 1)] = 0;
+        }
+        for (size_t slot = hashOf(view) & (slotCount - 1);; slot = (slot + 1) & (slotCount - 1)) {
+            const int at = c.table[slot];
+            if (at < 0) {
+                QString text = fromUtf8(view);
+                if (c.entries.size() >= maxDistinct) {
+                    c = Column();
+                    c.full = true;
+                } else {
+                    c.table[slot] = c.last = int(c.entries.size());
+                    c.entries.push_back({std::string(view), text});
+                }
+                return text;
+            }
+            if (c.entries[size_t(at)].key == view) {
+                c.last = at;
+                return c.entries[size_t(at)].text;
+            }
+        }
     }
 
 private:
     static constexpr size_t maxLength = 48;
     static constexpr size_t maxDistinct = 512;
+    static constexpr size_t slotCount = 1024; // a power of two, twice maxDistinct
+
+    static QString fromUtf8(std::string_view view) { return QString::fromUtf8(view.data(), qsizetype(view.size())); }
+
+    static size_t hashOf(std::string_view view)
+    {
+        uint64_t h = uint64_t(view.size()) * 0x9e3779b97f4a7c15ull;
+        for (size_t i = 0; i < view.size(); i += 8) {
+            uint64_t word = 0;
+            std::memcpy(&word, view.data() + i, std::min<size_t>(8, view.size() - i));
+            h = (h ^ word) * 0xff51afd7ed558ccdull;
+            h ^= h >> 32;
+        }
+        return size_t(h);
+    }
+
+    struct Entry {
+        std::string key;
+        QString text;
+    };
     struct Column {
-        std::unordered_map<std::string_view, std::pair<std::unique_ptr<std::string>, QString>> values;
+        std::vector<Entry> entries;
+        std::vector<int> table; // index into entries, -1 for a free slot
+        int last = -1;
         bool full = false;
     };
     std::vector<Column> m_columns;
@@ -88,23 +181,23 @@ std::optional<ServiceError> decodeLenient(R &record, JsonObject &json, const Fie
 {
     using namespace simdjson;
     int expected = 0;
-    for (auto field : json.raw()) {
-        std::string_view key;
-        ondemand::value value;
-        if (auto err = field.unescaped_key().get(key))
+    for (auto item : json.raw()) {
+        ondemand::field field;
+        if (auto err = std::move(item).get(field))
             return jsonSyntaxError(err);
-        if (auto err = field.value().get(value))
+        int i = -1;
+        if (auto err = table.find(field, expected).get(i))
             return jsonSyntaxError(err);
-        const int i = table.find(key, expected);
+        ondemand::value &value = field.value();
         if (i < 0) {
             if (!jsonValidate(value))
                 return jsonSyntaxError(TAPE_ERROR);
             continue;
         }
         QString &target = record.*(table.entries[size_t(i)].member);
-        std::string_view text;
-        if (interner && value.get_string().get(text) == SUCCESS) {
-            target = interner->text(size_t(i), text);
+        if (const std::optional<std::string_view> text = plainText(value)) {
+            target =
+                interner ? interner->text(size_t(i), *text) : QString::fromUtf8(text->data(), qsizetype(text->size()));
         } else {
             auto converted = jsonValueText(value);
             if (!converted)
@@ -118,23 +211,27 @@ std::optional<ServiceError> decodeLenient(R &record, JsonObject &json, const Fie
 
 // Strict: every key of the record must be there and hold a text; the first
 // faulty key in the record's order is named.
-template <class R>
-std::optional<ServiceError> decodeStrict(R &record, JsonObject &json, const FieldTable<R> &table)
+template <class R> std::optional<ServiceError> decodeStrict(R &record, JsonObject &json, const FieldTable<R> &table)
 {
     using namespace simdjson;
     std::vector<char> state(table.entries.size(), 0); // 0 missing, 1 text, 2 not a text
-    for (auto field : json.raw()) {
-        std::string_view key;
-        ondemand::value value;
-        if (auto err = field.unescaped_key().get(key))
+    int expected = 0;
+    for (auto item : json.raw()) {
+        ondemand::field field;
+        if (auto err = std::move(item).get(field))
             return jsonSyntaxError(err);
-        if (auto err = field.value().get(value))
+        int i = -1;
+        if (auto err = table.find(field, expected).get(i))
             return jsonSyntaxError(err);
-        const int i = table.find(key, 0);
-        std::string_view text;
-        if (i >= 0 && value.get_string().get(text) == SUCCESS) {
-            record.*(table.entries[size_t(i)].member) = QString::fromUtf8(text.data(), qsizetype(text.size()));
+        ondemand::value &value = field.value();
+        std::optional<std::string_view> text = i >= 0 ? plainText(value) : std::nullopt;
+        std::string_view unescaped;
+        if (i >= 0 && !text && value.get_string().get(unescaped) == SUCCESS)
+            text = unescaped;
+        if (text) {
+            record.*(table.entries[size_t(i)].member) = QString::fromUtf8(text->data(), qsizetype(text->size()));
             state[size_t(i)] = 1;
+            expected = i + 1;
             continue;
         }
         if (!jsonValidate(value))
@@ -153,8 +250,7 @@ std::optional<ServiceError> decodeStrict(R &record, JsonObject &json, const Fiel
     return std::nullopt;
 }
 
-template <class R>
-JsonFields encodeFields(const R &record, const FieldTable<R> &table)
+template <class R> JsonFields encodeFields(const R &record, const FieldTable<R> &table)
 {
     JsonFields out;
     out.reserve(qsizetype(table.entries.size()));
@@ -166,8 +262,7 @@ JsonFields encodeFields(const R &record, const FieldTable<R> &table)
     return out;
 }
 
-template <class R>
-QStringList fieldKeys(const FieldTable<R> &table)
+template <class R> QStringList fieldKeys(const FieldTable<R> &table)
 {
     QStringList keys;
     for (const auto &entry : table.entries)
@@ -176,18 +271,20 @@ QStringList fieldKeys(const FieldTable<R> &table)
 }
 
 // A JSON array of objects into records; one failing object fails the whole list.
-template <class R>
-Result<QList<R>> decodeRecordList(const QByteArray &utf8, const FieldTable<R> &table)
+template <class R> Result<QList<R>> decodeRecordList(const QByteArray &utf8, const FieldTable<R> &table)
 {
+    // Relocatable records let the list grow by realloc, not field by field.
+    static_assert(QTypeInfo<R>::isRelocatable);
     QList<R> list;
     TextInterner interner(table.entries.size());
-    auto done = jsonForEachObject(utf8, [&](JsonObject &object) -> std::optional<ServiceError> {
-        list.emplaceBack();
+    auto visit = [&](JsonObject &object) -> std::optional<ServiceError> {
+        R &record = list.emplaceBack();
         if constexpr (R::strictDecoding)
-            return decodeStrict(list.last(), object, table);
+            return decodeStrict(record, object, table);
         else
-            return decodeLenient(list.last(), object, table, &interner);
-    });
+            return decodeLenient(record, object, table, &interner);
+    };
+    auto done = jsonForEachObject(utf8, visit, [&] { list.clear(); });
     if (!done)
         return done.error();
     return list;
@@ -198,36 +295,54 @@ Result<QList<R>> decodeRecordList(const QByteArray &utf8, const FieldTable<R> &t
 // Defines listFromJson, toJson, toJsonText, jsonKeys, firstField and
 // secondField of a record from its field list macro. OMIT names a key that
 // toJson leaves out ("" for none).
-#define BREVANE_RECORD_TABLE(R, FIELDS, OMIT)                                                       \
-    static const FieldTable<R> &R##_table()                                                          \
-    {                                                                                                \
-        using Self = R;                                                                              \
-        static const FieldTable<R> table({FIELDS(BREVANE_FIELD_ENTRY)}, OMIT);                       \
-        return table;                                                                                \
-    }                                                                                                \
-    Result<QList<R>> R::listFromJson(const QByteArray &utf8) { return decodeRecordList<R>(utf8, R##_table()); } \
-    JsonFields R::toJson() const { return encodeFields(*this, R##_table()); }                        \
-    QByteArray R::toJsonText() const { return jsonObjectText(toJson()); }                            \
-    QStringList R::jsonKeys() { return fieldKeys(R##_table()); }                                     \
-    const QString &R::firstField() const { return this->*(R##_table().entries[0].member); }          \
-    const QString &R::secondField() const { return this->*(R##_table().entries[1].member); }
-
-#define BREVANE_RECORD_IMPL_LENIENT(R, FIELDS, OMIT)                                                \
-    BREVANE_RECORD_TABLE(R, FIELDS, OMIT)                                                            \
-    Result<R> R::fromJson(JsonObject &json)                                                          \
-    {                                                                                                \
-        R record;                                                                                    \
-        if (auto failure = decodeLenient(record, json, R##_table()))                                 \
-            return *failure;                                                                         \
-        return record;                                                                               \
+#define BREVANE_RECORD_TABLE(R, FIELDS, OMIT)                                                                          \
+    static const FieldTable<R> &R##_table()                                                                            \
+    {                                                                                                                  \
+        using Self = R;                                                                                                \
+        static const FieldTable<R> table({FIELDS(BREVANE_FIELD_ENTRY)}, OMIT);                                         \
+        return table;                                                                                                  \
+    }                                                                                                                  \
+    Result<QList<R>> R::listFromJson(const QByteArray &utf8)                                                           \
+    {                                                                                                                  \
+        return decodeRecordList<R>(utf8, R##_table());                                                                 \
+    }                                                                                                                  \
+    JsonFields R::toJson() const                                                                                       \
+    {                                                                                                                  \
+        return encodeFields(*this, R##_table());                                                                       \
+    }                                                                                                                  \
+    QByteArray R::toJsonText() const                                                                                   \
+    {                                                                                                                  \
+        return jsonObjectText(toJson());                                                                               \
+    }                                                                                                                  \
+    QStringList R::jsonKeys()                                                                                          \
+    {                                                                                                                  \
+        return fieldKeys(R##_table());                                                                                 \
+    }                                                                                                                  \
+    const QString &R::firstField() const                                                                               \
+    {                                                                                                                  \
+        return this->*(R##_table().entries[0].member);                                                                 \
+    }                                                                                                                  \
+    const QString &R::secondField() const                                                                              \
+    {                                                                                                                  \
+        return this->*(R##_table().entries[1].member);                                                                 \
     }
 
-#define BREVANE_RECORD_IMPL_STRICT(R, FIELDS)                                                       \
-    BREVANE_RECORD_TABLE(R, FIELDS, "")                                                              \
-    Result<R> R::fromJson(JsonObject &json)                                                          \
-    {                                                                                                \
-        R record;                                                                                    \
-        if (auto failure = decodeStrict(record, json, R##_table()))                                  \
-            return *failure;                                                                         \
-        return record;                                                                               \
+#define BREVANE_RECORD_IMPL_LENIENT(R, FIELDS, OMIT)                                                                   \
+    BREVANE_RECORD_TABLE(R, FIELDS, OMIT)                                                                              \
+    Result<R> R::fromJson(JsonObject &json)                                                                            \
+    {                                                                                                                  \
+        R record;                                                                                                      \
+        if (auto failure = decodeLenient(record, json, R##_table()))                                                   \
+            return *failure;                                                                                           \
+        return record;                                                                                                 \
+    }
+
+#define BREVANE_RECORD_IMPL_STRICT(R, FIELDS)                                                                          \
+    BREVANE_RECORD_TABLE(R, FIELDS, "")                                                                                \
+    Result<R> R::fromJson(JsonObject &json)                                                                            \
+    {                                                                                                                  \
+        R record;                                                                                                      \
+        if (auto failure = decodeStrict(record, json, R##_table()))                                                    \
+            return *failure;                                                                                           \
+        return record;                                                                                                 \
     }

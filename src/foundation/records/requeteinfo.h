@@ -11,6 +11,7 @@ public:
 
     BREVANE_RECORD_LENIENT(RequeteInfo)
 };
+Q_DECLARE_TYPEINFO(RequeteInfo, Q_RELOCATABLE_TYPE);
 
 // idRequete of the first query titled exactly title; "-1" when none is.
 QString getIdRequeteInList(const QList<RequeteInfo> &list, const QString &title);

@@ -14,3 +14,4 @@ public:
 
     BREVANE_RECORD_LENIENT(SoinsExtraInfo)
 };
+Q_DECLARE_TYPEINFO(SoinsExtraInfo, Q_RELOCATABLE_TYPE);

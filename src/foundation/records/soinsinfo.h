@@ -16,3 +16,4 @@ public:
 
     BREVANE_RECORD_STRICT(SoinsInfo)
 };
+Q_DECLARE_TYPEINFO(SoinsInfo, Q_RELOCATABLE_TYPE);

@@ -10,3 +10,4 @@ public:
 
     BREVANE_RECORD_LENIENT(StatutInfo)
 };
+Q_DECLARE_TYPEINFO(StatutInfo, Q_RELOCATABLE_TYPE);

@@ -10,3 +10,4 @@ public:
 
     BREVANE_RECORD_LENIENT(TailleInfo)
 };
+Q_DECLARE_TYPEINFO(TailleInfo, Q_RELOCATABLE_TYPE);

@@ -15,3 +15,4 @@ public:
 
     BREVANE_RECORD_LENIENT(ToiletteurInfo)
 };
+Q_DECLARE_TYPEINFO(ToiletteurInfo, Q_RELOCATABLE_TYPE);

@@ -10,3 +10,4 @@ public:
 
     BREVANE_RECORD_STRICT(TypeCaseInfo)
 };
+Q_DECLARE_TYPEINFO(TypeCaseInfo, Q_RELOCATABLE_TYPE);

@@ -72,6 +72,8 @@ private slots:
     void unknownKeysIgnoredAndLastDuplicateWins();
     void strictRecordsFailWholeReply_data();
     void strictRecordsFailWholeReply();
+    void longReplies_data();
+    void longReplies();
     void roundTrip();
     void texts();
     void lookups();
@@ -215,6 +217,60 @@ void TestRecords::unknownKeysIgnoredAndLastDuplicateWins()
     QCOMPARE(race.idRace, QStringLiteral("4"));
     QCOMPARE(race.soins, QStringLiteral("[BAIN]"));
     QCOMPARE(race.nomRaceFr, QStringLiteral("Caniche"));
+}
+
+// A reply of a few megabytes is read in pieces cut between objects: a cut
+// that falls in a text or a nested value, or a fault anywhere, must give the
+// same records or the same error as one object at a time would.
+void TestRecords::longReplies_data()
+{
+    QTest::addColumn<QByteArray>("object"); // %1 stands for the object's number
+    QTest::addColumn<QByteArray>("last");   // what ends the reply after the objects
+    QTest::addColumn<QString>("error");     // "" when the reply reads
+    const QByteArray slot = R"({"typeCase":"1","idCaseHoraire":"%1","nomClient":"C\u00f4t\u00e9","idStatut":3,)"
+                            R"("hreDebut":8.5,"noteRDV":"%2","couleur":"#90be6d","tip":"5.00"})";
+    auto with = [&](const char *note) { return QByteArray(slot).replace("%2", note); };
+    QTest::newRow("plain") << with("Coupe courte") << QByteArray("]") << QString();
+    QTest::newRow("text holding a cut") << with("a},{b} , {c") << QByteArray("]") << QString();
+    QTest::newRow("nested objects") << QByteArray(slot).replace(R"("%2")", R"("x","autre":[{"a":1}, {"b":[{}]}])")
+                                    << QByteArray("]") << QString();
+    QTest::newRow("blanks between objects") << with("x") + "\n " << QByteArray("\n]\n") << QString();
+    QTest::newRow("bad last object") << with("x") << QByteArray(R"({"tip":"1" "note":"2"}])")
+                                     << QStringLiteral("JSON invalide: ");
+    QTest::newRow("not an object late") << with("x") << QByteArray("3]")
+                                        << QStringLiteral("un élément de la liste n'est pas un objet JSON");
+    QTest::newRow("trailing text") << with("x") << QByteArray("] x") << QStringLiteral("JSON invalide: ");
+    QTest::newRow("unclosed list") << with("x") << QByteArray("") << QStringLiteral("JSON invalide: ");
+}
+
+void TestRecords::longReplies()
+{
+    QFETCH(QByteArray, object);
+    QFETCH(QByteArray, last);
+    QFETCH(QString, error);
+    const int count = 20000; // about 5 MB
+    QByteArray reply = "[";
+    for (int i = 0; i < count; ++i)
+        reply += QByteArray(object).replace("%1", QByteArray::number(i)) + ',';
+    if (error.isEmpty())
+        reply.chop(1);
+    reply += last;
+
+    const auto list = CaseHoraire::listFromJson(reply);
+    if (!error.isEmpty()) {
+        QVERIFY(!list.ok());
+        QVERIFY2(list.errorText().contains(error), qPrintable(list.errorText()));
+        return;
+    }
+    QVERIFY2(list.ok(), qPrintable(list.errorText()));
+    QCOMPARE(list->size(), count);
+    for (int i : {0, 1, count / 3, count / 2, count - 1}) {
+        const CaseHoraire alone = decodeOne<CaseHoraire>(QByteArray(object).replace("%1", QByteArray::number(i)));
+        QCOMPARE(list->at(i), alone);
+        QCOMPARE(list->at(i).idCaseHoraire, QString::number(i));
+    }
+    QCOMPARE(list->at(count - 1).nomClient, QStringLiteral("Côté"));
+    QCOMPARE(list->at(count - 1).hreDebut, QStringLiteral("8.5"));
 }
 
 void TestRecords::strictRecordsFailWholeReply_data()
