@@ -1,6 +1,8 @@
 // The program: the application's look and language, the installation
 // settings, and the page stack that starts on the welcome screen.
 
+#include "editors/actions/appointmentactions.h"
+#include "editors/editorpages.h"
 #include "foundation/shell/appcontext.h"
 #include "foundation/settings/installationsettings.h"
 #include "foundation/io/mailsenders.h"
@@ -104,6 +106,9 @@ int main(int argc, char **argv)
     context.webService = &webService;
     context.secrets = &secrets;
     context.settings = settings;
+    // One line per screen folder that owns pages or actions.
+    installEditorPages(context.pages, context);
+    context.envoyerRecu = mainScreenReceipts(&webService);
 
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Brevane"));

@@ -1,5 +1,7 @@
 #include "editors/casehoraireeditor.h"
 
+#include "foundation/service/session.h"
+
 #include "foundation/core/lookups.h"
 #include "foundation/io/files.h"
 #include "foundation/service/replycheck.h"
@@ -44,10 +46,7 @@ CaseHoraireEditor::CaseHoraireEditor(WebService &web, const CaseHoraireStart &st
 
 Form CaseHoraireEditor::form(std::initializer_list<QPair<QString, QString>> fields) const
 {
-    Form f{{QStringLiteral("license"), m_license}};
-    for (const auto &field : fields)
-        f.add(field.first, field.second);
-    return f;
+    return Session::formFor(m_license, fields);
 }
 
 void CaseHoraireEditor::post(const QString &script, const Form &form, std::function<void(const ServiceReply &)> done)

@@ -19,7 +19,7 @@
 #include <QLineEdit>
 
 MainCalendar::MainCalendar(const AppContext &app, const QString &key, QWidget *parent)
-    : QWidget(parent), m_app(app), m_session(key)
+    : QWidget(parent), m_app(app), m_session(key, this)
 {
     setObjectName(QStringLiteral("mainCalendar"));
     // The main screen keeps French (Canada) whatever the pages use.

@@ -8,7 +8,12 @@ Session::Session(const QString &license, QObject *parent) : QObject(parent), m_l
 
 Form Session::form(std::initializer_list<QPair<QString, QString>> fields) const
 {
-    Form form{{QStringLiteral("license"), m_license}};
+    return formFor(m_license, fields);
+}
+
+Form Session::formFor(const QString &license, std::initializer_list<QPair<QString, QString>> fields)
+{
+    Form form{{QStringLiteral("license"), license}};
     for (const auto &field : fields)
         form.add(field.first, field.second);
     return form;

@@ -23,6 +23,8 @@ public:
 
     // The fields of one request, "license" first.
     Form form(std::initializer_list<QPair<QString, QString>> fields = {}) const;
+    // The same for a key held apart from a session (a widget-free model's copy).
+    static Form formFor(const QString &license, std::initializer_list<QPair<QString, QString>> fields = {});
 
     // Sent as "license"; the re-validation's field 5 replaces it.
     const QString &license() const { return m_license; }

@@ -1,7 +1,7 @@
 // Login and re-validation against a service that fails or answers what the
 // login script cannot have meant.
 
-#include "support/startupfixture.h"
+#include "support/mainscreenfixture.h"
 
 #include "foundation/ui/dialogs.h"
 #include "mainscreen/login/loginpage.h"
@@ -29,13 +29,13 @@ Fault replyFault(int status, const QByteArray &body, const QByteArray &contentTy
 }
 
 // "succes~salon~e-mail~own groomer~account type~" with the demo account, then key.
-QByteArray sessionReply(StartupFixture &f, const QByteArray &key)
+QByteArray sessionReply(MainScreenFixture &f, const QByteArray &key)
 {
     const DemoStore::Account &account = f.service.store().account;
     return "succes~Salon~" + account.email.toUtf8() + '~' + account.idToiletteur.toUtf8() + "~admin~" + key;
 }
 
-LoginPage *loginWith(StartupFixture &f, const QString &password)
+LoginPage *loginWith(MainScreenFixture &f, const QString &password)
 {
     auto *login = new LoginPage(f.app);
     f.navigator.push(login);
@@ -104,17 +104,17 @@ void TestLoginFaults::refusedWithoutStoring()
     QFETCH(QString, messageStart);
     QFETCH(QString, messagePart);
 
-    StartupFixture f;
+    MainScreenFixture f;
     f.service.setFault(kLogin, fault);
     LoginPage *login = loginWith(f, u"demo1234"_s);
 
-    QTRY_VERIFY(StartupFixture::shownDialog(u"simpleAlert"_s));
-    QDialog *alert = StartupFixture::shownDialog(u"simpleAlert"_s);
-    QCOMPARE(StartupFixture::labelText(alert, u"dialogTitle"_s), title);
-    const QString message = StartupFixture::labelText(alert, u"dialogMessage"_s);
+    QTRY_VERIFY(MainScreenFixture::shownDialog(u"simpleAlert"_s));
+    QDialog *alert = MainScreenFixture::shownDialog(u"simpleAlert"_s);
+    QCOMPARE(MainScreenFixture::labelText(alert, u"dialogTitle"_s), title);
+    const QString message = MainScreenFixture::labelText(alert, u"dialogMessage"_s);
     QVERIFY2(message.startsWith(messageStart), qPrintable(message));
     QVERIFY2(message.contains(messagePart), qPrintable(message));
-    QVERIFY(StartupFixture::button(alert, u"Fermer"_s));
+    QVERIFY(MainScreenFixture::button(alert, u"Fermer"_s));
 
     // Posted once, nothing stored, still on the login with its fields.
     QCOMPARE(f.scripts(), QStringList{kLogin});
@@ -127,14 +127,14 @@ void TestLoginFaults::refusedWithoutStoring()
 
 void TestLoginFaults::keyIsTrimmed()
 {
-    StartupFixture f;
+    MainScreenFixture f;
     const QString key = f.service.store().account.key;
     f.service.setFault(kLogin, replyFault(200, sessionReply(f, key.toUtf8() + "\r\n")));
     loginWith(f, u"demo1234"_s);
 
     QTRY_VERIFY(f.currentPage<MainCalendar>());
     QCOMPARE(f.secrets.value(licenseKeyName), key);
-    QCOMPARE(f.currentPage<MainCalendar>()->license, key);
+    QCOMPARE(f.currentPage<MainCalendar>()->session().license(), key);
     // The re-validation sends the key as stored.
     QTRY_COMPARE(f.scripts().count(kLogin), 2);
     QCOMPARE(f.service.requestLog().at(f.scripts().lastIndexOf(kLogin)).value(u"license"_s), key);
@@ -156,7 +156,7 @@ void TestLoginFaults::revalidationKeepsUnusableKeyOut()
     QFETCH(QByteArray, replyKey);
     QFETCH(bool, accepted);
 
-    StartupFixture f;
+    MainScreenFixture f;
     const QString key = f.service.store().account.key;
     replyKey.replace("*", key.toUtf8());
     f.service.setFault(kLogin, replyFault(200, sessionReply(f, replyKey), "text/html; charset=ISO-8859-1"));
@@ -166,19 +166,19 @@ void TestLoginFaults::revalidationKeepsUnusableKeyOut()
     if (accepted) {
         // The next loads carry the key without its line end.
         QTRY_VERIFY(f.scripts().contains(u"getToiletteurBySessionV3.php"_s));
-        QCOMPARE(main->license, key);
+        QCOMPARE(main->session().license(), key);
         for (const LoggedRequest &request : f.service.requestLog()) {
             if (request.names().contains(u"license"_s))
                 QCOMPARE(request.value(u"license"_s), key);
         }
         return;
     }
-    QTRY_VERIFY(StartupFixture::shownDialog(u"doubleActionDialog"_s));
-    QCOMPARE(StartupFixture::labelText(StartupFixture::shownDialog(u"doubleActionDialog"_s), u"dialogTitle"_s),
+    QTRY_VERIFY(MainScreenFixture::shownDialog(u"doubleActionDialog"_s));
+    QCOMPARE(MainScreenFixture::labelText(MainScreenFixture::shownDialog(u"doubleActionDialog"_s), u"dialogTitle"_s),
              u"Problème de connexion"_s);
     // Nothing loaded with it, and the key held is still the one it had.
     QCOMPARE(f.scripts(), QStringList{kLogin});
-    QCOMPARE(main->license, key);
+    QCOMPARE(main->session().license(), key);
     QVERIFY(!f.secrets.contains(licenseKeyName));
     QVERIFY(!main->isLoading);
 }

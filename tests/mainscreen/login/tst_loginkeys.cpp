@@ -2,7 +2,7 @@
 // on a focused link or button presses it, and a second Enter while the
 // request runs posts nothing more.
 
-#include "support/startupfixture.h"
+#include "support/mainscreenfixture.h"
 
 #include "mainscreen/login/loginpage.h"
 #include "mainscreen/maincalendar.h"
@@ -14,7 +14,7 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
-LoginPage *openLogin(StartupFixture &f)
+LoginPage *openLogin(MainScreenFixture &f)
 {
     auto *login = new LoginPage(f.app);
     f.navigator.push(login);
@@ -62,7 +62,7 @@ void TestLoginKeys::enterSubmits()
     QFETCH(int, key);
     QFETCH(QString, script);
 
-    StartupFixture f;
+    MainScreenFixture f;
     LoginPage *login = openLogin(f);
     QTest::keyClicks(login->usernameController, u"demo@brevane.test"_s);
     QTest::keyClicks(login->passwordController, u"demo1234"_s);
@@ -79,7 +79,7 @@ void TestLoginKeys::enterSubmits()
     QCOMPARE(request.script, script);
     if (script == u"getCourrier.php"_s) {
         QCOMPARE(request.value(u"courriel"_s), u"demo@brevane.test"_s);
-        QTRY_VERIFY(StartupFixture::shownDialog(u"simpleAlert"_s));
+        QTRY_VERIFY(MainScreenFixture::shownDialog(u"simpleAlert"_s));
         QCOMPARE(f.mails.size(), 1);
         QCOMPARE(f.scripts(), QStringList{script});
         return;
@@ -97,7 +97,7 @@ void TestLoginKeys::enterSubmits()
 // the keyboard, one post only, and the time-out alert once.
 void TestLoginKeys::secondEnterWhileBusyPostsNothing()
 {
-    StartupFixture f;
+    MainScreenFixture f;
     f.app.loginTimeoutMs = 400;
     f.service.setFault(u"validateLicenseKeyAndOptions.php"_s,
                        Fault{std::nullopt, 3000, std::nullopt, std::nullopt, false});
@@ -110,8 +110,8 @@ void TestLoginKeys::secondEnterWhileBusyPostsNothing()
     for (int i = 0; i < 3; ++i)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
 
-    QTRY_VERIFY(StartupFixture::shownDialog(u"simpleAlert"_s));
-    QCOMPARE(StartupFixture::labelText(StartupFixture::shownDialog(u"simpleAlert"_s), u"dialogTitle"_s), u"TIMEOUT"_s);
+    QTRY_VERIFY(MainScreenFixture::shownDialog(u"simpleAlert"_s));
+    QCOMPARE(MainScreenFixture::labelText(MainScreenFixture::shownDialog(u"simpleAlert"_s), u"dialogTitle"_s), u"TIMEOUT"_s);
     QVERIFY(!login->isBusy());
     QCOMPARE(f.scripts(), QStringList{u"validateLicenseKeyAndOptions.php"_s});
     QCOMPARE(login->passwordController->text(), u"demo1234"_s);
