@@ -52,6 +52,11 @@ bool validatedDouble(std::string_view token, double &out)
 
 } // namespace
 
+QByteArrayView withoutByteOrderMark(QByteArrayView utf8)
+{
+    return utf8.startsWith("\xEF\xBB\xBF") ? utf8.sliced(3) : utf8;
+}
+
 namespace jsondetail {
 
 simdjson::ondemand::parser &parser()
@@ -60,8 +65,9 @@ simdjson::ondemand::parser &parser()
     return instance;
 }
 
-simdjson::padded_string_view padded(const QByteArray &utf8)
+simdjson::padded_string_view padded(const QByteArray &reply)
 {
+    const QByteArrayView utf8 = withoutByteOrderMark(reply);
     static thread_local std::vector<char> buffer;
     const size_t size = size_t(utf8.size());
     if (buffer.size() < size + simdjson::SIMDJSON_PADDING)

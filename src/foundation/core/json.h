@@ -9,6 +9,7 @@
 #include "foundation/core/result.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -58,8 +59,13 @@ QByteArray jsonArrayText(const QList<JsonFields> &objects);
 // A JSON string literal, quotes included.
 QByteArray jsonQuoted(const QString &text);
 
+// Text saved with a UTF-8 byte-order mark sends it first; it is no part of the
+// data. Only the first one goes: a second is the text's own.
+QByteArrayView withoutByteOrderMark(QByteArrayView utf8);
+
 namespace jsondetail {
-// The UI thread's reused parser and padded copy of the reply.
+// The UI thread's reused parser and padded copy of the reply, less a leading
+// byte-order mark.
 simdjson::ondemand::parser &parser();
 simdjson::padded_string_view padded(const QByteArray &utf8);
 } // namespace jsondetail
