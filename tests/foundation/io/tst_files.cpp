@@ -27,7 +27,8 @@ void writeAll(const QString &path, const QByteArray &bytes)
 
 // Notes whether a warning starting with prefix was logged, passing every
 // message on so that QTest::ignoreMessage still sees it.
-class WarningWatch {
+class WarningWatch
+{
 public:
     explicit WarningWatch(QString prefix)
     {

@@ -147,16 +147,18 @@ void TestReplyText::byteOrderMark_data()
     const QByteArray two = R"([{"idStatut":"1","statut":"Confirmé"},{"idStatut":"99"}])";
     const QByteArray json = "application/json";
     const QByteArray html = "text/html; charset=UTF-8";
-    QTest::newRow("before a JSON list") << json << bom + two << QString::fromUtf8(two) << 2 << QStringLiteral("Confirmé");
-    QTest::newRow("before a tilde reply") << html << bom + "succes~12~x" << QStringLiteral("succes~12~x") << -1 << QString();
+    QTest::newRow("before a JSON list") << json << bom + two << QString::fromUtf8(two) << 2
+                                        << QStringLiteral("Confirmé");
+    QTest::newRow("before a tilde reply")
+        << html << bom + "succes~12~x" << QStringLiteral("succes~12~x") << -1 << QString();
     QTest::newRow("alone") << json << bom << QString() << -1 << QString();
-    QTest::newRow("inside the text, kept") << json << QByteArray(R"([{"idStatut":"1","statut":"a)") + bom + R"(b"}])"
-                                           << QStringLiteral(u"[{\"idStatut\":\"1\",\"statut\":\"a\uFEFFb\"}]") << 1
-                                           << QStringLiteral(u"a\uFEFFb");
-    QTest::newRow("a second one is text") << json << bom + bom + two << QChar(0xFEFF) + QString::fromUtf8(two) << -1
-                                          << QString();
-    QTest::newRow("latin-1 has no mark") << QByteArray("text/html") << bom + "succes" << QStringLiteral("ï»¿succes") << -1
-                                         << QString();
+    QTest::newRow("inside the text, kept")
+        << json << QByteArray(R"([{"idStatut":"1","statut":"a)") + bom + R"(b"}])"
+        << QStringLiteral(u"[{\"idStatut\":\"1\",\"statut\":\"a\uFEFFb\"}]") << 1 << QStringLiteral(u"a\uFEFFb");
+    QTest::newRow("a second one is text")
+        << json << bom + bom + two << QChar(0xFEFF) + QString::fromUtf8(two) << -1 << QString();
+    QTest::newRow("latin-1 has no mark") << QByteArray("text/html") << bom + "succes" << QStringLiteral("ï»¿succes")
+                                         << -1 << QString();
 }
 
 void TestReplyText::byteOrderMark()
