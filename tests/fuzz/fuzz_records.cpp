@@ -144,9 +144,11 @@ bool fractionMatches(const QString &text, double expected)
 template <class R>
 void compareWithDom(const QByteArray &body, const Result<QList<R>> &decoded)
 {
+    // The reader skips a leading byte-order mark; the DOM parser does not.
+    const QByteArrayView json = withoutByteOrderMark(body);
     simdjson::dom::parser parser;
     simdjson::dom::element root;
-    const simdjson::error_code err = parser.parse(body.constData(), size_t(body.size()), true).get(root);
+    const simdjson::error_code err = parser.parse(json.data(), size_t(json.size()), true).get(root);
     if (err) {
         // The one-pass reader keeps integers of any length and has its own
         // depth limit; everything else the DOM parser refuses is not JSON.
@@ -216,6 +218,12 @@ void decodeRecords(const ServiceReply &reply, int check)
     const Result<QList<R>> direct = R::listFromJson(reply.body);
     FUZZ_CHECK(loaded.ok() == direct.ok());
     compareWithDom(reply.body, direct);
+    // A byte-order mark in front changes nothing; a second one is text.
+    const Result<QList<R>> marked = R::listFromJson("\xEF\xBB\xBF" + reply.body);
+    if (reply.body.startsWith("\xEF\xBB\xBF"))
+        FUZZ_CHECK(!marked.ok());
+    else
+        FUZZ_CHECK(marked.ok() == direct.ok() && (!direct.ok() || *marked == *direct));
     if (!direct.ok()) {
         const ServiceError::Kind kind = direct.error().kind;
         // Lenient records never fail on a value, only on the reply's shape.

@@ -68,6 +68,11 @@ bool validatedDouble(std::string_view token, double &out)
 
 } // namespace
 
+QByteArrayView withoutByteOrderMark(QByteArrayView utf8)
+{
+    return utf8.startsWith("\xEF\xBB\xBF") ? utf8.sliced(3) : utf8;
+}
+
 namespace jsondetail
 {
 

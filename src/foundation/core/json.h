@@ -9,6 +9,7 @@
 #include "foundation/core/result.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -66,6 +67,10 @@ QByteArray jsonObjectText(const JsonFields &fields);
 QByteArray jsonArrayText(const QList<JsonFields> &objects);
 // A JSON string literal, quotes included.
 QByteArray jsonQuoted(const QString &text);
+
+// Text saved with a UTF-8 byte-order mark sends it first; it is no part of the
+// data. Only the first one goes: a second is the text's own.
+QByteArrayView withoutByteOrderMark(QByteArrayView utf8);
 
 namespace jsondetail
 {
@@ -172,8 +177,9 @@ Result<bool> jsonForEachObject(const QByteArray &utf8, Visit &&visit, Restart &&
     struct Release {
         ~Release() { jsondetail::release(); }
     } release;
-    const char *data = utf8.constData();
-    const size_t size = size_t(utf8.size());
+    const QByteArrayView text = withoutByteOrderMark(utf8);
+    const char *data = text.constData();
+    const size_t size = size_t(text.size());
     for (size_t from = 0;;) {
         const size_t end = jsondetail::pieceEnd(data, size, from);
         const bool whole = from == 0 && end == size;

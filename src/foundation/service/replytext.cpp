@@ -1,6 +1,5 @@
 #include "foundation/service/replytext.h"
 
-
 #include <QList>
 
 #include <simdjson.h>
@@ -54,6 +53,7 @@ Result<QString> decodeReplyBody(const QByteArray &body, const QByteArray &conten
     case ReplyCharset::Utf8: {
         if (!simdjson::validate_utf8(body.constData(), size_t(body.size())))
             return decodeError("UTF-8");
+        // fromUtf8 drops a leading byte-order mark, and only that one.
         return QString::fromUtf8(body);
     }
     case ReplyCharset::Ascii:
@@ -73,6 +73,7 @@ Result<QByteArray> replyBodyAsUtf8(const QByteArray &body, const QByteArray &con
     if (replyCharset(contentType) == ReplyCharset::Utf8) {
         if (!simdjson::validate_utf8(body.constData(), size_t(body.size())))
             return decodeError("UTF-8");
+        // As they came: the JSON reader skips a leading byte-order mark itself.
         return body;
     }
     auto text = decodeReplyBody(body, contentType);

@@ -8,7 +8,8 @@
 // How a reply body becomes text: by the charset its content type names
 // (UTF-8, ISO-8859-1 or US-ASCII under any registered name; any other name
 // counts as ISO-8859-1); without one, UTF-8 for application/json and
-// ISO-8859-1 otherwise. Decoding is strict: invalid bytes fail.
+// ISO-8859-1 otherwise. Decoding is strict: invalid bytes fail. A UTF-8 body's
+// leading byte-order mark is no part of the text.
 enum class ReplyCharset { Utf8, Latin1, Ascii };
 
 ReplyCharset replyCharset(const QByteArray &contentType);

@@ -25,6 +25,33 @@ void writeAll(const QString &path, const QByteArray &bytes)
     file.write(bytes);
 }
 
+// Notes whether a warning starting with prefix was logged, passing every
+// message on so that QTest::ignoreMessage still sees it.
+class WarningWatch
+{
+public:
+    explicit WarningWatch(QString prefix)
+    {
+        s_prefix = std::move(prefix);
+        s_seen = false;
+        s_previous = qInstallMessageHandler(&WarningWatch::handle);
+    }
+    ~WarningWatch() { qInstallMessageHandler(s_previous); }
+    bool seen() const { return s_seen; }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        if (type == QtWarningMsg && message.startsWith(s_prefix))
+            s_seen = true;
+        if (s_previous)
+            s_previous(type, context, message);
+    }
+    static inline QString s_prefix;
+    static inline bool s_seen = false;
+    static inline QtMessageHandler s_previous = nullptr;
+};
+
 // The smallest valid PNG: a 1 x 1 picture.
 const QByteArray png = QByteArray::fromBase64(
     "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==");
@@ -233,8 +260,10 @@ void TestFiles::storageRoundTrip()
     QVERIFY(!*downloaded);
     QCOMPARE(readAll(local), png);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Suppression de brevane/12/chien 1.jpg")));
+    const WarningWatch deleteFailure(QStringLiteral("Suppression de brevane/12/chien 1.jpg"));
     firebaseDeleteFile(*m_storage, objectPath);
-    QTRY_COMPARE(m_service->requestLog().size(), 5);
+    QTRY_VERIFY(deleteFailure.seen());
+    QCOMPARE(m_service->requestLog().size(), 5);
 }
 
 void TestFiles::storageRefusesPathsOutsideTheFolder()

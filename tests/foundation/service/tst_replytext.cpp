@@ -12,6 +12,8 @@ private slots:
     void checksByStatus_data();
     void checksByStatus();
     void jsonAfterLatin1Charset();
+    void byteOrderMark_data();
+    void byteOrderMark();
     void tildeSplitKeepsEmptyFields();
     void accountKeyCheck_data();
     void accountKeyCheck();
@@ -131,6 +133,64 @@ void TestReplyText::jsonAfterLatin1Charset()
     failed.failure = ServiceError::make(ServiceError::Kind::Socket, QStringLiteral("Connection refused"));
     QCOMPARE(lenientLoad<StatutInfo>(failed).error().kind, ServiceError::Kind::Socket);
     QCOMPARE(textReply(failed).error().kind, ServiceError::Kind::Socket);
+}
+
+// A UTF-8 body that starts with a byte-order mark reads as the same body
+// without it, as text and as JSON; anywhere else the mark is the text's own.
+void TestReplyText::byteOrderMark_data()
+{
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("records"); // -1: the JSON load fails
+    QTest::addColumn<QString>("firstStatut");
+
+    const QByteArray bom = "\xEF\xBB\xBF";
+    const QByteArray two = R"([{"idStatut":"1","statut":"Confirmé"},{"idStatut":"99"}])";
+    const QByteArray json = "application/json";
+    const QByteArray html = "text/html; charset=UTF-8";
+    QTest::newRow("before a JSON list") << json << bom + two << QString::fromUtf8(two) << 2
+                                        << QStringLiteral("Confirmé");
+    QTest::newRow("before a tilde reply")
+        << html << bom + "succes~12~x" << QStringLiteral("succes~12~x") << -1 << QString();
+    QTest::newRow("alone") << json << bom << QString() << -1 << QString();
+    QTest::newRow("inside the text, kept")
+        << json << QByteArray(R"([{"idStatut":"1","statut":"a)") + bom + R"(b"}])"
+        << QStringLiteral(u"[{\"idStatut\":\"1\",\"statut\":\"a\uFEFFb\"}]") << 1 << QStringLiteral(u"a\uFEFFb");
+    QTest::newRow("a second one is text")
+        << json << bom + bom + two << QChar(0xFEFF) + QString::fromUtf8(two) << -1 << QString();
+    QTest::newRow("latin-1 has no mark") << QByteArray("text/html") << bom + "succes" << QStringLiteral("ï»¿succes")
+                                         << -1 << QString();
+}
+
+void TestReplyText::byteOrderMark()
+{
+    QFETCH(QByteArray, contentType);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, text);
+    QFETCH(int, records);
+    QFETCH(QString, firstStatut);
+
+    ServiceReply reply;
+    reply.status = 200;
+    reply.contentType = contentType;
+    reply.body = body;
+    const auto decoded = textReply(reply);
+    QVERIFY(decoded.ok());
+    QCOMPARE(decoded.value(), text);
+    if (text.startsWith(QLatin1String("succes~")))
+        QCOMPARE(splitTilde(*decoded).first(), QStringLiteral("succes"));
+
+    const auto loaded = strictLoad<StatutInfo>(reply);
+    QCOMPARE(loaded.ok(), records >= 0);
+    if (records < 0)
+        return;
+    QCOMPARE(loaded->size(), records);
+    QCOMPARE(loaded->first().statut, firstStatut);
+    // The reader itself, fed the bytes as they came.
+    const auto direct = StatutInfo::listFromJson(body);
+    QVERIFY(direct.ok());
+    QCOMPARE(*direct, *loaded);
 }
 
 void TestReplyText::tildeSplitKeepsEmptyFields()

@@ -219,7 +219,9 @@ void TestDialogs::closedContextShowsNothing()
                       [&] { ++calls; });
     showDialogPassword(page, QStringLiteral("x"), [&] { ++calls; }, [&] { ++calls; });
     delete page; // closed within the pause
-    letTimePass(200);
+    // The same pause for a live window: once its alert shows, the others' turn has passed.
+    showSimpleAlert(m_window, QStringLiteral("t"), QStringLiteral("m"), QStringLiteral("OK"), QColor(dialogPurple));
+    QTRY_VERIFY(shownDialog(QStringLiteral("simpleAlert")));
     QVERIFY(!shownDialog(QStringLiteral("confirmDialog")));
     QVERIFY(!shownDialog(QStringLiteral("passwordDialog")));
     QCOMPARE(calls, 0);

@@ -51,7 +51,8 @@ void TestSecretStore::memoryStore()
         QObject context;
         store.read(u"licenseKey"_s, &context, [&called](const QString &) { called = true; });
     }
-    QTest::qWait(10);
+    // Answers come in order: once a later read is answered, the first one's turn has passed.
+    QCOMPARE(readBack(store, u"licenseKey"_s), u"K"_s);
     QVERIFY(!called);
 
     QVERIFY(removeAndWait(store, u"licenseKey"_s));
