@@ -1,5 +1,7 @@
 #include "support/mainscreenfixture.h"
 
+#include "foundation/ui/plaintext.h"
+
 #include <QLabel>
 #include <QTextDocument>
 
@@ -44,6 +46,8 @@ class TestPlainText : public QObject
 private slots:
     void serviceTextIsNeverMarkup_data();
     void serviceTextIsNeverMarkup();
+    void toolTipsAndActionTexts_data();
+    void toolTipsAndActionTexts();
 };
 
 void TestPlainText::serviceTextIsNeverMarkup_data()
@@ -87,6 +91,29 @@ void TestPlainText::serviceTextIsNeverMarkup()
     QCOMPARE(richLabels(main), QStringList());
     QTest::mouseClick(legend->findChild<QWidget *>(u"legendClose"_s), Qt::LeftButton);
     QTRY_VERIFY(!MainScreenFixture::shownDialog(u"legendDialog"_s));
+}
+
+void TestPlainText::toolTipsAndActionTexts_data()
+{
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("markup") << kPayload;
+    QTest::newRow("ampersand and entities") << u"Chien & Chat &amp; <3"_s;
+    QTest::newRow("lines") << u"Julie\n10:00 - 11:00"_s;
+}
+
+void TestPlainText::toolTipsAndActionTexts()
+{
+    QFETCH(QString, text);
+
+    // A tooltip is drawn as markup whatever we pass: what it shows is the text itself.
+    QTextDocument shown;
+    shown.setHtml(plainToolTip(text));
+    QCOMPARE(shown.toPlainText(), text);
+
+    // A menu entry shows the '&' it was given, with no mnemonic made of it.
+    QAction action(plainActionText(text));
+    QCOMPARE(QKeySequence::mnemonic(action.text()), QKeySequence());
 }
 
 QTEST_MAIN(TestPlainText)
