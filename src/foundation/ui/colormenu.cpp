@@ -1,4 +1,5 @@
 #include "foundation/ui/colormenu.h"
+#include "foundation/ui/plaintext.h"
 
 #include "foundation/text/utils_colors.h"
 
@@ -26,7 +27,7 @@ QList<QWidget *> getArrayWidgetColor(const QStringList &labels)
         box->setFixedSize(40, 20);
         box->setPixmap(swatch);
         box->setProperty("swatchColor", palette[i]);
-        auto *label = new QLabel(labels.value(i), row);
+        auto *label = plainLabel(labels.value(i), row);
         label->setObjectName(QStringLiteral("colorLabel"));
         label->setContentsMargins(5, 0, 5, 0);
         layout->addWidget(box);
@@ -44,7 +45,7 @@ QList<QWidgetAction *> getArrayColorItemBuilder(const QStringList &labels, QObje
     for (int i = 0; i < rows.size(); ++i) {
         auto *entry = new QWidgetAction(parent);
         entry->setData(i);
-        entry->setText(labels.value(i));
+        entry->setText(plainActionText(labels.value(i)));
         rows[i]->setFixedHeight(48);
         // Clicks go through the row to the menu, which triggers the entry.
         rows[i]->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -1,4 +1,5 @@
 #include "foundation/ui/dureefield.h"
+#include "foundation/ui/plaintext.h"
 
 #include "foundation/settings/preferences.h"
 
@@ -46,7 +47,7 @@ QWidget *labelled(const QString &caption, QLineEdit *edit, QToolButton *unit, QW
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(1);
-    auto *label = new QLabel(caption, box);
+    auto *label = plainLabel(caption, box);
     label->setStyleSheet(QStringLiteral("font-size: 11px; color: #555;"));
     label->setBuddy(edit);
     column->addWidget(label);

@@ -1,4 +1,5 @@
 #include "foundation/ui/multiselectdialog.h"
+#include "foundation/ui/plaintext.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -17,7 +18,7 @@ MultiSelectDialogBase::MultiSelectDialogBase(const QString &title, QWidget *pare
 void MultiSelectDialogBase::build(const QStringList &labels, const QList<bool> &ticked)
 {
     auto *layout = new QVBoxLayout(this);
-    auto *titleLabel = new QLabel(m_title, this);
+    auto *titleLabel = plainLabel(m_title, this);
     titleLabel->setObjectName(QStringLiteral("dialogTitle"));
     titleLabel->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 500;"));
     layout->addWidget(titleLabel);
@@ -25,7 +26,7 @@ void MultiSelectDialogBase::build(const QStringList &labels, const QList<bool> &
     auto *list = new QWidget;
     auto *rows = new QVBoxLayout(list);
     for (int i = 0; i < labels.size(); ++i) {
-        auto *box = new QCheckBox(labels[i], list);
+        auto *box = new QCheckBox(plainActionText(labels[i]), list);
         box->setChecked(ticked.value(i));
         connect(box, &QCheckBox::toggled, this, [this, i](bool on) { setTicked(i, on); });
         rows->addWidget(box);

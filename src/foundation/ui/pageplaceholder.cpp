@@ -1,4 +1,5 @@
 #include "foundation/ui/pageplaceholder.h"
+#include "foundation/ui/plaintext.h"
 
 #include "platform/navigation/navigator.h"
 
@@ -15,7 +16,7 @@ PagePlaceholder::PagePlaceholder(const QString &title, const QString &message, Q
     heading->setObjectName(QStringLiteral("pageTitle"));
     heading->setTextFormat(Qt::PlainText);
     heading->setStyleSheet(QStringLiteral("font-size: 20px; color: #800080;"));
-    auto *text = new QLabel(message, this);
+    auto *text = plainLabel(message, this);
     text->setWordWrap(true);
     auto *back = new QPushButton(QStringLiteral("Retour"), this);
     back->setObjectName(QStringLiteral("backButton"));

@@ -2,6 +2,7 @@
 // the boarding load that fills it, and the stays cancelled in the loaded range.
 
 #include "mainscreen/maincalendar.h"
+#include "foundation/ui/plaintext.h"
 
 #include "mainscreen/boarding/boardingtimeline.h"
 #include "mainscreen/calendar/calendartile.h"
@@ -97,8 +98,9 @@ MainCalendar::BoardingTimeline::BoardingTimeline(MainCalendar *screen) : QWidget
     m_view->setTilePainter([source](QPainter &painter, const ScheduleTile &tile) {
         appointmentBuilder(painter, tile, source->entry(tile.entry));
     });
-    m_view->setToolTipProvider(
-        [this, source](int entry) { return appointmentToolTip(source->entry(entry), int(m->selectedTab())); });
+    m_view->setToolTipProvider([this, source](int entry) {
+        return plainToolTip(appointmentToolTip(source->entry(entry), int(m->selectedTab())));
+    });
     connect(m_view, &ScheduleView::tapped, this, [this](const ScheduleHit &hit) { touched(hit, false); });
     connect(m_view, &ScheduleView::longPressed, this, [this](const ScheduleHit &hit) { touched(hit, true); });
     connect(m_view, &ScheduleView::visibleRangeChanged, this, [this] {

@@ -4,6 +4,7 @@
 // what changed reaches them, so their laid-out days survive a redraw.
 
 #include "mainscreen/maincalendar.h"
+#include "foundation/ui/plaintext.h"
 
 #include "mainscreen/calendar/calendartile.h"
 #include "platform/widgets/loadingoverlay.h"
@@ -172,8 +173,9 @@ MainCalendar::CalendarArea::Calendar MainCalendar::CalendarArea::makeCalendar(QW
     view->setTilePainter([source](QPainter &painter, const ScheduleTile &tile) {
         appointmentBuilder(painter, tile, source->entry(tile.entry));
     });
-    view->setToolTipProvider(
-        [this, source](int entry) { return appointmentToolTip(source->entry(entry), int(m->selectedTab())); });
+    view->setToolTipProvider([this, source](int entry) {
+        return plainToolTip(appointmentToolTip(source->entry(entry), int(m->selectedTab())));
+    });
     connect(view, &ScheduleView::tapped, this, [this, source, groomerId](const ScheduleHit &hit) {
         const QString id = groomerId();
         m->idToiletteurColonne = id;
@@ -241,7 +243,7 @@ void MainCalendar::CalendarArea::syncColumns()
         auto *layout = new QVBoxLayout(c.block);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(0);
-        c.title = new QLabel(c.name, c.block);
+        c.title = plainLabel(c.name, c.block);
         c.title->setObjectName(QStringLiteral("calendarColumnTitle"));
         c.title->setAlignment(Qt::AlignCenter);
         c.title->setStyleSheet(QStringLiteral("color: #424242;"));

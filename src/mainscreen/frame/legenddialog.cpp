@@ -1,4 +1,5 @@
 #include "mainscreen/frame/legenddialog.h"
+#include "foundation/ui/plaintext.h"
 
 #include "mainscreen/maincalendar.h"
 #include "foundation/text/utils_colors.h"
@@ -82,7 +83,7 @@ LegendDialog::LegendDialog(const QList<LegendRow> &rows, QWidget *parent) : QDia
         auto *lineLayout = new QHBoxLayout(line);
         lineLayout->setContentsMargins(5, 5, 5, 5);
         lineLayout->addWidget(new LegendDot(row.colour, line), 1, Qt::AlignCenter);
-        auto *text = new QLabel(row.text, line);
+        auto *text = plainLabel(row.text, line);
         text->setObjectName(QStringLiteral("legendText"));
         text->setWordWrap(true);
         text->setStyleSheet(QStringLiteral("font-size: 14px;"));

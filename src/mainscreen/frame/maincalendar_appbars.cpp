@@ -5,6 +5,7 @@
 // refreshes it from the state, so a field being typed in keeps its focus.
 
 #include "mainscreen/maincalendar.h"
+#include "foundation/ui/plaintext.h"
 #include "foundation/settings/mainpreferences.h"
 
 #include "mainscreen/boarding/boardingtimeline.h"
@@ -206,7 +207,7 @@ void MainCalendar::AppBar::buildCalendarBar()
                                 QStringLiteral("groomerButton"));
     connect(m_groomerButton, &QToolButton::clicked, m, [this] { safeAppBarAction(m, [this] { showGroomerMenu(); }); });
     layout->addWidget(m_groomerButton);
-    m_groomerName = new QLabel(m_calendarBar);
+    m_groomerName = plainLabel(QString(), m_calendarBar);
     m_groomerName->setObjectName(QStringLiteral("groomerName"));
     layout->addWidget(m_groomerName);
     m_chooseShown = barButton(m_calendarBar, FrameIcon::Check, QString(), QStringLiteral("chooseShownButton"));
@@ -342,7 +343,7 @@ void MainCalendar::AppBar::refresh()
         setCurrentWidget(shown);
 
     m_menuBadge->setShowBadge(m->latestVersion != MainCalendar::appVersion());
-    m_groomerName->setText(m->nomToiletteur);
+    setPlainText(m_groomerName, m->nomToiletteur);
     m_chooseShown->setVisible(m->nomToiletteur == kTous);
     m_previousWeek->setVisible(landscape);
     m_nextWeek->setVisible(landscape);
@@ -392,7 +393,7 @@ void MainCalendar::AppBar::showGroomerMenu()
     menu->setObjectName(QStringLiteral("groomerMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     for (const QString &name : std::as_const(m->session().listToiletteur())) {
-        QAction *action = menu->addAction(name);
+        QAction *action = menu->addAction(plainActionText(name));
         action->setData(name);
     }
     connect(menu, &QMenu::triggered, m, [this](QAction *action) { m->onSelectToiletteuse(action->data().toString()); });

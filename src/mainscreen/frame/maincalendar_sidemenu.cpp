@@ -7,6 +7,7 @@
 // once under its preference key and redraw; nothing is loaded again.
 
 #include "mainscreen/maincalendar.h"
+#include "foundation/ui/plaintext.h"
 #include "foundation/settings/mainpreferences.h"
 
 #include "foundation/ui/frameicons.h"
@@ -53,11 +54,11 @@ public:
         layout->addWidget(m_icon);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(0);
-        m_title = new QLabel(title, this);
+        m_title = plainLabel(title, this);
         m_title->setObjectName(QStringLiteral("rowTitle"));
         m_title->setStyleSheet(QStringLiteral("font-size: 15px; color: #212121;"));
         texts->addWidget(m_title);
-        m_subtitle = new QLabel(this);
+        m_subtitle = plainLabel(QString(), this);
         m_subtitle->setObjectName(QStringLiteral("rowSubtitle"));
         m_subtitle->setStyleSheet(QStringLiteral("font-size: 12px; color: #757575;"));
         m_subtitle->hide();
@@ -105,7 +106,7 @@ QToolButton *smallButton(QWidget *parent, FrameIcon icon, const QString &name, c
 
 QLabel *boldValue(QWidget *parent, const QString &name)
 {
-    auto *label = new QLabel(parent);
+    QLabel *label = plainLabel(QString(), parent);
     label->setObjectName(name);
     label->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 14px;"));
     return label;
@@ -208,7 +209,7 @@ MainCalendar::SideMenu::SideMenu(MainCalendar *screen) : QWidget(screen), m(scre
     list->setSpacing(0);
 
     // The header: the program and its own version.
-    auto *header = new QLabel(content);
+    QLabel *header = plainLabel(QString(), content);
     header->setObjectName(QStringLiteral("sideMenuHeader"));
     header->setText(QStringLiteral("Brevane\n") + MainCalendar::appVersion());
     header->setStyleSheet(QStringLiteral("background: #800080; color: white; font-size: 18px; padding: 24px 16px;"));

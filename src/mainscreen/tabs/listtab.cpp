@@ -1,4 +1,5 @@
 #include "mainscreen/tabs/listtab.h"
+#include "foundation/ui/plaintext.h"
 
 #include "mainscreen/maincalendar.h"
 #include "foundation/ui/toast.h"
@@ -114,6 +115,7 @@ ListTab::ListTab(MainCalendar *main, int index, QWidget *parent)
     waiting->addStretch(1);
     waiting->addWidget(m_spinner, 0, Qt::AlignHCenter);
     m_failure->setObjectName(QStringLiteral("listFailure"));
+    m_failure->setTextFormat(Qt::PlainText);
     m_failure->setAlignment(Qt::AlignCenter);
     m_failure->setWordWrap(true);
     m_failure->setStyleSheet(QStringLiteral("color: #B00020;"));

@@ -1,6 +1,7 @@
 // The more menu's pages: waiting list, schedule templates, expenses, receipts.
 
 #include "mainscreen/tabs/listtabs.h"
+#include "foundation/ui/plaintext.h"
 
 #include "foundation/io/links.h"
 #include "mainscreen/maincalendar.h"
@@ -115,7 +116,7 @@ AttenteTab::AttenteTab(MainCalendar *main, QWidget *parent) : ListTab(main, 6, p
     auto *header = new QWidget(this);
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(16, 6, 8, 0);
-    m_filterName = new QLabel(header);
+    m_filterName = plainLabel(QString(), header);
     m_filterName->setObjectName(QStringLiteral("attenteFilterName"));
     m_filterName->setStyleSheet(QStringLiteral("color: #993299; font-weight: bold; font-size: 20px;"));
     m_filterButton = new QToolButton(header);
@@ -143,7 +144,7 @@ void AttenteTab::openFilterMenu()
     menu->setObjectName(QStringLiteral("attenteFilterMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     for (const QString &name : m_main->session().listToiletteur())
-        menu->addAction(name)->setData(name);
+        menu->addAction(plainActionText(name))->setData(name);
     MainCalendar *main = m_main;
     connect(menu, &QMenu::triggered, this,
             [main](QAction *action) { main->onSelectAttenteToiletteurFilter(action->data().toString()); });
