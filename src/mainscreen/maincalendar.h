@@ -155,9 +155,10 @@ public:
     // The calendar views report the days they show.
     void onCalendarDateChanged(const QList<QDate> &visibleDates, ScheduleController *controller);
     // Turns loaded slots into calendar entries (replace: drop the previous
-    // ones); ends by clearing isLoading and isRefreshing. Fails on a slot it
-    // cannot place.
-    Result<bool> fillCalendarFromListCaseHoraire(const QList<CaseHoraire> &list, bool replace);
+    // ones); ends by clearing isLoading and isRefreshing. Slots it cannot
+    // place are left out; one toast counts them with the unreadable rows of
+    // the reply.
+    Result<bool> fillCalendarFromListCaseHoraire(const QList<CaseHoraire> &list, bool replace, int unreadable = 0);
     void reloadPension();
 
     // --- Timers and lifecycle -------------------------------------------------------------

@@ -3,8 +3,9 @@
 #include "mainscreen/maincalendar.h"
 
 #include "mainscreen/calendar/calendarentries.h"
+#include "foundation/ui/toast.h"
 
-Result<bool> MainCalendar::fillCalendarFromListCaseHoraire(const QList<CaseHoraire> &list, bool replace)
+Result<bool> MainCalendar::fillCalendarFromListCaseHoraire(const QList<CaseHoraire> &list, bool replace, int unreadable)
 {
     isLoading = false;
     redraw();
@@ -33,10 +34,16 @@ Result<bool> MainCalendar::fillCalendarFromListCaseHoraire(const QList<CaseHorai
     Result<CalendarEntries> built = buildCalendarEntries(slotList, settings, &lastIdCaseHoraire);
     if (!built)
         return built.error();
+    // One toast for the load, however many slots were left out on the way.
+    const int skipped = unreadable + built->skipped;
     publishCalendarEntries(std::move(built).value(), replace, &listCalendarCaseHoraire,
                            &listCalendarCaseHoraireToiletteur);
     isLoading = false;
     isRefreshing = false;
     redraw();
+    if (skipped > 0)
+        textToast(this, skipped == 1
+                            ? QStringLiteral("1 case horaire illisible a été laissée de côté.")
+                            : QStringLiteral("%1 cases horaires illisibles ont été laissées de côté.").arg(skipped));
     return true;
 }

@@ -1,8 +1,79 @@
 #include "foundation/service/replycheck.h"
 
+#include <QStringDecoder>
+
 ServiceError statusError()
 {
     return ServiceError::make(ServiceError::Kind::Status, QStringLiteral("Failed to load internet"));
+}
+
+bool isUtf8(const QByteArray &bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder.decode(bytes);
+    Q_UNUSED(text);
+    return !decoder.hasError();
+}
+
+std::optional<QList<QByteArray>> jsonArrayItems(const QByteArray &text)
+{
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    auto skipBlanks = [&] {
+        while (i < n && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r'))
+            ++i;
+    };
+    if (text.startsWith("\xEF\xBB\xBF"))
+        i = 3;
+    skipBlanks();
+    if (i >= n || text[i] != '[')
+        return std::nullopt;
+    ++i;
+    QList<QByteArray> items;
+    skipBlanks();
+    if (i < n && text[i] == ']') {
+        ++i;
+    } else {
+        for (;;) {
+            const qsizetype start = i;
+            int depth = 0;
+            bool inString = false;
+            for (; i < n; ++i) {
+                const char c = text[i];
+                if (inString) {
+                    if (c == '\\')
+                        ++i;
+                    else if (c == '"')
+                        inString = false;
+                } else if (c == '"') {
+                    inString = true;
+                } else if (c == '{' || c == '[') {
+                    ++depth;
+                } else if (c == '}' || c == ']') {
+                    if (depth == 0)
+                        break;
+                    --depth;
+                } else if (c == ',' && depth == 0) {
+                    break;
+                }
+            }
+            if (i >= n || inString || depth != 0 || text[i] == '}')
+                return std::nullopt;
+            const QByteArray item = text.mid(start, i - start).trimmed();
+            if (item.isEmpty())
+                return std::nullopt;
+            items.append(item);
+            if (text[i] == ']') {
+                ++i;
+                break;
+            }
+            ++i; // the comma
+        }
+    }
+    skipBlanks();
+    if (i != n)
+        return std::nullopt;
+    return items;
 }
 
 Result<QString> textReply(const ServiceReply &reply)
@@ -31,7 +102,8 @@ Result<qint64> strictInteger(const ServiceReply &reply)
     bool ok = !text->contains(QChar(u'\0'));
     const qint64 value = ok ? text->toLongLong(&ok, 10) : 0;
     if (!ok)
-        return ServiceError::make(ServiceError::Kind::Json, QStringLiteral("« %1 » n'est pas un nombre entier").arg(text->left(40)));
+        return ServiceError::make(ServiceError::Kind::Json,
+                                  QStringLiteral("« %1 » n'est pas un nombre entier").arg(text->left(40)));
     return value;
 }
 

@@ -7,12 +7,13 @@
 #include <QList>
 #include <QStringList>
 
+#include <optional>
+
 // "Failed to load internet": a strict load's status other than 200.
 ServiceError statusError();
 
 // Strict load: a status other than 200 fails; 200 decodes the records.
-template <class R>
-Result<QList<R>> strictLoad(const ServiceReply &reply)
+template <class R> Result<QList<R>> strictLoad(const ServiceReply &reply)
 {
     if (reply.failed())
         return *reply.failure;
@@ -24,9 +25,58 @@ Result<QList<R>> strictLoad(const ServiceReply &reply)
     return R::listFromJson(*utf8);
 }
 
+// The top-level items of a JSON array, each as its own bytes; nothing when
+// the text is not one whole array.
+std::optional<QList<QByteArray>> jsonArrayItems(const QByteArray &text);
+// Whether the bytes are well-formed UTF-8.
+bool isUtf8(const QByteArray &bytes);
+
+// Records of a list with the rows that could not be read left out.
+template <class R> struct PartialList {
+    QList<R> rows;
+    int skipped = 0;
+};
+
+// Strict load where one unreadable row (a stray byte, a field of the wrong
+// type) is left out and counted rather than failing the rest. A reply that
+// is not a JSON list still fails whole.
+template <class R> Result<PartialList<R>> strictLoadSkippingRows(const ServiceReply &reply)
+{
+    if (reply.failed())
+        return *reply.failure;
+    if (reply.status != 200)
+        return statusError();
+    auto utf8 = reply.utf8();
+    std::optional<ServiceError> whole;
+    if (utf8) {
+        auto list = R::listFromJson(*utf8);
+        if (list)
+            return PartialList<R>{std::move(list).value(), 0};
+        whole = list.error();
+    } else {
+        whole = utf8.error();
+    }
+    // Only a reply that failed as a whole is read again row by row.
+    const auto items = jsonArrayItems(utf8 ? *utf8 : reply.body);
+    if (!items)
+        return *whole;
+    PartialList<R> out;
+    for (const QByteArray &item : *items) {
+        if (!isUtf8(item)) {
+            ++out.skipped;
+            continue;
+        }
+        auto one = R::listFromJson(QByteArray(1, '[') + item + ']');
+        if (one && one->size() == 1)
+            out.rows.append(one->first());
+        else
+            ++out.skipped;
+    }
+    return out;
+}
+
 // Lenient load: 200 decodes; any other status gives the empty list.
-template <class R>
-Result<QList<R>> lenientLoad(const ServiceReply &reply)
+template <class R> Result<QList<R>> lenientLoad(const ServiceReply &reply)
 {
     if (reply.failed())
         return *reply.failure;
@@ -39,8 +89,7 @@ Result<QList<R>> lenientLoad(const ServiceReply &reply)
 }
 
 // Unchecked load: decoded whatever the status.
-template <class R>
-Result<QList<R>> uncheckedLoad(const ServiceReply &reply)
+template <class R> Result<QList<R>> uncheckedLoad(const ServiceReply &reply)
 {
     if (reply.failed())
         return *reply.failure;
@@ -69,7 +118,19 @@ std::optional<QString> tildeField(const QStringList &fields, int i);
 Result<QString> checkedAccountKey(const QString &field);
 
 // Reply words, tested by plain case-sensitive containment on the whole text.
-inline bool replySucces(const QString &text) { return text.contains(QLatin1String("succes")); }
-inline bool replyDoublon(const QString &text) { return text.contains(QLatin1String("doublon")); }
-inline bool replyError(const QString &text) { return text.contains(QLatin1String("error")); }
-inline bool replyErreur(const QString &text) { return text.contains(QLatin1String("erreur")); }
+inline bool replySucces(const QString &text)
+{
+    return text.contains(QLatin1String("succes"));
+}
+inline bool replyDoublon(const QString &text)
+{
+    return text.contains(QLatin1String("doublon"));
+}
+inline bool replyError(const QString &text)
+{
+    return text.contains(QLatin1String("error"));
+}
+inline bool replyErreur(const QString &text)
+{
+    return text.contains(QLatin1String("erreur"));
+}

@@ -228,8 +228,8 @@ void MainCalendar::getData_fillCaseHorairePension(const QDateTime &first, const 
             isRefreshing = false;
             redraw();
         };
-        // Any status but 200 is no error: the rows without entries.
-        const auto records = lenientLoad<CaseHoraire>(reply);
+        // Any status but 200 is a failed load, never a timeline without stays.
+        const auto records = strictLoad<CaseHoraire>(reply);
         if (!records)
             return failed(records.errorText());
 

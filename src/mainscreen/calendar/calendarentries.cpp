@@ -8,7 +8,8 @@
 
 #include <cmath>
 
-namespace {
+namespace
+{
 
 const QString kTous = QStringLiteral("Tous");
 const QString kSeparator = QStringLiteral("\n==========\n");
@@ -57,7 +58,8 @@ QDateTime atHours(const QDate &day, double hours)
     return QDateTime(date, QTime(0, 0).addSecs(int(rest * 60)));
 }
 
-class Builder {
+class Builder
+{
 public:
     Builder(const EntryBuilderSettings &settings, QString *lastId) : s(settings), lastId(lastId)
     {
@@ -179,8 +181,8 @@ std::optional<ServiceError> Builder::add(const std::shared_ptr<CaseHoraire> &slo
         if (!colour)
             return colour.error();
         out.single.append(entry(slotPtr,
-                                slot.descFr + QStringLiteral(": ") + slot.nomAnimal + QLatin1Char(' ')
-                                    + phoneFormat(slot.tel, QStringLiteral("-")) + QLatin1Char('\n'),
+                                slot.descFr + QStringLiteral(": ") + slot.nomAnimal + QLatin1Char(' ') +
+                                    phoneFormat(slot.tel, QStringLiteral("-")) + QLatin1Char('\n'),
                                 from, to, *colour, false));
         return std::nullopt;
     }
@@ -244,12 +246,15 @@ std::optional<ServiceError> Builder::addAppointment(const std::shared_ptr<CaseHo
         const auto text = textForView(slot);
         if (!text)
             return text.error();
-        const bool grouping = (s.groupRdvDay && s.view == ScheduleViewKind::Day) || (s.groupRdvWeek && isWeekView(s.view));
+        const bool grouping =
+            (s.groupRdvDay && s.view == ScheduleViewKind::Day) || (s.groupRdvWeek && isWeekView(s.view));
         if (grouping && group.target == *target && group.start == start && group.index >= 0) {
             group.members.append(slotPtr);
             const auto info = getInfosFromListCaseHoraire(group.members, s.listStatut);
-            if (!info)
+            if (!info) {
+                group.members.removeLast(); // the group stays as drawn without it
                 return info.error();
+            }
             CalendarCaseHoraire &shown = (*group.target)[group.index];
             shown.texte = info->texte;
             shown.idCaseHoraire = info->idCaseHoraire;
@@ -285,8 +290,8 @@ std::optional<ServiceError> Builder::addAppointment(const std::shared_ptr<CaseHo
     const QDate first = start.date();
     (*target)->append(entry(slotPtr, text, start, atHours(first, s.endHour), *colour, false));
     for (int k = 1; k < days; ++k)
-        (*target)->append(entry(slotPtr, text, atHours(first.addDays(k), s.startHour), atHours(first.addDays(k), s.endHour),
-                                *colour, false));
+        (*target)->append(entry(slotPtr, text, atHours(first.addDays(k), s.startHour),
+                                atHours(first.addDays(k), s.endHour), *colour, false));
     (*target)->append(entry(slotPtr, text, atHours(first.addDays(days), s.startHour), end, *colour, false));
     return std::nullopt;
 }
@@ -303,8 +308,8 @@ std::optional<ServiceError> Builder::finishCancellations()
             const auto shortText = slot.toStringShort();
             if (!shortText)
                 return shortText.error();
-            const QString block = slot.prenomClient + QLatin1Char(' ') + slot.nomClient + QLatin1Char('\n')
-                                  + phoneFormat(slot.tel, QStringLiteral("-")) + QLatin1Char('\n') + *shortText;
+            const QString block = slot.prenomClient + QLatin1Char(' ') + slot.nomClient + QLatin1Char('\n') +
+                                  phoneFormat(slot.tel, QStringLiteral("-")) + QLatin1Char('\n') + *shortText;
             if (open < 0 || slot.dateJour != rememberedDate) {
                 const auto from = getDateTimeFromStrings(slot.dateJour, slot.hreDebut);
                 if (!from)
@@ -312,8 +317,9 @@ std::optional<ServiceError> Builder::finishCancellations()
                 const auto to = getDateTimeFromStrings(slot.dateJour, slot.hreFin);
                 if (!to)
                     return to.error();
-                CalendarCaseHoraire e = entry(slotPtr, QStringLiteral("Annulation") + kSeparator + block + QLatin1Char('\n'),
-                                              *from, *to, QColor(0xF4, 0x43, 0x36), true);
+                CalendarCaseHoraire e =
+                    entry(slotPtr, QStringLiteral("Annulation") + kSeparator + block + QLatin1Char('\n'), *from, *to,
+                          QColor(0xF4, 0x43, 0x36), true);
                 e.idCaseHoraire = slot.idCaseHoraire + QLatin1Char(';');
                 e.typeCase = QStringLiteral("-1000");
                 target.append(e);
@@ -354,16 +360,20 @@ Result<CalendarEntries> buildCalendarEntries(const SlotList &slotList, const Ent
                                              QString *lastIdCaseHoraire)
 {
     Builder builder(settings, lastIdCaseHoraire);
+    int skipped = 0;
     for (const auto &slot : slotList) {
-        if (auto failure = builder.add(slot))
-            return *failure;
+        if (builder.add(slot))
+            ++skipped;
     }
     if (auto failure = builder.finishCancellations())
         return *failure;
-    return builder.take();
+    CalendarEntries built = builder.take();
+    built.skipped = skipped;
+    return built;
 }
 
-Result<CalendarCaseHoraire> getInfosFromListCaseHoraire(const SlotList &appointments, const QList<StatutInfo> &listStatut)
+Result<CalendarCaseHoraire> getInfosFromListCaseHoraire(const SlotList &appointments,
+                                                        const QList<StatutInfo> &listStatut)
 {
     if (appointments.isEmpty())
         return ServiceError::make(ServiceError::Kind::Range, QStringLiteral("groupe vide"));
@@ -424,8 +434,8 @@ Result<CalendarCaseHoraire> getInfosFromListCaseHoraire(const SlotList &appointm
     QString texte;
     QColor colour;
     if (sameClient) {
-        texte = QStringLiteral("GROUPE CLIENT\n") + times + first.prenomClient + QLatin1Char(' ') + first.nomClient
-                + QLatin1Char('\n') + summary;
+        texte = QStringLiteral("GROUPE CLIENT\n") + times + first.prenomClient + QLatin1Char(' ') + first.nomClient +
+                QLatin1Char('\n') + summary;
         colour = highestColour;
     } else {
         texte = QStringLiteral("GROUPE\n") + times + summary;

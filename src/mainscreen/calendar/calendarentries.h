@@ -23,7 +23,7 @@ struct EntryBuilderSettings {
     QStringList listToiletteur; // groomer first names, "Tous" last
     double startHour = 7;
     double endHour = 20;
-    int timeInterval = 30;      // minutes per time slot
+    int timeInterval = 30; // minutes per time slot
     bool groupRdvDay = false;
     bool groupRdvWeek = false;
     bool infoAbrege = false;
@@ -31,17 +31,21 @@ struct EntryBuilderSettings {
 };
 
 struct CalendarEntries {
-    EntryList single;          // the one-groomer calendar
-    QList<EntryList> columns;  // one list per groomer column, in listToiletteur order
+    EntryList single;         // the one-groomer calendar
+    QList<EntryList> columns; // one list per groomer column, in listToiletteur order
+    int skipped = 0;          // slots left out as unreadable
 };
 
-// Builds the entries of the slots, in their order. On the first slot that cannot
-// be read the build stops with that error; lastIdCaseHoraire then names it.
+// Builds the entries of the slots, in their order. A slot that cannot be read
+// is left out and counted, so one bad row does not hide the others; only a
+// failure of the whole (the day's cancellations) fails the build.
+// lastIdCaseHoraire names the last slot handled.
 Result<CalendarEntries> buildCalendarEntries(const SlotList &slotList, const EntryBuilderSettings &settings,
                                              QString *lastIdCaseHoraire = nullptr);
 
 // The entry that stands for appointments starting together (at least one).
-Result<CalendarCaseHoraire> getInfosFromListCaseHoraire(const SlotList &appointments, const QList<StatutInfo> &listStatut);
+Result<CalendarCaseHoraire> getInfosFromListCaseHoraire(const SlotList &appointments,
+                                                        const QList<StatutInfo> &listStatut);
 
 // Adds built entries to those shown (or replaces them), keeping their order.
 void publishCalendarEntries(CalendarEntries built, bool replace, EntryList *single, QList<EntryList> *columns);

@@ -113,7 +113,7 @@ void MainCalendar::getData_fillCaseHoraire_quickLoad(const QDateTime &first, con
     post(script, calendarForm(m_session, calendarTab, groomerId, from, to), [this, serial](const ServiceReply &reply) {
         if (serial != m_calendarLoadSerial)
             return; // a newer load is on its way
-        const auto records = lenientLoad<CaseHoraire>(reply);
+        const auto records = strictLoadSkippingRows<CaseHoraire>(reply);
         if (!records) {
             showFailedLoad(*this, records.errorText());
         } else {
@@ -121,12 +121,12 @@ void MainCalendar::getData_fillCaseHoraire_quickLoad(const QDateTime &first, con
             isLoading = false;
             isRefreshing = false;
             redraw();
-            QList<CaseHoraire> shown = *records;
+            QList<CaseHoraire> shown = records->rows;
             for (const CaseHoraire &dispo : std::as_const(listDispo)) {
                 if (idToiletteur == kAllGroomers || dispo.idToiletteur == idToiletteur)
                     shown.append(dispo);
             }
-            const Result<bool> built = fillCalendarFromListCaseHoraire(shown, true);
+            const Result<bool> built = fillCalendarFromListCaseHoraire(shown, true, records->skipped);
             if (!built)
                 showFailedLoad(*this, built.errorText());
         }
@@ -213,7 +213,7 @@ void MainCalendar::runCalendarPhase(quint64 serial, int phase, const QDateTime &
          [this, serial, phase, start, end, historyStart, groomerId](const ServiceReply &reply) {
              if (serial != m_calendarLoadSerial)
                  return;
-             const auto records = lenientLoad<CaseHoraire>(reply);
+             const auto records = strictLoadSkippingRows<CaseHoraire>(reply);
              if (!records) {
                  showFailedLoad(*this, records.errorText());
              } else {
@@ -221,7 +221,8 @@ void MainCalendar::runCalendarPhase(quint64 serial, int phase, const QDateTime &
                  isLoading = false;
                  redraw();
                  // The later phases add to what the first one shows.
-                 const Result<bool> built = fillCalendarFromListCaseHoraire(*records, phase == 1);
+                 const Result<bool> built =
+                     fillCalendarFromListCaseHoraire(records->rows, phase == 1, records->skipped);
                  if (!built)
                      showFailedLoad(*this, built.errorText());
              }

@@ -111,7 +111,7 @@ void TestBoardingTab::failedLoadKeepsTheTimeline_data()
     QTest::newRow("reply that is no list") << garbled << true << true;
     Fault status;
     status.status = 500;
-    QTest::newRow("status 500: rows without entries") << status << false << false;
+    QTest::newRow("status 500") << status << true << true;
 }
 
 void TestBoardingTab::failedLoadKeepsTheTimeline()

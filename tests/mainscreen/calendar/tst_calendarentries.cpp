@@ -2,7 +2,8 @@
 
 #include <QtTest>
 
-namespace {
+namespace
+{
 
 std::shared_ptr<CaseHoraire> slot(const char *type, const char *date, const char *debut, const char *fin,
                                   const char *groomer = "Julie", const char *status = "3", const char *id = "1")
@@ -30,9 +31,10 @@ std::shared_ptr<CaseHoraire> slot(const char *type, const char *date, const char
 QList<StatutInfo> statuses()
 {
     QList<StatutInfo> list;
-    for (const auto &[id, colour] : {std::pair{"1", "#111111"}, std::pair{"2", "#222222"}, std::pair{"3", "#333333"},
-                                     std::pair{"4", "#444444"}, std::pair{"5", "#555555"}, std::pair{"6", "#666666"},
-                                     std::pair{"99", "#999999"}, std::pair{"101", "#a1a1a1"}, std::pair{"102", "#a2a2a2"}}) {
+    for (const auto &[id, colour] :
+         {std::pair{"1", "#111111"}, std::pair{"2", "#222222"}, std::pair{"3", "#333333"}, std::pair{"4", "#444444"},
+          std::pair{"5", "#555555"}, std::pair{"6", "#666666"}, std::pair{"99", "#999999"}, std::pair{"101", "#a1a1a1"},
+          std::pair{"102", "#a2a2a2"}}) {
         StatutInfo st;
         st.idStatut = QLatin1String(id);
         st.couleur = QLatin1String(colour);
@@ -46,7 +48,8 @@ EntryBuilderSettings settings(ScheduleViewKind view = ScheduleViewKind::Week, bo
     EntryBuilderSettings s;
     s.view = view;
     s.tous = tous;
-    s.listToiletteur = {QStringLiteral("Julie"), QStringLiteral("Marc"), QStringLiteral("Sophie"), QStringLiteral("Tous")};
+    s.listToiletteur = {QStringLiteral("Julie"), QStringLiteral("Marc"), QStringLiteral("Sophie"),
+                        QStringLiteral("Tous")};
     s.startHour = 7;
     s.endHour = 21;
     s.timeInterval = 30;
@@ -69,7 +72,8 @@ CalendarEntries build(const SlotList &list, const EntryBuilderSettings &s)
 
 } // namespace
 
-class TestCalendarEntries : public QObject {
+class TestCalendarEntries : public QObject
+{
     Q_OBJECT
 private slots:
     void timesOfOneEntry_data();
@@ -81,8 +85,8 @@ private slots:
     void groupsOfAppointments();
     void groupEntryInTheCalendar();
     void dropsAndAllDay();
-    void failuresNameTheSlot_data();
-    void failuresNameTheSlot();
+    void unreadableSlotLeftOut_data();
+    void unreadableSlotLeftOut();
     void publishReplacesOrAppends();
 };
 
@@ -94,16 +98,28 @@ void TestCalendarEntries::timesOfOneEntry_data()
     QTest::addColumn<int>("interval");
     QTest::addColumn<QDateTime>("from");
     QTest::addColumn<QDateTime>("to");
-    QTest::newRow("short appointment stretched to 30 min") << QStringLiteral("1") << QStringLiteral("9") << QStringLiteral("9.25") << 30 << at("2024-05-01 09:00") << at("2024-05-01 09:30");
-    QTest::newRow("15-minute grid keeps it") << QStringLiteral("1") << QStringLiteral("9") << QStringLiteral("9.25") << 15 << at("2024-05-01 09:00") << at("2024-05-01 09:15");
-    QTest::newRow("end before start stretched") << QStringLiteral("1") << QStringLiteral("10") << QStringLiteral("9") << 30 << at("2024-05-01 10:00") << at("2024-05-01 10:30");
-    QTest::newRow("end of exactly 24 not split") << QStringLiteral("1") << QStringLiteral("20") << QStringLiteral("24") << 30 << at("2024-05-01 20:00") << at("2024-05-02 00:00");
-    QTest::newRow("lunch inside the hours") << QStringLiteral("-3") << QStringLiteral("12") << QStringLiteral("13") << 30 << at("2024-05-01 12:00") << at("2024-05-01 13:00");
-    QTest::newRow("blocking slot clipped to the hours") << QStringLiteral("-4") << QStringLiteral("6") << QStringLiteral("23") << 30 << at("2024-05-01 07:00") << at("2024-05-01 21:00");
-    QTest::newRow("opening from midnight clipped") << QStringLiteral("-1") << QStringLiteral("0") << QStringLiteral("8") << 30 << at("2024-05-01 07:00") << at("2024-05-01 08:00");
-    QTest::newRow("amount entry not clipped") << QStringLiteral("0") << QStringLiteral("6") << QStringLiteral("6.5") << 30 << at("2024-05-01 06:00") << at("2024-05-01 06:30");
-    QTest::newRow("reminder clipped") << QStringLiteral("-98") << QStringLiteral("5") << QStringLiteral("5.25") << 30 << at("2024-05-01 07:00") << at("2024-05-01 05:30");
-    QTest::newRow("appointment not clipped") << QStringLiteral("1") << QStringLiteral("6") << QStringLiteral("7") << 30 << at("2024-05-01 06:00") << at("2024-05-01 07:00");
+    QTest::newRow("short appointment stretched to 30 min")
+        << QStringLiteral("1") << QStringLiteral("9") << QStringLiteral("9.25") << 30 << at("2024-05-01 09:00")
+        << at("2024-05-01 09:30");
+    QTest::newRow("15-minute grid keeps it") << QStringLiteral("1") << QStringLiteral("9") << QStringLiteral("9.25")
+                                             << 15 << at("2024-05-01 09:00") << at("2024-05-01 09:15");
+    QTest::newRow("end before start stretched") << QStringLiteral("1") << QStringLiteral("10") << QStringLiteral("9")
+                                                << 30 << at("2024-05-01 10:00") << at("2024-05-01 10:30");
+    QTest::newRow("end of exactly 24 not split") << QStringLiteral("1") << QStringLiteral("20") << QStringLiteral("24")
+                                                 << 30 << at("2024-05-01 20:00") << at("2024-05-02 00:00");
+    QTest::newRow("lunch inside the hours") << QStringLiteral("-3") << QStringLiteral("12") << QStringLiteral("13")
+                                            << 30 << at("2024-05-01 12:00") << at("2024-05-01 13:00");
+    QTest::newRow("blocking slot clipped to the hours")
+        << QStringLiteral("-4") << QStringLiteral("6") << QStringLiteral("23") << 30 << at("2024-05-01 07:00")
+        << at("2024-05-01 21:00");
+    QTest::newRow("opening from midnight clipped") << QStringLiteral("-1") << QStringLiteral("0") << QStringLiteral("8")
+                                                   << 30 << at("2024-05-01 07:00") << at("2024-05-01 08:00");
+    QTest::newRow("amount entry not clipped") << QStringLiteral("0") << QStringLiteral("6") << QStringLiteral("6.5")
+                                              << 30 << at("2024-05-01 06:00") << at("2024-05-01 06:30");
+    QTest::newRow("reminder clipped") << QStringLiteral("-98") << QStringLiteral("5") << QStringLiteral("5.25") << 30
+                                      << at("2024-05-01 07:00") << at("2024-05-01 05:30");
+    QTest::newRow("appointment not clipped") << QStringLiteral("1") << QStringLiteral("6") << QStringLiteral("7") << 30
+                                             << at("2024-05-01 06:00") << at("2024-05-01 07:00");
 }
 
 void TestCalendarEntries::timesOfOneEntry()
@@ -154,15 +170,18 @@ void TestCalendarEntries::staysSplitIntoDays()
     // Stays are never grouped, even at the same start.
     auto s = settings(ScheduleViewKind::Week);
     s.groupRdvWeek = true;
-    const auto two = build({slot("1", "2024-05-01", "20", "30", "Julie", "3", "1"), slot("1", "2024-05-01", "20", "30", "Julie", "3", "2")}, s);
+    const auto two = build({slot("1", "2024-05-01", "20", "30", "Julie", "3", "1"),
+                            slot("1", "2024-05-01", "20", "30", "Julie", "3", "2")},
+                           s);
     QCOMPARE(two.single.size(), 4);
 }
 
 void TestCalendarEntries::cancellationsMergePerDate()
 {
-    const SlotList list = {slot("1", "2024-05-01", "9", "10", "Julie", "99", "1"), slot("1", "2024-05-01", "11", "12", "Julie", "99", "2"),
-                           slot("1", "2024-05-01", "10", "11", "Julie", "3", "3"), slot("1", "2024-05-01", "13", "14", "Julie", "99", "4"),
-                           slot("1", "2024-05-02", "9", "10", "Julie", "99", "5")};
+    const SlotList list = {
+        slot("1", "2024-05-01", "9", "10", "Julie", "99", "1"), slot("1", "2024-05-01", "11", "12", "Julie", "99", "2"),
+        slot("1", "2024-05-01", "10", "11", "Julie", "3", "3"), slot("1", "2024-05-01", "13", "14", "Julie", "99", "4"),
+        slot("1", "2024-05-02", "9", "10", "Julie", "99", "5")};
     const auto entries = build(list, settings());
     QCOMPARE(entries.single.size(), 3); // the kept appointment, then the two cancellation entries
     QCOMPARE(entries.single[0].idCaseHoraire, QStringLiteral("3"));
@@ -177,15 +196,20 @@ void TestCalendarEntries::cancellationsMergePerDate()
     QCOMPARE(may1.from, at("2024-05-01 09:00"));
     QCOMPARE(entries.single[2].idCaseHoraire, QStringLiteral("5;"));
     // Amounts and negative slots marked cancelled give nothing.
-    QVERIFY(build({slot("0", "2024-05-01", "9", "10", "Julie", "99"), slot("-3", "2024-05-01", "12", "13", "Julie", "99")}, settings())
-                .single.isEmpty());
+    QVERIFY(
+        build({slot("0", "2024-05-01", "9", "10", "Julie", "99"), slot("-3", "2024-05-01", "12", "13", "Julie", "99")},
+              settings())
+            .single.isEmpty());
 }
 
 void TestCalendarEntries::routingToColumns()
 {
-    const SlotList list = {slot("1", "2024-05-01", "9", "10", "Marc", "3", "1"), slot("-3", "2024-05-01", "12", "13", "Sophie", "", "2"),
-                           slot("-99", "2024-05-01", "0", "0", "", "", "3"), slot("-98", "2024-05-01", "9", "9", "", "", "4"),
-                           slot("1", "2024-05-01", "9", "10", "Julie", "99", "5"), slot("0", "2024-05-01", "15", "15.5", "Julie", "1", "6")};
+    const SlotList list = {slot("1", "2024-05-01", "9", "10", "Marc", "3", "1"),
+                           slot("-3", "2024-05-01", "12", "13", "Sophie", "", "2"),
+                           slot("-99", "2024-05-01", "0", "0", "", "", "3"),
+                           slot("-98", "2024-05-01", "9", "9", "", "", "4"),
+                           slot("1", "2024-05-01", "9", "10", "Julie", "99", "5"),
+                           slot("0", "2024-05-01", "15", "15.5", "Julie", "1", "6")};
     const auto tous = build(list, settings(ScheduleViewKind::Week, true));
     QCOMPARE(tous.columns.size(), 3);
     auto ids = [](const EntryList &l) {
@@ -205,10 +229,14 @@ void TestCalendarEntries::routingToColumns()
     QCOMPARE(one.single.size(), 6);
     QVERIFY(one.columns.at(0).isEmpty());
 
-    // A groomer who is not among the columns stops the build in "Tous" mode.
+    // A groomer who is not among the columns is left out in "Tous" mode.
     QString last;
-    auto stranger = buildCalendarEntries({slot("1", "2024-05-01", "9", "10", "Inconnu", "3", "42")}, settings(ScheduleViewKind::Week, true), &last);
-    QVERIFY(!stranger.ok());
+    auto stranger = buildCalendarEntries({slot("1", "2024-05-01", "9", "10", "Inconnu", "3", "42")},
+                                         settings(ScheduleViewKind::Week, true), &last);
+    QVERIFY(stranger.ok());
+    QCOMPARE(stranger->skipped, 1);
+    for (const EntryList &column : std::as_const(stranger->columns))
+        QVERIFY(column.isEmpty());
     QCOMPARE(last, QStringLiteral("42"));
 }
 
@@ -220,13 +248,21 @@ void TestCalendarEntries::groupsOfAppointments_data()
     QTest::addColumn<QColor>("colour");
     const QStringList one = {QStringLiteral("100"), QStringLiteral("100")};
     const QStringList two = {QStringLiteral("100"), QStringLiteral("200")};
-    QTest::newRow("one client, both registered") << one << QStringList{QStringLiteral("1"), QStringLiteral("1")} << QStringLiteral("-2001") << QColor(0xa2, 0xa2, 0xa2);
-    QTest::newRow("one client, mixed: highest status's own colour") << one << QStringList{QStringLiteral("1"), QStringLiteral("3")} << QStringLiteral("-2001") << QColor(0x90, 0xbe, 0x6d);
-    QTest::newRow("two clients, one registered") << two << QStringList{QStringLiteral("1"), QStringLiteral("3")} << QStringLiteral("-2000") << QColor(0xa1, 0xa1, 0xa1);
-    QTest::newRow("two clients, both confirmed") << two << QStringList{QStringLiteral("3"), QStringLiteral("3")} << QStringLiteral("-2000") << QColor(0x33, 0x33, 0x33);
-    QTest::newRow("two clients, no-show and message") << two << QStringList{QStringLiteral("4"), QStringLiteral("5")} << QStringLiteral("-2000") << QColor(0x42, 0x06, 0x9F);
-    QTest::newRow("two clients, both no-show") << two << QStringList{QStringLiteral("4"), QStringLiteral("4")} << QStringLiteral("-2000") << QColor(0x44, 0x44, 0x44);
-    QTest::newRow("two clients, SMS sent and confirmed") << two << QStringList{QStringLiteral("2"), QStringLiteral("3")} << QStringLiteral("-2000") << QColor(0x22, 0x22, 0x22);
+    QTest::newRow("one client, both registered") << one << QStringList{QStringLiteral("1"), QStringLiteral("1")}
+                                                 << QStringLiteral("-2001") << QColor(0xa2, 0xa2, 0xa2);
+    QTest::newRow("one client, mixed: highest status's own colour")
+        << one << QStringList{QStringLiteral("1"), QStringLiteral("3")} << QStringLiteral("-2001")
+        << QColor(0x90, 0xbe, 0x6d);
+    QTest::newRow("two clients, one registered") << two << QStringList{QStringLiteral("1"), QStringLiteral("3")}
+                                                 << QStringLiteral("-2000") << QColor(0xa1, 0xa1, 0xa1);
+    QTest::newRow("two clients, both confirmed") << two << QStringList{QStringLiteral("3"), QStringLiteral("3")}
+                                                 << QStringLiteral("-2000") << QColor(0x33, 0x33, 0x33);
+    QTest::newRow("two clients, no-show and message") << two << QStringList{QStringLiteral("4"), QStringLiteral("5")}
+                                                      << QStringLiteral("-2000") << QColor(0x42, 0x06, 0x9F);
+    QTest::newRow("two clients, both no-show") << two << QStringList{QStringLiteral("4"), QStringLiteral("4")}
+                                               << QStringLiteral("-2000") << QColor(0x44, 0x44, 0x44);
+    QTest::newRow("two clients, SMS sent and confirmed") << two << QStringList{QStringLiteral("2"), QStringLiteral("3")}
+                                                         << QStringLiteral("-2000") << QColor(0x22, 0x22, 0x22);
 }
 
 void TestCalendarEntries::groupsOfAppointments()
@@ -275,14 +311,18 @@ void TestCalendarEntries::groupEntryInTheCalendar()
     QCOMPARE(build({a, b}, s).single.size(), 2);
     s.groupRdvWeek = true;
     QCOMPARE(build({a, b}, s).single.size(), 1);
-    // A group with no status list fails instead of guessing.
+    // A group with no status list leaves the joining slot out instead of guessing.
     s.listStatut.clear();
-    QVERIFY(!buildCalendarEntries({a, b}, s).ok());
+    const auto unguessed = buildCalendarEntries({a, b}, s);
+    QVERIFY(unguessed.ok());
+    QCOMPARE(unguessed->skipped, 1);
+    QCOMPARE(unguessed->single.size(), 1);
 }
 
 void TestCalendarEntries::dropsAndAllDay()
 {
-    const SlotList list = {slot("5", "2024-05-01", "9", "10"), slot("-99", "2024-05-01", "0", "0"), slot("-3", "2024-05-01", "12", "13")};
+    const SlotList list = {slot("5", "2024-05-01", "9", "10"), slot("-99", "2024-05-01", "0", "0"),
+                           slot("-3", "2024-05-01", "12", "13")};
     const auto week = build(list, settings(ScheduleViewKind::Week));
     QCOMPARE(week.single.size(), 2); // a positive type other than "0" is dropped
     QVERIFY(week.single[0].journeeEntiere);
@@ -291,7 +331,7 @@ void TestCalendarEntries::dropsAndAllDay()
     QVERIFY(!month.single[0].journeeEntiere);
 }
 
-void TestCalendarEntries::failuresNameTheSlot_data()
+void TestCalendarEntries::unreadableSlotLeftOut_data()
 {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("value");
@@ -302,7 +342,7 @@ void TestCalendarEntries::failuresNameTheSlot_data()
     QTest::newRow("colour") << QStringLiteral("couleur") << QStringLiteral("vert");
 }
 
-void TestCalendarEntries::failuresNameTheSlot()
+void TestCalendarEntries::unreadableSlotLeftOut()
 {
     QFETCH(QString, field);
     QFETCH(QString, value);
@@ -318,9 +358,14 @@ void TestCalendarEntries::failuresNameTheSlot()
     else
         bad->couleur = value;
     QString last;
-    const auto built = buildCalendarEntries({slot("1", "2024-05-01", "9", "10", "Julie", "3", "ok"), bad}, settings(), &last);
-    QVERIFY(!built.ok());
-    QCOMPARE(last, QStringLiteral("bad"));
+    const auto built = buildCalendarEntries({slot("1", "2024-05-01", "9", "10", "Julie", "3", "ok"), bad,
+                                             slot("1", "2024-05-02", "9", "10", "Julie", "3", "ok2")},
+                                            settings(), &last);
+    QVERIFY(built.ok());
+    QCOMPARE(built->skipped, 1);
+    QCOMPARE(built->single.size(), 2);
+    QCOMPARE(built->single.at(0).idCaseHoraire, QStringLiteral("ok"));
+    QCOMPARE(built->single.at(1).idCaseHoraire, QStringLiteral("ok2"));
 }
 
 void TestCalendarEntries::publishReplacesOrAppends()
@@ -330,7 +375,8 @@ void TestCalendarEntries::publishReplacesOrAppends()
     publishCalendarEntries(CalendarEntries{{}, {EntryList{}, EntryList{}}}, false, &single, &columns);
     QCOMPARE(single.size(), 1);
     QCOMPARE(columns[0].size(), 1);
-    publishCalendarEntries(build({slot("1", "2024-05-01", "9", "10", "Marc")}, settings(ScheduleViewKind::Week, true)), false, &single, &columns);
+    publishCalendarEntries(build({slot("1", "2024-05-01", "9", "10", "Marc")}, settings(ScheduleViewKind::Week, true)),
+                           false, &single, &columns);
     QCOMPARE(columns[1].size(), 1);
     QCOMPARE(columns.size(), 3);
     publishCalendarEntries(CalendarEntries{{}, {EntryList{}, EntryList{}, EntryList{}}}, true, &single, &columns);

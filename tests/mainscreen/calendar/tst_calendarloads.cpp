@@ -210,8 +210,8 @@ void TestCalendarLoads::threePhaseFailures_data()
     QTest::addColumn<QStringList>("shown");
 
     QTest::newRow("every phase fails") << true << true << QStringList{u"J1"_s, u"J2"_s};
-    QTest::newRow("the first range cannot be read")
-        << false << false << QStringList{u"J0"_s, u"J1"_s, u"J2"_s, u"JF"_s};
+    QTest::newRow("a slot of the first range cannot be read")
+        << false << false << QStringList{u"J0"_s, u"J1"_s, u"J2"_s, u"J9"_s, u"JF"_s};
 }
 
 void TestCalendarLoads::threePhaseFailures()
@@ -230,7 +230,7 @@ void TestCalendarLoads::threePhaseFailures()
     if (dropped)
         f.service.setFault(kV14, Fault{std::nullopt, 0, std::nullopt, std::nullopt, true});
     else
-        f.service.store().cases.append(fixtureSlot(u"BAD"_s, u"11"_s, u"2024-05-20"_s, u"9"_s, u"dix"_s));
+        f.service.store().cases.append(fixtureSlot(u"BAD"_s, u"11"_s, u"2024-05-20"_s, u"9"_s, u"dix"_s)); // left out
     const qsizetype before = f.calendarLoads().size();
     main->getData_fillCaseHoraire(u"2024-01-01"_s, u"11"_s);
     // A failed phase does not stop the next ones.
@@ -247,7 +247,7 @@ void TestCalendarLoads::threePhaseFailures()
     QCOMPARE(ranges(), (QStringList{u"2024-05-05 .. 2024-05-25"_s, u"2024-05-26 .. 2025-05-26"_s,
                                     u"2024-01-01 .. 2024-05-04"_s}));
     QVERIFY(ToastView::current());
-    QVERIFY2(ToastView::current()->text().startsWith(dropped ? u"J2 "_s : u"BAD "_s),
+    QVERIFY2(ToastView::current()->text().startsWith(dropped ? u"J2 "_s : u"1 "_s),
              qPrintable(ToastView::current()->text()));
     QCOMPARE(main->isOffline, offline);
     QCOMPARE(allShownIds(main), shown);
@@ -351,10 +351,9 @@ void TestCalendarLoads::failedLoad_data()
                                         << u"J2 "_s << before;
     QTest::newRow("reply not JSON") << Fault{200, 0, QByteArray("error"), QByteArray("text/html"), false} << QString()
                                     << true << u"J2 "_s << before;
-    QTest::newRow("unreadable slot") << Fault{} << u"BAD"_s << true << u"BAD "_s << before;
-    // Not a failure: an empty calendar.
-    QTest::newRow("status 500") << Fault{500, 0, std::nullopt, std::nullopt, false} << QString() << false << QString()
-                                << QStringList();
+    // Never an empty calendar: the week shown stays.
+    QTest::newRow("status 500") << Fault{500, 0, std::nullopt, std::nullopt, false} << QString() << true << u"J2 "_s
+                                << before;
 }
 
 void TestCalendarLoads::failedLoad()
