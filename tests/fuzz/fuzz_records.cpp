@@ -171,8 +171,11 @@ void compareWithDom(const QByteArray &body, const Result<QList<R>> &decoded)
         }
         ExpectedObject object;
         for (auto field : simdjson::dom::object(item)) {
-            const QString key = QString::fromUtf8(field.key.data(), qsizetype(field.key.size()));
-            if (keys.contains(key))
+            // Byte for byte: a key that only reads as one of ours once its
+            // leading byte-order mark is dropped is another key.
+            const QByteArray rawKey(field.key.data(), qsizetype(field.key.size()));
+            const QString key = QString::fromUtf8(rawKey);
+            if (keys.contains(key) && key.toUtf8() == rawKey)
                 object[key] = expectedValue(field.value);
         }
         for (const QString &key : keys)
