@@ -1,6 +1,8 @@
 // The more menu's pages: waiting list, schedule templates, expenses, receipts.
 
 #include "mainscreen/tabs/listtabs.h"
+
+#include "foundation/text/fixedwords.h"
 #include "foundation/ui/plaintext.h"
 
 #include "foundation/io/links.h"
@@ -163,10 +165,13 @@ Result<bool> AttenteTab::readReply(const ServiceReply &reply, const Form &form, 
     const Result<QList<AttenteInfo>> list = strictLoad<AttenteInfo>(reply);
     if (!list)
         return list.error();
-    if (form.fields().at(1).second.isEmpty())
+    const bool unsearched = form.fields().at(1).second.isEmpty();
+    if (unsearched)
         m_main->listAttenteInfo = *list;
-    // The badges show it at the next redraw.
-    m_main->nbListeAttente = int(m_main->listAttenteInfo.size());
+    // The badges count the whole waiting list, so only a list of every
+    // groomer sets them (at the next redraw).
+    if (unsearched && form.fields().at(2).second == FixedWords::idTous())
+        m_main->nbListeAttente = int(list->size());
     if (show)
         m_shown = *list;
     return true;

@@ -684,6 +684,8 @@ void TestListTabs::waitingListFilterAndCount()
     QCOMPARE(f.requests(u"searchAttenteV2.php"_s).last().value(u"idToiletteur"_s), u"12"_s);
     QTRY_VERIFY(!tab->isBusy());
     QCOMPARE(tab->list()->tileCount(), 1);
+    // One groomer's list is not the whole waiting list: the count stays.
+    QCOMPARE(main->nbListeAttente, 2);
 
     // A searched list leaves the count where the last unfiltered one set it.
     main->searchAttente = u"Zzz"_s;
@@ -691,7 +693,7 @@ void TestListTabs::waitingListFilterAndCount()
     QTRY_COMPARE(f.count(u"searchAttenteV2.php"_s), 3);
     QTRY_VERIFY(!tab->isBusy());
     QCOMPARE(tab->list()->tileCount(), 0);
-    QCOMPARE(main->nbListeAttente, 1);
+    QCOMPARE(main->nbListeAttente, 2);
 }
 
 QTEST_MAIN(TestListTabs)
