@@ -36,6 +36,20 @@ QByteArray crlfUtf8(QString text)
     return text.toUtf8();
 }
 
+// One plain address, or a toast and nothing sent.
+bool recipientOk(QWidget *context, const QString &courriel)
+{
+    if (courriel.isEmpty()) {
+        textToast(context, sansCourriel);
+        return false;
+    }
+    if (!isMailAddress(courriel)) {
+        textToast(context, QStringLiteral("Courriel invalide: ") + courriel);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 AppointmentActions::AppointmentActions(ActionScreen screen, WebService *webService, Session *session,
@@ -379,14 +393,8 @@ void AppointmentActions::envoyerRecu(const CaseHoraire &record, std::function<vo
             [self, html, record] {
                 if (!self)
                     return;
-                if (record.courriel.isEmpty()) {
-                    textToast(self->widget(), sansCourriel);
+                if (!recipientOk(self->widget(), record.courriel))
                     return;
-                }
-                if (!isMailAddress(record.courriel)) {
-                    textToast(self->widget(), QStringLiteral("Courriel invalide: ") + record.courriel);
-                    return;
-                }
                 const Result<QString> text = html();
                 if (!text) {
                     textToast(self->widget(), text.errorText());
@@ -449,14 +457,8 @@ void AppointmentActions::envoyerEmailRDV(const CaseHoraire &record, std::functio
                 [self, html, record] {
                     if (!self)
                         return;
-                    if (record.courriel.isEmpty()) {
-                        textToast(self->widget(), sansCourriel);
+                    if (!recipientOk(self->widget(), record.courriel))
                         return;
-                    }
-                    if (!isMailAddress(record.courriel)) {
-                        textToast(self->widget(), QStringLiteral("Courriel invalide: ") + record.courriel);
-                        return;
-                    }
                     const Result<QString> text = html();
                     if (text)
                         self->mailRdv(record, *text);
