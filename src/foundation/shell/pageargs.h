@@ -94,6 +94,14 @@ struct CaseHorairePageArgs {
     QString codeSoins;
 };
 
+struct CaseNaPageArgs {
+    static QString title() { return QStringLiteral("Non disponible"); }
+    QString idCaseHoraire; // "0" for a new slot
+    QString idToiletteur;  // the calendar column's groomer, sent as the slot's
+    QDateTime dateDebut;   // start of a new slot; not read for an existing one
+    ParamAppInfo params;
+};
+
 struct HorairePageArgs {
     static QString title() { return QStringLiteral("Appliquer horaire"); }
     QStringList listToiletteur;
