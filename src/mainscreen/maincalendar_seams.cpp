@@ -7,7 +7,7 @@
 
 Result<bool> MainCalendar::fillCalendarFromListCaseHoraire(const QList<CaseHoraire> &list, bool replace, int unreadable)
 {
-    isLoading = false;
+    m_calendar.isLoading = false;
     redraw();
 
     // Each slot is shared once by every entry made from it.
@@ -17,29 +17,30 @@ Result<bool> MainCalendar::fillCalendarFromListCaseHoraire(const QList<CaseHorai
         slotList.append(std::make_shared<CaseHoraire>(slot));
 
     EntryBuilderSettings settings;
-    ScheduleController *viewController = idToiletteur == QLatin1String("1001") && !listControllerToiletteur.isEmpty()
-                                             ? listControllerToiletteur.first()
-                                             : mainController;
+    ScheduleController *viewController =
+        m_groomers.idToiletteur == QLatin1String("1001") && !m_listControllerToiletteur.isEmpty()
+            ? m_listControllerToiletteur.first()
+            : m_mainController;
     settings.view = viewController->view();
-    settings.tous = nomToiletteur == QLatin1String("Tous");
+    settings.tous = m_groomers.nomToiletteur == QLatin1String("Tous");
     settings.listToiletteur = m_session.listToiletteur();
-    settings.startHour = startHour;
-    settings.endHour = endHour;
-    settings.timeInterval = timeInterval;
-    settings.groupRdvDay = groupRdvDay;
-    settings.groupRdvWeek = groupRdvWeek;
-    settings.infoAbrege = infoAbrege;
-    settings.listStatut = listStatut;
+    settings.startHour = m_display.startHour;
+    settings.endHour = m_display.endHour;
+    settings.timeInterval = m_display.timeInterval;
+    settings.groupRdvDay = m_display.groupRdvDay;
+    settings.groupRdvWeek = m_display.groupRdvWeek;
+    settings.infoAbrege = m_display.infoAbrege;
+    settings.listStatut = m_calendar.listStatut;
 
-    Result<CalendarEntries> built = buildCalendarEntries(slotList, settings, &lastIdCaseHoraire);
+    Result<CalendarEntries> built = buildCalendarEntries(slotList, settings, &m_calendar.lastIdCaseHoraire);
     if (!built)
         return built.error();
     // One toast for the load, however many slots were left out on the way.
     const int skipped = unreadable + built->skipped;
-    publishCalendarEntries(std::move(built).value(), replace, &listCalendarCaseHoraire,
-                           &listCalendarCaseHoraireToiletteur);
-    isLoading = false;
-    isRefreshing = false;
+    publishCalendarEntries(std::move(built).value(), replace, &m_calendar.listCalendarCaseHoraire,
+                           &m_calendar.listCalendarCaseHoraireToiletteur);
+    m_calendar.isLoading = false;
+    m_calendar.isRefreshing = false;
     redraw();
     if (skipped > 0)
         textToast(this, skipped == 1

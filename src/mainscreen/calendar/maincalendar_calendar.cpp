@@ -39,11 +39,11 @@ Form calendarForm(const Session &session, bool calendarTab, const QString &groom
 
 // A load that failed: the slot handled last and the error as a toast, the
 // refresh button's offline look; the entries shown stay.
-void showFailedLoad(MainCalendar &screen, const QString &why)
+void showFailedLoad(MainCalendar &screen, CalendarState &state, const QString &why)
 {
-    textToast(&screen, screen.lastIdCaseHoraire + QLatin1Char(' ') + why);
-    screen.isLoading = false;
-    screen.isOffline = true;
+    textToast(&screen, state.lastIdCaseHoraire + QLatin1Char(' ') + why);
+    state.isLoading = false;
+    state.isOffline = true;
     screen.redraw();
 }
 
@@ -67,9 +67,9 @@ QDateTime saturdayOnOrAfter(const QDateTime &dt)
 
 void MainCalendar::onSelectToiletteuse(const QString &name)
 {
-    if (isRefreshing)
+    if (m_calendar.isRefreshing)
         return;
-    nomToiletteur = name;
+    m_groomers.nomToiletteur = name;
     qsizetype position = m_session.listToiletteur().indexOf(name);
     m_tab = MainTab::Calendar;
     MainPrefs::nomToiletteur.write(Preferences::shared(), name);
@@ -82,28 +82,29 @@ void MainCalendar::onSelectToiletteuse(const QString &name)
         }
         // The stored name stays as given; the first groomer is shown.
         position = 0;
-        nomToiletteur = m_session.listToiletteur().first();
+        m_groomers.nomToiletteur = m_session.listToiletteur().first();
     }
-    idToiletteur = m_session.listIdToiletteur().at(position);
+    m_groomers.idToiletteur = m_session.listIdToiletteur().at(position);
     redraw();
     reloadCalendar();
 }
 
 void MainCalendar::reloadCalendar()
 {
-    if (idToiletteur == QLatin1String("-1") || !lastViewChange || lastViewChange->isEmpty())
+    if (m_groomers.idToiletteur == QLatin1String("-1") || !m_calendar.lastViewChange ||
+        m_calendar.lastViewChange->isEmpty())
         return;
-    dateDebut = QDateTime(lastViewChange->first(), QTime(0, 0));
-    const QDateTime last(lastViewChange->last(), QTime(0, 0));
-    getData_fillCaseHoraire_quickLoad(dateDebut, last, idToiletteur);
+    m_calendar.dateDebut = QDateTime(m_calendar.lastViewChange->first(), QTime(0, 0));
+    const QDateTime last(m_calendar.lastViewChange->last(), QTime(0, 0));
+    getData_fillCaseHoraire_quickLoad(m_calendar.dateDebut, last, m_groomers.idToiletteur);
 }
 
 void MainCalendar::getData_fillCaseHoraire_quickLoad(const QDateTime &first, const QDateTime &last,
                                                      const QString &groomerId)
 {
     const quint64 serial = ++m_calendarLoadSerial;
-    isLoading = true;
-    isRefreshing = true;
+    m_calendar.isLoading = true;
+    m_calendar.isRefreshing = true;
     redraw();
 
     const bool calendarTab = m_tab == MainTab::Calendar;
@@ -115,39 +116,39 @@ void MainCalendar::getData_fillCaseHoraire_quickLoad(const QDateTime &first, con
             return; // a newer load is on its way
         const auto records = strictLoadSkippingRows<CaseHoraire>(reply);
         if (!records) {
-            showFailedLoad(*this, records.errorText());
+            showFailedLoad(*this, m_calendar, records.errorText());
         } else {
-            isOffline = false;
-            isLoading = false;
-            isRefreshing = false;
+            m_calendar.isOffline = false;
+            m_calendar.isLoading = false;
+            m_calendar.isRefreshing = false;
             redraw();
             QList<CaseHoraire> shown = records->rows;
-            for (const CaseHoraire &dispo : std::as_const(listDispo)) {
-                if (idToiletteur == kAllGroomers || dispo.idToiletteur == idToiletteur)
+            for (const CaseHoraire &dispo : std::as_const(m_calendar.listDispo)) {
+                if (m_groomers.idToiletteur == kAllGroomers || dispo.idToiletteur == m_groomers.idToiletteur)
                     shown.append(dispo);
             }
             const Result<bool> built = fillCalendarFromListCaseHoraire(shown, true, records->skipped);
             if (!built)
-                showFailedLoad(*this, built.errorText());
+                showFailedLoad(*this, m_calendar, built.errorText());
         }
-        isLoading = false;
-        isRefreshing = false;
+        m_calendar.isLoading = false;
+        m_calendar.isRefreshing = false;
         redraw();
     });
 }
 
 void MainCalendar::getData_fillCaseHoraire(const QString &historyStart, const QString &groomerId)
 {
-    if (isRefreshing)
+    if (m_calendar.isRefreshing)
         return;
     const QDateTime now = m_app.clock->now();
-    const QDateTime base = midnightOf(mainController->displayDate());
+    const QDateTime base = midnightOf(m_mainController->displayDate());
     const bool all = groomerId == kAllGroomers;
 
     QDateTime start = now;
     QDateTime end = now;
     bool dayBased = true;
-    switch (mainController->view()) {
+    switch (m_mainController->view()) {
     case ScheduleViewKind::Week:
     case ScheduleViewKind::WorkWeek:
         if (all) {
@@ -187,15 +188,15 @@ void MainCalendar::runCalendarPhase(quint64 serial, int phase, const QDateTime &
     if (phase > 3 || (phase > 1 && !calendarTab)) {
         // The following year and the past are for the calendar only. Whatever
         // failed on the way, the refresh button stops turning.
-        isRefreshing = false;
+        m_calendar.isRefreshing = false;
         redraw();
         return;
     }
     QString from;
     QString to;
     if (phase == 1) {
-        isOffline = false;
-        isLoading = true;
+        m_calendar.isOffline = false;
+        m_calendar.isLoading = true;
         from = getDatePart(start);
         to = getDatePart(end);
     } else if (phase == 2) {
@@ -205,7 +206,7 @@ void MainCalendar::runCalendarPhase(quint64 serial, int phase, const QDateTime &
         from = historyStart;
         to = getDatePart(start.addSecs(-kDay));
     }
-    isRefreshing = true;
+    m_calendar.isRefreshing = true;
     redraw();
 
     const QString script = calendarScript(calendarTab);
@@ -215,16 +216,16 @@ void MainCalendar::runCalendarPhase(quint64 serial, int phase, const QDateTime &
                  return;
              const auto records = strictLoadSkippingRows<CaseHoraire>(reply);
              if (!records) {
-                 showFailedLoad(*this, records.errorText());
+                 showFailedLoad(*this, m_calendar, records.errorText());
              } else {
-                 isOffline = false;
-                 isLoading = false;
+                 m_calendar.isOffline = false;
+                 m_calendar.isLoading = false;
                  redraw();
                  // The later phases add to what the first one shows.
                  const Result<bool> built =
                      fillCalendarFromListCaseHoraire(records->rows, phase == 1, records->skipped);
                  if (!built)
-                     showFailedLoad(*this, built.errorText());
+                     showFailedLoad(*this, m_calendar, built.errorText());
              }
              runCalendarPhase(serial, phase + 1, start, end, historyStart, groomerId);
          });
@@ -242,10 +243,10 @@ void MainCalendar::smartRefreshCalendarByDateDistinct(const QString &, const QSt
 
 void MainCalendar::onCalendarDateChanged(const QList<QDate> &visibleDates, ScheduleController *controller)
 {
-    if (idToiletteur == kAllGroomers && controller) {
+    if (m_groomers.idToiletteur == kAllGroomers && controller) {
         // "Tous": every groomer's calendar follows the one that moved.
-        for (qsizetype i = 0; i + 1 < m_session.listToiletteur().size() && i < listControllerToiletteur.size(); ++i) {
-            ScheduleController *other = listControllerToiletteur.at(i);
+        for (qsizetype i = 0; i + 1 < m_session.listToiletteur().size() && i < m_listControllerToiletteur.size(); ++i) {
+            ScheduleController *other = m_listControllerToiletteur.at(i);
             if (other == controller || other->displayDate() == controller->displayDate())
                 continue;
             other->setDisplayDate(controller->displayDate());
@@ -259,8 +260,8 @@ void MainCalendar::onCalendarDateChanged(const QList<QDate> &visibleDates, Sched
     }
     // The calendars of "Tous" follow one another and each reports the same
     // days: the first report has asked for them already.
-    const bool followed = idToiletteur == kAllGroomers && lastViewChange == visibleDates;
-    lastViewChange = visibleDates;
+    const bool followed = m_groomers.idToiletteur == kAllGroomers && m_calendar.lastViewChange == visibleDates;
+    m_calendar.lastViewChange = visibleDates;
     if (followed)
         return;
     reloadCalendar();

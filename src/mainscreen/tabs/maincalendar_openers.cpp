@@ -105,7 +105,7 @@ void MainCalendar::openAnimalPage(const QString &idAnimal, const QString &idClie
             return;
         textToast(this, QStringLiteral("sauvegardé"));
         if (m_tab == MainTab::Calendar)
-            getData_fillCaseHoraire(getDatePart(dateDebut), idToiletteur);
+            getData_fillCaseHoraire(getDatePart(m_calendar.dateDebut), m_groomers.idToiletteur);
         reloadShownList();
     });
 }
@@ -167,9 +167,9 @@ void MainCalendar::openHorairePage(const QDateTime &date, const ParamAppInfo &se
     // The groomer of the column touched last; before any touch, or when it
     // is not among these groomers, the one the calendar shows ("Tous" on the
     // boarding tab).
-    qsizetype position = ids.indexOf(idToiletteurColonne);
+    qsizetype position = ids.indexOf(m_groomers.idToiletteurColonne);
     if (position < 0)
-        position = m_tab == MainTab::Pension ? names.size() - 1 : names.indexOf(nomToiletteur);
+        position = m_tab == MainTab::Pension ? names.size() - 1 : names.indexOf(m_groomers.nomToiletteur);
     if (position < 0)
         position = names.size() - 1;
     const HorairePageArgs args{names, ids, names.value(position), date, settings};

@@ -21,10 +21,10 @@ const QString kV14 = u"getCaseHoraireByToiletteurV14.php"_s;
 // What the calendars hold: the one-groomer list, or every column of "Tous".
 QStringList allShownIds(const MainCalendar *main)
 {
-    if (main->nomToiletteur != QLatin1String("Tous"))
-        return MainScreenFixture::shownIds(main->listCalendarCaseHoraire);
+    if (main->groomers().nomToiletteur != QLatin1String("Tous"))
+        return MainScreenFixture::shownIds(main->calendarState().listCalendarCaseHoraire);
     QList<CalendarCaseHoraire> all;
-    for (const auto &column : main->listCalendarCaseHoraireToiletteur)
+    for (const auto &column : main->calendarState().listCalendarCaseHoraireToiletteur)
         all += column;
     return MainScreenFixture::shownIds(all);
 }
@@ -133,7 +133,7 @@ void TestCalendarLoads::rangeOfEachViewAndGroomer()
     if (groomerId == QLatin1String("1001")) {
         for (int i = 0; i < 3; ++i) {
             QCOMPARE(MainScreenFixture::shownIds(f.columnView(i)),
-                     MainScreenFixture::shownIds(main->listCalendarCaseHoraireToiletteur.at(i)));
+                     MainScreenFixture::shownIds(main->calendarState().listCalendarCaseHoraireToiletteur.at(i)));
         }
     } else {
         QCOMPARE(MainScreenFixture::shownIds(f.singleView()), shown);
@@ -181,8 +181,8 @@ void TestCalendarLoads::threePhaseRanges()
     MainPrefs::nomToiletteur.write(*f.prefs, storedGroomer);
     MainCalendar *main = f.open();
     QVERIFY(main);
-    main->mainController->setView(view);
-    main->mainController->setDisplayDate(QDateTime(QDate(2024, 5, 15), QTime(15, 30)));
+    main->mainController()->setView(view);
+    main->mainController()->setDisplayDate(QDateTime(QDate(2024, 5, 15), QTime(15, 30)));
     QVERIFY(f.settle());
 
     const qsizetype before = f.calendarLoads().size();
@@ -200,7 +200,7 @@ void TestCalendarLoads::threePhaseRanges()
                                      ? QStringList{u"J0"_s, u"J1"_s, u"J2"_s, u"J9"_s, u"JF"_s, u"M1"_s, u"S1"_s}
                                      : QStringList{u"J0"_s, u"J1"_s, u"J2"_s, u"J9"_s, u"JF"_s};
     QCOMPARE(allShownIds(main), expected);
-    QVERIFY(!main->isOffline);
+    QVERIFY(!main->calendarState().isOffline);
 }
 
 void TestCalendarLoads::threePhaseFailures_data()
@@ -249,7 +249,7 @@ void TestCalendarLoads::threePhaseFailures()
     QVERIFY(ToastView::current());
     QVERIFY2(ToastView::current()->text().startsWith(dropped ? u"J2 "_s : u"1 "_s),
              qPrintable(ToastView::current()->text()));
-    QCOMPARE(main->isOffline, offline);
+    QCOMPARE(main->calendarState().isOffline, offline);
     QCOMPARE(allShownIds(main), shown);
 }
 
@@ -259,18 +259,19 @@ void TestCalendarLoads::newestReplyShown()
     MainPrefs::nomToiletteur.write(*f.prefs, u"Julie"_s);
     MainCalendar *main = f.open();
     QVERIFY(main);
-    QCOMPARE(MainScreenFixture::shownIds(main->listCalendarCaseHoraire), (QStringList{u"J1"_s, u"J2"_s}));
+    QCOMPARE(MainScreenFixture::shownIds(main->calendarState().listCalendarCaseHoraire),
+             (QStringList{u"J1"_s, u"J2"_s}));
     QSignalSpy replies(f.web.get(), &WebService::replied);
 
     // The next week is asked for and answered late; back on this week
     // before that answer, this week's reply is the one that stays.
     f.service.setFault(kV14, Fault{std::nullopt, 400, std::nullopt, std::nullopt, false});
     const qsizetype before = f.calendarLoads().size();
-    main->mainController->forward();
+    main->mainController()->forward();
     QTRY_COMPARE(f.calendarLoads().size(), before + 1);
     QCOMPARE(MainScreenFixture::range(f.calendarLoads().last()), u"2024-05-19 .. 2024-05-25"_s);
     f.service.clearFaults();
-    main->mainController->backward();
+    main->mainController()->backward();
     QTRY_COMPARE(f.calendarLoads().size(), before + 2);
     QCOMPARE(MainScreenFixture::range(f.calendarLoads().last()), u"2024-05-12 .. 2024-05-18"_s);
 
@@ -282,11 +283,12 @@ void TestCalendarLoads::newestReplyShown()
     };
     QTRY_COMPARE(calendarReplies(), 2);
     QVERIFY(f.settle());
-    QCOMPARE(MainScreenFixture::shownIds(main->listCalendarCaseHoraire), (QStringList{u"J1"_s, u"J2"_s}));
+    QCOMPARE(MainScreenFixture::shownIds(main->calendarState().listCalendarCaseHoraire),
+             (QStringList{u"J1"_s, u"J2"_s}));
     QCOMPARE(MainScreenFixture::shownIds(f.singleView()), (QStringList{u"J1"_s, u"J2"_s}));
-    QCOMPARE(main->lastViewChange->first(), QDate(2024, 5, 12));
-    QCOMPARE(main->dateDebut, QDateTime(QDate(2024, 5, 12), QTime(0, 0)));
-    QVERIFY(!main->isOffline);
+    QCOMPARE(main->calendarState().lastViewChange->first(), QDate(2024, 5, 12));
+    QCOMPARE(main->calendarState().dateDebut, QDateTime(QDate(2024, 5, 12), QTime(0, 0)));
+    QVERIFY(!main->calendarState().isOffline);
 }
 
 void TestCalendarLoads::threePhaseGivesWayToNewerLoad()
@@ -303,7 +305,7 @@ void TestCalendarLoads::threePhaseGivesWayToNewerLoad()
     QTRY_COMPARE(f.calendarLoads().size(), before + 1);
     f.service.clearFaults();
     // A view change while the first phase is on its way.
-    main->mainController->forward();
+    main->mainController()->forward();
     QTRY_COMPARE(f.calendarLoads().size(), before + 2);
     QTRY_COMPARE(replies.count(), 2);
     // Any request still sent would arrive before this one.
@@ -313,8 +315,8 @@ void TestCalendarLoads::threePhaseGivesWayToNewerLoad()
     QTRY_VERIFY(answered);
 
     QCOMPARE(f.calendarLoads().size(), before + 2);
-    QCOMPARE(MainScreenFixture::shownIds(main->listCalendarCaseHoraire), QStringList{u"J9"_s});
-    QVERIFY(!main->isLoading && !main->isRefreshing);
+    QCOMPARE(MainScreenFixture::shownIds(main->calendarState().listCalendarCaseHoraire), QStringList{u"J9"_s});
+    QVERIFY(!main->calendarState().isLoading && !main->calendarState().isRefreshing);
 }
 
 void TestCalendarLoads::refusedWhileLoading()
@@ -327,11 +329,11 @@ void TestCalendarLoads::refusedWhileLoading()
     f.service.setFault(kV14, Fault{std::nullopt, 300, std::nullopt, std::nullopt, false});
     const qsizetype before = f.calendarLoads().size();
     main->reloadCalendar();
-    QVERIFY(main->isRefreshing);
+    QVERIFY(main->calendarState().isRefreshing);
     main->onSelectToiletteuse(u"Marc"_s);
     main->getData_fillCaseHoraire(u"2024-01-01"_s, u"11"_s);
-    QCOMPARE(main->nomToiletteur, u"Julie"_s);
-    QCOMPARE(main->idToiletteur, u"11"_s);
+    QCOMPARE(main->groomers().nomToiletteur, u"Julie"_s);
+    QCOMPARE(main->groomers().idToiletteur, u"11"_s);
     QCOMPARE(MainPrefs::nomToiletteur.read(*f.prefs), u"Julie"_s);
     // A load they had started would keep the calendar busy past the reload.
     QVERIFY(f.settle());
@@ -368,7 +370,7 @@ void TestCalendarLoads::failedLoad()
     MainPrefs::nomToiletteur.write(*f.prefs, u"Julie"_s);
     MainCalendar *main = f.open();
     QVERIFY(main);
-    QCOMPARE(main->lastIdCaseHoraire, u"J2"_s);
+    QCOMPARE(main->calendarState().lastIdCaseHoraire, u"J2"_s);
     ToastView::dismiss();
 
     if (!badSlot.isEmpty()) {
@@ -386,8 +388,8 @@ void TestCalendarLoads::failedLoad()
         QVERIFY2(toast->text().startsWith(toastPrefix), qPrintable(toast->text()));
         QVERIFY(toast->text().size() > toastPrefix.size()); // the error follows
     }
-    QCOMPARE(main->isOffline, toasted);
-    QCOMPARE(MainScreenFixture::shownIds(main->listCalendarCaseHoraire), shown);
+    QCOMPARE(main->calendarState().isOffline, toasted);
+    QCOMPARE(MainScreenFixture::shownIds(main->calendarState().listCalendarCaseHoraire), shown);
     QCOMPARE(MainScreenFixture::shownIds(f.singleView()), shown);
 
     // The next good load shows the calendar again and ends the offline look.
@@ -395,8 +397,9 @@ void TestCalendarLoads::failedLoad()
     f.service.store().cases.removeIf([&badSlot](const CaseHoraire &c) { return c.idCaseHoraire == badSlot; });
     main->reloadCalendar();
     QVERIFY(f.settle());
-    QVERIFY(!main->isOffline);
-    QCOMPARE(MainScreenFixture::shownIds(main->listCalendarCaseHoraire), (QStringList{u"J1"_s, u"J2"_s}));
+    QVERIFY(!main->calendarState().isOffline);
+    QCOMPARE(MainScreenFixture::shownIds(main->calendarState().listCalendarCaseHoraire),
+             (QStringList{u"J1"_s, u"J2"_s}));
 }
 
 void TestCalendarLoads::availabilitiesAdded_data()
@@ -418,8 +421,8 @@ void TestCalendarLoads::availabilitiesAdded()
     MainPrefs::nomToiletteur.write(*f.prefs, groomer);
     MainCalendar *main = f.open();
     QVERIFY(main);
-    main->listDispo = {fixtureSlot(u"D11"_s, u"11"_s, u"2024-05-17"_s, u"9"_s, u"10"_s, u"-100"_s, u"1"_s),
-                       fixtureSlot(u"D12"_s, u"12"_s, u"2024-05-17"_s, u"9"_s, u"10"_s, u"-100"_s, u"1"_s)};
+    main->setAvailabilities({fixtureSlot(u"D11"_s, u"11"_s, u"2024-05-17"_s, u"9"_s, u"10"_s, u"-100"_s, u"1"_s),
+                             fixtureSlot(u"D12"_s, u"12"_s, u"2024-05-17"_s, u"9"_s, u"10"_s, u"-100"_s, u"1"_s)});
     main->reloadCalendar();
     QVERIFY(f.settle());
     QCOMPARE(allShownIds(main), shown);
