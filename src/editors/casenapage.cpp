@@ -127,7 +127,9 @@ CaseNaPage::CaseNaPage(Session &session, const CaseNaPageArgs &args, const Edito
     borderMenu->setObjectName(QStringLiteral("bordureMenu"));
     borderMenu->setToolTip(plainToolTip(Langue::border()));
     borderMenu->setText(QStringLiteral("▾"));
-    borderMenu->setStyleSheet(QStringLiteral("color: white;"));
+    borderMenu->setAutoRaise(true);
+    borderMenu->setStyleSheet(
+        QStringLiteral("QToolButton { color: white; font-size: 18px; } QToolButton::menu-indicator { image: none; }"));
     borderMenu->setPopupMode(QToolButton::InstantPopup);
     auto *colours = new QMenu(borderMenu);
     colours->setObjectName(QStringLiteral("bordureEntries"));
@@ -147,6 +149,7 @@ CaseNaPage::CaseNaPage(Session &session, const CaseNaPageArgs &args, const Edito
     m_typeMenu->setToolTip(plainToolTip(QStringLiteral("Type non-dispo")));
     m_typeMenu->setText(QStringLiteral("▾"));
     m_typeMenu->setPopupMode(QToolButton::InstantPopup);
+    m_typeMenu->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
     m_typeMenu->setMenu(new QMenu(m_typeMenu));
     typeRow->addWidget(m_typeMenu);
     column->addLayout(typeRow);
