@@ -8,6 +8,7 @@
 #include "foundation/text/utils_time.h"
 #include "foundation/ui/popupmenu.h"
 #include "interactions/interactioncontroller.h"
+#include "interactions/interactionsinstall.h"
 #include "platform/widgets/loadingoverlay.h"
 #include "platform/widgets/slideinbar.h"
 
@@ -73,6 +74,7 @@ private slots:
     void dayActionReplies();
     void droppedDayActionLeavesNoOverlay();
     void tapsOpenPanelThenEditor();
+    void panelFetchesAMissingPhoto();
     void secondTapOnACellOpensANewAppointment();
     void openerHandsTheBoardingListsOnce();
 };
@@ -301,6 +303,36 @@ void TestInteractions::tapsOpenPanelThenEditor()
     // "cancel" closes the panel.
     f.navigator.pop(u"cancel"_s);
     QTRY_VERIFY(!c->infoPanelBar());
+}
+
+// A photo not kept locally comes from the storage into the data folder.
+void TestInteractions::panelFetchesAMissingPhoto()
+{
+    MainScreenFixture f(FixtureData::Demo);
+    f.app.settings.storageBaseUrl = f.service.baseUrl();
+    f.app.settings.storageBucket = u"demo"_s;
+    installInteractions(f.app);
+    MainCalendar *main = f.open();
+    InteractionController *c = controllerOf(main);
+    std::optional<CaseHoraire> withPhoto;
+    for (const CaseHoraire &slot : std::as_const(f.service.store().cases)) {
+        if (slot.image1 == u"filou-1.png"_s && slot.typeCase == u"1"_s) {
+            withPhoto = slot;
+            break;
+        }
+    }
+    QVERIFY(withPhoto);
+    main->onTapCalendar(entryOf(entryFor(*withPhoto)), withPhoto->idToiletteur);
+    QVERIFY(c->infoPanelBar());
+    auto *photo = c->infoPanelBar()->findChild<QAbstractButton *>(u"infoPhoto1"_s);
+    const QString local = f.localFile(u"filou-1.png"_s);
+    QTRY_COMPARE(photo->property("photoPath").toString(), local);
+    QVERIFY(QFile::exists(local));
+    // No second photo: the placeholder.
+    QCOMPARE(c->infoPanelBar()->findChild<QAbstractButton *>(u"infoPhoto2"_s)->property("photoPath").toString(),
+             QString());
+    photo->click();
+    QTRY_COMPARE(f.system.openedFiles.size(), 1);
 }
 
 void TestInteractions::secondTapOnACellOpensANewAppointment()
