@@ -131,4 +131,5 @@ void registerTabScripts(DevService &service);
 void registerFrameScripts(DevService &service);
 void registerEditorScripts(DevService &service);
 void registerActionScripts(DevService &service);
+void registerCaseNaScripts(DevService &service);
 void registerInteractionScripts(DevService &service);

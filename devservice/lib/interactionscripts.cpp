@@ -1,7 +1,8 @@
 // Scripts of the calendar interactions: the day actions of the cell menu
-// (non-availability slots, holidays and days off, opening and closing, the
+// (the pause and lunch slots, holidays and days off, opening and closing, the
 // recomputed availabilities), the paste of copied or cut slots, and the
-// slots of a group fetched by their ids. Refusals answer with a text holding
+// slots of a group fetched by their ids. The note of the day goes through the
+// non-availability editor's save. Refusals answer with a text holding
 // "erreur" or "error", as each script's caller tests.
 
 #include "devservice/lib/devservice.h"
@@ -208,13 +209,6 @@ void registerInteractionScripts(DevService &service)
                        r.value(QStringLiteral("hreDebut")), r.value(QStringLiteral("hreFin")),
                        r.value(QStringLiteral("typeCaseHoraire")), r.value(QStringLiteral("idToiletteur")),
                        r.value(QStringLiteral("noteRDV")), QString());
-    });
-    // Any non-availability slot, the note of the day included.
-    service.addScript(QStringLiteral("updateCaseNA_V5.php"), [&store, svc](const DevService::ScriptRequest &r) {
-        return addSlot(store, svc, r.value(QStringLiteral("idCaseHoraire")), r.value(QStringLiteral("dateJour")),
-                       r.value(QStringLiteral("hreDebut")), r.value(QStringLiteral("hreFin")),
-                       r.value(QStringLiteral("typeCaseHoraire")), r.value(QStringLiteral("idToiletteur")),
-                       r.value(QStringLiteral("noteRDV")), r.value(QStringLiteral("borderColor")));
     });
     service.addScript(QStringLiteral("insertJourneeConge.php"), [&store, svc](const DevService::ScriptRequest &r) {
         const QString type = r.value(QStringLiteral("typeCaseHoraire"));
