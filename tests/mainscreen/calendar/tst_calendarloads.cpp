@@ -497,11 +497,13 @@ void TestCalendarLoads::tousFollowsTheWeekShown()
     f.service.store().cases.append(fixtureSlot(u"M9"_s, u"12"_s, u"2024-05-22"_s, u"9"_s, u"10"_s));
     f.service.store().cases.append(fixtureSlot(u"S9"_s, u"13"_s, u"2024-05-23"_s, u"9"_s, u"10"_s));
     MainPrefs::lastCalendarView.write(*f.prefs, u"CalendarView.week"_s);
-    MainPrefs::nomToiletteur.write(*f.prefs, u"Julie"_s);
+    MainPrefs::nomToiletteur.write(*f.prefs, u"Tous"_s);
     MainCalendar *main = f.open();
     QVERIFY(main);
 
-    // One groomer, a week forward, then every groomer.
+    // Every groomer, then one, a week forward, then every groomer again.
+    main->onSelectToiletteuse(u"Julie"_s);
+    QVERIFY(f.settle());
     main->gotoNextCalendar();
     QTRY_COMPARE(MainScreenFixture::range(f.calendarLoads().last()), u"2024-05-19 .. 2024-05-25"_s);
     QVERIFY(f.settle());
