@@ -83,6 +83,7 @@ private slots:
     void waitingListAndReceiptsShareOneField();
     void expenseDates_data();
     void expenseDates();
+    void lastListRowMenuClearOfFloatingButtons_data();
     void lastListRowMenuClearOfFloatingButtons();
     void lastCalendarEntryClearOfFloatingButtons();
     void entryPointsAwaitingTheirScreens_data();
@@ -505,38 +506,49 @@ void TestAppBars::expenseDates()
     QTRY_COMPARE(f.lastValue(u"searchDepense_V1.php"_s, sent), picked.toString(Qt::ISODate));
 }
 
+void TestAppBars::lastListRowMenuClearOfFloatingButtons_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::newRow("clients") << 1;
+    QTest::newRow("services") << 3;
+}
+
 void TestAppBars::lastListRowMenuClearOfFloatingButtons()
 {
+    QFETCH(int, tab);
     MainScreenFixture f;
-    // More clients than the list shows at once.
+    // More rows than the list shows at once.
     QList<ClientInfo> &clients = f.service.store().clients;
+    QList<SoinsInfo> &soins = f.service.store().soins;
     for (int i = 0; i < 40; ++i) {
         ClientInfo c = clients.first();
         c.idClient = QString::number(900 + i);
         c.nomClient = u"Zz%1"_s.arg(i, 2, 10, QLatin1Char('0'));
         clients.append(c);
+        SoinsInfo s = soins.first();
+        s.idSoins = QString::number(900 + i);
+        s.codeSoins = u"ZZ%1"_s.arg(i, 2, 10, QLatin1Char('0'));
+        soins.append(s);
     }
     f.open();
-    ListTab *tab = f.showTab(1);
-    TileListView *list = tab->list();
+    TileListView *list = f.showTab(tab)->list();
     QWidget *buttons = f.find(u"floatingButtons"_s);
     QVERIFY(buttons && buttons->isVisible());
 
     list->scrollToBottom();
     const int last = list->tileCount() - 1;
     QVERIFY(last > 20);
-    // Scrolled to its end, the last row's menu button is clear of the buttons.
-    QTRY_VERIFY(list->buttonRect(last, u"menu"_s).top() >= 0 &&
-                list->buttonRect(last, u"menu"_s).bottom() < list->viewport()->height());
-    const QRect menu(list->viewport()->mapToGlobal(list->buttonRect(last, u"menu"_s).topLeft()),
-                     list->buttonRect(last, u"menu"_s).size());
+    // Scrolled to its end, the whole last row, its menu button included, is
+    // clear of the buttons.
+    QTRY_VERIFY(list->tileRect(last).top() >= 0 && list->tileRect(last).bottom() < list->viewport()->height());
+    const QRect row(list->viewport()->mapToGlobal(list->tileRect(last).topLeft()), list->tileRect(last).size());
     const QRect floating(buttons->mapToGlobal(QPoint(0, 0)), buttons->size());
-    QVERIFY2(!menu.intersects(floating), qPrintable(u"menu %1,%2 %3x%4 under buttons at %5,%6"_s.arg(menu.x())
-                                                        .arg(menu.y())
-                                                        .arg(menu.width())
-                                                        .arg(menu.height())
-                                                        .arg(floating.x())
-                                                        .arg(floating.y())));
+    QVERIFY2(!row.intersects(floating), qPrintable(u"row %1,%2 %3x%4 under buttons at %5,%6"_s.arg(row.x())
+                                                       .arg(row.y())
+                                                       .arg(row.width())
+                                                       .arg(row.height())
+                                                       .arg(floating.x())
+                                                       .arg(floating.y())));
 }
 
 void TestAppBars::lastCalendarEntryClearOfFloatingButtons()
