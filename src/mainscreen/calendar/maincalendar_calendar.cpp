@@ -17,7 +17,6 @@ namespace
 
 const QString kTous = QStringLiteral("Tous");
 const QString kAllGroomers = QStringLiteral("1001");
-constexpr qint64 kDay = 24 * 3600;
 
 QString calendarScript(bool calendarTab)
 {
@@ -52,15 +51,26 @@ QDateTime midnightOf(const QDateTime &dt)
     return QDateTime(dt.date(), QTime(0, 0));
 }
 
-// Fixed spans of 24 hours, as the ranges are counted.
-QDateTime sundayOnOrBefore(const QDateTime &dt)
+// Ranges count calendar days: a day across a daylight-saving change is 23
+// or 25 hours long, so steps of 24 hours would drift off midnight.
+QDateTime dayStart(const QDate &day)
 {
-    return dt.addSecs(-kDay * (dt.date().dayOfWeek() % 7));
+    return QDateTime(day, QTime(0, 0));
 }
 
-QDateTime saturdayOnOrAfter(const QDateTime &dt)
+QDateTime dayEnd(const QDate &day)
 {
-    return dt.addSecs(kDay * (6 - dt.date().dayOfWeek() % 7));
+    return QDateTime(day, QTime(23, 59, 59));
+}
+
+QDate sundayOnOrBefore(const QDate &day)
+{
+    return day.addDays(-(day.dayOfWeek() % 7));
+}
+
+QDate saturdayOnOrAfter(const QDate &day)
+{
+    return day.addDays(6 - day.dayOfWeek() % 7);
 }
 
 } // namespace
@@ -85,6 +95,14 @@ void MainCalendar::onSelectToiletteuse(const QString &name)
         nomToiletteur = m_session.listToiletteur().first();
     }
     idToiletteur = m_session.listIdToiletteur().at(position);
+    if (idToiletteur == kAllGroomers) {
+        // The columns put aside while one groomer was shown come back on
+        // the days the main calendar moved to, before they show.
+        for (ScheduleController *other : std::as_const(listControllerToiletteur)) {
+            if (other != mainController && other->displayDate() != mainController->displayDate())
+                other->setDisplayDate(mainController->displayDate());
+        }
+    }
     redraw();
     reloadCalendar();
 }
@@ -146,34 +164,29 @@ void MainCalendar::getData_fillCaseHoraire(const QString &historyStart, const QS
 
     QDateTime start = now;
     QDateTime end = now;
-    bool dayBased = true;
+    const QDate day = base.date();
     switch (mainController->view()) {
     case ScheduleViewKind::Week:
     case ScheduleViewKind::WorkWeek:
         if (all) {
-            start = sundayOnOrBefore(base);
-            end = saturdayOnOrAfter(base).addSecs(kDay - 1);
+            start = dayStart(sundayOnOrBefore(day));
+            end = dayEnd(saturdayOnOrAfter(day));
         } else {
-            start = sundayOnOrBefore(base.addSecs(-7 * kDay));
-            end = saturdayOnOrAfter(base).addSecs(7 * kDay + kDay - 1);
+            start = dayStart(sundayOnOrBefore(day.addDays(-7)));
+            end = dayEnd(saturdayOnOrAfter(day).addDays(7));
         }
         break;
     case ScheduleViewKind::Day:
-        start = base.addSecs(-(all ? 1 : 3) * kDay);
-        end = base.addSecs((all ? 1 : 3) * kDay);
+        start = dayStart(day.addDays(all ? -1 : -3));
+        end = dayStart(day.addDays(all ? 1 : 3));
         break;
     case ScheduleViewKind::Month:
-        start = base.addSecs(-31 * kDay);
-        end = base.addSecs(31 * kDay);
-        dayBased = false;
+        start = dayStart(day.addDays(-31));
+        end = dayStart(day.addDays(31));
         break;
     case ScheduleViewKind::Timeline:
-        dayBased = false;
         break;
     }
-    // A daylight-saving change crossed on the way back.
-    if (dayBased && start.time().hour() == 23)
-        start = start.addSecs(3600);
 
     runCalendarPhase(++m_calendarLoadSerial, 1, start, end, historyStart, groomerId);
 }
@@ -199,11 +212,11 @@ void MainCalendar::runCalendarPhase(quint64 serial, int phase, const QDateTime &
         from = getDatePart(start);
         to = getDatePart(end);
     } else if (phase == 2) {
-        from = getDatePart(end.addSecs(kDay));
-        to = getDatePart(end.addSecs(366 * kDay));
+        from = getDatePart(dayStart(end.date().addDays(1)));
+        to = getDatePart(dayStart(end.date().addDays(366)));
     } else {
         from = historyStart;
-        to = getDatePart(start.addSecs(-kDay));
+        to = getDatePart(dayStart(start.date().addDays(-1)));
     }
     isRefreshing = true;
     redraw();
