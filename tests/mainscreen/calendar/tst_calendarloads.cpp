@@ -337,6 +337,7 @@ void TestCalendarLoads::builtAfterNewerLoadDropped()
     QVERIFY(main);
     if (threePhase) {
         main->mainController->setDisplayDate(QDateTime(QDate(2024, 5, 22), QTime(10, 0)));
+        QTRY_COMPARE(MainScreenFixture::range(f.calendarLoads().last()), u"2024-05-19 .. 2024-05-25"_s);
         QVERIFY(f.settle());
     }
 
