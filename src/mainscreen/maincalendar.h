@@ -30,6 +30,7 @@
 #include <memory>
 #include <optional>
 
+class CalendarLoadWorker;
 class Form;
 class LoadingOverlay;
 class QLabel;
@@ -37,6 +38,9 @@ class QLineEdit;
 class QStackedWidget;
 class ServiceReply;
 class SlideInBar;
+struct CalendarEntries;
+struct CalendarLoadResult;
+struct EntryBuilderSettings;
 
 // The main screen: the program's home from the login until the log-out. It
 // holds everything the calendar, the boarding timeline, the side menu, the
@@ -348,6 +352,17 @@ private:
     quint64 m_calendarLoadSerial = 0;
     void runCalendarPhase(quint64 serial, int phase, const QDateTime &start, const QDateTime &end,
                           const QString &historyStart, const QString &groomerId);
+    // Replies are decoded and their entries built off the UI thread, by the
+    // worker made with the first load.
+    CalendarLoadWorker *m_calendarLoads = nullptr;
+    // done gets the built entries of reply (then extra) on the UI thread,
+    // unless a newer load was started meanwhile.
+    void buildCalendarLoad(quint64 serial, const ServiceReply &reply, QList<CaseHoraire> extra,
+                           std::function<void(CalendarLoadResult)> done);
+    EntryBuilderSettings entryBuilderSettings() const;
+    // Swaps built entries in (replace: instead of those shown), ends the busy
+    // state and shows the one toast counting the slots left out.
+    void showCalendarEntries(CalendarEntries built, bool replace, int skipped);
     // --- Frame, boarding timeline, side menu, display options, legend, app bars ---
     class AppBar;           // maincalendar_appbars.cpp
     class SideMenu;         // maincalendar_sidemenu.cpp

@@ -1,13 +1,14 @@
 // Choosing a groomer and loading the calendar: the reload of the visible
 // range, the three-phase load and the calendars' changes of visible dates.
 // Every load takes a number; a reply that arrives after a newer load was
-// started is dropped, so the calendar always shows the newest request.
+// started is dropped, and so are entries built off the UI thread meanwhile,
+// so the calendar always shows the newest request.
 
 #include "mainscreen/maincalendar.h"
 #include "foundation/settings/mainpreferences.h"
 
 #include "foundation/service/form.h"
-#include "foundation/service/replycheck.h"
+#include "mainscreen/calendar/calendarloadworker.h"
 #include "foundation/ui/toast.h"
 #include "foundation/text/utils_time.h"
 #include "foundation/service/webservice.h"
@@ -131,26 +132,26 @@ void MainCalendar::getData_fillCaseHoraire_quickLoad(const QDateTime &first, con
     post(script, calendarForm(m_session, calendarTab, groomerId, from, to), [this, serial](const ServiceReply &reply) {
         if (serial != m_calendarLoadSerial)
             return; // a newer load is on its way
-        const auto records = strictLoadSkippingRows<CaseHoraire>(reply);
-        if (!records) {
-            showFailedLoad(*this, records.errorText());
-        } else {
-            isOffline = false;
+        QList<CaseHoraire> dispos;
+        for (const CaseHoraire &dispo : std::as_const(listDispo)) {
+            if (idToiletteur == kAllGroomers || dispo.idToiletteur == idToiletteur)
+                dispos.append(dispo);
+        }
+        buildCalendarLoad(serial, reply, std::move(dispos), [this](CalendarLoadResult loaded) {
+            if (loaded.replyFailure) {
+                showFailedLoad(*this, loaded.replyFailure->text);
+            } else if (loaded.buildFailure) {
+                isOffline = false;
+                showFailedLoad(*this, loaded.buildFailure->text);
+            } else {
+                isOffline = false;
+                const int skipped = loaded.unreadable + loaded.entries.skipped;
+                showCalendarEntries(std::move(loaded.entries), true, skipped);
+            }
             isLoading = false;
             isRefreshing = false;
             redraw();
-            QList<CaseHoraire> shown = records->rows;
-            for (const CaseHoraire &dispo : std::as_const(listDispo)) {
-                if (idToiletteur == kAllGroomers || dispo.idToiletteur == idToiletteur)
-                    shown.append(dispo);
-            }
-            const Result<bool> built = fillCalendarFromListCaseHoraire(shown, true, records->skipped);
-            if (!built)
-                showFailedLoad(*this, built.errorText());
-        }
-        isLoading = false;
-        isRefreshing = false;
-        redraw();
+        });
     });
 }
 
@@ -226,20 +227,21 @@ void MainCalendar::runCalendarPhase(quint64 serial, int phase, const QDateTime &
          [this, serial, phase, start, end, historyStart, groomerId](const ServiceReply &reply) {
              if (serial != m_calendarLoadSerial)
                  return;
-             const auto records = strictLoadSkippingRows<CaseHoraire>(reply);
-             if (!records) {
-                 showFailedLoad(*this, records.errorText());
-             } else {
-                 isOffline = false;
-                 isLoading = false;
-                 redraw();
-                 // The later phases add to what the first one shows.
-                 const Result<bool> built =
-                     fillCalendarFromListCaseHoraire(records->rows, phase == 1, records->skipped);
-                 if (!built)
-                     showFailedLoad(*this, built.errorText());
-             }
-             runCalendarPhase(serial, phase + 1, start, end, historyStart, groomerId);
+             buildCalendarLoad(serial, reply, {},
+                               [this, serial, phase, start, end, historyStart, groomerId](CalendarLoadResult loaded) {
+                                   if (loaded.replyFailure) {
+                                       showFailedLoad(*this, loaded.replyFailure->text);
+                                   } else if (loaded.buildFailure) {
+                                       isOffline = false;
+                                       showFailedLoad(*this, loaded.buildFailure->text);
+                                   } else {
+                                       isOffline = false;
+                                       // The later phases add to what the first one shows.
+                                       const int skipped = loaded.unreadable + loaded.entries.skipped;
+                                       showCalendarEntries(std::move(loaded.entries), phase == 1, skipped);
+                                   }
+                                   runCalendarPhase(serial, phase + 1, start, end, historyStart, groomerId);
+                               });
          });
 }
 

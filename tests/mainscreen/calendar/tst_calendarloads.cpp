@@ -45,6 +45,9 @@ private slots:
     void threePhaseFailures();
     void newestReplyShown();
     void threePhaseGivesWayToNewerLoad();
+    void builtAfterNewerLoadDropped_data();
+    void builtAfterNewerLoadDropped();
+    void screenClosedWhileBuilding();
     void refusedWhileLoading();
     void failedLoad_data();
     void failedLoad();
@@ -361,6 +364,97 @@ void TestCalendarLoads::threePhaseGivesWayToNewerLoad()
     QCOMPARE(f.calendarLoads().size(), before + 2);
     QCOMPARE(MainScreenFixture::shownIds(main->listCalendarCaseHoraire), QStringList{u"J9"_s});
     QVERIFY(!main->isLoading && !main->isRefreshing);
+}
+
+void TestCalendarLoads::builtAfterNewerLoadDropped_data()
+{
+    QTest::addColumn<bool>("threePhase");
+    QTest::newRow("reload") << false;
+    QTest::newRow("three-phase load") << true;
+}
+
+void TestCalendarLoads::builtAfterNewerLoadDropped()
+{
+    QFETCH(bool, threePhase);
+
+    MainScreenFixture f(FixtureData::CalendarWeek);
+    MainPrefs::nomToiletteur.write(*f.prefs, u"Julie"_s);
+    MainCalendar *main = f.open();
+    QVERIFY(main);
+    if (threePhase) {
+        main->mainController->setDisplayDate(QDateTime(QDate(2024, 5, 22), QTime(10, 0)));
+        QTRY_COMPARE(MainScreenFixture::range(f.calendarLoads().last()), u"2024-05-19 .. 2024-05-25"_s);
+        QVERIFY(f.settle());
+    }
+
+    // The first reply is in and being built when this week is asked for
+    // again: what it built comes back after that and never shows.
+    bool newer = false;
+    QStringList seen;
+    connect(main, &MainCalendar::stateChanged, main, [&] {
+        if (newer)
+            seen += MainScreenFixture::shownIds(main->listCalendarCaseHoraire);
+    });
+    bool overtaken = false;
+    connect(f.web.get(), &WebService::replied, main, [&](const QString &script) {
+        if (script != kV14 || overtaken)
+            return;
+        overtaken = true;
+        // Queued behind the reply's handler, ahead of what the worker sends back.
+        QMetaObject::invokeMethod(
+            main,
+            [main, &newer] {
+                main->getData_fillCaseHoraire_quickLoad(QDateTime(QDate(2024, 5, 12), QTime(0, 0)),
+                                                        QDateTime(QDate(2024, 5, 18), QTime(0, 0)), u"11"_s);
+                newer = true;
+            },
+            Qt::QueuedConnection);
+    });
+    const qsizetype before = f.calendarLoads().size();
+    if (threePhase)
+        main->getData_fillCaseHoraire(u"2024-01-01"_s, u"11"_s);
+    else
+        main->getData_fillCaseHoraire_quickLoad(QDateTime(QDate(2024, 5, 19), QTime(0, 0)),
+                                                QDateTime(QDate(2024, 5, 25), QTime(0, 0)), u"11"_s);
+    QTRY_VERIFY(newer);
+    QVERIFY(f.settle());
+    QVERIFY2(!seen.contains(u"J9"_s), qPrintable(seen.join(u' ')));
+    QCOMPARE(MainScreenFixture::shownIds(main->listCalendarCaseHoraire), (QStringList{u"J1"_s, u"J2"_s}));
+    QCOMPARE(MainScreenFixture::shownIds(f.singleView()), (QStringList{u"J1"_s, u"J2"_s}));
+    // The overtaken three-phase load asks for nothing more.
+    QCOMPARE(f.calendarLoads().size(), before + 2);
+    QVERIFY(!main->isOffline);
+}
+
+void TestCalendarLoads::screenClosedWhileBuilding()
+{
+    MainScreenFixture f(FixtureData::CalendarWeek);
+    MainPrefs::nomToiletteur.write(*f.prefs, u"Julie"_s);
+    MainCalendar *main = f.open();
+    QVERIFY(main);
+    // Enough slots that the screen goes while they are being decoded and built.
+    for (int i = 0; i < 4000; ++i) {
+        f.service.store().cases.append(fixtureSlot(u"B%1"_s.arg(i), u"11"_s, u"2024-05-%1"_s.arg(12 + i % 7),
+                                                   QString::number(8 + i % 10), QString::number(9 + i % 10)));
+    }
+    QPointer<MainCalendar> guard(main);
+    connect(f.web.get(), &WebService::replied, main, [&](const QString &script) {
+        if (script != kV14)
+            return;
+        // After the reply's handler has handed the reply to the worker.
+        QMetaObject::invokeMethod(
+            main,
+            [&f] {
+                delete f.main;
+                f.main = nullptr;
+            },
+            Qt::QueuedConnection);
+    });
+    main->reloadCalendar();
+    QTRY_VERIFY(!guard);
+    // Nothing of the closed screen is called back once the events have run.
+    f.awaitMarkerRequest();
+    QCoreApplication::sendPostedEvents();
 }
 
 void TestCalendarLoads::refusedWhileLoading()
