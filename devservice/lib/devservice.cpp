@@ -89,6 +89,7 @@ DevService::DevService(const QString &dataDir, QObject *parent)
     registerActionScripts(*this);
     registerAppointmentSaveScripts(*this);
     registerCaseNaScripts(*this);
+    registerInteractionScripts(*this);
 }
 
 DevService::~DevService() = default;

@@ -546,7 +546,3 @@ void MainCalendar::fillListCaseHoraireDialog(const QString &ids, const QString &
 {
     emit listCaseHoraireDialogRequested(ids, title, mode);
 }
-
-void MainCalendar::dismissFlushbarInfoCh()
-{
-}
