@@ -87,6 +87,7 @@ DevService::DevService(const QString &dataDir, QObject *parent)
     registerFrameScripts(*this);
     registerEditorScripts(*this);
     registerActionScripts(*this);
+    registerListScripts(*this);
 }
 
 DevService::~DevService() = default;

@@ -131,3 +131,4 @@ void registerTabScripts(DevService &service);
 void registerFrameScripts(DevService &service);
 void registerEditorScripts(DevService &service);
 void registerActionScripts(DevService &service);
+void registerListScripts(DevService &service);
