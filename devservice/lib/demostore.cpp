@@ -560,3 +560,19 @@ void DemoStore::seedExtrasAndPhotos()
     if (!animaux.isEmpty())
         animaux.first().image1 = QStringLiteral("filou-1.png");
 }
+
+QList<TypeCaseInfo> DemoStore::demoTypesCase()
+{
+    const std::pair<const char *, const char *> types[] = {{"-1", "Ouverture"},
+                                                           {"-2", "Fermeture"},
+                                                           {"-3", "Dîner"},
+                                                           {"-4", "Vacances"},
+                                                           {"-5", "Congé"},
+                                                           {"-7", "Pause"},
+                                                           {"-8", "Rendez-vous personnel"},
+                                                           {"-99", "Note du jour"}};
+    QList<TypeCaseInfo> out;
+    for (const auto &[id, label] : types)
+        out.append(TypeCaseInfo{QString::fromUtf8(id), QString::fromUtf8(label)});
+    return out;
+}

@@ -12,6 +12,7 @@
 #include "foundation/records/soinsinfo.h"
 #include "foundation/records/statutinfo.h"
 #include "foundation/records/toiletteurinfo.h"
+#include "foundation/records/typecaseinfo.h"
 
 #include <QDate>
 #include <QList>
@@ -43,6 +44,9 @@ public:
     QList<SoinsExtraInfo> soinsExtras; // the extras of the appointments
     QList<ModeleHoraireInfo> modeles; // weekly schedule templates
     QList<DepenseInfo> depenses;
+    // The non-availability types, fixed: opening, closing, lunch and the others.
+    QList<TypeCaseInfo> typesCase = demoTypesCase();
+    static QList<TypeCaseInfo> demoTypesCase();
     // The text messages recorded for sending, in order; kept for this run only.
     struct SmsRecord {
         QString idCaseHoraire;

@@ -88,6 +88,7 @@ DevService::DevService(const QString &dataDir, QObject *parent)
     registerEditorScripts(*this);
     registerActionScripts(*this);
     registerListScripts(*this);
+    registerCaseNaScripts(*this);
 }
 
 DevService::~DevService() = default;

@@ -4,8 +4,9 @@ class PageRegistry;
 struct AppContext;
 struct EditorSeams;
 
-// Installs the editors' pages (the appointment editor, the appointment
-// lists) in the registry and the editors' actions in the context.
+// Installs the editors' pages (the appointment and non-availability
+// editors, the appointment lists) in the registry and the editors' actions
+// in the context.
 void installEditorPages(PageRegistry &pages, AppContext &app);
 // The same from the seams alone, for tests.
 void installEditorPages(PageRegistry &pages, const EditorSeams &seams);

@@ -1,4 +1,5 @@
 #include "editors/casehorairepage.h"
+#include "editors/casenapage.h"
 #include "editors/editorpages.h"
 #include "editors/editorseams.h"
 #include "editors/lists/appointmentlistwidget.h"
@@ -19,4 +20,6 @@ void installEditorPages(PageRegistry &pages, const EditorSeams &seams)
     pages.install<CaseHoraireListDialogArgs>([seams](Session &s, const CaseHoraireListDialogArgs &a) -> QWidget * {
         return new CaseHoraireListWidget(s, seams.webService, a);
     });
+    pages.install<CaseNaPageArgs>(
+        [seams](Session &s, const CaseNaPageArgs &a) -> QWidget * { return new CaseNaPage(s, a, seams); });
 }

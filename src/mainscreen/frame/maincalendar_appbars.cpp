@@ -539,6 +539,8 @@ void MainCalendar::openListClientPage()
 
 void MainCalendar::getStatsMessage(const QString &dateDebut, const QString &dateFin, const QString &idToiletteurStats)
 {
+    if (m_app.getStatsMessage)
+        return m_app.getStatsMessage(this, dateDebut, dateFin, idToiletteurStats);
     emit statsMessageRequested(dateDebut, dateFin, idToiletteurStats);
 }
 

@@ -1,0 +1,117 @@
+// Scripts of the non-availability slot editor: the types, one slot by id,
+// and the save that creates or changes a slot (the note of the day posts it
+// too). A saved slot stays in the store, so the next calendar load shows it.
+// Refusals answer with a text holding "error"; a second opening or closing
+// for the same groomer and day answers "doublon".
+
+#include "devservice/lib/devservice.h"
+
+namespace
+{
+
+CaseHoraire *findCase(DemoStore &store, const QString &id)
+{
+    for (CaseHoraire &c : store.cases) {
+        if (c.idCaseHoraire == id)
+            return &c;
+    }
+    return nullptr;
+}
+
+const ToiletteurInfo *findGroomer(const DemoStore &store, const QString &id)
+{
+    for (const ToiletteurInfo &t : store.toiletteurs) {
+        if (t.idToiletteur == id)
+            return &t;
+    }
+    return nullptr;
+}
+
+const TypeCaseInfo *findType(const DemoStore &store, const QString &id)
+{
+    for (const TypeCaseInfo &t : store.typesCase) {
+        if (t.idTypeCase == id)
+            return &t;
+    }
+    return nullptr;
+}
+
+bool isHours(const QString &text)
+{
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    return ok && value >= 0 && value <= 24;
+}
+
+} // namespace
+
+void registerCaseNaScripts(DevService &service)
+{
+    DemoStore &store = service.store();
+    DevService *svc = &service;
+
+    service.addScript(QStringLiteral("getTypeCaseNA.php"),
+                      [&store](const DevService::ScriptRequest &) { return jsonList(store.typesCase); });
+
+    service.addScript(QStringLiteral("getCaseHoraireById_V1.php"), [&store](const DevService::ScriptRequest &r) {
+        QList<CaseHoraire> found;
+        if (const CaseHoraire *c = findCase(store, r.value(QStringLiteral("idCaseHoraire"))))
+            found.append(*c);
+        return jsonList(found);
+    });
+
+    service.addScript(QStringLiteral("updateCaseNA_V5.php"), [&store, svc](const DevService::ScriptRequest &r) {
+        const QString id = r.value(QStringLiteral("idCaseHoraire"));
+        const QDate day = QDate::fromString(r.value(QStringLiteral("dateJour")), Qt::ISODate);
+        const QString debut = r.value(QStringLiteral("hreDebut"));
+        const QString fin = r.value(QStringLiteral("hreFin"));
+        const QString type = r.value(QStringLiteral("typeCaseHoraire"));
+        if (!day.isValid())
+            return HttpResponse::text(QStringLiteral("error: date invalide"));
+        if (!isHours(debut) || !isHours(fin))
+            return HttpResponse::text(QStringLiteral("error: heures invalides"));
+        const TypeCaseInfo *kind = findType(store, type);
+        if (!kind)
+            return HttpResponse::text(QStringLiteral("error: type de non-dispo inconnu"));
+        const ToiletteurInfo *groomer = findGroomer(store, r.value(QStringLiteral("idToiletteur")));
+        if (!groomer)
+            return HttpResponse::text(QStringLiteral("error: toiletteur inconnu"));
+        const bool fresh = id.isEmpty() || id == QLatin1String("0");
+        CaseHoraire *slot = fresh ? nullptr : findCase(store, id);
+        if (!fresh && (!slot || slot->typeCase == QLatin1String("1") || slot->typeCase == QLatin1String("0")))
+            return HttpResponse::text(QStringLiteral("error: non-dispo introuvable"));
+        if (type == QLatin1String("-1") || type == QLatin1String("-2")) {
+            for (const CaseHoraire &c : std::as_const(store.cases)) {
+                if (c.idCaseHoraire != id && c.typeCase == type && c.idToiletteur == groomer->idToiletteur &&
+                    c.dateJour.left(10) == day.toString(Qt::ISODate) && c.idStatut != QLatin1String("99"))
+                    return HttpResponse::text(QStringLiteral("doublon"));
+            }
+        }
+        if (fresh) {
+            CaseHoraire made;
+            made.idCaseHoraire = store.nextId();
+            made.couleur = QStringLiteral("#dddddd");
+            store.cases.append(made);
+            slot = &store.cases.last();
+        }
+        slot->typeCase = kind->idTypeCase;
+        slot->descFr = kind->typeCase;
+        slot->dateJour = day.toString(Qt::ISODate);
+        slot->dateJourYear = QString::number(day.year());
+        slot->dateJourMonth = QString::number(day.month());
+        slot->dateJourDay = QString::number(day.day());
+        slot->hreDebut = debut;
+        slot->hreFin = fin;
+        slot->idToiletteur = groomer->idToiletteur;
+        slot->prenomToiletteur = groomer->prenomToiletteur;
+        slot->nomToiletteur = groomer->nomToiletteur;
+        slot->noteRDV = r.value(QStringLiteral("noteRDV"));
+        slot->borderColor = r.value(QStringLiteral("borderColor"));
+        if (slot->couleur.isEmpty())
+            slot->couleur = QStringLiteral("#dddddd");
+        svc->saveStore();
+        return HttpResponse::text(
+            QStringList{QStringLiteral("succes"), slot->idCaseHoraire, slot->dateJour, debut, fin, slot->typeCase}.join(
+                QLatin1Char('~')));
+    });
+}

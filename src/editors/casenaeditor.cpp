@@ -1,0 +1,304 @@
+#include "editors/casenaeditor.h"
+
+#include "foundation/core/json.h"
+#include "foundation/core/lookups.h"
+#include "foundation/service/replycheck.h"
+#include "foundation/service/session.h"
+#include "foundation/text/utils.h"
+
+#include <QDate>
+#include <QTime>
+
+namespace
+{
+
+const QString champObligatoire = QStringLiteral("champ obligatoire");
+const QString formatDebut = QStringLiteral("yyyy-MM-dd HH:mm");
+
+// A day and minutes past its start as "yyyy-MM-dd HH:mm", on the wall clock
+// (whole days, then a time of day), so a daylight-saving change moves nothing.
+QString dayAtMinutes(const QDate &day, int minutes)
+{
+    const int days = minutes >= 0 ? minutes / 1440 : -((-minutes + 1439) / 1440);
+    const int rest = minutes - days * 1440;
+    return day.addDays(days).toString(Qt::ISODate) + QLatin1Char(' ') +
+           QTime(rest / 60, rest % 60).toString(QStringLiteral("HH:mm"));
+}
+
+struct Moment {
+    QDate day;
+    QTime time;
+};
+
+// "yyyy-MM-dd HH:mm" read as a date and a time of day apart.
+std::optional<Moment> moment(const QString &text)
+{
+    if (text.size() != 16 || text.at(10) != QLatin1Char(' '))
+        return std::nullopt;
+    const QDate day = QDate::fromString(text.left(10), Qt::ISODate);
+    const QTime time = QTime::fromString(text.mid(11), QStringLiteral("HH:mm"));
+    if (!day.isValid() || !time.isValid())
+        return std::nullopt;
+    return Moment{day, time};
+}
+
+// Decimal hours of a time of day in their shortest text, always with a point.
+QString hoursText(const QTime &time)
+{
+    return jsonDoubleText(time.hour() + time.minute() / 60.0);
+}
+
+} // namespace
+
+CaseNaEditor::CaseNaEditor(WebService &web, const CaseNaStart &start, QObject *parent)
+    : QObject(parent), m_web(web), m_start(start)
+{
+}
+
+void CaseNaEditor::start()
+{
+    m_license = m_start.license;
+    m_idToiletteur = m_start.idToiletteur;
+    m_idCaseHoraire = m_start.idCaseHoraire.isEmpty() ? QStringLiteral("0") : m_start.idCaseHoraire;
+    m_params = m_start.params;
+    m_listColorName = {QStringLiteral("aucun"), m_params.borderBlack,     m_params.borderRed,   m_params.borderYellow,
+                       m_params.borderOrange,   m_params.borderTurquoise, m_params.borderGreen, m_params.borderBlue};
+    m_title = m_idCaseHoraire == QLatin1String("0") ? QStringLiteral("Nouvel non-dispo      ")
+                                                    : QStringLiteral("Modif. non-dispo        ");
+    m_busy = true;
+    emit stateChanged();
+    getDataFillListTypeCase();
+}
+
+void CaseNaEditor::fail(const QString &error)
+{
+    // The busy state ends and what the form holds stays.
+    m_busy = false;
+    emit stateChanged();
+    emit toast(error);
+}
+
+void CaseNaEditor::getDataFillListTypeCase()
+{
+    m_web.post(QStringLiteral("getTypeCaseNA.php"), Session::formFor(m_license), this,
+               [this](const ServiceReply &reply) {
+                   const auto types = strictLoad<TypeCaseInfo>(reply);
+                   if (!types)
+                       return fail(types.errorText());
+                   m_listTypeCaseInfo = *types;
+                   for (const TypeCaseInfo &t : *types)
+                       m_listTypeCase.append(t.typeCase);
+                   if (m_idCaseHoraire == QLatin1String("0"))
+                       fillNewSlot();
+                   else
+                       fillInfoCaseNA();
+               });
+}
+
+void CaseNaEditor::fillNewSlot()
+{
+    // With fewer than three types no default is guessed: the type stays
+    // empty and the save asks for one.
+    m_typeCase = m_listTypeCase.size() >= 3 ? m_listTypeCase.at(2) : QString();
+    if (m_start.dateDebut.isValid()) {
+        m_dateDebut = m_start.dateDebut.toString(formatDebut);
+        // Thirty minutes later on the wall clock, whatever the day's length.
+        m_heureFin = m_start.dateDebut.time().addSecs(30 * 60).toString(QStringLiteral("HH:mm"));
+    } else {
+        m_dateDebut.clear();
+        m_heureFin.clear();
+    }
+    m_note.clear();
+    m_busy = false;
+    // A new slot can be saved at once, and leaving it asks first.
+    m_changed = true;
+    emit stateChanged();
+}
+
+void CaseNaEditor::fillInfoCaseNA()
+{
+    m_web.post(QStringLiteral("getCaseHoraireById_V1.php"),
+               Session::formFor(m_license, {{QStringLiteral("idCaseHoraire"), m_idCaseHoraire}}), this,
+               [this](const ServiceReply &reply) {
+                   const auto found = strictLoad<CaseHoraire>(reply);
+                   if (!found)
+                       return fail(found.errorText());
+                   if (found->isEmpty()) {
+                       // Gone from the service: a save makes a new slot, so
+                       // the form starts as a new one.
+                       m_idCaseHoraire = QStringLiteral("0");
+                       m_title = QStringLiteral("Nouvel non-dispo      ");
+                       return fillNewSlot();
+                   }
+                   const CaseHoraire slot = found->first();
+                   const QDate day = QDate::fromString(slot.dateJour.left(10), Qt::ISODate);
+                   const Result<int> b = strHeureToMinute(slot.hreDebut);
+                   const Result<int> e = strHeureToMinute(slot.hreFin);
+                   if (!day.isValid())
+                       return fail(QStringLiteral("Date invalide: ") + slot.dateJour);
+                   if (!b || !e)
+                       return fail(!b ? b.errorText() : e.errorText());
+                   m_info = slot;
+                   emit slotLoaded();
+                   selectType(slot.descFr);
+                   const QString typeId = getIdTypeCaseInList(m_listTypeCaseInfo, m_typeCase);
+                   // An opening slot ends when the salon opens: that is the time shown.
+                   m_dateDebut = dayAtMinutes(day, typeId == QLatin1String("-1") ? *e : *b);
+                   m_heureFin = dayAtMinutes(day, *e).mid(11);
+                   selectType(slot.descFr);
+                   m_note = slot.noteRDV;
+                   m_borderColor = slot.borderColor.isEmpty() ? QStringLiteral("#ffffff") : slot.borderColor;
+                   m_busy = false;
+                   m_changed = false;
+                   emit stateChanged();
+               });
+}
+
+void CaseNaEditor::selectType(const QString &label)
+{
+    m_changed = true;
+    m_typeCase = label;
+    m_typeCaseError.clear();
+    const QString id = getIdTypeCaseInList(m_listTypeCaseInfo, label);
+    if (id == QLatin1String("-1") || id == QLatin1String("-99")) {
+        m_endEditable = false;
+    } else if (id == QLatin1String("-2")) {
+        m_endEditable = false;
+        m_heureFin = QStringLiteral("23:59");
+        m_heureFinError.clear();
+    } else {
+        m_endEditable = true;
+    }
+}
+
+void CaseNaEditor::onSelectTypeCase(const QString &label)
+{
+    selectType(label);
+    emit stateChanged();
+}
+
+void CaseNaEditor::onSelectBorder(int index)
+{
+    const QStringList palette = getArrayColorHex();
+    if (index < 0 || index >= palette.size())
+        return;
+    m_changed = true;
+    m_borderColor = palette.at(index);
+    emit stateChanged();
+}
+
+void CaseNaEditor::setDateDebut(const QString &text)
+{
+    m_changed = true;
+    m_dateDebut = text;
+    if (!text.isEmpty())
+        m_dateDebutError.clear();
+    emit stateChanged();
+}
+
+void CaseNaEditor::setHeureFin(const QString &text)
+{
+    m_changed = true;
+    m_heureFin = text;
+    if (!text.isEmpty())
+        m_heureFinError.clear();
+    emit stateChanged();
+}
+
+void CaseNaEditor::setNote(const QString &text)
+{
+    m_changed = true;
+    m_note = text;
+}
+
+QDateTime CaseNaEditor::dateTimeDebut() const
+{
+    const auto start = moment(m_dateDebut);
+    return start ? QDateTime(start->day, start->time) : QDateTime();
+}
+
+QDateTime CaseNaEditor::dateTimeFin() const
+{
+    const auto start = moment(m_dateDebut);
+    const auto end = moment(m_dateDebut.left(11) + m_heureFin);
+    if (!start)
+        return QDateTime();
+    return QDateTime(start->day, end ? end->time : start->time);
+}
+
+std::optional<CaseNaFields> CaseNaEditor::fieldsToSend() const
+{
+    const QString typeId = getIdTypeCaseInList(m_listTypeCaseInfo, m_typeCase);
+    // The start field's date at a given time.
+    const QString date = m_dateDebut.left(11);
+    QString debut = m_dateDebut;
+    QString fin = date + m_heureFin;
+    if (typeId == QLatin1String("-1")) {
+        debut = date + QStringLiteral("00:00");
+        fin = m_dateDebut;
+    } else if (typeId == QLatin1String("-2")) {
+        fin = date + QStringLiteral("23:59");
+    } else if (typeId == QLatin1String("-99")) {
+        debut = date + QStringLiteral("00:00");
+        fin = date + QStringLiteral("23:59");
+    }
+    const auto start = moment(debut);
+    const auto end = moment(fin);
+    if (!start || !end)
+        return std::nullopt;
+    return CaseNaFields{start->day.toString(Qt::ISODate), hoursText(start->time), hoursText(end->time), typeId};
+}
+
+void CaseNaEditor::saveFiche()
+{
+    if (m_saving)
+        return;
+    if (!m_changed) {
+        emit finished(QStringLiteral("cancel"));
+        return;
+    }
+    m_typeCaseError = m_typeCase.isEmpty() ? champObligatoire : QString();
+    m_heureFinError = m_heureFin.isEmpty() ? champObligatoire : QString();
+    // The start is read-only and always set, unless the opener gave none.
+    m_dateDebutError = moment(m_dateDebut) ? QString() : champObligatoire;
+    const std::optional<CaseNaFields> fields = fieldsToSend();
+    if (!fields && m_heureFinError.isEmpty() && m_dateDebutError.isEmpty())
+        m_heureFinError = champObligatoire; // an end that is not a time of day
+    if (!m_typeCaseError.isEmpty() || !m_heureFinError.isEmpty() || !m_dateDebutError.isEmpty()) {
+        emit stateChanged();
+        return;
+    }
+    updateCaseNA(*fields);
+}
+
+void CaseNaEditor::updateCaseNA(const CaseNaFields &fields)
+{
+    m_saving = true;
+    m_busy = true;
+    emit stateChanged();
+    const QString border = m_borderColor == QLatin1String("#ffffff") ? QString() : m_borderColor;
+    const Form form = Session::formFor(m_license, {{QStringLiteral("idCaseHoraire"), m_idCaseHoraire},
+                                                   {QStringLiteral("dateJour"), fields.dateJour},
+                                                   {QStringLiteral("hreDebut"), fields.hreDebut},
+                                                   {QStringLiteral("hreFin"), fields.hreFin},
+                                                   {QStringLiteral("typeCaseHoraire"), fields.typeCaseHoraire},
+                                                   {QStringLiteral("idToiletteur"), m_idToiletteur},
+                                                   {QStringLiteral("noteRDV"), m_note},
+                                                   {QStringLiteral("borderColor"), border}});
+    m_web.post(QStringLiteral("updateCaseNA_V5.php"), form, this, [this](const ServiceReply &reply) {
+        m_saving = false;
+        m_busy = false;
+        const Result<QString> text = textReply(reply);
+        emit stateChanged();
+        if (!text) {
+            emit toast(QStringLiteral("Erreur de sauvegarde") + text.errorText());
+            return;
+        }
+        if (replySucces(*text))
+            emit finished(QStringLiteral("saved~") + *text);
+        else if (replyDoublon(*text))
+            emit toast(QStringLiteral("doublon de téléphone"));
+        else
+            emit toast(QStringLiteral("Erreur de sauvegarde") + *text);
+    });
+}

@@ -1,0 +1,286 @@
+#include "editors/casenapage.h"
+
+#include "foundation/service/session.h"
+#include "foundation/shell/pageargs.h"
+#include "foundation/text/langue.h"
+#include "foundation/text/utils.h"
+#include "foundation/ui/colormenu.h"
+#include "foundation/ui/dialogs.h"
+#include "foundation/ui/frameicons.h"
+#include "foundation/ui/pickers.h"
+#include "foundation/ui/plaintext.h"
+#include "foundation/ui/toast.h"
+#include "platform/navigation/navigator.h"
+#include "platform/widgets/loadingoverlay.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWidgetAction>
+
+namespace
+{
+
+CaseNaStart startOf(const Session &session, const CaseNaPageArgs &a)
+{
+    CaseNaStart s;
+    s.idCaseHoraire = a.idCaseHoraire.isEmpty() ? QStringLiteral("0") : a.idCaseHoraire;
+    s.idToiletteur = a.idToiletteur;
+    s.license = session.license();
+    s.dateDebut = a.dateDebut;
+    s.params = a.params;
+    return s;
+}
+
+QLabel *errorLabel(const QString &name, QWidget *parent)
+{
+    QLabel *label = plainLabel(QString(), parent);
+    label->setObjectName(name);
+    label->setStyleSheet(QStringLiteral("color: #b00020; font-size: 11px;"));
+    label->hide();
+    return label;
+}
+
+void setError(QLabel *label, const QString &text)
+{
+    setPlainText(label, text);
+    label->setVisible(!text.isEmpty());
+}
+
+// A read-only field with its label above and its message below.
+QLineEdit *readOnlyField(const QString &name, const QString &label, QVBoxLayout *column, QWidget *parent)
+{
+    column->addWidget(plainLabel(label, parent));
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setReadOnly(true);
+    column->addWidget(edit);
+    return edit;
+}
+
+} // namespace
+
+CaseNaPage::CaseNaPage(Session &session, const CaseNaPageArgs &args, const EditorSeams &seams, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("caseNaPage"));
+    m_editor = new CaseNaEditor(*seams.webService, startOf(session, args), this);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    // App bar: back arrow, title, "enreg." and the save icon.
+    auto *bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("appBar"));
+    bar->setAttribute(Qt::WA_StyledBackground);
+    bar->setStyleSheet(QStringLiteral("#appBar { background: #800080; } QLabel, QToolButton { color: white; }"));
+    auto *barLayout = new QHBoxLayout(bar);
+    QToolButton *back = frameIconButton(bar, FrameIcon::ArrowLeft, Qt::white, 24, QStringLiteral("backButton"));
+    connect(back, &QToolButton::clicked, this, &CaseNaPage::onLeavePage);
+    barLayout->addWidget(back);
+    m_title = plainLabel(QString(), bar);
+    m_title->setObjectName(QStringLiteral("title"));
+    barLayout->addWidget(m_title, 1);
+    auto *saveText = new QToolButton(bar);
+    saveText->setObjectName(QStringLiteral("saveText"));
+    saveText->setText(Langue::saveBtn());
+    saveText->setAutoRaise(true);
+    saveText->setStyleSheet(QStringLiteral("color: white; font-size: 11px;"));
+    barLayout->addWidget(saveText);
+    QToolButton *saveIcon =
+        frameIconButton(bar, FrameIcon::Save, Qt::white, 24, QStringLiteral("saveIcon"), Langue::save());
+    barLayout->addWidget(saveIcon);
+    for (QToolButton *save : {saveText, saveIcon})
+        connect(save, &QToolButton::clicked, m_editor, &CaseNaEditor::saveFiche);
+    outer->addWidget(bar);
+
+    auto *form = new QWidget(this);
+    form->setObjectName(QStringLiteral("form"));
+    outer->addWidget(form, 1);
+    auto *column = new QVBoxLayout(form);
+
+    // Banner: the border colour, its square and its menu.
+    auto *banner = new QWidget(form);
+    banner->setObjectName(QStringLiteral("bandeau"));
+    banner->setAttribute(Qt::WA_StyledBackground);
+    banner->setStyleSheet(QStringLiteral("#bandeau { background: #993299; } QLabel { color: white; }"));
+    auto *bannerLayout = new QHBoxLayout(banner);
+    QLabel *info = plainLabel(QStringLiteral(" INFO NON-DISPO"), banner);
+    info->setObjectName(QStringLiteral("bandeauTitre"));
+    bannerLayout->addWidget(info, 1);
+    bannerLayout->addWidget(plainLabel(Langue::border(), banner));
+    m_square = new QLabel(banner);
+    m_square->setObjectName(QStringLiteral("bordureCarre"));
+    m_square->setFixedSize(40, 40);
+    bannerLayout->addWidget(m_square);
+    auto *borderMenu = new QToolButton(banner);
+    borderMenu->setObjectName(QStringLiteral("bordureMenu"));
+    borderMenu->setToolTip(plainToolTip(Langue::border()));
+    borderMenu->setText(QStringLiteral("▾"));
+    borderMenu->setAutoRaise(true);
+    borderMenu->setStyleSheet(
+        QStringLiteral("QToolButton { color: white; font-size: 18px; } QToolButton::menu-indicator { image: none; }"));
+    borderMenu->setPopupMode(QToolButton::InstantPopup);
+    auto *colours = new QMenu(borderMenu);
+    colours->setObjectName(QStringLiteral("bordureEntries"));
+    borderMenu->setMenu(colours);
+    bannerLayout->addWidget(borderMenu);
+    column->addWidget(banner);
+
+    // Type, with its menu of the service's labels.
+    column->addWidget(plainLabel(QStringLiteral("Type non-dispo"), form));
+    auto *typeRow = new QHBoxLayout;
+    m_type = new QLineEdit(form);
+    m_type->setObjectName(QStringLiteral("typeCase"));
+    m_type->setReadOnly(true);
+    typeRow->addWidget(m_type, 1);
+    m_typeMenu = new QToolButton(form);
+    m_typeMenu->setObjectName(QStringLiteral("typeCaseMenu"));
+    m_typeMenu->setToolTip(plainToolTip(QStringLiteral("Type non-dispo")));
+    m_typeMenu->setText(QStringLiteral("▾"));
+    m_typeMenu->setPopupMode(QToolButton::InstantPopup);
+    m_typeMenu->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
+    m_typeMenu->setMenu(new QMenu(m_typeMenu));
+    typeRow->addWidget(m_typeMenu);
+    column->addLayout(typeRow);
+    m_typeError = errorLabel(QStringLiteral("typeCaseError"), form);
+    column->addWidget(m_typeError);
+
+    // Start and end on one row.
+    auto *times = new QHBoxLayout;
+    auto *debutColumn = new QVBoxLayout;
+    m_debut = readOnlyField(QStringLiteral("dateDebut"), QStringLiteral("Heure début"), debutColumn, form);
+    m_debut->addAction(frameIcon(FrameIcon::Calendar, QColor(0xFF800080)), QLineEdit::LeadingPosition);
+    m_debutError = errorLabel(QStringLiteral("dateDebutError"), form);
+    debutColumn->addWidget(m_debutError);
+    times->addLayout(debutColumn, 1);
+    auto *finColumn = new QVBoxLayout;
+    m_fin = readOnlyField(QStringLiteral("heureFin"), QStringLiteral("Heure fin"), finColumn, form);
+    m_finError = errorLabel(QStringLiteral("heureFinError"), form);
+    finColumn->addWidget(m_finError);
+    times->addLayout(finColumn, 1);
+    column->addLayout(times);
+    for (QLineEdit *edit : {m_debut, m_fin})
+        edit->installEventFilter(this);
+
+    column->addWidget(plainLabel(Langue::noteRdv(), form));
+    m_note = new QPlainTextEdit(form);
+    m_note->setObjectName(QStringLiteral("noteRdv"));
+    connect(m_note, &QPlainTextEdit::textChanged, m_editor, [this] { m_editor->setNote(m_note->toPlainText()); });
+    column->addWidget(m_note, 1);
+
+    m_overlay = new LoadingOverlay(form);
+    m_overlay->setObjectName(QStringLiteral("loadingOverlay"));
+
+    connect(m_editor, &CaseNaEditor::stateChanged, this, &CaseNaPage::refresh);
+    connect(m_editor, &CaseNaEditor::slotLoaded, this, [this] { closeKeyboard(this); });
+    connect(m_editor, &CaseNaEditor::toast, this, [this](const QString &text) { textToast(this, text); });
+    connect(m_editor, &CaseNaEditor::finished, this, &CaseNaPage::close);
+
+    m_editor->start();
+    // The colour entries are fixed for the page's life: "aucun" and the
+    // settings' labels, which the start has read.
+    for (QWidgetAction *entry : getArrayColorItemBuilder(m_editor->listColorName(), colours)) {
+        const int index = entry->data().toInt();
+        colours->addAction(entry);
+        connect(entry, &QAction::triggered, m_editor, [this, index] { m_editor->onSelectBorder(index); });
+    }
+    refresh();
+}
+
+void CaseNaPage::refresh()
+{
+    const CaseNaEditor &e = *m_editor;
+    m_overlay->setBusy(e.isBusy());
+    setPlainText(m_title, e.title());
+    const Result<QColor> colour = HexColor(e.borderColor());
+    QPixmap square(40, 40);
+    square.fill(colour ? *colour : QColor(Qt::white));
+    m_square->setPixmap(square);
+    m_square->setProperty("colour", e.borderColor());
+
+    if (m_shownTypes != e.listTypeCase()) {
+        m_shownTypes = e.listTypeCase();
+        QMenu *menu = m_typeMenu->menu();
+        menu->clear();
+        for (const QString &label : m_shownTypes)
+            menu->addAction(plainActionText(label), m_editor, [this, label] { m_editor->onSelectTypeCase(label); });
+    }
+    if (m_type->text() != e.typeCase())
+        m_type->setText(e.typeCase());
+    if (m_debut->text() != e.dateDebut())
+        m_debut->setText(e.dateDebut());
+    if (m_fin->text() != e.heureFin())
+        m_fin->setText(e.heureFin());
+    m_fin->setStyleSheet(e.isEndEditable() ? QStringLiteral("color: black;") : QStringLiteral("color: #bdbdbd;"));
+    m_fin->setProperty("editable", e.isEndEditable());
+    if (m_note->toPlainText() != e.note()) {
+        const QSignalBlocker block(m_note);
+        m_note->setPlainText(e.note());
+    }
+    setError(m_typeError, e.typeCaseError());
+    setError(m_debutError, e.dateDebutError());
+    setError(m_finError, e.heureFinError());
+}
+
+void CaseNaPage::close(const QString &result)
+{
+    if (Navigator *navigator = Navigator::of(this))
+        navigator->pop(result);
+}
+
+void CaseNaPage::onLeavePage()
+{
+    if (!m_editor->isChanged()) {
+        popCancel(this);
+        return;
+    }
+    QPointer<CaseNaEditor> editor(m_editor);
+    askSaveBeforeLeaving(this, [editor] {
+        if (editor)
+            editor->saveFiche();
+    });
+}
+
+void CaseNaPage::showDebutPicker()
+{
+    QPointer<CaseNaEditor> editor(m_editor);
+    QPointer<QLineEdit> field(m_debut);
+    dateTimePickerDialog(this, m_editor->dateTimeDebut(), m_debut, [editor, field] {
+        if (editor && field)
+            editor->setDateDebut(field->text());
+    });
+}
+
+void CaseNaPage::showFinPicker()
+{
+    if (!m_editor->isEndEditable())
+        return;
+    QPointer<CaseNaEditor> editor(m_editor);
+    QPointer<QLineEdit> field(m_fin);
+    timePickerDialog(this, m_editor->dateTimeFin(), m_fin, m_editor->dateTimeDebut().date(), [editor, field] {
+        if (editor && field)
+            editor->setHeureFin(field->text());
+    });
+}
+
+bool CaseNaPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        if (watched == m_debut)
+            showDebutPicker();
+        else if (watched == m_fin)
+            showFinPicker();
+    }
+    return QWidget::eventFilter(watched, event);
+}
