@@ -89,6 +89,7 @@ DevService::DevService(const QString &dataDir, QObject *parent)
     registerActionScripts(*this);
     registerListScripts(*this);
     registerCaseNaScripts(*this);
+    registerInteractionScripts(*this);
 }
 
 DevService::~DevService() = default;

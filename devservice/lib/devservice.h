@@ -133,3 +133,4 @@ void registerEditorScripts(DevService &service);
 void registerActionScripts(DevService &service);
 void registerListScripts(DevService &service);
 void registerCaseNaScripts(DevService &service);
+void registerInteractionScripts(DevService &service);

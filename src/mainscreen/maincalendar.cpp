@@ -42,6 +42,7 @@ MainCalendar::MainCalendar(const AppContext &app, const QString &key, QWidget *p
     mainController->setDisplayDate(selectedDate);
     selectedAnimalClientInfo = AnimalClientInfo();
 
+    makeInteractions();
     buildFrame();
     getData_validateLicenseKey();
 

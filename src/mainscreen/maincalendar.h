@@ -61,6 +61,8 @@ public:
     ~MainCalendar() override;
 
     const AppContext &app() const { return m_app; }
+    // The taps, menus, clipboard and openers; null when none is installed.
+    CalendarInteractions *interactions() const { return m_interactions.get(); }
 
     // The account key, account type, own groomer, groomer lists and settings
     // this screen loaded; handed to the pages it opens.
@@ -254,6 +256,7 @@ public:
                              const QDateTime &start, const ParamAppInfo &params, const QString &idAttente,
                              const QString &idClient, const QString &nomAnimal, const QString &codeSoins);
     void openHorairePage(const QDateTime &date, const ParamAppInfo &params);
+    void openCaseNaPage(const QString &idCaseHoraire, const QString &idToiletteur, const QDateTime &start);
     void envoyerRecu(const CaseHoraire &record);
 
     void onSelectAttenteToiletteurFilter(const QString &name);
@@ -331,6 +334,11 @@ private:
 
     AppContext m_app;
     Session m_session;
+    // --- Calendar interactions (maincalendar_interactions.cpp) ---
+    class Screen;
+    std::unique_ptr<CalendarScreen> m_screenPort;
+    std::unique_ptr<CalendarInteractions> m_interactions;
+    void makeInteractions();
     MainTab m_tab = MainTab::Calendar;
     SubPage m_subPage = SubPage::None;
     // --- Calendar loads and views ---

@@ -3,6 +3,7 @@
 #include "foundation/settings/installationsettings.h"
 #include "foundation/io/mailsenders.h"
 #include "foundation/records/casehoraire.h"
+#include "foundation/shell/calendarinteractions.h"
 #include "foundation/shell/pageregistry.h"
 #include "platform/system/screenclock.h"
 
@@ -61,4 +62,7 @@ struct AppContext {
     // The appointment action menu (appointment mail, future appointments,
     // personal calendar file, contact card) at a global position over context.
     std::function<void(QWidget *context, const CaseHoraire &record, const QPoint &globalPos)> showMenuActionRDV;
+    // The calendar's taps, menus, clipboard and page openers over a screen;
+    // installed by installInteractions.
+    InteractionsFactory makeInteractions;
 };

@@ -548,7 +548,3 @@ void MainCalendar::fillListCaseHoraireDialog(const QString &ids, const QString &
 {
     emit listCaseHoraireDialogRequested(ids, title, mode);
 }
-
-void MainCalendar::dismissFlushbarInfoCh()
-{
-}
