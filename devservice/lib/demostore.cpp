@@ -311,7 +311,10 @@ void DemoStore::seedDemo(const QDate &today)
                 ch.courriel = c.courriel;
                 ch.idRecu = past ? num(3000 + int(cases.size())) : QString();
                 ch.borderColor = roll == 19 ? QStringLiteral("#e00e0e") : QString();
-                ch.typePaiement = past ? QStringLiteral("débit") : QString();
+                // Every payment type shows in a day's total.
+                static const QStringList paiements = {QStringLiteral("débit"), QStringLiteral("argent"),
+                                                      QStringLiteral("crédit"), QStringLiteral("virement")};
+                ch.typePaiement = past ? paiements.at(cases.size() % paiements.size()) : QString();
                 ch.tip = QStringLiteral("0");
                 cases.append(ch);
                 start += duration + (rng.bounded(3) == 0 ? 0.5 : 0.0);

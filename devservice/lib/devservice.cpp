@@ -88,6 +88,7 @@ DevService::DevService(const QString &dataDir, QObject *parent)
     registerEditorScripts(*this);
     registerActionScripts(*this);
     registerAppointmentSaveScripts(*this);
+    registerListScripts(*this);
     registerCaseNaScripts(*this);
     registerInteractionScripts(*this);
 }

@@ -132,5 +132,6 @@ void registerFrameScripts(DevService &service);
 void registerEditorScripts(DevService &service);
 void registerActionScripts(DevService &service);
 void registerAppointmentSaveScripts(DevService &service);
+void registerListScripts(DevService &service);
 void registerCaseNaScripts(DevService &service);
 void registerInteractionScripts(DevService &service);

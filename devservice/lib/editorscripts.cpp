@@ -100,7 +100,9 @@ void registerEditorScripts(DevService &service)
         }
         if (r.value(QStringLiteral("addNew")) == QLatin1String("1")) {
             AnimalInfo fresh;
-            fresh.idAnimal = QStringLiteral("-1");
+            // "0" asks the appointment lists for all the client's animals;
+            // "-1" would read as no animal chosen.
+            fresh.idAnimal = QStringLiteral("0");
             fresh.idClient = id;
             fresh.nomAnimal = QStringLiteral("Nouvel animal");
             fresh.soinsTempsExtra = QStringLiteral("0");

@@ -1,4 +1,5 @@
 #include "editors/casehorairepage.h"
+#include "editors/lists/appointmentlistwidget.h"
 
 #include "foundation/service/session.h"
 #include "foundation/shell/pageargs.h"
@@ -114,6 +115,8 @@ CaseHorairePage::CaseHorairePage(Session &session, const CaseHorairePageArgs &ar
     m_badgeAnnulation = badge(QStringLiteral("badgeAnnulation"), "#000000");
     bar->installEventFilter(this);
     setRdvCounts(0, 0, 0);
+    AppointmentListWidget *list = AppointmentListWidget::attach(m_editor, m_appointmentsTab, session, seams.webService);
+    connect(list, &AppointmentListWidget::countsChanged, this, &CaseHorairePage::setRdvCounts);
     outer->addWidget(m_tabs, 1);
 
     connect(m_editor, &CaseHoraireEditor::stateChanged, this, &CaseHorairePage::refresh);

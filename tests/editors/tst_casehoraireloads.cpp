@@ -321,7 +321,8 @@ private slots:
         QCOMPARE(e->text(Champ::race), QString());
         QCOMPARE(e->imagePath1(), QString());
         QCOMPARE(e->nomAnimalFiltre(), u"Tous"_s);
-        QCOMPARE(e->idAnimalFiltre(), u"-1"_s);
+        // The new-animal record stands for all the animals.
+        QCOMPARE(e->idAnimalFiltre(), u"0"_s);
         QCOMPARE(focus.size(), 1);
         QVERIFY(!e->isChanged());
         QVERIFY(!e->isLoading());

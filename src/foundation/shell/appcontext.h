@@ -7,6 +7,7 @@
 #include "foundation/shell/pageregistry.h"
 #include "platform/system/screenclock.h"
 
+#include <QPoint>
 #include <QString>
 #include <QWidget>
 
@@ -54,6 +55,13 @@ struct AppContext {
     // opens dialogs over context.
     std::function<void(QWidget *context, const CaseHoraire &record, std::function<void()> shown)> envoyerRecu;
 
+    // The day total of a period and groomer ("1001" all of them) as
+    // "Revenu-Service.csv", opened once written; busy over context meanwhile.
+    std::function<void(QWidget *context, const QString &dateDebut, const QString &dateFin, const QString &idToiletteur)>
+        getStatsMessage;
+    // The appointment action menu (appointment mail, future appointments,
+    // personal calendar file, contact card) at a global position over context.
+    std::function<void(QWidget *context, const CaseHoraire &record, const QPoint &globalPos)> showMenuActionRDV;
     // The calendar's taps, menus, clipboard and page openers over a screen;
     // installed by installInteractions.
     InteractionsFactory makeInteractions;

@@ -8,11 +8,15 @@
 #include "foundation/records/casehoraire.h"
 #include "foundation/records/clientinfo.h"
 #include "foundation/records/paramappinfo.h"
+#include "foundation/records/statutinfo.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
+
+#include <functional>
 
 struct ParamAppPageArgs {
     static QString title() { return QStringLiteral("Paramètres"); }
@@ -109,4 +113,36 @@ struct HorairePageArgs {
     QString nomToiletteur; // preselected
     QDateTime date;
     ParamAppInfo params;
+};
+
+// A client's appointments with their status, action and SMS menus: the
+// client screen's appointment tab. The list loads once for its client.
+struct AppointmentListArgs {
+    static QString title() { return QStringLiteral("Rendez-vous du client"); }
+    QString idClient;
+    QString idAnimal = QStringLiteral("0"); // all the client's animals
+    // A tap on a tile: the client screen opens the editor on it.
+    std::function<void(const CaseHoraire &record)> onOpen;
+};
+
+// The tiles of the main screen's list dialog in one of its modes (777 a
+// calendar group, 888 the cancellations of a day, 734 the boarding
+// cancellations), with their menus and the deletion.
+struct CaseHoraireListDialogArgs {
+    static QString title() { return QStringLiteral("RDV"); }
+    QList<CaseHoraire> records;
+    int mode = 777;
+    QList<StatutInfo> listStatutInfo; // recolours a tile at a status choice
+    QString mapApp;                   // the preference "mapApp"
+    // Where the dialogs, toasts and the work that outlives the list dialog
+    // live: the main screen.
+    QWidget *host = nullptr;
+    std::function<void()> closeDialog;
+    // A tap on a tile, after closeDialog: the editor on the record.
+    std::function<void(const CaseHoraire &record)> openCaseHoraire;
+    std::function<void(const QString &idClient)> openClient;
+    std::function<void(const QString &idAnimal, const QString &idClient)> openAnimal;
+    // After a status change or a deletion went through: the calendar or the
+    // boarding timeline, by the main screen's tab.
+    std::function<void()> refresh;
 };

@@ -559,6 +559,8 @@ void MainCalendar::openListClientPage()
 
 void MainCalendar::getStatsMessage(const QString &dateDebut, const QString &dateFin, const QString &idToiletteurStats)
 {
+    if (m_app.getStatsMessage)
+        return m_app.getStatsMessage(this, dateDebut, dateFin, idToiletteurStats);
     if (!isSignalConnected(QMetaMethod::fromSignal(&MainCalendar::statsMessageRequested)))
         return showComingSoon(this, QStringLiteral("Total journée $"), QStringLiteral("Le total de la journée"));
     emit statsMessageRequested(dateDebut, dateFin, idToiletteurStats);

@@ -66,6 +66,8 @@ QStringList Tile::texts() const
         out.append(line.text);
     for (const TileLine &line : subtitle)
         out.append(line.text);
+    if (!trailingText.isEmpty())
+        out.append(trailingText);
     return out;
 }
 
@@ -152,6 +154,8 @@ void TileDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, 
     if (tile.avatarColor.isValid()) {
         const QRect circle(x, rect.top() + (rect.height() - avatarSize) / 2, avatarSize, avatarSize);
         painter->setPen(Qt::NoPen);
+        if (tile.avatarFrameColor.isValid())
+            painter->fillRect(circle.adjusted(-2, -2, 2, 2), tile.avatarFrameColor);
         painter->setBrush(tile.avatarColor);
         painter->drawEllipse(circle);
         if (!tile.avatarIcon.isNull()) {
@@ -185,8 +189,17 @@ void TileDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, 
         x += lead + padH;
 
     const qsizetype buttons = tile.buttons.size();
-    const int textRight =
-        buttons > 0 ? TileDelegate::buttonRect(rect, 0, int(buttons)).left() - 4 : rect.right() - padH;
+    int textRight = buttons > 0 ? TileDelegate::buttonRect(rect, 0, int(buttons)).left() - 4 : rect.right() - padH;
+    if (!tile.trailingText.isEmpty()) {
+        QFont font = option.font;
+        font.setPixelSize(14);
+        const int width = QFontMetrics(font).horizontalAdvance(tile.trailingText);
+        const QRect box(textRight - width, rect.top(), width, rect.height());
+        painter->setFont(font);
+        painter->setPen(QColor(0xDE000000));
+        painter->drawText(box, Qt::AlignVCenter | Qt::AlignRight, tile.trailingText);
+        textRight = box.left() - 8;
+    }
     int y = rect.top() + (rect.height() - textHeight(option.font, tile)) / 2;
     for (const Block &block : blocks(tile)) {
         for (const TileLine &line : *block.lines) {

@@ -42,6 +42,8 @@ struct Tile {
     QColor avatarColor;
     QString avatarText;
     QIcon avatarIcon;
+    // A square behind the avatar in this colour (invalid: none).
+    QColor avatarFrameColor;
 
     // Otherwise a leading box this wide (0: none): an optional icon slot
     // leadingIconWidth wide, then leadingText.
@@ -54,10 +56,12 @@ struct Tile {
 
     QList<TileLine> title;
     QList<TileLine> subtitle;
+    // A short text right before the end buttons (a price).
+    QString trailingText;
     QList<TileButton> buttons;
 
     // Every text the tile shows, one line each: the avatar or leading text,
-    // the title lines, then the subtitle lines.
+    // the title lines, the subtitle lines, then the trailing text.
     QStringList texts() const;
 };
 

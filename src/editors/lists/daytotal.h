@@ -1,0 +1,35 @@
+#pragma once
+
+// The day total: the appointments the web service counts for a period and a
+// groomer, as "Revenu-Service.csv" with their totals and the takings by
+// payment type, opened once written.
+
+#include "foundation/core/result.h"
+#include "foundation/records/casehoraire.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+class Session;
+class WebService;
+
+// A text field of a CSV row: a text a spreadsheet would run as a formula
+// (starting with "=", "+", "-", "@", a tab or a carriage return) gets a
+// leading "'"; then it is quoted, each quote doubled.
+QString csvTextField(const QString &text);
+
+// The whole file text, line ends "\n", accents removed. An empty price or
+// tip counts 0; any other amount or rate that does not read is the error.
+Result<QString> dayTotalCsv(const QList<CaseHoraire> &records);
+
+inline const QString dayTotalFileName = QStringLiteral("Revenu-Service.csv");
+
+// Posts "getStatsCaseHoraireV2.php" under a busy overlay on context, writes
+// the file and opens it as text/csv. A failure ends the overlay and toasts.
+// done(path) runs at the end, "" when no file was written.
+void getStatsMessage(QWidget *context, WebService *webService, Session *session, const QString &dateDebut,
+                     const QString &dateFin, const QString &idToiletteur,
+                     std::function<void(const QString &path)> done = {});
