@@ -88,6 +88,7 @@ DevService::DevService(const QString &dataDir, QObject *parent)
     registerEditorScripts(*this);
     registerActionScripts(*this);
     registerCaseNaScripts(*this);
+    registerAnimalScripts(*this);
 }
 
 DevService::~DevService() = default;

@@ -132,3 +132,4 @@ void registerFrameScripts(DevService &service);
 void registerEditorScripts(DevService &service);
 void registerActionScripts(DevService &service);
 void registerCaseNaScripts(DevService &service);
+void registerAnimalScripts(DevService &service);
