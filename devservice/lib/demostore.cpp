@@ -554,8 +554,14 @@ void DemoStore::seedExtrasAndPhotos()
         c.dureeExtras = num(minutes);
     }
     // The first animal has a photo in the cloud storage only.
-    if (!animaux.isEmpty())
+    if (!animaux.isEmpty()) {
         animaux.first().image1 = QStringLiteral("filou-1.png");
+        // Its appointments carry it, for the calendar's information panel.
+        for (CaseHoraire &c : cases) {
+            if (c.idAnimal == animaux.first().idAnimal)
+                c.image1 = animaux.first().image1;
+        }
+    }
 }
 
 QList<TypeCaseInfo> DemoStore::demoTypesCase()

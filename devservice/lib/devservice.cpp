@@ -87,7 +87,9 @@ DevService::DevService(const QString &dataDir, QObject *parent)
     registerFrameScripts(*this);
     registerEditorScripts(*this);
     registerActionScripts(*this);
+    registerAppointmentSaveScripts(*this);
     registerCaseNaScripts(*this);
+    registerInteractionScripts(*this);
     registerAnimalScripts(*this);
 }
 

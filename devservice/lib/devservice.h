@@ -131,5 +131,7 @@ void registerTabScripts(DevService &service);
 void registerFrameScripts(DevService &service);
 void registerEditorScripts(DevService &service);
 void registerActionScripts(DevService &service);
+void registerAppointmentSaveScripts(DevService &service);
 void registerCaseNaScripts(DevService &service);
+void registerInteractionScripts(DevService &service);
 void registerAnimalScripts(DevService &service);

@@ -7,6 +7,7 @@
 #include "foundation/shell/appcontext.h"
 #include "foundation/settings/installationsettings.h"
 #include "foundation/io/mailsenders.h"
+#include "interactions/interactionsinstall.h"
 #include "platform/navigation/navigator.h"
 #include "platform/secrets/secretstore.h"
 #include "platform/mail/smtpsender.h"
@@ -110,6 +111,7 @@ int main(int argc, char **argv)
     // One line per screen folder that owns pages or actions.
     installEditorPages(context.pages, context);
     installClientPages(context.pages, context);
+    installInteractions(context);
     context.envoyerRecu = mainScreenReceipts(&webService);
 
     QMainWindow window;

@@ -1,5 +1,6 @@
 #include "editors/casehorairecalculs.h"
 
+#include "foundation/io/files.h"
 #include "foundation/core/lookups.h"
 #include "foundation/text/utils.h"
 
@@ -196,4 +197,17 @@ QList<RaceInfo> getFilteredListRaceInfo(const QList<RaceInfo> &list, const QStri
             out.append(race);
     }
     return out;
+}
+
+QStringList photoObjectsToDelete(const QString &idSalon, const QStringList &storedNames, const QStringList &savedNames)
+{
+    QStringList objects;
+    for (qsizetype i = 0; i < storedNames.size(); ++i) {
+        const QString &stored = storedNames.at(i);
+        if (stored.isEmpty() || stored == savedNames.value(i))
+            continue;
+        if (const auto object = photoObjectPath(idSalon, stored))
+            objects.append(*object);
+    }
+    return objects;
 }

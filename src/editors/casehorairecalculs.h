@@ -64,3 +64,8 @@ std::optional<int> dureeOfSlot(const QString &hreDebut, const QString &hreFin);
 QList<ClientInfo> getFilteredListClientInfo(const QList<ClientInfo> &list, const QString &query, bool phoneMode,
                                             bool newAppointment);
 QList<RaceInfo> getFilteredListRaceInfo(const QList<RaceInfo> &list, const QString &query);
+
+// The storage objects a save removes: each stored photo name of the animal
+// that is not "" and differs from the name saved for the same photo, as
+// "brevane/<idSalon>/<name>"; a name that is not a plain file name is left alone.
+QStringList photoObjectsToDelete(const QString &idSalon, const QStringList &storedNames, const QStringList &savedNames);

@@ -56,8 +56,9 @@ void CaseHoraireEditor::post(const QString &script, const Form &form, std::funct
 
 void CaseHoraireEditor::fail(const QString &error)
 {
-    // The busy state ends; what was typed stays.
+    // The busy state ends; what was typed stays, and the user may save again.
     m_loading = false;
+    m_saving = false;
     emit stateChanged();
     emit loadFailed(error);
 }
@@ -367,6 +368,8 @@ void CaseHoraireEditor::onSelectAnimal(const QString &name)
         m_idAnimalFiltre = tous >= 0 ? m_listAnimalInfo.at(tous).idAnimal : QStringLiteral("-1");
         m_imagePath1.clear();
         m_imagePath2.clear();
+        m_imageName1.clear();
+        m_imageName2.clear();
         emit focusNomAnimal();
     } else {
         setText(Champ::nomAnimal, name);
@@ -765,6 +768,8 @@ void CaseHoraireEditor::loadAnimalImage()
 {
     m_imagePath1.clear();
     m_imagePath2.clear();
+    m_imageName1.clear();
+    m_imageName2.clear();
     const int at = findInArrayString(m_listNomAnimal, text(Champ::nomAnimal));
     if (at < 0 || at >= m_listAnimalInfo.size())
         return;
@@ -777,6 +782,7 @@ void CaseHoraireEditor::loadAnimalImage()
         // A name that would leave the data folder is no photo.
         if (name.isEmpty() || !isPlainBaseName(name))
             continue;
+        (which == 1 ? m_imageName1 : m_imageName2) = name;
         const QString path = folder + QLatin1Char('/') + name;
         if (QFileInfo::exists(path)) {
             slot(which) = path;

@@ -78,6 +78,22 @@ enum class Champ {
     bandeauAnimal,
 };
 
+// The free-slot check's answer as the save reads it.
+struct FreeSlotAnswer {
+    enum Kind {
+        Keep,     // "isRdv", or the slot's groomer is among the free ones
+        NoneFree, // no groomer is free ("", or none of the ids is one we know)
+        Propose,  // another groomer is free: the first one listed that we know
+    };
+    Kind kind = NoneFree;
+    QString idToiletteur;
+    QString nomToiletteur;
+};
+// The reply with every line break removed, trimmed, against the slot's groomer
+// and the groomer lists (parallel names and ids).
+FreeSlotAnswer readFreeSlotAnswer(const QString &reply, const QString &idToiletteur, const QStringList &ids,
+                                  const QStringList &names);
+
 class CaseHoraireEditor : public QObject
 {
     Q_OBJECT
@@ -192,6 +208,34 @@ public:
     ExtraFields soinsExtraFields(const QString &desc, const QString &amount, const QString &minutes) const;
     QString getSoinsExtraInfoString() const;
 
+    // --- The save ---
+    // The form's checks: a message per field that fails (empty when all
+    // pass). raceText is what the breed field shows. Also refused: a service
+    // not among the offered ones and a duration that is not whole minutes.
+    QHash<Champ, QString> validateForSave(const QString &raceText);
+    // From the free-slot check to the page's close or to a failed save; a
+    // second press meanwhile is ignored.
+    bool isSaving() const { return m_saving; }
+    // Starts the free-slot check (false when a save already runs); done gets
+    // its answer.
+    bool checkFreeSlot(std::function<void(const FreeSlotAnswer &)> done);
+    // The check's dialog was answered "annuler": nothing is saved.
+    void cancelSave();
+    // The save form, "license" first, the groomer sent being idToiletteurSave.
+    Form saveForm(const QString &idToiletteurSave) const;
+    // Posts the appointment; ends in saved() or in saveFailed() / loadFailed().
+    void saveFiche(const QString &idToiletteurSave);
+    // Removes the waiting-list entry; done gets the toast ("Supprimé" or the reply).
+    void deleteAttente(const QString &idAttente, std::function<void(const QString &toast)> done);
+    // The notice that heads the waiting-list question when an existing
+    // appointment opened from a waiting-list entry was moved; "" otherwise.
+    QString moveNotice() const;
+    // "saved~" + the save reply + "~no" or "~updateAttente".
+    static QString resultText(const QString &reply, bool updateAttente);
+    // The file names of the two photos as the save sends them.
+    const QString &imageName1() const { return m_imageName1; }
+    const QString &imageName2() const { return m_imageName2; }
+
 signals:
     // Any change of the state: the page redraws.
     void stateChanged();
@@ -199,6 +243,10 @@ signals:
     void loadFailed(const QString &error);
     // The animal name should take the keyboard focus (a new animal).
     void focusNomAnimal();
+    // The save was refused: the toast to show; the page stays as typed.
+    void saveFailed(const QString &toast);
+    // The save succeeded; idAttente is the client's waiting-list entry ("0" none).
+    void saved(const QString &reply, const QString &idAttente);
 
 private:
     void setText(Champ champ, const QString &value);
@@ -219,6 +267,8 @@ private:
     void loadAnimalImage();
     bool fromAttente() const;
     PropositionInputs inputs() const;
+    QString idSoinsChoisi() const;
+    void storePhotosAfterSave(const QString &idAnimal);
 
     WebService &m_web;
     QPointer<CloudStorage> m_storage;
@@ -267,6 +317,11 @@ private:
     QStringList m_listColorName;
     QString m_imagePath1;
     QString m_imagePath2;
+    // The animal's photo names, kept even while a photo is not fetched yet,
+    // so a save never clears a photo it could not show.
+    QString m_imageName1;
+    QString m_imageName2;
+    bool m_saving = false;
     // Raised by every animal choice: a photo that arrives for an older one is dropped.
     quint64 m_animalGeneration = 0;
     QSet<QString> m_downloading;

@@ -4,13 +4,19 @@
 #include "foundation/shell/pageargs.h"
 #include "foundation/text/langue.h"
 #include "foundation/text/utils.h"
+#include "foundation/text/utils_colors.h"
+#include "foundation/ui/autocompleteaddress.h"
+#include "foundation/ui/colormenu.h"
+#include "foundation/io/files.h"
 #include "foundation/ui/dialogs.h"
 #include "foundation/ui/dureefield.h"
 #include "foundation/ui/pickers.h"
 #include "foundation/ui/placeholders.h"
+#include "foundation/ui/plaintext.h"
 #include "foundation/ui/toast.h"
 #include "platform/navigation/navigator.h"
 #include "platform/net/cloudstorage.h"
+#include "platform/net/mapsclient.h"
 #include "platform/widgets/loadingoverlay.h"
 #include "platform/widgets/typeaheadfield.h"
 
@@ -22,11 +28,19 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWidgetAction>
+
+#include <algorithm>
 
 namespace
 {
@@ -55,29 +69,71 @@ QString clientLine(const ClientInfo &c)
            c.telMaison + QStringLiteral("  ") + c.animaux;
 }
 
-QLabel *plainLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
 } // namespace
 
 CaseHorairePage::CaseHorairePage(Session &session, const CaseHorairePageArgs &args, const EditorSeams &seams,
                                  QWidget *parent)
-    : QWidget(parent)
+    : QWidget(parent), m_seams(seams), m_params(args.params)
 {
     setObjectName(QStringLiteral("caseHorairePage"));
     CloudStorage *storage =
         seams.storageBaseUrl.isEmpty() ? nullptr : new CloudStorage(seams.storageBaseUrl, seams.storageBucket, this);
     m_editor = new CaseHoraireEditor(*seams.webService, startOf(session, args), storage, this);
     m_dureeMode = new DureeMode(true, this);
+    // Read once: the address and e-mail rows keep it for the page's life.
+    m_showMore = args.params.afficherAdresse == QLatin1String("1");
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->addWidget(buildAppBar());
+
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("tabs"));
+    m_tabs->setStyleSheet(QStringLiteral("QTabBar { background: #800080; }"
+                                         "QTabBar::tab { color: rgba(255,255,255,179); background: #800080;"
+                                         " padding: 6px 18px; }"
+                                         "QTabBar::tab:selected { color: white; border-bottom: 2px solid white; }"));
+    m_tabs->addTab(buildInfos(), Langue::infos());
+    m_tabs->addTab(buildNotes(), Langue::notes());
+    m_appointmentsTab = new QWidget(m_tabs);
+    m_appointmentsTab->setObjectName(QStringLiteral("appointmentsTab"));
+    m_tabs->addTab(m_appointmentsTab, QString());
+    QTabBar *bar = m_tabs->tabBar();
+    const auto badge = [bar](const QString &name, const char *colour) {
+        auto *label = new QLabel(bar);
+        label->setObjectName(name);
+        label->setAlignment(Qt::AlignCenter);
+        label->setStyleSheet(
+            QStringLiteral("background: %1; color: white; font-size: 12pt; border-radius: 9px; padding: 0 5px;")
+                .arg(QLatin1String(colour)));
+        label->hide();
+        return label;
+    };
+    m_badgeNoShow = badge(QStringLiteral("badgeNoShow"), "#e00e0e");
+    m_badgeAnnulation = badge(QStringLiteral("badgeAnnulation"), "#000000");
+    bar->installEventFilter(this);
+    setRdvCounts(0, 0, 0);
+    outer->addWidget(m_tabs, 1);
+
+    connect(m_editor, &CaseHoraireEditor::stateChanged, this, &CaseHorairePage::refresh);
+    connect(m_editor, &CaseHoraireEditor::loadFailed, this, [this](const QString &error) { textToast(this, error); });
+    connect(m_editor, &CaseHoraireEditor::saveFailed, this, [this](const QString &toast) { textToast(this, toast); });
+    connect(m_editor, &CaseHoraireEditor::saved, this, &CaseHorairePage::onSaved);
+    connect(m_editor, &CaseHoraireEditor::focusNomAnimal, this, [this] {
+        if (QLineEdit *name = m_edits.value(Champ::nomAnimal))
+            name->setFocus();
+    });
+    m_editor->start();
+    refresh();
+}
+
+QWidget *CaseHorairePage::buildAppBar()
+{
     auto *bar = new QWidget(this);
-    bar->setStyleSheet(QStringLiteral("background: #800080; color: white;"));
+    bar->setObjectName(QStringLiteral("appBar"));
+    bar->setStyleSheet(QStringLiteral("#appBar { background: #800080; } QLabel, QToolButton, QPushButton"
+                                      " { color: white; background: transparent; border: none; }"));
     auto *barLayout = new QHBoxLayout(bar);
     auto *back = new QToolButton(bar);
     back->setObjectName(QStringLiteral("backButton"));
@@ -86,24 +142,72 @@ CaseHorairePage::CaseHorairePage(Session &session, const CaseHorairePageArgs &ar
     barLayout->addWidget(back);
     m_toiletteur = new QToolButton(bar);
     m_toiletteur->setObjectName(QStringLiteral("toiletteurMenu"));
+    m_toiletteur->setText(QStringLiteral("👤"));
     m_toiletteur->setToolTip(Langue::listeDesEmployes());
     m_toiletteur->setPopupMode(QToolButton::InstantPopup);
     m_toiletteur->setMenu(new QMenu(m_toiletteur));
     barLayout->addWidget(m_toiletteur);
+    m_nomToiletteur = plainLabel(QString(), bar);
+    m_nomToiletteur->setObjectName(QStringLiteral("nomToiletteur"));
+    barLayout->addWidget(m_nomToiletteur);
     barLayout->addStretch(1);
-    outer->addWidget(bar);
+    auto *saveText = new QPushButton(Langue::saveBtn(), bar);
+    saveText->setObjectName(QStringLiteral("saveButton"));
+    saveText->setStyleSheet(QStringLiteral("font-size: 12pt;"));
+    connect(saveText, &QPushButton::clicked, this, &CaseHorairePage::verifyConflitAndSave);
+    barLayout->addWidget(saveText);
+    auto *saveIcon = new QToolButton(bar);
+    saveIcon->setObjectName(QStringLiteral("saveIconButton"));
+    saveIcon->setText(QStringLiteral("💾"));
+    saveIcon->setToolTip(Langue::save());
+    connect(saveIcon, &QToolButton::clicked, this, &CaseHorairePage::verifyConflitAndSave);
+    barLayout->addWidget(saveIcon);
+    return bar;
+}
 
-    auto *scroll = new QScrollArea(this);
+QWidget *CaseHorairePage::band(const QString &text, const QString &name, QWidget *parent)
+{
+    QLabel *label = plainLabel(text, parent);
+    label->setObjectName(name);
+    label->setMinimumHeight(24);
+    label->setStyleSheet(QStringLiteral("background: #993299; color: white; font-size: 14pt; padding: 4px;"));
+    return label;
+}
+
+QWidget *CaseHorairePage::checked(QWidget *field, Champ champ, const QString &name)
+{
+    auto *holder = new QWidget(field->parentWidget());
+    auto *column = new QVBoxLayout(holder);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    field->setParent(holder);
+    column->addWidget(field);
+    QLabel *error = plainLabel(QString(), holder);
+    error->setObjectName(QStringLiteral("erreur_") + name);
+    error->setStyleSheet(QStringLiteral("color: #B00020; font-size: 12px;"));
+    error->hide();
+    column->addWidget(error);
+    m_errors.insert(champ, error);
+    return holder;
+}
+
+QWidget *CaseHorairePage::buildInfos()
+{
+    auto *infos = new QWidget(this);
+    infos->setObjectName(QStringLiteral("infosTab"));
+    auto *infosLayout = new QVBoxLayout(infos);
+    infosLayout->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = new QScrollArea(infos);
     scroll->setWidgetResizable(true);
     m_form = new QWidget(scroll);
     scroll->setWidget(m_form);
-    outer->addWidget(scroll, 1);
+    infosLayout->addWidget(scroll);
     auto *form = new QVBoxLayout(m_form);
 
-    // Client band: search, phones, names.
+    // Client: search, phones, names, note 1, address and e-mail.
     m_bandeauClient = plainLabel(QString(), m_form);
     m_bandeauClient->setObjectName(QStringLiteral("bandeauClient"));
-    m_bandeauClient->setStyleSheet(QStringLiteral("background: #800080; color: white; padding: 4px;"));
+    m_bandeauClient->setStyleSheet(QStringLiteral("background: #993299; color: white; font-size: 14pt; padding: 4px;"));
     form->addWidget(m_bandeauClient);
     m_recherche = clientTypeAhead(QStringLiteral("rechercheClient"), Champ::rechercheClient,
                                   QStringLiteral("Recherche client"), false);
@@ -114,8 +218,6 @@ CaseHorairePage::CaseHorairePage(Session &session, const CaseHorairePageArgs &ar
                                            QStringLiteral("*") + Langue::telMaison(), true);
     m_telCellTypeAhead = clientTypeAhead(QStringLiteral("telCellTypeAhead"), Champ::telCell,
                                          QStringLiteral("*") + Langue::telCell(), true);
-    phones->addWidget(m_telMaisonTypeAhead);
-    phones->addWidget(m_telCellTypeAhead);
     m_telPlain = new QWidget(m_form);
     auto *plain = new QHBoxLayout(m_telPlain);
     plain->setContentsMargins(0, 0, 0, 0);
@@ -133,63 +235,154 @@ CaseHorairePage::CaseHorairePage(Session &session, const CaseHorairePageArgs &ar
         plain->addWidget(edit);
         (champ == Champ::telMaison ? m_telMaison : m_telCell) = edit;
     }
+    // The phones' messages stand under the pair, whichever pair is shown.
+    auto *phoneErrors = new QHBoxLayout;
+    for (const auto &[name, champ] : {std::pair{QStringLiteral("telMaison"), Champ::telMaison},
+                                      std::pair{QStringLiteral("telCell"), Champ::telCell}}) {
+        QLabel *error = plainLabel(QString(), m_form);
+        error->setObjectName(QStringLiteral("erreur_") + name);
+        error->setStyleSheet(QStringLiteral("color: #B00020; font-size: 12px;"));
+        error->hide();
+        m_errors.insert(champ, error);
+        phoneErrors->addWidget(error, 1);
+    }
+    phones->addWidget(m_telMaisonTypeAhead);
+    phones->addWidget(m_telCellTypeAhead);
     phones->addWidget(m_telPlain);
     form->addLayout(phones);
+    form->addLayout(phoneErrors);
     auto *names = new QHBoxLayout;
-    names->addWidget(lineEdit(QStringLiteral("prenomClient"), Champ::prenomClient, Langue::prenom()));
-    names->addWidget(lineEdit(QStringLiteral("nomClient"), Champ::nomClient, Langue::nom()));
+    QLineEdit *prenom =
+        lineEdit(QStringLiteral("prenomClient"), Champ::prenomClient, QStringLiteral("*") + Langue::prenom());
+    QLineEdit *nom = lineEdit(QStringLiteral("nomClient"), Champ::nomClient, QStringLiteral("*") + Langue::nom());
+    names->addWidget(checked(prenom, Champ::prenomClient, QStringLiteral("prenomClient")));
+    names->addWidget(checked(nom, Champ::nomClient, QStringLiteral("nomClient")));
     form->addLayout(names);
+    form->addWidget(noteEdit(QStringLiteral("noteClient"), Champ::noteClient, m_params.labelNote1, m_form));
+    if (m_showMore) {
+        MapsClient *maps =
+            m_seams.mapsBaseUrl.isEmpty() ? nullptr : new MapsClient(m_seams.mapsBaseUrl, m_seams.mapsKey, this);
+        m_adresse = new AdresseAutocomplete(maps, m_form);
+        m_adresse->setObjectName(QStringLiteral("adresse"));
+        connect(m_adresse, &AdresseAutocomplete::changed, m_editor,
+                [this] { m_editor->edit(Champ::adresse, m_adresse->text()); });
+        form->addWidget(m_adresse);
+        QLineEdit *courriel = lineEdit(QStringLiteral("courriel"), Champ::courriel, Langue::courriel());
+        courriel->setInputMethodHints(Qt::ImhEmailCharactersOnly);
+        form->addWidget(courriel);
+    }
 
-    // Animal band: the client's animals, the name, the breed and its extras.
+    // Animal: name and the client's animals, extra price and time, breed,
+    // preferred groomer, note and photos.
     m_bandeauAnimal = plainLabel(QString(), m_form);
     m_bandeauAnimal->setObjectName(QStringLiteral("bandeauAnimal"));
-    m_bandeauAnimal->setStyleSheet(QStringLiteral("background: #39C9BB; color: white; padding: 4px;"));
+    m_bandeauAnimal->setStyleSheet(QStringLiteral("background: #993299; color: white; padding: 4px;"));
     form->addWidget(m_bandeauAnimal);
     auto *animal = new QHBoxLayout;
+    QLineEdit *nomAnimal = lineEdit(QStringLiteral("nomAnimal"), Champ::nomAnimal, Langue::nomAnimal());
+    animal->addWidget(checked(nomAnimal, Champ::nomAnimal, QStringLiteral("nomAnimal")), 1);
     m_animalMenu = new QComboBox(m_form);
     m_animalMenu->setObjectName(QStringLiteral("animalMenu"));
+    m_animalMenu->setToolTip(QStringLiteral("pour"));
     connect(m_animalMenu, &QComboBox::textActivated, m_editor, &CaseHoraireEditor::onSelectAnimal);
     animal->addWidget(m_animalMenu);
-    animal->addWidget(lineEdit(QStringLiteral("nomAnimal"), Champ::nomAnimal, Langue::nomAnimal()), 1);
+    QLineEdit *tarifExtra = lineEdit(QStringLiteral("tarifExtra"), Champ::tarifExtra, Langue::prixSup());
+    tarifExtra->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    animal->addWidget(checked(tarifExtra, Champ::tarifExtra, QStringLiteral("tarifExtra")));
+    m_tempsExtra = new DureeField(Langue::minSup(), m_dureeMode, m_form);
+    m_tempsExtra->setObjectName(QStringLiteral("tempsExtra"));
+    connect(m_tempsExtra, &DureeField::changed, this,
+            [this] { m_editor->edit(Champ::tempsExtra, m_tempsExtra->text()); });
+    for (QLineEdit *part : {m_tempsExtra->minutesModeField(), m_tempsExtra->hoursField(), m_tempsExtra->minutesField()})
+        part->installEventFilter(this);
+    animal->addWidget(m_tempsExtra);
     form->addLayout(animal);
+    auto *race = new QHBoxLayout;
     buildRaceField();
-    form->addWidget(m_race);
-    auto *extrasAnimal = new QHBoxLayout;
-    extrasAnimal->addWidget(plainLabel(Langue::prixSup(), m_form));
-    extrasAnimal->addWidget(lineEdit(QStringLiteral("tarifExtra"), Champ::tarifExtra, Langue::prixSup()));
-    extrasAnimal->addWidget(plainLabel(Langue::minSup(), m_form));
-    extrasAnimal->addWidget(lineEdit(QStringLiteral("tempsExtra"), Champ::tempsExtra, Langue::minSup()));
-    form->addLayout(extrasAnimal);
+    race->addWidget(checked(m_race, Champ::race, QStringLiteral("race")), 1);
+    QLineEdit *pref = lineEdit(QStringLiteral("toiletteurPref"), Champ::toiletteurPref, Langue::toiletteurPrefere());
+    race->addWidget(pref);
+    m_toiletteurPrefMenu = new QToolButton(m_form);
+    m_toiletteurPrefMenu->setObjectName(QStringLiteral("toiletteurPrefMenu"));
+    m_toiletteurPrefMenu->setText(QStringLiteral("▾"));
+    m_toiletteurPrefMenu->setToolTip(Langue::typeExtraction());
+    m_toiletteurPrefMenu->setPopupMode(QToolButton::InstantPopup);
+    m_toiletteurPrefMenu->setMenu(new QMenu(m_toiletteurPrefMenu));
+    race->addWidget(m_toiletteurPrefMenu);
+    form->addLayout(race);
+    form->addWidget(noteEdit(QStringLiteral("noteAnimal"), Champ::noteAnimal, Langue::noteAnimal(), m_form));
     auto *photos = new QHBoxLayout;
     m_photo1 = new QLabel(m_form);
     m_photo1->setObjectName(QStringLiteral("photo1"));
     m_photo2 = new QLabel(m_form);
     m_photo2->setObjectName(QStringLiteral("photo2"));
-    photos->addWidget(m_photo1);
-    photos->addWidget(m_photo2);
+    for (QLabel *photo : {m_photo1, m_photo2}) {
+        photo->setFixedSize(60, 60);
+        photo->setCursor(Qt::PointingHandCursor);
+        photo->installEventFilter(this);
+        photos->addWidget(photo);
+    }
     photos->addStretch(1);
     form->addLayout(photos);
 
-    // Appointment: service, price, extras, start, duration, tip.
+    // Appointment band: the border colour and its menu.
+    auto *rdvBand = new QWidget(m_form);
+    rdvBand->setObjectName(QStringLiteral("bandeauRdv"));
+    rdvBand->setStyleSheet(QStringLiteral("#bandeauRdv { background: #993299; } QLabel { color: white; }"));
+    auto *rdvRow = new QHBoxLayout(rdvBand);
+    rdvRow->setContentsMargins(4, 2, 4, 2);
+    rdvRow->addWidget(plainLabel(QStringLiteral(" ") + Langue::infoRdv(), rdvBand));
+    rdvRow->addStretch(1);
+    m_borderName = plainLabel(QString(), rdvBand);
+    m_borderName->setObjectName(QStringLiteral("borderColorName"));
+    rdvRow->addWidget(m_borderName);
+    m_borderSwatch = new QLabel(rdvBand);
+    m_borderSwatch->setObjectName(QStringLiteral("borderSwatch"));
+    m_borderSwatch->setFixedSize(40, 40);
+    rdvRow->addWidget(m_borderSwatch);
+    auto *borderMenu = new QToolButton(rdvBand);
+    borderMenu->setObjectName(QStringLiteral("borderMenu"));
+    borderMenu->setText(QStringLiteral("▾"));
+    borderMenu->setToolTip(Langue::border());
+    borderMenu->setPopupMode(QToolButton::InstantPopup);
+    auto *colours = new QMenu(borderMenu);
+    colours->setObjectName(QStringLiteral("borderColorMenu"));
+    const ParamAppInfo &p = m_params;
+    for (QWidgetAction *entry :
+         getArrayColorItemBuilder({QStringLiteral("aucun"), p.borderBlack, p.borderRed, p.borderYellow, p.borderOrange,
+                                   p.borderTurquoise, p.borderGreen, p.borderBlue},
+                                  colours))
+        colours->addAction(entry);
+    connect(colours, &QMenu::triggered, m_editor,
+            [this](QAction *entry) { m_editor->onSelectBorder(entry->data().toInt()); });
+    borderMenu->setMenu(colours);
+    rdvRow->addWidget(borderMenu);
+    form->addWidget(rdvBand);
+
+    // Service, price and its tax amount.
     auto *soins = new QHBoxLayout;
     m_soinsMenu = new QComboBox(m_form);
     m_soinsMenu->setObjectName(QStringLiteral("soinsMenu"));
     m_soinsMenu->setToolTip(Langue::listeSoins());
-    connect(m_soinsMenu, &QComboBox::textActivated, m_editor, &CaseHoraireEditor::onSelectSoins);
-    soins->addWidget(plainLabel(Langue::soins(), m_form));
-    soins->addWidget(m_soinsMenu);
+    connect(m_soinsMenu, &QComboBox::textActivated, m_editor, [this](const QString &code) {
+        closeKeyboard(this);
+        m_editor->onSelectSoins(code);
+    });
+    soins->addWidget(plainLabel(QStringLiteral("*") + Langue::soins(), m_form));
+    soins->addWidget(checked(m_soinsMenu, Champ::codeSoins, QStringLiteral("codeSoins")));
     m_descSoins = plainLabel(QString(), m_form);
     m_descSoins->setObjectName(QStringLiteral("descSoins"));
     soins->addWidget(m_descSoins, 1);
-    form->addLayout(soins);
-    auto *prices = new QHBoxLayout;
-    prices->addWidget(plainLabel(Langue::prix(), m_form));
-    prices->addWidget(lineEdit(QStringLiteral("prixFinal"), Champ::prixFinal, Langue::prix()));
-    prices->addWidget(plainLabel(Langue::prixAvTx(), m_form));
+    QLineEdit *prix = lineEdit(QStringLiteral("prixFinal"), Champ::prixFinal, Langue::prix());
+    prix->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    soins->addWidget(checked(prix, Champ::prixFinal, QStringLiteral("prixFinal")));
     QLineEdit *avTx = lineEdit(QStringLiteral("prixAvTx"), Champ::prixAvTx, Langue::prixAvTx());
     avTx->setReadOnly(true);
-    prices->addWidget(avTx);
-    form->addLayout(prices);
+    avTx->setStyleSheet(QStringLiteral("color: grey; font-style: italic;"));
+    soins->addWidget(avTx);
+    form->addLayout(soins);
+
+    // Extras.
     m_chips = new QWidget(m_form);
     m_chips->setObjectName(QStringLiteral("extraChips"));
     m_chipsLayout = new QHBoxLayout(m_chips);
@@ -202,37 +395,114 @@ CaseHorairePage::CaseHorairePage(Session &session, const CaseHorairePageArgs &ar
     addExtra->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline;"));
     connect(addExtra, &QPushButton::clicked, this, [this] { openSoinsExtra(m_editor->addSoinsExtra()); });
     form->addWidget(addExtra, 0, Qt::AlignLeft);
+
+    // Start, end and duration.
     auto *when = new QHBoxLayout;
-    when->addWidget(plainLabel(Langue::dateRdv(), m_form));
     QLineEdit *date = lineEdit(QStringLiteral("dateDebut"), Champ::dateDebut, Langue::dateRdv());
     date->setReadOnly(true);
-    when->addWidget(date);
+    date->setToolTip(Langue::dateRdv());
+    when->addWidget(date, 1);
+    auto *fin = new QToolButton(m_form);
+    fin->setObjectName(QStringLiteral("heureFin"));
+    fin->setText(QStringLiteral("⏱"));
+    fin->setStyleSheet(QStringLiteral("color: #800080;"));
+    fin->setToolTip(Langue::saisirHeureFin());
+    connect(fin, &QToolButton::clicked, this, &CaseHorairePage::showDateHeureFinPickerDialog);
+    when->addWidget(fin);
     m_duree = new DureeField(Langue::dureeMinute(), m_dureeMode, m_form);
     m_duree->setObjectName(QStringLiteral("duree"));
     connect(m_duree, &DureeField::changed, this, [this] { m_editor->edit(Champ::duree, m_duree->text()); });
     for (QLineEdit *part : {m_duree->minutesModeField(), m_duree->hoursField(), m_duree->minutesField()})
         part->installEventFilter(this);
-    when->addWidget(m_duree);
-    auto *fin = new QPushButton(Langue::saisirHeureFin(), m_form);
-    fin->setObjectName(QStringLiteral("heureFin"));
-    connect(fin, &QPushButton::clicked, this, &CaseHorairePage::showDateHeureFinPickerDialog);
-    when->addWidget(fin);
+    when->addWidget(checked(m_duree, Champ::duree, QStringLiteral("duree")));
     form->addLayout(when);
-    auto *tip = new QHBoxLayout;
-    tip->addWidget(plainLabel(Langue::pourboire(), m_form));
-    tip->addWidget(lineEdit(QStringLiteral("tip"), Champ::tip, Langue::pourboire()), 1);
-    form->addLayout(tip);
+    form->addWidget(noteEdit(QStringLiteral("noteRdv"), Champ::noteRdv, Langue::noteRdv(), m_form));
+
+    // Payment and tip.
+    auto *pay = new QHBoxLayout;
+    QLineEdit *typePaiement = lineEdit(QStringLiteral("typePaiement"), Champ::typePaiement, Langue::typePaiement());
+    typePaiement->setReadOnly(true);
+    pay->addWidget(typePaiement, 1);
+    auto *payMenu = new QToolButton(m_form);
+    payMenu->setObjectName(QStringLiteral("typePaiementMenu"));
+    payMenu->setText(QStringLiteral("▾"));
+    payMenu->setToolTip(Langue::typePaiement());
+    payMenu->setPopupMode(QToolButton::InstantPopup);
+    auto *payments = new QMenu(payMenu);
+    for (const QString &type : getArrayTypePaiement())
+        payments->addAction(plainActionText(type), m_editor, [this, type] {
+            closeKeyboard(this);
+            m_editor->onSelectTypePaiement(type);
+        });
+    payMenu->setMenu(payments);
+    pay->addWidget(payMenu);
+    pay->addWidget(plainLabel(Langue::pourboire(), m_form));
+    QLineEdit *tip = lineEdit(QStringLiteral("tip"), Champ::tip, Langue::prix());
+    tip->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    pay->addWidget(checked(tip, Champ::tip, QStringLiteral("tip")), 1);
+    form->addLayout(pay);
+    form->addWidget(band(QString(), QStringLiteral("bandeauFin"), m_form));
     form->addStretch(1);
 
-    m_overlay = new LoadingOverlay(m_form);
-    connect(m_editor, &CaseHoraireEditor::stateChanged, this, &CaseHorairePage::refresh);
-    connect(m_editor, &CaseHoraireEditor::loadFailed, this, [this](const QString &error) { textToast(this, error); });
-    connect(m_editor, &CaseHoraireEditor::focusNomAnimal, this, [this] {
-        if (QLineEdit *name = m_edits.value(Champ::nomAnimal))
-            name->setFocus();
+    m_overlay = new LoadingOverlay(infos);
+    return infos;
+}
+
+QWidget *CaseHorairePage::buildNotes()
+{
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("notesTab"));
+    scroll->setWidgetResizable(true);
+    auto *notes = new QWidget(scroll);
+    scroll->setWidget(notes);
+    auto *layout = new QVBoxLayout(notes);
+    layout->addWidget(band(QStringLiteral("NOTES CLIENT"), QStringLiteral("bandeauNotes"), notes));
+    const ParamAppInfo &p = m_params;
+    layout->addWidget(noteEdit(QStringLiteral("noteClient2"), Champ::noteClient2, p.labelNote2, notes));
+    layout->addWidget(noteEdit(QStringLiteral("noteClient3"), Champ::noteClient3, p.labelNote3, notes));
+    layout->addWidget(noteEdit(QStringLiteral("noteClient4"), Champ::noteClient4, p.labelNote4, notes));
+    layout->addWidget(band(QString(), QStringLiteral("bandeauNotesFin"), notes));
+    layout->addStretch(1);
+    return scroll;
+}
+
+QPlainTextEdit *CaseHorairePage::noteEdit(const QString &name, Champ champ, const QString &placeholder, QWidget *parent)
+{
+    auto *edit = new QPlainTextEdit(parent);
+    edit->setObjectName(name);
+    edit->setPlaceholderText(placeholder);
+    edit->setToolTip(plainToolTip(placeholder));
+    edit->setTabChangesFocus(true);
+    edit->setMaximumHeight(70);
+    connect(edit, &QPlainTextEdit::textChanged, m_editor, [this, edit, champ] {
+        if (!m_refreshing)
+            m_editor->edit(champ, edit->toPlainText());
     });
-    m_editor->start();
-    refresh();
+    m_notes.insert(champ, edit);
+    return edit;
+}
+
+void CaseHorairePage::setRdvCounts(int nbRdv, int nbNoShow, int nbAnnulation)
+{
+    m_tabs->setTabText(2, Langue::rdvPrec() + QStringLiteral("\n     (") + QString::number(nbRdv) + QLatin1Char(')'));
+    m_badgeNoShow->setText(QString::number(nbNoShow));
+    m_badgeNoShow->setVisible(nbNoShow > 0);
+    m_badgeAnnulation->setText(QString::number(nbAnnulation));
+    m_badgeAnnulation->setVisible(nbAnnulation > 0);
+    placeBadges();
+}
+
+void CaseHorairePage::placeBadges()
+{
+    const QRect tab = m_tabs->tabBar()->tabRect(2);
+    for (QLabel *badge : {m_badgeNoShow, m_badgeAnnulation}) {
+        badge->adjustSize();
+        badge->resize(std::max(badge->width(), 18), 18);
+    }
+    m_badgeNoShow->move(tab.left() + 2, tab.top() + 1);
+    m_badgeAnnulation->move(tab.left() + 2, tab.bottom() - m_badgeAnnulation->height());
+    m_badgeNoShow->raise();
+    m_badgeAnnulation->raise();
 }
 
 QLineEdit *CaseHorairePage::lineEdit(const QString &name, Champ champ, const QString &placeholder, QWidget *parent)
@@ -331,13 +601,33 @@ void CaseHorairePage::refresh()
 {
     const CaseHoraireEditor &e = *m_editor;
     m_overlay->setBusy(e.isLoading());
-    m_toiletteur->setText(e.nomToiletteur());
-    QMenu *menu = m_toiletteur->menu();
-    menu->clear();
-    for (const QString &name : e.listToiletteur())
-        menu->addAction(name, m_editor, [this, name] { m_editor->onSelectToiletteuse(name); });
+    m_nomToiletteur->setText(e.nomToiletteur());
+    for (QToolButton *button : {m_toiletteur, m_toiletteurPrefMenu}) {
+        QMenu *menu = button->menu();
+        menu->clear();
+        for (const QString &name : e.listToiletteur()) {
+            if (button == m_toiletteur)
+                menu->addAction(plainActionText(name), m_editor, [this, name] { m_editor->onSelectToiletteuse(name); });
+            else
+                menu->addAction(plainActionText(name), m_editor, [this, name] { m_editor->onSelectToiletteur(name); });
+        }
+    }
     for (auto it = m_edits.cbegin(); it != m_edits.cend(); ++it)
         setShown(it.value(), e.text(it.key()));
+    m_refreshing = true;
+    for (auto it = m_notes.cbegin(); it != m_notes.cend(); ++it) {
+        if (it.value()->toPlainText() != e.text(it.key()))
+            it.value()->setPlainText(e.text(it.key()));
+    }
+    m_refreshing = false;
+    if (m_adresse && m_adresse->text() != e.text(Champ::adresse))
+        m_adresse->setText(e.text(Champ::adresse));
+    if (m_tempsExtra->text() != e.text(Champ::tempsExtra))
+        m_tempsExtra->setText(e.text(Champ::tempsExtra));
+    m_borderName->setText(e.borderColorName());
+    QColor border(e.borderColor());
+    m_borderSwatch->setStyleSheet(QStringLiteral("background: %1; border: 1px solid white;")
+                                      .arg(border.isValid() ? border.name() : QStringLiteral("#ffffff")));
     m_bandeauClient->setText(e.text(Champ::bandeauClient));
     m_bandeauAnimal->setText(e.text(Champ::bandeauAnimal));
     const bool isNew = e.isNew();
@@ -378,8 +668,9 @@ void CaseHorairePage::refresh()
         m_duree->setText(e.text(Champ::duree));
     const auto photo = [](QLabel *label, const QString &path) {
         QPixmap picture(path);
-        label->setPixmap(path.isEmpty() || picture.isNull() ? nullImage(QSize(90, 90))
-                                                            : picture.scaled(90, 90, Qt::KeepAspectRatio));
+        label->setPixmap(path.isEmpty() || picture.isNull()
+                             ? nullImage(QSize(60, 60))
+                             : picture.scaled(60, 60, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
         label->setProperty("path", path);
     };
     photo(m_photo1, e.imagePath1());
@@ -517,12 +808,140 @@ void CaseHorairePage::showDateHeureFinPickerDialog()
     auto *target = new QLineEdit(this);
     target->hide();
     QPointer<CaseHoraireEditor> editor(m_editor);
-    dateTimePickerDialog(this, m_editor->dateFin(), target, [editor, target] {
+    const QDateTime initial = m_editor->dateFin();
+    dateTimePickerDialog(this, initial, target, [editor, target, initial] {
         const QDateTime end = QDateTime::fromString(target->text().left(16), QStringLiteral("yyyy-MM-dd HH:mm"));
-        if (editor && end.isValid())
+        if (editor && end.isValid()) {
             editor->setDateFin(end);
+            // A cancelled picker gives back where it opened: nothing was chosen.
+            if (end.date() != initial.date() || end.time() != initial.time())
+                editor->setChanged(true);
+        }
         target->deleteLater();
     });
+}
+
+void CaseHorairePage::openDatePicker()
+{
+    QLineEdit *field = m_edits.value(Champ::dateDebut);
+    const QString before = field->text();
+    QPointer<CaseHoraireEditor> editor(m_editor);
+    dateTimePickerDialog(this, dateDebutFromText(before.left(16)), field, [editor, field, before] {
+        if (!editor || field->text() == before)
+            return;
+        editor->edit(Champ::dateDebut, field->text());
+        emit editor->stateChanged();
+    });
+}
+
+void CaseHorairePage::openPhoto(const QString &path)
+{
+    if (path.isEmpty()) {
+        showSimpleAlert(this, QStringLiteral("Ajout d'image"), QStringLiteral("Fonction indisponible sur Windows"),
+                        QStringLiteral("fermer"), QColor(dialogPurple));
+        return;
+    }
+    openImageOrPdf(path);
+}
+
+bool CaseHorairePage::validateForm()
+{
+    const QHash<Champ, QString> messages = m_editor->validateForSave(m_race->text());
+    for (auto it = m_errors.cbegin(); it != m_errors.cend(); ++it) {
+        const QString message = messages.value(it.key());
+        it.value()->setText(message);
+        it.value()->setVisible(!message.isEmpty());
+    }
+    if (!messages.isEmpty())
+        m_raceTyped = false;
+    refresh();
+    return messages.isEmpty();
+}
+
+void CaseHorairePage::verifyConflitAndSave()
+{
+    // One press, one appointment: a press while a save runs is dropped.
+    if (m_editor->isSaving())
+        return;
+    if (!validateForm()) {
+        textToast(this, QStringLiteral("save error"));
+        return;
+    }
+    QPointer<CaseHorairePage> self(this);
+    m_editor->checkFreeSlot([self](const FreeSlotAnswer &answer) {
+        if (self)
+            self->onFreeSlot(answer);
+    });
+}
+
+void CaseHorairePage::onFreeSlot(const FreeSlotAnswer &answer)
+{
+    QPointer<CaseHoraireEditor> editor(m_editor);
+    const QString slotGroomer = m_editor->idToiletteur();
+    const auto save = [editor](const QString &groomer) {
+        return [editor, groomer] {
+            if (editor)
+                editor->saveFiche(groomer);
+        };
+    };
+    const auto cancel = [editor] {
+        if (editor)
+            editor->cancelSave();
+    };
+    const QString title = QStringLiteral("Conflit d'horaire");
+    switch (answer.kind) {
+    case FreeSlotAnswer::Keep:
+        m_editor->saveFiche(slotGroomer);
+        break;
+    case FreeSlotAnswer::NoneFree:
+        showConfirmDialog(this, title, QStringLiteral("Aucune autre option possible"), QStringLiteral("annuler"),
+                          QStringLiteral("Procéder quand même"), save(slotGroomer), cancel);
+        break;
+    case FreeSlotAnswer::Propose:
+        showDoubleActionDialog(
+            this, title, QStringLiteral("Voulez-vous déplacer le RDV dans l'horaire de ") + answer.nomToiletteur,
+            QStringLiteral("annuler"), QStringLiteral("Conserver"), save(slotGroomer),
+            QStringLiteral("Déplacer dans ") + answer.nomToiletteur, save(answer.idToiletteur), cancel);
+        break;
+    }
+}
+
+void CaseHorairePage::onSaved(const QString &reply, const QString &idAttente)
+{
+    if (idAttente == QLatin1String("0")) {
+        close(CaseHoraireEditor::resultText(reply, false));
+        return;
+    }
+    QPointer<CaseHorairePage> self(this);
+    showDoubleActionDialog(
+        this,
+        m_editor->moveNotice() + QStringLiteral("Ce client figure sur la liste d'attente.\n\nVoulez-vous le retirer de "
+                                                "la liste?"),
+        QString(), QString(), QStringLiteral("Non"),
+        [self, reply] {
+            if (self)
+                self->close(CaseHoraireEditor::resultText(reply, false));
+        },
+        QStringLiteral("Oui"),
+        [self, reply, idAttente] {
+            if (!self)
+                return;
+            self->m_editor->deleteAttente(idAttente, [self, reply](const QString &toast) {
+                if (!self)
+                    return;
+                // The toast outlives the page: it goes on the window.
+                textToast(self->window(), toast);
+                self->close(CaseHoraireEditor::resultText(reply, true));
+            });
+        });
+}
+
+void CaseHorairePage::close(const QString &result)
+{
+    if (Navigator *navigator = Navigator::of(this)) {
+        if (navigator->currentPage() == this)
+            navigator->pop(result);
+    }
 }
 
 void CaseHorairePage::onLeavePage()
@@ -531,15 +950,48 @@ void CaseHorairePage::onLeavePage()
         popCancel(this);
         return;
     }
-    askSaveBeforeLeaving(this, [this] { emit saveRequested(); });
+    QPointer<CaseHorairePage> self(this);
+    askSaveBeforeLeaving(this, [self] {
+        if (self)
+            self->verifyConflitAndSave();
+    });
 }
 
 bool CaseHorairePage::eventFilter(QObject *watched, QEvent *event)
 {
+    // Events may come while the page is still being built.
+    if (!m_tabs || !m_duree || !m_tempsExtra)
+        return QWidget::eventFilter(watched, event);
+    if (watched == m_tabs->tabBar()) {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)
+            placeBadges();
+        return QWidget::eventFilter(watched, event);
+    }
+    if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        if (watched == m_photo1 || watched == m_photo2) {
+            openPhoto(watched->property("path").toString());
+            return true;
+        }
+        if (watched == m_edits.value(Champ::dateDebut)) {
+            openDatePicker();
+            return true;
+        }
+    }
     const bool out = event->type() == QEvent::FocusOut;
     const bool in = event->type() == QEvent::FocusIn;
     if (!out && !in)
         return QWidget::eventFilter(watched, event);
+    const bool tempsExtra = watched == m_tempsExtra->minutesModeField() || watched == m_tempsExtra->hoursField() ||
+                            watched == m_tempsExtra->minutesField();
+    const bool duree = watched == m_duree->minutesModeField() || watched == m_duree->hoursField() ||
+                       watched == m_duree->minutesField();
+    if (in) {
+        // A tap on an amount selects it whole, to be typed over.
+        for (Champ c : {Champ::prixFinal, Champ::tarifExtra, Champ::tip}) {
+            if (QLineEdit *edit = m_edits.value(c); edit && watched == edit)
+                QTimer::singleShot(0, edit, [edit] { selectAllText(edit); });
+        }
+    }
     if (watched == m_edits.value(Champ::tip)) {
         m_editor->onTipFocusChanged();
     } else if (out) {
@@ -547,10 +999,9 @@ bool CaseHorairePage::eventFilter(QObject *watched, QEvent *event)
             m_editor->onPrixFocusLost();
         else if (watched == m_edits.value(Champ::tarifExtra))
             m_editor->onTarifExtraFocusLost();
-        else if (watched == m_edits.value(Champ::tempsExtra))
+        else if (tempsExtra)
             m_editor->onTempsExtraFocusLost();
-        else if (watched == m_duree->minutesModeField() || watched == m_duree->hoursField() ||
-                 watched == m_duree->minutesField())
+        else if (duree)
             m_editor->onDureeFocusLost();
     }
     return QWidget::eventFilter(watched, event);

@@ -9,19 +9,25 @@ struct CaseHorairePageArgs;
 class DureeField;
 class DureeMode;
 class LoadingOverlay;
+class AdresseAutocomplete;
 class QComboBox;
 class QFrame;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
+class QTabWidget;
+class QVBoxLayout;
 class QPushButton;
 class QToolButton;
 class Session;
 class TypeAheadField;
 
-// The appointment editor's page: the client, animal, breed, service, price,
-// duration and extras of one appointment over the editor's state. It closes
-// with "cancel" when left unchanged; the save comes with the full form.
+// The appointment editor's page over the editor's state: the app bar, the
+// "Infos" form (client, animal, breed, service, price, extras, start,
+// duration, payment, tip, border and photos), the "Notes" tab and the tab of
+// the client's appointments. It closes with "cancel" when left unchanged, or
+// with "saved~" and the save reply once saved.
 class CaseHorairePage : public QWidget
 {
     Q_OBJECT
@@ -33,16 +39,33 @@ public:
 
     // The app bar's back arrow.
     void onLeavePage();
-
-signals:
-    // "ENREGISTRER" in the leave question; the save plugs on here.
-    void saveRequested();
+    // The app bar's save buttons and "ENREGISTRER" in the leave question:
+    // the form's checks, the free-slot check, then the save.
+    void verifyConflitAndSave();
+    // The third tab's counts: its label and its two badges.
+    void setRdvCounts(int nbRdv, int nbNoShow, int nbAnnulation);
+    // The body of the appointments tab, for the list that fills it.
+    QWidget *appointmentsTab() const { return m_appointmentsTab; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QLineEdit *lineEdit(const QString &name, Champ champ, const QString &placeholder, QWidget *parent = nullptr);
+    QPlainTextEdit *noteEdit(const QString &name, Champ champ, const QString &placeholder, QWidget *parent);
+    // field with its check's message under it.
+    QWidget *checked(QWidget *field, Champ champ, const QString &name);
+    QWidget *band(const QString &text, const QString &name, QWidget *parent);
+    QWidget *buildAppBar();
+    QWidget *buildInfos();
+    QWidget *buildNotes();
+    bool validateForm();
+    void onFreeSlot(const FreeSlotAnswer &answer);
+    void onSaved(const QString &reply, const QString &idAttente);
+    void close(const QString &result);
+    void openDatePicker();
+    void openPhoto(const QString &path);
+    void placeBadges();
     TypeAheadField *clientTypeAhead(const QString &name, Champ champ, const QString &placeholder, bool phone);
     void buildRaceField();
     void refresh();
@@ -53,6 +76,23 @@ private:
     void setShown(QLineEdit *edit, const QString &text);
 
     CaseHoraireEditor *m_editor;
+    EditorSeams m_seams;
+    // The settings as the opener gave them, for the labels the form is built with.
+    ParamAppInfo m_params;
+    bool m_showMore = false;
+    bool m_refreshing = false;
+    QTabWidget *m_tabs = nullptr;
+    QWidget *m_appointmentsTab = nullptr;
+    QLabel *m_badgeNoShow = nullptr;
+    QLabel *m_badgeAnnulation = nullptr;
+    QLabel *m_nomToiletteur = nullptr;
+    QLabel *m_borderName = nullptr;
+    QLabel *m_borderSwatch = nullptr;
+    QToolButton *m_toiletteurPrefMenu = nullptr;
+    AdresseAutocomplete *m_adresse = nullptr;
+    DureeField *m_tempsExtra = nullptr;
+    QHash<Champ, QPlainTextEdit *> m_notes;
+    QHash<Champ, QLabel *> m_errors;
     DureeMode *m_dureeMode;
     LoadingOverlay *m_overlay = nullptr;
     QWidget *m_form;
@@ -69,7 +109,7 @@ private:
     TypeAheadField *m_race;
     QComboBox *m_soinsMenu;
     QLabel *m_descSoins;
-    DureeField *m_duree;
+    DureeField *m_duree = nullptr;
     QLabel *m_photo1;
     QLabel *m_photo2;
     QWidget *m_chips;

@@ -5,5 +5,6 @@
 
 void installEditorPages(PageRegistry &pages, const AppContext &app)
 {
-    installEditorPages(pages, EditorSeams{app.webService, app.settings.storageBaseUrl, app.settings.storageBucket});
+    installEditorPages(pages, EditorSeams{app.webService, app.settings.storageBaseUrl, app.settings.storageBucket,
+                                          app.settings.mapsBaseUrl, app.settings.mapsKey});
 }

@@ -42,6 +42,7 @@ MainCalendar::MainCalendar(const AppContext &app, const QString &key, QWidget *p
     mainController->setDisplayDate(selectedDate);
     selectedAnimalClientInfo = AnimalClientInfo();
 
+    makeInteractions();
     buildFrame();
     getData_validateLicenseKey();
 
@@ -182,9 +183,10 @@ void MainCalendar::getData_fillListToiletteurPension()
 void MainCalendar::getStatut()
 {
     post(QStringLiteral("getStatut.php"), m_session.form(), [this](const ServiceReply &reply) {
-        const auto statuts = lenientLoad<StatutInfo>(reply);
+        const auto statuts = strictLoad<StatutInfo>(reply);
         if (!statuts) {
             qWarning().noquote() << QStringLiteral("Statuts: %1").arg(statuts.errorText());
+            textToast(this, QStringLiteral("Statuts: %1").arg(statuts.errorText()));
             return;
         }
         listStatut = *statuts;

@@ -30,6 +30,7 @@
 #include <memory>
 #include <optional>
 
+class CalendarLoadWorker;
 class Form;
 class LoadingOverlay;
 class QLabel;
@@ -37,6 +38,9 @@ class QLineEdit;
 class QStackedWidget;
 class ServiceReply;
 class SlideInBar;
+struct CalendarEntries;
+struct CalendarLoadResult;
+struct EntryBuilderSettings;
 
 // The main screen: the program's home from the login until the log-out. It
 // holds everything the calendar, the boarding timeline, the side menu, the
@@ -61,6 +65,8 @@ public:
     ~MainCalendar() override;
 
     const AppContext &app() const { return m_app; }
+    // The taps, menus, clipboard and openers; null when none is installed.
+    CalendarInteractions *interactions() const { return m_interactions.get(); }
 
     // The account key, account type, own groomer, groomer lists and settings
     // this screen loaded; handed to the pages it opens.
@@ -254,6 +260,7 @@ public:
                              const QDateTime &start, const ParamAppInfo &params, const QString &idAttente,
                              const QString &idClient, const QString &nomAnimal, const QString &codeSoins);
     void openHorairePage(const QDateTime &date, const ParamAppInfo &params);
+    void openCaseNaPage(const QString &idCaseHoraire, const QString &idToiletteur, const QDateTime &start);
     void envoyerRecu(const CaseHoraire &record);
 
     void onSelectAttenteToiletteurFilter(const QString &name);
@@ -331,6 +338,11 @@ private:
 
     AppContext m_app;
     Session m_session;
+    // --- Calendar interactions (maincalendar_interactions.cpp) ---
+    class Screen;
+    std::unique_ptr<CalendarScreen> m_screenPort;
+    std::unique_ptr<CalendarInteractions> m_interactions;
+    void makeInteractions();
     MainTab m_tab = MainTab::Calendar;
     SubPage m_subPage = SubPage::None;
     // --- Calendar loads and views ---
@@ -340,6 +352,17 @@ private:
     quint64 m_calendarLoadSerial = 0;
     void runCalendarPhase(quint64 serial, int phase, const QDateTime &start, const QDateTime &end,
                           const QString &historyStart, const QString &groomerId);
+    // Replies are decoded and their entries built off the UI thread, by the
+    // worker made with the first load.
+    CalendarLoadWorker *m_calendarLoads = nullptr;
+    // done gets the built entries of reply (then extra) on the UI thread,
+    // unless a newer load was started meanwhile.
+    void buildCalendarLoad(quint64 serial, const ServiceReply &reply, QList<CaseHoraire> extra,
+                           std::function<void(CalendarLoadResult)> done);
+    EntryBuilderSettings entryBuilderSettings() const;
+    // Swaps built entries in (replace: instead of those shown), ends the busy
+    // state and shows the one toast counting the slots left out.
+    void showCalendarEntries(CalendarEntries built, bool replace, int skipped);
     // --- Frame, boarding timeline, side menu, display options, legend, app bars ---
     class AppBar;           // maincalendar_appbars.cpp
     class SideMenu;         // maincalendar_sidemenu.cpp

@@ -3,7 +3,7 @@
 // an existing appointment, the breed field, the extras dialog and the back
 // arrow.
 
-#include "editorfixture.h"
+#include "pagefixture.h"
 
 #include "editors/casehorairepage.h"
 #include "editors/editorpages.h"
@@ -24,64 +24,6 @@
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
-
-namespace
-{
-
-struct PageFixture : EditorFixture {
-    Session session{service.store().accountKey()};
-    Navigator navigator;
-    PageRegistry pages;
-    std::optional<std::optional<QString>> closed;
-
-    PageFixture()
-    {
-        installEditorPages(pages, EditorSeams{web.get(), service.baseUrl(), u"demo-bucket"_s});
-        navigator.push(new QWidget);
-        navigator.resize(900, 1200);
-        navigator.show();
-    }
-
-    ~PageFixture()
-    {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (qobject_cast<QDialog *>(w))
-                w->deleteLater();
-        }
-    }
-
-    CaseHorairePage *open(const QString &idCaseHoraire = u"0"_s, const QString &idClient = QString(),
-                          const QString &nomAnimal = QString(), const QString &codeSoins = QString())
-    {
-        const CaseHoraireStart s = start(idCaseHoraire);
-        const CaseHorairePageArgs args{idCaseHoraire,  {},       s.listToiletteur, s.listIdToiletteur,
-                                       s.idToiletteur, u"11"_s,  s.dateDebut,      s.params,
-                                       u"0"_s,         idClient, nomAnimal,        codeSoins};
-        QWidget *page = pages.make(session, args);
-        navigator.push(page, [this](std::optional<QString> result) { closed = result; });
-        return qobject_cast<CaseHorairePage *>(page);
-    }
-
-    template <class W> static W *child(QWidget *page, const QString &name) { return page->findChild<W *>(name); }
-
-    static QDialog *dialog(const QString &name)
-    {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            auto *d = qobject_cast<QDialog *>(w);
-            if (d && d->isVisible() && d->objectName() == name)
-                return d;
-        }
-        return nullptr;
-    }
-};
-
-QString shown(QWidget *page, const QString &name)
-{
-    auto *edit = page->findChild<QLineEdit *>(name);
-    return edit ? edit->text() : u"<none>"_s;
-}
-
-} // namespace
 
 class TestCaseHorairePage : public QObject
 {

@@ -1,5 +1,7 @@
 #include "support/mainscreenfixture.h"
 
+#include "interactions/interactionsinstall.h"
+
 #include "foundation/io/files.h"
 #include "foundation/service/form.h"
 #include "foundation/ui/dialogs.h"
@@ -94,6 +96,7 @@ MainScreenFixture::MainScreenFixture(FixtureData data, const QString &typeCompte
                 done(outcome);
         });
     };
+    installInteractions(app);
     host.resize(700, 900);
     navigator.resize(1200, 800);
     navigator.show();

@@ -10,10 +10,12 @@
 #include <QNetworkRequest>
 #include <QTimer>
 
-namespace {
+namespace
+{
 
 // The service must not see cookies from one request on the next.
-class NoCookieJar : public QNetworkCookieJar {
+class NoCookieJar : public QNetworkCookieJar
+{
 public:
     using QNetworkCookieJar::QNetworkCookieJar;
     bool setCookiesFromUrl(const QList<QNetworkCookie> &, const QUrl &) override { return false; }
@@ -133,35 +135,50 @@ void WebService::post(const QString &script, const Form &form, QObject *context,
         timer->start(*timeoutMs);
     }
 
+    // The body is taken as it arrives: read at the end in one piece, a reply
+    // of megabytes would hold the UI thread for a long while.
+    auto received = std::make_shared<QByteArray>();
+    connect(reply, &QNetworkReply::readyRead, this, [reply, received] {
+        if (received->isEmpty()) {
+            const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+            if (length > 0)
+                received->reserve(qsizetype(std::min<qint64>(length, qint64(1) << 30)));
+        }
+        received->append(reply->readAll());
+    });
+
     QPointer<QObject> guard(context);
     const bool hasContext = context != nullptr;
-    connect(reply, &QNetworkReply::finished, this, [this, reply, script, guard, hasContext, timedOut, timeoutMs,
-                                                    done = std::move(done)] {
-        reply->deleteLater();
-        ServiceReply result;
-        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (*timedOut) {
-            result.failure = ServiceError::make(ServiceError::Kind::Timeout,
-                                                QStringLiteral("Aucune réponse après %1 secondes").arg(*timeoutMs / 1000));
-        } else if (reply->error() == QNetworkReply::ContentReSendError) {
-            // Sent once and cut off before the reply: it may or may not have
-            // been carried out, so the user checks before trying again.
-            result.failure = ServiceError::make(ServiceError::Kind::Socket,
-                                                QStringLiteral("La connexion a été coupée avant la réponse du service;"
-                                                               " la demande n'a pas été renvoyée."));
-        } else if (!status.isValid()) {
-            result.failure = ServiceError::make(failureKind(reply->error()), reply->errorString());
-        } else {
-            result.status = status.toInt();
-            result.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
-            if (result.contentType.isEmpty())
-                result.contentType = reply->rawHeader("Content-Type");
-            result.body = reply->readAll();
-        }
-        emit replied(script, result.status);
-        if (hasContext && !guard)
-            return;
-        if (done)
-            done(result);
-    });
+    connect(reply, &QNetworkReply::finished, this,
+            [this, reply, script, guard, hasContext, timedOut, timeoutMs, received, done = std::move(done)] {
+                reply->deleteLater();
+                ServiceReply result;
+                const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+                if (*timedOut) {
+                    result.failure =
+                        ServiceError::make(ServiceError::Kind::Timeout,
+                                           QStringLiteral("Aucune réponse après %1 secondes").arg(*timeoutMs / 1000));
+                } else if (reply->error() == QNetworkReply::ContentReSendError) {
+                    // Sent once and cut off before the reply: it may or may not have
+                    // been carried out, so the user checks before trying again.
+                    result.failure =
+                        ServiceError::make(ServiceError::Kind::Socket,
+                                           QStringLiteral("La connexion a été coupée avant la réponse du service;"
+                                                          " la demande n'a pas été renvoyée."));
+                } else if (!status.isValid()) {
+                    result.failure = ServiceError::make(failureKind(reply->error()), reply->errorString());
+                } else {
+                    result.status = status.toInt();
+                    result.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+                    if (result.contentType.isEmpty())
+                        result.contentType = reply->rawHeader("Content-Type");
+                    received->append(reply->readAll());
+                    result.body = std::move(*received);
+                }
+                emit replied(script, result.status);
+                if (hasContext && !guard)
+                    return;
+                if (done)
+                    done(result);
+            });
 }

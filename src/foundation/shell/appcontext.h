@@ -3,6 +3,7 @@
 #include "foundation/settings/installationsettings.h"
 #include "foundation/io/mailsenders.h"
 #include "foundation/records/casehoraire.h"
+#include "foundation/shell/calendarinteractions.h"
 #include "foundation/shell/pageregistry.h"
 #include "platform/system/screenclock.h"
 
@@ -52,4 +53,8 @@ struct AppContext {
     // or mail it; calls shown once its choice is on screen. Not a page: it
     // opens dialogs over context.
     std::function<void(QWidget *context, const CaseHoraire &record, std::function<void()> shown)> envoyerRecu;
+
+    // The calendar's taps, menus, clipboard and page openers over a screen;
+    // installed by installInteractions.
+    InteractionsFactory makeInteractions;
 };

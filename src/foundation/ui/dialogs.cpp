@@ -107,12 +107,13 @@ void showSimpleAlert(QWidget *context, const QString &title, const QString &mess
 }
 
 void showConfirmDialog(QWidget *context, const QString &title, const QString &message, const QString &cancelText,
-                       const QString &confirmText, std::function<void()> onConfirm)
+                       const QString &confirmText, std::function<void()> onConfirm, std::function<void()> onCancel)
 {
     QPointer<QWidget> guard(context);
-    afterPause(context, [guard, title, message, cancelText, confirmText, onConfirm = std::move(onConfirm)] {
+    afterPause(context, [guard, title, message, cancelText, confirmText, onConfirm = std::move(onConfirm),
+                         onCancel = std::move(onCancel)] {
         MessageParts parts = messageDialog(guard, QStringLiteral("confirmDialog"), title, message);
-        addButton(parts, cancelText, QColor(dialogPurple), {});
+        addButton(parts, cancelText, QColor(dialogPurple), onCancel);
         addButton(parts, confirmText, QColor(dialogPurple), onConfirm);
         parts.dialog->open();
     });
@@ -120,13 +121,13 @@ void showConfirmDialog(QWidget *context, const QString &title, const QString &me
 
 void showDoubleActionDialog(QWidget *context, const QString &title, const QString &message, const QString &cancelText,
                             const QString &firstText, std::function<void()> firstAction, const QString &secondText,
-                            std::function<void()> secondAction)
+                            std::function<void()> secondAction, std::function<void()> onCancel)
 {
     QPointer<QWidget> guard(context);
     afterPause(context, [=] {
         MessageParts parts = messageDialog(guard, QStringLiteral("doubleActionDialog"), title, message);
         if (!cancelText.isEmpty())
-            addButton(parts, cancelText, QColor(dialogPurple), {});
+            addButton(parts, cancelText, QColor(dialogPurple), onCancel);
         addButton(parts, firstText, QColor(dialogPurple), firstAction);
         addButton(parts, secondText, QColor(dialogPurple), secondAction);
         parts.dialog->open();

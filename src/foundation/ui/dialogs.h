@@ -21,14 +21,17 @@ inline constexpr QRgb dialogRed = 0xFFF44336;
 void showSimpleAlert(QWidget *context, const QString &title, const QString &message, const QString &buttonText,
                      const QColor &buttonColor);
 
-// Cancel (closes), then confirm (closes, then runs onConfirm).
+// Cancel (closes, then runs onCancel when given), then confirm (closes, then
+// runs onConfirm).
 void showConfirmDialog(QWidget *context, const QString &title, const QString &message, const QString &cancelText,
-                       const QString &confirmText, std::function<void()> onConfirm);
+                       const QString &confirmText, std::function<void()> onConfirm,
+                       std::function<void()> onCancel = {});
 
-// Cancel (left out when its text is ""), first action, second action.
+// Cancel (left out when its text is ""; runs onCancel when given), first
+// action, second action.
 void showDoubleActionDialog(QWidget *context, const QString &title, const QString &message, const QString &cancelText,
                             const QString &firstText, std::function<void()> firstAction, const QString &secondText,
-                            std::function<void()> secondAction);
+                            std::function<void()> secondAction, std::function<void()> onCancel = {});
 
 // The administrator password prompt. "ouvrir" checks the typed text against
 // expected (exactly) and only then closes and runs onSuccess; a wrong text

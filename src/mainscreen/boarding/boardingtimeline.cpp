@@ -7,7 +7,8 @@
 #include <memory>
 #include <optional>
 
-namespace {
+namespace
+{
 
 ServiceError unreadable(const QString &what, const QString &text)
 {
@@ -41,11 +42,24 @@ Result<QTime> readTimeOfDay(const QString &text, const char *what)
     return time;
 }
 
-class Maker {
+class Maker
+{
 public:
     explicit Maker(const BoardingSettings &settings) : s(settings) {}
 
     std::optional<ServiceError> add(const CaseHoraire &slot);
+    // A stay that cannot be read is left out whole, its pieces drawn so far
+    // taken back, and counted.
+    void addOrSkip(const CaseHoraire &slot)
+    {
+        const qsizetype entries = out.entries.size();
+        const qsizetype cancelled = out.cancelled.size();
+        if (!add(slot))
+            return;
+        out.entries.resize(entries);
+        out.cancelled.resize(cancelled);
+        ++out.skipped;
+    }
     BoardingEntries take() { return std::move(out); }
 
 private:
@@ -158,10 +172,8 @@ std::optional<ServiceError> Maker::add(const CaseHoraire &record)
 Result<BoardingEntries> makeBoardingEntries(const QList<CaseHoraire> &records, const BoardingSettings &settings)
 {
     Maker maker(settings);
-    for (const CaseHoraire &slot : records) {
-        if (auto failed = maker.add(slot))
-            return *failed;
-    }
+    for (const CaseHoraire &slot : records)
+        maker.addOrSkip(slot);
     return maker.take();
 }
 

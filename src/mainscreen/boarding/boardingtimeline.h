@@ -26,11 +26,12 @@ struct BoardingSettings {
 struct BoardingEntries {
     QList<CalendarCaseHoraire> entries; // each on the row of its slot's groomer
     QList<CaseHoraire> cancelled;       // cancelled stays, drawn nowhere
+    int skipped = 0;                    // stays left out as unreadable
 };
 
-// The entries of the slots, in reply order. Fails on the first slot whose
-// date, hours, colour or text cannot be read, or on opening hours that cannot
-// be read when a stay over nights needs them.
+// The entries of the slots, in reply order. A slot whose date, hours, colour
+// or text cannot be read, or a stay over nights when the opening hours cannot
+// be read, is left out and counted; the others are drawn.
 Result<BoardingEntries> makeBoardingEntries(const QList<CaseHoraire> &records, const BoardingSettings &settings);
 
 // The colour of row i: opaque, each component a step of its own modulo 255.

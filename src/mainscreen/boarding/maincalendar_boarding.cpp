@@ -229,7 +229,7 @@ void MainCalendar::getData_fillCaseHorairePension(const QDateTime &first, const 
             redraw();
         };
         // Any status but 200 is a failed load, never a timeline without stays.
-        const auto records = strictLoad<CaseHoraire>(reply);
+        const auto records = strictLoadSkippingRows<CaseHoraire>(reply);
         if (!records)
             return failed(records.errorText());
 
@@ -238,7 +238,7 @@ void MainCalendar::getData_fillCaseHorairePension(const QDateTime &first, const 
         settings.endHour = endHour;
         settings.hreOuverture = m_session.params().hreOuverture;
         settings.hreFermeture = m_session.params().hreFermeture;
-        const auto made = makeBoardingEntries(*records, settings);
+        const auto made = makeBoardingEntries(records->rows, settings);
         if (!made)
             return failed(made.errorText());
 
@@ -253,5 +253,12 @@ void MainCalendar::getData_fillCaseHorairePension(const QDateTime &first, const 
         isLoading = false;
         isRefreshing = false;
         redraw();
+        // One toast for the load, as the calendar gives.
+        const int skipped = records->skipped + made->skipped;
+        if (skipped > 0)
+            textToast(this,
+                      skipped == 1
+                          ? QStringLiteral("1 case horaire illisible a été laissée de côté.")
+                          : QStringLiteral("%1 cases horaires illisibles ont été laissées de côté.").arg(skipped));
     });
 }

@@ -494,9 +494,20 @@ void publishCalendarEntries(CalendarEntries built, bool replace, EntryList *sing
         *columns = std::move(built.columns);
         return;
     }
-    single->append(built.single);
+    // The lists shown are shared with the calendars: a new list of both
+    // spares copying the larger, built one on the UI thread.
+    auto join = [](EntryList *shown, EntryList &&added) {
+        if (added.isEmpty())
+            return;
+        EntryList joined;
+        joined.reserve(shown->size() + added.size());
+        joined.append(*shown);
+        joined.append(std::move(added));
+        *shown = std::move(joined);
+    };
+    join(single, std::move(built.single));
     if (columns->size() < built.columns.size())
         columns->resize(built.columns.size());
     for (qsizetype i = 0; i < built.columns.size(); ++i)
-        (*columns)[i].append(built.columns[i]);
+        join(&(*columns)[i], std::move(built.columns[i]));
 }

@@ -1,13 +1,14 @@
 // Choosing a groomer and loading the calendar: the reload of the visible
 // range, the three-phase load and the calendars' changes of visible dates.
 // Every load takes a number; a reply that arrives after a newer load was
-// started is dropped, so the calendar always shows the newest request.
+// started is dropped, and so are entries built off the UI thread meanwhile,
+// so the calendar always shows the newest request.
 
 #include "mainscreen/maincalendar.h"
 #include "foundation/settings/mainpreferences.h"
 
 #include "foundation/service/form.h"
-#include "foundation/service/replycheck.h"
+#include "mainscreen/calendar/calendarloadworker.h"
 #include "foundation/ui/toast.h"
 #include "foundation/text/utils_time.h"
 #include "foundation/service/webservice.h"
@@ -17,7 +18,6 @@ namespace
 
 const QString kTous = QStringLiteral("Tous");
 const QString kAllGroomers = QStringLiteral("1001");
-constexpr qint64 kDay = 24 * 3600;
 
 QString calendarScript(bool calendarTab)
 {
@@ -52,15 +52,26 @@ QDateTime midnightOf(const QDateTime &dt)
     return QDateTime(dt.date(), QTime(0, 0));
 }
 
-// Fixed spans of 24 hours, as the ranges are counted.
-QDateTime sundayOnOrBefore(const QDateTime &dt)
+// Ranges count calendar days: a day across a daylight-saving change is 23
+// or 25 hours long, so steps of 24 hours would drift off midnight.
+QDateTime dayStart(const QDate &day)
 {
-    return dt.addSecs(-kDay * (dt.date().dayOfWeek() % 7));
+    return QDateTime(day, QTime(0, 0));
 }
 
-QDateTime saturdayOnOrAfter(const QDateTime &dt)
+QDateTime dayEnd(const QDate &day)
 {
-    return dt.addSecs(kDay * (6 - dt.date().dayOfWeek() % 7));
+    return QDateTime(day, QTime(23, 59, 59));
+}
+
+QDate sundayOnOrBefore(const QDate &day)
+{
+    return day.addDays(-(day.dayOfWeek() % 7));
+}
+
+QDate saturdayOnOrAfter(const QDate &day)
+{
+    return day.addDays(6 - day.dayOfWeek() % 7);
 }
 
 } // namespace
@@ -85,6 +96,14 @@ void MainCalendar::onSelectToiletteuse(const QString &name)
         nomToiletteur = m_session.listToiletteur().first();
     }
     idToiletteur = m_session.listIdToiletteur().at(position);
+    if (idToiletteur == kAllGroomers) {
+        // The columns put aside while one groomer was shown come back on
+        // the days the main calendar moved to, before they show.
+        for (ScheduleController *other : std::as_const(listControllerToiletteur)) {
+            if (other != mainController && other->displayDate() != mainController->displayDate())
+                other->setDisplayDate(mainController->displayDate());
+        }
+    }
     redraw();
     reloadCalendar();
 }
@@ -113,26 +132,26 @@ void MainCalendar::getData_fillCaseHoraire_quickLoad(const QDateTime &first, con
     post(script, calendarForm(m_session, calendarTab, groomerId, from, to), [this, serial](const ServiceReply &reply) {
         if (serial != m_calendarLoadSerial)
             return; // a newer load is on its way
-        const auto records = strictLoadSkippingRows<CaseHoraire>(reply);
-        if (!records) {
-            showFailedLoad(*this, records.errorText());
-        } else {
-            isOffline = false;
+        QList<CaseHoraire> dispos;
+        for (const CaseHoraire &dispo : std::as_const(listDispo)) {
+            if (idToiletteur == kAllGroomers || dispo.idToiletteur == idToiletteur)
+                dispos.append(dispo);
+        }
+        buildCalendarLoad(serial, reply, std::move(dispos), [this](CalendarLoadResult loaded) {
+            if (loaded.replyFailure) {
+                showFailedLoad(*this, loaded.replyFailure->text);
+            } else if (loaded.buildFailure) {
+                isOffline = false;
+                showFailedLoad(*this, loaded.buildFailure->text);
+            } else {
+                isOffline = false;
+                const int skipped = loaded.unreadable + loaded.entries.skipped;
+                showCalendarEntries(std::move(loaded.entries), true, skipped);
+            }
             isLoading = false;
             isRefreshing = false;
             redraw();
-            QList<CaseHoraire> shown = records->rows;
-            for (const CaseHoraire &dispo : std::as_const(listDispo)) {
-                if (idToiletteur == kAllGroomers || dispo.idToiletteur == idToiletteur)
-                    shown.append(dispo);
-            }
-            const Result<bool> built = fillCalendarFromListCaseHoraire(shown, true, records->skipped);
-            if (!built)
-                showFailedLoad(*this, built.errorText());
-        }
-        isLoading = false;
-        isRefreshing = false;
-        redraw();
+        });
     });
 }
 
@@ -146,34 +165,29 @@ void MainCalendar::getData_fillCaseHoraire(const QString &historyStart, const QS
 
     QDateTime start = now;
     QDateTime end = now;
-    bool dayBased = true;
+    const QDate day = base.date();
     switch (mainController->view()) {
     case ScheduleViewKind::Week:
     case ScheduleViewKind::WorkWeek:
         if (all) {
-            start = sundayOnOrBefore(base);
-            end = saturdayOnOrAfter(base).addSecs(kDay - 1);
+            start = dayStart(sundayOnOrBefore(day));
+            end = dayEnd(saturdayOnOrAfter(day));
         } else {
-            start = sundayOnOrBefore(base.addSecs(-7 * kDay));
-            end = saturdayOnOrAfter(base).addSecs(7 * kDay + kDay - 1);
+            start = dayStart(sundayOnOrBefore(day.addDays(-7)));
+            end = dayEnd(saturdayOnOrAfter(day).addDays(7));
         }
         break;
     case ScheduleViewKind::Day:
-        start = base.addSecs(-(all ? 1 : 3) * kDay);
-        end = base.addSecs((all ? 1 : 3) * kDay);
+        start = dayStart(day.addDays(all ? -1 : -3));
+        end = dayStart(day.addDays(all ? 1 : 3));
         break;
     case ScheduleViewKind::Month:
-        start = base.addSecs(-31 * kDay);
-        end = base.addSecs(31 * kDay);
-        dayBased = false;
+        start = dayStart(day.addDays(-31));
+        end = dayStart(day.addDays(31));
         break;
     case ScheduleViewKind::Timeline:
-        dayBased = false;
         break;
     }
-    // A daylight-saving change crossed on the way back.
-    if (dayBased && start.time().hour() == 23)
-        start = start.addSecs(3600);
 
     runCalendarPhase(++m_calendarLoadSerial, 1, start, end, historyStart, groomerId);
 }
@@ -199,11 +213,11 @@ void MainCalendar::runCalendarPhase(quint64 serial, int phase, const QDateTime &
         from = getDatePart(start);
         to = getDatePart(end);
     } else if (phase == 2) {
-        from = getDatePart(end.addSecs(kDay));
-        to = getDatePart(end.addSecs(366 * kDay));
+        from = getDatePart(dayStart(end.date().addDays(1)));
+        to = getDatePart(dayStart(end.date().addDays(366)));
     } else {
         from = historyStart;
-        to = getDatePart(start.addSecs(-kDay));
+        to = getDatePart(dayStart(start.date().addDays(-1)));
     }
     isRefreshing = true;
     redraw();
@@ -213,20 +227,21 @@ void MainCalendar::runCalendarPhase(quint64 serial, int phase, const QDateTime &
          [this, serial, phase, start, end, historyStart, groomerId](const ServiceReply &reply) {
              if (serial != m_calendarLoadSerial)
                  return;
-             const auto records = strictLoadSkippingRows<CaseHoraire>(reply);
-             if (!records) {
-                 showFailedLoad(*this, records.errorText());
-             } else {
-                 isOffline = false;
-                 isLoading = false;
-                 redraw();
-                 // The later phases add to what the first one shows.
-                 const Result<bool> built =
-                     fillCalendarFromListCaseHoraire(records->rows, phase == 1, records->skipped);
-                 if (!built)
-                     showFailedLoad(*this, built.errorText());
-             }
-             runCalendarPhase(serial, phase + 1, start, end, historyStart, groomerId);
+             buildCalendarLoad(serial, reply, {},
+                               [this, serial, phase, start, end, historyStart, groomerId](CalendarLoadResult loaded) {
+                                   if (loaded.replyFailure) {
+                                       showFailedLoad(*this, loaded.replyFailure->text);
+                                   } else if (loaded.buildFailure) {
+                                       isOffline = false;
+                                       showFailedLoad(*this, loaded.buildFailure->text);
+                                   } else {
+                                       isOffline = false;
+                                       // The later phases add to what the first one shows.
+                                       const int skipped = loaded.unreadable + loaded.entries.skipped;
+                                       showCalendarEntries(std::move(loaded.entries), phase == 1, skipped);
+                                   }
+                                   runCalendarPhase(serial, phase + 1, start, end, historyStart, groomerId);
+                               });
          });
 }
 

@@ -358,13 +358,3 @@ QWidget *MainCalendar::getCalendarToiletteur(int i)
     calendarAreaWidget();
     return m_calendarViews->column(i);
 }
-
-void MainCalendar::onTapCalendar(const CalendarTapDetails &details, const QString &idToiletteur)
-{
-    emit calendarTapped(details, idToiletteur);
-}
-
-void MainCalendar::onLongPressCalendar(const CalendarTapDetails &details, const QString &idToiletteur)
-{
-    emit calendarLongPressed(details, idToiletteur);
-}

@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMetaMethod>
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -438,6 +439,9 @@ void MainCalendar::jumpToDate(const QDate &date)
 {
     selectedDate = QDateTime(date, QTime(0, 0));
     mainController->setDisplayDate(selectedDate);
+    // The day picked is the one selected: the month view lists its entries.
+    if (m_tab != MainTab::Pension)
+        mainController->setSelectedDate(selectedDate);
     // The boarding tab moves its timeline alone.
     if (idToiletteur == QLatin1String("1001") && m_tab != MainTab::Pension) {
         for (qsizetype i = 0; i + 1 < m_session.listToiletteur().size() && i < listControllerToiletteur.size(); ++i) {
@@ -532,21 +536,36 @@ void MainCalendar::showCancellationList()
     redraw();
 }
 
+namespace
+{
+
+// Until their screens are connected, these entry points answer as the other
+// screens still to come do.
+void showComingSoon(QWidget *context, const QString &title, const QString &what)
+{
+    showSimpleAlert(context, title, what + QStringLiteral(" sera bientôt disponible."), QStringLiteral("fermer"),
+                    QColor(dialogPurple));
+}
+
+} // namespace
+
 void MainCalendar::openListClientPage()
 {
+    if (!isSignalConnected(QMetaMethod::fromSignal(&MainCalendar::clientSearchRequested)))
+        return showComingSoon(this, QStringLiteral("Recherche de clients"), QStringLiteral("La recherche de clients"));
     emit clientSearchRequested();
 }
 
 void MainCalendar::getStatsMessage(const QString &dateDebut, const QString &dateFin, const QString &idToiletteurStats)
 {
+    if (!isSignalConnected(QMetaMethod::fromSignal(&MainCalendar::statsMessageRequested)))
+        return showComingSoon(this, QStringLiteral("Total journée $"), QStringLiteral("Le total de la journée"));
     emit statsMessageRequested(dateDebut, dateFin, idToiletteurStats);
 }
 
 void MainCalendar::fillListCaseHoraireDialog(const QString &ids, const QString &title, int mode)
 {
+    if (!isSignalConnected(QMetaMethod::fromSignal(&MainCalendar::listCaseHoraireDialogRequested)))
+        return showComingSoon(this, QStringLiteral("Annulations"), QStringLiteral("La liste des annulations"));
     emit listCaseHoraireDialogRequested(ids, title, mode);
-}
-
-void MainCalendar::dismissFlushbarInfoCh()
-{
 }

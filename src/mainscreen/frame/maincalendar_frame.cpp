@@ -5,6 +5,8 @@
 // refreshes them from the state and shows the body of the current tab.
 
 #include "mainscreen/maincalendar.h"
+#include "platform/scheduler/scheduleview.h"
+#include "platform/widgets/tilelist.h"
 
 #include <QEvent>
 #include <QStackedWidget>
@@ -132,6 +134,17 @@ void MainCalendar::placeFloatingButtons()
     m_floatingButtons->setGeometry(host->width() - size.width() - 16, host->height() - size.height() - 16, size.width(),
                                    size.height());
     m_floatingButtons->raise();
+    // The body scrolls its end out from under the buttons: the last entries
+    // and the last rows' menus stay within reach.
+    const int room = size.height() + 16;
+    if (QWidget *body = m_body ? m_body->currentWidget() : nullptr) {
+        for (ScheduleView *view : body->findChildren<ScheduleView *>())
+            view->setBottomMargin(room);
+        for (TileListView *list : body->findChildren<TileListView *>()) {
+            if (list->bottomMargin() != room)
+                list->setBottomMargin(room);
+        }
+    }
 }
 
 void MainCalendar::redraw()

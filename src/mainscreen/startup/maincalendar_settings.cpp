@@ -18,9 +18,12 @@
 void MainCalendar::getParamApp()
 {
     post(QStringLiteral("getParam_V10.php"), m_session.form(), [this](const ServiceReply &reply) {
-        const auto records = lenientLoad<ParamAppInfo>(reply);
+        // A failed load keeps the settings held; the calendar loads on the
+        // default hours.
+        const auto records = strictLoad<ParamAppInfo>(reply);
         if (!records) {
             qWarning().noquote() << QStringLiteral("Paramètres: %1").arg(records.errorText());
+            textToast(this, QStringLiteral("Paramètres: %1").arg(records.errorText()));
             return;
         }
         auto afterImages = [this] {
@@ -95,8 +98,13 @@ bool MainCalendar::setCalendarParam(bool allGroomers)
         const Result<double> opening = strTimeFloatFormat(m_session.params().hreOuverture, now);
         const Result<double> closing = strTimeFloatFormat(m_session.params().hreFermeture, now);
         if (!opening || !closing) {
-            qWarning().noquote() << QStringLiteral("Heures d'ouverture illisibles: %1")
-                                        .arg(opening ? closing.errorText() : opening.errorText());
+            // No calendar load follows: the overlay goes and the user is told.
+            const QString why = QStringLiteral("Heures d'ouverture illisibles: %1")
+                                    .arg(opening ? closing.errorText() : opening.errorText());
+            qWarning().noquote() << why;
+            isLoading = false;
+            redraw();
+            textToast(this, why);
             return false;
         }
         first = std::floor(*opening - 0.5);

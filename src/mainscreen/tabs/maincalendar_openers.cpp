@@ -1,7 +1,9 @@
-// The pages the main screen opens, and what it does with the text each
-// page closes with: "saved" shows "sauvegardé" and reloads what the page
-// changed; "cancel", no result or any other text changes nothing (the
-// service editor's opener asks for its list again whatever the result).
+// The configuration and report pages the main screen opens, and what it
+// does with the text each page closes with: "saved" shows "sauvegardé" and
+// reloads what the page changed; "cancel", no result or any other text
+// changes nothing (the service editor's opener asks for its list again
+// whatever the result). The calendar's own pages open through the
+// interactions (maincalendar_interactions.cpp).
 
 #include "mainscreen/maincalendar.h"
 
@@ -82,106 +84,6 @@ void MainCalendar::openExportPage()
 {
     const ExportPageArgs args{m_session.listIdToiletteur(), m_session.listToiletteur(), m_session.params()};
     m_app.pages.open(this, m_session, args);
-}
-
-void MainCalendar::openClientPage(const QString &idClient, const ParamAppInfo &settings)
-{
-    m_app.pages.open(this, m_session, ClientPageArgs{idClient, settings}, [this](std::optional<QString> result) {
-        if (!isSaved(result))
-            return;
-        textToast(this, QStringLiteral("sauvegardé"));
-        if (m_tab == MainTab::Calendar)
-            reloadCalendar();
-        reloadShownList();
-    });
-}
-
-void MainCalendar::openAnimalPage(const QString &idAnimal, const QString &idClient, const QStringList &names,
-                                  const ParamAppInfo &settings)
-{
-    const AnimalPageArgs args{idAnimal, idClient, names, settings};
-    m_app.pages.open(this, m_session, args, [this](std::optional<QString> result) {
-        if (!isSaved(result))
-            return;
-        textToast(this, QStringLiteral("sauvegardé"));
-        if (m_tab == MainTab::Calendar)
-            getData_fillCaseHoraire(getDatePart(dateDebut), idToiletteur);
-        reloadShownList();
-    });
-}
-
-void MainCalendar::openAttentePage(const QString &idAttente, const QList<ClientInfo> &clients, const QStringList &names,
-                                   const QStringList &ids, const QString &groomer, const QString &session,
-                                   const ParamAppInfo &settings, const QString &idCaseHoraire)
-{
-    const AttentePageArgs args{idAttente, clients, names, ids, groomer, session, settings, idCaseHoraire};
-    m_app.pages.open(this, m_session, args, [this](std::optional<QString> result) {
-        if (!isSaved(result))
-            return;
-        textToast(this, QStringLiteral("sauvegardé"));
-        getNbListeAttente();
-        reloadShownList();
-    });
-}
-
-void MainCalendar::openCaseHorairePage(const QString &idCaseHoraire, const QList<ClientInfo> &clients,
-                                       const QStringList &names, const QStringList &ids, const QString &groomer,
-                                       const QString &session, const QDateTime &start, const ParamAppInfo &settings,
-                                       const QString &idAttente, const QString &idClient, const QString &nomAnimal,
-                                       const QString &codeSoinsChosen)
-{
-    const CaseHorairePageArgs args{idCaseHoraire, clients,  names,     ids,      groomer,   session,
-                                   start,         settings, idAttente, idClient, nomAnimal, codeSoinsChosen};
-    m_app.pages.open(this, m_session, args, [this](std::optional<QString> result) {
-        if (result && *result == FixedWords::cancel()) {
-            dismissFlushbarInfoCh();
-            return;
-        }
-        if (!result || !result->contains(FixedWords::saved()))
-            return;
-        textToast(this, QStringLiteral("sauvegardé"));
-        // "saved~" and the save reply, then "~no" or "~updateAttente".
-        const QStringList items = splitTilde(*result);
-        const bool updateAttente = items.size() > 6 && items.at(6).trimmed() == QLatin1String("updateAttente");
-        if (m_tab == MainTab::Calendar)
-            reloadCalendar();
-        else if (m_tab == MainTab::Pension)
-            reloadPension();
-        dismissFlushbarInfoCh();
-        if (updateAttente)
-            getNbListeAttente();
-        reloadShownList();
-    });
-}
-
-void MainCalendar::openHorairePage(const QDateTime &date, const ParamAppInfo &settings)
-{
-    QStringList names = m_session.listToiletteur();
-    QStringList ids = m_session.listIdToiletteur();
-    if (m_tab == MainTab::Pension) {
-        names = m_session.listPrenomToiletteurPension();
-        names.append(FixedWords::tous());
-        ids = m_session.listIdToiletteurPension();
-        ids.append(FixedWords::idTousPension());
-    }
-    // The groomer of the column touched last; before any touch, or when it
-    // is not among these groomers, the one the calendar shows ("Tous" on the
-    // boarding tab).
-    qsizetype position = ids.indexOf(idToiletteurColonne);
-    if (position < 0)
-        position = m_tab == MainTab::Pension ? names.size() - 1 : names.indexOf(nomToiletteur);
-    if (position < 0)
-        position = names.size() - 1;
-    const HorairePageArgs args{names, ids, names.value(position), date, settings};
-    m_app.pages.open(this, m_session, args, [this](std::optional<QString> result) {
-        if (!isSaved(result))
-            return;
-        textToast(this, QStringLiteral("sauvegardé"));
-        if (m_tab == MainTab::Pension)
-            reloadPension();
-        else
-            reloadCalendar();
-    });
 }
 
 void MainCalendar::envoyerRecu(const CaseHoraire &record)

@@ -210,6 +210,15 @@ void ScheduleView::setTimeSlotHeight(qreal height)
     layoutChanged();
 }
 
+void ScheduleView::setBottomMargin(int pixels)
+{
+    if (m_bottomMargin == pixels)
+        return;
+    m_bottomMargin = pixels;
+    updateScrollBars();
+    viewport()->update();
+}
+
 void ScheduleView::setTimelineSlotWidth(qreal width)
 {
     m_timelineSlotWidth = width;
@@ -555,7 +564,7 @@ void ScheduleView::updateScrollBars()
     case ScheduleViewKind::Month: {
         const qreal shown = g.kind == ScheduleViewKind::Month ? g.height - g.agendaTop : g.bodyHeight();
         h->setRange(0, 0);
-        v->setRange(0, std::max(0, qRound(g.content - shown)));
+        v->setRange(0, std::max(0, qRound(g.content + m_bottomMargin - shown)));
         v->setPageStep(std::max(1, int(shown)));
         v->setSingleStep(std::max(1, int(m_slotHeight > 0 ? m_slotHeight : 20)));
         break;
@@ -565,7 +574,7 @@ void ScheduleView::updateScrollBars()
         h->setRange(0, std::max(0, qRound(g.content - across)));
         h->setPageStep(std::max(1, int(across)));
         h->setSingleStep(std::max(1, int(g.perMinute * m_interval)));
-        v->setRange(0, std::max(0, qRound(g.rows * g.rowHeight - g.bodyHeight())));
+        v->setRange(0, std::max(0, qRound(g.rows * g.rowHeight + m_bottomMargin - g.bodyHeight())));
         v->setPageStep(std::max(1, int(g.bodyHeight())));
         v->setSingleStep(std::max(1, int(g.rowHeight / 2)));
         break;

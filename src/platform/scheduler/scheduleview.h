@@ -161,6 +161,11 @@ public:
     int timeInterval() const { return m_interval; }
     // Pixels per time slot; 0 or less fits the hours to the height.
     void setTimeSlotHeight(qreal height);
+    // Room scrolled below the last hour, the agenda's last item or the last
+    // row, so what ends there can come out from under buttons floating over
+    // the view's bottom.
+    void setBottomMargin(int pixels);
+    int bottomMargin() const { return m_bottomMargin; }
     // Timeline: pixels per slot across; 0 or less fits the days to the width.
     void setTimelineSlotWidth(qreal width);
     // Timeline: the least height of a row; rows grow to fill the view.
@@ -257,6 +262,7 @@ private:
     double m_lastMinute = 1440;
     int m_interval = 60;
     qreal m_slotHeight = 40;
+    int m_bottomMargin = 0;
     qreal m_timelineSlotWidth = 100;
     qreal m_resourceRowHeight = 60;
     int m_minimumMinutes = 15;

@@ -47,6 +47,8 @@ private slots:
     void showsTheStaysOfTheShownDays();
     void failedLoadKeepsTheTimeline_data();
     void failedLoadKeepsTheTimeline();
+    void unreadableStaysLeftOut_data();
+    void unreadableStaysLeftOut();
     void tapOnARowGoesToItsGroomer();
     void cancellationListAsksForTheCancelledIds_data();
     void cancellationListAsksForTheCancelledIds();
@@ -139,6 +141,42 @@ void TestBoardingTab::failedLoadKeepsTheTimeline()
     QCOMPARE(main->isOffline, offline);
     QCOMPARE(MainScreenFixture::toastText().isEmpty(), !offline);
     QVERIFY(!f.find<QWidget>(u"boardingTimeline"_s)->findChild<QWidget *>(u"loadingOverlay"_s)->isVisible());
+}
+
+void TestBoardingTab::unreadableStaysLeftOut_data()
+{
+    QTest::addColumn<QList<CaseHoraire>>("bad");
+    QTest::addColumn<QString>("toast");
+
+    const CaseHoraire badStart = fixtureSlot(u"801"_s, u"21"_s, u"2024-05-15"_s, u"abc"_s, u"10"_s);
+    const CaseHoraire badEnd = fixtureSlot(u"802"_s, u"22"_s, u"2024-05-16"_s, u"9"_s, u"dix"_s);
+    QTest::newRow("an unreadable hour") << QList<CaseHoraire>{badStart}
+                                        << u"1 case horaire illisible a été laissée de côté."_s;
+    QTest::newRow("two bad stays, one toast")
+        << QList<CaseHoraire>{badStart, badEnd} << u"2 cases horaires illisibles ont été laissées de côté."_s;
+}
+
+void TestBoardingTab::unreadableStaysLeftOut()
+{
+    QFETCH(QList<CaseHoraire>, bad);
+    QFETCH(QString, toast);
+
+    ToastView::setMillisecondsPerSecond(60000);
+    MainScreenFixture f(FixtureData::NoSlots);
+    seedStays(f.service.store());
+    // The bad stays among the good ones, not only at the end.
+    for (const CaseHoraire &stay : bad)
+        f.service.store().cases.insert(1, stay);
+    MainCalendar *main = f.open();
+    f.showBoarding();
+    QVERIFY(f.settle());
+
+    // The good stays are drawn as without the bad ones; the load is no failure.
+    QCOMPARE(entryTexts(main).size(), 7);
+    QCOMPARE(main->nbAnnulationPension, 1);
+    QVERIFY(!main->isOffline);
+    QTRY_COMPARE(MainScreenFixture::toastText(), toast);
+    ToastView::setMillisecondsPerSecond(1000);
 }
 
 void TestBoardingTab::tapOnARowGoesToItsGroomer()

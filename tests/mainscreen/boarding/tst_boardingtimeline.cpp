@@ -49,8 +49,8 @@ private slots:
     void entriesBySlot();
     void stayPiecesShareTheSlot();
     void cancelledStaysSetAside();
-    void unreadableSlotFailsTheLoad_data();
-    void unreadableSlotFailsTheLoad();
+    void unreadableStayLeftOut_data();
+    void unreadableStayLeftOut();
     void rowColours_data();
     void rowColours();
     void rowsFollowTheGroomers();
@@ -147,7 +147,7 @@ void TestBoardingTimeline::cancelledStaysSetAside()
     QCOMPARE(made->cancelled[1].idCaseHoraire, QStringLiteral("815"));
 }
 
-void TestBoardingTimeline::unreadableSlotFailsTheLoad_data()
+void TestBoardingTimeline::unreadableStayLeftOut_data()
 {
     QTest::addColumn<CaseHoraire>("bad");
     QTest::addColumn<QString>("hreOuverture");
@@ -170,7 +170,7 @@ void TestBoardingTimeline::unreadableSlotFailsTheLoad_data()
         << slot(QStringLiteral("1"), QStringLiteral("3"), day, QStringLiteral("14"), QStringLiteral("64")) << u""_s;
 }
 
-void TestBoardingTimeline::unreadableSlotFailsTheLoad()
+void TestBoardingTimeline::unreadableStayLeftOut()
 {
     QFETCH(CaseHoraire, bad);
     QFETCH(QString, hreOuverture);
@@ -178,9 +178,15 @@ void TestBoardingTimeline::unreadableSlotFailsTheLoad()
     settings.hreOuverture = hreOuverture;
     const CaseHoraire good = slot(QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("2024-05-01"),
                                   QStringLiteral("9"), QStringLiteral("10"));
-    const auto made = makeBoardingEntries({good, bad}, settings);
-    QVERIFY(!made.ok());
-    QVERIFY(!made.errorText().isEmpty());
+    // The bad stay is left out whole and counted; the good one is drawn,
+    // wherever the bad one stands.
+    for (const QList<CaseHoraire> &stays : {QList<CaseHoraire>{good, bad}, QList<CaseHoraire>{bad, good}}) {
+        const auto made = makeBoardingEntries(stays, settings);
+        QVERIFY(made.ok());
+        QCOMPARE(made->skipped, 1);
+        QCOMPARE(made->entries.size(), 1);
+        QCOMPARE(made->entries.first().from, QDateTime(QDate(2024, 5, 1), QTime(9, 0)));
+    }
 }
 
 void TestBoardingTimeline::rowColours_data()

@@ -45,16 +45,23 @@ private slots:
     void threePhaseFailures();
     void newestReplyShown();
     void threePhaseGivesWayToNewerLoad();
+    void builtAfterNewerLoadDropped_data();
+    void builtAfterNewerLoadDropped();
+    void screenClosedWhileBuilding();
     void refusedWhileLoading();
     void failedLoad_data();
     void failedLoad();
     void availabilitiesAdded_data();
     void availabilitiesAdded();
     void remindersOffCalendarTab();
+    void tousFollowsTheWeekShown();
 };
 
 void TestCalendarLoads::initTestCase()
 {
+    // Ranges are counted in a zone with daylight saving.
+    qputenv("TZ", "America/Toronto");
+    tzset();
     // Toasts stay until the test has read them.
     ToastView::setMillisecondsPerSecond(60000);
 }
@@ -146,25 +153,54 @@ void TestCalendarLoads::threePhaseRanges_data()
     QTest::addColumn<ScheduleViewKind>("view");
     QTest::addColumn<QString>("groomerId");
     QTest::addColumn<QStringList>("ranges");
+    QTest::addColumn<QDate>("day"); // the date shown
 
     QTest::newRow("week, Tous") << u"Tous"_s << ScheduleViewKind::Week << u"1001"_s
                                 << QStringList{u"2024-05-12 .. 2024-05-18"_s, u"2024-05-19 .. 2025-05-19"_s,
-                                               u"2024-01-01 .. 2024-05-11"_s};
+                                               u"2024-01-01 .. 2024-05-11"_s}
+                                << QDate(2024, 5, 15);
     QTest::newRow("week, one groomer") << u"Julie"_s << ScheduleViewKind::Week << u"11"_s
                                        << QStringList{u"2024-05-05 .. 2024-05-25"_s, u"2024-05-26 .. 2025-05-26"_s,
-                                                      u"2024-01-01 .. 2024-05-04"_s};
+                                                      u"2024-01-01 .. 2024-05-04"_s}
+                                       << QDate(2024, 5, 15);
     QTest::newRow("work week, one groomer")
         << u"Julie"_s << ScheduleViewKind::WorkWeek << u"11"_s
-        << QStringList{u"2024-05-05 .. 2024-05-25"_s, u"2024-05-26 .. 2025-05-26"_s, u"2024-01-01 .. 2024-05-04"_s};
+        << QStringList{u"2024-05-05 .. 2024-05-25"_s, u"2024-05-26 .. 2025-05-26"_s, u"2024-01-01 .. 2024-05-04"_s}
+        << QDate(2024, 5, 15);
     QTest::newRow("day, one groomer") << u"Julie"_s << ScheduleViewKind::Day << u"11"_s
                                       << QStringList{u"2024-05-12 .. 2024-05-18"_s, u"2024-05-19 .. 2025-05-19"_s,
-                                                     u"2024-01-01 .. 2024-05-11"_s};
+                                                     u"2024-01-01 .. 2024-05-11"_s}
+                                      << QDate(2024, 5, 15);
     QTest::newRow("day, Tous") << u"Tous"_s << ScheduleViewKind::Day << u"1001"_s
                                << QStringList{u"2024-05-14 .. 2024-05-16"_s, u"2024-05-17 .. 2025-05-17"_s,
-                                              u"2024-01-01 .. 2024-05-13"_s};
+                                              u"2024-01-01 .. 2024-05-13"_s}
+                               << QDate(2024, 5, 15);
     QTest::newRow("month") << u"Julie"_s << ScheduleViewKind::Month << u"11"_s
                            << QStringList{u"2024-04-14 .. 2024-06-15"_s, u"2024-06-16 .. 2025-06-16"_s,
-                                          u"2024-01-01 .. 2024-04-13"_s};
+                                          u"2024-01-01 .. 2024-04-13"_s}
+                           << QDate(2024, 5, 15);
+    // Across the daylight-saving changes, the ranges still start on a Sunday
+    // and end on a Saturday, whole calendar days apart.
+    QTest::newRow("week, one groomer, after spring forward")
+        << u"Julie"_s << ScheduleViewKind::Week << u"11"_s
+        << QStringList{u"2024-03-03 .. 2024-03-23"_s, u"2024-03-24 .. 2025-03-24"_s, u"2024-01-01 .. 2024-03-02"_s}
+        << QDate(2024, 3, 11);
+    QTest::newRow("week, Tous, spring forward day")
+        << u"Tous"_s << ScheduleViewKind::Week << u"1001"_s
+        << QStringList{u"2024-03-10 .. 2024-03-16"_s, u"2024-03-17 .. 2025-03-17"_s, u"2024-01-01 .. 2024-03-09"_s}
+        << QDate(2024, 3, 10);
+    QTest::newRow("month, across spring forward")
+        << u"Julie"_s << ScheduleViewKind::Month << u"11"_s
+        << QStringList{u"2024-02-29 .. 2024-05-01"_s, u"2024-05-02 .. 2025-05-02"_s, u"2024-01-01 .. 2024-02-28"_s}
+        << QDate(2024, 3, 31);
+    QTest::newRow("week, one groomer, after fall back")
+        << u"Julie"_s << ScheduleViewKind::Week << u"11"_s
+        << QStringList{u"2024-10-27 .. 2024-11-16"_s, u"2024-11-17 .. 2025-11-17"_s, u"2024-01-01 .. 2024-10-26"_s}
+        << QDate(2024, 11, 4);
+    QTest::newRow("day, one groomer, fall back day")
+        << u"Julie"_s << ScheduleViewKind::Day << u"11"_s
+        << QStringList{u"2024-10-31 .. 2024-11-06"_s, u"2024-11-07 .. 2025-11-07"_s, u"2024-01-01 .. 2024-10-30"_s}
+        << QDate(2024, 11, 3);
 }
 
 void TestCalendarLoads::threePhaseRanges()
@@ -173,6 +209,7 @@ void TestCalendarLoads::threePhaseRanges()
     QFETCH(ScheduleViewKind, view);
     QFETCH(QString, groomerId);
     QFETCH(QStringList, ranges);
+    QFETCH(QDate, day);
 
     MainScreenFixture f(FixtureData::CalendarWeek);
     // One slot before and one after the weeks around the base date.
@@ -181,8 +218,20 @@ void TestCalendarLoads::threePhaseRanges()
     MainPrefs::nomToiletteur.write(*f.prefs, storedGroomer);
     MainCalendar *main = f.open();
     QVERIFY(main);
+    main->calendarView = view; // what the calendars are set back to at each redraw
     main->mainController->setView(view);
-    main->mainController->setDisplayDate(QDateTime(QDate(2024, 5, 15), QTime(15, 30)));
+    main->mainController->setDisplayDate(QDateTime(day, QTime(15, 30)));
+    // The calendar first loads the days it moved to (and the view it shows).
+    auto shownLoaded = [&] {
+        const ScheduleView *shown = storedGroomer == QLatin1String("Tous") ? f.columnView(0) : f.singleView();
+        const QList<QDate> dates = shown->visibleDates();
+        return !dates.isEmpty() && dates.contains(day) && main->lastViewChange == dates &&
+               MainScreenFixture::range(f.calendarLoads().last()) ==
+                   getDatePart(QDateTime(dates.first(), QTime(0, 0))) + u" .. "_s +
+                       getDatePart(QDateTime(dates.last(), QTime(0, 0))) &&
+               f.settle();
+    };
+    QTRY_VERIFY(shownLoaded());
     QVERIFY(f.settle());
 
     const qsizetype before = f.calendarLoads().size();
@@ -317,6 +366,97 @@ void TestCalendarLoads::threePhaseGivesWayToNewerLoad()
     QVERIFY(!main->isLoading && !main->isRefreshing);
 }
 
+void TestCalendarLoads::builtAfterNewerLoadDropped_data()
+{
+    QTest::addColumn<bool>("threePhase");
+    QTest::newRow("reload") << false;
+    QTest::newRow("three-phase load") << true;
+}
+
+void TestCalendarLoads::builtAfterNewerLoadDropped()
+{
+    QFETCH(bool, threePhase);
+
+    MainScreenFixture f(FixtureData::CalendarWeek);
+    MainPrefs::nomToiletteur.write(*f.prefs, u"Julie"_s);
+    MainCalendar *main = f.open();
+    QVERIFY(main);
+    if (threePhase) {
+        main->mainController->setDisplayDate(QDateTime(QDate(2024, 5, 22), QTime(10, 0)));
+        QTRY_COMPARE(MainScreenFixture::range(f.calendarLoads().last()), u"2024-05-19 .. 2024-05-25"_s);
+        QVERIFY(f.settle());
+    }
+
+    // The first reply is in and being built when this week is asked for
+    // again: what it built comes back after that and never shows.
+    bool newer = false;
+    QStringList seen;
+    connect(main, &MainCalendar::stateChanged, main, [&] {
+        if (newer)
+            seen += MainScreenFixture::shownIds(main->listCalendarCaseHoraire);
+    });
+    bool overtaken = false;
+    connect(f.web.get(), &WebService::replied, main, [&](const QString &script) {
+        if (script != kV14 || overtaken)
+            return;
+        overtaken = true;
+        // Queued behind the reply's handler, ahead of what the worker sends back.
+        QMetaObject::invokeMethod(
+            main,
+            [main, &newer] {
+                main->getData_fillCaseHoraire_quickLoad(QDateTime(QDate(2024, 5, 12), QTime(0, 0)),
+                                                        QDateTime(QDate(2024, 5, 18), QTime(0, 0)), u"11"_s);
+                newer = true;
+            },
+            Qt::QueuedConnection);
+    });
+    const qsizetype before = f.calendarLoads().size();
+    if (threePhase)
+        main->getData_fillCaseHoraire(u"2024-01-01"_s, u"11"_s);
+    else
+        main->getData_fillCaseHoraire_quickLoad(QDateTime(QDate(2024, 5, 19), QTime(0, 0)),
+                                                QDateTime(QDate(2024, 5, 25), QTime(0, 0)), u"11"_s);
+    QTRY_VERIFY(newer);
+    QVERIFY(f.settle());
+    QVERIFY2(!seen.contains(u"J9"_s), qPrintable(seen.join(u' ')));
+    QCOMPARE(MainScreenFixture::shownIds(main->listCalendarCaseHoraire), (QStringList{u"J1"_s, u"J2"_s}));
+    QCOMPARE(MainScreenFixture::shownIds(f.singleView()), (QStringList{u"J1"_s, u"J2"_s}));
+    // The overtaken three-phase load asks for nothing more.
+    QCOMPARE(f.calendarLoads().size(), before + 2);
+    QVERIFY(!main->isOffline);
+}
+
+void TestCalendarLoads::screenClosedWhileBuilding()
+{
+    MainScreenFixture f(FixtureData::CalendarWeek);
+    MainPrefs::nomToiletteur.write(*f.prefs, u"Julie"_s);
+    MainCalendar *main = f.open();
+    QVERIFY(main);
+    // Enough slots that the screen goes while they are being decoded and built.
+    for (int i = 0; i < 4000; ++i) {
+        f.service.store().cases.append(fixtureSlot(u"B%1"_s.arg(i), u"11"_s, u"2024-05-%1"_s.arg(12 + i % 7),
+                                                   QString::number(8 + i % 10), QString::number(9 + i % 10)));
+    }
+    QPointer<MainCalendar> guard(main);
+    connect(f.web.get(), &WebService::replied, main, [&](const QString &script) {
+        if (script != kV14)
+            return;
+        // After the reply's handler has handed the reply to the worker.
+        QMetaObject::invokeMethod(
+            main,
+            [&f] {
+                delete f.main;
+                f.main = nullptr;
+            },
+            Qt::QueuedConnection);
+    });
+    main->reloadCalendar();
+    QTRY_VERIFY(!guard);
+    // Nothing of the closed screen is called back once the events have run.
+    f.awaitMarkerRequest();
+    QCoreApplication::sendPostedEvents();
+}
+
 void TestCalendarLoads::refusedWhileLoading()
 {
     MainScreenFixture f(FixtureData::CalendarWeek);
@@ -443,6 +583,57 @@ void TestCalendarLoads::remindersOffCalendarTab()
     QCOMPARE(sent.size(), 1);
     QCOMPARE(sent.first().script, u"getRappel.php"_s);
     QCOMPARE(sent.first().names(), QStringList{u"license"_s});
+}
+
+void TestCalendarLoads::tousFollowsTheWeekShown()
+{
+    MainScreenFixture f(FixtureData::CalendarWeek);
+    f.service.store().cases.append(fixtureSlot(u"M9"_s, u"12"_s, u"2024-05-22"_s, u"9"_s, u"10"_s));
+    f.service.store().cases.append(fixtureSlot(u"S9"_s, u"13"_s, u"2024-05-23"_s, u"9"_s, u"10"_s));
+    MainPrefs::lastCalendarView.write(*f.prefs, u"CalendarView.week"_s);
+    MainPrefs::nomToiletteur.write(*f.prefs, u"Tous"_s);
+    MainCalendar *main = f.open();
+    QVERIFY(main);
+
+    // Every groomer, then one, a week forward, then every groomer again.
+    main->onSelectToiletteuse(u"Julie"_s);
+    QVERIFY(f.settle());
+    main->gotoNextCalendar();
+    QTRY_COMPARE(MainScreenFixture::range(f.calendarLoads().last()), u"2024-05-19 .. 2024-05-25"_s);
+    QVERIFY(f.settle());
+    qsizetype before = f.calendarLoads().size();
+    main->onSelectToiletteuse(u"Tous"_s);
+    QVERIFY(f.settle());
+    f.awaitMarkerRequest();
+
+    // One navigation, one request; every column on the week shown, loaded.
+    auto loadsSince = [&](qsizetype from) {
+        QStringList out;
+        for (const LoggedRequest &r : f.calendarLoads().mid(from))
+            out.append(r.value(u"idToiletteur"_s) + u' ' + MainScreenFixture::range(r));
+        return out;
+    };
+    QCOMPARE(loadsSince(before), QStringList{u"1001 2024-05-19 .. 2024-05-25"_s});
+    const QList<QStringList> shown{{u"J9"_s}, {u"M9"_s}, {u"S9"_s}};
+    for (int i = 0; i < 3; ++i) {
+        QVERIFY(f.columnView(i));
+        QCOMPARE(f.columnView(i)->visibleDates().value(0), QDate(2024, 5, 19));
+        QCOMPARE(MainScreenFixture::shownIds(f.columnView(i)), shown.at(i));
+    }
+
+    // Back on the calendar tab from another one: the same week, asked once.
+    main->onItemTapped(1);
+    QVERIFY(f.settle());
+    f.awaitMarkerRequest();
+    before = f.calendarLoads().size();
+    main->onItemTapped(0);
+    QVERIFY(f.settle());
+    f.awaitMarkerRequest();
+    QCOMPARE(loadsSince(before), QStringList{u"1001 2024-05-19 .. 2024-05-25"_s});
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(f.columnView(i)->visibleDates().value(0), QDate(2024, 5, 19));
+        QCOMPARE(MainScreenFixture::shownIds(f.columnView(i)), shown.at(i));
+    }
 }
 
 QTEST_MAIN(TestCalendarLoads)

@@ -1,10 +1,13 @@
 #include "support/mainscreenfixture.h"
 
+#include "mainscreen/calendar/calendardatasource.h"
+
 #include "platform/widgets/countbadge.h"
 #include "foundation/ui/multiselectdialog.h"
 #include "platform/widgets/wheeldatepicker.h"
 
 #include <QCalendarWidget>
+#include <QScrollBar>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -65,6 +68,7 @@ class TestAppBars : public QObject
 private slots:
     void dateJump_data();
     void dateJump();
+    void dateJumpInMonthView();
     void viewMenuStoresTheView_data();
     void viewMenuStoresTheView();
     void viewMenuTemplatesAndDayTotal();
@@ -79,6 +83,11 @@ private slots:
     void waitingListAndReceiptsShareOneField();
     void expenseDates_data();
     void expenseDates();
+    void lastListRowMenuClearOfFloatingButtons_data();
+    void lastListRowMenuClearOfFloatingButtons();
+    void lastCalendarEntryClearOfFloatingButtons();
+    void entryPointsAwaitingTheirScreens_data();
+    void entryPointsAwaitingTheirScreens();
 };
 
 void TestAppBars::dateJump_data()
@@ -146,6 +155,46 @@ void TestAppBars::dateJump()
     QTRY_VERIFY(f.requests(load).size() > loads);
     const QString first = f.lastValue(load, u"dateDebut"_s);
     QCOMPARE(first, tab == 4 ? u"2024-06-20"_s : u"2024-06-16"_s);
+}
+
+void TestAppBars::dateJumpInMonthView()
+{
+    MainScreenFixture f(FixtureData::CalendarWeek);
+    f.service.store().cases.append(fixtureSlot(u"J6"_s, u"11"_s, u"2024-06-20"_s, u"9"_s, u"10"_s));
+    MainPrefs::lastCalendarView.write(*f.prefs, u"CalendarView.month"_s);
+    MainCalendar *main = openWith(f, u"Julie"_s);
+    ScheduleView *view = f.singleView();
+    QVERIFY(view && view->isVisible());
+    QCOMPARE(main->mainController->view(), ScheduleViewKind::Month);
+    const QDate picked(2024, 6, 20);
+
+    QTest::mouseClick(f.visibleButton(u"jumpButton"_s), Qt::LeftButton);
+    QTRY_VERIFY(MainScreenFixture::shownDialog(u"dateJumpDialog"_s));
+    QDialog *dialog = MainScreenFixture::shownDialog(u"dateJumpDialog"_s);
+    dialog->findChild<QCalendarWidget *>(u"dateJumpCalendar"_s)->setSelectedDate(picked);
+    QTest::mouseClick(dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    QTRY_VERIFY(!MainScreenFixture::shownDialog(u"dateJumpDialog"_s));
+
+    // The day picked is selected, and the agenda lists its entries once loaded.
+    QTRY_COMPARE(MainScreenFixture::range(f.calendarLoads().last()), u"2024-05-26 .. 2024-07-06"_s);
+    QVERIFY(f.settle());
+    QCOMPARE(main->mainController->selectedDate().date(), picked);
+    // The agenda under the month grid lists the entry of the day picked.
+    auto *source = qobject_cast<CalendarCaseHoraireDataSource *>(view->dataSource());
+    QVERIFY(source);
+    auto agendaShows = [&] {
+        const QRect area = view->viewport()->rect();
+        for (int y = area.height() * 2 / 3; y < area.height(); y += 4) {
+            const ScheduleHit hit = view->hitTest(QPoint(area.width() / 2, y));
+            for (int index : hit.entries) {
+                if (hit.element == ScheduleHit::Element::Appointment &&
+                    source->entry(index).idCaseHoraire == QLatin1String("J6"))
+                    return true;
+            }
+        }
+        return false;
+    };
+    QTRY_VERIFY(agendaShows());
 }
 
 void TestAppBars::viewMenuStoresTheView_data()
@@ -455,6 +504,130 @@ void TestAppBars::expenseDates()
     QCOMPARE(date->text(), picked.toString(Qt::ISODate));
     const QString sent = field == u"start"_s ? u"dateDebut"_s : u"dateFin"_s;
     QTRY_COMPARE(f.lastValue(u"searchDepense_V1.php"_s, sent), picked.toString(Qt::ISODate));
+}
+
+void TestAppBars::lastListRowMenuClearOfFloatingButtons_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::newRow("clients") << 1;
+    QTest::newRow("services") << 3;
+}
+
+void TestAppBars::lastListRowMenuClearOfFloatingButtons()
+{
+    QFETCH(int, tab);
+    MainScreenFixture f;
+    // More rows than the list shows at once.
+    QList<ClientInfo> &clients = f.service.store().clients;
+    QList<SoinsInfo> &soins = f.service.store().soins;
+    for (int i = 0; i < 40; ++i) {
+        ClientInfo c = clients.first();
+        c.idClient = QString::number(900 + i);
+        c.nomClient = u"Zz%1"_s.arg(i, 2, 10, QLatin1Char('0'));
+        clients.append(c);
+        SoinsInfo s = soins.first();
+        s.idSoins = QString::number(900 + i);
+        s.codeSoins = u"ZZ%1"_s.arg(i, 2, 10, QLatin1Char('0'));
+        soins.append(s);
+    }
+    f.open();
+    TileListView *list = f.showTab(tab)->list();
+    QWidget *buttons = f.find(u"floatingButtons"_s);
+    QVERIFY(buttons && buttons->isVisible());
+
+    list->scrollToBottom();
+    const int last = list->tileCount() - 1;
+    QVERIFY(last > 20);
+    // Scrolled to its end, the whole last row, its menu button included, is
+    // clear of the buttons.
+    QTRY_VERIFY(list->tileRect(last).top() >= 0 && list->tileRect(last).bottom() < list->viewport()->height());
+    const QRect row(list->viewport()->mapToGlobal(list->tileRect(last).topLeft()), list->tileRect(last).size());
+    const QRect floating(buttons->mapToGlobal(QPoint(0, 0)), buttons->size());
+    QVERIFY2(!row.intersects(floating), qPrintable(u"row %1,%2 %3x%4 under buttons at %5,%6"_s.arg(row.x())
+                                                       .arg(row.y())
+                                                       .arg(row.width())
+                                                       .arg(row.height())
+                                                       .arg(floating.x())
+                                                       .arg(floating.y())));
+}
+
+void TestAppBars::lastCalendarEntryClearOfFloatingButtons()
+{
+    MainScreenFixture f(FixtureData::CalendarWeek);
+    MainPrefs::lastCalendarView.write(*f.prefs, u"CalendarView.week"_s);
+    MainCalendar *main = openWith(f, u"Julie"_s);
+    // An entry that ends the last hour of the week's last day, the corner the buttons float over.
+    f.service.store().cases.append(fixtureSlot(u"LAST"_s, u"11"_s, u"2024-05-18"_s, QString::number(main->endHour - 1),
+                                               QString::number(main->endHour)));
+    main->reloadCalendar();
+    QVERIFY(f.settle());
+    ScheduleView *view = f.singleView();
+    auto *source = qobject_cast<CalendarCaseHoraireDataSource *>(view->dataSource());
+    int index = -1;
+    for (int i = 0; i < source->count(); ++i) {
+        if (source->entry(i).idCaseHoraire == QLatin1String("LAST"))
+            index = i;
+    }
+    QVERIFY(index >= 0);
+    QWidget *buttons = f.find(u"floatingButtons"_s);
+    QVERIFY(buttons && buttons->isVisible());
+
+    // Scrolled to the end of the day, no point under the buttons is the entry.
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+    const QRect under = QRect(view->viewport()->mapFromGlobal(buttons->mapToGlobal(QPoint(0, 0))), buttons->size())
+                            .intersected(view->viewport()->rect());
+    QVERIFY(!under.isEmpty());
+    bool seen = false; // the entry is found above the buttons, in the same column
+    for (int y = under.top(); y <= under.bottom(); y += 2) {
+        for (int x = under.left(); x <= under.right(); x += 4)
+            QVERIFY2(!view->hitTest(QPoint(x, y)).entries.contains(index), qPrintable(u"%1,%2"_s.arg(x).arg(y)));
+    }
+    for (int y = under.top() - 1; y >= 0 && !seen; --y)
+        seen = view->hitTest(QPoint(under.center().x(), y)).entries.contains(index);
+    QVERIFY(seen);
+}
+
+void TestAppBars::entryPointsAwaitingTheirScreens_data()
+{
+    QTest::addColumn<QString>("control"); // the client search and the cancellations are buttons; the total a menu entry
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("client search") << u"clientSearchButton"_s << 0 << u"Recherche de clients"_s
+                                   << u"La recherche de clients sera bientôt disponible."_s;
+    QTest::newRow("day total") << u"Total journée $"_s << 0 << u"Total journée $"_s
+                               << u"Le total de la journée sera bientôt disponible."_s;
+    QTest::newRow("boarding cancellations")
+        << u"cancelledButton"_s << 4 << u"Annulations"_s << u"La liste des annulations sera bientôt disponible."_s;
+}
+
+void TestAppBars::entryPointsAwaitingTheirScreens()
+{
+    QFETCH(QString, control);
+    QFETCH(int, tab);
+    QFETCH(QString, title);
+    QFETCH(QString, message);
+
+    MainScreenFixture f(FixtureData::NoSlots);
+    MainCalendar *main = openWith(f, u"Marc"_s);
+    if (tab == 4)
+        f.showBoarding();
+    if (control.contains(u' ')) {
+        QTest::mouseClick(f.visibleButton(u"viewMenuButton"_s), Qt::LeftButton);
+        QTRY_VERIFY(MainScreenFixture::shownMenu(u"viewMenu"_s));
+        QVERIFY(MainScreenFixture::choose(MainScreenFixture::shownMenu(u"viewMenu"_s), control));
+    } else {
+        QAbstractButton *button = f.visibleButton(control);
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    // Until the screen is there, the user gets an answer, not nothing.
+    QTRY_COMPARE(MainScreenFixture::shownDialogTitles(), QStringList{title});
+    QCOMPARE(MainScreenFixture::labelText(MainScreenFixture::shownDialog(), u"dialogMessage"_s), message);
+    MainScreenFixture::answer(u"fermer"_s);
+    QTRY_VERIFY(MainScreenFixture::shownDialogTitles().isEmpty());
+    QVERIFY(main->isVisible());
 }
 
 QTEST_MAIN(TestAppBars)

@@ -52,6 +52,26 @@ QStringList scriptsAfter(const MainScreenFixture &f, qsizetype from)
     return f.scripts().mid(from);
 }
 
+// Every toast shown while it lives, in order: a later toast replaces an
+// earlier one on screen before a test can read it.
+class ToastRecorder : public QObject
+{
+public:
+    ToastRecorder() { qApp->installEventFilter(this); }
+    ~ToastRecorder() override { qApp->removeEventFilter(this); }
+    QStringList texts;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            if (auto *toast = qobject_cast<ToastWidget *>(watched))
+                texts.append(toast->text());
+        }
+        return false;
+    }
+};
+
 QByteArray readFile(const QString &path)
 {
     QFile file(path);
@@ -89,6 +109,8 @@ private slots:
     void offlineOpener();
     void logoutKeepsDisplayPreferences();
     void overlayEndsOffScreen();
+    void startupFailures_data();
+    void startupFailures();
 };
 
 void TestMainCalendar::startupOrderAndFields()
@@ -645,6 +667,62 @@ void TestMainCalendar::overlayEndsOffScreen()
     waitForFirstLoad(f, &main);
     main.show();
     QVERIFY(!main.findChild<LoadingOverlay *>()->isVisible());
+}
+
+void TestMainCalendar::startupFailures_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<Fault>("fault");
+    QTest::addColumn<QString>("typeCompte"); // the account's type, "" as shipped
+    QTest::addColumn<QString>("told");       // the start of a toast, or a dialog's title
+
+    const QByteArray json("application/json");
+    const Fault status500{500, 0, QByteArray("[]"), json, false};
+    const QString groomers = u"getToiletteurBySessionV3.php"_s;
+    QTest::newRow("groomer load 500") << groomers << status500 << QString() << u"Failed to load internet"_s;
+    QTest::newRow("garbled groomer reply")
+        << groomers << Fault{200, 0, QByteArray("[{\"idToiletteur\":"), json, false} << QString() << QString();
+    QTest::newRow("single account without its groomer")
+        << groomers << Fault{200, 0, QByteArray(R"([{"idToiletteur":"77","prenomToiletteur":"Autre"}])"), json, false}
+        << u"single"_s << u"Accès refusé"_s;
+    QTest::newRow("unreadable opening hours")
+        << u"getParam_V10.php"_s
+        << Fault{200, 0, QByteArray(R"([{"idkey":"42","hreOuverture":"8h","hreFermeture":"17h"}])"), json, false}
+        << QString() << u"Heures d'ouverture illisibles"_s;
+    QTest::newRow("settings load 500") << u"getParam_V10.php"_s << status500 << QString() << u"Paramètres"_s;
+    QTest::newRow("status load 500") << u"getStatut.php"_s << status500 << QString() << u"Statuts"_s;
+}
+
+void TestMainCalendar::startupFailures()
+{
+    QFETCH(QString, script);
+    QFETCH(Fault, fault);
+    QFETCH(QString, typeCompte);
+    QFETCH(QString, told);
+
+    ToastRecorder toasts;
+    MainScreenFixture f(FixtureData::AsShipped, typeCompte);
+    f.service.setFault(script, fault);
+    MainCalendar *main = openMain(f, demoKey(f));
+    QTRY_VERIFY(f.scripts().contains(script));
+
+    // The overlay goes, and the user is told why.
+    QTRY_VERIFY(!main->isLoading);
+    auto toldUser = [&] {
+        for (const QString &text : std::as_const(toasts.texts)) {
+            if (told.isEmpty() ? !text.isEmpty() : text.contains(told))
+                return true;
+        }
+        return !told.isEmpty() && MainScreenFixture::shownDialogTitles().contains(told);
+    };
+    QTRY_VERIFY2(toldUser(), qPrintable(toasts.texts.join(u" | "_s)));
+    QVERIFY(!main->isLoading);
+    // A failed load of the settings or statuses keeps nothing of its reply.
+    if (script == QLatin1String("getParam_V10.php") && fault.status == 500)
+        QVERIFY(main->session().params().isEmpty());
+    if (script == QLatin1String("getStatut.php"))
+        QVERIFY(main->listStatut.isEmpty());
+    MainScreenFixture::closeDialogs();
 }
 
 QTEST_MAIN(TestMainCalendar)

@@ -306,12 +306,13 @@ void TestTabAccess::applyTemplateGroomers_data()
     QTest::addColumn<QString>("preselected");
     QTest::newRow("clients tab, column of Marc")
         << 1 << u"12"_s << QStringList{u"Julie"_s, u"Marc"_s, u"Sophie"_s, u"Tous"_s} << u"Marc"_s;
-    QTest::newRow("no column touched yet: the groomer shown")
-        << 0 << u"1"_s << QStringList{u"Julie"_s, u"Marc"_s, u"Sophie"_s, u"Tous"_s} << u"Julie"_s;
+    // A column that is not among the groomers searched preselects no one.
+    QTest::newRow("no column touched yet: no one")
+        << 0 << u"1"_s << QStringList{u"Julie"_s, u"Marc"_s, u"Sophie"_s, u"Tous"_s} << QString();
     QTest::newRow("boarding tab") << 4 << u"22"_s << QStringList{u"Chenil A"_s, u"Chenil B"_s, u"Tous"_s}
                                   << u"Chenil B"_s;
     QTest::newRow("boarding tab, a calendar column")
-        << 4 << u"12"_s << QStringList{u"Chenil A"_s, u"Chenil B"_s, u"Tous"_s} << u"Tous"_s;
+        << 4 << u"12"_s << QStringList{u"Chenil A"_s, u"Chenil B"_s, u"Tous"_s} << QString();
 }
 
 // "Appliquer horaire": the groomer lists of the tab, the date the calendar

@@ -1,0 +1,238 @@
+// A year of calendar data for a salon of ten groomers: the main screen's
+// three-phase load ("Tous": the visible week, the following year, then the
+// history) against the stand-in, on a thread of its own so that only the
+// screen's work runs on the UI thread. Renders offscreen.
+//
+//   bench_calendarload [slots=30000] [groomers=10] [rounds=3]
+//
+// Prints, per round and as the worst of the rounds, the longest time the UI
+// thread was blocked (the largest gap between ticks of a 1 ms timer) and the
+// time until every phase is drawn, and whether the aim holds: the longest
+// block under one 60 Hz frame.
+
+#include "devservice/lib/devservice.h"
+#include "foundation/io/files.h"
+#include "foundation/settings/mainpreferences.h"
+#include "foundation/settings/preferences.h"
+#include "foundation/shell/appcontext.h"
+#include "foundation/service/webservice.h"
+#include "foundation/ui/toast.h"
+#include "mainscreen/maincalendar.h"
+#include "platform/secrets/secretstore.h"
+#include "platform/system/screenclock.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace
+{
+
+constexpr double frameMs = 1000.0 / 60.0;
+const QDate today(2024, 5, 15);
+const QDate historyStart(2024, 1, 1);
+
+int usage()
+{
+    std::fprintf(stderr, "usage: bench_calendarload [slots=30000] [groomers=10] [rounds=3]\n");
+    return 2;
+}
+
+// Ten groomers' appointments from the history's start to a year after the
+// visible week, the same number each day; one in twenty cancelled.
+void seed(DemoStore &store, int slotCount, int groomers)
+{
+    static const char *names[] = {"Julie", "Marc",  "Sophie", "Luc",   "Chantal", "Éric",   "Geneviève",
+                                  "Louis", "Annie", "Pierre", "Marie", "Denis",   "Claire", "Yves"};
+    store.toiletteurs.resize(1);
+    const ToiletteurInfo model = store.toiletteurs.first();
+    store.toiletteurs.clear();
+    for (int g = 0; g < groomers; ++g) {
+        ToiletteurInfo t = model;
+        t.idToiletteur = QString::number(11 + g);
+        t.prenomToiletteur = QString::fromUtf8(names[g % 14]) + (g >= 14 ? QString::number(g) : QString());
+        t.codeToiletteur = QStringLiteral("G%1").arg(g);
+        store.toiletteurs.append(t);
+    }
+    const QDate last = today.addDays(7 + 366);
+    const int days = int(historyStart.daysTo(last)) + 1;
+    store.cases.clear();
+    store.cases.reserve(slotCount);
+    for (int i = 0; i < slotCount; ++i) {
+        const int g = i % groomers;
+        const int perDay = std::max(1, slotCount / (days * groomers));
+        const int k = i / groomers;
+        const QDate day = historyStart.addDays(qMin<qint64>(days - 1, k / perDay));
+        const double start = 8 + (k % perDay) * (11.0 / perDay);
+        CaseHoraire c;
+        c.idCaseHoraire = QString::number(100000 + i);
+        c.typeCase = QStringLiteral("1");
+        c.idStatut = i % 20 == 7 ? QStringLiteral("99") : QString::number(1 + i % 6);
+        c.dateJour = day.toString(Qt::ISODate);
+        c.hreDebut = QString::number(start);
+        c.hreFin = QString::number(start + 1);
+        c.idToiletteur = store.toiletteurs[g].idToiletteur;
+        c.prenomToiletteur = store.toiletteurs[g].prenomToiletteur;
+        c.idClient = QString::number(500 + i % 300);
+        c.prenomClient = QStringLiteral("Marie");
+        c.nomClient = QStringLiteral("Bélanger");
+        c.nomAnimal = QStringLiteral("Filou");
+        c.codeSoins = QStringLiteral("BAIN");
+        c.couleur = QStringLiteral("#90be6d");
+        c.tel = QStringLiteral("4505551000");
+        c.prixFinal = QStringLiteral("45.00");
+        c.prixAvTx = QStringLiteral("39.14");
+        store.cases.append(c);
+    }
+}
+
+bool waitFor(const std::function<bool()> &done, int ms = 120000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+struct Round {
+    double longestBlockMs = 0;
+    double drawnMs = 0;
+    qsizetype entries = 0;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    const QStringList args = application.arguments().mid(1);
+    if (args.size() > 3)
+        return usage();
+    int values[3] = {30000, 10, 3};
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        bool ok = false;
+        values[i] = args[i].toInt(&ok);
+        if (!ok || values[i] <= 0)
+            return usage();
+    }
+    const int slotCount = values[0], groomers = values[1], rounds = values[2];
+
+    // The stand-in on its own thread: its replies are made off the UI thread.
+    QThread serviceThread;
+    serviceThread.start();
+    QObject anchor;
+    anchor.moveToThread(&serviceThread);
+    DevService *service = nullptr;
+    QUrl baseUrl;
+    QString key;
+    QMetaObject::invokeMethod(
+        &anchor,
+        [&] {
+            service = new DevService();
+            seed(service->store(), slotCount, groomers);
+            service->listen();
+            baseUrl = service->baseUrl();
+            key = service->store().account.key;
+        },
+        Qt::BlockingQueuedConnection);
+
+    QTemporaryDir dir;
+    WebService web(baseUrl);
+    MemorySecretStore secrets;
+    ManualClock clock(QDateTime(today, QTime(10, 0)));
+    Preferences prefs(dir.filePath(QStringLiteral("prefs.ini")));
+    Preferences::install(&prefs);
+    setDocumentsFolder(dir.filePath(QStringLiteral("Documents")));
+    MainPrefs::nomToiletteur.write(prefs, QStringLiteral("Tous"));
+    MainPrefs::lastCalendarView.write(prefs, QStringLiteral("CalendarView.week"));
+    AppContext app;
+    app.webService = &web;
+    app.secrets = &secrets;
+    app.clock = &clock;
+    app.followApplicationState = false;
+    app.settings.webserviceBaseUrl = baseUrl;
+    app.sendRecoveryMail = [](const QString &, const QString &, QObject *, MailSenders::Done) {};
+
+    auto *main = new MainCalendar(app, key);
+    main->resize(1920, 1080);
+    main->show();
+    if (!waitFor([&] {
+            return !main->session().listToiletteur().isEmpty() && !main->listStatut.isEmpty() && !main->isLoading &&
+                   !main->isRefreshing;
+        })) {
+        std::fprintf(stderr, "the main screen did not start\n");
+        return 1;
+    }
+
+    QElapsedTimer clockMs;
+    clockMs.start();
+    qint64 lastTickNs = 0;
+    qint64 longestNs = 0;
+    QTimer ticker;
+    ticker.setTimerType(Qt::PreciseTimer);
+    ticker.setInterval(1);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        const qint64 now = clockMs.nsecsElapsed();
+        longestNs = std::max(longestNs, now - lastTickNs);
+        lastTickNs = now;
+    });
+
+    std::printf("calendar load: %d slots, %d groomers (\"Tous\", week view), %d rounds\n", slotCount, groomers, rounds);
+    std::vector<Round> results;
+    for (int r = 0; r < rounds; ++r) {
+        // The start-up's own load has ended; each round loads the whole again.
+        ToastView::dismiss();
+        waitFor([] { return false; }, 50);
+        ticker.start();
+        lastTickNs = clockMs.nsecsElapsed();
+        longestNs = 0;
+        const qint64 begin = lastTickNs;
+        main->getData_fillCaseHoraire(historyStart.toString(Qt::ISODate), QStringLiteral("1001"));
+        if (!waitFor([&] { return !main->isRefreshing && !main->isLoading; })) {
+            std::fprintf(stderr, "the load did not end\n");
+            return 1;
+        }
+        // Drawn: the next paint of what was swapped in.
+        main->repaint();
+        Round round;
+        round.drawnMs = double(clockMs.nsecsElapsed() - begin) / 1e6;
+        waitFor([] { return false; }, 20);
+        ticker.stop();
+        round.longestBlockMs = double(longestNs) / 1e6;
+        for (const auto &column : main->listCalendarCaseHoraireToiletteur)
+            round.entries += column.size();
+        std::printf("  round %d: longest block %.1f ms, every phase drawn after %.0f ms, %lld entries\n", r + 1,
+                    round.longestBlockMs, round.drawnMs, static_cast<long long>(round.entries));
+        results.push_back(round);
+    }
+    double worst = 0;
+    double drawn = 0;
+    for (const Round &r : results) {
+        worst = std::max(worst, r.longestBlockMs);
+        drawn = std::max(drawn, r.drawnMs);
+    }
+    std::printf("longest block: %.1f ms (aim: under %.1f ms): %s\n", worst, frameMs,
+                worst < frameMs ? "met" : "missed");
+    std::printf("every phase drawn: %.0f ms at most\n", drawn);
+
+    delete main;
+    Preferences::install(nullptr);
+    setDocumentsFolder(QString());
+    QMetaObject::invokeMethod(
+        &anchor, [&] { delete service; }, Qt::BlockingQueuedConnection);
+    serviceThread.quit();
+    serviceThread.wait();
+    return 0;
+}

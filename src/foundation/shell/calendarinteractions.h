@@ -1,0 +1,135 @@
+#pragma once
+
+// Where the main screen and the calendar interactions meet. The main screen
+// implements CalendarScreen (what the interactions read and ask of it) and
+// hands taps, long presses and page openings to CalendarInteractions, made by
+// the factory in AppContext. Neither screen folder includes the other.
+
+#include "foundation/records/casehoraire.h"
+#include "foundation/records/clientinfo.h"
+#include "foundation/records/paramappinfo.h"
+#include "platform/scheduler/schedulecontroller.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class Session;
+class WebService;
+class PageRegistry;
+class ScreenClock;
+class SystemServices;
+class QWidget;
+
+// A tap or long press on a calendar or the boarding timeline.
+struct CalendarTouch {
+    QDateTime date;                     // null where the pointer is on no time
+    bool onEntry = false;               // the target is an entry
+    QList<CalendarCaseHoraire> entries; // the entries under the pointer
+    QPoint globalPos;
+};
+
+// The main screen's tabs as the interactions read them.
+namespace ScreenTab
+{
+constexpr int calendar = 0;
+constexpr int clients = 1;
+constexpr int boarding = 4;
+constexpr int more = 5;
+constexpr int reminders = 10; // the more menu's reminders page
+} // namespace ScreenTab
+
+class CalendarScreen
+{
+public:
+    virtual ~CalendarScreen() = default;
+
+    // Dialogs, pages, menus and toasts open over it.
+    virtual QWidget *widget() = 0;
+    virtual Session &session() = 0;
+    virtual WebService &webService() = 0;
+    virtual const PageRegistry &pages() = 0;
+    virtual const ScreenClock &clock() = 0;
+
+    // The bottom navigation's tab (ScreenTab) and the more menu's page.
+    virtual int currentTab() const = 0;
+    virtual int currentSubPage() const = 0;
+
+    // The selected groomer ("1001" all of them) and its name ("Tous").
+    virtual QString idToiletteur() const = 0;
+    virtual QString nomToiletteur() const = 0;
+    // The groomer column last touched.
+    virtual QString idToiletteurColonne() const = 0;
+    virtual QDateTime selectedDate() const = 0;
+    virtual void setSelectedDate(const QDateTime &date) = 0;
+    // First date of the loaded history.
+    virtual QDateTime dateDebut() const = 0;
+    virtual void setDateDebut(const QDateTime &date) = 0;
+
+    // The client panel's choice and whether it lists availabilities.
+    virtual QString chosenIdClient() const = 0;
+    virtual QString chosenNomAnimal() const = 0;
+    virtual QString chosenCodeSoins() const = 0;
+    virtual bool showsAvailabilities() const = 0;
+    virtual QList<ClientInfo> listClientInfo() const = 0;
+
+    // The view of the tapped calendar; switching sets every shown calendar.
+    virtual ScheduleViewKind calendarView() const = 0;
+    virtual void switchView(ScheduleViewKind view, const QDateTime &date, bool storePreference) = 0;
+    virtual int calendarFontSize() const = 0;
+    // The last press on the calendars, in the window's coordinates: menus open there.
+    virtual QPoint tapPosition() const = 0;
+
+    // Refreshes; none waits for its load.
+    virtual void reloadCalendar() = 0;
+    virtual void reloadPension() = 0;
+    // The three-phase load from a date text.
+    virtual void loadHistory(const QString &fromDate) = 0;
+    virtual void refreshWaitingListCount() = 0;
+    // Asks the shown list tab again.
+    virtual void reloadShownList() = 0;
+    // Closes the client panel, which forgets the client and reloads.
+    virtual void dismissClientPanel() = 0;
+    virtual void setBusy(bool busy) = 0;
+    // The list dialog of a group (777) or of a day's cancellations (888).
+    virtual void fillListCaseHoraireDialog(const QString &ids, const QString &date, int mode) = 0;
+};
+
+// What the main screen calls of the interactions.
+class CalendarInteractions
+{
+public:
+    virtual ~CalendarInteractions() = default;
+
+    // The caller has stored groomerId as the touched column.
+    virtual void onTap(const CalendarTouch &touch, const QString &groomerId) = 0;
+    virtual void onLongPress(const CalendarTouch &touch, const QString &groomerId) = 0;
+    virtual void dismissInfoPanel() = 0;
+
+    virtual void openCaseHorairePage(const QString &idCaseHoraire, const QList<ClientInfo> &clients,
+                                     const QStringList &names, const QStringList &ids, const QString &idToiletteur,
+                                     const QString &idToiletteurSession, const QDateTime &start,
+                                     const ParamAppInfo &params, const QString &idAttente, const QString &idClient,
+                                     const QString &nomAnimal, const QString &codeSoins) = 0;
+    virtual void openCaseNaPage(const QString &idCaseHoraire, const QString &idToiletteur,
+                                const QDateTime &dateDebut) = 0;
+    virtual void openClientPage(const QString &idClient, const ParamAppInfo &params) = 0;
+    virtual void openAnimalPage(const QString &idAnimal, const QString &idClient, const QStringList &names,
+                                const ParamAppInfo &params) = 0;
+    virtual void openAttentePage(const QString &idAttente, const QList<ClientInfo> &clients, const QStringList &names,
+                                 const QStringList &ids, const QString &idToiletteur,
+                                 const QString &idToiletteurSession, const ParamAppInfo &params,
+                                 const QString &idCaseHoraire) = 0;
+    virtual void openHorairePage(const QDateTime &date, const ParamAppInfo &params) = 0;
+
+    // The slot clipboard: what the entry menus copy (mode 21 a cut) and paste.
+    virtual void copyToClipboard(const CalendarCaseHoraire &entry, int mode, const QString &row) = 0;
+    virtual void pasteAt(const QDateTime &when, const QString &groomerId) = 0;
+};
+
+using InteractionsFactory = std::function<std::unique_ptr<CalendarInteractions>(CalendarScreen &screen)>;

@@ -1,0 +1,163 @@
+#include "interactions/interactionbars.h"
+
+#include "foundation/ui/tabicons.h"
+#include "platform/widgets/slideinbar.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QPixmap>
+#include <QToolButton>
+
+namespace
+{
+
+QToolButton *closeButton(QWidget *parent, const QString &name, const QColor &colour)
+{
+    auto *done = new QToolButton(parent);
+    done->setObjectName(name);
+    done->setAutoRaise(true);
+    done->setToolTip(QStringLiteral("Terminer"));
+    done->setIcon(tabIcon(TabGlyph::Cancel, colour));
+    done->setIconSize(QSize(28, 28));
+    return done;
+}
+
+void hideOwnClose(SlideInBar *bar)
+{
+    if (auto *close = bar->findChild<QToolButton *>(QStringLiteral("slideInBarClose")))
+        close->hide();
+}
+
+// A tap on the message closes the panel.
+class ClickFilter : public QObject
+{
+public:
+    ClickFilter(QObject *parent, std::function<void()> onClick) : QObject(parent), m_onClick(std::move(onClick)) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease && m_onClick) {
+            m_onClick();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_onClick;
+};
+
+} // namespace
+
+SlideInBar *showClipboardBar(QWidget *host, const QString &row, std::function<void()> onClose)
+{
+    auto *bar = new SlideInBar(host);
+    bar->setObjectName(QStringLiteral("clipboardBar"));
+    bar->setStyleSheet(QStringLiteral("QFrame#clipboardBar { background: #303030; border-radius: 6px; }"
+                                      " QFrame#clipboardBar QLabel { color: white; font-size: 12px; }"));
+    hideOwnClose(bar);
+    auto *content = new QWidget(bar);
+    auto *layout = new QHBoxLayout(content);
+    layout->setContentsMargins(16, 5, 16, 5);
+    auto *text = new QLabel(content);
+    text->setObjectName(QStringLiteral("clipboardText"));
+    text->setTextFormat(Qt::PlainText);
+    text->setText(row);
+    auto *done = closeButton(content, QStringLiteral("clipboardDone"), QColor(0xFF39C9BB));
+    layout->addWidget(text, 1);
+    layout->addWidget(done);
+    bar->setContent(content);
+    QObject::connect(done, &QToolButton::clicked, bar, [onClose] {
+        if (onClose)
+            onClose();
+    });
+    bar->showBar();
+    return bar;
+}
+
+InfoPanel *InfoPanel::show(QWidget *host, const InfoPanelText &text, int fontSize, std::function<void()> onClose,
+                           std::function<void(int slot)> onPhoto)
+{
+    auto *panel = new InfoPanel;
+    auto *bar = new SlideInBar(host);
+    panel->m_bar = bar;
+    // The panel lives as long as its bar.
+    QObject::connect(bar, &QObject::destroyed, [panel] { delete panel; });
+    bar->setObjectName(QStringLiteral("infoPanel"));
+    bar->setStyleSheet(QStringLiteral("QFrame#infoPanel { background: #616161; border-radius: 6px; }"
+                                      " QFrame#infoPanel QLabel { color: white; }"));
+    hideOwnClose(bar);
+    auto *content = new QWidget(bar);
+    auto *layout = new QHBoxLayout(content);
+    layout->setContentsMargins(12, 6, 12, 6);
+    auto *heading = new QLabel(content);
+    heading->setObjectName(QStringLiteral("infoHeading"));
+    heading->setTextFormat(Qt::PlainText);
+    heading->setText(text.heading);
+    heading->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QFont big = heading->font();
+    big.setPixelSize(fontSize + 1);
+    heading->setFont(big);
+    auto *notes = new QLabel(content);
+    notes->setObjectName(QStringLiteral("infoNotes"));
+    notes->setTextFormat(Qt::PlainText);
+    notes->setWordWrap(true);
+    notes->setText(text.notes);
+    notes->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QFont normal = notes->font();
+    normal.setPixelSize(fontSize);
+    notes->setFont(normal);
+    auto *filter = new ClickFilter(content, onClose);
+    heading->installEventFilter(filter);
+    notes->installEventFilter(filter);
+    layout->addWidget(heading, 1);
+    layout->addWidget(notes, 3);
+    for (int i = 0; i < 2; ++i) {
+        auto *photo = new QToolButton(content);
+        photo->setObjectName(QStringLiteral("infoPhoto%1").arg(i + 1));
+        photo->setFixedSize(60, 60);
+        photo->setIconSize(QSize(60, 60));
+        photo->setAutoRaise(true);
+        QObject::connect(photo, &QToolButton::clicked, bar, [onPhoto, i] {
+            if (onPhoto)
+                onPhoto(i + 1);
+        });
+        panel->m_photos[i] = photo;
+        layout->addWidget(photo);
+    }
+    auto *done = closeButton(content, QStringLiteral("infoDone"), Qt::white);
+    layout->addWidget(done);
+    QObject::connect(done, &QToolButton::clicked, bar, [onClose] {
+        if (onClose)
+            onClose();
+    });
+    bar->setContent(content);
+    bar->showBar();
+    return panel;
+}
+
+void InfoPanel::setPhoto(int slot, const QString &path)
+{
+    QToolButton *photo = m_photos[slot == 2 ? 1 : 0];
+    if (path.isEmpty()) {
+        photo->setIcon(QIcon());
+        photo->setProperty("photoPath", QString());
+        return;
+    }
+    // Scaled to cover the square.
+    QPixmap pixmap(path);
+    if (!pixmap.isNull())
+        pixmap = pixmap.scaled(60, 60, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation).copy(0, 0, 60, 60);
+    photo->setIcon(QIcon(pixmap));
+    photo->setProperty("photoPath", path);
+}
+
+void InfoPanel::setLoading(int slot)
+{
+    QToolButton *photo = m_photos[slot == 2 ? 1 : 0];
+    photo->setIcon(tabIcon(TabGlyph::Loading, Qt::white, 48));
+    photo->setProperty("photoPath", QStringLiteral("<loading>"));
+}

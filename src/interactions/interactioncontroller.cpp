@@ -1,0 +1,630 @@
+#include "interactions/interactioncontroller.h"
+
+#include "foundation/io/files.h"
+#include "foundation/service/session.h"
+#include "foundation/service/webservice.h"
+#include "foundation/shell/pageargs.h"
+#include "foundation/shell/pageregistry.h"
+#include "foundation/text/fixedwords.h"
+#include "foundation/text/utils_time.h"
+#include "foundation/ui/dialogs.h"
+#include "foundation/ui/popupmenu.h"
+#include "foundation/ui/toast.h"
+#include "interactions/interactionbars.h"
+#include "platform/net/cloudstorage.h"
+#include "platform/system/screenclock.h"
+#include "platform/system/systemservices.h"
+#include "platform/widgets/slideinbar.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+
+namespace
+{
+
+const QString saved = QStringLiteral("sauvegardé");
+const QString emptyClipboard = QStringLiteral("Aucun RDV dans le presse-papier");
+
+QString weekdayAndTime(const QDateTime &date)
+{
+    return QLocale(QLocale::French, QLocale::Canada).toString(date, QStringLiteral("dddd")) + QLatin1Char(' ') +
+           getTimePart(date);
+}
+
+QString failureText(const ServiceReply &reply)
+{
+    return QStringLiteral("Erreur de connexion : ") + (reply.failure ? reply.failure->text : QString());
+}
+
+} // namespace
+
+InteractionController::InteractionController(CalendarScreen &screen, const Photos &photos)
+    : m_screen(screen), m_photos(photos)
+{
+    m_dateCellule = screen.clock().now();
+    if (!photos.storageBaseUrl.isEmpty())
+        m_storage = new CloudStorage(photos.storageBaseUrl, photos.storageBucket, this);
+}
+
+InteractionController::~InteractionController()
+{
+    if (m_infoBar)
+        m_infoBar->dismiss();
+    if (m_clipboardBar)
+        m_clipboardBar->dismiss();
+}
+
+Form InteractionController::formOf(const QList<QPair<QString, QString>> &fields) const
+{
+    Form form = m_screen.session().form();
+    for (const auto &field : fields)
+        form.add(field.first, field.second);
+    return form;
+}
+
+QList<ClientInfo> InteractionController::clientsForEditor() const
+{
+    return m_screen.listClientInfo();
+}
+
+// --- Openers -----------------------------------------------------------------
+
+void InteractionController::applyOutcome(const OpenerOutcome &o)
+{
+    QWidget *w = m_screen.widget();
+    if (o.toast)
+        textToast(w, saved);
+    if (o.dismissClientPanel)
+        m_screen.dismissClientPanel();
+    if (o.reloadCalendar)
+        m_screen.reloadCalendar();
+    if (o.reloadPension)
+        m_screen.reloadPension();
+    if (o.loadHistory) {
+        const QDateTime pressed = m_screen.selectedDate();
+        const QDateTime start = m_screen.dateDebut();
+        m_screen.loadHistory(getDatePart(pressed.isValid() && pressed < start ? pressed : start));
+    }
+    if (o.dismissInfoPanel)
+        dismissInfoPanel();
+    if (o.refreshWaitingListCount)
+        m_screen.refreshWaitingListCount();
+    if (o.reloadShownList)
+        m_screen.reloadShownList();
+}
+
+void InteractionController::openCaseHorairePage(const QString &idCaseHoraire, const QList<ClientInfo> &clients,
+                                                const QStringList &names, const QStringList &ids,
+                                                const QString &idToiletteur, const QString &idToiletteurSession,
+                                                const QDateTime &start, const ParamAppInfo &params,
+                                                const QString &idAttente, const QString &idClient,
+                                                const QString &nomAnimal, const QString &codeSoins)
+{
+    const CaseHorairePageArgs args{idCaseHoraire, clients, names,     ids,      idToiletteur, idToiletteurSession,
+                                   start,         params,  idAttente, idClient, nomAnimal,    codeSoins};
+    QPointer<InteractionController> self(this);
+    m_screen.pages().open(m_screen.widget(), m_screen.session(), args, [self](std::optional<QString> result) {
+        if (self)
+            self->applyOutcome(openerOutcome(OpenedPage::CaseHoraire, result, self->m_screen.currentTab(),
+                                             self->m_screen.showsAvailabilities()));
+    });
+}
+
+void InteractionController::openCaseNaPage(const QString &idCaseHoraire, const QString &idToiletteur,
+                                           const QDateTime &dateDebut)
+{
+    const CaseNaPageArgs args{idCaseHoraire, idToiletteur, dateDebut, m_screen.session().params()};
+    QPointer<InteractionController> self(this);
+    m_screen.pages().open(m_screen.widget(), m_screen.session(), args, [self](std::optional<QString> result) {
+        if (self)
+            self->applyOutcome(openerOutcome(OpenedPage::CaseNa, result, self->m_screen.currentTab(), false));
+    });
+}
+
+void InteractionController::openClientPage(const QString &idClient, const ParamAppInfo &params)
+{
+    QPointer<InteractionController> self(this);
+    m_screen.pages().open(
+        m_screen.widget(), m_screen.session(), ClientPageArgs{idClient, params}, [self](std::optional<QString> result) {
+            if (self)
+                self->applyOutcome(openerOutcome(OpenedPage::Client, result, self->m_screen.currentTab(), false));
+        });
+}
+
+void InteractionController::openAnimalPage(const QString &idAnimal, const QString &idClient, const QStringList &names,
+                                           const ParamAppInfo &params)
+{
+    QPointer<InteractionController> self(this);
+    m_screen.pages().open(m_screen.widget(), m_screen.session(), AnimalPageArgs{idAnimal, idClient, names, params},
+                          [self](std::optional<QString> result) {
+                              if (self)
+                                  self->applyOutcome(
+                                      openerOutcome(OpenedPage::Animal, result, self->m_screen.currentTab(), false));
+                          });
+}
+
+void InteractionController::openAttentePage(const QString &idAttente, const QList<ClientInfo> &clients,
+                                            const QStringList &names, const QStringList &ids,
+                                            const QString &idToiletteur, const QString &idToiletteurSession,
+                                            const ParamAppInfo &params, const QString &idCaseHoraire)
+{
+    const AttentePageArgs args{idAttente,           clients, names,        ids, idToiletteur,
+                               idToiletteurSession, params,  idCaseHoraire};
+    QPointer<InteractionController> self(this);
+    m_screen.pages().open(m_screen.widget(), m_screen.session(), args, [self](std::optional<QString> result) {
+        if (self)
+            self->applyOutcome(openerOutcome(OpenedPage::Attente, result, self->m_screen.currentTab(), false));
+    });
+}
+
+void InteractionController::openHorairePage(const QDateTime &date, const ParamAppInfo &params)
+{
+    const Session &session = m_screen.session();
+    // The tab at opening decides both the lists and the refresh.
+    const int tab = m_screen.currentTab();
+    QStringList names;
+    QStringList ids;
+    QStringList searchedNames;
+    QStringList searchedIds;
+    if (tab == ScreenTab::boarding) {
+        searchedNames = session.listPrenomToiletteurPension();
+        searchedIds = session.listIdToiletteurPension();
+        names = searchedNames;
+        names.append(FixedWords::tous());
+        ids = searchedIds;
+        ids.append(FixedWords::idTousPension());
+    } else {
+        searchedNames = session.listToiletteur();
+        searchedIds = session.listIdToiletteur();
+        names = searchedNames;
+        ids = searchedIds;
+    }
+    const qsizetype position = searchedIds.indexOf(m_screen.idToiletteurColonne());
+    const QString name = position >= 0 ? searchedNames.value(position) : QString();
+    const HorairePageArgs args{names, ids, name, date, params};
+    QPointer<InteractionController> self(this);
+    m_screen.pages().open(m_screen.widget(), m_screen.session(), args, [self, tab](std::optional<QString> result) {
+        if (self)
+            self->applyOutcome(openerOutcome(OpenedPage::Horaire, result, tab, false));
+    });
+}
+
+void InteractionController::openNewAppointment(bool boardingLists, const QString &groomer, const QDateTime &start)
+{
+    const Session &s = m_screen.session();
+    openCaseHorairePage(QStringLiteral("0"), clientsForEditor(),
+                        boardingLists ? s.listPrenomToiletteurPension() : s.listToiletteur(),
+                        boardingLists ? s.listIdToiletteurPension() : s.listIdToiletteur(), groomer,
+                        s.idToiletteurSession(), start, s.params(), QStringLiteral("0"), m_screen.chosenIdClient(),
+                        m_screen.chosenNomAnimal(), m_screen.chosenCodeSoins());
+}
+
+// --- Taps --------------------------------------------------------------------
+
+void InteractionController::onTap(const CalendarTouch &touch, const QString &groomerId)
+{
+    TapInput in;
+    in.touch = touch;
+    in.groomer = groomerId;
+    in.tab = m_screen.currentTab();
+    in.subPage = m_screen.currentSubPage();
+    in.view = m_screen.calendarView();
+    in.now = m_screen.clock().now();
+    in.dateDebut = m_screen.dateDebut();
+    in.typeCompte = m_screen.session().typeCompte();
+    applyTap(decideTap(in, m_tap), groomerId);
+}
+
+void InteractionController::applyTap(const TapOutcome &tap, const QString &groomerId)
+{
+    QWidget *w = m_screen.widget();
+    m_screen.setSelectedDate(tap.selectedDate);
+    if (tap.cellToast)
+        textToastBottom(w, weekdayAndTime(tap.selectedDate));
+    switch (tap.history) {
+    case HistoryStep::Refused:
+        showSimpleAlert(w, QStringLiteral("Accès refusé"),
+                        QStringLiteral("Vous n'avez pas les droits d'afficher les anciens RDV"),
+                        QStringLiteral("fermer"), QColor(dialogPurple));
+        break;
+    case HistoryStep::LoadFrom:
+        m_screen.setDateDebut(tap.newDateDebut);
+        m_screen.loadHistory(getDatePart(tap.newDateDebut));
+        break;
+    case HistoryStep::MoveStart:
+        m_screen.setDateDebut(tap.newDateDebut);
+        break;
+    case HistoryStep::None:
+        break;
+    }
+    const CaseHoraire record = tap.entry.caseHoraire ? *tap.entry.caseHoraire : CaseHoraire();
+    switch (tap.action) {
+    case TapAction::Nothing:
+        break;
+    case TapAction::AppointmentPanel:
+    case TapAction::NotePanel:
+    case TapAction::UnavailablePanel:
+        showInfoPanel(tap.entry);
+        break;
+    case TapAction::GroupList:
+    case TapAction::CancellationList:
+        m_screen.fillListCaseHoraireDialog(tap.entry.idCaseHoraire, getDatePart(tap.entry.from),
+                                           tap.action == TapAction::GroupList ? 777 : 888);
+        dismissInfoPanel();
+        break;
+    case TapAction::OpenAppointment: {
+        const Session &s = m_screen.session();
+        openCaseHorairePage(tap.entry.idCaseHoraire, clientsForEditor(),
+                            tap.boardingLists ? s.listPrenomToiletteurPension() : s.listToiletteur(),
+                            tap.boardingLists ? s.listIdToiletteurPension() : s.listIdToiletteur(), groomerId,
+                            s.idToiletteurSession(), tap.start, s.params(), QStringLiteral("0"),
+                            m_screen.chosenIdClient(), m_screen.chosenNomAnimal(), m_screen.chosenCodeSoins());
+        break;
+    }
+    case TapAction::NewAppointment:
+        openNewAppointment(tap.boardingLists, groomerId, tap.start);
+        break;
+    case TapAction::OpenUnavailable:
+        openCaseNaPage(tap.entry.idCaseHoraire, groomerId, tap.start);
+        break;
+    case TapAction::OpenAnimal:
+        openAnimalPage(record.idAnimal, record.idClient, m_screen.session().listToiletteur(),
+                       m_screen.session().params());
+        break;
+    case TapAction::MonthToDay:
+        m_screen.switchView(ScheduleViewKind::Day, tap.selectedDate, false);
+        break;
+    case TapAction::SwitchView:
+        m_screen.switchView(tap.newView, tap.selectedDate, true);
+        break;
+    }
+}
+
+// --- The information panel ---------------------------------------------------
+
+void InteractionController::showInfoPanel(const CalendarCaseHoraire &entry)
+{
+    if (!entry.caseHoraire)
+        return;
+    const CaseHoraire record = *entry.caseHoraire;
+    if (m_infoBar)
+        m_infoBar->dismiss();
+    ++m_panelSerial;
+    const InfoPanelText text = infoPanelText(record, m_screen.currentTab() == ScreenTab::boarding);
+    QPointer<InteractionController> self(this);
+    m_infoPanel = InfoPanel::show(
+        m_screen.widget(), text, m_screen.calendarFontSize(),
+        [self] {
+            if (self)
+                self->dismissInfoPanel();
+        },
+        [self](int slot) {
+            if (!self)
+                return;
+            const QString path = self->m_photoPaths[slot == 2 ? 1 : 0];
+            if (!path.isEmpty())
+                openImageOrPdf(path);
+        });
+    m_infoBar = m_infoPanel->bar();
+    if (record.typeCase.contains(QLatin1Char('-'))) {
+        m_photoPaths[0].clear();
+        m_photoPaths[1].clear();
+        m_infoPanel->setPhoto(1, QString());
+        m_infoPanel->setPhoto(2, QString());
+        return;
+    }
+    m_infoPanel->setLoading(1);
+    m_infoPanel->setLoading(2);
+    loadPhoto(1, record.image1);
+    loadPhoto(2, record.image2);
+}
+
+void InteractionController::loadPhoto(int slot, const QString &name)
+{
+    QString &path = m_photoPaths[slot == 2 ? 1 : 0];
+    // A name from the web service is used only as a plain file name.
+    const std::optional<QString> local = localDataFile(name);
+    if (!local) {
+        path.clear();
+        if (m_infoPanel && m_infoBar)
+            m_infoPanel->setPhoto(slot, QString());
+        return;
+    }
+    path = QDir::toNativeSeparators(*local);
+    if (QFileInfo::exists(*local)) {
+        m_infoPanel->setPhoto(slot, *local);
+        return;
+    }
+    const std::optional<QString> object = photoObjectPath(m_screen.session().params().idSalon, name);
+    if (!m_storage || !object)
+        return; // the loading picture stays
+    const quint64 serial = m_panelSerial;
+    const QString target = *local;
+    QPointer<InteractionController> self(this);
+    downloadFileFromStorage(*m_storage, *object, target, this, [self, serial, slot, target](bool ok) {
+        // A late photo of an earlier panel is dropped.
+        if (!ok || !self || serial != self->m_panelSerial || !self->m_infoBar)
+            return;
+        self->m_infoPanel->setPhoto(slot, target);
+    });
+}
+
+void InteractionController::dismissInfoPanel()
+{
+    if (m_infoBar)
+        m_infoBar->dismiss();
+    m_infoBar = nullptr;
+    m_infoPanel = nullptr;
+}
+
+SlideInBar *InteractionController::infoPanelBar() const
+{
+    return m_infoBar && m_infoBar->isShowing() ? m_infoBar.data() : nullptr;
+}
+
+// --- Long press and the cell menu -----------------------------------------------
+
+void InteractionController::onLongPress(const CalendarTouch &touch, const QString &groomerId)
+{
+    Q_UNUSED(groomerId);
+    const QDateTime now = m_screen.clock().now();
+    m_screen.setSelectedDate(touch.date.isValid() ? touch.date : now);
+    if (touch.onEntry) {
+        if (touch.entries.isEmpty())
+            return;
+        // The entry menus are built beside this one; the press only points at the entry.
+        m_screen.setSelectedDate(touch.entries.first().from);
+        return;
+    }
+    if (!touch.date.isValid() || (touch.date.time().hour() == 0 && touch.date.time().minute() == 0))
+        return;
+    if (m_screen.currentTab() == ScreenTab::more || m_screen.currentSubPage() == ScreenTab::reminders)
+        return;
+    textToastBottom(m_screen.widget(), weekdayAndTime(touch.date));
+    showMenuCellule(touch.date);
+}
+
+void InteractionController::showMenuCellule(const QDateTime &date)
+{
+    m_dateCellule = date;
+    auto *menu = new PopupMenu(m_screen.widget());
+    menu->setObjectName(QStringLiteral("cellMenu"));
+    menu->backgroundColor = QColor(0xFF94004A);
+    menu->lineColor = QColor(Qt::gray);
+    menu->maxColumn = 3;
+    MenuTextStyle style;
+    style.color = Qt::white;
+    style.pixelSize = 9;
+    for (const CellMenuItem &item : cellMenuItems())
+        menu->items.append(MenuItem(item.title, QIcon::fromTheme(item.icon), style));
+    QPointer<InteractionController> self(this);
+    menu->onClickMenu = [self](const MenuItemProvider &item) {
+        if (self)
+            self->onClickMenuCellule(item.title);
+    };
+    m_cellMenu = menu;
+    menu->show(QRectF(m_screen.tapPosition() - QPointF(0.5, 0.5), QSizeF(1, 1)));
+}
+
+PopupMenu *InteractionController::cellMenu() const
+{
+    return m_cellMenu && m_cellMenu->isShown() ? m_cellMenu.data() : nullptr;
+}
+
+void InteractionController::onClickMenuCellule(const QString &title)
+{
+    const Session &s = m_screen.session();
+    const int tab = m_screen.currentTab();
+    const QString groomer = m_screen.idToiletteurColonne();
+    const ParamAppInfo params = s.params();
+    QWidget *w = m_screen.widget();
+    QPointer<InteractionController> self(this);
+    // Replies tested by containment, the status not looked at.
+    auto savedOrError = [self](const QString &reply) {
+        if (!self)
+            return;
+        if (reply.contains(QLatin1String("succes")))
+            self->refreshAfterDayAction();
+        else
+            textToast(self->m_screen.widget(), QStringLiteral("Erreur de sauvegarde") + reply);
+    };
+    switch (cellMenuAction(title)) {
+    case CellAction::None:
+        break;
+    case CellAction::NewAppointment:
+        if (tab == ScreenTab::calendar || tab == ScreenTab::boarding)
+            openNewAppointment(tab == ScreenTab::boarding, groomer, m_dateCellule);
+        break;
+    case CellAction::Unavailable:
+        openCaseNaPage(QStringLiteral("0"), groomer, m_dateCellule);
+        break;
+    case CellAction::OpeningClosing:
+        runDayAction(ouvertureFermetureRequest(m_dateCellule, params, groomer), savedOrError);
+        break;
+    case CellAction::Holidays:
+        runDayAction(congeRequest(m_dateCellule, params, QStringLiteral("-4"), groomer), savedOrError);
+        break;
+    case CellAction::DayOff:
+        if (tab == ScreenTab::calendar || tab == ScreenTab::boarding)
+            runDayAction(congeRequest(m_dateCellule, params, QStringLiteral("-5"), groomer), savedOrError);
+        break;
+    case CellAction::Pause:
+    case CellAction::Lunch: {
+        const bool pause = cellMenuAction(title) == CellAction::Pause;
+        const std::optional<DayRequest> request =
+            pauseRequest(m_dateCellule, pause ? 30 : 60, pause ? QStringLiteral("-7") : QStringLiteral("-3"), groomer);
+        if (!request) {
+            textToast(w, QStringLiteral("Impossible de dépasser minuit"));
+            break;
+        }
+        runDayAction(request, [self](const QString &reply) {
+            if (!self)
+                return;
+            if (reply.contains(QLatin1String("error")) || reply.contains(QLatin1String("erreur")))
+                textToast(self->m_screen.widget(), reply);
+            self->refreshAfterDayAction();
+        });
+        break;
+    }
+    case CellAction::Template:
+        openHorairePage(m_dateCellule, params);
+        break;
+    case CellAction::NoteOfDay:
+        runDayAction(noteJourRequest(m_dateCellule, groomer), [self](const QString &reply) {
+            if (!self)
+                return;
+            if (reply.contains(QLatin1String("succes")))
+                self->refreshAfterDayAction();
+            else if (reply.contains(QLatin1String("doublon")))
+                textToast(self->m_screen.widget(), QStringLiteral("doublon de téléphone"));
+            else
+                textToast(self->m_screen.widget(), QStringLiteral("Erreur de sauvegarde") + reply);
+        });
+        break;
+    case CellAction::WaitingList:
+        showSimpleAlert(w, QStringLiteral("Liste d'attente"),
+                        QStringLiteral("La liste d'attente du calendrier sera bientôt disponible."),
+                        QStringLiteral("fermer"), QColor(dialogPurple));
+        break;
+    case CellAction::RecomputeAvailabilities:
+        runDayAction(calculateDispoRequest(groomer, getDatePart(m_dateCellule)), [self](const QString &reply) {
+            if (!self)
+                return;
+            if (reply.contains(QLatin1String("error")))
+                textToast(self->m_screen.widget(), reply);
+            else
+                self->refreshAfterDayAction();
+        });
+        break;
+    case CellAction::Paste:
+        pasteAt(m_screen.selectedDate(), groomer);
+        break;
+    }
+}
+
+void InteractionController::runDayAction(const std::optional<DayRequest> &request,
+                                         std::function<void(const QString &reply)> handle)
+{
+    // Hours the settings hold that cannot be read stop the action before anything.
+    if (!request)
+        return;
+    const bool overlay = request->overlay;
+    if (overlay)
+        m_screen.setBusy(true);
+    QPointer<InteractionController> self(this);
+    m_screen.webService().post(
+        request->script, formOf(request->fields), this, [self, overlay, handle](const ServiceReply &reply) {
+            if (!self)
+                return;
+            if (overlay)
+                self->m_screen.setBusy(false);
+            const Result<QString> text = reply.text();
+            if (!text) {
+                textToast(self->m_screen.widget(), reply.failed()
+                                                       ? failureText(reply)
+                                                       : QStringLiteral("Erreur de sauvegarde") + text.error().text);
+                return;
+            }
+            handle(*text);
+        });
+}
+
+void InteractionController::refreshAfterDayAction()
+{
+    const int tab = m_screen.currentTab();
+    if (tab == ScreenTab::calendar)
+        m_screen.reloadCalendar();
+    else if (tab == ScreenTab::boarding)
+        m_screen.reloadPension();
+}
+
+// --- The slot clipboard -------------------------------------------------------
+
+void InteractionController::copyToClipboard(const CalendarCaseHoraire &entry, int mode, const QString &row)
+{
+    m_mode = mode;
+    m_ids = entry.idCaseHoraire;
+    m_record = entry.caseHoraire ? std::optional<CaseHoraire>(*entry.caseHoraire) : std::nullopt;
+    if (m_clipboardBar)
+        m_clipboardBar->dismiss();
+    QPointer<InteractionController> self(this);
+    m_clipboardBar = showClipboardBar(m_screen.widget(), row, [self] {
+        if (self)
+            self->dismissClipboardBar();
+    });
+    m_clipboardBarShown = true;
+}
+
+void InteractionController::dismissClipboardBar()
+{
+    if (!m_clipboardBarShown)
+        return;
+    if (m_clipboardBar)
+        m_clipboardBar->dismiss();
+    clearClipboard();
+}
+
+void InteractionController::clearClipboard()
+{
+    m_mode = 0;
+    m_ids.clear();
+    m_record.reset();
+}
+
+SlideInBar *InteractionController::clipboardBar() const
+{
+    return m_clipboardBar && m_clipboardBar->isShowing() ? m_clipboardBar.data() : nullptr;
+}
+
+void InteractionController::pasteAt(const QDateTime &when, const QString &groomerId)
+{
+    if (m_ids.trimmed().isEmpty()) {
+        textToast(m_screen.widget(), emptyClipboard);
+        return;
+    }
+    const bool cut = m_mode == 21;
+    bool appointments = false;
+    if (m_record) {
+        bool ok = false;
+        appointments = m_record->typeCase.trimmed().toInt(&ok) == 1 && ok;
+    }
+    if (appointments) {
+        QString ids = m_ids;
+        if (!ids.contains(QLatin1Char(';')))
+            ids += QLatin1Char(';');
+        paste(cut ? QStringLiteral("cutCaseHoraireRDV.php") : QStringLiteral("copyCaseHoraireRDV_V1.php"),
+              QStringLiteral("idsCaseHoraire"), ids, when, groomerId);
+    } else {
+        paste(cut ? QStringLiteral("cutCaseHoraireNA.php") : QStringLiteral("copyCaseHoraireNA_V1.php"),
+              QStringLiteral("idCaseHoraire"), m_record ? m_record->idCaseHoraire : m_ids, when, groomerId);
+    }
+}
+
+void InteractionController::paste(const QString &script, const QString &idField, const QString &ids,
+                                  const QDateTime &when, const QString &groomerId)
+{
+    const Form form = formOf({{idField, ids},
+                              {QStringLiteral("dateJour"), getDatePart(when)},
+                              {QStringLiteral("hreDebut"), pasteHours(when.time())},
+                              {QStringLiteral("idToiletteur"), groomerId}});
+    QPointer<InteractionController> self(this);
+    m_screen.webService().post(script, form, this, [self](const ServiceReply &reply) {
+        if (!self)
+            return;
+        const Result<QString> text = reply.text();
+        if (!text) {
+            // The clipboard stays: the paste can be tried again.
+            textToast(self->m_screen.widget(), failureText(reply));
+            return;
+        }
+        if (!text->contains(QLatin1String("succes"))) {
+            textToast(self->m_screen.widget(), *text);
+            return;
+        }
+        self->refreshAfterDayAction();
+        // A cut is pasted once.
+        if (self->m_mode == 21)
+            self->dismissClipboardBar();
+    });
+}

@@ -1,0 +1,103 @@
+#pragma once
+
+// The calendar interactions over one main screen: the tap memory, the slot
+// clipboard, the cell menu and its day actions, the entry information panel
+// and the page openers. The decisions are the pure functions beside it; this
+// class runs them against the screen and the web service.
+
+#include "foundation/service/form.h"
+#include "foundation/shell/calendarinteractions.h"
+#include "interactions/dayactions.h"
+#include "interactions/openeroutcome.h"
+#include "interactions/tapdecision.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+
+#include <memory>
+#include <optional>
+
+class CloudStorage;
+class InfoPanel;
+class PopupMenu;
+class SlideInBar;
+
+class InteractionController : public QObject, public CalendarInteractions
+{
+    Q_OBJECT
+public:
+    struct Photos {
+        QUrl storageBaseUrl; // empty: missing photos are not fetched
+        QString storageBucket;
+    };
+
+    InteractionController(CalendarScreen &screen, const Photos &photos);
+    ~InteractionController() override;
+
+    void onTap(const CalendarTouch &touch, const QString &groomerId) override;
+    void onLongPress(const CalendarTouch &touch, const QString &groomerId) override;
+    void dismissInfoPanel() override;
+
+    void openCaseHorairePage(const QString &idCaseHoraire, const QList<ClientInfo> &clients, const QStringList &names,
+                             const QStringList &ids, const QString &idToiletteur, const QString &idToiletteurSession,
+                             const QDateTime &start, const ParamAppInfo &params, const QString &idAttente,
+                             const QString &idClient, const QString &nomAnimal, const QString &codeSoins) override;
+    void openCaseNaPage(const QString &idCaseHoraire, const QString &idToiletteur, const QDateTime &dateDebut) override;
+    void openClientPage(const QString &idClient, const ParamAppInfo &params) override;
+    void openAnimalPage(const QString &idAnimal, const QString &idClient, const QStringList &names,
+                        const ParamAppInfo &params) override;
+    void openAttentePage(const QString &idAttente, const QList<ClientInfo> &clients, const QStringList &names,
+                         const QStringList &ids, const QString &idToiletteur, const QString &idToiletteurSession,
+                         const ParamAppInfo &params, const QString &idCaseHoraire) override;
+    void openHorairePage(const QDateTime &date, const ParamAppInfo &params) override;
+
+    void copyToClipboard(const CalendarCaseHoraire &entry, int mode, const QString &row) override;
+    void pasteAt(const QDateTime &when, const QString &groomerId) override;
+
+    // The cell menu at date for the touched column, and its items.
+    void showMenuCellule(const QDateTime &date);
+    void onClickMenuCellule(const QString &title);
+    // The clipboard bar's close: the bar goes and the clipboard empties.
+    void dismissClipboardBar();
+
+    // --- What tests read ---
+    int clipboardMode() const { return m_mode; }
+    QString clipboardIds() const { return m_ids; }
+    SlideInBar *clipboardBar() const;
+    SlideInBar *infoPanelBar() const;
+    QDateTime dateCellule() const { return m_dateCellule; }
+    const TapMemory &tapMemory() const { return m_tap; }
+    PopupMenu *cellMenu() const;
+
+private:
+    void applyOutcome(const OpenerOutcome &outcome);
+    void applyTap(const TapOutcome &tap, const QString &groomerId);
+    void showInfoPanel(const CalendarCaseHoraire &entry);
+    void loadPhoto(int slot, const QString &name);
+    void runDayAction(const std::optional<DayRequest> &request, std::function<void(const QString &reply)> handle);
+    void refreshAfterDayAction();
+    void clearClipboard();
+    void paste(const QString &script, const QString &idField, const QString &ids, const QDateTime &when,
+               const QString &groomerId);
+    Form formOf(const QList<QPair<QString, QString>> &fields) const;
+    QList<ClientInfo> clientsForEditor() const;
+    void openNewAppointment(bool boardingLists, const QString &groomer, const QDateTime &start);
+
+    CalendarScreen &m_screen;
+    Photos m_photos;
+    CloudStorage *m_storage = nullptr;
+    TapMemory m_tap;
+    QDateTime m_dateCellule;
+    // The slot clipboard: 21 a cut, any other non-zero a copy, 0 empty.
+    int m_mode = 0;
+    QString m_ids;
+    std::optional<CaseHoraire> m_record;
+    QPointer<PopupMenu> m_cellMenu;
+    QPointer<SlideInBar> m_clipboardBar;
+    bool m_clipboardBarShown = false;
+    InfoPanel *m_infoPanel = nullptr;
+    QPointer<SlideInBar> m_infoBar;
+    quint64 m_panelSerial = 0; // a photo of an older panel is dropped
+    QString m_photoPaths[2];
+};

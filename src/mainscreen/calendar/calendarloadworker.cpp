@@ -1,0 +1,70 @@
+#include "mainscreen/calendar/calendarloadworker.h"
+
+#include "foundation/service/replycheck.h"
+
+#include <QMetaObject>
+
+CalendarLoadResult runCalendarLoad(const CalendarLoadJob &job)
+{
+    CalendarLoadResult out;
+    out.lastIdCaseHoraire = job.lastIdCaseHoraire;
+    auto records = strictLoadSkippingRows<CaseHoraire>(job.reply);
+    if (!records) {
+        out.replyFailure = records.error();
+        return out;
+    }
+    out.unreadable = records->skipped;
+    QList<CaseHoraire> rows = std::move(records).value().rows;
+
+    // Each slot is shared once by every entry made from it.
+    SlotList slotList;
+    slotList.reserve(rows.size() + job.extra.size());
+    for (CaseHoraire &slot : rows)
+        slotList.append(std::make_shared<CaseHoraire>(std::move(slot)));
+    rows.clear();
+    for (const CaseHoraire &slot : job.extra)
+        slotList.append(std::make_shared<CaseHoraire>(slot));
+
+    Result<CalendarEntries> built = buildCalendarEntries(slotList, job.settings, &out.lastIdCaseHoraire);
+    if (!built)
+        out.buildFailure = built.error();
+    else
+        out.entries = std::move(built).value();
+    return out;
+}
+
+CalendarLoadWorker::CalendarLoadWorker(QObject *parent) : QObject(parent)
+{
+    // One job at a time, in order.
+    m_pool.setMaxThreadCount(1);
+    m_pool.setObjectName(QStringLiteral("calendarLoad"));
+}
+
+CalendarLoadWorker::~CalendarLoadWorker()
+{
+    m_cancelled->store(true);
+    m_pool.clear();
+    m_pool.waitForDone();
+}
+
+void CalendarLoadWorker::start(CalendarLoadJob job, Done done)
+{
+    auto cancelled = m_cancelled;
+    // The pool waits for its job in the destructor, so this object is alive
+    // while the job posts its result; a result posted to it is dropped with it.
+    m_pool.start([this, cancelled, job = std::move(job), done = std::move(done)]() mutable {
+        if (cancelled->load())
+            return;
+        auto result = std::make_shared<CalendarLoadResult>(runCalendarLoad(job));
+        job = {}; // the reply's bytes go before the result is swapped in
+        if (cancelled->load())
+            return;
+        QMetaObject::invokeMethod(
+            this,
+            [cancelled, result, done = std::move(done)] {
+                if (!cancelled->load() && done)
+                    done(std::move(*result));
+            },
+            Qt::QueuedConnection);
+    });
+}

@@ -1,0 +1,176 @@
+// The main screen as the calendar interactions see it, and what it hands
+// them: taps, long presses, the information panel and the page openers.
+
+#include "mainscreen/maincalendar.h"
+
+#include "foundation/settings/mainpreferences.h"
+#include "foundation/settings/preferences.h"
+#include "foundation/text/fixedwords.h"
+
+class MainCalendar::Screen : public CalendarScreen
+{
+public:
+    explicit Screen(MainCalendar *m) : m(m) {}
+
+    QWidget *widget() override { return m; }
+    Session &session() override { return m->session(); }
+    WebService &webService() override { return *m->app().webService; }
+    const PageRegistry &pages() override { return m->app().pages; }
+    const ScreenClock &clock() override { return *m->app().clock; }
+    int currentTab() const override { return int(m->selectedTab()); }
+    int currentSubPage() const override { return int(m->selectedSubPage()); }
+    QString idToiletteur() const override { return m->idToiletteur; }
+    QString nomToiletteur() const override { return m->nomToiletteur; }
+    QString idToiletteurColonne() const override { return m->idToiletteurColonne; }
+    QDateTime selectedDate() const override { return m->selectedDate; }
+    void setSelectedDate(const QDateTime &date) override { m->selectedDate = date; }
+    QDateTime dateDebut() const override { return m->dateDebut; }
+    void setDateDebut(const QDateTime &date) override { m->dateDebut = date; }
+    QString chosenIdClient() const override { return m->selectedAnimalClientInfo.idClient; }
+    QString chosenNomAnimal() const override { return m->selectedAnimalClientInfo.nomAnimal; }
+    QString chosenCodeSoins() const override { return m->codeSoins; }
+    bool showsAvailabilities() const override { return !m->listDispo.isEmpty(); }
+    QList<ClientInfo> listClientInfo() const override { return m->listClientInfo; }
+    int calendarFontSize() const override { return int(m->fontSize); }
+    QPoint tapPosition() const override { return m->tapPosition; }
+
+    // The tapped calendar: the first groomer's while "Tous" is selected.
+    ScheduleController *tapped() const
+    {
+        if (m->nomToiletteur == FixedWords::tous() && !m->listControllerToiletteur.isEmpty())
+            return m->listControllerToiletteur.first();
+        return m->mainController;
+    }
+    ScheduleViewKind calendarView() const override
+    {
+        ScheduleController *c = tapped();
+        return c ? c->view() : m->calendarView;
+    }
+    void switchView(ScheduleViewKind view, const QDateTime &date, bool storePreference) override
+    {
+        m->calendarView = view;
+        m->selectedDate = date;
+        QList<ScheduleController *> shown;
+        if (m->nomToiletteur == FixedWords::tous()) {
+            const qsizetype groomers = m->session().listToiletteur().size() - 1;
+            shown = m->listControllerToiletteur.mid(0, std::max<qsizetype>(groomers, 0));
+        } else if (ScheduleController *c = tapped()) {
+            shown.append(c);
+        }
+        for (ScheduleController *c : std::as_const(shown)) {
+            c->setView(view);
+            c->setDisplayDate(date);
+            if (!storePreference)
+                c->setSelectedDate(date);
+        }
+        if (storePreference)
+            MainPrefs::lastCalendarView.write(Preferences::shared(), calendarViewName(view));
+        m->redraw();
+        m->reloadCalendar();
+    }
+
+    void reloadCalendar() override { m->reloadCalendar(); }
+    void reloadPension() override { m->reloadPension(); }
+    void loadHistory(const QString &fromDate) override { m->getData_fillCaseHoraire(fromDate, m->idToiletteur); }
+    void refreshWaitingListCount() override { m->getNbListeAttente(); }
+    void reloadShownList() override { m->reloadShownList(); }
+    void dismissClientPanel() override
+    {
+        m->listDispo.clear();
+        m->selectedAnimalClientInfo = AnimalClientInfo();
+        m->codeSoins.clear();
+        m->reloadCalendar();
+    }
+    void setBusy(bool busy) override { busy ? m->startLoading() : m->stopLoading(); }
+    void fillListCaseHoraireDialog(const QString &ids, const QString &date, int mode) override
+    {
+        m->fillListCaseHoraireDialog(ids, date, mode);
+    }
+
+private:
+    MainCalendar *m;
+};
+
+namespace
+{
+
+CalendarTouch touchOf(const CalendarTapDetails &details)
+{
+    return {details.date, details.targetElement == ScheduleHit::Element::Appointment, details.appointments,
+            details.globalPos};
+}
+
+} // namespace
+
+void MainCalendar::makeInteractions()
+{
+    if (!m_app.makeInteractions)
+        return;
+    m_screenPort = std::make_unique<Screen>(this);
+    m_interactions = m_app.makeInteractions(*m_screenPort);
+}
+
+void MainCalendar::onTapCalendar(const CalendarTapDetails &details, const QString &idToiletteur)
+{
+    emit calendarTapped(details, idToiletteur);
+    if (m_interactions)
+        m_interactions->onTap(touchOf(details), idToiletteur);
+}
+
+void MainCalendar::onLongPressCalendar(const CalendarTapDetails &details, const QString &idToiletteur)
+{
+    emit calendarLongPressed(details, idToiletteur);
+    if (m_interactions)
+        m_interactions->onLongPress(touchOf(details), idToiletteur);
+}
+
+void MainCalendar::dismissFlushbarInfoCh()
+{
+    if (m_interactions)
+        m_interactions->dismissInfoPanel();
+    redraw();
+}
+
+void MainCalendar::openClientPage(const QString &idClient, const ParamAppInfo &settings)
+{
+    if (m_interactions)
+        m_interactions->openClientPage(idClient, settings);
+}
+
+void MainCalendar::openAnimalPage(const QString &idAnimal, const QString &idClient, const QStringList &names,
+                                  const ParamAppInfo &settings)
+{
+    if (m_interactions)
+        m_interactions->openAnimalPage(idAnimal, idClient, names, settings);
+}
+
+void MainCalendar::openAttentePage(const QString &idAttente, const QList<ClientInfo> &clients, const QStringList &names,
+                                   const QStringList &ids, const QString &groomer, const QString &session,
+                                   const ParamAppInfo &settings, const QString &idCaseHoraire)
+{
+    if (m_interactions)
+        m_interactions->openAttentePage(idAttente, clients, names, ids, groomer, session, settings, idCaseHoraire);
+}
+
+void MainCalendar::openCaseHorairePage(const QString &idCaseHoraire, const QList<ClientInfo> &clients,
+                                       const QStringList &names, const QStringList &ids, const QString &groomer,
+                                       const QString &session, const QDateTime &start, const ParamAppInfo &settings,
+                                       const QString &idAttente, const QString &idClient, const QString &nomAnimal,
+                                       const QString &codeSoinsChosen)
+{
+    if (m_interactions)
+        m_interactions->openCaseHorairePage(idCaseHoraire, clients, names, ids, groomer, session, start, settings,
+                                            idAttente, idClient, nomAnimal, codeSoinsChosen);
+}
+
+void MainCalendar::openCaseNaPage(const QString &idCaseHoraire, const QString &groomer, const QDateTime &start)
+{
+    if (m_interactions)
+        m_interactions->openCaseNaPage(idCaseHoraire, groomer, start);
+}
+
+void MainCalendar::openHorairePage(const QDateTime &date, const ParamAppInfo &settings)
+{
+    if (m_interactions)
+        m_interactions->openHorairePage(date, settings);
+}

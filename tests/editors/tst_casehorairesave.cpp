@@ -1,0 +1,517 @@
+// The editor's save driven through its page against the stand-in: the form
+// posted field by field, each answer of the free-slot check, the save's
+// replies and the page's result, the waiting-list question and its move
+// notice, one post per press, the photos' storage calls and a failed request.
+
+#include "pagefixture.h"
+
+#include "foundation/service/replycheck.h"
+#include "foundation/ui/dureefield.h"
+#include "platform/widgets/loadingoverlay.h"
+
+#include <QMenu>
+#include <QToolButton>
+#include <QWidgetAction>
+
+using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(Fault)
+
+namespace
+{
+
+const QString check = u"getToiletteursLibresPension.php"_s;
+const QString save = u"updateFicheRDV_V9.php"_s;
+
+// "name=value" of each field of the first request to script.
+QStringList posted(PageFixture &f, const QString &script)
+{
+    QStringList out;
+    for (const auto &[name, value] : f.fields(script))
+        out.append(name + u'=' + value);
+    return out;
+}
+
+Fault bodyFault(const QByteArray &body)
+{
+    Fault fault;
+    fault.body = body;
+    return fault;
+}
+
+Fault delayFault(int ms)
+{
+    Fault fault;
+    fault.delayMs = ms;
+    return fault;
+}
+
+Fault dropFault()
+{
+    Fault fault;
+    fault.drop = true;
+    return fault;
+}
+
+void setDuree(CaseHorairePage *page, const QString &minutes)
+{
+    QLineEdit *field = PageFixture::child<DureeField>(page, u"duree"_s)->minutesModeField();
+    field->selectAll();
+    QTest::keyClicks(field, minutes);
+}
+
+void chooseBorder(CaseHorairePage *page, int index)
+{
+    auto *menu = PageFixture::child<QToolButton>(page, u"borderMenu"_s)->menu();
+    menu->actions().at(index)->trigger();
+}
+
+void pressSave(CaseHorairePage *page)
+{
+    QTest::mouseClick(PageFixture::child<QPushButton>(page, u"saveButton"_s), Qt::LeftButton);
+}
+
+// A new appointment for Marie Bouchard's Filou, a bath, from the client panel.
+CaseHorairePage *openReady(PageFixture &f, const QDateTime &start = QDateTime(QDate(2024, 5, 15), QTime(9, 20)))
+{
+    CaseHorairePageArgs a = f.args();
+    a.start = start;
+    a.idClient = u"100"_s;
+    a.nomAnimal = u"Filou"_s;
+    a.codeSoins = u"BAIN"_s;
+    CaseHorairePage *page = f.open(a);
+    [&] {
+        QTRY_COMPARE(page->editor().text(Champ::codeSoins), u"BAIN"_s);
+        QTRY_VERIFY(!page->editor().isLoading());
+        QTRY_VERIFY(!page->editor().imagePath1().isEmpty());
+    }();
+    return page;
+}
+
+} // namespace
+
+class TestCaseHoraireSave : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("TZ", "America/Toronto");
+        tzset();
+        DureeField::forgetStoredMode();
+        // Toasts stay up long enough to be read after the page closed.
+        ToastView::setMillisecondsPerSecond(20000);
+    }
+
+    void init() { ToastView::dismiss(); }
+
+    // The 39 fields in order, for a new and for an existing appointment.
+    void champsEnregistres_data()
+    {
+        QTest::addColumn<bool>("existant");
+        QTest::newRow("nouveau") << false;
+        QTest::newRow("existant") << true;
+    }
+    void champsEnregistres()
+    {
+        QFETCH(bool, existant);
+        PageFixture f;
+        const ClientInfo marie = f.store().clients.first();
+        CaseHorairePage *page = nullptr;
+        QString idCase = u"0"_s;
+        if (!existant) {
+            page = openReady(f);
+            setDuree(page, u"40"_s);
+            chooseBorder(page, 3);
+            QCOMPARE(f.child<QLabel>(page, u"borderColorName"_s)->text(), u"Nouveau client"_s);
+        } else {
+            CaseHoraire &slot = f.store().cases.first();
+            idCase = slot.idCaseHoraire;
+            slot.idClient = marie.idClient;
+            slot.prenomClient = marie.prenomClient;
+            slot.nomClient = marie.nomClient;
+            slot.telCell = marie.telCell;
+            slot.telMaison = u""_s;
+            slot.courriel = marie.courriel;
+            slot.adresseDep = marie.adresseDep;
+            slot.noteClient = u"Client fidèle"_s;
+            slot.noteClient2 = u"Allergique"_s;
+            slot.noteClient3 = slot.noteClient4 = QString();
+            slot.idAnimal = u"500"_s;
+            slot.nomAnimal = u"Filou"_s;
+            slot.dateJour = u"2024-05-15"_s;
+            slot.hreDebut = u"9.5"_s;
+            slot.hreFin = u"11.25"_s;
+            slot.codeDisplay = u"BAIN"_s;
+            slot.prixFinal = u"80"_s;
+            slot.tip = u"2"_s;
+            slot.typePaiement = u"débit"_s;
+            slot.noteRDV = u"Calme\nà l'arrivée"_s;
+            slot.borderColor = u"#e00e0e"_s;
+            slot.idToiletteur = u"13"_s;
+            slot.prenomToiletteur = u"Sophie"_s;
+            f.store().soinsExtras.removeIf([&](const SoinsExtraInfo &e) { return e.idCaseHoraire == idCase; });
+            f.store().soinsExtras.append({u"9001"_s, idCase, u"Parfum"_s, u"+"_s, u"5.00"_s, u"0"_s});
+            CaseHorairePageArgs a = f.args(idCase);
+            a.idToiletteur = u"13"_s;
+            page = f.open(a);
+            QTRY_VERIFY(!page->editor().isLoading());
+            QTRY_VERIFY(page->editor().listCodeSoins().contains(u"BAIN"_s));
+            QTRY_VERIFY(!page->editor().imagePath1().isEmpty());
+            QTRY_COMPARE(page->editor().listSoinsExtraInfo().size(), 1);
+            QCOMPARE(f.child<QLabel>(page, u"borderColorName"_s)->text(), u"Urgent"_s);
+            chooseBorder(page, 0);
+            QCOMPARE(f.child<QLabel>(page, u"borderColorName"_s)->text(), u"Bordure"_s);
+        }
+        const QString avTx = shown(page, u"prixAvTx"_s);
+        pressSave(page);
+        QTRY_VERIFY(f.closed.has_value());
+        QCOMPARE(f.count(check), 1);
+        QCOMPARE(f.count(save), 1);
+
+        const QStringList expected = existant ? QStringList{u"idCaseHoraire="_s + idCase,
+                                                            u"dateJour=2024-05-15"_s,
+                                                            u"hreDebut=9.5000"_s,
+                                                            u"hreFin=11.2500"_s,
+                                                            u"idAnimal=500"_s,
+                                                            u"idRace=1"_s,
+                                                            u"nomAnimal=Filou"_s,
+                                                            u"noteAnimal="_s,
+                                                            u"codeDifficulte="_s,
+                                                            u"codeDeg="_s,
+                                                            u"soinsTempsExtra=0.0"_s,
+                                                            u"tarifExtra=5.00"_s,
+                                                            u"idClient=100"_s,
+                                                            u"prenomClient=Marie"_s,
+                                                            u"nomClient=Bouchard"_s,
+                                                            u"telMaison="_s,
+                                                            u"telCell="_s + marie.telCell,
+                                                            u"noteClient=Client fidèle"_s,
+                                                            u"noteClient2=Allergique"_s,
+                                                            u"noteClient3="_s,
+                                                            u"noteClient4="_s,
+                                                            u"courriel="_s + marie.courriel,
+                                                            u"adresseDep="_s + marie.adresseDep,
+                                                            u"idToiletteur=13"_s,
+                                                            u"noteRDV=Calme\nà l'arrivée"_s,
+                                                            u"prixFinal=80.00"_s,
+                                                            u"prixAvTx=91.98"_s,
+                                                            u"tauxTPS=0.05"_s,
+                                                            u"tauxTVQ=0.09975"_s,
+                                                            u"proprioPresent=0"_s,
+                                                            u"idSoins=1"_s,
+                                                            u"toiletteurPref="_s,
+                                                            u"listSoinsExtra=+;Parfum;5.00;0~"_s,
+                                                            u"borderColor="_s,
+                                                            u"image1=filou-1.png"_s,
+                                                            u"image2="_s,
+                                                            u"typePaiement=débit"_s,
+                                                            u"tip=2.00"_s}
+                                              : QStringList{u"idCaseHoraire=0"_s,
+                                                            u"dateJour=2024-05-15"_s,
+                                                            u"hreDebut=9.3333"_s,
+                                                            u"hreFin=10.0000"_s,
+                                                            u"idAnimal=500"_s,
+                                                            u"idRace=1"_s,
+                                                            u"nomAnimal=Filou"_s,
+                                                            u"noteAnimal="_s,
+                                                            u"codeDifficulte="_s,
+                                                            u"codeDeg="_s,
+                                                            u"soinsTempsExtra=0.0"_s,
+                                                            u"tarifExtra=5.00"_s,
+                                                            u"idClient=100"_s,
+                                                            u"prenomClient=Marie"_s,
+                                                            u"nomClient=Bouchard"_s,
+                                                            u"telMaison="_s + marie.telMaison,
+                                                            u"telCell="_s + marie.telCell,
+                                                            u"noteClient="_s + marie.note,
+                                                            u"noteClient2="_s,
+                                                            u"noteClient3="_s,
+                                                            u"noteClient4="_s,
+                                                            u"courriel="_s + marie.courriel,
+                                                            u"adresseDep="_s + marie.adresseDep,
+                                                            u"idToiletteur=12"_s,
+                                                            u"noteRDV="_s,
+                                                            u"prixFinal=60.00"_s,
+                                                            u"prixAvTx="_s + avTx,
+                                                            u"tauxTPS=0.05"_s,
+                                                            u"tauxTVQ=0.09975"_s,
+                                                            u"proprioPresent=0"_s,
+                                                            u"idSoins=1"_s,
+                                                            u"toiletteurPref="_s,
+                                                            u"listSoinsExtra="_s,
+                                                            u"borderColor=#EDEA63"_s,
+                                                            u"image1=filou-1.png"_s,
+                                                            u"image2="_s,
+                                                            u"typePaiement="_s,
+                                                            u"tip=0.00"_s};
+        QCOMPARE(posted(f, save), expected);
+        QCOMPARE(f.service.requestLog().size() > 0, true);
+        // "license" first, then the 38 fields above.
+        for (const LoggedRequest &r : f.service.requestLog()) {
+            if (r.script == save) {
+                QCOMPARE(r.fields.size(), 39);
+                QCOMPARE(r.fields.first().first, u"license"_s);
+            }
+        }
+        QVERIFY(avTx != u"0.00"_s);
+        // The stand-in keeps it: the calendar's load of that day shows it.
+        const QList<CaseHoraire> day =
+            f.store().casesBetween(existant ? u"13"_s : u"12"_s, QDate(2024, 5, 15), QDate(2024, 5, 15));
+        QCOMPARE(day.size(), 1);
+        QCOMPARE(day.first().nomAnimal, u"Filou"_s);
+    }
+
+    // What the check is asked: the span past midnight ends the next day.
+    void champsDeLaVerification()
+    {
+        PageFixture f;
+        CaseHorairePage *page = openReady(f, QDateTime(QDate(2024, 5, 15), QTime(22, 0)));
+        setDuree(page, u"240"_s);
+        pressSave(page);
+        QTRY_VERIFY(f.closed.has_value());
+        QCOMPARE(posted(f, check),
+                 (QStringList{u"dateJour=2024-05-15"_s, u"dateDepart=2024-05-16"_s, u"heureArrivee=22.0000"_s,
+                              u"heureDepart=26.0000"_s, u"idToiletteur=12"_s, u"idSoins=1"_s, u"idCaseHoraire=0"_s}));
+        QCOMPARE(f.lastValue(save, u"hreFin"_s), u"26.0000"_s);
+    }
+
+    // Each answer of the check: its dialog, the button pressed and the
+    // groomer saved under (none: nothing saved, the page stays open).
+    void verificationLibre_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("groomer");
+        const QString propose = u"Voulez-vous déplacer le RDV dans l'horaire de "_s;
+        QTest::newRow("isRdv") << u"isRdv\n"_s << QString() << QString() << QString() << u"12"_s;
+        QTest::newRow("son toiletteur libre") << u"4 12"_s << QString() << QString() << QString() << u"12"_s;
+        QTest::newRow("aucun, quand même") << u"\n"_s << u"confirmDialog"_s << u"Aucune autre option possible"_s
+                                           << u"Procéder quand même"_s << u"12"_s;
+        QTest::newRow("aucun, annuler") << u""_s << u"confirmDialog"_s << u"Aucune autre option possible"_s
+                                        << u"annuler"_s << QString();
+        QTest::newRow("déplacer") << u"11 13"_s << u"doubleActionDialog"_s << propose + u"Julie"_s
+                                  << u"Déplacer dans Julie"_s << u"11"_s;
+        QTest::newRow("conserver") << u"11 13"_s << u"doubleActionDialog"_s << propose + u"Julie"_s << u"Conserver"_s
+                                   << u"12"_s;
+        QTest::newRow("déplacer, annuler")
+            << u"11 13"_s << u"doubleActionDialog"_s << propose + u"Julie"_s << u"annuler"_s << QString();
+        QTest::newRow("inconnu sauté") << u"99 13"_s << u"doubleActionDialog"_s << propose + u"Sophie"_s
+                                       << u"Déplacer dans Sophie"_s << u"13"_s;
+        QTest::newRow("aucun connu") << u"98 99"_s << u"confirmDialog"_s << u"Aucune autre option possible"_s
+                                     << u"Procéder quand même"_s << u"12"_s;
+    }
+    void verificationLibre()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QString, dialog);
+        QFETCH(QString, message);
+        QFETCH(QString, button);
+        QFETCH(QString, groomer);
+        PageFixture f;
+        CaseHorairePage *page = openReady(f);
+        f.service.setFault(check, bodyFault(answer.toUtf8()));
+        pressSave(page);
+        if (!dialog.isEmpty()) {
+            QTRY_VERIFY(f.dialog(dialog));
+            QCOMPARE(f.dialogText(f.dialog(dialog), u"dialogTitle"_s), u"Conflit d'horaire"_s);
+            QCOMPARE(f.dialogText(f.dialog(dialog), u"dialogMessage"_s), message);
+            QVERIFY(f.press(dialog, button));
+        }
+        if (groomer.isEmpty()) {
+            QTRY_VERIFY(!f.dialog(dialog));
+            QVERIFY(!page->editor().isSaving());
+            QCOMPARE(f.count(save), 0);
+            QVERIFY(!f.closed.has_value());
+            // Nothing is held: the next press asks again.
+            pressSave(page);
+            QTRY_COMPARE(f.count(check), 2);
+            return;
+        }
+        QTRY_VERIFY(f.closed.has_value());
+        QCOMPARE(f.count(save), 1);
+        QCOMPARE(f.lastValue(save, u"idToiletteur"_s), groomer);
+    }
+
+    // The save's reply: a refusal keeps the page as typed, a success closes
+    // it with its exact result, after the waiting-list question when the
+    // reply names an entry.
+    void reponses_data()
+    {
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("toast");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<int>("removals");
+        const QString ok = u"succes~0~55~100~500"_s;
+        const QString listed = u"succes~801~55~100~500"_s;
+        QTest::newRow("doublon") << u"doublon"_s << QString() << u"doublon de téléphone"_s << QString() << 0;
+        QTest::newRow("erreur") << u"erreur: base"_s << QString() << u"Erreur de sauvegardeerreur: base"_s << QString()
+                                << 0;
+        QTest::newRow("succès") << ok << QString() << QString() << u"saved~"_s + ok + u"~no"_s << 0;
+        QTest::newRow("attente, non") << listed << u"Non"_s << QString() << u"saved~"_s + listed + u"~no"_s << 0;
+        QTest::newRow("attente, oui") << listed << u"Oui"_s << u"Supprimé"_s
+                                      << u"saved~"_s + listed + u"~updateAttente"_s << 1;
+        QTest::newRow("attente introuvable")
+            << u"succes~999~55~100~500"_s << u"Oui"_s << u"erreur: entrée introuvable 999"_s
+            << u"saved~succes~999~55~100~500~updateAttente"_s << 1;
+    }
+    void reponses()
+    {
+        QFETCH(QString, reply);
+        QFETCH(QString, button);
+        QFETCH(QString, toast);
+        QFETCH(QString, result);
+        QFETCH(int, removals);
+        PageFixture f;
+        CaseHorairePage *page = openReady(f);
+        QTest::keyClicks(f.child<QLineEdit>(page, u"prenomClient"_s), u"e"_s);
+        f.service.setFault(save, bodyFault(reply.toUtf8()));
+        pressSave(page);
+        if (result.isEmpty()) {
+            QTRY_COMPARE(f.toast(), toast);
+            QVERIFY(!f.closed.has_value());
+            QVERIFY(!page->editor().isLoading());
+            QVERIFY(page->editor().isChanged());
+            QCOMPARE(shown(page, u"prenomClient"_s), u"Mariee"_s);
+            // The user may save again (the stand-in ran the refused save too,
+            // so its slot is no longer free: the check is told it is).
+            f.service.clearFaults();
+            f.service.setFault(check, bodyFault("isRdv"));
+            pressSave(page);
+            QTRY_VERIFY(f.closed.has_value());
+            QCOMPARE(f.count(save), 2);
+            QVERIFY(f.closed->value_or(QString()).startsWith(u"saved~succes~"_s));
+            return;
+        }
+        if (!button.isEmpty()) {
+            QTRY_VERIFY(f.dialog(u"doubleActionDialog"_s));
+            QCOMPARE(f.dialogText(f.dialog(u"doubleActionDialog"_s), u"dialogTitle"_s),
+                     u"Ce client figure sur la liste d'attente.\n\nVoulez-vous le retirer de la liste?"_s);
+            QCOMPARE(f.dialogText(f.dialog(u"doubleActionDialog"_s), u"dialogMessage"_s), QString());
+            QVERIFY(f.press(u"doubleActionDialog"_s, button));
+        }
+        QTRY_VERIFY(f.closed.has_value());
+        QCOMPARE(*f.closed, std::optional<QString>(result));
+        QCOMPARE(f.count(u"deleteAttente.php"_s), removals);
+        if (removals)
+            QCOMPARE(f.lastValue(u"deleteAttente.php"_s, u"idAttente"_s), tildeField(splitTilde(reply), 1).value());
+        QCOMPARE(f.toast(), toast);
+    }
+
+    // An appointment opened from a waiting-list entry and moved: the question
+    // starts with where it was and where it goes.
+    void avisDeDeplacement()
+    {
+        PageFixture f;
+        CaseHoraire &slot = f.store().cases.first();
+        slot.dateJour = u"2024-05-15"_s;
+        slot.hreDebut = u"9.5"_s;
+        slot.hreFin = u"10.5"_s;
+        slot.idAnimal = u"500"_s;
+        slot.nomAnimal = u"Filou"_s;
+        slot.idClient = u"100"_s;
+        slot.codeDisplay = u"BAIN"_s;
+        f.store().attentes[1].dateJourCase = u"2024-05-15"_s;
+        CaseHorairePageArgs a = f.args(slot.idCaseHoraire);
+        a.idAttente = f.store().attentes[1].idAttente;
+        a.start = QDateTime(QDate(2024, 5, 20), QTime(14, 0));
+        CaseHorairePage *page = f.open(a);
+        QTRY_VERIFY(page->editor().attenteInfo().has_value());
+        QTRY_VERIFY(!page->editor().isLoading());
+        QTRY_VERIFY(page->editor().listCodeSoins().contains(u"BAIN"_s));
+        QCOMPARE(shown(page, u"dateDebut"_s), u"2024-05-20 14:00"_s);
+        f.service.setFault(save, bodyFault("succes~" + a.idAttente.toUtf8() + "~1~2~3"));
+        pressSave(page);
+        QTRY_VERIFY(f.dialog(u"doubleActionDialog"_s));
+        const QString line(24, u'-');
+        QCOMPARE(f.dialogText(f.dialog(u"doubleActionDialog"_s), u"dialogTitle"_s),
+                 u"\nDÉPLACEMENT DE RDV\n"_s + line +
+                     u"\n  Le RDV de\n    2024-05-15 09:30\n  a été MODIFIÉ pour\n"
+                     u"    2024-05-20 14:00\n"_s +
+                     line + u"\n\nCe client figure sur la liste d'attente.\n\nVoulez-vous le retirer de la liste?"_s);
+        QCOMPARE(f.lastValue(save, u"dateJour"_s), u"2024-05-20"_s);
+        QCOMPARE(f.lastValue(save, u"hreDebut"_s), u"14.0000"_s);
+    }
+
+    // A double click, and a press during the save: one check, one save.
+    void unePressionUnEnvoi()
+    {
+        PageFixture f;
+        CaseHorairePage *page = openReady(f);
+        f.service.setFault(check, delayFault(200));
+        f.service.setFault(save, delayFault(300));
+        auto *button = f.child<QPushButton>(page, u"saveButton"_s);
+        QTest::mouseDClick(button, Qt::LeftButton);
+        pressSave(page);
+        // The save is on its way (its reply is held back): one more press.
+        QTRY_VERIFY(page->editor().isLoading());
+        QTest::mouseClick(f.child<QToolButton>(page, u"saveIconButton"_s), Qt::LeftButton);
+        QTRY_VERIFY(f.closed.has_value());
+        QCOMPARE(f.count(check), 1);
+        QCOMPARE(f.count(save), 1);
+    }
+
+    // The photo is stored again only once the appointment is saved; a
+    // refused or lost save touches no stored photo.
+    void photosApresSucces_data()
+    {
+        QTest::addColumn<bool>("succes");
+        QTest::addColumn<Fault>("fault");
+        QTest::newRow("succès") << true << Fault{};
+        QTest::newRow("refusée") << false << bodyFault("erreur");
+        QTest::newRow("connexion perdue") << false << dropFault();
+    }
+    void photosApresSucces()
+    {
+        QFETCH(bool, succes);
+        QFETCH(Fault, fault);
+        PageFixture f;
+        CaseHorairePage *page = openReady(f);
+        QVERIFY(QFileInfo::exists(page->editor().imagePath1()));
+        f.service.setFault(save, fault);
+        pressSave(page);
+        if (succes) {
+            QTRY_COMPARE(f.storageCalls("POST"), 1);
+            QVERIFY(f.closed.has_value());
+        } else {
+            QTRY_VERIFY(!f.toast().isEmpty());
+            QTRY_VERIFY(!page->editor().isSaving());
+            QVERIFY(!f.child<LoadingOverlay>(page, QString())->isBusy());
+            QVERIFY(!f.closed.has_value());
+            QCOMPARE(f.storageCalls("POST"), 0);
+        }
+        QCOMPARE(f.storageCalls("DELETE"), 0);
+        QCOMPARE(f.store().storageObjects.contains(u"brevane/demo-salon/filou-1.png"_s), true);
+    }
+
+    // Which stored photos a save removes.
+    void photosASupprimer_data()
+    {
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<QStringList>("saved");
+        QTest::addColumn<QStringList>("deleted");
+        QTest::newRow("mêmes") << QStringList{u"a.png"_s, u"b.png"_s} << QStringList{u"a.png"_s, u"b.png"_s}
+                               << QStringList{};
+        QTest::newRow("changée") << QStringList{u"a.png"_s, u""_s} << QStringList{u"c.png"_s, u""_s}
+                                 << QStringList{u"brevane/salon/a.png"_s};
+        QTest::newRow("retirée") << QStringList{u""_s, u"b.png"_s} << QStringList{u""_s, u""_s}
+                                 << QStringList{u"brevane/salon/b.png"_s};
+        QTest::newRow("aucune") << QStringList{u""_s, u""_s} << QStringList{u"a.png"_s, u""_s} << QStringList{};
+        QTest::newRow("nom hors du dossier")
+            << QStringList{u"../x.png"_s, u""_s} << QStringList{u""_s, u""_s} << QStringList{};
+    }
+    void photosASupprimer()
+    {
+        QFETCH(QStringList, stored);
+        QFETCH(QStringList, saved);
+        QFETCH(QStringList, deleted);
+        QCOMPARE(photoObjectsToDelete(u"salon"_s, stored, saved), deleted);
+    }
+};
+
+QTEST_MAIN(TestCaseHoraireSave)
+#include "tst_casehorairesave.moc"

@@ -1,0 +1,392 @@
+// The calendar interactions on the main screen against the stand-in: taps
+// and their panel and editors, the cell menu and its day actions, the slot
+// clipboard's paste.
+
+#include "support/mainscreenfixture.h"
+
+#include "foundation/shell/pageargs.h"
+#include "foundation/text/utils_time.h"
+#include "foundation/ui/popupmenu.h"
+#include "interactions/interactioncontroller.h"
+#include "interactions/interactionsinstall.h"
+#include "platform/widgets/loadingoverlay.h"
+#include "platform/widgets/slideinbar.h"
+
+#include <ctime>
+
+using namespace Qt::StringLiterals;
+using Element = ScheduleHit::Element;
+
+namespace
+{
+
+// A long press or tap on an empty cell of groomer g.
+CalendarTapDetails cellAt(const QDateTime &when)
+{
+    CalendarTapDetails d;
+    d.date = when;
+    d.targetElement = Element::CalendarCell;
+    return d;
+}
+
+CalendarTapDetails entryOf(const CalendarCaseHoraire &entry)
+{
+    CalendarTapDetails d;
+    d.date = entry.from;
+    d.targetElement = Element::Appointment;
+    d.appointments = {entry};
+    return d;
+}
+
+CalendarCaseHoraire entryFor(const CaseHoraire &slot)
+{
+    CalendarCaseHoraire e;
+    e.idCaseHoraire = slot.idCaseHoraire;
+    e.typeCase = slot.typeCase;
+    e.from = *getDateTimeFromStrings(slot.dateJour, slot.hreDebut);
+    e.fin = *getDateTimeFromStrings(slot.dateJour, slot.hreFin);
+    e.caseHoraire = std::make_shared<CaseHoraire>(slot);
+    return e;
+}
+
+struct Opened {
+    std::optional<CaseHorairePageArgs> caseHoraire;
+    std::optional<CaseNaPageArgs> caseNa;
+};
+
+} // namespace
+
+class TestInteractions : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("TZ", "America/Toronto");
+        tzset();
+    }
+    void cutThenPaste();
+    void copyPastesTwiceAndKeepsTheBar();
+    void refusedPasteKeepsTheCut();
+    void longPressOpensTheCellMenu();
+    void dayActionReplies_data();
+    void dayActionReplies();
+    void droppedDayActionLeavesNoOverlay();
+    void tapsOpenPanelThenEditor();
+    void panelFetchesAMissingPhoto();
+    void secondTapOnACellOpensANewAppointment();
+    void openerHandsTheBoardingListsOnce();
+};
+
+static InteractionController *controllerOf(MainCalendar *main)
+{
+    return dynamic_cast<InteractionController *>(main->interactions());
+}
+
+void TestInteractions::cutThenPaste()
+{
+    MainScreenFixture f(FixtureData::CalendarWeek);
+    MainCalendar *main = f.open();
+    InteractionController *c = controllerOf(main);
+    QVERIFY(c);
+    const CaseHoraire j2 = f.service.store().cases.at(1);
+    c->copyToClipboard(entryFor(j2), 21, u"Déplacer: Filou"_s);
+    QVERIFY(c->clipboardBar());
+    QCOMPARE(c->clipboardBar()->findChild<QLabel *>(u"clipboardText"_s)->text(), u"Déplacer: Filou"_s);
+
+    // Long press on Marc's Friday 08:45, then "Coller".
+    main->idToiletteurColonne = u"12"_s;
+    main->onLongPressCalendar(cellAt(QDateTime(QDate(2024, 5, 17), QTime(8, 45))), u"12"_s);
+    const int loads = int(f.calendarLoads().size());
+    c->onClickMenuCellule(u"Coller"_s);
+    QTRY_COMPARE(f.count(u"cutCaseHoraireRDV.php"_s), 1);
+    const LoggedRequest r = f.requests(u"cutCaseHoraireRDV.php"_s).first();
+    QCOMPARE(r.names(),
+             (QStringList{u"license"_s, u"idsCaseHoraire"_s, u"dateJour"_s, u"hreDebut"_s, u"idToiletteur"_s}));
+    QCOMPARE(r.value(u"idsCaseHoraire"_s), u"J2;"_s);
+    QCOMPARE(r.value(u"dateJour"_s), u"2024-05-17"_s);
+    QCOMPARE(r.value(u"hreDebut"_s), u"8.7500"_s);
+    QCOMPARE(r.value(u"idToiletteur"_s), u"12"_s);
+    // Moved, reloaded, and the bar and clipboard are gone.
+    QTRY_VERIFY(!c->clipboardBar());
+    QCOMPARE(c->clipboardMode(), 0);
+    QTRY_VERIFY(f.calendarLoads().size() > loads);
+    QCOMPARE(f.service.store().cases.at(1).idToiletteur, u"12"_s);
+    QCOMPARE(f.service.store().cases.at(1).dateJour, u"2024-05-17"_s);
+    ToastView::dismiss();
+    c->onClickMenuCellule(u"Coller"_s);
+    QCOMPARE(f.toastText(), u"Aucun RDV dans le presse-papier"_s);
+    QCOMPARE(f.count(u"cutCaseHoraireRDV.php"_s), 1);
+}
+
+void TestInteractions::copyPastesTwiceAndKeepsTheBar()
+{
+    MainScreenFixture f(FixtureData::CalendarWeek);
+    MainCalendar *main = f.open();
+    InteractionController *c = controllerOf(main);
+    CalendarCaseHoraire group = entryFor(f.service.store().cases.at(0));
+    group.idCaseHoraire = u"J1;M1;S1;"_s;
+    c->copyToClipboard(group, 22, u"Dupliquer"_s);
+    main->idToiletteurColonne = u"13"_s;
+    c->pasteAt(QDateTime(QDate(2024, 5, 20), QTime(14, 0)), u"13"_s);
+    QTRY_COMPARE(f.count(u"copyCaseHoraireRDV_V1.php"_s), 1);
+    c->pasteAt(QDateTime(QDate(2024, 5, 21), QTime(10, 20)), u"13"_s);
+    QTRY_COMPARE(f.count(u"copyCaseHoraireRDV_V1.php"_s), 2);
+    const QList<LoggedRequest> r = f.requests(u"copyCaseHoraireRDV_V1.php"_s);
+    QCOMPARE(r.at(0).value(u"idsCaseHoraire"_s), u"J1;M1;S1;"_s);
+    QCOMPARE(r.at(0).value(u"hreDebut"_s), u"14.0000"_s);
+    QCOMPARE(r.at(1).value(u"hreDebut"_s), u"10.3333"_s);
+    f.awaitMarkerRequest();
+    QVERIFY(c->clipboardBar());
+    QCOMPARE(c->clipboardIds(), u"J1;M1;S1;"_s);
+
+    // A non-availability slot pastes by its own id; the bar's button empties the clipboard.
+    CaseHoraire pause = f.service.store().cases.at(0);
+    pause.idCaseHoraire = u"P1"_s;
+    pause.typeCase = u"-7"_s;
+    f.service.store().cases.append(pause);
+    c->copyToClipboard(entryFor(pause), 22, u"Dupliquer"_s);
+    c->pasteAt(QDateTime(QDate(2024, 5, 20), QTime(9, 30)), u"12"_s);
+    QTRY_COMPARE(f.count(u"copyCaseHoraireNA_V1.php"_s), 1);
+    QCOMPARE(f.lastValue(u"copyCaseHoraireNA_V1.php"_s, u"idCaseHoraire"_s), u"P1"_s);
+    QCOMPARE(f.lastValue(u"copyCaseHoraireNA_V1.php"_s, u"idToiletteur"_s), u"12"_s);
+    auto *done = c->clipboardBar()->findChild<QAbstractButton *>(u"clipboardDone"_s);
+    done->click();
+    QCOMPARE(c->clipboardIds(), QString());
+    QTRY_VERIFY(!c->clipboardBar());
+}
+
+void TestInteractions::refusedPasteKeepsTheCut()
+{
+    MainScreenFixture f(FixtureData::CalendarWeek);
+    MainCalendar *main = f.open();
+    InteractionController *c = controllerOf(main);
+    c->copyToClipboard(entryFor(f.service.store().cases.at(0)), 21, u"Déplacer"_s);
+    Fault refusal;
+    refusal.body = "erreur: conflit";
+    f.service.setFault(u"cutCaseHoraireRDV.php"_s, refusal);
+    c->pasteAt(QDateTime(QDate(2024, 5, 20), QTime(9, 0)), u"11"_s);
+    QTRY_COMPARE(f.toastText(), u"erreur: conflit"_s);
+    QCOMPARE(c->clipboardMode(), 21);
+    QVERIFY(c->clipboardBar());
+    f.service.clearFaults();
+    c->pasteAt(QDateTime(QDate(2024, 5, 20), QTime(9, 0)), u"11"_s);
+    QTRY_VERIFY(!c->clipboardBar());
+    QCOMPARE(c->clipboardMode(), 0);
+    Q_UNUSED(main);
+}
+
+void TestInteractions::longPressOpensTheCellMenu()
+{
+    MainScreenFixture f(FixtureData::CalendarWeek);
+    MainCalendar *main = f.open();
+    InteractionController *c = controllerOf(main);
+    // A day header (00:00) opens nothing and says nothing.
+    ToastView::dismiss();
+    main->onLongPressCalendar(cellAt(QDateTime(QDate(2024, 5, 17), QTime(0, 0))), u"11"_s);
+    QVERIFY(!c->cellMenu());
+    QCOMPARE(f.toastText(), QString());
+    // Friday 14:30, on the boarding tab too, with an empty clipboard.
+    for (const MainTab tab : {MainTab::Calendar, MainTab::Pension}) {
+        main->setSelectedTab(tab);
+        main->onLongPressCalendar(cellAt(QDateTime(QDate(2024, 5, 17), QTime(14, 30))), u"11"_s);
+        QCOMPARE(f.toastText(), u"vendredi 14:30"_s);
+        PopupMenu *menu = c->cellMenu();
+        QVERIFY(menu);
+        QCOMPARE(menu->items.size(), 12);
+        QCOMPARE(menu->columnCount(), 3);
+        QCOMPARE(c->dateCellule(), QDateTime(QDate(2024, 5, 17), QTime(14, 30)));
+        menu->dismiss();
+    }
+}
+
+void TestInteractions::dayActionReplies_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QByteArray>("reply"); // "" the stand-in's own
+    QTest::addColumn<QString>("toast");
+    QTest::addColumn<bool>("reload");
+    QTest::newRow("lunch") << u"Dîner"_s << u"updateCaseNA_V3.php"_s << QByteArray() << QString() << true;
+    QTest::newRow("pause whose reply holds erreur: toasted, still reloaded")
+        << u"Pause"_s << u"updateCaseNA_V3.php"_s << QByteArray("erreur: plein") << u"erreur: plein"_s << true;
+    QTest::newRow("note of the day") << u"note du jour"_s << u"updateCaseNA_V5.php"_s << QByteArray() << QString()
+                                     << true;
+    QTest::newRow("note of the day twice: doublon")
+        << u"note du jour"_s << u"updateCaseNA_V5.php"_s << QByteArray("doublon") << u"doublon de téléphone"_s << false;
+    QTest::newRow("holidays refused") << u"Vacances"_s << u"insertJourneeConge.php"_s << QByteArray("non")
+                                      << u"Erreur de sauvegardenon"_s << false;
+    QTest::newRow("day off") << u"  Jour\nCongé"_s << u"insertJourneeConge.php"_s << QByteArray() << QString() << true;
+    QTest::newRow("opening and closing") << u"Ouverture\nfermeture"_s << u"insertOuvertureFermeture.php"_s
+                                         << QByteArray() << QString() << true;
+    QTest::newRow("recomputed availabilities with an error")
+        << u"Recalcul\n Dispos"_s << u"calculateDispo.php"_s << QByteArray("error: x") << u"error: x"_s << false;
+}
+
+void TestInteractions::dayActionReplies()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, script);
+    QFETCH(QByteArray, reply);
+    QFETCH(QString, toast);
+    QFETCH(bool, reload);
+    MainScreenFixture f(FixtureData::CalendarWeek);
+    MainCalendar *main = f.open();
+    InteractionController *c = controllerOf(main);
+    if (!reply.isEmpty()) {
+        Fault fault;
+        fault.body = reply;
+        f.service.setFault(script, fault);
+    }
+    main->idToiletteurColonne = u"12"_s;
+    main->onLongPressCalendar(cellAt(QDateTime(QDate(2024, 5, 16), QTime(12, 0))), u"12"_s);
+    ToastView::dismiss();
+    const int loads = int(f.calendarLoads().size());
+    c->onClickMenuCellule(item);
+    QTRY_COMPARE(f.count(script), 1);
+    QCOMPARE(f.lastValue(script, u"idToiletteur"_s), u"12"_s);
+    QCOMPARE(f.lastValue(script, u"dateJour"_s), u"2024-05-16"_s);
+    f.awaitMarkerRequest();
+    QTRY_VERIFY(!main->isLoading);
+    if (reload)
+        QTRY_VERIFY(f.calendarLoads().size() > loads);
+    f.awaitMarkerRequest();
+    QCOMPARE(f.calendarLoads().size() > loads, reload);
+    QCOMPARE(f.toastText(), toast);
+}
+
+void TestInteractions::droppedDayActionLeavesNoOverlay()
+{
+    MainScreenFixture f(FixtureData::CalendarWeek);
+    MainCalendar *main = f.open();
+    InteractionController *c = controllerOf(main);
+    Fault drop;
+    drop.drop = true;
+    f.service.setFault(u"updateCaseNA_V3.php"_s, drop);
+    main->onLongPressCalendar(cellAt(QDateTime(QDate(2024, 5, 16), QTime(12, 0))), u"11"_s);
+    c->onClickMenuCellule(u"Dîner"_s);
+    QVERIFY(main->isLoading);
+    QTRY_VERIFY(!main->isLoading);
+    QTRY_VERIFY(f.toastText().startsWith(u"Erreur de connexion"_s));
+    QCOMPARE(f.count(u"updateCaseNA_V3.php"_s), 1); // not retried
+}
+
+void TestInteractions::tapsOpenPanelThenEditor()
+{
+    MainScreenFixture f(FixtureData::CalendarWeek);
+    Opened opened;
+    f.app.pages.install<CaseHorairePageArgs>([&opened](Session &, const CaseHorairePageArgs &a) -> QWidget * {
+        opened.caseHoraire = a;
+        return new QWidget;
+    });
+    MainCalendar *main = f.open();
+    InteractionController *c = controllerOf(main);
+    CaseHoraire j2 = f.service.store().cases.at(1);
+    j2.noteAnimal = u"calme"_s;
+    j2.image1 = u"../evil.png"_s; // never a path
+    const CalendarCaseHoraire e = entryFor(j2);
+    main->idToiletteurColonne = u"11"_s;
+    main->onTapCalendar(entryOf(e), u"11"_s);
+    QVERIFY(c->infoPanelBar());
+    QCOMPARE(c->infoPanelBar()->findChild<QLabel *>(u"infoNotes"_s)->text(), u"NA: calme"_s);
+    QVERIFY(c->infoPanelBar()->findChild<QLabel *>(u"infoHeading"_s)->text().startsWith(u"14:00 - 15:30\n"_s));
+    QCOMPARE(c->infoPanelBar()->findChild<QAbstractButton *>(u"infoPhoto1"_s)->property("photoPath").toString(),
+             QString());
+    QCOMPARE(main->selectedDate, e.from);
+    main->onTapCalendar(entryOf(e), u"11"_s);
+    QVERIFY(opened.caseHoraire);
+    QCOMPARE(opened.caseHoraire->idCaseHoraire, u"J2"_s);
+    QCOMPARE(opened.caseHoraire->idToiletteur, u"11"_s);
+    QCOMPARE(opened.caseHoraire->start, e.from);
+    QCOMPARE(opened.caseHoraire->idAttente, u"0"_s);
+    // "cancel" closes the panel.
+    f.navigator.pop(u"cancel"_s);
+    QTRY_VERIFY(!c->infoPanelBar());
+}
+
+// A photo not kept locally comes from the storage into the data folder.
+void TestInteractions::panelFetchesAMissingPhoto()
+{
+    MainScreenFixture f(FixtureData::Demo);
+    f.app.settings.storageBaseUrl = f.service.baseUrl();
+    f.app.settings.storageBucket = u"demo"_s;
+    installInteractions(f.app);
+    MainCalendar *main = f.open();
+    InteractionController *c = controllerOf(main);
+    std::optional<CaseHoraire> withPhoto;
+    for (const CaseHoraire &slot : std::as_const(f.service.store().cases)) {
+        if (slot.image1 == u"filou-1.png"_s && slot.typeCase == u"1"_s) {
+            withPhoto = slot;
+            break;
+        }
+    }
+    QVERIFY(withPhoto);
+    main->onTapCalendar(entryOf(entryFor(*withPhoto)), withPhoto->idToiletteur);
+    QVERIFY(c->infoPanelBar());
+    auto *photo = c->infoPanelBar()->findChild<QAbstractButton *>(u"infoPhoto1"_s);
+    const QString local = f.localFile(u"filou-1.png"_s);
+    QTRY_COMPARE(photo->property("photoPath").toString(), local);
+    QVERIFY(QFile::exists(local));
+    // No second photo: the placeholder.
+    QCOMPARE(c->infoPanelBar()->findChild<QAbstractButton *>(u"infoPhoto2"_s)->property("photoPath").toString(),
+             QString());
+    photo->click();
+    QTRY_COMPARE(f.system.openedFiles.size(), 1);
+}
+
+void TestInteractions::secondTapOnACellOpensANewAppointment()
+{
+    MainScreenFixture f(FixtureData::CalendarWeek);
+    Opened opened;
+    f.app.pages.install<CaseHorairePageArgs>([&opened](Session &, const CaseHorairePageArgs &a) -> QWidget * {
+        opened.caseHoraire = a;
+        return new QWidget;
+    });
+    MainCalendar *main = f.open();
+    const QDateTime tuesday(QDate(2024, 5, 14), QTime(10, 15));
+    main->onTapCalendar(cellAt(tuesday), u"12"_s);
+    QCOMPARE(f.toastText(), u"mardi 10:15"_s);
+    QVERIFY(!opened.caseHoraire);
+    main->onTapCalendar(cellAt(tuesday), u"11"_s); // another groomer's column: a first tap there
+    QVERIFY(!opened.caseHoraire);
+    main->onTapCalendar(cellAt(tuesday), u"11"_s);
+    QVERIFY(opened.caseHoraire);
+    QCOMPARE(opened.caseHoraire->idCaseHoraire, u"0"_s);
+    QCOMPARE(opened.caseHoraire->idToiletteur, u"11"_s);
+    QCOMPARE(opened.caseHoraire->start, tuesday);
+    QCOMPARE(opened.caseHoraire->listIdToiletteur, main->session().listIdToiletteur());
+}
+
+void TestInteractions::openerHandsTheBoardingListsOnce()
+{
+    MainScreenFixture f(FixtureData::Demo);
+    QList<HorairePageArgs> opened;
+    f.app.pages.install<HorairePageArgs>([&opened](Session &, const HorairePageArgs &a) -> QWidget * {
+        opened.append(a);
+        return new QWidget;
+    });
+    MainCalendar *main = f.open();
+    f.showBoarding();
+    const QStringList ids = main->session().listIdToiletteurPension();
+    QVERIFY(!ids.isEmpty());
+    main->idToiletteurColonne = ids.first();
+    for (int i = 0; i < 2; ++i) {
+        main->openHorairePage(main->selectedDate, main->session().params());
+        f.navigator.pop();
+    }
+    QCOMPARE(opened.size(), 2);
+    for (const HorairePageArgs &a : opened) {
+        QCOMPARE(a.listIdToiletteur, ids + QStringList{u"1002"_s});
+        QCOMPARE(a.listToiletteur.last(), u"Tous"_s);
+        QCOMPARE(a.nomToiletteur, main->session().listPrenomToiletteurPension().first());
+    }
+    QCOMPARE(main->session().listIdToiletteurPension(), ids);
+    // A calendar groomer's column on the boarding tab: no name.
+    main->idToiletteurColonne = u"999"_s;
+    main->openHorairePage(main->selectedDate, main->session().params());
+    QCOMPARE(opened.last().nomToiletteur, QString());
+}
+
+QTEST_MAIN(TestInteractions)
+#include "tst_interactions.moc"
