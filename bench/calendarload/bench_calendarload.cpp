@@ -169,8 +169,8 @@ int main(int argc, char **argv)
     main->resize(1920, 1080);
     main->show();
     if (!waitFor([&] {
-            return !main->session().listToiletteur().isEmpty() && !main->listStatut.isEmpty() && !main->isLoading &&
-                   !main->isRefreshing;
+            return !main->session().listToiletteur().isEmpty() && !main->calendarState().listStatut.isEmpty() && !main->calendarState().isLoading &&
+                   !main->calendarState().isRefreshing;
         })) {
         std::fprintf(stderr, "the main screen did not start\n");
         return 1;
@@ -200,7 +200,7 @@ int main(int argc, char **argv)
         longestNs = 0;
         const qint64 begin = lastTickNs;
         main->getData_fillCaseHoraire(historyStart.toString(Qt::ISODate), QStringLiteral("1001"));
-        if (!waitFor([&] { return !main->isRefreshing && !main->isLoading; })) {
+        if (!waitFor([&] { return !main->calendarState().isRefreshing && !main->calendarState().isLoading; })) {
             std::fprintf(stderr, "the load did not end\n");
             return 1;
         }
@@ -211,7 +211,7 @@ int main(int argc, char **argv)
         waitFor([] { return false; }, 20);
         ticker.stop();
         round.longestBlockMs = double(longestNs) / 1e6;
-        for (const auto &column : main->listCalendarCaseHoraireToiletteur)
+        for (const auto &column : main->calendarState().listCalendarCaseHoraireToiletteur)
             round.entries += column.size();
         std::printf("  round %d: longest block %.1f ms, every phase drawn after %.0f ms, %lld entries\n", r + 1,
                     round.longestBlockMs, round.drawnMs, static_cast<long long>(round.entries));

@@ -26,21 +26,21 @@ MainCalendar::MainCalendar(const AppContext &app, const QString &key, QWidget *p
     setLocale(QLocale(QLocale::French, QLocale::Canada));
 
     const QDateTime now = m_app.clock->now();
-    selectedDate = now;
-    dateDebut = now.addDays(-45);
-    username = m_app.settings.placeholderCredential;
-    password = m_app.settings.placeholderCredential;
+    m_calendar.selectedDate = now;
+    m_calendar.dateDebut = now.addDays(-45);
+    m_startup.username = m_app.settings.placeholderCredential;
+    m_startup.password = m_app.settings.placeholderCredential;
 
-    dateDebutDepense = new QLineEdit(this);
-    dateFinDepense = new QLineEdit(this);
-    dateDebutDepense->hide();
-    dateFinDepense->hide();
-    dateFinDepense->setText(getDatePart(now.addDays(10)));
-    dateDebutDepense->setText(getDatePart(now.addDays(-365)));
+    m_dateDebutDepense = new QLineEdit(this);
+    m_dateFinDepense = new QLineEdit(this);
+    m_dateDebutDepense->hide();
+    m_dateFinDepense->hide();
+    m_dateFinDepense->setText(getDatePart(now.addDays(10)));
+    m_dateDebutDepense->setText(getDatePart(now.addDays(-365)));
 
-    mainController = new ScheduleController(this);
-    mainController->setDisplayDate(selectedDate);
-    selectedAnimalClientInfo = AnimalClientInfo();
+    m_mainController = new ScheduleController(this);
+    m_mainController->setDisplayDate(m_calendar.selectedDate);
+    m_calendar.selectedAnimalClientInfo = AnimalClientInfo();
 
     makeInteractions();
     buildFrame();
@@ -55,7 +55,16 @@ MainCalendar::MainCalendar(const AppContext &app, const QString &key, QWidget *p
 MainCalendar::~MainCalendar()
 {
     // Ends the refresh; the lifecycle connection goes with the object.
-    refreshTimer.reset();
+    m_refreshTimer.reset();
+}
+
+void MainCalendar::setListSearch(int index, const QString &text)
+{
+    QString *const searches[10] = {
+        nullptr, &m_lists.searchClient,  &m_lists.searchRace,          &m_lists.searchSoins,   nullptr,
+        nullptr, &m_lists.searchAttente, &m_lists.searchModeleHoraire, &m_lists.searchDepense, &m_lists.searchRecu};
+    if (index >= 0 && index < 10 && searches[index])
+        *searches[index] = text;
 }
 
 void MainCalendar::post(const QString &script, const Form &form, std::function<void(const ServiceReply &)> done)
@@ -65,7 +74,8 @@ void MainCalendar::post(const QString &script, const Form &form, std::function<v
 
 void MainCalendar::getData_validateLicenseKey()
 {
-    const Form form = m_session.form({{QStringLiteral("username"), username}, {QStringLiteral("password"), password}});
+    const Form form = m_session.form(
+        {{QStringLiteral("username"), m_startup.username}, {QStringLiteral("password"), m_startup.password}});
     post(QStringLiteral("validateLicenseKeyAndOptions.php"), form, [this](const ServiceReply &reply) {
         const Result<QString> text = textReply(reply);
         if (!text) {
@@ -85,7 +95,7 @@ void MainCalendar::getData_validateLicenseKey()
             fields[5] = *key;
             applyValidation(fields);
         }
-        refreshTimer = m_app.clock->every(refreshIntervalMs, this, [this] { refreshTick(); });
+        m_refreshTimer = m_app.clock->every(refreshIntervalMs(), this, [this] { refreshTick(); });
     });
 }
 
@@ -104,7 +114,7 @@ void MainCalendar::applyValidation(const QStringList &fields)
 void MainCalendar::showConnectionProblem()
 {
     // Nothing will load: the overlay goes, the calendar stays empty.
-    isLoading = false;
+    m_calendar.isLoading = false;
     redraw();
     showDoubleActionDialog(
         this, QStringLiteral("Problème de connexion"),
@@ -129,19 +139,19 @@ void MainCalendar::getData_fillListToiletteuse()
         if (!groomers) {
             // No groomer, so no calendar load will end the overlay.
             qWarning().noquote() << QStringLiteral("Toiletteurs: %1").arg(groomers.errorText());
-            isLoading = false;
+            m_calendar.isLoading = false;
             redraw();
             textToast(this, groomers.errorText());
             return;
         }
-        listControllerToiletteur.clear();
+        m_listControllerToiletteur.clear();
         for (const ToiletteurInfo &groomer : *groomers) {
-            listControllerToiletteur.append(listControllerToiletteur.isEmpty() ? mainController
-                                                                               : new ScheduleController(this));
-            listItemToiletteur.append(
+            m_listControllerToiletteur.append(m_listControllerToiletteur.isEmpty() ? m_mainController
+                                                                                   : new ScheduleController(this));
+            m_groomers.listItemToiletteur.append(
                 MultiSelectDialogItem<QString>{groomer.prenomToiletteur, groomer.prenomToiletteur});
-            toiletteursAffiches.insert(groomer.prenomToiletteur);
-            listCalendarCaseHoraireToiletteur.append(QList<CalendarCaseHoraire>());
+            m_groomers.toiletteursAffiches.insert(groomer.prenomToiletteur);
+            m_calendar.listCalendarCaseHoraireToiletteur.append(QList<CalendarCaseHoraire>());
         }
         m_session.setToiletteurs(*groomers);
 
@@ -152,7 +162,7 @@ void MainCalendar::getData_fillListToiletteuse()
             if (m_session.typeCompte() == FixedWords::compteSingle()) {
                 // This account sees its own groomer only; without it there is
                 // nothing to show.
-                isLoading = false;
+                m_calendar.isLoading = false;
                 redraw();
                 showSimpleAlert(this, QStringLiteral("Accès refusé"),
                                 QStringLiteral("Votre toiletteur ne fait pas partie des toiletteurs de ce compte."),
@@ -161,8 +171,8 @@ void MainCalendar::getData_fillListToiletteuse()
             }
             position = 0;
         }
-        nomToiletteur = names.at(position);
-        idToiletteur = ids.at(position);
+        m_groomers.nomToiletteur = names.at(position);
+        m_groomers.idToiletteur = ids.at(position);
         loadSharedPref();
         getNbListeAttente();
     });
@@ -189,7 +199,7 @@ void MainCalendar::getStatut()
             textToast(this, QStringLiteral("Statuts: %1").arg(statuts.errorText()));
             return;
         }
-        listStatut = *statuts;
+        m_calendar.listStatut = *statuts;
     });
 }
 
@@ -201,7 +211,7 @@ void MainCalendar::getNbListeAttente()
             qWarning().noquote() << QStringLiteral("Liste d'attente: %1").arg(count.errorText());
             return;
         }
-        nbListeAttente = int(*count);
+        m_lists.nbListeAttente = int(*count);
         redraw();
     });
 }
@@ -209,13 +219,13 @@ void MainCalendar::getNbListeAttente()
 void MainCalendar::refreshTick()
 {
     if (m_tab != MainTab::Calendar && m_tab != MainTab::Pension) {
-        isRefreshing = false;
+        m_calendar.isRefreshing = false;
         redraw();
         return;
     }
-    isRefreshing = false;
+    m_calendar.isRefreshing = false;
     redraw();
-    if (appLifecycleState != Qt::ApplicationActive)
+    if (m_startup.appLifecycleState != Qt::ApplicationActive)
         return;
     if (m_tab == MainTab::Calendar)
         reloadCalendar();
@@ -226,11 +236,11 @@ void MainCalendar::refreshTick()
 
 void MainCalendar::didChangeAppLifecycleState(Qt::ApplicationState state)
 {
-    appLifecycleState = state;
+    m_startup.appLifecycleState = state;
     if (state != Qt::ApplicationActive)
         return;
-    m_app.clock->after(resumeDelayMs, this, [this] {
-        isRefreshing = true;
+    m_app.clock->after(resumeDelayMs(), this, [this] {
+        m_calendar.isRefreshing = true;
         redraw();
         reloadCalendar();
     });
@@ -256,19 +266,19 @@ void MainCalendar::openLocalBackupPage()
     Navigator *navigator = Navigator::of(this);
     if (!navigator)
         return;
-    QWidget *page =
-        m_app.makeLocalBackupPage ? m_app.makeLocalBackupPage(text, mapApp) : new LocalBackupPlaceholder(text, mapApp);
+    QWidget *page = m_app.makeLocalBackupPage ? m_app.makeLocalBackupPage(text, m_display.mapApp)
+                                              : new LocalBackupPlaceholder(text, m_display.mapApp);
     navigator->push(page);
 }
 
 void MainCalendar::startLoading()
 {
-    isLoading = true;
+    m_calendar.isLoading = true;
     redraw();
 }
 
 void MainCalendar::stopLoading()
 {
-    isLoading = false;
+    m_calendar.isLoading = false;
     redraw();
 }

@@ -3,7 +3,13 @@
 #include "foundation/records/animalclientinfo.h"
 #include "foundation/shell/appcontext.h"
 #include "foundation/records/attenteinfo.h"
+#include "mainscreen/boarding/boardingstate.h"
 #include "mainscreen/calendar/calendardatasource.h"
+#include "mainscreen/calendar/calendardisplay.h"
+#include "mainscreen/calendar/calendarstate.h"
+#include "mainscreen/calendar/groomerselection.h"
+#include "mainscreen/startup/startupstate.h"
+#include "mainscreen/tabs/listsearches.h"
 #include "mainscreen/maintab.h"
 #include "foundation/records/casehoraire.h"
 #include "foundation/records/clientinfo.h"
@@ -50,16 +56,18 @@ struct EntryBuilderSettings;
 // the first calendar load. The account, groomers and settings it loads go
 // into its Session, which the pages it opens are handed.
 //
-// Apart from the Session and the shown tab, the state is still public: the
-// calendar, frame, tab and menu code of this screen works on it directly.
+// Its state is private, grouped by area: the display settings, the groomer
+// selection, the calendar's loads and dates, the list tabs' searches, the
+// boarding timeline and the start-up. The parts and the tests read them
+// through the accessors below and change them through narrow setters.
 class MainCalendar : public QWidget
 {
     Q_OBJECT
 public:
     // The program's own version, compared with the version check's reply.
     static QString appVersion() { return QStringLiteral("3.2.43test"); }
-    static constexpr int refreshIntervalMs = 5 * 60 * 1000;
-    static constexpr int resumeDelayMs = 500;
+    static constexpr int refreshIntervalMs() { return 5 * 60 * 1000; }
+    static constexpr int resumeDelayMs() { return 500; }
 
     MainCalendar(const AppContext &app, const QString &license, QWidget *parent = nullptr);
     ~MainCalendar() override;
@@ -73,71 +81,56 @@ public:
     Session &session() { return m_session; }
     const Session &session() const { return m_session; }
 
-    // The installation's placeholder credential, for the re-validation only.
-    QString username;
-    QString password;
-
-    // --- Groomers ----------------------------------------------------------
-    QString nomToiletteur;                             // selected groomer's first name, or "Tous"
-    QString idToiletteur = QStringLiteral("-1");       // "1001" for "Tous", "-1" none yet
-    QString idToiletteurColonne = QStringLiteral("1"); // groomer of the calendar last touched
-    ScheduleController *mainController = nullptr;
-    QList<ScheduleController *> listControllerToiletteur; // index = groomer; 0 is mainController
-    QList<MultiSelectDialogItem<QString>> listItemToiletteur;
-    QSet<QString> toiletteursAffiches; // groomers the "Tous" view shows
-    QList<CalendarCaseHoraire> listCalendarCaseHoraire;
-    QList<QList<CalendarCaseHoraire>> listCalendarCaseHoraireToiletteur;
-
-    // --- Records -------------------------------------------------------------
-    QList<StatutInfo> listStatut; // the slot editors' Parts call it listStatutInfo
-    QList<CaseHoraire> listDispo; // availabilities of the client search panel
-    AnimalClientInfo selectedAnimalClientInfo;
-    QString codeSoins;
-
-    // --- Calendar display ------------------------------------------------------
-    double startHour = 7.5;
-    double endHour = 20;
-    double cellHeight = 35;
-    int timeInterval = 15;
-    double fontSize = 10;
-    double echelle = 15;
-    bool groupRdvWeek = true;
-    bool groupRdvDay = true;
-    bool infoAbrege = true;
-    bool hideMonday = false, hideTuesday = false, hideWednesday = false, hideThursday = false, hideFriday = false,
-         hideSaturday = false, hideSunday = false;
-    QList<int> nonWorkingDays; // Monday 1 .. Sunday 7
-    double pensionCellHeight = -1;
-    double pensionCellWidth = -1;
-    int pensionCellEchelle = 60;
-    QString pensionTimeFormat = QStringLiteral("HH");
-    int pensionNbDays = 1;
-    QString mapApp;
-    QString savedBackup = QStringLiteral("2000-01-01 00:00");
-    ScheduleViewKind calendarView = ScheduleViewKind::Week;
-    ScheduleViewKind calendarViewOnReturn = ScheduleViewKind::WorkWeek;
     // "HH" for a boarding scale above 59 minutes, "HH:mm" below.
     static QString pensionTimeFormatFor(int minutes);
     // The stored names of the four views ("CalendarView.week", ...).
     static std::optional<ScheduleViewKind> calendarViewFromName(const QString &name);
     static QString calendarViewName(ScheduleViewKind view);
 
-    // --- Flags, tab and dates ----------------------------------------------------
-    bool isLoading = true; // the overlay covers the calendar until the first load ends
-    bool isRefreshing = false;
-    bool isOffline = false;
-    QDateTime selectedDate;
-    QDateTime dateDebut;
-    std::optional<QList<QDate>> lastViewChange; // the visible dates last reported
-    Qt::ApplicationState appLifecycleState = Qt::ApplicationActive;
-    std::unique_ptr<ClockTimer> refreshTimer;
-    int nbListeAttente = 0;
-    QString latestVersion;
-    QLineEdit *dateDebutDepense = nullptr; // the expenses tab's dates; its app bar shows them
-    QLineEdit *dateFinDepense = nullptr;
-    QString idToiletteurAttente = QStringLiteral("1001"); // the waiting-list filter
-    QString nomToiletteurAttente = QStringLiteral("Tous");
-    QString lastIdCaseHoraire; // the slot the entry builder handled last, for a failed load's toast
+    // --- State, for the parts and the tests ---
+    const CalendarDisplay &display() const { return m_display; }
+    // New display settings, shown with the next redraw().
+    void setDisplay(const CalendarDisplay &display) { m_display = display; }
+    const GroomerSelection &groomers() const { return m_groomers; }
+    // The groomer of the calendar last touched; a tap on a column sets it.
+    void setColumnGroomer(const QString &id) { m_groomers.idToiletteurColonne = id; }
+    // The groomers the "Tous" view shows, shown with the next redraw().
+    void setShownGroomers(const QSet<QString> &names) { m_groomers.toiletteursAffiches = names; }
+    const CalendarState &calendarState() const { return m_calendar; }
+    void setSelectedDate(const QDateTime &date) { m_calendar.selectedDate = date; }
+    // The load flags as an earlier load left them.
+    void setLoadFlags(bool refreshing, bool offline)
+    {
+        m_calendar.isRefreshing = refreshing;
+        m_calendar.isOffline = offline;
+    }
+    void setCodeSoins(const QString &code) { m_calendar.codeSoins = code; }
+    void setLastTappedId(const QString &id) { m_calendar.lastTappedId = id; }
+    void setAvailabilities(const QList<CaseHoraire> &dispo) { m_calendar.listDispo = dispo; }
+    const ListSearches &lists() const { return m_lists; }
+    // The search text of list tab index (1..3, 6..9), as its app bar's field
+    // writes it; the shown list asks again with the next redraw().
+    void setListSearch(int index, const QString &text);
+    void setShowInactiveClients(bool shown) { m_lists.afficherClientsInactifs = shown; }
+    void setWaitingCount(int count) { m_lists.nbListeAttente = count; }
+    void setLatestVersion(const QString &version) { m_startup.latestVersion = version; }
+    // The list tabs read and keep their lists and searches here.
+    ListSearches &lists() { return m_lists; }
+    const BoardingState &boardingState() const { return m_boardingState; }
+    const StartupState &startupState() const { return m_startup; }
+    void setAppLifecycleState(Qt::ApplicationState state) { m_startup.appLifecycleState = state; }
+
+    // The calendar's controller, or the timeline's while the boarding tab is shown.
+    ScheduleController *mainController() const { return m_mainController; }
+    // One per groomer column in "Tous" mode; the first is mainController().
+    const QList<ScheduleController *> &groomerControllers() const { return m_listControllerToiletteur; }
+    ScheduleController *pensionController() const { return m_pensionController; }
+    const ClockTimer *refreshTimer() const { return m_refreshTimer.get(); }
+    // The expenses tab's dates; its app bar shows them.
+    QLineEdit *expenseStart() const { return m_dateDebutDepense; }
+    QLineEdit *expenseEnd() const { return m_dateFinDepense; }
+    // The side menu's display options are open.
+    bool optionsShown() const { return m_showOptions; }
 
     // --- Start-up ------------------------------------------------------------------
     void getData_validateLicenseKey();
@@ -197,21 +190,8 @@ public:
     // idToiletteurColonne already holds it. Each emits its signal below.
     void onTapCalendar(const CalendarTapDetails &details, const QString &idToiletteur);
     void onLongPressCalendar(const CalendarTapDetails &details, const QString &idToiletteur);
-    QPoint tapPosition; // last press on the calendar area or the boarding timeline, window coordinates
 
     // --- Tabs: bottom navigation, list tabs, page openers, merge, service order ---
-    // The list tabs' search texts; the app bars' fields write them (the
-    // templates and expenses bars too) and redraw: the shown list asks again
-    // when one of its texts has changed.
-    QString searchClient, searchRace, searchSoins, searchAttente, searchRecu;
-    QString searchModeleHoraire, searchDepense;
-    bool afficherClientsInactifs = false;
-    QList<ClientInfo> listClientInfo;   // the last client list fetched with an empty search
-    QList<SoinsInfo> listSoinsInfo;     // the last service list fetched with an empty search
-    bool soinsOrdreChanged = false;     // the next service fetch shows listSoinsInfo as reordered
-    QList<AttenteInfo> listAttenteInfo; // the last waiting list fetched with an empty search
-    ClientInfo clientToKeep;            // idClient "" while no client is chosen for a merge
-    QDateTime menuDate;                 // the date-time the calendar's menus and "Appliquer horaire" work on
 
     MainTab selectedTab() const { return m_tab; }
     // The more menu's page; shown while the tab is MainTab::More.
@@ -284,26 +264,16 @@ public:
     static QColor getSoinsAvatarColor(const QString &nonUtilise, const QString &idEspece);
 
     // --- Frame, boarding timeline, side menu, display options, legend, app bars ---
-    // The boarding timeline's controller. While the boarding tab is shown it
-    // is mainController, so the date jump and the page turns move the
-    // timeline; on every other tab mainController is the calendar's.
-    ScheduleController *pensionController = nullptr;
-    CalendarCaseHoraireDataSource *events = nullptr; // the timeline's entries and rows
-    QStringList nameCollection;                      // the rows' names: the boarding groomers' first names
-    QList<CaseHoraire> listAnnulationPension;        // cancelled stays of the last boarding load
-    int nbAnnulationPension = 0;
     void getData_fillCaseHorairePension(const QDateTime &first, const QDateTime &last);
     void onPensionDateChanged(const QList<QDate> &visibleDates);
     // The boarding tab's body: the timeline under its loading overlay.
     QWidget *boardingWidget();
 
-    bool showOptions = false; // the side menu's display options are open
     void openSideMenu();
     void closeSideMenu();
     bool isSideMenuOpen() const;
     void openLegendePage();
 
-    QString lastTappedId; // the calendar entry tapped last; "" makes the next tap a first one
     void showPickerJumpToDate();
     // Shows date in the main calendar (or the timeline) and, for "Tous" off the
     // boarding tab, in every groomer's calendar.
@@ -330,6 +300,23 @@ signals:
     void listCaseHoraireDialogRequested(const QString &ids, const QString &title, int mode);
 
 private:
+    CalendarDisplay m_display;
+    GroomerSelection m_groomers;
+    CalendarState m_calendar;
+    ListSearches m_lists;
+    BoardingState m_boardingState;
+    StartupState m_startup;
+    ScheduleController *m_mainController = nullptr;
+    QList<ScheduleController *> m_listControllerToiletteur; // index = groomer; 0 is m_mainController
+    // The boarding timeline's controller. While the boarding tab is shown it
+    // is m_mainController, so the date jump and the page turns move the
+    // timeline; on every other tab m_mainController is the calendar's.
+    ScheduleController *m_pensionController = nullptr;
+    std::unique_ptr<ClockTimer> m_refreshTimer;
+    QLineEdit *m_dateDebutDepense = nullptr;
+    QLineEdit *m_dateFinDepense = nullptr;
+    bool m_showOptions = false;
+
     void post(const QString &script, const Form &form, std::function<void(const ServiceReply &)> done);
     void showConnectionProblem();
     void applyValidation(const QStringList &fields);
@@ -373,7 +360,7 @@ private:
     QStackedWidget *m_body = nullptr;
     QHash<int, QWidget *> m_bodies; // by tab, sub-pages 6..9 by their own number
     QWidget *m_floatingButtons = nullptr;
-    ScheduleController *m_calendarController = nullptr; // mainController off the boarding tab
+    ScheduleController *m_calendarController = nullptr; // m_mainController off the boarding tab
     bool m_refreshingFrame = false;
     bool m_frameAgain = false; // a redraw was asked while the frame refreshed
     void followShownTab();

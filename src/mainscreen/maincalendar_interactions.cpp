@@ -19,41 +19,41 @@ public:
     const ScreenClock &clock() override { return *m->app().clock; }
     int currentTab() const override { return int(m->selectedTab()); }
     int currentSubPage() const override { return int(m->selectedSubPage()); }
-    QString idToiletteur() const override { return m->idToiletteur; }
-    QString nomToiletteur() const override { return m->nomToiletteur; }
-    QString idToiletteurColonne() const override { return m->idToiletteurColonne; }
-    QDateTime selectedDate() const override { return m->selectedDate; }
-    void setSelectedDate(const QDateTime &date) override { m->selectedDate = date; }
-    QDateTime dateDebut() const override { return m->dateDebut; }
-    void setDateDebut(const QDateTime &date) override { m->dateDebut = date; }
-    QString chosenIdClient() const override { return m->selectedAnimalClientInfo.idClient; }
-    QString chosenNomAnimal() const override { return m->selectedAnimalClientInfo.nomAnimal; }
-    QString chosenCodeSoins() const override { return m->codeSoins; }
-    bool showsAvailabilities() const override { return !m->listDispo.isEmpty(); }
-    QList<ClientInfo> listClientInfo() const override { return m->listClientInfo; }
-    int calendarFontSize() const override { return int(m->fontSize); }
-    QPoint tapPosition() const override { return m->tapPosition; }
+    QString idToiletteur() const override { return m->m_groomers.idToiletteur; }
+    QString nomToiletteur() const override { return m->m_groomers.nomToiletteur; }
+    QString idToiletteurColonne() const override { return m->m_groomers.idToiletteurColonne; }
+    QDateTime selectedDate() const override { return m->m_calendar.selectedDate; }
+    void setSelectedDate(const QDateTime &date) override { m->m_calendar.selectedDate = date; }
+    QDateTime dateDebut() const override { return m->m_calendar.dateDebut; }
+    void setDateDebut(const QDateTime &date) override { m->m_calendar.dateDebut = date; }
+    QString chosenIdClient() const override { return m->m_calendar.selectedAnimalClientInfo.idClient; }
+    QString chosenNomAnimal() const override { return m->m_calendar.selectedAnimalClientInfo.nomAnimal; }
+    QString chosenCodeSoins() const override { return m->m_calendar.codeSoins; }
+    bool showsAvailabilities() const override { return !m->m_calendar.listDispo.isEmpty(); }
+    QList<ClientInfo> listClientInfo() const override { return m->m_lists.listClientInfo; }
+    int calendarFontSize() const override { return int(m->m_display.fontSize); }
+    QPoint tapPosition() const override { return m->m_calendar.tapPosition; }
 
     // The tapped calendar: the first groomer's while "Tous" is selected.
     ScheduleController *tapped() const
     {
-        if (m->nomToiletteur == FixedWords::tous() && !m->listControllerToiletteur.isEmpty())
-            return m->listControllerToiletteur.first();
-        return m->mainController;
+        if (m->m_groomers.nomToiletteur == FixedWords::tous() && !m->m_listControllerToiletteur.isEmpty())
+            return m->m_listControllerToiletteur.first();
+        return m->m_mainController;
     }
     ScheduleViewKind calendarView() const override
     {
         ScheduleController *c = tapped();
-        return c ? c->view() : m->calendarView;
+        return c ? c->view() : m->m_display.calendarView;
     }
     void switchView(ScheduleViewKind view, const QDateTime &date, bool storePreference) override
     {
-        m->calendarView = view;
-        m->selectedDate = date;
+        m->m_display.calendarView = view;
+        m->m_calendar.selectedDate = date;
         QList<ScheduleController *> shown;
-        if (m->nomToiletteur == FixedWords::tous()) {
+        if (m->m_groomers.nomToiletteur == FixedWords::tous()) {
             const qsizetype groomers = m->session().listToiletteur().size() - 1;
-            shown = m->listControllerToiletteur.mid(0, std::max<qsizetype>(groomers, 0));
+            shown = m->m_listControllerToiletteur.mid(0, std::max<qsizetype>(groomers, 0));
         } else if (ScheduleController *c = tapped()) {
             shown.append(c);
         }
@@ -71,14 +71,14 @@ public:
 
     void reloadCalendar() override { m->reloadCalendar(); }
     void reloadPension() override { m->reloadPension(); }
-    void loadHistory(const QString &fromDate) override { m->getData_fillCaseHoraire(fromDate, m->idToiletteur); }
+    void loadHistory(const QString &fromDate) override { m->getData_fillCaseHoraire(fromDate, m->m_groomers.idToiletteur); }
     void refreshWaitingListCount() override { m->getNbListeAttente(); }
     void reloadShownList() override { m->reloadShownList(); }
     void dismissClientPanel() override
     {
-        m->listDispo.clear();
-        m->selectedAnimalClientInfo = AnimalClientInfo();
-        m->codeSoins.clear();
+        m->m_calendar.listDispo.clear();
+        m->m_calendar.selectedAnimalClientInfo = AnimalClientInfo();
+        m->m_calendar.codeSoins.clear();
         m->reloadCalendar();
     }
     void setBusy(bool busy) override { busy ? m->startLoading() : m->stopLoading(); }

@@ -9,27 +9,28 @@
 EntryBuilderSettings MainCalendar::entryBuilderSettings() const
 {
     EntryBuilderSettings settings;
-    ScheduleController *viewController = idToiletteur == QLatin1String("1001") && !listControllerToiletteur.isEmpty()
-                                             ? listControllerToiletteur.first()
-                                             : mainController;
+    ScheduleController *viewController =
+        m_groomers.idToiletteur == QLatin1String("1001") && !m_listControllerToiletteur.isEmpty()
+            ? m_listControllerToiletteur.first()
+            : m_mainController;
     settings.view = viewController->view();
-    settings.tous = nomToiletteur == QLatin1String("Tous");
+    settings.tous = m_groomers.nomToiletteur == QLatin1String("Tous");
     settings.listToiletteur = m_session.listToiletteur();
-    settings.startHour = startHour;
-    settings.endHour = endHour;
-    settings.timeInterval = timeInterval;
-    settings.groupRdvDay = groupRdvDay;
-    settings.groupRdvWeek = groupRdvWeek;
-    settings.infoAbrege = infoAbrege;
-    settings.listStatut = listStatut;
+    settings.startHour = m_display.startHour;
+    settings.endHour = m_display.endHour;
+    settings.timeInterval = m_display.timeInterval;
+    settings.groupRdvDay = m_display.groupRdvDay;
+    settings.groupRdvWeek = m_display.groupRdvWeek;
+    settings.infoAbrege = m_display.infoAbrege;
+    settings.listStatut = m_calendar.listStatut;
     return settings;
 }
 
 void MainCalendar::showCalendarEntries(CalendarEntries built, bool replace, int skipped)
 {
-    publishCalendarEntries(std::move(built), replace, &listCalendarCaseHoraire, &listCalendarCaseHoraireToiletteur);
-    isLoading = false;
-    isRefreshing = false;
+    publishCalendarEntries(std::move(built), replace, &m_calendar.listCalendarCaseHoraire, &m_calendar.listCalendarCaseHoraireToiletteur);
+    m_calendar.isLoading = false;
+    m_calendar.isRefreshing = false;
     redraw();
     // One toast for the load, however many slots were left out on the way.
     if (skipped > 0)
@@ -40,7 +41,7 @@ void MainCalendar::showCalendarEntries(CalendarEntries built, bool replace, int 
 
 Result<bool> MainCalendar::fillCalendarFromListCaseHoraire(const QList<CaseHoraire> &list, bool replace, int unreadable)
 {
-    isLoading = false;
+    m_calendar.isLoading = false;
     redraw();
 
     // Each slot is shared once by every entry made from it.
@@ -49,7 +50,7 @@ Result<bool> MainCalendar::fillCalendarFromListCaseHoraire(const QList<CaseHorai
     for (const CaseHoraire &slot : list)
         slotList.append(std::make_shared<CaseHoraire>(slot));
 
-    Result<CalendarEntries> built = buildCalendarEntries(slotList, entryBuilderSettings(), &lastIdCaseHoraire);
+    Result<CalendarEntries> built = buildCalendarEntries(slotList, entryBuilderSettings(), &m_calendar.lastIdCaseHoraire);
     if (!built)
         return built.error();
     const int skipped = unreadable + built->skipped;
@@ -62,12 +63,12 @@ void MainCalendar::buildCalendarLoad(quint64 serial, const ServiceReply &reply, 
 {
     if (!m_calendarLoads)
         m_calendarLoads = new CalendarLoadWorker(this);
-    CalendarLoadJob job{reply, std::move(extra), entryBuilderSettings(), lastIdCaseHoraire};
+    CalendarLoadJob job{reply, std::move(extra), entryBuilderSettings(), m_calendar.lastIdCaseHoraire};
     m_calendarLoads->start(std::move(job), [this, serial, done = std::move(done)](CalendarLoadResult result) {
         // A load started while this one was being built wins.
         if (serial != m_calendarLoadSerial)
             return;
-        lastIdCaseHoraire = result.lastIdCaseHoraire;
+        m_calendar.lastIdCaseHoraire = result.lastIdCaseHoraire;
         done(std::move(result));
     });
 }

@@ -53,7 +53,7 @@ private slots:
         const QStringList ids{u"11"_s, u"12"_s, u"13"_s, u"1001"_s};
         const QDateTime start(QDate(2024, 5, 16), QTime(19, 0));
         // The groomer the calendar shows (all of them: the first one).
-        const QString groomer = main->idToiletteur == u"1001"_s ? u"11"_s : main->idToiletteur;
+        const QString groomer = main->groomers().idToiletteur == u"1001"_s ? u"11"_s : main->groomers().idToiletteur;
         QVERIFY(ids.contains(groomer));
         main->openCaseHorairePage(u"0"_s, {}, names, ids, groomer, u"11"_s, start, f.service.store().params, u"0"_s,
                                   QString(), QString(), QString());

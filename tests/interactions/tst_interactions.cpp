@@ -96,7 +96,7 @@ void TestInteractions::cutThenPaste()
     QCOMPARE(c->clipboardBar()->findChild<QLabel *>(u"clipboardText"_s)->text(), u"Déplacer: Filou"_s);
 
     // Long press on Marc's Friday 08:45, then "Coller".
-    main->idToiletteurColonne = u"12"_s;
+    main->setColumnGroomer(u"12"_s);
     main->onLongPressCalendar(cellAt(QDateTime(QDate(2024, 5, 17), QTime(8, 45))), u"12"_s);
     const int loads = int(f.calendarLoads().size());
     c->onClickMenuCellule(u"Coller"_s);
@@ -128,7 +128,7 @@ void TestInteractions::copyPastesTwiceAndKeepsTheBar()
     CalendarCaseHoraire group = entryFor(f.service.store().cases.at(0));
     group.idCaseHoraire = u"J1;M1;S1;"_s;
     c->copyToClipboard(group, 22, u"Dupliquer"_s);
-    main->idToiletteurColonne = u"13"_s;
+    main->setColumnGroomer(u"13"_s);
     c->pasteAt(QDateTime(QDate(2024, 5, 20), QTime(14, 0)), u"13"_s);
     QTRY_COMPARE(f.count(u"copyCaseHoraireRDV_V1.php"_s), 1);
     c->pasteAt(QDateTime(QDate(2024, 5, 21), QTime(10, 20)), u"13"_s);
@@ -239,7 +239,7 @@ void TestInteractions::dayActionReplies()
         fault.body = reply;
         f.service.setFault(script, fault);
     }
-    main->idToiletteurColonne = u"12"_s;
+    main->setColumnGroomer(u"12"_s);
     main->onLongPressCalendar(cellAt(QDateTime(QDate(2024, 5, 16), QTime(12, 0))), u"12"_s);
     ToastView::dismiss();
     const int loads = int(f.calendarLoads().size());
@@ -248,7 +248,7 @@ void TestInteractions::dayActionReplies()
     QCOMPARE(f.lastValue(script, u"idToiletteur"_s), u"12"_s);
     QCOMPARE(f.lastValue(script, u"dateJour"_s), u"2024-05-16"_s);
     f.awaitMarkerRequest();
-    QTRY_VERIFY(!main->isLoading);
+    QTRY_VERIFY(!main->calendarState().isLoading);
     if (reload)
         QTRY_VERIFY(f.calendarLoads().size() > loads);
     f.awaitMarkerRequest();
@@ -266,8 +266,8 @@ void TestInteractions::droppedDayActionLeavesNoOverlay()
     f.service.setFault(u"updateCaseNA_V3.php"_s, drop);
     main->onLongPressCalendar(cellAt(QDateTime(QDate(2024, 5, 16), QTime(12, 0))), u"11"_s);
     c->onClickMenuCellule(u"Dîner"_s);
-    QVERIFY(main->isLoading);
-    QTRY_VERIFY(!main->isLoading);
+    QVERIFY(main->calendarState().isLoading);
+    QTRY_VERIFY(!main->calendarState().isLoading);
     QTRY_VERIFY(f.toastText().startsWith(u"Erreur de connexion"_s));
     QCOMPARE(f.count(u"updateCaseNA_V3.php"_s), 1); // not retried
 }
@@ -286,14 +286,14 @@ void TestInteractions::tapsOpenPanelThenEditor()
     j2.noteAnimal = u"calme"_s;
     j2.image1 = u"../evil.png"_s; // never a path
     const CalendarCaseHoraire e = entryFor(j2);
-    main->idToiletteurColonne = u"11"_s;
+    main->setColumnGroomer(u"11"_s);
     main->onTapCalendar(entryOf(e), u"11"_s);
     QVERIFY(c->infoPanelBar());
     QCOMPARE(c->infoPanelBar()->findChild<QLabel *>(u"infoNotes"_s)->text(), u"NA: calme"_s);
     QVERIFY(c->infoPanelBar()->findChild<QLabel *>(u"infoHeading"_s)->text().startsWith(u"14:00 - 15:30\n"_s));
     QCOMPARE(c->infoPanelBar()->findChild<QAbstractButton *>(u"infoPhoto1"_s)->property("photoPath").toString(),
              QString());
-    QCOMPARE(main->selectedDate, e.from);
+    QCOMPARE(main->calendarState().selectedDate, e.from);
     main->onTapCalendar(entryOf(e), u"11"_s);
     QVERIFY(opened.caseHoraire);
     QCOMPARE(opened.caseHoraire->idCaseHoraire, u"J2"_s);
@@ -370,9 +370,9 @@ void TestInteractions::openerHandsTheBoardingListsOnce()
     f.showBoarding();
     const QStringList ids = main->session().listIdToiletteurPension();
     QVERIFY(!ids.isEmpty());
-    main->idToiletteurColonne = ids.first();
+    main->setColumnGroomer(ids.first());
     for (int i = 0; i < 2; ++i) {
-        main->openHorairePage(main->selectedDate, main->session().params());
+        main->openHorairePage(main->calendarState().selectedDate, main->session().params());
         f.navigator.pop();
     }
     QCOMPARE(opened.size(), 2);
@@ -383,8 +383,8 @@ void TestInteractions::openerHandsTheBoardingListsOnce()
     }
     QCOMPARE(main->session().listIdToiletteurPension(), ids);
     // A calendar groomer's column on the boarding tab: no name.
-    main->idToiletteurColonne = u"999"_s;
-    main->openHorairePage(main->selectedDate, main->session().params());
+    main->setColumnGroomer(u"999"_s);
+    main->openHorairePage(main->calendarState().selectedDate, main->session().params());
     QCOMPARE(opened.last().nomToiletteur, QString());
 }
 

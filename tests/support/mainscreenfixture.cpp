@@ -120,12 +120,12 @@ MainCalendar *MainScreenFixture::open()
         QTRY_VERIFY(!main->session().listToiletteur().isEmpty());
         QTRY_VERIFY(!main->session().listToiletteurPension().isEmpty());
         QTRY_VERIFY(!main->session().params().isEmpty());
-        QTRY_VERIFY(!main->listStatut.isEmpty());
+        QTRY_VERIFY(!main->calendarState().listStatut.isEmpty());
         QTRY_VERIFY(!calendarLoads().isEmpty());
         QTRY_VERIFY(settle());
         // The local backup's toast comes late; it passes before a test looks
         // at toasts of its own.
-        QTRY_COMPARE(main->savedBackup, QStringLiteral("2024-05-15 10:00:00"));
+        QTRY_COMPARE(main->startupState().savedBackup, QStringLiteral("2024-05-15 10:00:00"));
     }();
     ToastView::dismiss();
     return main;
@@ -133,7 +133,8 @@ MainCalendar *MainScreenFixture::open()
 
 bool MainScreenFixture::settle() const
 {
-    return QTest::qWaitFor([this] { return main && !main->isRefreshing && !main->isLoading; }, 10000);
+    return QTest::qWaitFor(
+        [this] { return main && !main->calendarState().isRefreshing && !main->calendarState().isLoading; }, 10000);
 }
 
 void MainScreenFixture::showBoarding()
@@ -142,7 +143,7 @@ void MainScreenFixture::showBoarding()
     main->onItemTapped(4);
     [&] {
         QTRY_VERIFY(requests(QStringLiteral("getCaseHorairePension_V1.php")).size() > before);
-        QTRY_VERIFY(!main->isLoading);
+        QTRY_VERIFY(!main->calendarState().isLoading);
     }();
 }
 

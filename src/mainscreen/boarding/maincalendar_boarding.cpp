@@ -86,15 +86,15 @@ MainCalendar::BoardingTimeline::BoardingTimeline(MainCalendar *screen) : QWidget
     layout->setContentsMargins(0, 0, 0, 0);
     m_view = new ScheduleView(this);
     m_view->setObjectName(QStringLiteral("boardingView"));
-    m_view->setController(m->pensionController);
-    m_view->setDataSource(m->events);
+    m_view->setController(m->m_pensionController);
+    m_view->setDataSource(m->m_boardingState.events);
     m_view->setNavigationArrows(true);
     m_view->setMinimumEntryMinutes(15);
     m_view->setToolTipTiming(10, 5000);
     m_view->viewport()->installEventFilter(this);
     layout->addWidget(m_view);
 
-    CalendarCaseHoraireDataSource *source = m->events;
+    CalendarCaseHoraireDataSource *source = m->m_boardingState.events;
     m_view->setTilePainter([source](QPainter &painter, const ScheduleTile &tile) {
         appointmentBuilder(painter, tile, source->entry(tile.entry));
     });
@@ -119,8 +119,8 @@ void MainCalendar::BoardingTimeline::touched(const ScheduleHit &hit, bool longPr
     if (hit.resourceRow < 0)
         return;
     const QString id = hit.resourceId;
-    m->idToiletteurColonne = id;
-    const CalendarTapDetails details = CalendarTapDetails::from(hit, *m->events);
+    m->m_groomers.idToiletteurColonne = id;
+    const CalendarTapDetails details = CalendarTapDetails::from(hit, *m->m_boardingState.events);
     if (longPress)
         m->onLongPressCalendar(details, id);
     else
@@ -129,16 +129,16 @@ void MainCalendar::BoardingTimeline::touched(const ScheduleHit &hit, bool longPr
 
 void MainCalendar::BoardingTimeline::refresh()
 {
-    m_overlay->setBusy(m->isLoading);
+    m_overlay->setBusy(m->m_calendar.isLoading);
     TimelineConfig config;
-    config.firstHour = m->startHour;
-    config.lastHour = m->endHour;
-    config.nonWorkingDays = m->nonWorkingDays;
-    config.interval = m->pensionCellEchelle;
-    config.timeFormat = m->pensionTimeFormat;
-    config.cellWidth = m->pensionCellWidth;
-    config.cellHeight = m->pensionCellHeight;
-    config.fontSize = m->fontSize;
+    config.firstHour = m->m_display.startHour;
+    config.lastHour = m->m_display.endHour;
+    config.nonWorkingDays = m->m_display.nonWorkingDays;
+    config.interval = m->m_display.pensionCellEchelle;
+    config.timeFormat = m->m_display.pensionTimeFormat;
+    config.cellWidth = m->m_display.pensionCellWidth;
+    config.cellHeight = m->m_display.pensionCellHeight;
+    config.fontSize = m->m_display.fontSize;
     if (m_applied == config)
         return;
     m_view->setHours(std::clamp(config.firstHour, 0.0, 24.0), std::clamp(config.lastHour, 0.0, 24.0));
@@ -160,7 +160,7 @@ bool MainCalendar::BoardingTimeline::eventFilter(QObject *watched, QEvent *event
     if (event->type() == QEvent::MouseButtonPress) {
         if (auto *widget = qobject_cast<QWidget *>(watched)) {
             const auto *mouse = static_cast<QMouseEvent *>(event);
-            m->tapPosition = widget->window()->mapFromGlobal(mouse->globalPosition().toPoint());
+            m->m_calendar.tapPosition = widget->window()->mapFromGlobal(mouse->globalPosition().toPoint());
         }
     }
     return QWidget::eventFilter(watched, event);
@@ -184,7 +184,7 @@ void MainCalendar::BoardingTimeline::reportShownDates()
     m_reportQueued = true;
     QTimer::singleShot(0, this, [this] {
         m_reportQueued = false;
-        if (m->selectedTab() == MainTab::Pension && m->mainController == m->pensionController)
+        if (m->selectedTab() == MainTab::Pension && m->m_mainController == m->m_pensionController)
             m->onPensionDateChanged(m_view->visibleDates());
     });
 }
@@ -198,23 +198,23 @@ QWidget *MainCalendar::boardingWidget()
 
 void MainCalendar::onPensionDateChanged(const QList<QDate> &visibleDates)
 {
-    lastViewChange = visibleDates;
+    m_calendar.lastViewChange = visibleDates;
     reloadPension();
 }
 
 void MainCalendar::reloadPension()
 {
-    if (!lastViewChange || lastViewChange->isEmpty())
+    if (!m_calendar.lastViewChange || m_calendar.lastViewChange->isEmpty())
         return;
-    dateDebut = QDateTime(lastViewChange->first(), QTime(0, 0));
-    getData_fillCaseHorairePension(dateDebut, QDateTime(lastViewChange->last(), QTime(0, 0)));
+    m_calendar.dateDebut = QDateTime(m_calendar.lastViewChange->first(), QTime(0, 0));
+    getData_fillCaseHorairePension(m_calendar.dateDebut, QDateTime(m_calendar.lastViewChange->last(), QTime(0, 0)));
 }
 
 void MainCalendar::getData_fillCaseHorairePension(const QDateTime &first, const QDateTime &last)
 {
-    isOffline = false;
-    isLoading = true;
-    isRefreshing = true;
+    m_calendar.isOffline = false;
+    m_calendar.isLoading = true;
+    m_calendar.isRefreshing = true;
     redraw();
 
     const Form form = m_session.form(
@@ -223,9 +223,9 @@ void MainCalendar::getData_fillCaseHorairePension(const QDateTime &first, const 
         // The timeline keeps what it showed; the refresh button turns to its offline look.
         auto failed = [this](const QString &why) {
             textToast(this, why);
-            isLoading = false;
-            isOffline = true;
-            isRefreshing = false;
+            m_calendar.isLoading = false;
+            m_calendar.isOffline = true;
+            m_calendar.isRefreshing = false;
             redraw();
         };
         // Any status but 200 is a failed load, never a timeline without stays.
@@ -234,24 +234,24 @@ void MainCalendar::getData_fillCaseHorairePension(const QDateTime &first, const 
             return failed(records.errorText());
 
         BoardingSettings settings;
-        settings.startHour = startHour;
-        settings.endHour = endHour;
+        settings.startHour = m_display.startHour;
+        settings.endHour = m_display.endHour;
         settings.hreOuverture = m_session.params().hreOuverture;
         settings.hreFermeture = m_session.params().hreFermeture;
         const auto made = makeBoardingEntries(records->rows, settings);
         if (!made)
             return failed(made.errorText());
 
-        nameCollection.clear();
+        m_boardingState.nameCollection.clear();
         for (const ToiletteurInfo &groomer : std::as_const(m_session.listToiletteurPension()))
-            nameCollection.append(groomer.prenomToiletteur);
-        listAnnulationPension = made->cancelled;
-        nbAnnulationPension = int(listAnnulationPension.size());
-        events->setResources(boardingRows(m_session.listToiletteurPension()));
-        events->setEntries(made->entries);
-        isOffline = false;
-        isLoading = false;
-        isRefreshing = false;
+            m_boardingState.nameCollection.append(groomer.prenomToiletteur);
+        m_boardingState.listAnnulationPension = made->cancelled;
+        m_boardingState.nbAnnulationPension = int(m_boardingState.listAnnulationPension.size());
+        m_boardingState.events->setResources(boardingRows(m_session.listToiletteurPension()));
+        m_boardingState.events->setEntries(made->entries);
+        m_calendar.isOffline = false;
+        m_calendar.isLoading = false;
+        m_calendar.isRefreshing = false;
         redraw();
         // One toast for the load, as the calendar gives.
         const int skipped = records->skipped + made->skipped;

@@ -39,11 +39,11 @@ Form calendarForm(const Session &session, bool calendarTab, const QString &groom
 
 // A load that failed: the slot handled last and the error as a toast, the
 // refresh button's offline look; the entries shown stay.
-void showFailedLoad(MainCalendar &screen, const QString &why)
+void showFailedLoad(MainCalendar &screen, CalendarState &state, const QString &why)
 {
-    textToast(&screen, screen.lastIdCaseHoraire + QLatin1Char(' ') + why);
-    screen.isLoading = false;
-    screen.isOffline = true;
+    textToast(&screen, state.lastIdCaseHoraire + QLatin1Char(' ') + why);
+    state.isLoading = false;
+    state.isOffline = true;
     screen.redraw();
 }
 
@@ -78,9 +78,9 @@ QDate saturdayOnOrAfter(const QDate &day)
 
 void MainCalendar::onSelectToiletteuse(const QString &name)
 {
-    if (isRefreshing)
+    if (m_calendar.isRefreshing)
         return;
-    nomToiletteur = name;
+    m_groomers.nomToiletteur = name;
     qsizetype position = m_session.listToiletteur().indexOf(name);
     m_tab = MainTab::Calendar;
     MainPrefs::nomToiletteur.write(Preferences::shared(), name);
@@ -93,15 +93,15 @@ void MainCalendar::onSelectToiletteuse(const QString &name)
         }
         // The stored name stays as given; the first groomer is shown.
         position = 0;
-        nomToiletteur = m_session.listToiletteur().first();
+        m_groomers.nomToiletteur = m_session.listToiletteur().first();
     }
-    idToiletteur = m_session.listIdToiletteur().at(position);
-    if (idToiletteur == kAllGroomers) {
+    m_groomers.idToiletteur = m_session.listIdToiletteur().at(position);
+    if (m_groomers.idToiletteur == kAllGroomers) {
         // The columns put aside while one groomer was shown come back on
         // the days the main calendar moved to, before they show.
-        for (ScheduleController *other : std::as_const(listControllerToiletteur)) {
-            if (other != mainController && other->displayDate() != mainController->displayDate())
-                other->setDisplayDate(mainController->displayDate());
+        for (ScheduleController *other : std::as_const(m_listControllerToiletteur)) {
+            if (other != m_mainController && other->displayDate() != m_mainController->displayDate())
+                other->setDisplayDate(m_mainController->displayDate());
         }
     }
     redraw();
@@ -110,19 +110,20 @@ void MainCalendar::onSelectToiletteuse(const QString &name)
 
 void MainCalendar::reloadCalendar()
 {
-    if (idToiletteur == QLatin1String("-1") || !lastViewChange || lastViewChange->isEmpty())
+    if (m_groomers.idToiletteur == QLatin1String("-1") || !m_calendar.lastViewChange ||
+        m_calendar.lastViewChange->isEmpty())
         return;
-    dateDebut = QDateTime(lastViewChange->first(), QTime(0, 0));
-    const QDateTime last(lastViewChange->last(), QTime(0, 0));
-    getData_fillCaseHoraire_quickLoad(dateDebut, last, idToiletteur);
+    m_calendar.dateDebut = QDateTime(m_calendar.lastViewChange->first(), QTime(0, 0));
+    const QDateTime last(m_calendar.lastViewChange->last(), QTime(0, 0));
+    getData_fillCaseHoraire_quickLoad(m_calendar.dateDebut, last, m_groomers.idToiletteur);
 }
 
 void MainCalendar::getData_fillCaseHoraire_quickLoad(const QDateTime &first, const QDateTime &last,
                                                      const QString &groomerId)
 {
     const quint64 serial = ++m_calendarLoadSerial;
-    isLoading = true;
-    isRefreshing = true;
+    m_calendar.isLoading = true;
+    m_calendar.isRefreshing = true;
     redraw();
 
     const bool calendarTab = m_tab == MainTab::Calendar;
@@ -133,23 +134,23 @@ void MainCalendar::getData_fillCaseHoraire_quickLoad(const QDateTime &first, con
         if (serial != m_calendarLoadSerial)
             return; // a newer load is on its way
         QList<CaseHoraire> dispos;
-        for (const CaseHoraire &dispo : std::as_const(listDispo)) {
-            if (idToiletteur == kAllGroomers || dispo.idToiletteur == idToiletteur)
+        for (const CaseHoraire &dispo : std::as_const(m_calendar.listDispo)) {
+            if (m_groomers.idToiletteur == kAllGroomers || dispo.idToiletteur == m_groomers.idToiletteur)
                 dispos.append(dispo);
         }
         buildCalendarLoad(serial, reply, std::move(dispos), [this](CalendarLoadResult loaded) {
             if (loaded.replyFailure) {
-                showFailedLoad(*this, loaded.replyFailure->text);
+                showFailedLoad(*this, m_calendar, loaded.replyFailure->text);
             } else if (loaded.buildFailure) {
-                isOffline = false;
-                showFailedLoad(*this, loaded.buildFailure->text);
+                m_calendar.isOffline = false;
+                showFailedLoad(*this, m_calendar, loaded.buildFailure->text);
             } else {
-                isOffline = false;
+                m_calendar.isOffline = false;
                 const int skipped = loaded.unreadable + loaded.entries.skipped;
                 showCalendarEntries(std::move(loaded.entries), true, skipped);
             }
-            isLoading = false;
-            isRefreshing = false;
+            m_calendar.isLoading = false;
+            m_calendar.isRefreshing = false;
             redraw();
         });
     });
@@ -157,16 +158,16 @@ void MainCalendar::getData_fillCaseHoraire_quickLoad(const QDateTime &first, con
 
 void MainCalendar::getData_fillCaseHoraire(const QString &historyStart, const QString &groomerId)
 {
-    if (isRefreshing)
+    if (m_calendar.isRefreshing)
         return;
     const QDateTime now = m_app.clock->now();
-    const QDateTime base = midnightOf(mainController->displayDate());
+    const QDateTime base = midnightOf(m_mainController->displayDate());
     const bool all = groomerId == kAllGroomers;
 
     QDateTime start = now;
     QDateTime end = now;
     const QDate day = base.date();
-    switch (mainController->view()) {
+    switch (m_mainController->view()) {
     case ScheduleViewKind::Week:
     case ScheduleViewKind::WorkWeek:
         if (all) {
@@ -201,15 +202,15 @@ void MainCalendar::runCalendarPhase(quint64 serial, int phase, const QDateTime &
     if (phase > 3 || (phase > 1 && !calendarTab)) {
         // The following year and the past are for the calendar only. Whatever
         // failed on the way, the refresh button stops turning.
-        isRefreshing = false;
+        m_calendar.isRefreshing = false;
         redraw();
         return;
     }
     QString from;
     QString to;
     if (phase == 1) {
-        isOffline = false;
-        isLoading = true;
+        m_calendar.isOffline = false;
+        m_calendar.isLoading = true;
         from = getDatePart(start);
         to = getDatePart(end);
     } else if (phase == 2) {
@@ -219,7 +220,7 @@ void MainCalendar::runCalendarPhase(quint64 serial, int phase, const QDateTime &
         from = historyStart;
         to = getDatePart(dayStart(start.date().addDays(-1)));
     }
-    isRefreshing = true;
+    m_calendar.isRefreshing = true;
     redraw();
 
     const QString script = calendarScript(calendarTab);
@@ -230,12 +231,12 @@ void MainCalendar::runCalendarPhase(quint64 serial, int phase, const QDateTime &
              buildCalendarLoad(serial, reply, {},
                                [this, serial, phase, start, end, historyStart, groomerId](CalendarLoadResult loaded) {
                                    if (loaded.replyFailure) {
-                                       showFailedLoad(*this, loaded.replyFailure->text);
+                                       showFailedLoad(*this, m_calendar, loaded.replyFailure->text);
                                    } else if (loaded.buildFailure) {
-                                       isOffline = false;
-                                       showFailedLoad(*this, loaded.buildFailure->text);
+                                       m_calendar.isOffline = false;
+                                       showFailedLoad(*this, m_calendar, loaded.buildFailure->text);
                                    } else {
-                                       isOffline = false;
+                                       m_calendar.isOffline = false;
                                        // The later phases add to what the first one shows.
                                        const int skipped = loaded.unreadable + loaded.entries.skipped;
                                        showCalendarEntries(std::move(loaded.entries), phase == 1, skipped);
@@ -257,10 +258,10 @@ void MainCalendar::smartRefreshCalendarByDateDistinct(const QString &, const QSt
 
 void MainCalendar::onCalendarDateChanged(const QList<QDate> &visibleDates, ScheduleController *controller)
 {
-    if (idToiletteur == kAllGroomers && controller) {
+    if (m_groomers.idToiletteur == kAllGroomers && controller) {
         // "Tous": every groomer's calendar follows the one that moved.
-        for (qsizetype i = 0; i + 1 < m_session.listToiletteur().size() && i < listControllerToiletteur.size(); ++i) {
-            ScheduleController *other = listControllerToiletteur.at(i);
+        for (qsizetype i = 0; i + 1 < m_session.listToiletteur().size() && i < m_listControllerToiletteur.size(); ++i) {
+            ScheduleController *other = m_listControllerToiletteur.at(i);
             if (other == controller || other->displayDate() == controller->displayDate())
                 continue;
             other->setDisplayDate(controller->displayDate());
@@ -274,8 +275,8 @@ void MainCalendar::onCalendarDateChanged(const QList<QDate> &visibleDates, Sched
     }
     // The calendars of "Tous" follow one another and each reports the same
     // days: the first report has asked for them already.
-    const bool followed = idToiletteur == kAllGroomers && lastViewChange == visibleDates;
-    lastViewChange = visibleDates;
+    const bool followed = m_groomers.idToiletteur == kAllGroomers && m_calendar.lastViewChange == visibleDates;
+    m_calendar.lastViewChange = visibleDates;
     if (followed)
         return;
     reloadCalendar();

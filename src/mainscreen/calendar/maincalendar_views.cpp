@@ -108,7 +108,7 @@ private:
         Calendar calendar;
     };
 
-    bool tous() const { return m->nomToiletteur == kTous; }
+    bool tous() const { return m->m_groomers.nomToiletteur == kTous; }
     Calendar makeCalendar(QWidget *parent, ScheduleController *controller, std::function<QString()> groomerId);
     void apply(Calendar &calendar, const CalendarConfig &config, const QList<CalendarCaseHoraire> &entries);
     void syncColumns();
@@ -130,13 +130,13 @@ MainCalendar::CalendarArea::CalendarArea(MainCalendar *screen) : QWidget(screen)
     layout->setSpacing(0);
 
     // The calendar opens on the selected date.
-    m->mainController->setDisplayDate(m->selectedDate);
-    m_single = makeCalendar(this, m->mainController, [this] {
+    m->m_mainController->setDisplayDate(m->m_calendar.selectedDate);
+    m_single = makeCalendar(this, m->m_mainController, [this] {
         // While "Tous" is being left or entered, the first groomer stands for the column.
-        if (m->nomToiletteur == kTous)
-            return m->session().listIdToiletteur().isEmpty() ? m->idToiletteur
+        if (m->m_groomers.nomToiletteur == kTous)
+            return m->session().listIdToiletteur().isEmpty() ? m->m_groomers.idToiletteur
                                                              : m->session().listIdToiletteur().first();
-        return m->idToiletteur;
+        return m->m_groomers.idToiletteur;
     });
     m_single.view->setObjectName(QStringLiteral("calendarSingle"));
     layout->addWidget(m_single.view);
@@ -178,12 +178,12 @@ MainCalendar::CalendarArea::Calendar MainCalendar::CalendarArea::makeCalendar(QW
     });
     connect(view, &ScheduleView::tapped, this, [this, source, groomerId](const ScheduleHit &hit) {
         const QString id = groomerId();
-        m->idToiletteurColonne = id;
+        m->m_groomers.idToiletteurColonne = id;
         m->onTapCalendar(CalendarTapDetails::from(hit, *source), id);
     });
     connect(view, &ScheduleView::longPressed, this, [this, source, groomerId](const ScheduleHit &hit) {
         const QString id = groomerId();
-        m->idToiletteurColonne = id;
+        m->m_groomers.idToiletteurColonne = id;
         m->onLongPressCalendar(CalendarTapDetails::from(hit, *source), id);
     });
     connect(view, &ScheduleView::visibleRangeChanged, this, [this, view](const QList<QDate> &dates) {
@@ -212,8 +212,8 @@ void MainCalendar::CalendarArea::apply(Calendar &calendar, const CalendarConfig 
         }
         calendar.applied = config;
     }
-    if (view->controller()->view() != m->calendarView)
-        view->controller()->setView(m->calendarView);
+    if (view->controller()->view() != m->m_display.calendarView)
+        view->controller()->setView(m->m_display.calendarView);
     if (!calendar.source->entries().isSharedWith(entries))
         calendar.source->setEntries(entries);
 }
@@ -225,7 +225,7 @@ void MainCalendar::CalendarArea::syncColumns()
     for (qsizetype i = 0; same && i < groomers; ++i) {
         const Column &c = m_columns.at(i);
         same = c.name == m->session().listToiletteur().at(i) && c.id == m->session().listIdToiletteur().value(i) &&
-               c.controller == m->listControllerToiletteur.value(i);
+               c.controller == m->m_listControllerToiletteur.value(i);
     }
     if (same)
         return;
@@ -237,7 +237,7 @@ void MainCalendar::CalendarArea::syncColumns()
         Column c;
         c.name = m->session().listToiletteur().at(i);
         c.id = m->session().listIdToiletteur().value(i);
-        c.controller = m->listControllerToiletteur.value(i);
+        c.controller = m->m_listControllerToiletteur.value(i);
         c.block = new QWidget(m_row);
         c.block->setObjectName(QStringLiteral("calendarColumn%1").arg(i));
         auto *layout = new QVBoxLayout(c.block);
@@ -249,8 +249,8 @@ void MainCalendar::CalendarArea::syncColumns()
         c.title->setStyleSheet(QStringLiteral("color: #424242;"));
         layout->addWidget(c.title);
         // Every column shows the week the main calendar shows.
-        if (c.controller && c.controller != m->mainController)
-            c.controller->setDisplayDate(m->mainController->displayDate());
+        if (c.controller && c.controller != m->m_mainController)
+            c.controller->setDisplayDate(m->m_mainController->displayDate());
         const QString id = c.id;
         c.calendar = makeCalendar(c.block, c.controller, [id] { return id; });
         layout->addWidget(c.calendar.view, 1);
@@ -261,21 +261,21 @@ void MainCalendar::CalendarArea::syncColumns()
 
 void MainCalendar::CalendarArea::refresh()
 {
-    m_overlay->setBusy(m->isLoading);
+    m_overlay->setBusy(m->m_calendar.isLoading);
 
     const bool all = tous();
     CalendarConfig config;
-    config.interval = m->timeInterval;
-    config.nonWorkingDays = m->nonWorkingDays;
-    config.fontSize = m->fontSize;
+    config.interval = m->m_display.timeInterval;
+    config.nonWorkingDays = m->m_display.nonWorkingDays;
+    config.fontSize = m->m_display.fontSize;
     if (!all) {
         // The one-groomer calendar keeps its hours within the day and may
         // have a fixed slot height.
         config.single = true;
-        config.firstHour = std::max(0.0, m->startHour);
-        config.lastHour = std::min(24.0, m->endHour);
-        config.slotHeight = m->cellHeight > 0 ? m->cellHeight * m->fontSize / 10 : -1;
-        apply(m_single, config, m->listCalendarCaseHoraire);
+        config.firstHour = std::max(0.0, m->m_display.startHour);
+        config.lastHour = std::min(24.0, m->m_display.endHour);
+        config.slotHeight = m->m_display.cellHeight > 0 ? m->m_display.cellHeight * m->m_display.fontSize / 10 : -1;
+        apply(m_single, config, m->m_calendar.listCalendarCaseHoraire);
         m_row->hide();
         m_single.view->show();
         return;
@@ -283,17 +283,17 @@ void MainCalendar::CalendarArea::refresh()
 
     syncColumns();
     config.single = false;
-    config.firstHour = m->startHour;
-    config.lastHour = m->endHour;
+    config.firstHour = m->m_display.startHour;
+    config.lastHour = m->m_display.endHour;
     config.slotHeight = -1;
-    const QFont titleFont = calendarFont(m->fontSize + 4);
+    const QFont titleFont = calendarFont(m->m_display.fontSize + 4);
     for (qsizetype i = 0; i < m_columns.size(); ++i) {
         Column &c = m_columns[i];
-        apply(c.calendar, config, m->listCalendarCaseHoraireToiletteur.value(i));
+        apply(c.calendar, config, m->m_calendar.listCalendarCaseHoraireToiletteur.value(i));
         if (c.title->font() != titleFont)
             c.title->setFont(titleFont);
         c.title->setVisible(all);
-        c.block->setVisible(m->toiletteursAffiches.contains(c.name));
+        c.block->setVisible(m->m_groomers.toiletteursAffiches.contains(c.name));
     }
     m_single.view->hide();
     m_row->show();
@@ -312,7 +312,7 @@ bool MainCalendar::CalendarArea::eventFilter(QObject *watched, QEvent *event)
         if (auto *widget = qobject_cast<QWidget *>(watched)) {
             const auto *mouse = static_cast<QMouseEvent *>(event);
             QWidget *window = widget->window();
-            m->tapPosition = window->mapFromGlobal(mouse->globalPosition().toPoint());
+            m->m_calendar.tapPosition = window->mapFromGlobal(mouse->globalPosition().toPoint());
         }
     }
     return QWidget::eventFilter(watched, event);
@@ -339,10 +339,10 @@ void MainCalendar::CalendarArea::reportShownRange()
             }
         }
     }
-    if (!view || !m->lastViewChange)
+    if (!view || !m->m_calendar.lastViewChange)
         return; // the views report their first range themselves
     const QList<QDate> dates = view->visibleDates();
-    if (dates != *m->lastViewChange)
+    if (dates != *m->m_calendar.lastViewChange)
         m->onCalendarDateChanged(dates, view->controller());
 }
 

@@ -12,11 +12,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
+namespace
+{
 
 // A filled circle in the row's colour; a grey ring where the colour could
 // not be read, so the row still says which status it is.
-class LegendDot : public QWidget {
+class LegendDot : public QWidget
+{
 public:
     LegendDot(const std::optional<QColor> &colour, QWidget *parent) : QWidget(parent), m_colour(colour)
     {
@@ -54,7 +56,8 @@ QList<LegendRow> getLegendeList(const QList<StatutInfo> &listStatut)
         const Result<QColor> colour = HexColor(statut.couleur);
         rows.append(LegendRow{colour ? std::optional<QColor>(*colour) : std::nullopt, statut.statut});
     }
-    rows.append(LegendRow{QColor(0x9E, 0x9E, 0x9E), QStringLiteral("Statut plus foncé = Client sur la liste d'attente")});
+    rows.append(
+        LegendRow{QColor(0x9E, 0x9E, 0x9E), QStringLiteral("Statut plus foncé = Client sur la liste d'attente")});
     return rows;
 }
 
@@ -121,7 +124,7 @@ void LegendDialog::keyPressEvent(QKeyEvent *event)
 
 void MainCalendar::openLegendePage()
 {
-    auto *dialog = new LegendDialog(getLegendeList(listStatut), window());
+    auto *dialog = new LegendDialog(getLegendeList(m_calendar.listStatut), window());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
 }

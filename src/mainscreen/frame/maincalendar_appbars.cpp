@@ -122,21 +122,21 @@ MainCalendar::AppBar::AppBar(MainCalendar *screen) : QStackedWidget(screen), m(s
 
     buildCalendarBar();
     m_clients = searchBar(QStringLiteral("clientsBar"), QStringLiteral("Recherche client"),
-                          [this](const QString &text) { m->searchClient = text; });
+                          [this](const QString &text) { m->m_lists.searchClient = text; });
     m_races = searchBar(QStringLiteral("racesBar"), QStringLiteral("Recherche race"),
-                        [this](const QString &text) { m->searchRace = text; });
+                        [this](const QString &text) { m->m_lists.searchRace = text; });
     m_soins = searchBar(QStringLiteral("soinsBar"), QStringLiteral("Recherche soins"),
-                        [this](const QString &text) { m->searchSoins = text; });
+                        [this](const QString &text) { m->m_lists.searchSoins = text; });
     // One field for the waiting list and the receipts; each list keeps the
     // text typed on its own page.
     m_attenteRecu = searchBar(QStringLiteral("attenteRecuBar"), QString(), [this](const QString &text) {
         if (m->selectedSubPage() == SubPage::Recu)
-            m->searchRecu = text;
+            m->m_lists.searchRecu = text;
         else
-            m->searchAttente = text;
+            m->m_lists.searchAttente = text;
     });
     m_modeles = searchBar(QStringLiteral("modelesBar"), QStringLiteral("Rechercher horaire"),
-                          [this](const QString &text) { m->searchModeleHoraire = text; });
+                          [this](const QString &text) { m->m_lists.searchModeleHoraire = text; });
     buildExpensesBar();
     buildBoardingBar();
     m_empty = new QWidget(this);
@@ -245,7 +245,7 @@ void MainCalendar::AppBar::buildCalendarBar()
 void MainCalendar::AppBar::buildExpensesBar()
 {
     m_depenses = searchBar(QStringLiteral("expensesBar"), QStringLiteral("Rechercher dépense"),
-                           [this](const QString &text) { m->searchDepense = text; });
+                           [this](const QString &text) { m->m_lists.searchDepense = text; });
     auto *layout = static_cast<QHBoxLayout *>(m_depenses.bar->layout());
     auto dateField = [this, layout](QLineEdit *field) {
         field->setParent(m_depenses.bar);
@@ -257,13 +257,13 @@ void MainCalendar::AppBar::buildExpensesBar()
         field->show();
         layout->addWidget(field);
     };
-    dateField(m->dateDebutDepense);
+    dateField(m->m_dateDebutDepense);
     auto *au = new QLabel(QStringLiteral("au"), m_depenses.bar);
     au->setObjectName(QStringLiteral("expenseAu"));
     au->setFixedWidth(30);
     au->setAlignment(Qt::AlignCenter);
     layout->addWidget(au);
-    dateField(m->dateFinDepense);
+    dateField(m->m_dateFinDepense);
 }
 
 void MainCalendar::AppBar::buildBoardingBar()
@@ -343,15 +343,15 @@ void MainCalendar::AppBar::refresh()
     if (currentWidget() != shown)
         setCurrentWidget(shown);
 
-    m_menuBadge->setShowBadge(m->latestVersion != MainCalendar::appVersion());
-    setPlainText(m_groomerName, m->nomToiletteur);
-    m_chooseShown->setVisible(m->nomToiletteur == kTous);
+    m_menuBadge->setShowBadge(m->m_startup.latestVersion != MainCalendar::appVersion());
+    setPlainText(m_groomerName, m->m_groomers.nomToiletteur);
+    m_chooseShown->setVisible(m->m_groomers.nomToiletteur == kTous);
     m_previousWeek->setVisible(landscape);
     m_nextWeek->setVisible(landscape);
     m_viewMenu->setVisible(m->selectedTab() == MainTab::Calendar);
 
-    m_cancelledBadge->setText(QString::number(m->nbAnnulationPension));
-    m_cancelledBadge->setShowBadge(m->nbAnnulationPension > 0);
+    m_cancelledBadge->setText(QString::number(m->m_boardingState.nbAnnulationPension));
+    m_cancelledBadge->setShowBadge(m->m_boardingState.nbAnnulationPension > 0);
     m_previousPeriod->setVisible(landscape);
     m_nextPeriod->setVisible(landscape);
 }
@@ -361,7 +361,7 @@ bool MainCalendar::AppBar::eventFilter(QObject *watched, QEvent *event)
     if (watched == m && event->type() == QEvent::Resize)
         refresh();
     if (event->type() == QEvent::MouseButtonRelease &&
-        (watched == m->dateDebutDepense || watched == m->dateFinDepense)) {
+        (watched == m->m_dateDebutDepense || watched == m->m_dateFinDepense)) {
         auto *field = static_cast<QLineEdit *>(watched);
         pickExpenseDate(field);
         return true;
@@ -437,16 +437,16 @@ void MainCalendar::showPickerJumpToDate()
 
 void MainCalendar::jumpToDate(const QDate &date)
 {
-    selectedDate = QDateTime(date, QTime(0, 0));
-    mainController->setDisplayDate(selectedDate);
+    m_calendar.selectedDate = QDateTime(date, QTime(0, 0));
+    m_mainController->setDisplayDate(m_calendar.selectedDate);
     // The day picked is the one selected: the month view lists its entries.
     if (m_tab != MainTab::Pension)
-        mainController->setSelectedDate(selectedDate);
+        m_mainController->setSelectedDate(m_calendar.selectedDate);
     // The boarding tab moves its timeline alone.
-    if (idToiletteur == QLatin1String("1001") && m_tab != MainTab::Pension) {
-        for (qsizetype i = 0; i + 1 < m_session.listToiletteur().size() && i < listControllerToiletteur.size(); ++i) {
-            listControllerToiletteur[i]->setDisplayDate(selectedDate);
-            listControllerToiletteur[i]->setSelectedDate(selectedDate);
+    if (m_groomers.idToiletteur == QLatin1String("1001") && m_tab != MainTab::Pension) {
+        for (qsizetype i = 0; i + 1 < m_session.listToiletteur().size() && i < m_listControllerToiletteur.size(); ++i) {
+            m_listControllerToiletteur[i]->setDisplayDate(m_calendar.selectedDate);
+            m_listControllerToiletteur[i]->setSelectedDate(m_calendar.selectedDate);
         }
     }
     redraw();
@@ -484,23 +484,23 @@ void MainCalendar::onViewMenuSelected(const QString &value)
         view = ScheduleViewKind::Month;
 
     if (view) {
-        calendarView = *view;
-        calendarViewOnReturn = *view;
+        m_display.calendarView = *view;
+        m_display.calendarViewOnReturn = *view;
         MainPrefs::lastCalendarView.write(Preferences::shared(), calendarViewName(*view));
-        if (nomToiletteur == QLatin1String("Tous")) {
-            for (ScheduleController *controller : std::as_const(listControllerToiletteur)) {
+        if (m_groomers.nomToiletteur == QLatin1String("Tous")) {
+            for (ScheduleController *controller : std::as_const(m_listControllerToiletteur)) {
                 controller->setView(*view);
-                controller->setDisplayDate(selectedDate);
+                controller->setDisplayDate(m_calendar.selectedDate);
             }
         } else {
-            mainController->setView(*view);
+            m_mainController->setView(*view);
         }
     } else if (value == QLatin1String("horaire")) {
-        menuDate = selectedDate;
-        openHorairePage(selectedDate, m_session.params());
+        m_calendar.menuDate = m_calendar.selectedDate;
+        openHorairePage(m_calendar.selectedDate, m_session.params());
     } else if (value == QLatin1String("total")) {
-        const QString day = getDatePart(selectedDate);
-        getStatsMessage(day, day, idToiletteur);
+        const QString day = getDatePart(m_calendar.selectedDate);
+        getStatsMessage(day, day, m_groomers.idToiletteur);
     }
     redraw();
 }
@@ -510,28 +510,29 @@ void MainCalendar::showMultiSelectToiletteur()
     // The groomers ticked, in the order of the list.
     QList<QString> ticked;
     for (const QString &name : std::as_const(m_session.listToiletteur())) {
-        if (toiletteursAffiches.contains(name))
+        if (m_groomers.toiletteursAffiches.contains(name))
             ticked.append(name);
     }
-    auto *dialog =
-        MultiSelectDialog<QString>::open(window(), listItemToiletteur, ticked, QStringLiteral("Toiletteurs à afficher"),
-                                         [this](std::optional<QList<QString>> chosen) {
-                                             if (chosen) {
-                                                 toiletteursAffiches = QSet<QString>(chosen->begin(), chosen->end());
-                                                 onSelectToiletteuse(QStringLiteral("Tous"));
-                                             }
-                                             redraw();
-                                         });
+    auto *dialog = MultiSelectDialog<QString>::open(
+        window(), m_groomers.listItemToiletteur, ticked, QStringLiteral("Toiletteurs à afficher"),
+        [this](std::optional<QList<QString>> chosen) {
+            if (chosen) {
+                m_groomers.toiletteursAffiches = QSet<QString>(chosen->begin(), chosen->end());
+                onSelectToiletteuse(QStringLiteral("Tous"));
+            }
+            redraw();
+        });
     dialog->setObjectName(QStringLiteral("shownGroomersDialog"));
 }
 
 void MainCalendar::showCancellationList()
 {
-    const QDateTime shown = mainController ? mainController->displayDate() : m_app.clock->now();
+    const QDateTime shown = m_mainController ? m_mainController->displayDate() : m_app.clock->now();
     const QString day = getDatePart(shown.isValid() ? shown : m_app.clock->now());
-    fillListCaseHoraireDialog(cancelledStayIds(listAnnulationPension, nbAnnulationPension), day, 734);
+    fillListCaseHoraireDialog(
+        cancelledStayIds(m_boardingState.listAnnulationPension, m_boardingState.nbAnnulationPension), day, 734);
     // The next tap on an entry counts as a first one.
-    lastTappedId.clear();
+    m_calendar.lastTappedId.clear();
     dismissFlushbarInfoCh();
     redraw();
 }

@@ -52,11 +52,11 @@ int bodyKey(int selectedIndex, int selectedSubPage)
 
 void MainCalendar::buildFrame()
 {
-    m_calendarController = mainController;
-    pensionController = new ScheduleController(this);
-    pensionController->setView(ScheduleViewKind::Timeline);
-    pensionController->setDisplayDate(selectedDate);
-    events = new CalendarCaseHoraireDataSource({}, {}, this);
+    m_calendarController = m_mainController;
+    m_pensionController = new ScheduleController(this);
+    m_pensionController->setView(ScheduleViewKind::Timeline);
+    m_pensionController->setDisplayDate(m_calendar.selectedDate);
+    m_boardingState.events = new CalendarCaseHoraireDataSource({}, {}, this);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -88,14 +88,14 @@ void MainCalendar::buildFrame()
 
 void MainCalendar::followShownTab()
 {
-    if (!pensionController)
+    if (!m_pensionController)
         return;
     if (m_tab == MainTab::Pension) {
-        pensionController->setView(ScheduleViewKind::Timeline);
-        pensionController->setTimelineDays(pensionNbDays);
-        mainController = pensionController;
+        m_pensionController->setView(ScheduleViewKind::Timeline);
+        m_pensionController->setTimelineDays(m_display.pensionNbDays);
+        m_mainController = m_pensionController;
     } else {
-        mainController = m_calendarController;
+        m_mainController = m_calendarController;
     }
 }
 

@@ -233,7 +233,7 @@ MainCalendar::SideMenu::SideMenu(MainCalendar *screen) : QWidget(screen), m(scre
 
     MenuRow *options =
         entry(FrameIcon::Brightness, QStringLiteral("Options d'affichage"), QStringLiteral("menuOptions"), [this] {
-            m->showOptions = !m->showOptions;
+            m->m_showOptions = !m->m_showOptions;
             m->redraw();
         });
     m_optionsArrow = new QLabel(options);
@@ -349,19 +349,19 @@ void MainCalendar::SideMenu::buildOptions()
 
     m_infoAbrege =
         optionBox(FrameIcon::Notes, QStringLiteral("Infos abrégés"), QStringLiteral("optInfoAbrege"), [this](bool on) {
-            m->infoAbrege = on;
+            m->m_display.infoAbrege = on;
             MainPrefs::infoAbrege.write(Preferences::shared(), on);
             m->redraw();
         });
     m_groupDay = optionBox(FrameIcon::Group, QStringLiteral("Grouper RDV mode jour"), QStringLiteral("optGroupDay"),
                            [this](bool on) {
-                               m->groupRdvDay = on;
+                               m->m_display.groupRdvDay = on;
                                MainPrefs::groupRdvDay.write(Preferences::shared(), on);
                                m->redraw();
                            });
     m_groupWeek = optionBox(FrameIcon::Group, QStringLiteral("Grouper RDV mode semaine"),
                             QStringLiteral("optGroupWeek"), [this](bool on) {
-                                m->groupRdvWeek = on;
+                                m->m_display.groupRdvWeek = on;
                                 MainPrefs::groupRdvWeek.write(Preferences::shared(), on);
                                 m->redraw();
                             });
@@ -379,7 +379,7 @@ void MainCalendar::SideMenu::buildOptions()
     for (int n = 1; n <= 7; ++n)
         days.append({QString::number(n), n});
     nbDays->addTrailing(dropDown(nbDays, QStringLiteral("optPensionNbDays"), days, [this](int n) {
-        m->pensionNbDays = n;
+        m->m_display.pensionNbDays = n;
         MainPrefs::pensionNbDays.write(Preferences::shared(), n);
         m->redraw();
     }));
@@ -393,8 +393,8 @@ void MainCalendar::SideMenu::buildOptions()
                                                        {QStringLiteral("4h"), 240},    {QStringLiteral("5h"), 300}};
     pensionScale->addTrailing(
         dropDown(pensionScale, QStringLiteral("optPensionEchelle"), pensionScales, [this](int minutes) {
-            m->pensionCellEchelle = minutes;
-            m->pensionTimeFormat = MainCalendar::pensionTimeFormatFor(minutes);
+            m->m_display.pensionCellEchelle = minutes;
+            m->m_display.pensionTimeFormat = MainCalendar::pensionTimeFormatFor(minutes);
             MainPrefs::pensionCellEchelle.write(Preferences::shared(), minutes);
             m->redraw();
         }));
@@ -420,8 +420,8 @@ void MainCalendar::SideMenu::buildOptions()
     for (const QString &name : {QStringLiteral("Google maps"), QStringLiteral("Apple map"), QStringLiteral("Waze")})
         menu->addAction(name)->setData(name);
     connect(menu, &QMenu::triggered, m, [this](QAction *action) {
-        m->mapApp = action->data().toString();
-        MainPrefs::mapApp.write(Preferences::shared(), m->mapApp);
+        m->m_display.mapApp = action->data().toString();
+        MainPrefs::mapApp.write(Preferences::shared(), m->m_display.mapApp);
         m->redraw();
     });
     mapMenu->setMenu(menu);
@@ -432,27 +432,23 @@ void MainCalendar::SideMenu::buildOptions()
 
 bool *MainCalendar::SideMenu::hideFlag(int day) const
 {
-    const std::array<bool MainCalendar::*, 7> flags{&MainCalendar::hideMonday,    &MainCalendar::hideTuesday,
-                                                    &MainCalendar::hideWednesday, &MainCalendar::hideThursday,
-                                                    &MainCalendar::hideFriday,    &MainCalendar::hideSaturday,
-                                                    &MainCalendar::hideSunday};
-    return &(m->*flags[size_t(day - 1)]);
+    return &m->m_display.hidden(day);
 }
 
 void MainCalendar::SideMenu::setEchelle(int minutes)
 {
-    m->echelle = minutes;
-    m->timeInterval = minutes;
+    m->m_display.echelle = minutes;
+    m->m_display.timeInterval = minutes;
     MainPrefs::sfCalendarEchelle.write(Preferences::shared(), double(minutes));
     m->redraw();
 }
 
 void MainCalendar::SideMenu::stepFontSize(double step)
 {
-    const double size = m->fontSize + step;
+    const double size = m->m_display.fontSize + step;
     if (step < 0 && size < kMinFontSize)
         return;
-    m->fontSize = size;
+    m->m_display.fontSize = size;
     MainPrefs::sfCalendarFontSize.write(Preferences::shared(), size);
     m->redraw();
 }
@@ -460,31 +456,31 @@ void MainCalendar::SideMenu::stepFontSize(double step)
 void MainCalendar::SideMenu::stepCellHeight(int step)
 {
     // From a fitted view both buttons start at 20.
-    if (m->cellHeight == -1)
-        m->cellHeight = 20;
-    if (step < 0 && m->cellHeight <= 10) {
+    if (m->m_display.cellHeight == -1)
+        m->m_display.cellHeight = 20;
+    if (step < 0 && m->m_display.cellHeight <= 10) {
         m->redraw();
         return;
     }
-    m->cellHeight += step;
-    MainPrefs::cellHeight.write(Preferences::shared(), m->cellHeight);
+    m->m_display.cellHeight += step;
+    MainPrefs::cellHeight.write(Preferences::shared(), m->m_display.cellHeight);
     m->redraw();
 }
 
 void MainCalendar::SideMenu::hauteurAutomatique()
 {
     // Only the scale is stored: the height holds until the next start.
-    m->echelle = 15;
-    m->timeInterval = 15;
-    m->cellHeight = 25;
+    m->m_display.echelle = 15;
+    m->m_display.timeInterval = 15;
+    m->m_display.cellHeight = 25;
     MainPrefs::sfCalendarEchelle.write(Preferences::shared(), 15.0);
     m->redraw();
 }
 
 void MainCalendar::SideMenu::ajusterEcran()
 {
-    m->cellHeight = -1;
-    MainPrefs::sfCalendarEchelle.write(Preferences::shared(), m->echelle);
+    m->m_display.cellHeight = -1;
+    MainPrefs::sfCalendarEchelle.write(Preferences::shared(), m->m_display.echelle);
     MainPrefs::cellHeight.write(Preferences::shared(), -1.0);
     m->redraw();
 }
@@ -506,16 +502,16 @@ void MainCalendar::SideMenu::setHidden(int day, bool hidden)
     *hideFlag(day) = hidden;
     MainPrefs::hideWeekdays[size_t(day - 1)]->write(Preferences::shared(), hidden);
     if (hidden)
-        m->nonWorkingDays.append(day);
+        m->m_display.nonWorkingDays.append(day);
     else
-        m->nonWorkingDays.removeOne(day);
+        m->m_display.nonWorkingDays.removeOne(day);
 
-    m->calendarView = ScheduleViewKind::Week;
-    m->calendarViewOnReturn = ScheduleViewKind::Week;
-    if (m->nomToiletteur == QLatin1String("Tous")) {
-        for (ScheduleController *controller : std::as_const(m->listControllerToiletteur)) {
+    m->m_display.calendarView = ScheduleViewKind::Week;
+    m->m_display.calendarViewOnReturn = ScheduleViewKind::Week;
+    if (m->m_groomers.nomToiletteur == QLatin1String("Tous")) {
+        for (ScheduleController *controller : std::as_const(m->m_listControllerToiletteur)) {
             controller->setView(ScheduleViewKind::Week);
-            controller->setDisplayDate(m->selectedDate);
+            controller->setDisplayDate(m->m_calendar.selectedDate);
         }
     } else {
         // The calendar's controller, also while the boarding tab is shown.
@@ -527,20 +523,20 @@ void MainCalendar::SideMenu::setHidden(int day, bool hidden)
 void MainCalendar::SideMenu::stepPensionWidth(int step)
 {
     // From a fitted timeline both buttons start at 60.
-    if (m->pensionCellWidth == -1)
-        m->pensionCellWidth = 60;
-    if (step < 0 && m->pensionCellWidth <= 10) {
+    if (m->m_display.pensionCellWidth == -1)
+        m->m_display.pensionCellWidth = 60;
+    if (step < 0 && m->m_display.pensionCellWidth <= 10) {
         m->redraw();
         return;
     }
-    m->pensionCellWidth += step;
-    MainPrefs::pensionCellWidth.write(Preferences::shared(), m->pensionCellWidth);
+    m->m_display.pensionCellWidth += step;
+    MainPrefs::pensionCellWidth.write(Preferences::shared(), m->m_display.pensionCellWidth);
     m->redraw();
 }
 
 void MainCalendar::SideMenu::resetPensionWidth()
 {
-    m->pensionCellWidth = -1;
+    m->m_display.pensionCellWidth = -1;
     MainPrefs::pensionCellWidth.write(Preferences::shared(), -1.0);
     m->redraw();
 }
@@ -548,24 +544,24 @@ void MainCalendar::SideMenu::resetPensionWidth()
 void MainCalendar::SideMenu::refresh()
 {
     m_optionsArrow->setPixmap(
-        frameIcon(m->showOptions ? FrameIcon::ChevronUp : FrameIcon::ChevronDown, kIconColour).pixmap(22, 22));
-    m_options->setVisible(m->showOptions);
-    m_updateDot->setVisible(m->latestVersion != MainCalendar::appVersion());
-    m_offline->setSubtitle(QStringLiteral("Dern. sauv. ") + m->savedBackup);
+        frameIcon(m->m_showOptions ? FrameIcon::ChevronUp : FrameIcon::ChevronDown, kIconColour).pixmap(22, 22));
+    m_options->setVisible(m->m_showOptions);
+    m_updateDot->setVisible(m->m_startup.latestVersion != MainCalendar::appVersion());
+    m_offline->setSubtitle(QStringLiteral("Dern. sauv. ") + m->m_startup.savedBackup);
 
-    m_echelle->setText(QStringLiteral("%1min").arg(int(m->echelle)));
+    m_echelle->setText(QStringLiteral("%1min").arg(int(m->m_display.echelle)));
     const QSignalBlocker blockInfo(m_infoAbrege), blockDay(m_groupDay), blockWeek(m_groupWeek);
-    m_infoAbrege->setChecked(m->infoAbrege);
-    m_groupDay->setChecked(m->groupRdvDay);
-    m_groupWeek->setChecked(m->groupRdvWeek);
+    m_infoAbrege->setChecked(m->m_display.infoAbrege);
+    m_groupDay->setChecked(m->m_display.groupRdvDay);
+    m_groupWeek->setChecked(m->m_display.groupRdvWeek);
     for (int day = 1; day <= 7; ++day) {
         QCheckBox *box = m_hide[size_t(day - 1)];
         const QSignalBlocker block(box);
         box->setChecked(*hideFlag(day));
     }
-    m_pensionNbDays->setText(QStringLiteral("%1 Jour").arg(m->pensionNbDays));
-    m_pensionEchelle->setText(QStringLiteral("%1min").arg(m->pensionCellEchelle));
-    m_map->setText(QStringLiteral("Map :  ") + m->mapApp);
+    m_pensionNbDays->setText(QStringLiteral("%1 Jour").arg(m->m_display.pensionNbDays));
+    m_pensionEchelle->setText(QStringLiteral("%1min").arg(m->m_display.pensionCellEchelle));
+    m_map->setText(QStringLiteral("Map :  ") + m->m_display.mapApp);
 }
 
 void MainCalendar::SideMenu::open()

@@ -46,36 +46,33 @@ void MainCalendar::loadSharedPref()
 
     const QString storedName = MainPrefs::nomToiletteur.read(prefs);
 
-    pensionCellHeight = MainPrefs::pensionCellHeight.read(prefs);
-    pensionCellWidth = MainPrefs::pensionCellWidth.read(prefs);
-    pensionCellEchelle = MainPrefs::pensionCellEchelle.read(prefs);
-    pensionTimeFormat = pensionTimeFormatFor(pensionCellEchelle);
-    pensionNbDays = MainPrefs::pensionNbDays.read(prefs);
+    m_display.pensionCellHeight = MainPrefs::pensionCellHeight.read(prefs);
+    m_display.pensionCellWidth = MainPrefs::pensionCellWidth.read(prefs);
+    m_display.pensionCellEchelle = MainPrefs::pensionCellEchelle.read(prefs);
+    m_display.pensionTimeFormat = pensionTimeFormatFor(m_display.pensionCellEchelle);
+    m_display.pensionNbDays = MainPrefs::pensionNbDays.read(prefs);
 
-    fontSize = MainPrefs::sfCalendarFontSize.read(prefs);
-    echelle = MainPrefs::sfCalendarEchelle.read(prefs);
-    cellHeight = MainPrefs::cellHeight.read(prefs);
-    groupRdvWeek = MainPrefs::groupRdvWeek.read(prefs);
-    groupRdvDay = MainPrefs::groupRdvDay.read(prefs);
-    infoAbrege = MainPrefs::infoAbrege.read(prefs);
+    m_display.fontSize = MainPrefs::sfCalendarFontSize.read(prefs);
+    m_display.echelle = MainPrefs::sfCalendarEchelle.read(prefs);
+    m_display.cellHeight = MainPrefs::cellHeight.read(prefs);
+    m_display.groupRdvWeek = MainPrefs::groupRdvWeek.read(prefs);
+    m_display.groupRdvDay = MainPrefs::groupRdvDay.read(prefs);
+    m_display.infoAbrege = MainPrefs::infoAbrege.read(prefs);
 
-    const std::array<bool MainCalendar::*, 7> hideFlags{
-        &MainCalendar::hideMonday, &MainCalendar::hideTuesday, &MainCalendar::hideWednesday, &MainCalendar::hideThursday,
-        &MainCalendar::hideFriday, &MainCalendar::hideSaturday, &MainCalendar::hideSunday};
     for (int day = 0; day < 7; ++day) {
         const bool hidden = MainPrefs::hideWeekdays[size_t(day)]->read(prefs);
-        this->*hideFlags[size_t(day)] = hidden;
+        m_display.hidden(day + 1) = hidden;
         if (hidden)
-            nonWorkingDays.append(day + 1);
+            m_display.nonWorkingDays.append(day + 1);
     }
 
-    mapApp = MainPrefs::mapApp.read(prefs);
-    savedBackup = MainPrefs::savedBackup.read(prefs);
+    m_display.mapApp = MainPrefs::mapApp.read(prefs);
+    m_startup.savedBackup = MainPrefs::savedBackup.read(prefs);
     redraw();
 
     if (const auto view = calendarViewFromName(MainPrefs::lastCalendarView.read(prefs)))
-        calendarView = *view;
-    mainController->setView(calendarView);
+        m_display.calendarView = *view;
+    m_mainController->setView(m_display.calendarView);
 
     onSelectToiletteuse(storedName);
 }

@@ -28,7 +28,7 @@ void MainCalendar::getParamApp()
         }
         auto afterImages = [this] {
             createLocalBackup();
-            if (setCalendarParam(nomToiletteur == QLatin1String("Tous")))
+            if (setCalendarParam(m_groomers.nomToiletteur == QLatin1String("Tous")))
                 getLatestVersion();
         };
         if (records->isEmpty()) {
@@ -84,9 +84,9 @@ void MainCalendar::writeLocalBackup(const QString &text)
         return;
     }
     textToast(this, QStringLiteral("Sauvegarde locale"));
-    savedBackup = m_app.clock->now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    m_startup.savedBackup = m_app.clock->now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     redraw();
-    MainPrefs::savedBackup.write(Preferences::shared(), savedBackup);
+    MainPrefs::savedBackup.write(Preferences::shared(), m_startup.savedBackup);
 }
 
 bool MainCalendar::setCalendarParam(bool allGroomers)
@@ -102,7 +102,7 @@ bool MainCalendar::setCalendarParam(bool allGroomers)
             const QString why = QStringLiteral("Heures d'ouverture illisibles: %1")
                                     .arg(opening ? closing.errorText() : opening.errorText());
             qWarning().noquote() << why;
-            isLoading = false;
+            m_calendar.isLoading = false;
             redraw();
             textToast(this, why);
             return false;
@@ -110,10 +110,10 @@ bool MainCalendar::setCalendarParam(bool allGroomers)
         first = std::floor(*opening - 0.5);
         last = std::ceil(*closing + 0.5);
     }
-    dateDebut = now.addSecs(-(allGroomers ? 15 : 45) * 24 * 3600);
-    startHour = first;
-    endHour = last;
-    timeInterval = int(echelle);
+    m_calendar.dateDebut = now.addSecs(-(allGroomers ? 15 : 45) * 24 * 3600);
+    m_display.startHour = first;
+    m_display.endHour = last;
+    m_display.timeInterval = int(m_display.echelle);
     redraw();
     return true;
 }
@@ -127,7 +127,7 @@ void MainCalendar::getLatestVersion()
             qWarning().noquote() << QStringLiteral("Version: %1").arg(version.errorText());
             return;
         }
-        latestVersion = *version;
+        m_startup.latestVersion = *version;
         redraw();
     });
 }

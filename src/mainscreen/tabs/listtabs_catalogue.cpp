@@ -111,9 +111,9 @@ ClientsTab::ClientsTab(MainCalendar *main, QWidget *parent) : ListTab(main, 1, p
     row->addWidget(m_inactive);
     addHeader(header);
     connect(m_inactive, &QCheckBox::toggled, this, [this](bool checked) {
-        if (m_main->afficherClientsInactifs == checked)
+        if (m_main->lists().afficherClientsInactifs == checked)
             return;
-        m_main->afficherClientsInactifs = checked;
+        m_main->lists().afficherClientsInactifs = checked;
         m_main->redraw();
     });
     list()->setBottomMargin(91);
@@ -121,22 +121,24 @@ ClientsTab::ClientsTab(MainCalendar *main, QWidget *parent) : ListTab(main, 1, p
 
 void ClientsTab::followState()
 {
-    if (m_inactive->isChecked() != m_main->afficherClientsInactifs)
-        m_inactive->setChecked(m_main->afficherClientsInactifs);
+    if (m_inactive->isChecked() != m_main->lists().afficherClientsInactifs)
+        m_inactive->setChecked(m_main->lists().afficherClientsInactifs);
 }
 
 ListTab::Request ClientsTab::request() const
 {
     return {QStringLiteral("searchClientV1.php"),
-            m_main->session().form({{QStringLiteral("search"), removeAccent(m_main->searchClient)},
-                                    {QStringLiteral("actif"),
-                                     m_main->afficherClientsInactifs ? QStringLiteral("0") : QStringLiteral("1")}})};
+            m_main->session().form(
+                {{QStringLiteral("search"), removeAccent(m_main->lists().searchClient)},
+                 {QStringLiteral("actif"),
+                  m_main->lists().afficherClientsInactifs ? QStringLiteral("0") : QStringLiteral("1")}})};
 }
 
 Result<bool> ClientsTab::readReply(const ServiceReply &reply, const Form &form, bool show)
 {
     // Only a list asked for with an empty search is the whole client list.
-    return keepIfShown<ClientInfo>(reply, show, &m_shown, sentEmptySearch(form) ? &m_main->listClientInfo : nullptr);
+    return keepIfShown<ClientInfo>(reply, show, &m_shown,
+                                   sentEmptySearch(form) ? &m_main->lists().listClientInfo : nullptr);
 }
 
 QList<Tile> ClientsTab::tiles() const
@@ -169,7 +171,7 @@ void ClientsTab::buttonClicked(int row, const QString &id, const QRect &rect)
             mailtoMultiPlatform(QStringLiteral("Bonjour ") + client.prenomClient + QStringLiteral(",\n"),
                                 client.courriel);
         else if (value == QLatin1String("itineraire"))
-            showDirection(client.adresseDep, main->mapApp, main);
+            showDirection(client.adresseDep, main->display().mapApp, main);
         else if (value == QLatin1String("fusionner"))
             main->onMergeClient(client);
     });
@@ -184,7 +186,8 @@ RacesTab::RacesTab(MainCalendar *main, QWidget *parent) : ListTab(main, 2, paren
 
 ListTab::Request RacesTab::request() const
 {
-    return {QStringLiteral("searchRace.php"), m_main->session().form({{QStringLiteral("search"), m_main->searchRace}})};
+    return {QStringLiteral("searchRace.php"),
+            m_main->session().form({{QStringLiteral("search"), m_main->lists().searchRace}})};
 }
 
 Result<bool> RacesTab::readReply(const ServiceReply &reply, const Form &, bool show)
@@ -215,22 +218,22 @@ SoinsTab::SoinsTab(MainCalendar *main, QWidget *parent) : ListTab(main, 3, paren
 
 void SoinsTab::followState()
 {
-    list()->setReorderEnabled(m_shownUnfiltered && m_main->searchSoins.isEmpty());
+    list()->setReorderEnabled(m_shownUnfiltered && m_main->lists().searchSoins.isEmpty());
 }
 
 ListTab::Request SoinsTab::request() const
 {
     return {QStringLiteral("searchSoinsV1.php"),
-            m_main->session().form({{QStringLiteral("search"), m_main->searchSoins}})};
+            m_main->session().form({{QStringLiteral("search"), m_main->lists().searchSoins}})};
 }
 
 bool SoinsTab::answerWithoutRequest()
 {
-    if (!m_main->soinsOrdreChanged)
+    if (!m_main->lists().soinsOrdreChanged)
         return false;
     // Just reordered here: the kept order, before the service has answered.
-    m_main->soinsOrdreChanged = false;
-    m_shown = m_main->listSoinsInfo;
+    m_main->lists().soinsOrdreChanged = false;
+    m_shown = m_main->lists().listSoinsInfo;
     m_shownUnfiltered = true;
     showKept();
     followState();
@@ -241,7 +244,7 @@ Result<bool> SoinsTab::readReply(const ServiceReply &reply, const Form &form, bo
 {
     const bool unfiltered = sentEmptySearch(form);
     const Result<bool> read =
-        keepIfShown<SoinsInfo>(reply, show, &m_shown, unfiltered ? &m_main->listSoinsInfo : nullptr);
+        keepIfShown<SoinsInfo>(reply, show, &m_shown, unfiltered ? &m_main->lists().listSoinsInfo : nullptr);
     if (read && show) {
         m_shownUnfiltered = unfiltered;
         followState();

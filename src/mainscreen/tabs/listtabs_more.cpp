@@ -137,7 +137,7 @@ AttenteTab::AttenteTab(MainCalendar *main, QWidget *parent) : ListTab(main, 6, p
 
 void AttenteTab::followState()
 {
-    m_filterName->setText(m_main->nomToiletteurAttente);
+    m_filterName->setText(m_main->groomers().nomToiletteurAttente);
 }
 
 void AttenteTab::openFilterMenu()
@@ -156,8 +156,8 @@ void AttenteTab::openFilterMenu()
 ListTab::Request AttenteTab::request() const
 {
     return {QStringLiteral("searchAttenteV2.php"),
-            m_main->session().form({{QStringLiteral("search"), m_main->searchAttente},
-                                    {QStringLiteral("idToiletteur"), m_main->idToiletteurAttente}})};
+            m_main->session().form({{QStringLiteral("search"), m_main->lists().searchAttente},
+                                    {QStringLiteral("idToiletteur"), m_main->groomers().idToiletteurAttente}})};
 }
 
 Result<bool> AttenteTab::readReply(const ServiceReply &reply, const Form &form, bool show)
@@ -167,11 +167,11 @@ Result<bool> AttenteTab::readReply(const ServiceReply &reply, const Form &form, 
         return list.error();
     const bool unsearched = form.fields().at(1).second.isEmpty();
     if (unsearched)
-        m_main->listAttenteInfo = *list;
+        m_main->lists().listAttenteInfo = *list;
     // The badges count the whole waiting list, so only a list of every
     // groomer sets them (at the next redraw).
     if (unsearched && form.fields().at(2).second == FixedWords::idTous())
-        m_main->nbListeAttente = int(list->size());
+        m_main->lists().nbListeAttente = int(list->size());
     if (show)
         m_shown = *list;
     return true;
@@ -185,8 +185,8 @@ QList<Tile> AttenteTab::tiles() const
 void AttenteTab::tileClicked(int row)
 {
     const AttenteInfo &a = m_shown.at(row);
-    m_main->openAttentePage(a.idAttente, m_main->listClientInfo, m_main->session().listToiletteur(),
-                            m_main->session().listIdToiletteur(), m_main->idToiletteur,
+    m_main->openAttentePage(a.idAttente, m_main->lists().listClientInfo, m_main->session().listToiletteur(),
+                            m_main->session().listIdToiletteur(), m_main->groomers().idToiletteur,
                             m_main->session().idToiletteurSession(), m_main->session().params(), a.idCase);
 }
 
@@ -211,7 +211,7 @@ void AttenteTab::buttonClicked(int row, const QString &id, const QRect &rect)
         if (value == QLatin1String("courriel"))
             mailtoMultiPlatform(QStringLiteral("Bonjour ") + a.prenomClient, a.courriel);
         else if (value == QLatin1String("itineraire"))
-            showDirection(a.adresse, main->mapApp, main);
+            showDirection(a.adresse, main->display().mapApp, main);
         else if (value == QLatin1String("ficheClient"))
             main->openClientPage(a.idClient, main->session().params());
         else if (value == QLatin1String("ficheAnimal"))
@@ -231,7 +231,7 @@ ModeleHoraireTab::ModeleHoraireTab(MainCalendar *main, QWidget *parent) : ListTa
 ListTab::Request ModeleHoraireTab::request() const
 {
     return {QStringLiteral("searchModeleHoraire.php"),
-            m_main->session().form({{QStringLiteral("search"), m_main->searchModeleHoraire}})};
+            m_main->session().form({{QStringLiteral("search"), m_main->lists().searchModeleHoraire}})};
 }
 
 Result<bool> ModeleHoraireTab::readReply(const ServiceReply &reply, const Form &, bool show)
@@ -247,7 +247,7 @@ QList<Tile> ModeleHoraireTab::tiles() const
 void ModeleHoraireTab::tileClicked(int row)
 {
     m_main->openModeleHorairePage(m_shown.at(row).idModeleHoraire, m_main->session().listToiletteur(),
-                                  m_main->session().listIdToiletteur(), m_main->nomToiletteur);
+                                  m_main->session().listIdToiletteur(), m_main->groomers().nomToiletteur);
 }
 
 void ModeleHoraireTab::buttonClicked(int row, const QString &id, const QRect &)
@@ -266,9 +266,9 @@ DepenseTab::DepenseTab(MainCalendar *main, QWidget *parent) : ListTab(main, 8, p
 ListTab::Request DepenseTab::request() const
 {
     return {QStringLiteral("searchDepense_V1.php"),
-            m_main->session().form({{QStringLiteral("search"), m_main->searchDepense},
-                                    {QStringLiteral("dateDebut"), fieldText(m_main->dateDebutDepense)},
-                                    {QStringLiteral("dateFin"), fieldText(m_main->dateFinDepense)}})};
+            m_main->session().form({{QStringLiteral("search"), m_main->lists().searchDepense},
+                                    {QStringLiteral("dateDebut"), fieldText(m_main->expenseStart())},
+                                    {QStringLiteral("dateFin"), fieldText(m_main->expenseEnd())}})};
 }
 
 Result<bool> DepenseTab::readReply(const ServiceReply &reply, const Form &, bool show)
@@ -302,7 +302,7 @@ RecuTab::RecuTab(MainCalendar *main, QWidget *parent) : ListTab(main, 9, parent)
 ListTab::Request RecuTab::request() const
 {
     return {QStringLiteral("getCaseHoraireRecuV1.php"),
-            m_main->session().form({{QStringLiteral("search"), m_main->searchRecu}})};
+            m_main->session().form({{QStringLiteral("search"), m_main->lists().searchRecu}})};
 }
 
 Result<bool> RecuTab::readReply(const ServiceReply &reply, const Form &, bool show)
@@ -318,12 +318,12 @@ QList<Tile> RecuTab::tiles() const
 void RecuTab::tileClicked(int row)
 {
     const CaseHoraire &r = m_shown.at(row);
-    const AnimalClientInfo &chosen = m_main->selectedAnimalClientInfo;
-    m_main->openCaseHorairePage(r.idCaseHoraire, m_main->listClientInfo, m_main->session().listToiletteur(),
-                                m_main->session().listIdToiletteur(), m_main->idToiletteur,
-                                m_main->session().idToiletteurSession(), m_main->selectedDate,
+    const AnimalClientInfo &chosen = m_main->calendarState().selectedAnimalClientInfo;
+    m_main->openCaseHorairePage(r.idCaseHoraire, m_main->lists().listClientInfo, m_main->session().listToiletteur(),
+                                m_main->session().listIdToiletteur(), m_main->groomers().idToiletteur,
+                                m_main->session().idToiletteurSession(), m_main->calendarState().selectedDate,
                                 m_main->session().params(), QStringLiteral("0"), chosen.idClient, chosen.nomAnimal,
-                                m_main->codeSoins);
+                                m_main->calendarState().codeSoins);
 }
 
 void RecuTab::buttonClicked(int row, const QString &id, const QRect &)

@@ -65,8 +65,8 @@ void MainCalendar::onSelectAttenteToiletteurFilter(const QString &name)
     const int position = findInArrayString(m_session.listToiletteur(), name);
     if (position < 0 || position >= m_session.listIdToiletteur().size())
         return;
-    nomToiletteurAttente = name;
-    idToiletteurAttente = m_session.listIdToiletteur().at(position);
+    m_groomers.nomToiletteurAttente = name;
+    m_groomers.idToiletteurAttente = m_session.listIdToiletteur().at(position);
     redraw();
 }
 
@@ -124,7 +124,7 @@ void MainCalendar::deleteDepense(const QString &idDepense)
 
 void MainCalendar::onMergeClient(const ClientInfo &client)
 {
-    if (clientToKeep.idClient.isEmpty()) {
+    if (m_lists.clientToKeep.idClient.isEmpty()) {
         showFlushbarMergeClient(client);
         return;
     }
@@ -134,7 +134,7 @@ void MainCalendar::onMergeClient(const ClientInfo &client)
                            QString(), QStringLiteral("annuler"), {}, QStringLiteral("Fusionner"),
                            [guard, idClientToDelete] {
                                if (guard)
-                                   guard->mergeClient(guard->clientToKeep.idClient, idClientToDelete);
+                                   guard->mergeClient(guard->m_lists.clientToKeep.idClient, idClientToDelete);
                            });
 }
 
@@ -142,7 +142,7 @@ void MainCalendar::showFlushbarMergeClient(const ClientInfo &client)
 {
     if (m_mergeBar)
         m_mergeBar->dismiss();
-    clientToKeep = client;
+    m_lists.clientToKeep = client;
     m_mergeBarShown = true;
 
     auto *bar = new SlideInBar(this);
@@ -188,7 +188,7 @@ void MainCalendar::dismissFlushbarMergeClient()
         return;
     if (m_mergeBar)
         m_mergeBar->dismiss();
-    clientToKeep = ClientInfo();
+    m_lists.clientToKeep = ClientInfo();
 }
 
 void MainCalendar::mergeClient(const QString &idClientToKeep, const QString &idClientToDelete)
@@ -218,17 +218,18 @@ void MainCalendar::mergeClient(const QString &idClientToKeep, const QString &idC
 
 void MainCalendar::updateSoinsOrdre(int oldIndex, int dropIndex)
 {
-    if (oldIndex < 0 || oldIndex >= listSoinsInfo.size() || dropIndex < 0 || dropIndex > listSoinsInfo.size())
+    if (oldIndex < 0 || oldIndex >= m_lists.listSoinsInfo.size() || dropIndex < 0 ||
+        dropIndex > m_lists.listSoinsInfo.size())
         return;
-    soinsOrdreChanged = true;
-    const SoinsInfo moved = listSoinsInfo.takeAt(oldIndex);
+    m_lists.soinsOrdreChanged = true;
+    const SoinsInfo moved = m_lists.listSoinsInfo.takeAt(oldIndex);
     // The drop position counts the moved service still in place.
     const int newIndex = oldIndex < dropIndex ? dropIndex - 1 : dropIndex;
-    listSoinsInfo.insert(newIndex, moved);
+    m_lists.listSoinsInfo.insert(newIndex, moved);
     reloadShownList();
 
     QString order;
-    for (const SoinsInfo &soins : listSoinsInfo)
+    for (const SoinsInfo &soins : m_lists.listSoinsInfo)
         order += soins.idSoins + QLatin1Char(';');
     const QString script = QStringLiteral("updateSoinsOrdre.php");
     const Form form = m_session.form({{QStringLiteral("idSoinsOrdre"), order},

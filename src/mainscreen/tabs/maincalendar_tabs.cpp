@@ -115,8 +115,8 @@ public:
                 QStringLiteral("QToolButton { color: %1; border: none; font-size: 12px; }").arg(colour.name()));
         }
         m_moreButton->setIcon(tabIcon(TabGlyph::MoreDots, m_main->selectedTab() == MainTab::More ? purple : grey));
-        m_badge->setText(QString::number(m_main->nbListeAttente));
-        m_badge->setShowBadge(m_main->nbListeAttente > 0);
+        m_badge->setText(QString::number(m_main->m_lists.nbListeAttente));
+        m_badge->setShowBadge(m_main->m_lists.nbListeAttente > 0);
     }
 
     QToolButton *moreButton() const { return m_moreButton; }
@@ -152,9 +152,9 @@ void MainCalendar::onItemTapped(int index)
         return; // the more menu opens from its own button
     case 0:
         m_tab = MainTab::Calendar;
-        calendarView = calendarViewOnReturn;
-        mainController->setView(calendarView);
-        onSelectToiletteuse(nomToiletteur);
+        m_display.calendarView = m_display.calendarViewOnReturn;
+        m_mainController->setView(m_display.calendarView);
+        onSelectToiletteuse(m_groomers.nomToiletteur);
         break;
     case 4:
         if (m_session.listToiletteurPension().isEmpty())
@@ -226,8 +226,8 @@ void MainCalendar::openMoreMenu()
     label->setMinimumHeight(48);
     label->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 0 18px; text-align: left; }"));
     auto *badge = new CountBadge(label);
-    badge->setText(QString::number(nbListeAttente));
-    badge->setShowBadge(nbListeAttente > 0);
+    badge->setText(QString::number(m_lists.nbListeAttente));
+    badge->setShowBadge(m_lists.nbListeAttente > 0);
     attente->setDefaultWidget(badge);
     connect(label, &QToolButton::clicked, attente, [attente, menu] {
         attente->trigger();
@@ -257,8 +257,8 @@ void MainCalendar::onMoreMenuSelected(const QString &value)
         m_tab = MainTab::More;
         m_subPage = pages.value(value);
     } else if (value == QLatin1String("horaire")) {
-        menuDate = selectedDate;
-        openHorairePage(selectedDate, m_session.params());
+        m_calendar.menuDate = m_calendar.selectedDate;
+        openHorairePage(m_calendar.selectedDate, m_session.params());
     } else {
         return;
     }
@@ -311,10 +311,10 @@ public:
 
     void follow()
     {
-        if (m_main->isOffline) {
+        if (m_main->m_calendar.isOffline) {
             paintRound(m_refresh, QColor(0xFFF44336));
             m_refresh->setIcon(tabIcon(TabGlyph::WifiOff, Qt::white));
-        } else if (m_main->isRefreshing) {
+        } else if (m_main->m_calendar.isRefreshing) {
             paintRound(m_refresh, Qt::transparent);
             m_refresh->setIcon(tabIcon(TabGlyph::Loading, purple));
         } else {
@@ -326,7 +326,7 @@ public:
         m_add->setVisible((tab >= 1 && tab <= 3) || (tab == 5 && page >= 6 && page <= 8));
         m_add->setToolTip(m_main->getFabTooltip());
         const bool landscape = isLandscape(m_main);
-        m_pages->setVisible((tab == 0 && (m_main->nomToiletteur == QLatin1String("Tous") || landscape)) ||
+        m_pages->setVisible((tab == 0 && (m_main->m_groomers.nomToiletteur == QLatin1String("Tous") || landscape)) ||
                             (tab == 4 && landscape));
         adjustSize();
     }
@@ -404,12 +404,13 @@ void MainCalendar::onPressFab()
         openSoinsPage(QStringLiteral("0"), QString(), QString());
         break;
     case 6:
-        openAttentePage(QStringLiteral("0"), listClientInfo, m_session.listToiletteur(), m_session.listIdToiletteur(),
-                        idToiletteur, m_session.idToiletteurSession(), m_session.params(), QStringLiteral("0"));
+        openAttentePage(QStringLiteral("0"), m_lists.listClientInfo, m_session.listToiletteur(),
+                        m_session.listIdToiletteur(), m_groomers.idToiletteur, m_session.idToiletteurSession(),
+                        m_session.params(), QStringLiteral("0"));
         break;
     case 7:
         openModeleHorairePage(QStringLiteral("0"), m_session.listToiletteur(), m_session.listIdToiletteur(),
-                              nomToiletteur);
+                              m_groomers.nomToiletteur);
         break;
     case 8:
         openDepensePage(QStringLiteral("0"), m_session.params());
@@ -423,9 +424,9 @@ void MainCalendar::onPressFabRefresh()
 {
     switch (m_tab) {
     case MainTab::Calendar:
-        if (isOffline)
-            isRefreshing = false;
-        if (!isRefreshing)
+        if (m_calendar.isOffline)
+            m_calendar.isRefreshing = false;
+        if (!m_calendar.isRefreshing)
             reloadCalendar();
         break;
     case MainTab::Pension:
@@ -440,25 +441,25 @@ void MainCalendar::onPressFabRefresh()
 
 void MainCalendar::gotoPreviousCalendar()
 {
-    if (nomToiletteur == QLatin1String("Tous") && m_tab != MainTab::Pension) {
-        for (qsizetype i = 0; i + 1 < m_session.listToiletteur().size() && i < listControllerToiletteur.size(); ++i) {
-            if (ScheduleController *controller = listControllerToiletteur.at(i))
+    if (m_groomers.nomToiletteur == QLatin1String("Tous") && m_tab != MainTab::Pension) {
+        for (qsizetype i = 0; i + 1 < m_session.listToiletteur().size() && i < m_listControllerToiletteur.size(); ++i) {
+            if (ScheduleController *controller = m_listControllerToiletteur.at(i))
                 controller->backward();
         }
-    } else if (mainController) {
-        mainController->backward();
+    } else if (m_mainController) {
+        m_mainController->backward();
     }
 }
 
 void MainCalendar::gotoNextCalendar()
 {
-    if (nomToiletteur == QLatin1String("Tous") && m_tab != MainTab::Pension) {
-        for (qsizetype i = 0; i + 1 < m_session.listToiletteur().size() && i < listControllerToiletteur.size(); ++i) {
-            if (ScheduleController *controller = listControllerToiletteur.at(i))
+    if (m_groomers.nomToiletteur == QLatin1String("Tous") && m_tab != MainTab::Pension) {
+        for (qsizetype i = 0; i + 1 < m_session.listToiletteur().size() && i < m_listControllerToiletteur.size(); ++i) {
+            if (ScheduleController *controller = m_listControllerToiletteur.at(i))
                 controller->forward();
         }
-    } else if (mainController) {
-        mainController->forward();
+    } else if (m_mainController) {
+        m_mainController->forward();
     }
 }
 

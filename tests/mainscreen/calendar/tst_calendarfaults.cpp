@@ -18,7 +18,7 @@ const QString kV14 = u"getCaseHoraireByToiletteurV14.php"_s;
 QStringList allShownIds(const MainCalendar *main)
 {
     QList<CalendarCaseHoraire> all;
-    for (const auto &column : main->listCalendarCaseHoraireToiletteur)
+    for (const auto &column : main->calendarState().listCalendarCaseHoraireToiletteur)
         all += column;
     return MainScreenFixture::shownIds(all);
 }
@@ -110,8 +110,8 @@ void TestCalendarFaults::failedRefreshKeepsTheWeek()
     QCOMPARE(f.count(kV14), loads + 1); // one load, not retried
 
     QVERIFY2(!MainScreenFixture::toastText().isEmpty(), "the failure is told");
-    QVERIFY(main->isOffline);
-    QVERIFY(!main->isLoading && !main->isRefreshing);
+    QVERIFY(main->calendarState().isOffline);
+    QVERIFY(!main->calendarState().isLoading && !main->calendarState().isRefreshing);
     QCOMPARE(allShownIds(main), before);
     QVERIFY(!f.find<QWidget>(u"loadingOverlay"_s) || !f.find<QWidget>(u"loadingOverlay"_s)->isVisible());
 
@@ -120,7 +120,7 @@ void TestCalendarFaults::failedRefreshKeepsTheWeek()
     ToastView::dismiss();
     main->reloadCalendar();
     QVERIFY(f.settle());
-    QVERIFY(!main->isOffline);
+    QVERIFY(!main->calendarState().isOffline);
     QCOMPARE(allShownIds(main), before);
 }
 
@@ -166,7 +166,7 @@ void TestCalendarFaults::unreadableSlotsLeftOut()
     QVERIFY(f.settle());
 
     QCOMPARE(allShownIds(main), (QStringList{u"J1"_s, u"J2"_s, u"M1"_s}));
-    QVERIFY(!main->isOffline);
+    QVERIFY(!main->calendarState().isOffline);
     const QString toast = MainScreenFixture::toastText();
     QVERIFY2(toast.startsWith(QString::number(bad.size()) + QLatin1Char(' ')), qPrintable(toast));
     QVERIFY2(toast.contains(u"illisible"_s), qPrintable(toast));

@@ -21,10 +21,10 @@ const QString kV14 = u"getCaseHoraireByToiletteurV14.php"_s;
 // What the calendars hold: the one-groomer list, or every column of "Tous".
 QStringList allShownIds(const MainCalendar *main)
 {
-    if (main->nomToiletteur != QLatin1String("Tous"))
-        return MainScreenFixture::shownIds(main->listCalendarCaseHoraire);
+    if (main->groomers().nomToiletteur != QLatin1String("Tous"))
+        return MainScreenFixture::shownIds(main->calendarState().listCalendarCaseHoraire);
     QList<CalendarCaseHoraire> all;
-    for (const auto &column : main->listCalendarCaseHoraireToiletteur)
+    for (const auto &column : main->calendarState().listCalendarCaseHoraireToiletteur)
         all += column;
     return MainScreenFixture::shownIds(all);
 }
@@ -140,7 +140,7 @@ void TestCalendarLoads::rangeOfEachViewAndGroomer()
     if (groomerId == QLatin1String("1001")) {
         for (int i = 0; i < 3; ++i) {
             QCOMPARE(MainScreenFixture::shownIds(f.columnView(i)),
-                     MainScreenFixture::shownIds(main->listCalendarCaseHoraireToiletteur.at(i)));
+                     MainScreenFixture::shownIds(main->calendarState().listCalendarCaseHoraireToiletteur.at(i)));
         }
     } else {
         QCOMPARE(MainScreenFixture::shownIds(f.singleView()), shown);
@@ -218,14 +218,18 @@ void TestCalendarLoads::threePhaseRanges()
     MainPrefs::nomToiletteur.write(*f.prefs, storedGroomer);
     MainCalendar *main = f.open();
     QVERIFY(main);
-    main->calendarView = view; // what the calendars are set back to at each redraw
-    main->mainController->setView(view);
-    main->mainController->setDisplayDate(QDateTime(day, QTime(15, 30)));
+    { // what the calendars are set back to at each redraw
+        CalendarDisplay display = main->display();
+        display.calendarView = view;
+        main->setDisplay(display);
+    }
+    main->mainController()->setView(view);
+    main->mainController()->setDisplayDate(QDateTime(day, QTime(15, 30)));
     // The calendar first loads the days it moved to (and the view it shows).
     auto shownLoaded = [&] {
         const ScheduleView *shown = storedGroomer == QLatin1String("Tous") ? f.columnView(0) : f.singleView();
         const QList<QDate> dates = shown->visibleDates();
-        return !dates.isEmpty() && dates.contains(day) && main->lastViewChange == dates &&
+        return !dates.isEmpty() && dates.contains(day) && main->calendarState().lastViewChange == dates &&
                MainScreenFixture::range(f.calendarLoads().last()) ==
                    getDatePart(QDateTime(dates.first(), QTime(0, 0))) + u" .. "_s +
                        getDatePart(QDateTime(dates.last(), QTime(0, 0))) &&
@@ -249,7 +253,7 @@ void TestCalendarLoads::threePhaseRanges()
                                      ? QStringList{u"J0"_s, u"J1"_s, u"J2"_s, u"J9"_s, u"JF"_s, u"M1"_s, u"S1"_s}
                                      : QStringList{u"J0"_s, u"J1"_s, u"J2"_s, u"J9"_s, u"JF"_s};
     QCOMPARE(allShownIds(main), expected);
-    QVERIFY(!main->isOffline);
+    QVERIFY(!main->calendarState().isOffline);
 }
 
 void TestCalendarLoads::threePhaseFailures_data()
@@ -298,7 +302,7 @@ void TestCalendarLoads::threePhaseFailures()
     QVERIFY(ToastView::current());
     QVERIFY2(ToastView::current()->text().startsWith(dropped ? u"J2 "_s : u"1 "_s),
              qPrintable(ToastView::current()->text()));
-    QCOMPARE(main->isOffline, offline);
+    QCOMPARE(main->calendarState().isOffline, offline);
     QCOMPARE(allShownIds(main), shown);
 }
 
@@ -308,18 +312,19 @@ void TestCalendarLoads::newestReplyShown()
     MainPrefs::nomToiletteur.write(*f.prefs, u"Julie"_s);
     MainCalendar *main = f.open();
     QVERIFY(main);
-    QCOMPARE(MainScreenFixture::shownIds(main->listCalendarCaseHoraire), (QStringList{u"J1"_s, u"J2"_s}));
+    QCOMPARE(MainScreenFixture::shownIds(main->calendarState().listCalendarCaseHoraire),
+             (QStringList{u"J1"_s, u"J2"_s}));
     QSignalSpy replies(f.web.get(), &WebService::replied);
 
     // The next week is asked for and answered late; back on this week
     // before that answer, this week's reply is the one that stays.
     f.service.setFault(kV14, Fault{std::nullopt, 400, std::nullopt, std::nullopt, false});
     const qsizetype before = f.calendarLoads().size();
-    main->mainController->forward();
+    main->mainController()->forward();
     QTRY_COMPARE(f.calendarLoads().size(), before + 1);
     QCOMPARE(MainScreenFixture::range(f.calendarLoads().last()), u"2024-05-19 .. 2024-05-25"_s);
     f.service.clearFaults();
-    main->mainController->backward();
+    main->mainController()->backward();
     QTRY_COMPARE(f.calendarLoads().size(), before + 2);
     QCOMPARE(MainScreenFixture::range(f.calendarLoads().last()), u"2024-05-12 .. 2024-05-18"_s);
 
@@ -331,11 +336,12 @@ void TestCalendarLoads::newestReplyShown()
     };
     QTRY_COMPARE(calendarReplies(), 2);
     QVERIFY(f.settle());
-    QCOMPARE(MainScreenFixture::shownIds(main->listCalendarCaseHoraire), (QStringList{u"J1"_s, u"J2"_s}));
+    QCOMPARE(MainScreenFixture::shownIds(main->calendarState().listCalendarCaseHoraire),
+             (QStringList{u"J1"_s, u"J2"_s}));
     QCOMPARE(MainScreenFixture::shownIds(f.singleView()), (QStringList{u"J1"_s, u"J2"_s}));
-    QCOMPARE(main->lastViewChange->first(), QDate(2024, 5, 12));
-    QCOMPARE(main->dateDebut, QDateTime(QDate(2024, 5, 12), QTime(0, 0)));
-    QVERIFY(!main->isOffline);
+    QCOMPARE(main->calendarState().lastViewChange->first(), QDate(2024, 5, 12));
+    QCOMPARE(main->calendarState().dateDebut, QDateTime(QDate(2024, 5, 12), QTime(0, 0)));
+    QVERIFY(!main->calendarState().isOffline);
 }
 
 void TestCalendarLoads::threePhaseGivesWayToNewerLoad()
@@ -352,7 +358,7 @@ void TestCalendarLoads::threePhaseGivesWayToNewerLoad()
     QTRY_COMPARE(f.calendarLoads().size(), before + 1);
     f.service.clearFaults();
     // A view change while the first phase is on its way.
-    main->mainController->forward();
+    main->mainController()->forward();
     QTRY_COMPARE(f.calendarLoads().size(), before + 2);
     QTRY_COMPARE(replies.count(), 2);
     // Any request still sent would arrive before this one.
@@ -362,8 +368,8 @@ void TestCalendarLoads::threePhaseGivesWayToNewerLoad()
     QTRY_VERIFY(answered);
 
     QCOMPARE(f.calendarLoads().size(), before + 2);
-    QCOMPARE(MainScreenFixture::shownIds(main->listCalendarCaseHoraire), QStringList{u"J9"_s});
-    QVERIFY(!main->isLoading && !main->isRefreshing);
+    QCOMPARE(MainScreenFixture::shownIds(main->calendarState().listCalendarCaseHoraire), QStringList{u"J9"_s});
+    QVERIFY(!main->calendarState().isLoading && !main->calendarState().isRefreshing);
 }
 
 void TestCalendarLoads::builtAfterNewerLoadDropped_data()
@@ -382,7 +388,7 @@ void TestCalendarLoads::builtAfterNewerLoadDropped()
     MainCalendar *main = f.open();
     QVERIFY(main);
     if (threePhase) {
-        main->mainController->setDisplayDate(QDateTime(QDate(2024, 5, 22), QTime(10, 0)));
+        main->mainController()->setDisplayDate(QDateTime(QDate(2024, 5, 22), QTime(10, 0)));
         QTRY_COMPARE(MainScreenFixture::range(f.calendarLoads().last()), u"2024-05-19 .. 2024-05-25"_s);
         QVERIFY(f.settle());
     }
@@ -393,7 +399,7 @@ void TestCalendarLoads::builtAfterNewerLoadDropped()
     QStringList seen;
     connect(main, &MainCalendar::stateChanged, main, [&] {
         if (newer)
-            seen += MainScreenFixture::shownIds(main->listCalendarCaseHoraire);
+            seen += MainScreenFixture::shownIds(main->calendarState().listCalendarCaseHoraire);
     });
     bool overtaken = false;
     connect(f.web.get(), &WebService::replied, main, [&](const QString &script) {
@@ -419,11 +425,11 @@ void TestCalendarLoads::builtAfterNewerLoadDropped()
     QTRY_VERIFY(newer);
     QVERIFY(f.settle());
     QVERIFY2(!seen.contains(u"J9"_s), qPrintable(seen.join(u' ')));
-    QCOMPARE(MainScreenFixture::shownIds(main->listCalendarCaseHoraire), (QStringList{u"J1"_s, u"J2"_s}));
+    QCOMPARE(MainScreenFixture::shownIds(main->calendarState().listCalendarCaseHoraire), (QStringList{u"J1"_s, u"J2"_s}));
     QCOMPARE(MainScreenFixture::shownIds(f.singleView()), (QStringList{u"J1"_s, u"J2"_s}));
     // The overtaken three-phase load asks for nothing more.
     QCOMPARE(f.calendarLoads().size(), before + 2);
-    QVERIFY(!main->isOffline);
+    QVERIFY(!main->calendarState().isOffline);
 }
 
 void TestCalendarLoads::screenClosedWhileBuilding()
@@ -467,11 +473,11 @@ void TestCalendarLoads::refusedWhileLoading()
     f.service.setFault(kV14, Fault{std::nullopt, 300, std::nullopt, std::nullopt, false});
     const qsizetype before = f.calendarLoads().size();
     main->reloadCalendar();
-    QVERIFY(main->isRefreshing);
+    QVERIFY(main->calendarState().isRefreshing);
     main->onSelectToiletteuse(u"Marc"_s);
     main->getData_fillCaseHoraire(u"2024-01-01"_s, u"11"_s);
-    QCOMPARE(main->nomToiletteur, u"Julie"_s);
-    QCOMPARE(main->idToiletteur, u"11"_s);
+    QCOMPARE(main->groomers().nomToiletteur, u"Julie"_s);
+    QCOMPARE(main->groomers().idToiletteur, u"11"_s);
     QCOMPARE(MainPrefs::nomToiletteur.read(*f.prefs), u"Julie"_s);
     // A load they had started would keep the calendar busy past the reload.
     QVERIFY(f.settle());
@@ -508,7 +514,7 @@ void TestCalendarLoads::failedLoad()
     MainPrefs::nomToiletteur.write(*f.prefs, u"Julie"_s);
     MainCalendar *main = f.open();
     QVERIFY(main);
-    QCOMPARE(main->lastIdCaseHoraire, u"J2"_s);
+    QCOMPARE(main->calendarState().lastIdCaseHoraire, u"J2"_s);
     ToastView::dismiss();
 
     if (!badSlot.isEmpty()) {
@@ -526,8 +532,8 @@ void TestCalendarLoads::failedLoad()
         QVERIFY2(toast->text().startsWith(toastPrefix), qPrintable(toast->text()));
         QVERIFY(toast->text().size() > toastPrefix.size()); // the error follows
     }
-    QCOMPARE(main->isOffline, toasted);
-    QCOMPARE(MainScreenFixture::shownIds(main->listCalendarCaseHoraire), shown);
+    QCOMPARE(main->calendarState().isOffline, toasted);
+    QCOMPARE(MainScreenFixture::shownIds(main->calendarState().listCalendarCaseHoraire), shown);
     QCOMPARE(MainScreenFixture::shownIds(f.singleView()), shown);
 
     // The next good load shows the calendar again and ends the offline look.
@@ -535,8 +541,9 @@ void TestCalendarLoads::failedLoad()
     f.service.store().cases.removeIf([&badSlot](const CaseHoraire &c) { return c.idCaseHoraire == badSlot; });
     main->reloadCalendar();
     QVERIFY(f.settle());
-    QVERIFY(!main->isOffline);
-    QCOMPARE(MainScreenFixture::shownIds(main->listCalendarCaseHoraire), (QStringList{u"J1"_s, u"J2"_s}));
+    QVERIFY(!main->calendarState().isOffline);
+    QCOMPARE(MainScreenFixture::shownIds(main->calendarState().listCalendarCaseHoraire),
+             (QStringList{u"J1"_s, u"J2"_s}));
 }
 
 void TestCalendarLoads::availabilitiesAdded_data()
@@ -558,8 +565,8 @@ void TestCalendarLoads::availabilitiesAdded()
     MainPrefs::nomToiletteur.write(*f.prefs, groomer);
     MainCalendar *main = f.open();
     QVERIFY(main);
-    main->listDispo = {fixtureSlot(u"D11"_s, u"11"_s, u"2024-05-17"_s, u"9"_s, u"10"_s, u"-100"_s, u"1"_s),
-                       fixtureSlot(u"D12"_s, u"12"_s, u"2024-05-17"_s, u"9"_s, u"10"_s, u"-100"_s, u"1"_s)};
+    main->setAvailabilities({fixtureSlot(u"D11"_s, u"11"_s, u"2024-05-17"_s, u"9"_s, u"10"_s, u"-100"_s, u"1"_s),
+                             fixtureSlot(u"D12"_s, u"12"_s, u"2024-05-17"_s, u"9"_s, u"10"_s, u"-100"_s, u"1"_s)});
     main->reloadCalendar();
     QVERIFY(f.settle());
     QCOMPARE(allShownIds(main), shown);

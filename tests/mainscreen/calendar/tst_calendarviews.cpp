@@ -120,15 +120,15 @@ void TestCalendarViews::touchReachesHandlers()
     QVERIFY(main);
     ScheduleView *view = column < 0 ? f.singleView() : f.columnView(column);
     QVERIFY(view && view->isVisible());
-    QCOMPARE(main->idToiletteurColonne, u"1"_s);
+    QCOMPARE(main->groomers().idToiletteurColonne, u"1"_s);
 
     QList<Reached> reached;
     QObject::connect(main, &MainCalendar::calendarTapped, main, [&](const CalendarTapDetails &d, const QString &id) {
-        reached.append({u"tap"_s, id, main->idToiletteurColonne, d});
+        reached.append({u"tap"_s, id, main->groomers().idToiletteurColonne, d});
     });
     QObject::connect(main, &MainCalendar::calendarLongPressed, main,
                      [&](const CalendarTapDetails &d, const QString &id) {
-                         reached.append({u"long press"_s, id, main->idToiletteurColonne, d});
+                         reached.append({u"long press"_s, id, main->groomers().idToiletteurColonne, d});
                      });
 
     const std::optional<QPoint> at = entry.isEmpty() ? cellPoint(view, cell) : entryPoint(view, entry);
@@ -162,7 +162,7 @@ void TestCalendarViews::touchReachesHandlers()
         QVERIFY(r.details.appointments.first().caseHoraire);
     }
     // The menus open where the press was.
-    QCOMPARE(main->tapPosition, surface->mapTo(surface->window(), *at));
+    QCOMPARE(main->calendarState().tapPosition, surface->mapTo(surface->window(), *at));
 }
 
 void TestCalendarViews::tousCalendarsSideBySide()
@@ -182,13 +182,17 @@ void TestCalendarViews::tousCalendarsSideBySide()
         QVERIFY(title && title->isVisible());
         QCOMPARE(title->text(), names.at(i));
         QCOMPARE(MainScreenFixture::shownIds(f.columnView(i)), ids.at(i));
-        QCOMPARE(f.columnView(i)->controller(), main->listControllerToiletteur.at(i));
+        QCOMPARE(f.columnView(i)->controller(), main->groomerControllers().at(i));
     }
     QCOMPARE(main->getCalendarToiletteur(3), nullptr); // "Tous" has no calendar of its own
 
     // A groomer left out takes no room; the others share the width.
     const int widthBefore = main->getCalendarToiletteur(0)->width();
-    main->toiletteursAffiches.remove(u"Marc"_s);
+    {
+        QSet<QString> shown = main->groomers().toiletteursAffiches;
+        shown.remove(u"Marc"_s);
+        main->setShownGroomers(shown);
+    }
     main->redraw();
     QTRY_VERIFY(!main->getCalendarToiletteur(1)->isVisible());
     QWidget *first = main->getCalendarToiletteur(0);

@@ -26,7 +26,7 @@ MainCalendar *openWith(MainScreenFixture &f, const QString &groomer)
 {
     MainPrefs::nomToiletteur.write(*f.prefs, groomer);
     MainCalendar *main = f.open();
-    [&] { QTRY_COMPARE(main->nomToiletteur, groomer); }();
+    [&] { QTRY_COMPARE(main->groomers().nomToiletteur, groomer); }();
     return main;
 }
 
@@ -38,11 +38,13 @@ void showTab(MainCalendar *main, int tab, int subPage = 0)
 
 QString searchText(const MainCalendar *main, const QString &name)
 {
-    const QHash<QString, const QString *> texts{
-        {u"searchClient"_s, &main->searchClient},  {u"searchRace"_s, &main->searchRace},
-        {u"searchSoins"_s, &main->searchSoins},    {u"searchAttente"_s, &main->searchAttente},
-        {u"searchRecu"_s, &main->searchRecu},      {u"searchModeleHoraire"_s, &main->searchModeleHoraire},
-        {u"searchDepense"_s, &main->searchDepense}};
+    const QHash<QString, const QString *> texts{{u"searchClient"_s, &main->lists().searchClient},
+                                                {u"searchRace"_s, &main->lists().searchRace},
+                                                {u"searchSoins"_s, &main->lists().searchSoins},
+                                                {u"searchAttente"_s, &main->lists().searchAttente},
+                                                {u"searchRecu"_s, &main->lists().searchRecu},
+                                                {u"searchModeleHoraire"_s, &main->lists().searchModeleHoraire},
+                                                {u"searchDepense"_s, &main->lists().searchDepense}};
     return *texts.value(name);
 }
 
@@ -116,7 +118,7 @@ void TestAppBars::dateJump()
     const QString load = tab == 4 ? u"getCaseHorairePension_V1.php"_s : u"getCaseHoraireByToiletteurV14.php"_s;
     const qsizetype loads = f.requests(load).size();
     QList<QDate> before;
-    for (ScheduleController *c : std::as_const(main->listControllerToiletteur))
+    for (ScheduleController *c : std::as_const(main->groomerControllers()))
         before.append(c->displayDate().date());
 
     QTest::mouseClick(f.visibleButton(u"jumpButton"_s), Qt::LeftButton);
@@ -132,24 +134,24 @@ void TestAppBars::dateJump()
     QTRY_VERIFY(!MainScreenFixture::shownDialog(u"dateJumpDialog"_s));
 
     if (cancel) {
-        QCOMPARE(main->selectedDate, QDateTime(today, QTime(10, 0)));
+        QCOMPARE(main->calendarState().selectedDate, QDateTime(today, QTime(10, 0)));
         for (qsizetype i = 0; i < before.size(); ++i)
-            QCOMPARE(main->listControllerToiletteur[i]->displayDate().date(), before[i]);
+            QCOMPARE(main->groomerControllers()[i]->displayDate().date(), before[i]);
         return;
     }
-    QCOMPARE(main->selectedDate, QDateTime(picked, QTime(0, 0)));
-    QCOMPARE(main->mainController->displayDate().date(), picked);
+    QCOMPARE(main->calendarState().selectedDate, QDateTime(picked, QTime(0, 0)));
+    QCOMPARE(main->mainController()->displayDate().date(), picked);
     const bool everyGroomer = groomer == u"Tous"_s && tab == 0;
-    QCOMPARE(main->listControllerToiletteur.size(), 3);
+    QCOMPARE(main->groomerControllers().size(), 3);
     for (qsizetype i = 0; i < before.size(); ++i) {
-        ScheduleController *c = main->listControllerToiletteur[i];
-        QCOMPARE(c->displayDate().date(), everyGroomer || c == main->mainController ? picked : before[i]);
+        ScheduleController *c = main->groomerControllers()[i];
+        QCOMPARE(c->displayDate().date(), everyGroomer || c == main->mainController() ? picked : before[i]);
         if (everyGroomer)
             QCOMPARE(c->selectedDate(), QDateTime(picked, QTime(0, 0)));
     }
     if (tab == 4) {
-        QCOMPARE(main->mainController, main->pensionController);
-        QCOMPARE(main->pensionController->displayDate().date(), picked);
+        QCOMPARE(main->mainController(), main->pensionController());
+        QCOMPARE(main->pensionController()->displayDate().date(), picked);
     }
     // The calendars report their new days, and that loads them.
     QTRY_VERIFY(f.requests(load).size() > loads);
@@ -165,7 +167,7 @@ void TestAppBars::dateJumpInMonthView()
     MainCalendar *main = openWith(f, u"Julie"_s);
     ScheduleView *view = f.singleView();
     QVERIFY(view && view->isVisible());
-    QCOMPARE(main->mainController->view(), ScheduleViewKind::Month);
+    QCOMPARE(main->mainController()->view(), ScheduleViewKind::Month);
     const QDate picked(2024, 6, 20);
 
     QTest::mouseClick(f.visibleButton(u"jumpButton"_s), Qt::LeftButton);
@@ -178,7 +180,7 @@ void TestAppBars::dateJumpInMonthView()
     // The day picked is selected, and the agenda lists its entries once loaded.
     QTRY_COMPARE(MainScreenFixture::range(f.calendarLoads().last()), u"2024-05-26 .. 2024-07-06"_s);
     QVERIFY(f.settle());
-    QCOMPARE(main->mainController->selectedDate().date(), picked);
+    QCOMPARE(main->mainController()->selectedDate().date(), picked);
     // The agenda under the month grid lists the entry of the day picked.
     auto *source = qobject_cast<CalendarCaseHoraireDataSource *>(view->dataSource());
     QVERIFY(source);
@@ -222,7 +224,7 @@ void TestAppBars::viewMenuStoresTheView()
     MainCalendar *main = openWith(f, groomer);
     if (view == ScheduleViewKind::Week) {
         main->onViewMenuSelected(u"day"_s);
-        QCOMPARE(main->calendarView, ScheduleViewKind::Day);
+        QCOMPARE(main->display().calendarView, ScheduleViewKind::Day);
     }
     QTest::mouseClick(f.visibleButton(u"viewMenuButton"_s), Qt::LeftButton);
     QTRY_VERIFY(MainScreenFixture::shownMenu(u"viewMenu"_s));
@@ -231,16 +233,16 @@ void TestAppBars::viewMenuStoresTheView()
                                              u"Appliquer horaire"_s, u"Total journée $"_s}));
     QVERIFY(MainScreenFixture::choose(menu, entry));
 
-    QCOMPARE(main->calendarView, view);
-    QCOMPARE(main->calendarViewOnReturn, view);
+    QCOMPARE(main->display().calendarView, view);
+    QCOMPARE(main->display().calendarViewOnReturn, view);
     QCOMPARE(f.prefs->textValue(u"lastCalendarView"_s), stored);
     if (groomer == u"Tous"_s) {
-        for (ScheduleController *c : std::as_const(main->listControllerToiletteur)) {
+        for (ScheduleController *c : std::as_const(main->groomerControllers())) {
             QCOMPARE(c->view(), view);
-            QCOMPARE(c->displayDate(), main->selectedDate);
+            QCOMPARE(c->displayDate(), main->calendarState().selectedDate);
         }
     } else {
-        QCOMPARE(main->mainController->view(), view);
+        QCOMPARE(main->mainController()->view(), view);
     }
 }
 
@@ -249,7 +251,7 @@ void TestAppBars::viewMenuTemplatesAndDayTotal()
     MainScreenFixture f(FixtureData::NoSlots);
     MainCalendar *main = openWith(f, u"Marc"_s);
     QSignalSpy total(main, &MainCalendar::statsMessageRequested);
-    main->selectedDate = QDateTime(QDate(2024, 5, 17), QTime(13, 30));
+    main->setSelectedDate(QDateTime(QDate(2024, 5, 17), QTime(13, 30)));
 
     QTest::mouseClick(f.visibleButton(u"viewMenuButton"_s), Qt::LeftButton);
     QTRY_VERIFY(MainScreenFixture::shownMenu(u"viewMenu"_s));
@@ -261,8 +263,8 @@ void TestAppBars::viewMenuTemplatesAndDayTotal()
     QTRY_VERIFY(MainScreenFixture::shownMenu(u"viewMenu"_s));
     QVERIFY(MainScreenFixture::choose(MainScreenFixture::shownMenu(u"viewMenu"_s), u"Appliquer horaire"_s));
     // The template screen works on the selected time; the view stays.
-    QCOMPARE(main->menuDate, main->selectedDate);
-    QCOMPARE(main->calendarView, ScheduleViewKind::Week);
+    QCOMPARE(main->calendarState().menuDate, main->calendarState().selectedDate);
+    QCOMPARE(main->display().calendarView, ScheduleViewKind::Week);
 }
 
 void TestAppBars::groomerMenuSelectsTheGroomer()
@@ -279,7 +281,7 @@ void TestAppBars::groomerMenuSelectsTheGroomer()
     QCOMPARE(actionTexts(menu), (QStringList{u"Julie"_s, u"Marc"_s, u"Sophie"_s, u"Tous"_s}));
     QVERIFY(MainScreenFixture::choose(menu, u"Marc"_s));
 
-    QCOMPARE(main->nomToiletteur, u"Marc"_s);
+    QCOMPARE(main->groomers().nomToiletteur, u"Marc"_s);
     QTRY_VERIFY(f.requests(u"getCaseHoraireByToiletteurV14.php"_s).size() > loads);
     QCOMPARE(f.lastValue(u"getCaseHoraireByToiletteurV14.php"_s, u"idToiletteur"_s), u"12"_s);
     QCOMPARE(f.findIn<QLabel>(u"calendarBar"_s, u"groomerName"_s)->text(), u"Marc"_s);
@@ -298,9 +300,9 @@ void TestAppBars::groomersShownSideBySide()
 
     MainScreenFixture f(FixtureData::NoSlots);
     MainCalendar *main = openWith(f, u"Tous"_s);
-    QTRY_VERIFY(!main->isRefreshing);
+    QTRY_VERIFY(!main->calendarState().isRefreshing);
     const QSet<QString> every{u"Julie"_s, u"Marc"_s, u"Sophie"_s};
-    QCOMPARE(main->toiletteursAffiches, every);
+    QCOMPARE(main->groomers().toiletteursAffiches, every);
     const qsizetype loads = f.requests(u"getCaseHoraireByToiletteurV14.php"_s).size();
 
     QTest::mouseClick(f.visibleButton(u"chooseShownButton"_s), Qt::LeftButton);
@@ -318,7 +320,7 @@ void TestAppBars::groomersShownSideBySide()
     }
     QTRY_VERIFY(!MainScreenFixture::shownDialog(u"shownGroomersDialog"_s));
 
-    QCOMPARE(main->toiletteursAffiches, ok ? QSet<QString>() : every);
+    QCOMPARE(main->groomers().toiletteursAffiches, ok ? QSet<QString>() : every);
     if (ok) {
         // All groomers again, from the web service.
         QTRY_VERIFY(f.requests(u"getCaseHoraireByToiletteurV14.php"_s).size() > loads);
@@ -373,17 +375,17 @@ void TestAppBars::menuDotFollowsTheVersionCheck()
     MainScreenFixture f(FixtureData::NoSlots);
     MainCalendar *main = f.open();
     // The stand-in knows a newer version than this one.
-    QCOMPARE(main->latestVersion, u"4.0.0"_s);
+    QCOMPARE(main->startupState().latestVersion, u"4.0.0"_s);
     auto *dot = f.findIn<CountBadge>(u"calendarBar"_s, u"menuBadge"_s);
     QVERIFY(badgeShown(dot));
 
     f.service.store().latestVersion = MainCalendar::appVersion();
     main->getLatestVersion();
-    QTRY_COMPARE(main->latestVersion, MainCalendar::appVersion());
+    QTRY_COMPARE(main->startupState().latestVersion, MainCalendar::appVersion());
     QVERIFY(!badgeShown(dot));
 
     // Before any reply the dot shows.
-    main->latestVersion.clear();
+    main->setLatestVersion(QString());
     main->redraw();
     QVERIFY(badgeShown(dot));
 }
@@ -444,22 +446,22 @@ void TestAppBars::waitingListAndReceiptsShareOneField()
     showTab(main, 5, 6);
     auto *field = f.findIn<QLineEdit>(u"attenteRecuBar"_s, u"searchField"_s);
     QTest::keyClicks(field, u"Rex"_s);
-    QCOMPARE(main->searchAttente, u"Rex"_s);
+    QCOMPARE(main->lists().searchAttente, u"Rex"_s);
 
     // The receipts page shows the same text, and keeps its own search until typed in.
     showTab(main, 5, 9);
     QCOMPARE(field->text(), u"Rex"_s);
     QVERIFY(f.findIn(u"attenteRecuBar"_s, u"clearButton"_s)->isVisible());
-    QCOMPARE(main->searchRecu, QString());
+    QCOMPARE(main->lists().searchRecu, QString());
     QTest::keyClicks(field, u"a"_s);
-    QCOMPARE(main->searchRecu, u"Rexa"_s);
-    QCOMPARE(main->searchAttente, u"Rex"_s);
+    QCOMPARE(main->lists().searchRecu, u"Rexa"_s);
+    QCOMPARE(main->lists().searchAttente, u"Rex"_s);
 
     // "Effacer" on the waiting list lists it whole again.
     showTab(main, 5, 6);
     QTest::mouseClick(f.findIn<QWidget>(u"attenteRecuBar"_s, u"clearButton"_s), Qt::LeftButton);
-    QCOMPARE(main->searchAttente, QString());
-    QCOMPARE(main->searchRecu, u"Rexa"_s);
+    QCOMPARE(main->lists().searchAttente, QString());
+    QCOMPARE(main->lists().searchRecu, u"Rexa"_s);
     QTRY_COMPARE(f.lastValue(u"searchAttenteV2.php"_s, u"search"_s), QString());
 }
 
@@ -487,10 +489,10 @@ void TestAppBars::expenseDates()
 
     MainScreenFixture f(FixtureData::NoSlots);
     MainCalendar *main = f.open();
-    QCOMPARE(main->dateDebutDepense->text(), u"2023-05-16"_s);
-    QCOMPARE(main->dateFinDepense->text(), u"2024-05-25"_s);
+    QCOMPARE(main->expenseStart()->text(), u"2023-05-16"_s);
+    QCOMPARE(main->expenseEnd()->text(), u"2024-05-25"_s);
     showTab(main, 5, 8);
-    QLineEdit *date = field == u"start"_s ? main->dateDebutDepense : main->dateFinDepense;
+    QLineEdit *date = field == u"start"_s ? main->expenseStart() : main->expenseEnd();
     QVERIFY(date->isVisible());
     date->setText(before);
 
@@ -557,8 +559,8 @@ void TestAppBars::lastCalendarEntryClearOfFloatingButtons()
     MainPrefs::lastCalendarView.write(*f.prefs, u"CalendarView.week"_s);
     MainCalendar *main = openWith(f, u"Julie"_s);
     // An entry that ends the last hour of the week's last day, the corner the buttons float over.
-    f.service.store().cases.append(fixtureSlot(u"LAST"_s, u"11"_s, u"2024-05-18"_s, QString::number(main->endHour - 1),
-                                               QString::number(main->endHour)));
+    f.service.store().cases.append(fixtureSlot(u"LAST"_s, u"11"_s, u"2024-05-18"_s, QString::number(main->display().endHour - 1),
+                                               QString::number(main->display().endHour)));
     main->reloadCalendar();
     QVERIFY(f.settle());
     ScheduleView *view = f.singleView();

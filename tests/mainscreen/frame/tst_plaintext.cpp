@@ -72,8 +72,8 @@ void TestPlainText::serviceTextIsNeverMarkup()
     MainPrefs::nomToiletteur.write(*f.prefs, groomer);
 
     MainCalendar *main = f.open();
-    QTRY_COMPARE(main->nomToiletteur, groomer);
-    QTRY_VERIFY(!main->isRefreshing);
+    QTRY_COMPARE(main->groomers().nomToiletteur, groomer);
+    QTRY_VERIFY(!main->calendarState().isRefreshing);
 
     QCOMPARE(richLabels(main), QStringList());
     QVERIFY2(shownTexts(main).contains(kPayload), qPrintable(shownTexts(main).join(u" | "_s)));

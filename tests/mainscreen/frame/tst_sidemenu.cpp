@@ -25,8 +25,12 @@ struct Field {
     {                                                                                                                  \
         u"" #name ""_s, Field                                                                                          \
         {                                                                                                              \
-            [](const MainCalendar *m) { return QVariant::fromValue(m->name); },                                        \
-                [](MainCalendar *m, const QVariant &v) { m->name = v.value<std::decay_t<decltype(m->name)>>(); }       \
+            [](const MainCalendar *m) { return QVariant::fromValue(m->display().name); },                              \
+                [](MainCalendar *m, const QVariant &v) {                                                               \
+                    CalendarDisplay display = m->display();                                                            \
+                    display.name = v.value<std::decay_t<decltype(display.name)>>();                                    \
+                    m->setDisplay(display);                                                                            \
+                }                                                                                                      \
         }                                                                                                              \
     }
 
@@ -60,7 +64,7 @@ QVariant storedValue(const Preferences &prefs, const QString &key, const QVarian
 void openOptions(MainScreenFixture &f)
 {
     f.openSideMenu();
-    if (!f.main->showOptions)
+    if (!f.main->optionsShown())
         QTest::mouseClick(f.find(u"menuOptions"_s), Qt::LeftButton);
     [&] { QTRY_VERIFY(f.find(u"displayOptions"_s)->isVisible()); }();
 }
@@ -248,8 +252,8 @@ void TestSideMenu::autoHeightHoldsUntilRestart()
     MainPrefs::cellHeight.write(*f.prefs, 40.0);
     MainPrefs::sfCalendarEchelle.write(*f.prefs, 30.0);
     MainCalendar *main = f.open();
-    QCOMPARE(main->cellHeight, 40.0);
-    QCOMPARE(main->echelle, 30.0);
+    QCOMPARE(main->display().cellHeight, 40.0);
+    QCOMPARE(main->display().echelle, 30.0);
     openOptions(f);
 
     // Fitting to the screen stores the scale as it is, and the fitted height.
@@ -259,17 +263,17 @@ void TestSideMenu::autoHeightHoldsUntilRestart()
     QCOMPARE(f.prefs->doubleValue(u"cellHeight"_s, 0), -1.0);
 
     QVERIFY(press(f, u"optAutoHeight"_s));
-    QCOMPARE(main->cellHeight, 25.0);
-    QCOMPARE(main->echelle, 15.0);
-    QCOMPARE(main->timeInterval, 15);
+    QCOMPARE(main->display().cellHeight, 25.0);
+    QCOMPARE(main->display().echelle, 15.0);
+    QCOMPARE(main->display().timeInterval, 15);
     QCOMPARE(f.prefs->doubleValue(u"sfCalendarEchelle"_s, 0), 15.0);
     QCOMPARE(f.prefs->doubleValue(u"cellHeight"_s, 0), -1.0);
 
     // The next start brings back the stored height, and the scale 15.
     MainCalendar *again = f.open();
     QVERIFY(again != main);
-    QCOMPARE(again->cellHeight, -1.0);
-    QCOMPARE(again->echelle, 15.0);
+    QCOMPARE(again->display().cellHeight, -1.0);
+    QCOMPARE(again->display().echelle, 15.0);
 }
 
 void TestSideMenu::hiddenWeekdays_data()
@@ -299,8 +303,8 @@ void TestSideMenu::hiddenWeekdays()
         MainPrefs::hideWeekdays[size_t(d - 1)]->write(*f.prefs, true);
     MainPrefs::lastCalendarView.write(*f.prefs, u"CalendarView.day"_s);
     MainCalendar *main = f.open();
-    QCOMPARE(main->calendarView, ScheduleViewKind::Day);
-    QCOMPARE(main->nonWorkingDays, hidden);
+    QCOMPARE(main->display().calendarView, ScheduleViewKind::Day);
+    QCOMPARE(main->display().nonWorkingDays, hidden);
     openOptions(f);
 
     const QString key = QLatin1String(MainPrefs::hideWeekdays[size_t(day - 1)]->name);
@@ -310,19 +314,19 @@ void TestSideMenu::hiddenWeekdays()
     f.prefs->remove(key);
     QTest::mouseClick(box, Qt::LeftButton);
 
-    QCOMPARE(main->nonWorkingDays, nonWorkingDays);
+    QCOMPARE(main->display().nonWorkingDays, nonWorkingDays);
     QCOMPARE(box->isChecked(), refused ? false : ticking);
     if (refused) {
         QCOMPARE(MainScreenFixture::toastText(), u"Impossible de cacher toutes les journées"_s);
         QVERIFY(!f.prefs->contains(key));
-        QCOMPARE(main->calendarView, ScheduleViewKind::Day);
+        QCOMPARE(main->display().calendarView, ScheduleViewKind::Day);
         return;
     }
     QCOMPARE(f.prefs->boolValue(key, !ticking), ticking);
     // Any change of the hidden days shows the week.
-    QCOMPARE(main->calendarView, ScheduleViewKind::Week);
-    QCOMPARE(main->calendarViewOnReturn, ScheduleViewKind::Week);
-    QCOMPARE(main->mainController->view(), ScheduleViewKind::Week);
+    QCOMPARE(main->display().calendarView, ScheduleViewKind::Week);
+    QCOMPARE(main->display().calendarViewOnReturn, ScheduleViewKind::Week);
+    QCOMPARE(main->mainController()->view(), ScheduleViewKind::Week);
     QCOMPARE(calendarView(f)->nonWorkingDays(), nonWorkingDays);
 }
 
@@ -335,7 +339,7 @@ void TestSideMenu::optionsSectionKeepsItsState()
     QVERIFY(!f.find(u"displayOptions"_s)->isVisible());
 
     QTest::mouseClick(f.find(u"menuOptions"_s), Qt::LeftButton);
-    QVERIFY(main->showOptions);
+    QVERIFY(main->optionsShown());
     QVERIFY(f.find(u"displayOptions"_s)->isVisible());
 
     // A press beside the menu closes it; opened again, the options are still open.
@@ -345,7 +349,7 @@ void TestSideMenu::optionsSectionKeepsItsState()
     f.openSideMenu();
     QVERIFY(f.find(u"displayOptions"_s)->isVisible());
     QTest::mouseClick(f.find(u"menuOptions"_s), Qt::LeftButton);
-    QVERIFY(!main->showOptions);
+    QVERIFY(!main->optionsShown());
     QVERIFY(!f.find(u"displayOptions"_s)->isVisible());
 }
 
@@ -479,7 +483,7 @@ void TestSideMenu::legendOverTheSideMenu()
 {
     MainScreenFixture f(FixtureData::NoSlots);
     MainCalendar *main = f.open();
-    QCOMPARE(main->listStatut.size(), 8);
+    QCOMPARE(main->calendarState().listStatut.size(), 8);
     f.openSideMenu();
     QTest::mouseClick(f.find(u"menuLegende"_s), Qt::LeftButton);
     QTRY_VERIFY(MainScreenFixture::shownDialog(u"legendDialog"_s));
@@ -489,7 +493,7 @@ void TestSideMenu::legendOverTheSideMenu()
     for (QLabel *label : legend->findChildren<QLabel *>(u"legendText"_s))
         texts.append(label->text());
     QCOMPARE(texts.size(), 9);
-    QCOMPARE(texts.first(), main->listStatut.first().statut);
+    QCOMPARE(texts.first(), main->calendarState().listStatut.first().statut);
     QCOMPARE(texts.last(), u"Statut plus foncé = Client sur la liste d'attente"_s);
 
     // Only its button closes it; the side menu under it stays open.

@@ -180,7 +180,7 @@ void TestLoginFaults::revalidationKeepsUnusableKeyOut()
     QCOMPARE(f.scripts(), QStringList{kLogin});
     QCOMPARE(main->session().license(), key);
     QVERIFY(!f.secrets.contains(licenseKeyName));
-    QVERIFY(!main->isLoading);
+    QVERIFY(!main->calendarState().isLoading);
 }
 
 QTEST_MAIN(TestLoginFaults)

@@ -34,7 +34,7 @@ MainCalendar *openMain(MainScreenFixture &f, const QString &key)
 void waitForFirstLoad(MainScreenFixture &f, MainCalendar *main)
 {
     QTRY_VERIFY(f.scripts().contains(QStringLiteral("getCaseHoraireByToiletteurV14.php")));
-    QTRY_VERIFY(!main->isLoading);
+    QTRY_VERIFY(!main->calendarState().isLoading);
     QTRY_VERIFY(f.scripts().contains(QStringLiteral("getNbAttente_V1.php")));
 }
 
@@ -119,7 +119,7 @@ void TestMainCalendar::startupOrderAndFields()
     MainCalendar *main = openMain(f, demoKey(f));
     // Rights are unknown until the re-validation answers.
     QCOMPARE(main->session().typeCompte(), QString());
-    QVERIFY(main->isLoading);
+    QVERIFY(main->calendarState().isLoading);
     waitForFirstLoad(f, main);
 
     const QStringList s = f.scripts();
@@ -163,13 +163,13 @@ void TestMainCalendar::startupOrderAndFields()
     QCOMPARE(main->session().listToiletteur().size(), f.service.store().toiletteurs.size() + 1);
     QCOMPARE(main->session().listToiletteur().last(), QStringLiteral("Tous"));
     QCOMPARE(main->session().listIdToiletteur().last(), QStringLiteral("1001"));
-    QCOMPARE(main->listControllerToiletteur.value(0), main->mainController);
+    QCOMPARE(main->groomerControllers().value(0), main->mainController());
     QTRY_COMPARE(main->session().listIdToiletteurPension().size(), f.service.store().toiletteursPension.size());
     QVERIFY(!main->session().listIdToiletteurPension().contains(QStringLiteral("1001")));
-    QTRY_COMPARE(main->nbListeAttente, int(f.service.store().attentes.size()));
-    QTRY_COMPARE(main->listStatut.size(), f.service.store().statuts.size());
-    QVERIFY(main->refreshTimer);
-    QCOMPARE(main->refreshTimer->intervalMs(), 5 * 60 * 1000);
+    QTRY_COMPARE(main->lists().nbListeAttente, int(f.service.store().attentes.size()));
+    QTRY_COMPARE(main->calendarState().listStatut.size(), f.service.store().statuts.size());
+    QVERIFY(main->refreshTimer());
+    QCOMPARE(main->refreshTimer()->intervalMs(), 5 * 60 * 1000);
 }
 
 void TestMainCalendar::refusalLoadsNothing_data()
@@ -214,14 +214,14 @@ void TestMainCalendar::refusalLoadsNothing()
     for (const QString &script : f.scripts())
         QCOMPARE(script, QStringLiteral("validateLicenseKeyAndOptions.php"));
     QCOMPARE(main->session().typeCompte(), QString());
-    QCOMPARE(main->idToiletteur, QStringLiteral("-1"));
-    QVERIFY(!main->isLoading);
-    QCOMPARE(bool(main->refreshTimer), timerStarts);
+    QCOMPARE(main->groomers().idToiletteur, QStringLiteral("-1"));
+    QVERIFY(!main->calendarState().isLoading);
+    QCOMPARE(bool(main->refreshTimer()), timerStarts);
 
     // A tick finds no groomer: the count is all it asks for.
     if (timerStarts) {
         const qsizetype before = f.scripts().size();
-        f.clock.advance(MainCalendar::refreshIntervalMs);
+        f.clock.advance(MainCalendar::refreshIntervalMs());
         QTRY_COMPARE(scriptsAfter(f, before), QStringList{u"getNbAttente_V1.php"_s});
     }
     MainScreenFixture::button(dialog, QStringLiteral("fermer"))->click();
@@ -282,8 +282,8 @@ void TestMainCalendar::groomerSelection()
     waitForFirstLoad(f, main);
 
     QCOMPARE(main->session().listToiletteur(), listToiletteur);
-    QCOMPARE(main->nomToiletteur, nomToiletteur);
-    QCOMPARE(main->idToiletteur, idToiletteur);
+    QCOMPARE(main->groomers().nomToiletteur, nomToiletteur);
+    QCOMPARE(main->groomers().idToiletteur, idToiletteur);
     const LoggedRequest load =
         f.service.requestLog().at(firstIndex(f.scripts(), QStringLiteral("getCaseHoraireByToiletteurV14.php")));
     QCOMPARE(load.value(QStringLiteral("idToiletteur")), idToiletteur);
@@ -296,28 +296,28 @@ void TestMainCalendar::preferenceDefaultsOnEmptyStore()
     MainScreenFixture f;
     MainCalendar *main = openMain(f, demoKey(f));
     // Values at construction hold until the preferences are read.
-    QCOMPARE(main->fontSize, 10.0);
-    QCOMPARE(main->savedBackup, QStringLiteral("2000-01-01 00:00"));
-    QVERIFY(main->groupRdvWeek && main->groupRdvDay && main->infoAbrege);
+    QCOMPARE(main->display().fontSize, 10.0);
+    QCOMPARE(main->startupState().savedBackup, QStringLiteral("2000-01-01 00:00"));
+    QVERIFY(main->display().groupRdvWeek && main->display().groupRdvDay && main->display().infoAbrege);
     waitForFirstLoad(f, main);
 
-    QCOMPARE(main->fontSize, 14.0);
-    QCOMPARE(main->echelle, 15.0);
-    QCOMPARE(main->cellHeight, 35.0);
-    QCOMPARE(main->timeInterval, 15);
-    QVERIFY(!main->groupRdvWeek && !main->groupRdvDay && !main->infoAbrege);
-    QCOMPARE(main->nonWorkingDays, QList<int>());
-    QVERIFY(!main->hideMonday && !main->hideSunday);
-    QCOMPARE(main->pensionCellHeight, 35.0);
-    QCOMPARE(main->pensionCellWidth, 100.0);
-    QCOMPARE(main->pensionCellEchelle, 60);
-    QCOMPARE(main->pensionTimeFormat, QStringLiteral("HH"));
-    QCOMPARE(main->pensionNbDays, 7);
-    QCOMPARE(main->mapApp, QString());
-    QCOMPARE(main->calendarView, ScheduleViewKind::Week);
-    QCOMPARE(main->mainController->view(), ScheduleViewKind::Week);
+    QCOMPARE(main->display().fontSize, 14.0);
+    QCOMPARE(main->display().echelle, 15.0);
+    QCOMPARE(main->display().cellHeight, 35.0);
+    QCOMPARE(main->display().timeInterval, 15);
+    QVERIFY(!main->display().groupRdvWeek && !main->display().groupRdvDay && !main->display().infoAbrege);
+    QCOMPARE(main->display().nonWorkingDays, QList<int>());
+    QVERIFY(!main->display().hideMonday && !main->display().hideSunday);
+    QCOMPARE(main->display().pensionCellHeight, 35.0);
+    QCOMPARE(main->display().pensionCellWidth, 100.0);
+    QCOMPARE(main->display().pensionCellEchelle, 60);
+    QCOMPARE(main->display().pensionTimeFormat, QStringLiteral("HH"));
+    QCOMPARE(main->display().pensionNbDays, 7);
+    QCOMPARE(main->display().mapApp, QString());
+    QCOMPARE(main->display().calendarView, ScheduleViewKind::Week);
+    QCOMPARE(main->mainController()->view(), ScheduleViewKind::Week);
     // "" is not a groomer: the first one is selected, and that name stored.
-    QCOMPARE(main->nomToiletteur, main->session().listToiletteur().first());
+    QCOMPARE(main->groomers().nomToiletteur, main->session().listToiletteur().first());
     QCOMPARE(MainPrefs::nomToiletteur.read(*f.prefs), QString());
 }
 
@@ -353,10 +353,10 @@ void TestMainCalendar::storedPreferences()
     f.prefs->sync();
     MainCalendar *main = openMain(f, demoKey(f));
     waitForFirstLoad(f, main);
-    QCOMPARE(main->pensionTimeFormat, pensionTimeFormat);
-    QCOMPARE(main->nonWorkingDays, nonWorkingDays);
-    QCOMPARE(main->calendarView, view);
-    QCOMPARE(main->mainController->view(), view);
+    QCOMPARE(main->display().pensionTimeFormat, pensionTimeFormat);
+    QCOMPARE(main->display().nonWorkingDays, nonWorkingDays);
+    QCOMPARE(main->display().calendarView, view);
+    QCOMPARE(main->mainController()->view(), view);
 }
 
 void TestMainCalendar::refreshTick_data()
@@ -387,22 +387,22 @@ void TestMainCalendar::refreshTick()
     waitForStartupEnd(f, main);
 
     main->setSelectedTab(MainTab(tab));
-    main->appLifecycleState = foreground ? Qt::ApplicationActive : Qt::ApplicationInactive;
-    main->isRefreshing = true; // left set by an earlier load: every tick clears it
+    main->setAppLifecycleState(foreground ? Qt::ApplicationActive : Qt::ApplicationInactive);
+    main->setLoadFlags(true, main->calendarState().isOffline); // left set by an earlier load: every tick clears it
     const qsizetype before = f.scripts().size();
 
-    f.clock.advance(MainCalendar::refreshIntervalMs - 1);
-    QVERIFY(main->isRefreshing);
+    f.clock.advance(MainCalendar::refreshIntervalMs() - 1);
+    QVERIFY(main->calendarState().isRefreshing);
     f.clock.advance(1);
     if (posted.isEmpty())
-        QVERIFY(!main->isRefreshing);
+        QVERIFY(!main->calendarState().isRefreshing);
     for (const QString &script : posted)
         QTRY_VERIFY2(scriptsAfter(f, before).contains(script), qPrintable(script));
     f.awaitMarkerRequest();
     for (const QString &script : notPosted)
         QVERIFY2(!scriptsAfter(f, before).contains(script), qPrintable(script));
-    QTRY_VERIFY(!main->isRefreshing);
-    QVERIFY(main->refreshTimer->isActive());
+    QTRY_VERIFY(!main->calendarState().isRefreshing);
+    QVERIFY(main->refreshTimer()->isActive());
 }
 
 void TestMainCalendar::resumeReloadsAfterDelay_data()
@@ -435,14 +435,14 @@ void TestMainCalendar::resumeReloadsAfterDelay()
     QVERIFY(!scriptsAfter(f, before).contains(script));
 
     main->didChangeAppLifecycleState(Qt::ApplicationActive);
-    f.clock.advance(MainCalendar::resumeDelayMs - 1);
-    QVERIFY(!main->isRefreshing);
+    f.clock.advance(MainCalendar::resumeDelayMs() - 1);
+    QVERIFY(!main->calendarState().isRefreshing);
     f.clock.advance(1);
-    QVERIFY(main->isRefreshing);
+    QVERIFY(main->calendarState().isRefreshing);
     QTRY_VERIFY(scriptsAfter(f, before).contains(script));
     f.awaitMarkerRequest();
     QVERIFY(!scriptsAfter(f, before).contains(notScript));
-    QTRY_VERIFY(!main->isRefreshing);
+    QTRY_VERIFY(!main->calendarState().isRefreshing);
 }
 
 void TestMainCalendar::backupWritten()
@@ -454,7 +454,7 @@ void TestMainCalendar::backupWritten()
     MainCalendar *main = openMain(f, demoKey(f));
     waitForFirstLoad(f, main);
     const QString stamp = now.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 10:00:00");
-    QTRY_COMPARE(main->savedBackup, stamp);
+    QTRY_COMPARE(main->startupState().savedBackup, stamp);
     QCOMPARE(MainPrefs::savedBackup.read(*f.prefs), stamp);
 
     const QByteArray written = readFile(f.localFile(QStringLiteral("localBackup.json")));
@@ -500,7 +500,7 @@ void TestMainCalendar::backupKeptOnBadReply()
         return reply.at(0).toString() == QLatin1String("getCaseHoraireByToiletteurV14_localBackup.php");
     }));
     QCOMPARE(readFile(f.localFile(QStringLiteral("localBackup.json"))), old);
-    QCOMPARE(main->savedBackup, QStringLiteral("2024-05-01 08:00:00"));
+    QCOMPARE(main->startupState().savedBackup, QStringLiteral("2024-05-01 08:00:00"));
     QCOMPARE(MainPrefs::savedBackup.read(*f.prefs), QStringLiteral("2024-05-01 08:00:00"));
 }
 
@@ -567,21 +567,21 @@ void TestMainCalendar::calendarHours()
     MainCalendar *main = openMain(f, demoKey(f));
     waitForFirstLoad(f, main);
     QTRY_VERIFY(f.scripts().contains(QStringLiteral("getLatestVersionWindows.php")));
-    QCOMPARE(main->startHour, startHour);
-    QCOMPARE(main->endHour, endHour);
-    QCOMPARE(main->timeInterval, 15);
+    QCOMPARE(main->display().startHour, startHour);
+    QCOMPARE(main->display().endHour, endHour);
+    QCOMPARE(main->display().timeInterval, 15);
     // Without a record nothing is downloaded, but the backup is still written.
     QCOMPARE(f.scripts().contains(QStringLiteral("images/brevane.png")), settings != "[]");
     QTRY_VERIFY(QFile::exists(f.localFile(QStringLiteral("localBackup.json"))));
 
     // "Tous" loads from 15 days back, one groomer from 45.
     main->onSelectToiletteuse(QStringLiteral("Tous"));
-    QCOMPARE(main->idToiletteur, QStringLiteral("1001"));
-    main->isRefreshing = false;
+    QCOMPARE(main->groomers().idToiletteur, QStringLiteral("1001"));
+    main->setLoadFlags(false, main->calendarState().isOffline);
     QVERIFY(main->setCalendarParam(true));
-    QCOMPARE(main->dateDebut, f.clock.now().addDays(-15));
+    QCOMPARE(main->calendarState().dateDebut, f.clock.now().addDays(-15));
     QVERIFY(main->setCalendarParam(false));
-    QCOMPARE(main->dateDebut, f.clock.now().addDays(-45));
+    QCOMPARE(main->calendarState().dateDebut, f.clock.now().addDays(-45));
 }
 
 void TestMainCalendar::versionCheck_data()
@@ -605,7 +605,7 @@ void TestMainCalendar::versionCheck()
     const LoggedRequest check =
         f.service.requestLog().at(firstIndex(f.scripts(), QStringLiteral("getLatestVersionWindows.php")));
     QCOMPARE(check.fields.size(), 0);
-    QTRY_COMPARE(main->latestVersion, latestVersion);
+    QTRY_COMPARE(main->startupState().latestVersion, latestVersion);
 }
 
 void TestMainCalendar::offlineOpener()
@@ -632,7 +632,11 @@ void TestMainCalendar::offlineOpener()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("[{\"nomAnimal\":\"Réglisse\"}]");
     file.close();
-    main->mapApp = QStringLiteral("Waze");
+    {
+        CalendarDisplay display = main->display();
+        display.mapApp = QStringLiteral("Waze");
+        main->setDisplay(display);
+    }
     main->openLocalBackupPage();
     QCOMPARE(f.navigator.depth(), 2);
     QCOMPARE(handedText, QStringLiteral("[{\"nomAnimal\":\"Réglisse\"}]"));
@@ -647,7 +651,7 @@ void TestMainCalendar::logoutKeepsDisplayPreferences()
     MainPrefs::nomToiletteur.write(*f.prefs, QStringLiteral("Tous"));
     MainCalendar *main = openMain(f, demoKey(f));
     waitForFirstLoad(f, main);
-    QCOMPARE(main->nomToiletteur, QStringLiteral("Tous"));
+    QCOMPARE(main->groomers().nomToiletteur, QStringLiteral("Tous"));
 
     main->logout();
     QTRY_VERIFY(f.currentPage<LoginPage>());
@@ -663,7 +667,7 @@ void TestMainCalendar::overlayEndsOffScreen()
     // A screen whose start-up runs before it is shown.
     MainScreenFixture f;
     MainCalendar main(f.app, demoKey(f));
-    main.onCalendarDateChanged({QDate(2024, 5, 12), QDate(2024, 5, 18)}, main.mainController);
+    main.onCalendarDateChanged({QDate(2024, 5, 12), QDate(2024, 5, 18)}, main.mainController());
     waitForFirstLoad(f, &main);
     main.show();
     QVERIFY(!main.findChild<LoadingOverlay *>()->isVisible());
@@ -707,7 +711,7 @@ void TestMainCalendar::startupFailures()
     QTRY_VERIFY(f.scripts().contains(script));
 
     // The overlay goes, and the user is told why.
-    QTRY_VERIFY(!main->isLoading);
+    QTRY_VERIFY(!main->calendarState().isLoading);
     auto toldUser = [&] {
         for (const QString &text : std::as_const(toasts.texts)) {
             if (told.isEmpty() ? !text.isEmpty() : text.contains(told))
@@ -716,12 +720,12 @@ void TestMainCalendar::startupFailures()
         return !told.isEmpty() && MainScreenFixture::shownDialogTitles().contains(told);
     };
     QTRY_VERIFY2(toldUser(), qPrintable(toasts.texts.join(u" | "_s)));
-    QVERIFY(!main->isLoading);
+    QVERIFY(!main->calendarState().isLoading);
     // A failed load of the settings or statuses keeps nothing of its reply.
     if (script == QLatin1String("getParam_V10.php") && fault.status == 500)
         QVERIFY(main->session().params().isEmpty());
     if (script == QLatin1String("getStatut.php"))
-        QVERIFY(main->listStatut.isEmpty());
+        QVERIFY(main->calendarState().listStatut.isEmpty());
     MainScreenFixture::closeDialogs();
 }
 

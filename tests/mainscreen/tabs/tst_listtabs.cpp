@@ -122,25 +122,25 @@ void TestListTabs::searchFields()
     QString *search = nullptr;
     switch (index) {
     case 1:
-        search = &main->searchClient;
+        search = &main->lists().searchClient;
         break;
     case 2:
-        search = &main->searchRace;
+        search = &main->lists().searchRace;
         break;
     case 3:
-        search = &main->searchSoins;
+        search = &main->lists().searchSoins;
         break;
     case 6:
-        search = &main->searchAttente;
+        search = &main->lists().searchAttente;
         break;
     case 7:
-        search = &main->searchModeleHoraire;
+        search = &main->lists().searchModeleHoraire;
         break;
     case 8:
-        search = &main->searchDepense;
+        search = &main->lists().searchDepense;
         break;
     default:
-        search = &main->searchRecu;
+        search = &main->lists().searchRecu;
         break;
     }
     // As the app bar's field does: every key stroke stores the text and redraws.
@@ -196,7 +196,7 @@ void TestListTabs::inactiveClientsBox()
     auto *box = tab->findChild<QCheckBox *>(u"inactiveClients"_s);
     QCOMPARE(box->text(), u"Afficher clients inactifs"_s);
     box->click();
-    QVERIFY(main->afficherClientsInactifs);
+    QVERIFY(main->lists().afficherClientsInactifs);
     QTRY_COMPARE(f.count(u"searchClientV1.php"_s), 2);
     QCOMPARE(f.requests(u"searchClientV1.php"_s).last().value(u"actif"_s), u"0"_s);
     QTRY_COMPARE(tab->list()->tileCount(), active + 1);
@@ -212,11 +212,11 @@ void TestListTabs::onlyChangesAskAgain()
     MainScreenFixture f(FixtureData::Demo);
     MainCalendar *main = f.open();
     f.showTab(2);
-    main->searchRace = u"Ca"_s;
+    main->setListSearch(2, u"Ca"_s);
     main->redraw();
     QTRY_COMPARE(f.count(u"searchRace.php"_s), 2);
     for (int i = 0; i < 3; ++i) {
-        main->nbListeAttente = i; // the badge's redraw, the loads' flags...
+        main->setWaitingCount(i); // the badge's redraw, the loads' flags...
         main->redraw();
     }
     f.showTab(3); // another list, asked after those redraws
@@ -232,20 +232,20 @@ void TestListTabs::keptClientListOnlyFromEmptySearch()
 {
     MainScreenFixture f(FixtureData::Demo);
     MainCalendar *main = f.open();
-    QVERIFY(main->listClientInfo.isEmpty());
+    QVERIFY(main->lists().listClientInfo.isEmpty());
     f.showTab(1);
     const qsizetype all = f.service.store().clients.size();
-    QCOMPARE(main->listClientInfo.size(), all);
+    QCOMPARE(main->lists().listClientInfo.size(), all);
 
     Fault slow;
     slow.delayMs = 300;
     f.service.setFault(u"searchClientV1.php"_s, slow);
-    main->searchClient = u"Bouchard"_s;
+    main->setListSearch(1, u"Bouchard"_s);
     main->redraw();
     QTRY_COMPARE(f.count(u"searchClientV1.php"_s), 2);
-    main->searchClient.clear(); // cleared while the filtered reply is on its way
+    main->setListSearch(1, QString()); // cleared while the filtered reply is on its way
     QTRY_VERIFY(!f.tab(1)->isBusy());
-    QCOMPARE(main->listClientInfo.size(), all);
+    QCOMPARE(main->lists().listClientInfo.size(), all);
 }
 
 void TestListTabs::clientTiles_data()
@@ -285,7 +285,7 @@ void TestListTabs::clientTiles()
     c.animaux = u"Moka"_s;
     f.service.store().clients = {c};
     MainCalendar *main = f.open();
-    main->afficherClientsInactifs = true;
+    main->setShowInactiveClients(true);
     ListTab *tab = f.showTab(1);
     QCOMPARE(tab->list()->tileCount(), 1);
     QCOMPARE(f.tileTexts(tab, 0), texts);
@@ -308,7 +308,11 @@ void TestListTabs::clientMenu()
     bare.adresseDep.clear();
     f.service.store().clients = {full, bare};
     MainCalendar *main = f.open();
-    main->mapApp = u"Waze"_s;
+    {
+        CalendarDisplay display = main->display();
+        display.mapApp = u"Waze"_s;
+        main->setDisplay(display);
+    }
     ListTab *tab = f.showTab(1);
     QCOMPARE(tab->list()->tiles().at(1).key, u"990"_s);
 
@@ -489,12 +493,12 @@ void TestListTabs::newestReplyShown()
     Fault slow;
     slow.delayMs = 400;
     f.service.setFault(u"searchRace.php"_s, slow);
-    main->searchRace = u"Chat"_s;
+    main->setListSearch(2, u"Chat"_s);
     main->redraw();
     QTRY_COMPARE(f.count(u"searchRace.php"_s), 2);
     QVERIFY(tab->isBusy());
     f.service.clearFaults();
-    main->searchRace = u"Golden"_s;
+    main->setListSearch(2, u"Golden"_s);
     main->redraw();
     QSignalSpy shown(tab, &ListTab::listShown);
     QSignalSpy replies(f.web.get(), &WebService::replied);
@@ -529,7 +533,7 @@ void TestListTabs::failedFetch()
     QVERIFY(tab->isWaiting());
 
     f.service.clearFaults();
-    main->searchSoins = u"B"_s; // typing tries again
+    main->setListSearch(3, u"B"_s); // typing tries again
     main->redraw();
     QTRY_VERIFY(!tab->isWaiting());
     const int shown = tab->list()->tileCount();
@@ -540,7 +544,7 @@ void TestListTabs::failedFetch()
     notJson.contentType = QByteArray("application/json");
     f.service.setFault(u"searchSoinsV1.php"_s, notJson);
     ToastView::dismiss();
-    main->searchSoins = u"Ba"_s;
+    main->setListSearch(3, u"Ba"_s);
     main->redraw();
     QTRY_VERIFY(!f.toastText().isEmpty());
     QVERIFY(!tab->isBusy());
@@ -663,12 +667,12 @@ void TestListTabs::waitingListFilterAndCount()
 {
     MainScreenFixture f(FixtureData::Demo);
     MainCalendar *main = f.open();
-    QTRY_COMPARE(main->nbListeAttente, 3);
+    QTRY_COMPARE(main->lists().nbListeAttente, 3);
     f.service.store().attentes.removeLast(); // the list now has one fewer than the count said
     auto *tab = f.showTab<AttenteTab>(6);
     QCOMPARE(tab->filterName()->text(), u"Tous"_s);
-    QCOMPARE(main->nbListeAttente, 2);
-    QCOMPARE(main->listAttenteInfo.size(), 2);
+    QCOMPARE(main->lists().nbListeAttente, 2);
+    QCOMPARE(main->lists().listAttenteInfo.size(), 2);
 
     tab->filterButton()->click();
     QMenu *menu = nullptr;
@@ -679,22 +683,22 @@ void TestListTabs::waitingListFilterAndCount()
     QCOMPARE(names, main->session().listToiletteur());
     f.menuAction(menu, u"Marc"_s)->trigger();
     menu->close();
-    QCOMPARE(main->idToiletteurAttente, u"12"_s);
+    QCOMPARE(main->groomers().idToiletteurAttente, u"12"_s);
     QTRY_COMPARE(tab->filterName()->text(), u"Marc"_s);
     QTRY_COMPARE(f.count(u"searchAttenteV2.php"_s), 2);
     QCOMPARE(f.requests(u"searchAttenteV2.php"_s).last().value(u"idToiletteur"_s), u"12"_s);
     QTRY_VERIFY(!tab->isBusy());
     QCOMPARE(tab->list()->tileCount(), 1);
     // One groomer's list is not the whole waiting list: the count stays.
-    QCOMPARE(main->nbListeAttente, 2);
+    QCOMPARE(main->lists().nbListeAttente, 2);
 
     // A searched list leaves the count where the last unfiltered one set it.
-    main->searchAttente = u"Zzz"_s;
+    main->setListSearch(6, u"Zzz"_s);
     main->redraw();
     QTRY_COMPARE(f.count(u"searchAttenteV2.php"_s), 3);
     QTRY_VERIFY(!tab->isBusy());
     QCOMPARE(tab->list()->tileCount(), 0);
-    QCOMPARE(main->nbListeAttente, 2);
+    QCOMPARE(main->lists().nbListeAttente, 2);
 }
 
 QTEST_MAIN(TestListTabs)

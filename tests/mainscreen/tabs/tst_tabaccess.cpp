@@ -209,14 +209,18 @@ void TestTabAccess::calendarItemRestoresViewAndReloads()
 {
     MainScreenFixture f(FixtureData::Demo);
     MainCalendar *main = f.open();
-    QTRY_VERIFY(!main->isRefreshing && main->lastViewChange);
+    QTRY_VERIFY(!main->calendarState().isRefreshing && main->calendarState().lastViewChange);
     main->setSelectedTab(MainTab(2));
-    main->calendarView = ScheduleViewKind::Month;
+    {
+        CalendarDisplay display = main->display();
+        display.calendarView = ScheduleViewKind::Month;
+        main->setDisplay(display);
+    }
     const int loads = f.count(u"getCaseHoraireByToiletteurV14.php"_s);
     main->onItemTapped(0);
     QCOMPARE(int(main->selectedTab()), 0);
-    QCOMPARE(main->calendarView, ScheduleViewKind::WorkWeek);
-    QCOMPARE(main->mainController->view(), ScheduleViewKind::WorkWeek);
+    QCOMPARE(main->display().calendarView, ScheduleViewKind::WorkWeek);
+    QCOMPARE(main->mainController()->view(), ScheduleViewKind::WorkWeek);
     QTRY_VERIFY(f.count(u"getCaseHoraireByToiletteurV14.php"_s) > loads);
 }
 
@@ -252,12 +256,12 @@ void TestTabAccess::bottomBarButtons()
     QCOMPARE(int(main->selectedTab()), 1);
     QVERIFY(!f.shownMenu(u"moreMenu"_s));
 
-    QTRY_COMPARE(main->nbListeAttente, int(f.service.store().attentes.size()));
+    QTRY_COMPARE(main->lists().nbListeAttente, int(f.service.store().attentes.size()));
     main->redraw();
     auto *badge = bar->findChild<QLabel *>(u"countBadge"_s);
     QVERIFY(badge && badge->isVisible());
     QCOMPARE(badge->text(), QString::number(f.service.store().attentes.size()));
-    main->nbListeAttente = 0;
+    main->setWaitingCount(0);
     main->redraw();
     QVERIFY(!badge->isVisible());
 
@@ -332,18 +336,18 @@ void TestTabAccess::applyTemplateGroomers()
         return new QWidget;
     });
     MainCalendar *main = f.open();
-    QTRY_COMPARE(main->nomToiletteur, u"Julie"_s);
+    QTRY_COMPARE(main->groomers().nomToiletteur, u"Julie"_s);
     main->setSelectedTab(MainTab(tab));
-    main->idToiletteurColonne = column;
-    main->selectedDate = QDateTime(QDate(2024, 5, 20), QTime(9, 30));
+    main->setColumnGroomer(column);
+    main->setSelectedDate(QDateTime(QDate(2024, 5, 20), QTime(9, 30)));
     main->onMoreMenuSelected(u"horaire"_s);
     QVERIFY(opened);
     QCOMPARE(opened->listToiletteur, names);
     QCOMPARE(opened->nomToiletteur, preselected);
     QCOMPARE(opened->listIdToiletteur.last(), tab == 4 ? u"1002"_s : u"1001"_s);
-    QCOMPARE(opened->date, main->selectedDate);
+    QCOMPARE(opened->date, main->calendarState().selectedDate);
     QCOMPARE(openedKey, f.service.store().account.key);
-    QCOMPARE(main->menuDate, main->selectedDate);
+    QCOMPARE(main->calendarState().menuDate, main->calendarState().selectedDate);
     QCOMPARE(int(main->selectedTab()), tab);
 }
 
@@ -436,12 +440,11 @@ void TestTabAccess::refreshButton()
     QFETCH(int, requests);
     MainScreenFixture f(FixtureData::Demo);
     MainCalendar *main = f.open();
-    QTRY_VERIFY(!main->isRefreshing && main->lastViewChange);
+    QTRY_VERIFY(!main->calendarState().isRefreshing && main->calendarState().lastViewChange);
     if (index > 0)
         f.showTab(index);
     const int before = f.count(script);
-    main->isRefreshing = refreshing;
-    main->isOffline = offline;
+    main->setLoadFlags(refreshing, offline);
     main->redraw();
     onScreen(f, main->floatingButtonsWidget())->findChild<QToolButton *>(u"fabRefresh"_s)->click();
     if (requests > 0)
@@ -544,7 +547,7 @@ void TestTabAccess::appointmentEditorResult()
         return new QWidget;
     });
     MainCalendar *main = f.open();
-    main->codeSoins = u"TOIL"_s;
+    main->setCodeSoins(u"TOIL"_s);
     ListTab *receipts = f.showTab(9);
     f.clickTile(receipts, 0);
     QVERIFY(args);
@@ -553,7 +556,7 @@ void TestTabAccess::appointmentEditorResult()
     QCOMPARE(args->idClient, QString());
     QCOMPARE(args->codeSoins, u"TOIL"_s);
     QCOMPARE(args->listToiletteur, main->session().listToiletteur());
-    QCOMPARE(args->start, main->selectedDate);
+    QCOMPARE(args->start, main->calendarState().selectedDate);
     const int counts = f.count(u"getNbAttente_V1.php"_s);
     const int lists = f.count(u"getCaseHoraireRecuV1.php"_s);
     ToastView::dismiss();
@@ -588,19 +591,19 @@ void TestTabAccess::previousAndNext()
     QFETCH(QList<int>, moved);
     MainScreenFixture f(FixtureData::Demo);
     MainCalendar *main = f.open();
-    QTRY_VERIFY(!main->isRefreshing && main->lastViewChange);
+    QTRY_VERIFY(!main->calendarState().isRefreshing && main->calendarState().lastViewChange);
     main->onSelectToiletteuse(groomer);
-    QTRY_VERIFY(!main->isRefreshing);
+    QTRY_VERIFY(!main->calendarState().isRefreshing);
     main->setSelectedTab(MainTab(tab));
-    QList<ScheduleController *> controllers = main->listControllerToiletteur;
-    if (!controllers.contains(main->mainController))
-        controllers.append(main->mainController);
+    QList<ScheduleController *> controllers = main->groomerControllers();
+    if (!controllers.contains(main->mainController()))
+        controllers.append(main->mainController());
     QList<QDateTime> before;
     for (ScheduleController *c : controllers)
         before.append(c->displayDate());
     main->gotoPreviousCalendar();
     for (qsizetype i = 0; i < controllers.size(); ++i) {
-        const bool isMain = controllers.at(i) == main->mainController;
+        const bool isMain = controllers.at(i) == main->mainController();
         const bool expected = moved.contains(int(i)) || (isMain && moved.contains(-1));
         QCOMPARE(controllers.at(i)->displayDate() < before.at(i), expected);
     }

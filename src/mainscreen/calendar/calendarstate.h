@@ -1,0 +1,35 @@
+#pragma once
+
+#include "foundation/records/animalclientinfo.h"
+#include "foundation/records/casehoraire.h"
+#include "foundation/records/statutinfo.h"
+#include "mainscreen/calendar/calendardatasource.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QPoint>
+#include <QString>
+
+#include <optional>
+
+// What the calendar shows and where it stands: its loads' flags, the dates,
+// the entries built from the loaded slots and what the last taps chose.
+struct CalendarState {
+    bool isLoading = true; // the overlay covers the calendar until the first load ends
+    bool isRefreshing = false;
+    bool isOffline = false;
+    QDateTime selectedDate;
+    QDateTime dateDebut;
+    std::optional<QList<QDate>> lastViewChange; // the visible dates last reported
+    QList<CalendarCaseHoraire> listCalendarCaseHoraire;
+    QList<QList<CalendarCaseHoraire>> listCalendarCaseHoraireToiletteur;
+    QString lastIdCaseHoraire;    // the slot the entry builder handled last, for a failed load's toast
+    QString lastTappedId;         // the calendar entry tapped last; "" makes the next tap a first one
+    QDateTime menuDate;           // the date-time the calendar's menus and "Appliquer horaire" work on
+    QPoint tapPosition;           // last press on the calendar area or the boarding timeline, window coordinates
+    QList<StatutInfo> listStatut; // the slot editors call it listStatutInfo
+    QList<CaseHoraire> listDispo; // availabilities of the client search panel
+    AnimalClientInfo selectedAnimalClientInfo;
+    QString codeSoins;
+};

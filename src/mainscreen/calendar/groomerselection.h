@@ -1,0 +1,19 @@
+#pragma once
+
+#include "foundation/ui/multiselectdialog.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+
+// Which groomer the calendar shows ("Tous" shows them side by side), which
+// groomers "Tous" shows, and the waiting list's groomer filter.
+struct GroomerSelection {
+    QString nomToiletteur;                             // selected groomer's first name, or "Tous"
+    QString idToiletteur = QStringLiteral("-1");       // "1001" for "Tous", "-1" none yet
+    QString idToiletteurColonne = QStringLiteral("1"); // groomer of the calendar last touched
+    QList<MultiSelectDialogItem<QString>> listItemToiletteur;
+    QSet<QString> toiletteursAffiches;                    // groomers the "Tous" view shows
+    QString idToiletteurAttente = QStringLiteral("1001"); // the waiting-list filter
+    QString nomToiletteurAttente = QStringLiteral("Tous");
+};
