@@ -91,6 +91,7 @@ DevService::DevService(const QString &dataDir, QObject *parent)
     registerListScripts(*this);
     registerCaseNaScripts(*this);
     registerInteractionScripts(*this);
+    registerAnimalScripts(*this);
 }
 
 DevService::~DevService() = default;

@@ -135,3 +135,4 @@ void registerAppointmentSaveScripts(DevService &service);
 void registerListScripts(DevService &service);
 void registerCaseNaScripts(DevService &service);
 void registerInteractionScripts(DevService &service);
+void registerAnimalScripts(DevService &service);

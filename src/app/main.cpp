@@ -1,6 +1,7 @@
 // The program: the application's look and language, the installation
 // settings, and the page stack that starts on the welcome screen.
 
+#include "clients/clientpages.h"
 #include "editors/actions/appointmentactions.h"
 #include "editors/editorpages.h"
 #include "foundation/shell/appcontext.h"
@@ -109,6 +110,7 @@ int main(int argc, char **argv)
     context.settings = settings;
     // One line per screen folder that owns pages or actions.
     installEditorPages(context.pages, context);
+    installClientPages(context.pages, context);
     installInteractions(context);
     context.envoyerRecu = mainScreenReceipts(&webService);
 

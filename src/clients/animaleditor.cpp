@@ -1,0 +1,531 @@
+#include "clients/animaleditor.h"
+
+#include "clients/photocompressor.h"
+#include "foundation/core/lookups.h"
+#include "foundation/io/files.h"
+#include "foundation/service/replycheck.h"
+#include "foundation/service/session.h"
+#include "foundation/text/utils.h"
+#include "platform/net/cloudstorage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+
+namespace
+{
+
+const QString champObligatoire = QStringLiteral("champ obligatoire");
+const QString raceInexistante = QStringLiteral("Race inexistante");
+
+// Records and typed text alike: what is no number counts 0.
+double number(const QString &text)
+{
+    const Result<double> value = strToDouble(text);
+    return value ? *value : 0.0;
+}
+
+QString numberText(double value)
+{
+    return QString::number(value, 'g', 17);
+}
+
+QString baseName(const QString &path)
+{
+    return path.isEmpty() ? QString() : QFileInfo(path).fileName();
+}
+
+} // namespace
+
+QList<RaceInfo> filterRacesForAnimal(const QList<RaceInfo> &races, const QString &query)
+{
+    const QString folded = foldForSearch(query);
+    QList<RaceInfo> out;
+    for (const RaceInfo &race : races) {
+        if (foldForSearch(race.nomRaceFr).contains(folded))
+            out.append(race);
+    }
+    return out;
+}
+
+std::optional<RaceInfo> raceForText(const QList<RaceInfo> &races, const QString &text)
+{
+    for (const RaceInfo &race : races) {
+        if (race.nomRaceFr == text)
+            return race;
+    }
+    const QString folded = foldForSearch(text);
+    for (const RaceInfo &race : races) {
+        if (foldForSearch(race.nomRaceFr) == folded)
+            return race;
+    }
+    const QList<RaceInfo> found = filterRacesForAnimal(races, text);
+    if (found.isEmpty())
+        return std::nullopt;
+    return found.first();
+}
+
+QString totalPrixText(const QString &tarifExtra, const RaceInfo &race)
+{
+    return getMoneyFormat(numberText(number(tarifExtra) + number(race.tarifExtra)));
+}
+
+QString totalDureeText(const QString &minutes, const RaceInfo &race)
+{
+    return getIntFormat(numberText((number(minutes) / 60.0 + number(race.tempsExtra)) * 60.0));
+}
+
+bool isStoredPhotoName(const QString &name)
+{
+    return isPlainBaseName(name) && isCompressibleImage(name);
+}
+
+AnimalEditor::AnimalEditor(WebService &web, const AnimalStart &start, CloudStorage *storage, QObject *parent)
+    : QObject(parent), m_web(web), m_storage(storage), m_start(start)
+{
+}
+
+void AnimalEditor::start()
+{
+    m_idAnimal = m_start.idAnimal.isEmpty() ? QStringLiteral("0") : m_start.idAnimal;
+    m_idClient = m_start.idClient;
+    m_license = m_start.license;
+    m_params = m_start.params;
+    m_listToiletteur = m_start.listToiletteur;
+    if (!m_listToiletteur.isEmpty())
+        m_listToiletteur.removeLast();
+    getDataFillListRace();
+    if (m_idAnimal == QLatin1String("0")) {
+        m_tempsExtra = QStringLiteral("0");
+        m_tarifExtra = QStringLiteral("0.00");
+        m_nomAnimal.clear();
+        m_dateRappel = m_start.today.toString(Qt::ISODate);
+        m_title = QStringLiteral("Nouvel animal") + QString(14, QLatin1Char(' '));
+    } else {
+        m_title = QStringLiteral("Modif. animal") + QString(15, QLatin1Char(' '));
+        fillInfoAnimal();
+    }
+    emit stateChanged();
+}
+
+void AnimalEditor::fail(const QString &error)
+{
+    emit stateChanged();
+    emit toast(error);
+}
+
+void AnimalEditor::getDataFillListRace()
+{
+    ++m_loads;
+    m_web.post(QStringLiteral("getRace.php"), Session::formFor(m_license), this, [this](const ServiceReply &reply) {
+        --m_loads;
+        const auto races = strictLoad<RaceInfo>(reply);
+        if (!races)
+            return fail(races.errorText());
+        m_races = *races;
+        emit stateChanged();
+    });
+}
+
+void AnimalEditor::fillInfoAnimal()
+{
+    ++m_loads;
+    m_web.post(QStringLiteral("getAnimalById_V2.php"),
+               Session::formFor(m_license, {{QStringLiteral("idAnimal"), m_idAnimal}}), this,
+               [this](const ServiceReply &reply) {
+                   --m_loads;
+                   const auto found = strictLoad<AnimalInfo>(reply);
+                   if (!found) {
+                       // Saving an empty form over the stored animal would wipe it.
+                       m_loadError = found.errorText();
+                       return fail(m_loadError);
+                   }
+                   if (found->isEmpty()) {
+                       m_idAnimal = QStringLiteral("0");
+                       emit stateChanged();
+                       return;
+                   }
+                   const AnimalInfo a = found->first();
+                   m_loaded = a;
+                   loadAnimalImage();
+                   emit animalLoaded();
+                   m_dateRappel = a.dateRappel.isEmpty() ? m_start.today.toString(Qt::ISODate) : a.dateRappel.left(10);
+                   m_nomAnimal = a.nomAnimal;
+                   m_race = a.nomRace;
+                   m_tarifExtra = getMoneyFormat(a.tarifExtra);
+                   m_tempsExtra = strHourToMinutes(a.soinsTempsExtra);
+                   m_totalPrix = getMoneyFormat(numberText(number(a.tarifEstime) + number(a.tarifExtra)));
+                   m_totalDuree = strHourToMinutes(numberText(number(a.tempsEstime) + number(a.soinsTempsExtra)));
+                   m_note = a.note;
+                   m_anniversaire = a.anniversaireAnimal;
+                   m_toiletteurPref = a.toiletteurPref;
+                   m_inactif = a.actif == QLatin1String("0");
+                   m_rappelAEnvoyer = a.rappelAEnvoyer == QLatin1String("1");
+                   m_rappelAutorise = a.rappelAutorise == QLatin1String("1");
+                   m_busy = false;
+                   m_changed = false;
+                   emit stateChanged();
+               });
+}
+
+void AnimalEditor::loadAnimalImage()
+{
+    const QString folder = utilLocalPath();
+    for (int n : {1, 2}) {
+        Slot &s = slot(n);
+        const QString name = n == 1 ? m_loaded->image1 : m_loaded->image2;
+        s.path.clear();
+        s.state = Photo::Empty;
+        // A name that would leave the data folder, or is no picture, is no photo.
+        if (!isStoredPhotoName(name))
+            continue;
+        s.path = folder + QLatin1Char('/') + name;
+        s.state = Photo::Stored;
+        if (QFileInfo::exists(s.path))
+            continue;
+        const auto object = photoObjectPath(m_params.idSalon, name);
+        if (!m_storage || !object)
+            continue;
+        downloadFileFromStorage(*m_storage, *object, s.path, this, [this](bool ok) {
+            if (ok)
+                emit stateChanged();
+        });
+    }
+}
+
+void AnimalEditor::setInactif(bool inactif)
+{
+    m_changed = true;
+    m_inactif = inactif;
+    emit stateChanged();
+}
+
+void AnimalEditor::setNomAnimal(const QString &text)
+{
+    m_changed = true;
+    m_nomAnimal = text;
+}
+
+void AnimalEditor::setTarifExtra(const QString &text)
+{
+    m_changed = true;
+    m_tarifExtra = text;
+}
+
+void AnimalEditor::setTempsExtra(const QString &minutes)
+{
+    m_changed = true;
+    m_tempsExtra = minutes;
+}
+
+void AnimalEditor::setToiletteurPref(const QString &text)
+{
+    m_changed = true;
+    m_toiletteurPref = text;
+}
+
+void AnimalEditor::setNote(const QString &text)
+{
+    m_changed = true;
+    m_note = text;
+}
+
+void AnimalEditor::onSelectToiletteur(const QString &name)
+{
+    m_changed = true;
+    m_toiletteurPref = name;
+    emit stateChanged();
+}
+
+void AnimalEditor::onTarifExtraFocusChanged()
+{
+    m_tarifExtra = getMoneyFormat(m_tarifExtra);
+    calculPrix();
+    emit stateChanged();
+}
+
+void AnimalEditor::onTempsExtraFocusChanged()
+{
+    m_tempsExtra = getIntFormat(m_tempsExtra);
+    calculDuree();
+    emit stateChanged();
+}
+
+void AnimalEditor::calculPrix()
+{
+    const QString id = getIdRaceInList(m_races, m_race);
+    if (id == QLatin1String("-1")) {
+        m_totalPrix = QStringLiteral("0.00");
+        return;
+    }
+    m_totalPrix = totalPrixText(m_tarifExtra, *findInAnimalInfoList(m_races, id));
+}
+
+void AnimalEditor::calculDuree()
+{
+    const QString id = getIdRaceInList(m_races, m_race);
+    if (id == QLatin1String("-1")) {
+        m_totalDuree = QStringLiteral("0");
+        return;
+    }
+    m_totalDuree = totalDureeText(m_tempsExtra, *findInAnimalInfoList(m_races, id));
+}
+
+void AnimalEditor::setRaceText(const QString &text)
+{
+    m_race = text;
+}
+
+QList<RaceInfo> AnimalEditor::suggestRaces(const QString &query)
+{
+    m_changed = true;
+    return filterRacesForAnimal(m_races, query);
+}
+
+void AnimalEditor::chooseRace(const RaceInfo &race)
+{
+    m_changed = true;
+    m_race = race.nomRaceFr;
+    m_raceError.clear();
+    calculDuree();
+    calculPrix();
+    emit stateChanged();
+}
+
+bool AnimalEditor::submitRace(const QString &text)
+{
+    m_changed = true;
+    m_race = text;
+    const QList<RaceInfo> found = filterRacesForAnimal(m_races, text);
+    if (found.isEmpty()) {
+        emit stateChanged();
+        return text.isEmpty();
+    }
+    const std::optional<RaceInfo> best = raceForText(m_races, text);
+    chooseRace(best ? *best : found.first());
+    return true;
+}
+
+bool AnimalEditor::tapAnniversaire()
+{
+    const bool open = !m_skipPicker;
+    m_skipPicker = false;
+    return open;
+}
+
+QDate AnimalEditor::anniversairePickerDate() const
+{
+    const QDate day = QDate::fromString(m_anniversaire.left(10), Qt::ISODate);
+    return day.isValid() ? day : m_start.today;
+}
+
+void AnimalEditor::setAnniversaire(const QDate &day)
+{
+    if (!day.isValid())
+        return;
+    m_changed = true;
+    m_anniversaire = day.toString(Qt::ISODate);
+    emit stateChanged();
+}
+
+void AnimalEditor::clearAnniversaire()
+{
+    m_changed = true;
+    m_anniversaire.clear();
+    m_skipPicker = true;
+    emit stateChanged();
+}
+
+AnimalEditor::Photo AnimalEditor::photo(int n) const
+{
+    return slot(n).state;
+}
+
+QString AnimalEditor::photoPath(int n) const
+{
+    return slot(n).path;
+}
+
+QString AnimalEditor::photoName(int n) const
+{
+    return baseName(slot(n).path);
+}
+
+void AnimalEditor::pickPhoto(int n, const QString &picked)
+{
+    if (picked.isEmpty())
+        return;
+    Slot &s = slot(n);
+    s.state = Photo::Loading;
+    const quint64 generation = ++s.generation;
+    m_changed = true;
+    ++m_compressing;
+    emit stateChanged();
+    const QString folder = utilLocalPath();
+    const QString extension = QFileInfo(picked).suffix().compare(QLatin1String("png"), Qt::CaseInsensitive) == 0
+                                  ? QStringLiteral(".png")
+                                  : QStringLiteral(".jpg");
+    compressImageAsync(picked, folder, photoQuality(QFileInfo(picked).size()), this,
+                       [this, n, generation, folder, extension](std::optional<QString> copy) {
+                           --m_compressing;
+                           Slot &s = slot(n);
+                           const bool current = generation == s.generation;
+                           bool ok = false;
+                           if (copy && current) {
+                               const QString target = QDir(folder).filePath(
+                                   QUuid::createUuid().toString(QUuid::WithoutBraces) + extension);
+                               ok = QFile::rename(*copy, target);
+                               if (ok) {
+                                   s.path = target;
+                                   s.state = Photo::Stored;
+                               }
+                           }
+                           if (copy && !ok)
+                               QFile::remove(*copy);
+                           if (current && !ok) {
+                               s.path.clear();
+                               s.state = Photo::Empty;
+                               m_pendingFailed = m_savePending;
+                               emit toast(QStringLiteral("fichier invalide"));
+                           }
+                           emit stateChanged();
+                           if (m_compressing == 0 && m_savePending)
+                               resumeSave();
+                       });
+}
+
+void AnimalEditor::removePhoto(int n)
+{
+    Slot &s = slot(n);
+    if (!s.path.isEmpty())
+        QFile::remove(s.path);
+    s.path.clear();
+    if (s.state != Photo::Loading)
+        s.state = Photo::Empty;
+    m_changed = true;
+    emit stateChanged();
+}
+
+void AnimalEditor::saveAnimal()
+{
+    if (m_saving || m_savePending)
+        return;
+    if (!m_changed) {
+        emit finished(QStringLiteral("cancel"));
+        return;
+    }
+    if (!m_loadError.isEmpty()) {
+        emit toast(m_loadError);
+        return;
+    }
+    m_nomError = m_nomAnimal.isEmpty() ? champObligatoire : QString();
+    m_tarifError = m_tarifExtra.isEmpty() ? champObligatoire : QString();
+    const std::optional<RaceInfo> race = m_race.isEmpty() ? std::nullopt : raceForText(m_races, m_race);
+    m_raceError = race ? QString() : raceInexistante;
+    if (race)
+        m_race = race->nomRaceFr;
+    if (!m_nomError.isEmpty() || !m_tarifError.isEmpty() || !m_raceError.isEmpty()) {
+        emit stateChanged();
+        return;
+    }
+    // A toolbar click leaves the focus where it was: the amounts are
+    // normalised here rather than only when their fields lose it.
+    m_tarifExtra = getMoneyFormat(m_tarifExtra);
+    m_tempsExtra = getIntFormat(m_tempsExtra);
+    calculDuree();
+    calculPrix();
+    if (m_compressing > 0) {
+        // The picked photo is not lost: the save goes on once it is named.
+        m_savePending = true;
+        m_pendingFailed = false;
+        m_busy = true;
+        emit stateChanged();
+        return;
+    }
+    updateAnimal();
+}
+
+void AnimalEditor::resumeSave()
+{
+    m_savePending = false;
+    if (m_pendingFailed) {
+        // The picture could not be used: the user sees why before saving again.
+        m_pendingFailed = false;
+        m_busy = false;
+        emit stateChanged();
+        return;
+    }
+    updateAnimal();
+}
+
+void AnimalEditor::updateAnimal()
+{
+    m_saving = true;
+    m_busy = true;
+    emit stateChanged();
+    const auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
+    const Form form =
+        Session::formFor(m_license, {{QStringLiteral("idAnimal"), m_idAnimal},
+                                     {QStringLiteral("actif"), m_inactif ? QStringLiteral("0") : QStringLiteral("1")},
+                                     {QStringLiteral("idClient"), m_idClient},
+                                     {QStringLiteral("nomAnimal"), m_nomAnimal},
+                                     {QStringLiteral("idRace"), getIdRaceInList(m_races, m_race)},
+                                     {QStringLiteral("tarifExtra"), m_tarifExtra},
+                                     {QStringLiteral("soinsTempsExtra"), strMinuteToHour(m_tempsExtra)},
+                                     {QStringLiteral("noteAnimal"), m_note},
+                                     {QStringLiteral("rappelAutorise"), flag(m_rappelAutorise)},
+                                     {QStringLiteral("rappelAEnvoyer"), flag(m_rappelAEnvoyer)},
+                                     {QStringLiteral("dateRappel"), m_dateRappel},
+                                     {QStringLiteral("codeDegriffe"), QString()},
+                                     {QStringLiteral("codeDifficulte"), QString()},
+                                     {QStringLiteral("anniversaireAnimal"), m_anniversaire},
+                                     {QStringLiteral("toiletteurPref"), m_toiletteurPref},
+                                     {QStringLiteral("image1"), photoName(1)},
+                                     {QStringLiteral("image2"), photoName(2)}});
+    m_web.post(QStringLiteral("updateAnimal_V4.php"), form, this, [this](const ServiceReply &reply) {
+        m_saving = false;
+        m_busy = false;
+        const Result<QString> text = textReply(reply);
+        emit stateChanged();
+        if (!text) {
+            emit toast(QStringLiteral("Erreur de sauvegarde") + text.errorText());
+            return;
+        }
+        if (replySucces(*text)) {
+            deleteReplacedPhotos();
+            emit finished(QStringLiteral("saved"));
+        } else if (replyDoublon(*text)) {
+            emit toast(QStringLiteral("doublon: un animal de ce client porte déjà ce nom"));
+        } else {
+            emit toast(QStringLiteral("Erreur de sauvegarde") + *text);
+        }
+    });
+    uploadPhotos();
+}
+
+void AnimalEditor::uploadPhotos()
+{
+    if (!m_storage)
+        return;
+    for (int n : {1, 2}) {
+        const QString path = photoPath(n);
+        if (path.isEmpty() || !QFileInfo::exists(path))
+            continue;
+        if (const auto object = photoObjectPath(m_params.idSalon, baseName(path)))
+            firebaseUploadFile(*m_storage, path, *object);
+    }
+}
+
+void AnimalEditor::deleteReplacedPhotos()
+{
+    if (!m_storage || !m_loaded)
+        return;
+    for (int n : {1, 2}) {
+        const QString stored = n == 1 ? m_loaded->image1 : m_loaded->image2;
+        if (!isStoredPhotoName(stored) || stored == photoName(n))
+            continue;
+        if (const auto object = photoObjectPath(m_params.idSalon, stored))
+            firebaseDeleteFile(*m_storage, *object);
+    }
+}

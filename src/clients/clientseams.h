@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/system/screenclock.h"
+
+#include <QString>
+#include <QUrl>
+#include <QWidget>
+
+#include <functional>
+
+class WebService;
+
+// What the client screens take from the program besides the session: the
+// web service, where the photos are stored, the clock, and the image file
+// picker (tests give the picked path instead of a dialog).
+struct ClientSeams {
+    WebService *webService = nullptr;
+    QUrl storageBaseUrl; // empty: no photo goes to or comes from the cloud
+    QString storageBucket;
+    ScreenClock *clock = &ScreenClock::system();
+    // The picked image file, "" when cancelled; empty: the system's dialog.
+    std::function<QString(QWidget *parent)> pickImage;
+};

@@ -1,0 +1,294 @@
+// The animal screen driven through its widgets against the stand-in: the
+// page the registry makes, typing and choosing a breed, the totals, the
+// save buttons, the leave question, the photo slots with the picker seam,
+// and what the opener hears.
+
+#include "animalfixture.h"
+
+#include "clients/animalpage.h"
+#include "clients/clientpages.h"
+#include "clients/clientseams.h"
+#include "foundation/service/session.h"
+#include "foundation/shell/pageargs.h"
+#include "foundation/shell/pageregistry.h"
+#include "foundation/ui/dureefield.h"
+#include "foundation/ui/toast.h"
+#include "platform/navigation/navigator.h"
+#include "platform/system/systemservices.h"
+#include "platform/widgets/loadingoverlay.h"
+#include "platform/widgets/typeaheadfield.h"
+#include "support/mainscreenfixture.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QCalendarWidget>
+#include <QLabel>
+#include <QCheckBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QToolButton>
+
+#include <ctime>
+
+using namespace Qt::StringLiterals;
+
+namespace
+{
+
+struct PageFixture : AnimalFixture {
+    Session session{service.store().accountKey()};
+    Navigator navigator;
+    PageRegistry pages;
+    RecordingSystemServices system;
+    ManualClock clock{QDateTime(QDate(2024, 5, 15), QTime(10, 0))};
+    QString picked; // what the picker gives
+    std::optional<std::optional<QString>> closed;
+
+    PageFixture()
+    {
+        ClientSeams seams;
+        seams.webService = web.get();
+        seams.storageBaseUrl = service.baseUrl();
+        seams.storageBucket = u"demo-bucket"_s;
+        seams.clock = &clock;
+        seams.pickImage = [this](QWidget *) { return picked; };
+        installClientPages(pages, seams);
+        navigator.push(new QWidget);
+        navigator.resize(700, 900);
+        navigator.show();
+    }
+
+    ~PageFixture()
+    {
+        ToastView::dismiss();
+        MainScreenFixture::closeDialogs();
+    }
+
+    AnimalPage *open(const QString &idAnimal = u"0"_s)
+    {
+        const AnimalPageArgs args{idAnimal,
+                                  store().clients.first().idClient,
+                                  {u"Julie"_s, u"Marc"_s, u"Sophie"_s, u"Tous"_s},
+                                  store().params};
+        QWidget *page = pages.make(session, args);
+        navigator.push(page, [this](std::optional<QString> result) { closed = result; });
+        auto *animal = qobject_cast<AnimalPage *>(page);
+        if (animal && !QTest::qWaitFor([animal] { return !animal->editor().isLoading(); }))
+            qWarning("the loads did not end");
+        return animal;
+    }
+
+    template <class W = QWidget> W *find(AnimalPage *page, const QString &name) { return page->findChild<W *>(name); }
+
+    void click(AnimalPage *page, const QString &name)
+    {
+        auto *button = find<QAbstractButton>(page, name);
+        QVERIFY2(button, qPrintable(name));
+        button->click();
+    }
+
+    QString closedWith() const
+    {
+        if (!closed)
+            return u"<open>"_s;
+        return *closed ? **closed : u"<no result>"_s;
+    }
+};
+
+} // namespace
+
+class TestAnimalPage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("TZ", "America/Toronto");
+        tzset();
+        ToastView::setMillisecondsPerSecond(200);
+    }
+
+    // A new animal typed and saved through the widgets: capitalised name,
+    // a breed chosen among the suggestions, the totals that follow it.
+    void newAnimalThroughTheForm()
+    {
+        PageFixture f;
+        AnimalPage *page = f.open();
+        QVERIFY(page);
+        QCOMPARE(f.find<QLabel>(page, u"title"_s)->text(), u"Nouvel animal"_s + QString(14, u' '));
+        auto *nom = f.find<QLineEdit>(page, u"nomAnimal"_s);
+        QTest::keyClicks(nom, u"ti-loup le brave"_s);
+        QCOMPARE(nom->text(), u"Ti-loup Le Brave"_s);
+
+        auto *race = f.find<TypeAheadField>(page, u"raceTypeAhead"_s);
+        QTest::keyClicks(race->lineEdit(), u"bich"_s);
+        QCOMPARE(race->suggestions(), QStringList{u"Bichon frisé"_s});
+        auto *tarif = f.find<QLineEdit>(page, u"tarifExtra"_s);
+        tarif->selectAll();
+        QTest::keyClicks(tarif, u"5"_s);
+        race->chooseSuggestion(0);
+        QCOMPARE(race->text(), u"Bichon frisé"_s);
+        // Bichon frisé adds 8 and half an hour.
+        QCOMPARE(f.find<QLineEdit>(page, u"totalPrix"_s)->text(), u"13.00"_s);
+        QCOMPARE(f.find<QLineEdit>(page, u"totalDuree"_s)->text(), u"30"_s);
+
+        f.find<QCheckBox>(page, u"inactif"_s)->click();
+        QTest::keyClicks(f.find<QPlainTextEdit>(page, u"noteAnimal"_s), u"aime les biscuits"_s);
+        auto *groomers = f.find<QToolButton>(page, u"toiletteurMenu"_s)->menu();
+        QCOMPARE(groomers->actions().size(), 3);
+        groomers->actions().at(1)->trigger();
+        QCOMPARE(f.find<QLineEdit>(page, u"toiletteurPref"_s)->text(), u"Marc"_s);
+
+        f.click(page, u"saveIcon"_s);
+        QTRY_COMPARE(f.closedWith(), u"saved"_s);
+        const Fields sent = f.fields(u"updateAnimal_V4.php"_s);
+        QCOMPARE(sent.at(1).second, u"0"_s); // inactive
+        QCOMPARE(sent.at(3).second, u"Ti-loup Le Brave"_s);
+        QCOMPARE(sent.at(4).second, u"4"_s);
+        QCOMPARE(sent.at(5).second, u"5.00"_s);
+        QCOMPARE(sent.at(7).second, u"aime les biscuits"_s);
+        QCOMPARE(sent.at(14).second, u"Marc"_s);
+    }
+
+    void leaving_data()
+    {
+        QTest::addColumn<bool>("change");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("unchanged: no question, no result") << false << u""_s << u"<no result>"_s;
+        QTest::newRow("Ne pas enregistrer") << true << u"Ne pas enregistrer"_s << u"cancel"_s;
+        QTest::newRow("ENREGISTRER") << true << u"ENREGISTRER"_s << u"saved"_s;
+    }
+    void leaving()
+    {
+        QFETCH(bool, change);
+        QFETCH(QString, answer);
+        PageFixture f;
+        const QString id = f.addAnimal(u"Nougat"_s);
+        AnimalPage *page = f.open(id);
+        QCOMPARE(f.find<QLineEdit>(page, u"nomAnimal"_s)->text(), u"Nougat"_s);
+        if (change) {
+            // Only asking for breed suggestions marks the form changed.
+            QTest::keyClick(f.find<TypeAheadField>(page, u"raceTypeAhead"_s)->lineEdit(), Qt::Key_End);
+            QTest::keyClicks(f.find<TypeAheadField>(page, u"raceTypeAhead"_s)->lineEdit(), u" "_s);
+            QTest::keyClick(f.find<TypeAheadField>(page, u"raceTypeAhead"_s)->lineEdit(), Qt::Key_Backspace);
+        }
+        f.click(page, u"backButton"_s);
+        if (change)
+            MainScreenFixture::answer(answer);
+        QFETCH(QString, result);
+        QTRY_COMPARE(f.closedWith(), result);
+        QCOMPARE(f.count(u"updateAnimal_V4.php"_s), answer == u"ENREGISTRER"_s ? 1 : 0);
+    }
+
+    void unknownBreedOnEnter()
+    {
+        PageFixture f;
+        AnimalPage *page = f.open();
+        auto *race = f.find<TypeAheadField>(page, u"raceTypeAhead"_s);
+        QTest::keyClicks(race->lineEdit(), u"Chihuahua"_s);
+        QCOMPARE(race->emptyRow(), u"Aucun résultat"_s);
+        QTest::keyClick(race->lineEdit(), Qt::Key_Return);
+        QDialog *alert = nullptr;
+        QTRY_VERIFY((alert = MainScreenFixture::shownDialog()));
+        QVERIFY(MainScreenFixture::button(alert, u"fermer"_s));
+        MainScreenFixture::answer(u"fermer"_s);
+        QCOMPARE(race->text(), u"Chihuahua"_s);
+        f.click(page, u"saveText"_s);
+        QTRY_VERIFY(f.find<QLabel>(page, u"raceError"_s)->isVisible());
+        QCOMPARE(f.find<QLabel>(page, u"raceError"_s)->text(), u"Race inexistante"_s);
+        QCOMPARE(f.count(u"updateAnimal_V4.php"_s), 0);
+    }
+
+    // The doublon toast leaves the page open, the overlay gone.
+    void refusedSaveStaysOpen()
+    {
+        PageFixture f;
+        AnimalPage *page = f.open();
+        QTest::keyClicks(f.find<QLineEdit>(page, u"nomAnimal"_s), u"Filou"_s);
+        auto *race = f.find<TypeAheadField>(page, u"raceTypeAhead"_s);
+        QTest::keyClicks(race->lineEdit(), u"Caniche"_s);
+        QTest::keyClick(race->lineEdit(), Qt::Key_Return);
+        f.click(page, u"saveText"_s);
+        QTRY_VERIFY(MainScreenFixture::toastText().startsWith(u"doublon"_s));
+        QVERIFY(!f.find<LoadingOverlay>(page, u"loadingOverlay"_s)->isBusy());
+        QCOMPARE(f.closedWith(), u"<open>"_s);
+    }
+
+    // Pick, see the named copy, open it, remove it after the question; a
+    // GIF toasts "fichier invalide".
+    void photoSlots()
+    {
+        PageFixture f;
+        AnimalPage *page = f.open();
+        QVERIFY(!f.find<QWidget>(page, u"photoRemoveRow"_s)->isVisible());
+        f.picked = f.picture(u"photo.jpg"_s, QSize(320, 240), "JPEG");
+        f.click(page, u"photo1"_s);
+        QCOMPARE(f.find<QToolButton>(page, u"photo1"_s)->property("shows").toString(), u"loading"_s);
+        QTRY_VERIFY(f.find<QToolButton>(page, u"photo1"_s)->property("shows").toString().endsWith(u".jpg"_s));
+        const QString path = f.find<QToolButton>(page, u"photo1"_s)->property("shows").toString();
+        QVERIFY(f.find<QWidget>(page, u"removePhoto1"_s)->isVisible());
+        QVERIFY(!f.find<QWidget>(page, u"removePhoto2"_s)->isVisible());
+
+        f.click(page, u"photo1"_s);
+        QCOMPARE(f.system.openedFiles.size(), 1);
+        QCOMPARE(f.system.openedFiles.first(), qMakePair(path, u"image/jpeg"_s));
+
+        f.click(page, u"removePhoto1"_s);
+        MainScreenFixture::answer(u"SUPPRIMER"_s);
+        QTRY_COMPARE(f.find<QToolButton>(page, u"photo1"_s)->property("shows").toString(), u"camera"_s);
+        QVERIFY(!QFileInfo::exists(path));
+        QVERIFY(!f.find<QWidget>(page, u"photoRemoveRow"_s)->isVisible());
+
+        f.picked = f.picture(u"anim.gif"_s, QSize(8, 8), "GIF");
+        f.click(page, u"photo2"_s);
+        QTRY_COMPARE(MainScreenFixture::toastText(), u"fichier invalide"_s);
+        QCOMPARE(f.find<QToolButton>(page, u"photo2"_s)->property("shows").toString(), u"camera"_s);
+
+        // A cancelled picker changes nothing.
+        f.picked.clear();
+        f.click(page, u"photo2"_s);
+        QCOMPARE(f.find<QToolButton>(page, u"photo2"_s)->property("shows").toString(), u"camera"_s);
+    }
+
+    // The stored photo comes from the cloud storage into the data folder
+    // and shows; the birthday's clear button skips one picker.
+    void storedPhotoAndBirthday()
+    {
+        PageFixture f;
+        const QString id = f.addAnimal(u"Nougat"_s, u"filou-1.png"_s);
+        f.store().animaux.last().anniversaireAnimal = u"2020-06-01"_s;
+        QImage image(30, 30, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        f.putObject(u"filou-1.png"_s, png);
+        AnimalPage *page = f.open(id);
+        QTRY_COMPARE(f.find<QToolButton>(page, u"photo1"_s)->property("shows").toString(),
+                     f.dataFolder() + u"/filou-1.png"_s);
+
+        auto *birthday = f.find<QLineEdit>(page, u"anniversaire"_s);
+        QCOMPARE(birthday->text(), u"2020-06-01"_s);
+        f.click(page, u"anniversaireClear"_s);
+        QCOMPARE(birthday->text(), QString());
+        QTest::mouseClick(birthday, Qt::LeftButton);
+        QVERIFY(!MainScreenFixture::shownDialog(u"anniversairePicker"_s));
+        QTest::mouseClick(birthday, Qt::LeftButton);
+        QDialog *picker = nullptr;
+        QTRY_VERIFY((picker = MainScreenFixture::shownDialog(u"anniversairePicker"_s)));
+        auto *calendar = picker->findChild<QCalendarWidget *>(u"anniversaireCalendar"_s);
+        QCOMPARE(calendar->selectedDate(), QDate(2024, 5, 15));
+        calendar->setSelectedDate(QDate(2021, 7, 4));
+        picker->accept();
+        QTRY_COMPARE(birthday->text(), u"2021-07-04"_s);
+    }
+};
+
+QTEST_MAIN(TestAnimalPage)
+#include "tst_animalpage.moc"
