@@ -57,6 +57,8 @@ private slots:
     void tousFollowsTheWeekShown();
     void startupAsksEachRangeOnce_data();
     void startupAsksEachRangeOnce();
+    void threePhaseOutlivesRepeatedReport_data();
+    void threePhaseOutlivesRepeatedReport();
 };
 
 void TestCalendarLoads::initTestCase()
@@ -685,6 +687,51 @@ void TestCalendarLoads::startupAsksEachRangeOnce()
     for (const LoggedRequest &r : f.calendarLoads())
         sent.append(r.value(u"idToiletteur"_s) + u' ' + MainScreenFixture::range(r));
     QVERIFY2(sent == asked, qPrintable(sent.join(u" | "_s)));
+}
+
+void TestCalendarLoads::threePhaseOutlivesRepeatedReport_data()
+{
+    QTest::addColumn<QString>("storedGroomer");
+    QTest::addColumn<QStringList>("asked");
+
+    QTest::newRow("one groomer") << u"Julie"_s
+                                 << QStringList{u"11 2024-05-05 .. 2024-05-25"_s, u"11 2024-05-26 .. 2025-05-26"_s,
+                                                u"11 2024-01-01 .. 2024-05-04"_s};
+    QTest::newRow("Tous") << u"Tous"_s
+                          << QStringList{u"1001 2024-05-12 .. 2024-05-18"_s, u"1001 2024-05-19 .. 2025-05-19"_s,
+                                         u"1001 2024-01-01 .. 2024-05-11"_s};
+}
+
+void TestCalendarLoads::threePhaseOutlivesRepeatedReport()
+{
+    QFETCH(QString, storedGroomer);
+    QFETCH(QStringList, asked);
+
+    MainScreenFixture f(FixtureData::CalendarWeek);
+    MainPrefs::lastCalendarView.write(*f.prefs, u"CalendarView.week"_s);
+    MainPrefs::nomToiletteur.write(*f.prefs, storedGroomer);
+    MainCalendar *main = f.open();
+    QVERIFY(main);
+    const QList<QDate> shown = *main->calendarState().lastViewChange;
+    f.service.setFault(kV14, Fault{std::nullopt, 400, std::nullopt, std::nullopt, false});
+    const qsizetype before = f.calendarLoads().size();
+    main->getData_fillCaseHoraire(u"2024-01-01"_s, main->groomers().idToiletteur);
+    QTRY_COMPARE(f.calendarLoads().size(), before + 1);
+    f.service.clearFaults();
+    // A calendar laid out again reports the days it showed: they were asked
+    // for, so the three phases go on.
+    ScheduleView *view = storedGroomer == QLatin1String("Tous") ? f.columnView(1) : f.singleView();
+    QVERIFY(view);
+    main->onCalendarDateChanged(shown, view->controller());
+    QTRY_COMPARE(f.calendarLoads().size(), before + 3);
+    QVERIFY(f.settle());
+    f.awaitMarkerRequest();
+
+    QStringList sent;
+    for (const LoggedRequest &r : f.calendarLoads().mid(before))
+        sent.append(r.value(u"idToiletteur"_s) + u' ' + MainScreenFixture::range(r));
+    QCOMPARE(sent, asked);
+    QVERIFY(!main->calendarState().isRefreshing && !main->calendarState().isOffline);
 }
 
 QTEST_MAIN(TestCalendarLoads)
