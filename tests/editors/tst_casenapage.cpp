@@ -41,7 +41,7 @@ struct PageFixture : CaseNaFixture {
 
     PageFixture()
     {
-        installEditorPages(pages, EditorSeams{web.get(), service.baseUrl(), u"demo-bucket"_s});
+        installEditorPages(pages, EditorSeams{web.get(), service.baseUrl(), u"demo-bucket"_s, {}, {}});
         navigator.push(new QWidget);
         navigator.resize(700, 900);
         navigator.show();

@@ -174,7 +174,7 @@ struct ListsFixture {
         screen.show();
         app.webService = web.get();
         app.clock = &clock;
-        installEditorPages(app.pages, EditorSeams{web.get(), QUrl(), QString()});
+        installEditorPages(app.pages, EditorSeams{web.get(), QUrl(), QString(), {}, {}});
         installEditorActions(app);
     }
     ~ListsFixture()
