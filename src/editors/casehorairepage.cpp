@@ -1,5 +1,6 @@
 #include "editors/casehorairepage.h"
 #include "editors/lists/appointmentlistwidget.h"
+#include "foundation/ui/frameicons.h"
 
 #include "foundation/service/session.h"
 #include "foundation/shell/pageargs.h"
@@ -92,7 +93,7 @@ CaseHorairePage::CaseHorairePage(Session &session, const CaseHorairePageArgs &ar
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("tabs"));
     m_tabs->setStyleSheet(QStringLiteral("QTabBar { background: #800080; }"
-                                         "QTabBar::tab { color: rgba(255,255,255,179); background: #800080;"
+                                         "QTabBar::tab { color: rgba(255,255,255,179); background: #800080; min-height: 38px;"
                                          " padding: 6px 18px; }"
                                          "QTabBar::tab:selected { color: white; border-bottom: 2px solid white; }"));
     m_tabs->addTab(buildInfos(), Langue::infos());
@@ -140,12 +141,14 @@ QWidget *CaseHorairePage::buildAppBar()
     auto *barLayout = new QHBoxLayout(bar);
     auto *back = new QToolButton(bar);
     back->setObjectName(QStringLiteral("backButton"));
-    back->setText(QStringLiteral("←"));
+    back->setIcon(frameIcon(FrameIcon::ArrowLeft, Qt::white));
+    back->setIconSize(QSize(24, 24));
     connect(back, &QToolButton::clicked, this, &CaseHorairePage::onLeavePage);
     barLayout->addWidget(back);
     m_toiletteur = new QToolButton(bar);
     m_toiletteur->setObjectName(QStringLiteral("toiletteurMenu"));
-    m_toiletteur->setText(QStringLiteral("👤"));
+    m_toiletteur->setIcon(frameIcon(FrameIcon::Person, Qt::white));
+    m_toiletteur->setIconSize(QSize(24, 24));
     m_toiletteur->setToolTip(Langue::listeDesEmployes());
     m_toiletteur->setPopupMode(QToolButton::InstantPopup);
     m_toiletteur->setMenu(new QMenu(m_toiletteur));
@@ -161,7 +164,8 @@ QWidget *CaseHorairePage::buildAppBar()
     barLayout->addWidget(saveText);
     auto *saveIcon = new QToolButton(bar);
     saveIcon->setObjectName(QStringLiteral("saveIconButton"));
-    saveIcon->setText(QStringLiteral("💾"));
+    saveIcon->setIcon(frameIcon(FrameIcon::Save, Qt::white));
+    saveIcon->setIconSize(QSize(24, 24));
     saveIcon->setToolTip(Langue::save());
     connect(saveIcon, &QToolButton::clicked, this, &CaseHorairePage::verifyConflitAndSave);
     barLayout->addWidget(saveIcon);
@@ -228,7 +232,7 @@ QWidget *CaseHorairePage::buildInfos()
                                       std::pair{QStringLiteral("telCell"), Champ::telCell}}) {
         auto *swap = new QToolButton(m_telPlain);
         swap->setObjectName(QStringLiteral("inverser_") + name);
-        swap->setText(champ == Champ::telMaison ? QStringLiteral("☎") : QStringLiteral("📱"));
+        swap->setText(champ == Champ::telMaison ? QStringLiteral("☎") : QStringLiteral("✆"));
         swap->setToolTip(Langue::inverserTel());
         connect(swap, &QToolButton::clicked, m_editor, &CaseHoraireEditor::inverserTel);
         plain->addWidget(swap);
@@ -407,7 +411,7 @@ QWidget *CaseHorairePage::buildInfos()
     when->addWidget(date, 1);
     auto *fin = new QToolButton(m_form);
     fin->setObjectName(QStringLiteral("heureFin"));
-    fin->setText(QStringLiteral("⏱"));
+    fin->setIcon(frameIcon(FrameIcon::Clock, QColor(0xFF800080)));
     fin->setStyleSheet(QStringLiteral("color: #800080;"));
     fin->setToolTip(Langue::saisirHeureFin());
     connect(fin, &QToolButton::clicked, this, &CaseHorairePage::showDateHeureFinPickerDialog);

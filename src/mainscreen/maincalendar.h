@@ -335,6 +335,7 @@ private:
     // --- Calendar loads and views ---
     class CalendarArea; // maincalendar_views.cpp
     CalendarArea *m_calendarViews = nullptr;
+    std::optional<QList<QDate>> shownCalendarDates();
     // Every calendar load takes the next number; a reply of an older one is dropped.
     quint64 m_calendarLoadSerial = 0;
     void runCalendarPhase(quint64 serial, int phase, const QDateTime &start, const QDateTime &end,

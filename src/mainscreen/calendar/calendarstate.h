@@ -22,6 +22,7 @@ struct CalendarState {
     QDateTime selectedDate;
     QDateTime dateDebut;
     std::optional<QList<QDate>> lastViewChange; // the visible dates last reported
+    std::optional<QList<QDate>> lastAskedDates; // the visible dates the calendar last asked for
     QList<CalendarCaseHoraire> listCalendarCaseHoraire;
     QList<QList<CalendarCaseHoraire>> listCalendarCaseHoraireToiletteur;
     QString lastIdCaseHoraire;    // the slot the entry builder handled last, for a failed load's toast

@@ -113,6 +113,14 @@ void MainCalendar::reloadCalendar()
     if (m_groomers.idToiletteur == QLatin1String("-1") || !m_calendar.lastViewChange ||
         m_calendar.lastViewChange->isEmpty())
         return;
+    if (m_tab == MainTab::Calendar) {
+        // A change of view or of groomer mode, or the boarding timeline, may
+        // have left dates the calendar no longer shows: ask for the ones on
+        // screen, whose report then has nothing more to ask.
+        if (const auto shown = shownCalendarDates(); shown && !shown->isEmpty())
+            m_calendar.lastViewChange = *shown;
+        m_calendar.lastAskedDates = m_calendar.lastViewChange;
+    }
     m_calendar.dateDebut = QDateTime(m_calendar.lastViewChange->first(), QTime(0, 0));
     const QDateTime last(m_calendar.lastViewChange->last(), QTime(0, 0));
     getData_fillCaseHoraire_quickLoad(m_calendar.dateDebut, last, m_groomers.idToiletteur);
@@ -274,10 +282,11 @@ void MainCalendar::onCalendarDateChanged(const QList<QDate> &visibleDates, Sched
         }
     }
     // The calendars of "Tous" follow one another and each reports the same
-    // days: the first report has asked for them already.
-    const bool followed = m_groomers.idToiletteur == kAllGroomers && m_calendar.lastViewChange == visibleDates;
+    // days, and a reload asks for the days on screen before their report
+    // comes: days already asked for are not asked again.
+    const bool asked = m_tab == MainTab::Calendar && m_calendar.lastAskedDates == visibleDates;
     m_calendar.lastViewChange = visibleDates;
-    if (followed)
+    if (asked)
         return;
     reloadCalendar();
 }

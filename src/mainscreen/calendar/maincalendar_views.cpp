@@ -88,6 +88,8 @@ public:
 
     void refresh();
     QWidget *column(int i);
+    // The dates the calendar of the current mode shows now; none before it has a view.
+    std::optional<QList<QDate>> shownDates();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -299,6 +301,16 @@ void MainCalendar::CalendarArea::refresh()
     m_row->show();
 }
 
+std::optional<QList<QDate>> MainCalendar::CalendarArea::shownDates()
+{
+    if (!tous())
+        return m_single.view->visibleDates();
+    syncColumns();
+    if (m_columns.isEmpty())
+        return std::nullopt;
+    return m_columns.first().calendar.view->visibleDates();
+}
+
 QWidget *MainCalendar::CalendarArea::column(int i)
 {
     syncColumns();
@@ -351,6 +363,11 @@ QWidget *MainCalendar::calendarAreaWidget()
     if (!m_calendarViews)
         m_calendarViews = new CalendarArea(this);
     return m_calendarViews;
+}
+
+std::optional<QList<QDate>> MainCalendar::shownCalendarDates()
+{
+    return m_calendarViews ? m_calendarViews->shownDates() : std::nullopt;
 }
 
 QWidget *MainCalendar::getCalendarToiletteur(int i)

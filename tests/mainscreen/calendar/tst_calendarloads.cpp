@@ -55,6 +55,10 @@ private slots:
     void availabilitiesAdded();
     void remindersOffCalendarTab();
     void tousFollowsTheWeekShown();
+    void startupAsksEachRangeOnce_data();
+    void startupAsksEachRangeOnce();
+    void threePhaseOutlivesRepeatedReport_data();
+    void threePhaseOutlivesRepeatedReport();
 };
 
 void TestCalendarLoads::initTestCase()
@@ -425,7 +429,8 @@ void TestCalendarLoads::builtAfterNewerLoadDropped()
     QTRY_VERIFY(newer);
     QVERIFY(f.settle());
     QVERIFY2(!seen.contains(u"J9"_s), qPrintable(seen.join(u' ')));
-    QCOMPARE(MainScreenFixture::shownIds(main->calendarState().listCalendarCaseHoraire), (QStringList{u"J1"_s, u"J2"_s}));
+    QCOMPARE(MainScreenFixture::shownIds(main->calendarState().listCalendarCaseHoraire),
+             (QStringList{u"J1"_s, u"J2"_s}));
     QCOMPARE(MainScreenFixture::shownIds(f.singleView()), (QStringList{u"J1"_s, u"J2"_s}));
     // The overtaken three-phase load asks for nothing more.
     QCOMPARE(f.calendarLoads().size(), before + 2);
@@ -641,6 +646,92 @@ void TestCalendarLoads::tousFollowsTheWeekShown()
         QCOMPARE(f.columnView(i)->visibleDates().value(0), QDate(2024, 5, 19));
         QCOMPARE(MainScreenFixture::shownIds(f.columnView(i)), shown.at(i));
     }
+}
+
+void TestCalendarLoads::startupAsksEachRangeOnce_data()
+{
+    QTest::addColumn<QString>("storedView");
+    QTest::addColumn<QString>("storedGroomer");
+    QTest::addColumn<QStringList>("asked"); // groomer id and range of each calendar request
+
+    QTest::newRow("week, one groomer") << u"CalendarView.week"_s << u"Julie"_s
+                                       << QStringList{u"11 2024-05-12 .. 2024-05-18"_s};
+    QTest::newRow("day, one groomer") << u"CalendarView.day"_s << u"Marc"_s
+                                      << QStringList{u"12 2024-05-15 .. 2024-05-15"_s};
+    QTest::newRow("week, Tous") << u"CalendarView.week"_s << u"Tous"_s
+                                << QStringList{u"1001 2024-05-12 .. 2024-05-18"_s};
+    QTest::newRow("month, Tous") << u"CalendarView.month"_s << u"Tous"_s
+                                 << QStringList{u"1001 2024-04-28 .. 2024-06-08"_s};
+}
+
+void TestCalendarLoads::startupAsksEachRangeOnce()
+{
+    QFETCH(QString, storedView);
+    QFETCH(QString, storedGroomer);
+    QFETCH(QStringList, asked);
+
+    // The demo's own settings: opening hours of their own, so the calendars
+    // are set up again once the settings are in.
+    MainScreenFixture f(FixtureData::Demo);
+    MainPrefs::lastCalendarView.write(*f.prefs, storedView);
+    MainPrefs::nomToiletteur.write(*f.prefs, storedGroomer);
+    MainCalendar *main = f.open();
+    QVERIFY(main);
+    QVERIFY(f.settle());
+    // Whatever a late report of the views would still ask for is in the log by then.
+    f.awaitMarkerRequest();
+    QCoreApplication::processEvents();
+    f.awaitMarkerRequest();
+
+    QStringList sent;
+    for (const LoggedRequest &r : f.calendarLoads())
+        sent.append(r.value(u"idToiletteur"_s) + u' ' + MainScreenFixture::range(r));
+    QVERIFY2(sent == asked, qPrintable(sent.join(u" | "_s)));
+}
+
+void TestCalendarLoads::threePhaseOutlivesRepeatedReport_data()
+{
+    QTest::addColumn<QString>("storedGroomer");
+    QTest::addColumn<QStringList>("asked");
+
+    QTest::newRow("one groomer") << u"Julie"_s
+                                 << QStringList{u"11 2024-05-05 .. 2024-05-25"_s, u"11 2024-05-26 .. 2025-05-26"_s,
+                                                u"11 2024-01-01 .. 2024-05-04"_s};
+    QTest::newRow("Tous") << u"Tous"_s
+                          << QStringList{u"1001 2024-05-12 .. 2024-05-18"_s, u"1001 2024-05-19 .. 2025-05-19"_s,
+                                         u"1001 2024-01-01 .. 2024-05-11"_s};
+}
+
+void TestCalendarLoads::threePhaseOutlivesRepeatedReport()
+{
+    QFETCH(QString, storedGroomer);
+    QFETCH(QStringList, asked);
+
+    MainScreenFixture f(FixtureData::CalendarWeek);
+    MainPrefs::lastCalendarView.write(*f.prefs, u"CalendarView.week"_s);
+    MainPrefs::nomToiletteur.write(*f.prefs, storedGroomer);
+    MainCalendar *main = f.open();
+    QVERIFY(main);
+    const QList<QDate> shown = *main->calendarState().lastViewChange;
+    f.service.setFault(kV14, Fault{std::nullopt, 400, std::nullopt, std::nullopt, false});
+    const qsizetype before = f.calendarLoads().size();
+    main->getData_fillCaseHoraire(u"2024-01-01"_s, main->groomers().idToiletteur);
+    QTRY_COMPARE(f.calendarLoads().size(), before + 1);
+    f.service.clearFaults();
+    // A calendar laid out again reports the days it showed: they were asked
+    // for, so the three phases go on.
+    ScheduleView *view = storedGroomer == QLatin1String("Tous") ? f.columnView(1) : f.singleView();
+    QVERIFY(view);
+    main->onCalendarDateChanged(shown, view->controller());
+    QTRY_COMPARE(f.calendarLoads().size(), before + 3);
+    QVERIFY(f.settle());
+    f.awaitMarkerRequest();
+
+    QStringList sent;
+    for (const LoggedRequest &r : f.calendarLoads().mid(before))
+        sent.append(r.value(u"idToiletteur"_s) + u' ' + MainScreenFixture::range(r));
+    QCOMPARE(sent, asked);
+    QVERIFY(!main->calendarState().isRefreshing && !main->calendarState().isOffline);
 }
 
 QTEST_MAIN(TestCalendarLoads)
