@@ -1,7 +1,10 @@
 #include "interactions/interactioncontroller.h"
 
 #include "foundation/io/files.h"
+#include "foundation/service/replycheck.h"
 #include "foundation/service/session.h"
+#include "foundation/settings/mainpreferences.h"
+#include "foundation/settings/preferences.h"
 #include "foundation/service/webservice.h"
 #include "foundation/shell/pageargs.h"
 #include "foundation/shell/pageregistry.h"
@@ -16,7 +19,14 @@
 #include "platform/system/systemservices.h"
 #include "platform/widgets/slideinbar.h"
 
+#include <QDialog>
 #include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
 #include <QFileInfo>
 #include <QLocale>
 
@@ -249,6 +259,7 @@ void InteractionController::applyTap(const TapOutcome &tap, const QString &groom
         break;
     case TapAction::GroupList:
     case TapAction::CancellationList:
+        m_listEntryStart = tap.entry.from;
         m_screen.fillListCaseHoraireDialog(tap.entry.idCaseHoraire, getDatePart(tap.entry.from),
                                            tap.action == TapAction::GroupList ? 777 : 888);
         dismissInfoPanel();
@@ -627,4 +638,153 @@ void InteractionController::paste(const QString &script, const QString &idField,
         if (self->m_mode == 21)
             self->dismissClipboardBar();
     });
+}
+
+// --- The list dialog ---------------------------------------------------------
+
+QDialog *InteractionController::listDialog() const
+{
+    return m_listDialog;
+}
+
+void InteractionController::fillListCaseHoraireDialog(const QString &ids, const QString &date, int mode)
+{
+    m_screen.setBusy(true);
+    QPointer<InteractionController> self(this);
+    m_screen.webService().post(QStringLiteral("getCaseHoraireByIdsV2.php"), formOf({{QStringLiteral("ids"), ids}}),
+                               this, [self, date, mode](const ServiceReply &reply) {
+                                   if (!self)
+                                       return;
+                                   self->m_screen.setBusy(false);
+                                   const Result<QList<CaseHoraire>> records = strictLoad<CaseHoraire>(reply);
+                                   if (!records) {
+                                       // The rows of the last list stay as they were.
+                                       textToast(self->m_screen.widget(),
+                                                 reply.failed() ? failureText(reply)
+                                                                : QStringLiteral("Erreur de chargement : ") +
+                                                                      records.error().text);
+                                       return;
+                                   }
+                                   self->m_listRows = *records;
+                                   self->m_listMode = mode;
+                                   QString title;
+                                   if (mode == 888 || mode == 734)
+                                       title = QStringLiteral("Annulation\n") + date;
+                                   else if (mode == 777)
+                                       title = QStringLiteral("RDV\n") + date;
+                                   else
+                                       return;
+                                   self->openListCaseHorairePage(title);
+                               });
+}
+
+void InteractionController::closeListDialog()
+{
+    if (!m_listDialog)
+        return;
+    m_listDialog->close();
+    m_listDialog->deleteLater();
+    m_listDialog = nullptr;
+}
+
+void InteractionController::openListCaseHorairePage(const QString &title)
+{
+    closeListDialog();
+    QWidget *host = m_screen.widget();
+    auto *dialog = new QDialog(host->window());
+    dialog->setObjectName(QStringLiteral("listCaseHoraireDialog"));
+    dialog->setModal(true);
+    dialog->setWindowTitle(title.section(QLatin1Char('\n'), 0, 0));
+    dialog->setStyleSheet(QStringLiteral("QDialog#listCaseHoraireDialog { border: 1px solid grey; }"));
+    m_listDialog = dialog;
+
+    auto *layout = new QVBoxLayout(dialog);
+    auto *top = new QHBoxLayout;
+    auto *heading = new QLabel(title, dialog);
+    heading->setObjectName(QStringLiteral("listDialogTitle"));
+    heading->setTextFormat(Qt::PlainText);
+    heading->setAlignment(Qt::AlignCenter);
+    heading->setStyleSheet(QStringLiteral("color: black; font-weight: 500;"));
+    auto *close = new QToolButton(dialog);
+    close->setObjectName(QStringLiteral("listDialogClose"));
+    close->setIcon(dialog->style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+    close->setAutoRaise(true);
+    top->addWidget(heading, 1);
+    top->addWidget(close, 0, Qt::AlignTop);
+    layout->addLayout(top);
+
+    QPointer<InteractionController> self(this);
+    CaseHoraireListDialogArgs args;
+    args.records = m_listRows;
+    args.mode = m_listMode;
+    args.listStatutInfo = m_screen.listStatutInfo();
+    args.mapApp = MainPrefs::mapApp.read(Preferences::shared());
+    args.host = host;
+    args.closeDialog = [self] {
+        if (self)
+            self->closeListDialog();
+    };
+    args.openCaseHoraire = [self](const CaseHoraire &record) {
+        if (self)
+            self->openListedAppointment(record);
+    };
+    args.openClient = [self](const QString &idClient) {
+        if (self)
+            self->openClientPage(idClient, self->m_screen.session().params());
+    };
+    args.openAnimal = [self](const QString &idAnimal, const QString &idClient) {
+        if (self)
+            self->openAnimalPage(idAnimal, idClient, self->m_screen.session().listToiletteur(),
+                                 self->m_screen.session().params());
+    };
+    args.refresh = [self] {
+        if (!self)
+            return;
+        if (self->m_screen.currentTab() == ScreenTab::calendar)
+            self->m_screen.reloadCalendar();
+        else if (self->m_screen.currentTab() == ScreenTab::boarding)
+            self->m_screen.reloadPension();
+    };
+    QWidget *rows = m_screen.pages().make(m_screen.session(), args);
+    rows->setParent(dialog);
+    rows->setObjectName(QStringLiteral("listDialogRows"));
+    layout->addWidget(rows, 1);
+
+    auto *fermer = new QPushButton(QStringLiteral("fermer"), dialog);
+    fermer->setObjectName(QStringLiteral("listDialogFermer"));
+    fermer->setMinimumHeight(40);
+    fermer->setStyleSheet(QStringLiteral("QPushButton { background: #800080; color: white; font-size: 20pt;"
+                                         " border: none; }"));
+    layout->addWidget(fermer);
+
+    // The close icon leaves the busy state alone; "fermer" ends it.
+    QObject::connect(close, &QToolButton::clicked, this, [self] {
+        if (self)
+            self->closeListDialog();
+    });
+    QObject::connect(fermer, &QPushButton::clicked, this, [self] {
+        if (!self)
+            return;
+        self->closeListDialog();
+        self->m_screen.setBusy(false);
+    });
+    dialog->resize(std::max(420, host->window()->width() / 2), std::max(360, host->window()->height() * 2 / 3));
+    dialog->open();
+}
+
+void InteractionController::openListedAppointment(const CaseHoraire &record)
+{
+    m_screen.setBusy(false);
+    const Session &s = m_screen.session();
+    // A boarding stay opens among the boarding groomers on the shown day.
+    const bool stay = record.nomToiletteur == QLatin1String("pension");
+    QDateTime start = m_listEntryStart;
+    if (stay) {
+        const QDateTime shown = m_screen.displayDate();
+        start = shown.isValid() ? shown : m_screen.clock().now();
+    }
+    openCaseHorairePage(record.idCaseHoraire, {}, stay ? s.listPrenomToiletteurPension() : s.listToiletteur(),
+                        stay ? s.listIdToiletteurPension() : s.listIdToiletteur(), record.idToiletteur,
+                        record.idToiletteur, start, s.params(), QStringLiteral("0"), m_screen.chosenIdClient(),
+                        m_screen.chosenNomAnimal(), m_screen.chosenCodeSoins());
 }

@@ -19,6 +19,7 @@
 #include <optional>
 
 class CloudStorage;
+class QDialog;
 class InfoPanel;
 class PopupMenu;
 class SlideInBar;
@@ -54,6 +55,10 @@ public:
 
     void copyToClipboard(const CalendarCaseHoraire &entry, int mode, const QString &row) override;
     void pasteAt(const QDateTime &when, const QString &groomerId) override;
+    void fillListCaseHoraireDialog(const QString &ids, const QString &date, int mode) override;
+
+    // The list dialog over the screen with the rows last loaded.
+    void openListCaseHorairePage(const QString &title);
 
     // The cell menu at date for the touched column, and its items.
     void showMenuCellule(const QDateTime &date);
@@ -69,6 +74,8 @@ public:
     QDateTime dateCellule() const { return m_dateCellule; }
     const TapMemory &tapMemory() const { return m_tap; }
     PopupMenu *cellMenu() const;
+    QDialog *listDialog() const;
+    const QList<CaseHoraire> &listRows() const { return m_listRows; }
 
 private:
     void applyOutcome(const OpenerOutcome &outcome);
@@ -83,6 +90,8 @@ private:
     Form formOf(const QList<QPair<QString, QString>> &fields) const;
     QList<ClientInfo> clientsForEditor() const;
     void openNewAppointment(bool boardingLists, const QString &groomer, const QDateTime &start);
+    void openListedAppointment(const CaseHoraire &record);
+    void closeListDialog();
 
     CalendarScreen &m_screen;
     Photos m_photos;
@@ -100,4 +109,9 @@ private:
     QPointer<SlideInBar> m_infoBar;
     quint64 m_panelSerial = 0; // a photo of an older panel is dropped
     QString m_photoPaths[2];
+    // The list dialog's rows outlive it; they are replaced at the next load.
+    QList<CaseHoraire> m_listRows;
+    int m_listMode = 0;
+    QDateTime m_listEntryStart; // the tapped group's start, where its editor opens
+    QPointer<QDialog> m_listDialog;
 };

@@ -33,6 +33,11 @@ public:
     QList<ClientInfo> listClientInfo() const override { return m->m_lists.listClientInfo; }
     int calendarFontSize() const override { return int(m->m_display.fontSize); }
     QPoint tapPosition() const override { return m->m_calendar.tapPosition; }
+    QDateTime displayDate() const override
+    {
+        return m->m_mainController ? m->m_mainController->displayDate() : QDateTime();
+    }
+    QList<StatutInfo> listStatutInfo() const override { return m->m_calendar.listStatut; }
 
     // The tapped calendar: the first groomer's while "Tous" is selected.
     ScheduleController *tapped() const
@@ -71,7 +76,10 @@ public:
 
     void reloadCalendar() override { m->reloadCalendar(); }
     void reloadPension() override { m->reloadPension(); }
-    void loadHistory(const QString &fromDate) override { m->getData_fillCaseHoraire(fromDate, m->m_groomers.idToiletteur); }
+    void loadHistory(const QString &fromDate) override
+    {
+        m->getData_fillCaseHoraire(fromDate, m->m_groomers.idToiletteur);
+    }
     void refreshWaitingListCount() override { m->getNbListeAttente(); }
     void reloadShownList() override { m->reloadShownList(); }
     void dismissClientPanel() override

@@ -4,6 +4,8 @@
 
 #include "support/mainscreenfixture.h"
 
+#include "editors/editorpages.h"
+#include "editors/editorseams.h"
 #include "foundation/shell/pageargs.h"
 #include "foundation/text/utils_time.h"
 #include "foundation/ui/popupmenu.h"
@@ -11,6 +13,10 @@
 #include "interactions/interactionsinstall.h"
 #include "platform/widgets/loadingoverlay.h"
 #include "platform/widgets/slideinbar.h"
+#include "platform/widgets/tilelist.h"
+
+#include <QDialog>
+#include <QPushButton>
 
 #include <ctime>
 
@@ -77,6 +83,12 @@ private slots:
     void panelFetchesAMissingPhoto();
     void secondTapOnACellOpensANewAppointment();
     void openerHandsTheBoardingListsOnce();
+    void listDialogShowsTheTiles_data();
+    void listDialogShowsTheTiles();
+    void failedListLoadEndsTheOverlay_data();
+    void failedListLoadEndsTheOverlay();
+    void otherModeFillsTheRowsOnly();
+    void boardingCancellationsOpenTheList();
 };
 
 static InteractionController *controllerOf(MainCalendar *main)
@@ -386,6 +398,176 @@ void TestInteractions::openerHandsTheBoardingListsOnce()
     main->setColumnGroomer(u"999"_s);
     main->openHorairePage(main->calendarState().selectedDate, main->session().params());
     QCOMPARE(opened.last().nomToiletteur, QString());
+}
+
+namespace
+{
+
+// J1 and M1 with the texts their tiles show.
+void seedListed(QList<CaseHoraire> &cases)
+{
+    cases[0].nomFr = u"Caniche"_s;
+    cases[0].codeDisplay = u"B1"_s;
+    cases[0].noteRDV = u"  calme <b>x</b>\n"_s;
+    cases[2].nomAnimal = u"Rex"_s;
+    cases[2].nomFr = u"Beagle"_s;
+    cases[2].codeDisplay = u"C2"_s;
+    cases[2].codeSoins.clear();
+    cases[2].tel = u"4505552000"_s;
+}
+
+CalendarCaseHoraire listEntry(const QString &ids, const QString &type)
+{
+    CalendarCaseHoraire e;
+    e.idCaseHoraire = ids;
+    e.typeCase = type;
+    e.from = QDateTime(QDate(2024, 5, 13), QTime(9, 0));
+    e.fin = QDateTime(QDate(2024, 5, 13), QTime(11, 0));
+    return e;
+}
+
+QList<QStringList> tileTexts(const TileListView *list)
+{
+    QList<QStringList> out;
+    for (const Tile &t : list->tiles())
+        out.append(t.texts());
+    return out;
+}
+
+} // namespace
+
+// A tap on a group or on the day's cancellations loads the slots by their
+// ids and shows them in the dialog, one tile per slot in reply order; a tap
+// on a tile opens its editor where the group stands.
+void TestInteractions::listDialogShowsTheTiles_data()
+{
+    QTest::addColumn<QString>("ids");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QList<QStringList>>("tiles");
+    const QStringList j1{u"B"_s, u"Marie Bouchard"_s, u"Filou (Caniche) [B1]"_s};
+    const QStringList m1{u" "_s, u"Marie Bouchard"_s, u"Rex (Beagle) [C2]"_s};
+    QTest::newRow("group") << u"M1;J1;"_s << u"-2000"_s << u"RDV\n2024-05-13"_s
+                           << QList<QStringList>{j1 + QStringList{u"09:00-10:00"_s, u"calme <b>x</b>"_s},
+                                                 m1 + QStringList{u"10:00-11:00"_s, u""_s}};
+    QTest::newRow("cancellations") << u"J1;M1;"_s << u"-1000"_s << u"Annulation\n2024-05-13"_s
+                                   << QList<QStringList>{
+                                          j1 + QStringList{u"450-555-1000"_s, u"09:00-10:00"_s, u"calme <b>x</b>"_s},
+                                          m1 + QStringList{u"450-555-2000"_s, u"10:00-11:00"_s, u""_s}};
+    QTest::newRow("no slot found") << u"X8;X9;"_s << u"-2001"_s << u"RDV\n2024-05-13"_s << QList<QStringList>{};
+}
+
+void TestInteractions::listDialogShowsTheTiles()
+{
+    QFETCH(QString, ids);
+    QFETCH(QString, type);
+    QFETCH(QString, title);
+    QFETCH(QList<QStringList>, tiles);
+
+    MainScreenFixture f(FixtureData::CalendarWeek);
+    seedListed(f.service.store().cases);
+    installEditorPages(f.app.pages, EditorSeams{f.web.get(), QUrl(), QString()});
+    Opened opened;
+    f.app.pages.install<CaseHorairePageArgs>([&opened](Session &, const CaseHorairePageArgs &a) -> QWidget * {
+        opened.caseHoraire = a;
+        return new QWidget;
+    });
+    MainCalendar *main = f.open();
+    InteractionController *c = controllerOf(main);
+    main->setColumnGroomer(u"11"_s);
+    main->onTapCalendar(entryOf(listEntry(ids, type)), u"11"_s);
+    QVERIFY(main->calendarState().isLoading);
+    QTRY_VERIFY(c->listDialog());
+    QVERIFY(!main->calendarState().isLoading);
+    QCOMPARE(f.lastValue(u"getCaseHoraireByIdsV2.php"_s, u"ids"_s), ids);
+    QDialog *dialog = c->listDialog();
+    QTRY_VERIFY(dialog->isVisible());
+    auto *heading = dialog->findChild<QLabel *>(u"listDialogTitle"_s);
+    QCOMPARE(heading->text(), title);
+    QCOMPARE(heading->textFormat(), Qt::PlainText);
+    auto *list = dialog->findChild<TileListView *>();
+    QVERIFY(list);
+    QCOMPARE(tileTexts(list), tiles);
+
+    if (tiles.isEmpty()) {
+        // "fermer" closes it and ends the busy state.
+        main->startLoading();
+        QTest::mouseClick(dialog->findChild<QPushButton *>(u"listDialogFermer"_s), Qt::LeftButton);
+        QTRY_VERIFY(!c->listDialog());
+        QVERIFY(!main->calendarState().isLoading);
+        return;
+    }
+    list->resize(500, 400);
+    const QRect second = list->tileRect(1);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center() + QPoint(second.width() / 4, 0));
+    QTRY_VERIFY(!c->listDialog());
+    QVERIFY(opened.caseHoraire);
+    // The second tile is M1 in either order of the ids: the reply's order rules.
+    QCOMPARE(opened.caseHoraire->idCaseHoraire, u"M1"_s);
+    QCOMPARE(opened.caseHoraire->idToiletteur, u"12"_s);
+    QCOMPARE(opened.caseHoraire->idToiletteurSession, u"12"_s);
+    QCOMPARE(opened.caseHoraire->start, QDateTime(QDate(2024, 5, 13), QTime(9, 0)));
+    QCOMPARE(opened.caseHoraire->listIdToiletteur, main->session().listIdToiletteur());
+    QCOMPARE(opened.caseHoraire->idAttente, u"0"_s);
+}
+
+// A refused or dropped load ends the overlay, says so, opens no dialog and
+// is not asked again.
+void TestInteractions::failedListLoadEndsTheOverlay_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("drop");
+    QTest::addColumn<QString>("toast");
+    QTest::newRow("status 500") << 500 << false << u"Erreur de chargement : Failed to load internet"_s;
+    QTest::newRow("dropped connection") << 200 << true << u"Erreur de connexion"_s;
+}
+
+void TestInteractions::failedListLoadEndsTheOverlay()
+{
+    QFETCH(int, status);
+    QFETCH(bool, drop);
+    QFETCH(QString, toast);
+
+    MainScreenFixture f(FixtureData::CalendarWeek);
+    MainCalendar *main = f.open();
+    InteractionController *c = controllerOf(main);
+    Fault fault;
+    fault.status = status;
+    fault.drop = drop;
+    f.service.setFault(u"getCaseHoraireByIdsV2.php"_s, fault);
+    main->onTapCalendar(entryOf(listEntry(u"J1;M1;"_s, u"-2000"_s)), u"11"_s);
+    QVERIFY(main->calendarState().isLoading);
+    QTRY_VERIFY(!main->calendarState().isLoading);
+    QTRY_VERIFY(f.toastText().startsWith(toast));
+    QVERIFY(!c->listDialog());
+    QVERIFY(c->listRows().isEmpty());
+    QCOMPARE(f.count(u"getCaseHoraireByIdsV2.php"_s), 1);
+}
+
+// A mode with no title fills the rows and opens nothing.
+void TestInteractions::otherModeFillsTheRowsOnly()
+{
+    MainScreenFixture f(FixtureData::CalendarWeek);
+    MainCalendar *main = f.open();
+    InteractionController *c = controllerOf(main);
+    c->fillListCaseHoraireDialog(u"J1;"_s, u"2024-05-13"_s, 5);
+    QTRY_COMPARE(c->listRows().size(), 1);
+    QVERIFY(!main->calendarState().isLoading);
+    QVERIFY(!c->listDialog());
+}
+
+// The boarding tab's "Annulation" button: the dialog under the shown day.
+void TestInteractions::boardingCancellationsOpenTheList()
+{
+    MainScreenFixture f(FixtureData::NoSlots);
+    MainCalendar *main = f.open();
+    InteractionController *c = controllerOf(main);
+    f.showBoarding();
+    QTest::mouseClick(f.visibleButton(u"cancelledButton"_s), Qt::LeftButton);
+    QTRY_VERIFY(c->listDialog());
+    QCOMPARE(f.lastValue(u"getCaseHoraireByIdsV2.php"_s, u"ids"_s), u"-999"_s);
+    QCOMPARE(c->listDialog()->findChild<QLabel *>(u"listDialogTitle"_s)->text(), u"Annulation\n2024-05-15"_s);
+    QVERIFY(!main->calendarState().isLoading);
 }
 
 QTEST_MAIN(TestInteractions)

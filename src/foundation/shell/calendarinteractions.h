@@ -8,6 +8,7 @@
 #include "foundation/records/casehoraire.h"
 #include "foundation/records/clientinfo.h"
 #include "foundation/records/paramappinfo.h"
+#include "foundation/records/statutinfo.h"
 #include "platform/scheduler/schedulecontroller.h"
 
 #include <QDateTime>
@@ -82,6 +83,10 @@ public:
     virtual ScheduleViewKind calendarView() const = 0;
     virtual void switchView(ScheduleViewKind view, const QDateTime &date, bool storePreference) = 0;
     virtual int calendarFontSize() const = 0;
+    // The first day the shown calendar or timeline displays; null when none.
+    virtual QDateTime displayDate() const { return QDateTime(); }
+    // The statuses loaded at start, which recolour a list tile.
+    virtual QList<StatutInfo> listStatutInfo() const { return {}; }
     // The last press on the calendars, in the window's coordinates: menus open there.
     virtual QPoint tapPosition() const = 0;
 
@@ -130,6 +135,11 @@ public:
     // The slot clipboard: what the entry menus copy (mode 21 a cut) and paste.
     virtual void copyToClipboard(const CalendarCaseHoraire &entry, int mode, const QString &row) = 0;
     virtual void pasteAt(const QDateTime &when, const QString &groomerId) = 0;
+
+    // Loads the slots of ids and shows them in the list dialog: 777 a group,
+    // 888 a day's cancellations, 734 the boarding cancellations; date goes
+    // under the title.
+    virtual void fillListCaseHoraireDialog(const QString &ids, const QString &date, int mode) = 0;
 };
 
 using InteractionsFactory = std::function<std::unique_ptr<CalendarInteractions>(CalendarScreen &screen)>;

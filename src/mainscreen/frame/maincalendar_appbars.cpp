@@ -568,7 +568,9 @@ void MainCalendar::getStatsMessage(const QString &dateDebut, const QString &date
 
 void MainCalendar::fillListCaseHoraireDialog(const QString &ids, const QString &title, int mode)
 {
-    if (!isSignalConnected(QMetaMethod::fromSignal(&MainCalendar::listCaseHoraireDialogRequested)))
-        return showComingSoon(this, QStringLiteral("Annulations"), QStringLiteral("La liste des annulations"));
     emit listCaseHoraireDialogRequested(ids, title, mode);
+    if (m_interactions)
+        return m_interactions->fillListCaseHoraireDialog(ids, title, mode);
+    if (!isSignalConnected(QMetaMethod::fromSignal(&MainCalendar::listCaseHoraireDialogRequested)))
+        showComingSoon(this, QStringLiteral("Annulations"), QStringLiteral("La liste des annulations"));
 }

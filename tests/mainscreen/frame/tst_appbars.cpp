@@ -559,7 +559,8 @@ void TestAppBars::lastCalendarEntryClearOfFloatingButtons()
     MainPrefs::lastCalendarView.write(*f.prefs, u"CalendarView.week"_s);
     MainCalendar *main = openWith(f, u"Julie"_s);
     // An entry that ends the last hour of the week's last day, the corner the buttons float over.
-    f.service.store().cases.append(fixtureSlot(u"LAST"_s, u"11"_s, u"2024-05-18"_s, QString::number(main->display().endHour - 1),
+    f.service.store().cases.append(fixtureSlot(u"LAST"_s, u"11"_s, u"2024-05-18"_s,
+                                               QString::number(main->display().endHour - 1),
                                                QString::number(main->display().endHour)));
     main->reloadCalendar();
     QVERIFY(f.settle());
@@ -600,8 +601,6 @@ void TestAppBars::entryPointsAwaitingTheirScreens_data()
                                    << u"La recherche de clients sera bientôt disponible."_s;
     QTest::newRow("day total") << u"Total journée $"_s << 0 << u"Total journée $"_s
                                << u"Le total de la journée sera bientôt disponible."_s;
-    QTest::newRow("boarding cancellations")
-        << u"cancelledButton"_s << 4 << u"Annulations"_s << u"La liste des annulations sera bientôt disponible."_s;
 }
 
 void TestAppBars::entryPointsAwaitingTheirScreens()
