@@ -10,15 +10,6 @@
 namespace
 {
 
-CaseHoraire *findCase(DemoStore &store, const QString &id)
-{
-    for (CaseHoraire &c : store.cases) {
-        if (c.idCaseHoraire == id)
-            return &c;
-    }
-    return nullptr;
-}
-
 // The day and time of decimal hours past the slot's date (a stay may end days later).
 QString stayMoment(const CaseHoraire &c, const QString &hours, bool html)
 {

@@ -9,15 +9,6 @@
 namespace
 {
 
-CaseHoraire *findCase(DemoStore &store, const QString &id)
-{
-    for (CaseHoraire &c : store.cases) {
-        if (c.idCaseHoraire == id)
-            return &c;
-    }
-    return nullptr;
-}
-
 const ToiletteurInfo *findGroomer(const DemoStore &store, const QString &id)
 {
     for (const ToiletteurInfo &t : store.toiletteurs) {

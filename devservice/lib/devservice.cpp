@@ -242,3 +242,12 @@ HttpResponse jsonObjectsResponse(const QList<JsonFields> &objects)
 {
     return HttpResponse::json(jsonArrayText(objects));
 }
+
+CaseHoraire *findCase(DemoStore &store, const QString &id)
+{
+    for (CaseHoraire &c : store.cases) {
+        if (c.idCaseHoraire == id)
+            return &c;
+    }
+    return nullptr;
+}

@@ -134,5 +134,8 @@ void registerActionScripts(DevService &service);
 void registerAppointmentSaveScripts(DevService &service);
 void registerListScripts(DevService &service);
 void registerCaseNaScripts(DevService &service);
+
+// The stored slot with this id, or nullptr.
+CaseHoraire *findCase(DemoStore &store, const QString &id);
 void registerInteractionScripts(DevService &service);
 void registerAnimalScripts(DevService &service);

@@ -12,15 +12,6 @@
 namespace
 {
 
-CaseHoraire *findCase(DemoStore &store, const QString &id)
-{
-    for (CaseHoraire &c : store.cases) {
-        if (c.idCaseHoraire == id)
-            return &c;
-    }
-    return nullptr;
-}
-
 const ToiletteurInfo *findGroomer(const DemoStore &store, const QString &id)
 {
     for (const QList<ToiletteurInfo> *list : {&store.toiletteurs, &store.toiletteursPension}) {
