@@ -466,7 +466,7 @@ void TestInteractions::listDialogShowsTheTiles()
 
     MainScreenFixture f(FixtureData::CalendarWeek);
     seedListed(f.service.store().cases);
-    installEditorPages(f.app.pages, EditorSeams{f.web.get(), QUrl(), QString()});
+    installEditorPages(f.app.pages, EditorSeams{f.web.get(), QUrl(), QString(), {}, {}});
     Opened opened;
     f.app.pages.install<CaseHorairePageArgs>([&opened](Session &, const CaseHorairePageArgs &a) -> QWidget * {
         opened.caseHoraire = a;
