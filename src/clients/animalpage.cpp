@@ -8,6 +8,7 @@
 #include "foundation/ui/frameicons.h"
 #include "foundation/ui/pickers.h"
 #include "foundation/ui/placeholders.h"
+#include "foundation/ui/fieldmessage.h"
 #include "foundation/ui/plaintext.h"
 #include "foundation/ui/toast.h"
 #include "platform/navigation/navigator.h"
@@ -56,21 +57,6 @@ AnimalStart startOf(const Session &session, const AnimalPageArgs &a, const Clien
     s.listToiletteur = a.listToiletteur;
     s.today = (seams.clock ? seams.clock : &ScreenClock::system())->now().date();
     return s;
-}
-
-QLabel *errorLabel(const QString &name, QWidget *parent)
-{
-    QLabel *label = plainLabel(QString(), parent);
-    label->setObjectName(name);
-    label->setStyleSheet(QStringLiteral("color: #b00020; font-size: 11px;"));
-    label->hide();
-    return label;
-}
-
-void setError(QLabel *label, const QString &text)
-{
-    setPlainText(label, text);
-    label->setVisible(!text.isEmpty());
 }
 
 // A text field with its label above; every field's hint is its label.
@@ -194,7 +180,7 @@ AnimalPage::AnimalPage(Session &session, const AnimalPageArgs &args, const Clien
         }
         m_editor->setNomAnimal(shown);
     });
-    m_nomError = errorLabel(QStringLiteral("nomAnimalError"), form);
+    m_nomError = fieldMessageLabel(QStringLiteral("nomAnimalError"), form);
     nomColumn->addWidget(m_nomError);
     nomColumn->addStretch();
     row2->addLayout(nomColumn, 1);
@@ -202,7 +188,7 @@ AnimalPage::AnimalPage(Session &session, const AnimalPageArgs &args, const Clien
     raceColumn->addWidget(plainLabel(QStringLiteral("Race"), form));
     buildRaceField(form);
     raceColumn->addWidget(m_race);
-    m_raceError = errorLabel(QStringLiteral("raceError"), form);
+    m_raceError = fieldMessageLabel(QStringLiteral("raceError"), form);
     raceColumn->addWidget(m_raceError);
     raceColumn->addStretch();
     row2->addLayout(raceColumn, 1);
@@ -215,7 +201,7 @@ AnimalPage::AnimalPage(Session &session, const AnimalPageArgs &args, const Clien
     m_tarif->addAction(frameIcon(FrameIcon::ImportExport, QColor(0xFF800080)), QLineEdit::LeadingPosition);
     connect(m_tarif, &QLineEdit::textEdited, m_editor, &AnimalEditor::setTarifExtra);
     connect(m_tarif, &QLineEdit::editingFinished, m_editor, &AnimalEditor::onTarifExtraFocusChanged);
-    m_tarifError = errorLabel(QStringLiteral("tarifExtraError"), form);
+    m_tarifError = fieldMessageLabel(QStringLiteral("tarifExtraError"), form);
     tarifColumn->addWidget(m_tarifError);
     row3->addLayout(tarifColumn, 1);
     auto *totalPrixColumn = new QVBoxLayout;
@@ -374,9 +360,9 @@ void AnimalPage::refresh()
         const QSignalBlocker block(m_note);
         m_note->setPlainText(e.note());
     }
-    setError(m_nomError, e.nomError());
-    setError(m_tarifError, e.tarifError());
-    setError(m_raceError, e.raceError());
+    setFieldMessage(m_nomError, e.nomError());
+    setFieldMessage(m_tarifError, e.tarifError());
+    setFieldMessage(m_raceError, e.raceError());
 
     if (m_shownGroomers != e.listToiletteur()) {
         m_shownGroomers = e.listToiletteur();

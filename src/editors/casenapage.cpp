@@ -8,6 +8,7 @@
 #include "foundation/ui/dialogs.h"
 #include "foundation/ui/frameicons.h"
 #include "foundation/ui/pickers.h"
+#include "foundation/ui/fieldmessage.h"
 #include "foundation/ui/plaintext.h"
 #include "foundation/ui/toast.h"
 #include "platform/navigation/navigator.h"
@@ -39,21 +40,6 @@ CaseNaStart startOf(const Session &session, const CaseNaPageArgs &a)
     s.dateDebut = a.dateDebut;
     s.params = a.params;
     return s;
-}
-
-QLabel *errorLabel(const QString &name, QWidget *parent)
-{
-    QLabel *label = plainLabel(QString(), parent);
-    label->setObjectName(name);
-    label->setStyleSheet(QStringLiteral("color: #b00020; font-size: 11px;"));
-    label->hide();
-    return label;
-}
-
-void setError(QLabel *label, const QString &text)
-{
-    setPlainText(label, text);
-    label->setVisible(!text.isEmpty());
 }
 
 // A read-only field with its label above and its message below.
@@ -153,7 +139,7 @@ CaseNaPage::CaseNaPage(Session &session, const CaseNaPageArgs &args, const Edito
     m_typeMenu->setMenu(new QMenu(m_typeMenu));
     typeRow->addWidget(m_typeMenu);
     column->addLayout(typeRow);
-    m_typeError = errorLabel(QStringLiteral("typeCaseError"), form);
+    m_typeError = fieldMessageLabel(QStringLiteral("typeCaseError"), form);
     column->addWidget(m_typeError);
 
     // Start and end on one row.
@@ -161,12 +147,12 @@ CaseNaPage::CaseNaPage(Session &session, const CaseNaPageArgs &args, const Edito
     auto *debutColumn = new QVBoxLayout;
     m_debut = readOnlyField(QStringLiteral("dateDebut"), QStringLiteral("Heure début"), debutColumn, form);
     m_debut->addAction(frameIcon(FrameIcon::Calendar, QColor(0xFF800080)), QLineEdit::LeadingPosition);
-    m_debutError = errorLabel(QStringLiteral("dateDebutError"), form);
+    m_debutError = fieldMessageLabel(QStringLiteral("dateDebutError"), form);
     debutColumn->addWidget(m_debutError);
     times->addLayout(debutColumn, 1);
     auto *finColumn = new QVBoxLayout;
     m_fin = readOnlyField(QStringLiteral("heureFin"), QStringLiteral("Heure fin"), finColumn, form);
-    m_finError = errorLabel(QStringLiteral("heureFinError"), form);
+    m_finError = fieldMessageLabel(QStringLiteral("heureFinError"), form);
     finColumn->addWidget(m_finError);
     times->addLayout(finColumn, 1);
     column->addLayout(times);
@@ -228,9 +214,9 @@ void CaseNaPage::refresh()
         const QSignalBlocker block(m_note);
         m_note->setPlainText(e.note());
     }
-    setError(m_typeError, e.typeCaseError());
-    setError(m_debutError, e.dateDebutError());
-    setError(m_finError, e.heureFinError());
+    setFieldMessage(m_typeError, e.typeCaseError());
+    setFieldMessage(m_debutError, e.dateDebutError());
+    setFieldMessage(m_finError, e.heureFinError());
 }
 
 void CaseNaPage::close(const QString &result)

@@ -13,6 +13,7 @@
 #include "foundation/ui/plaintext.h"
 #include "foundation/ui/toast.h"
 #include "platform/widgets/loadingoverlay.h"
+#include "editors/lists/tilepress.h"
 #include "platform/widgets/tilelist.h"
 
 #include <QComboBox>
@@ -23,28 +24,6 @@
 #include <QStackedLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-namespace
-{
-
-constexpr int badgeRight = 16 + 40 + 4;
-
-class PressWatcher : public QObject
-{
-public:
-    PressWatcher(QObject *parent, QPoint *pos) : QObject(parent), m_pos(pos) {}
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::MouseButtonPress)
-            *m_pos = static_cast<QMouseEvent *>(event)->position().toPoint();
-        return false;
-    }
-
-private:
-    QPoint *m_pos;
-};
-
-} // namespace
 
 AppointmentListWidget::AppointmentListWidget(Session &session, WebService *webService, ActionScreen screen,
                                              QWidget *parent)
@@ -98,11 +77,11 @@ AppointmentListWidget::AppointmentListWidget(Session &session, WebService *webSe
     m_overlay->setBusy(false);
     connect(m_retry, &QToolButton::clicked, this, [this] { refresh(); });
 
-    m_list->viewport()->installEventFilter(new PressWatcher(this, &m_pressPos));
+    m_list->viewport()->installEventFilter(new TilePressWatcher(this, &m_pressPos));
     connect(m_list, &TileListView::tileClicked, this, [this](int row) {
         if (row < 0 || row >= m_records.size())
             return;
-        if (m_pressPos.x() < m_list->tileRect(row).left() + badgeRight) {
+        if (m_pressPos.x() < m_list->tileRect(row).left() + tileBadgeRight) {
             showMenu(row, QStringLiteral("statut"), m_list->viewport()->mapToGlobal(m_pressPos));
             return;
         }

@@ -10,34 +10,12 @@
 #include "foundation/service/webservice.h"
 #include "foundation/ui/dialogs.h"
 #include "foundation/ui/toast.h"
+#include "editors/lists/tilepress.h"
 #include "platform/widgets/tilelist.h"
 
 #include <QEvent>
 #include <QMouseEvent>
 #include <QVBoxLayout>
-
-namespace
-{
-
-// Presses left of this on a tile fall on its badge.
-constexpr int badgeRight = 16 + 40 + 4;
-
-class PressWatcher : public QObject
-{
-public:
-    PressWatcher(QObject *parent, QPoint *pos) : QObject(parent), m_pos(pos) {}
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::MouseButtonPress)
-            *m_pos = static_cast<QMouseEvent *>(event)->position().toPoint();
-        return false;
-    }
-
-private:
-    QPoint *m_pos;
-};
-
-} // namespace
 
 CaseHoraireListWidget::CaseHoraireListWidget(Session &session, WebService *webService,
                                              const CaseHoraireListDialogArgs &args, QWidget *parent)
@@ -49,7 +27,7 @@ CaseHoraireListWidget::CaseHoraireListWidget(Session &session, WebService *webSe
     m_list = new TileListView(this);
     m_list->setObjectName(QStringLiteral("caseHoraireTiles"));
     layout->addWidget(m_list);
-    m_list->viewport()->installEventFilter(new PressWatcher(this, &m_pressPos));
+    m_list->viewport()->installEventFilter(new TilePressWatcher(this, &m_pressPos));
     QList<Tile> tiles;
     for (const CaseHoraire &record : std::as_const(m_records))
         tiles.append(appointmentTile(record, mainTileTexts(record, m_args.mode)));
@@ -59,7 +37,7 @@ CaseHoraireListWidget::CaseHoraireListWidget(Session &session, WebService *webSe
         if (row < 0 || row >= m_records.size())
             return;
         const QRect rect = m_list->tileRect(row);
-        if (m_pressPos.x() < rect.left() + badgeRight) {
+        if (m_pressPos.x() < rect.left() + tileBadgeRight) {
             showMenu(row, QStringLiteral("statut"), m_list->viewport()->mapToGlobal(m_pressPos));
             return;
         }

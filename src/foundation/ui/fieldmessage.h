@@ -1,0 +1,12 @@
+#pragma once
+
+// The message under a form field: hidden while empty, always plain text.
+
+#include <QString>
+
+class QLabel;
+class QWidget;
+
+QLabel *fieldMessageLabel(const QString &name, QWidget *parent);
+// Shows text under the field, or hides the label when text is empty.
+void setFieldMessage(QLabel *label, const QString &text);
