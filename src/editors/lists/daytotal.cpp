@@ -6,6 +6,7 @@
 #include "foundation/service/session.h"
 #include "foundation/service/webservice.h"
 #include "foundation/text/accents.h"
+#include "foundation/text/csv.h"
 #include "foundation/text/utils_numbers.h"
 #include "foundation/ui/toast.h"
 #include "platform/widgets/loadingoverlay.h"
@@ -59,19 +60,6 @@ QString emptyFields(int n)
 }
 
 } // namespace
-
-QString csvTextField(const QString &text)
-{
-    QString value = text;
-    if (!value.isEmpty()) {
-        const QChar first = value.at(0);
-        if (first == QLatin1Char('=') || first == QLatin1Char('+') || first == QLatin1Char('-') ||
-            first == QLatin1Char('@') || first == QLatin1Char('\t') || first == QLatin1Char('\r'))
-            value.prepend(QLatin1Char('\''));
-    }
-    value.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + value + QLatin1Char('"');
-}
 
 Result<QString> dayTotalCsv(const QList<CaseHoraire> &records)
 {

@@ -16,11 +16,6 @@ class QWidget;
 class Session;
 class WebService;
 
-// A text field of a CSV row: a text a spreadsheet would run as a formula
-// (starting with "=", "+", "-", "@", a tab or a carriage return) gets a
-// leading "'"; then it is quoted, each quote doubled.
-QString csvTextField(const QString &text);
-
 // The whole file text, line ends "\n", accents removed. An empty price or
 // tip counts 0; any other amount or rate that does not read is the error.
 Result<QString> dayTotalCsv(const QList<CaseHoraire> &records);

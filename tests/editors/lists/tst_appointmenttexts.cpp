@@ -6,6 +6,7 @@
 #include "editors/lists/appointmenttiles.h"
 #include "editors/lists/daytotal.h"
 #include "foundation/io/files.h"
+#include "foundation/text/csv.h"
 
 #include <QFile>
 #include <QProcess>
