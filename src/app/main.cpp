@@ -2,6 +2,7 @@
 // settings, and the page stack that starts on the welcome screen.
 
 #include "clients/clientpages.h"
+#include "configuration/configurationpages.h"
 #include "editors/actions/appointmentactions.h"
 #include "editors/editorpages.h"
 #include "foundation/shell/appcontext.h"
@@ -13,6 +14,7 @@
 #include "platform/mail/smtpsender.h"
 #include "foundation/service/webservice.h"
 #include "mainscreen/login/welcomepage.h"
+#include "reports/reportpages.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -111,6 +113,8 @@ int main(int argc, char **argv)
     // One line per screen folder that owns pages or actions.
     installEditorPages(context.pages, context);
     installClientPages(context.pages, context);
+    installConfigurationPages(context.pages, context);
+    installReportPages(context.pages, context);
     installInteractions(context);
     context.envoyerRecu = mainScreenReceipts(&webService);
 

@@ -1,0 +1,7 @@
+#pragma once
+
+class PageRegistry;
+struct AppContext;
+
+// Installs the salon configuration pages in the registry.
+void installConfigurationPages(PageRegistry &pages, AppContext &app);
