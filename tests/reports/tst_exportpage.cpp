@@ -69,10 +69,9 @@ struct PageFixture {
         setDocumentsFolder(QString());
     }
 
-    ExportPage *open()
+    ExportPage *open(const ParamAppInfo &params)
     {
-        const ExportPageArgs args{
-            {u"11"_s, u"12"_s, u"1001"_s}, {u"Julie"_s, u"Marc"_s, u"Tous"_s}, service.store().params};
+        const ExportPageArgs args{{u"11"_s, u"12"_s, u"1001"_s}, {u"Julie"_s, u"Marc"_s, u"Tous"_s}, params};
         QWidget *page = pages.make(session, args);
         navigator.push(page, [this](std::optional<QString> result) { closed = result; });
         auto *exportPage = qobject_cast<ExportPage *>(page);
@@ -80,6 +79,7 @@ struct PageFixture {
             qWarning("the stored queries did not load");
         return exportPage;
     }
+    ExportPage *open() { return open(service.store().params); }
 
     template <class W = QWidget> W *find(const QString &name) const
     {
@@ -181,6 +181,24 @@ private slots:
         QTest::mouseClick(f.find<QToolButton>(u"backButton"_s), Qt::LeftButton);
         QVERIFY(f.closed);
         QVERIFY(!*f.closed);
+    }
+
+    // The mileage without an initial address: the address dialog, no request.
+    void addressDialog()
+    {
+        PageFixture f;
+        ParamAppInfo params = f.service.store().params;
+        params.adresseInitiale.clear();
+        f.open(params);
+        QVERIFY(f.choose(u"extractionMenu"_s, u"Calcul Kilométrage"_s));
+        const qsizetype before = f.service.requestLog().size();
+        QTest::mouseClick(f.find<QToolButton>(u"exportText"_s), Qt::LeftButton);
+        QTRY_VERIFY(MainScreenFixture::shownDialog(u"simpleAlert"_s));
+        QDialog *alert = MainScreenFixture::shownDialog(u"simpleAlert"_s);
+        QCOMPARE(MainScreenFixture::labelText(alert, u"dialogTitle"_s), u"Adresse invalide pour:"_s);
+        QCOMPARE(MainScreenFixture::labelText(alert, u"dialogMessage"_s),
+                 u"\nVotre adresse initiale dans les paramètres"_s);
+        QCOMPARE(f.service.requestLog().size(), before);
     }
 };
 
