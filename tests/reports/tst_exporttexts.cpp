@@ -283,7 +283,7 @@ private slots:
     void depensesGolden()
     {
         const QByteArray bytes = csvBytes(depenseCsv(depenseFixture(), imageLink));
-        compareGolden(bytes, u"Calcul-dépenses.csv"_s);
+        compareGolden(bytes, u"Calcul-depenses.csv"_s);
         QVERIFY(bytes.endsWith("\"236.70\""));
         // The plain reference stands bare.
         QVERIFY(bytes.contains("\r\nF-1001;\"2024-05-01\";"));
