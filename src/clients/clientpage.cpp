@@ -538,7 +538,7 @@ void ClientPage::reloadAppointments()
     QWidget *list = m_pages.make(*m_session, args);
     list->setParent(m_rdvTab);
     // The filter header stays first; the list takes the place of the stretch.
-    m_rdvLayout->takeAt(1);
+    delete m_rdvLayout->takeAt(1);
     m_rdvLayout->insertWidget(1, list, 1);
     list->show();
     m_appointmentList = list;
