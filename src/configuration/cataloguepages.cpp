@@ -1,0 +1,23 @@
+#include "configuration/cataloguepages.h"
+
+#include "configuration/catalogueseams.h"
+#include "configuration/soinspage.h"
+#include "foundation/shell/appcontext.h"
+#include "foundation/shell/pageargs.h"
+#include "foundation/shell/pageregistry.h"
+
+void installCataloguePages(PageRegistry &pages, const CatalogueSeams &seams)
+{
+    pages.install<SoinsPageArgs>(
+        [seams](Session &s, const SoinsPageArgs &a) -> QWidget * { return new SoinsPage(s, a, seams); });
+}
+
+void installCataloguePages(PageRegistry &pages, const AppContext &app)
+{
+    CatalogueSeams seams;
+    seams.webService = app.webService;
+    seams.clock = app.clock;
+    seams.mapsBaseUrl = app.settings.mapsBaseUrl;
+    seams.mapsKey = app.settings.mapsKey;
+    installCataloguePages(pages, seams);
+}
