@@ -1,6 +1,7 @@
 #include "configuration/cataloguepages.h"
 
 #include "configuration/catalogueseams.h"
+#include "configuration/racepage.h"
 #include "configuration/soinspage.h"
 #include "foundation/shell/appcontext.h"
 #include "foundation/shell/pageargs.h"
@@ -10,6 +11,8 @@ void installCataloguePages(PageRegistry &pages, const CatalogueSeams &seams)
 {
     pages.install<SoinsPageArgs>(
         [seams](Session &s, const SoinsPageArgs &a) -> QWidget * { return new SoinsPage(s, a, seams); });
+    pages.install<RacePageArgs>(
+        [seams](Session &s, const RacePageArgs &a) -> QWidget * { return new RacePage(s, a, seams); });
 }
 
 void installCataloguePages(PageRegistry &pages, const AppContext &app)
