@@ -1,6 +1,7 @@
 #include "configuration/cataloguepages.h"
 
 #include "configuration/catalogueseams.h"
+#include "configuration/paramapppage.h"
 #include "configuration/racepage.h"
 #include "configuration/soinspage.h"
 #include "foundation/shell/appcontext.h"
@@ -13,6 +14,8 @@ void installCataloguePages(PageRegistry &pages, const CatalogueSeams &seams)
         [seams](Session &s, const SoinsPageArgs &a) -> QWidget * { return new SoinsPage(s, a, seams); });
     pages.install<RacePageArgs>(
         [seams](Session &s, const RacePageArgs &a) -> QWidget * { return new RacePage(s, a, seams); });
+    pages.install<ParamAppPageArgs>(
+        [seams](Session &s, const ParamAppPageArgs &a) -> QWidget * { return new ParamAppPage(s, a, seams); });
 }
 
 void installCataloguePages(PageRegistry &pages, const AppContext &app)
