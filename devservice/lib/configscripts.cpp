@@ -323,7 +323,11 @@ void registerConfigScripts(DevService &service)
             if (!hasField(r, QLatin1String(f.form)))
                 return HttpResponse::text(QStringLiteral("error: champ manquant ") + QLatin1String(f.form));
         }
-        if (!isNumber(r.value(QStringLiteral("tauxTPS"))) || !isNumber(r.value(QStringLiteral("tauxTVQ"))))
+        // The screens read the rates with a decimal comma too.
+        const auto rate = [&r](const char *name) {
+            return r.value(QLatin1String(name)).replace(QLatin1Char(','), QLatin1Char('.'));
+        };
+        if (!isNumber(rate("tauxTPS")) || !isNumber(rate("tauxTVQ")))
             return HttpResponse::text(QStringLiteral("error: taux de taxe invalide"));
         for (const ParamField &f : paramFields)
             store.params.*f.field = r.value(QLatin1String(f.form));

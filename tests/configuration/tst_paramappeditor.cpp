@@ -176,7 +176,9 @@ private slots:
             QVERIFY(!e->isBusy());
             return;
         }
-        QTRY_COMPARE(finished.count() + toasts.count(), 1);
+        QTRY_COMPARE(finished.count(), 1);
+        QCOMPARE(finished.first().first().toString(), u"saved"_s);
+        QCOMPARE(toasts.count(), 0);
         QCOMPARE(f.value(u"updateParam_V8.php"_s, u"tauxTPS"_s), tps);
         QCOMPARE(f.value(u"updateParam_V8.php"_s, u"tauxTVQ"_s), tvq);
         QVERIFY(e->error(rowOf("tauxTPS")).isEmpty());

@@ -173,8 +173,16 @@ private slots:
 
     // Ticking two breeds of the species sends their ids in list order, then
     // the closing id, and the stand-in offers the service for them only.
+    void tickedBreeds_data()
+    {
+        QTest::addColumn<bool>("toutesRaces");
+        QTest::newRow("for the ticked breeds") << false;
+        // Hidden with "Pour toutes races", the ticks are still sent.
+        QTest::newRow("for every breed") << true;
+    }
     void tickedBreeds()
     {
+        QFETCH(bool, toutesRaces);
         CatalogueFixture f;
         auto e = ready(f);
         RaceChecklist &races = e->races();
@@ -186,12 +194,12 @@ private slots:
             QVERIFY(!races.isTicked(row)); // a new service: nothing ticked
         races.toggle(bichon);
         races.toggle(caniche);
-        e->setPourToutesRaces(false);
+        e->setPourToutesRaces(toutesRaces);
         e->setDescSoins(u"Démêlage"_s);
         e->setCodeSoins(u"DEME"_s);
         QCOMPARE(saveAndWait(*e), u"saved"_s);
         QCOMPARE(f.value(u"updateSoins_V2.php"_s, u"raceIds"_s), u"1,4,9999999"_s);
-        QCOMPARE(f.value(u"updateSoins_V2.php"_s, u"allRaces"_s), u"0"_s);
+        QCOMPARE(f.value(u"updateSoins_V2.php"_s, u"allRaces"_s), toutesRaces ? u"1"_s : u"0"_s);
         QVERIFY(f.race(u"Caniche"_s)->soins.contains(u"[DEME]"_s));
         QVERIFY(f.race(u"Bichon frisé"_s)->soins.contains(u"[DEME]"_s));
         QVERIFY(!f.race(u"Golden Retriever"_s)->soins.contains(u"[DEME]"_s));
