@@ -243,12 +243,17 @@ void registerConfigScripts(DevService &service)
         soins->isExtra = r.value(QStringLiteral("isExtra"));
         soins->toiletteurs = r.value(QStringLiteral("toiletteurs"));
         soins->idSoinsParent = r.value(QStringLiteral("idSoinsParent"));
+        // Each breed keeps its codes in their order: the code is renamed in
+        // place, added at the end or taken out.
         for (RaceInfo &race : store.races) {
-            if (!oldCode.isEmpty())
-                race.soins.remove(bracketed(oldCode));
-            race.soins.remove(bracketed(code));
-            if (raceIds.contains(race.idRace))
+            if (!oldCode.isEmpty() && oldCode != code)
+                race.soins.replace(bracketed(oldCode), bracketed(code));
+            const bool offers = raceIds.contains(race.idRace);
+            const bool has = race.soins.contains(bracketed(code));
+            if (offers && !has)
                 race.soins.append(bracketed(code));
+            else if (!offers && has)
+                race.soins.remove(bracketed(code));
         }
         svc->saveStore();
         return HttpResponse::text(QStringLiteral("succes"));
@@ -331,6 +336,10 @@ void registerConfigScripts(DevService &service)
             return HttpResponse::text(QStringLiteral("error: taux de taxe invalide"));
         for (const ParamField &f : paramFields)
             store.params.*f.field = r.value(QLatin1String(f.form));
+        // The logo address the load filled in names this run's port: kept
+        // empty, the next run fills in its own.
+        if (store.params.urlLogo == svc->baseUrl().toString() + QStringLiteral("images/logo.jpg"))
+            store.params.urlLogo.clear();
         svc->saveStore();
         return HttpResponse::text(QStringLiteral("succes"));
     });

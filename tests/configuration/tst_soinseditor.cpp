@@ -281,6 +281,8 @@ private slots:
         QCOMPARE(saveAndWait(*e), u"saved"_s);
         QTEST(f.value(u"updateSoins_V2.php"_s, u"soinsTempsExtra"_s), "sentHours");
         QTEST(f.value(u"updateSoins_V2.php"_s, u"tarifExtra"_s), "sentPrice");
+        // The breeds that offered it still do, their codes in their order.
+        QCOMPARE(f.race(u"Caniche"_s)->soins, u"[BAIN][TOIL]"_s);
     }
 
     // An existing service fills the form and its six boxes; the species'
