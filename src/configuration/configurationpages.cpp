@@ -1,10 +1,10 @@
 #include "configuration/configurationpages.h"
 
+#include "configuration/cataloguepages.h"
 #include "foundation/shell/appcontext.h"
 #include "foundation/shell/pageregistry.h"
 
 void installConfigurationPages(PageRegistry &pages, AppContext &app)
 {
-    (void)pages;
-    (void)app;
+    installCataloguePages(pages, app);
 }

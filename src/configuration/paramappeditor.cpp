@@ -1,0 +1,213 @@
+#include "configuration/paramappeditor.h"
+
+#include "foundation/service/replycheck.h"
+#include "foundation/service/session.h"
+#include "foundation/text/utils.h"
+
+namespace
+{
+
+using K = ParamRow::Kind;
+
+ParamRow row(const char *label, QString ParamAppInfo::*field, const char *formName, K kind = K::Line, int maxLength = 0,
+             bool hidden = false, int borderColor = 0)
+{
+    const QString text = QString::fromUtf8(label);
+    return ParamRow{text, text, field, QString::fromUtf8(formName), kind, maxLength, hidden, borderColor};
+}
+
+QList<ParamRow> makeRows()
+{
+    QList<ParamRow> rows{
+        row("Nom du salon", &ParamAppInfo::nomSalon, "nomSalon"),
+        row("Téléphone du salon", &ParamAppInfo::telSalon, "telSalon"),
+        row("adresse", &ParamAppInfo::adresseInitiale, "adresseInitiale", K::Address),
+        row("URL de la page de RDV en ligne", &ParamAppInfo::urlRdv, "urlRdv"),
+        row("URL du logo", &ParamAppInfo::urlLogo, "urlLogo"),
+        row("Afficher adresse", &ParamAppInfo::afficherAdresse, "afficherAdresse"),
+        row("Heure d'envoi des confirmations", &ParamAppInfo::heureRappel, "heureRappel", K::Time),
+        row("Heure d'ouverture", &ParamAppInfo::hreOuverture, "heureOuverture", K::Time),
+        row("Heure de fermeture", &ParamAppInfo::hreFermeture, "heureFermeture", K::Time),
+        row("URL Google Business", &ParamAppInfo::googleBusiness, "googleBusiness"),
+        row("Identifiant de la page Facebook ex.: 305718294617350", &ParamAppInfo::facebookId, "facebookId"),
+        row("Cancellation en un seul clique 1=OUI, 0=NON", &ParamAppInfo::clickCancel, "clickCancel", K::Numeric),
+        row("Politique supplémentaire sur la page de confirmation", &ParamAppInfo::noteRedir, "noteRedir", K::Multi),
+        row("SMS de confirmation des RDV (en mode manuel)", &ParamAppInfo::msgConfirmation, "msgConfirmation", K::Multi,
+            92),
+        row("SMS de rappel", &ParamAppInfo::msgRappel, "msgRappel", K::Multi, 160, true),
+        row("SMS soins terminés", &ParamAppInfo::msgTermine, "msgTermine", K::Multi, 160),
+        row("Message custom SMS 1", &ParamAppInfo::msg1, "msg1", K::Multi, 500),
+        row("Message custom SMS 2", &ParamAppInfo::msg2, "msg2", K::Multi, 500),
+        row("Message condition", &ParamAppInfo::rdvCondition, "msgCondition", K::Multi, 500, true),
+        row("Numéro de TPS", &ParamAppInfo::noTPS, "noTPS"),
+        row("Numéro de TVQ", &ParamAppInfo::noTVQ, "noTVQ"),
+        row("Taux TPS ex.: 0.05", &ParamAppInfo::tauxTPS, "tauxTPS", K::Decimal),
+        row("Taux TVQ ex.: 0.09975", &ParamAppInfo::tauxTVQ, "tauxTVQ", K::Decimal),
+        row("Mot de passe admin", &ParamAppInfo::password, "password", K::Password),
+        row("Libellé note client 1", &ParamAppInfo::labelNote1, "labelNote1"),
+        row("Libellé note client 2", &ParamAppInfo::labelNote2, "labelNote2"),
+        row("Libellé note client 3", &ParamAppInfo::labelNote3, "labelNote3"),
+        row("Libellé note client 4", &ParamAppInfo::labelNote4, "labelNote4"),
+        row("Étiquette bordure NOIR", &ParamAppInfo::borderBlack, "borderBlack", K::Line, 0, false, 1),
+        row("Étiquette bordure ROUGE", &ParamAppInfo::borderRed, "borderRed", K::Line, 0, false, 2),
+        row("Étiquette bordure JAUNE", &ParamAppInfo::borderYellow, "borderYellow", K::Line, 0, false, 3),
+        row("Étiquette bordure ORANGE", &ParamAppInfo::borderOrange, "borderOrange", K::Line, 0, false, 4),
+        row("Étiquette bordure TURQUOISE", &ParamAppInfo::borderTurquoise, "borderTurquoise", K::Line, 0, false, 5),
+        row("Étiquette bordure VERT", &ParamAppInfo::borderGreen, "borderGreen", K::Line, 0, false, 6),
+        row("Étiquette bordure BLEU", &ParamAppInfo::borderBlue, "borderBlue", K::Line, 0, false, 7),
+    };
+    rows[5].hint = QStringLiteral("afficher adresse");
+    return rows;
+}
+
+bool isDecimal(const QString &text)
+{
+    return bool(strToDouble(text.trimmed()));
+}
+
+} // namespace
+
+const QList<ParamRow> &paramRows()
+{
+    static const QList<ParamRow> rows = makeRows();
+    return rows;
+}
+
+int paramRowOf(const QString &formName)
+{
+    const QList<ParamRow> &rows = paramRows();
+    for (int i = 0; i < rows.size(); ++i) {
+        if (rows.at(i).formName == formName)
+            return i;
+    }
+    return -1;
+}
+
+const QList<int> &paramSaveOrder()
+{
+    static const QList<int> order = [] {
+        QList<int> out;
+        for (const char *name :
+             {"afficherAdresse", "heureRappel",    "heureOuverture", "heureFermeture", "msgConfirmation",
+              "msgRappel",       "msgTermine",     "noTPS",          "noTVQ",          "tauxTPS",
+              "tauxTVQ",         "nomSalon",       "urlRdv",         "urlLogo",        "adresseInitiale",
+              "password",        "labelNote1",     "labelNote2",     "labelNote3",     "labelNote4",
+              "borderBlack",     "borderRed",      "borderYellow",   "borderOrange",   "borderTurquoise",
+              "borderGreen",     "borderBlue",     "msg1",           "msg2",           "msgCondition",
+              "telSalon",        "googleBusiness", "facebookId",     "clickCancel",    "noteRedir"})
+            out.append(paramRowOf(QLatin1String(name)));
+        return out;
+    }();
+    return order;
+}
+
+ParamAppEditor::ParamAppEditor(WebService &web, const QString &license, QObject *parent)
+    : QObject(parent), m_web(web), m_license(license)
+{
+    for (int i = 0; i < paramRows().size(); ++i)
+        m_texts.append(QString());
+}
+
+void ParamAppEditor::start()
+{
+    fillParamApp();
+}
+
+void ParamAppEditor::fillParamApp()
+{
+    m_loading = true;
+    emit stateChanged();
+    m_web.post(QStringLiteral("getParam_V10.php"), Session::formFor(m_license), this,
+               [this](const ServiceReply &reply) {
+                   m_loading = false;
+                   const auto records = strictLoad<ParamAppInfo>(reply);
+                   if (!records) {
+                       emit stateChanged();
+                       emit toast(QStringLiteral("Paramètres: ") + records.errorText());
+                       return;
+                   }
+                   if (records->isEmpty()) {
+                       emit stateChanged();
+                       emit toast(QStringLiteral("Paramètres introuvables"));
+                       return;
+                   }
+                   const ParamAppInfo &p = records->first();
+                   const QList<ParamRow> &rows = paramRows();
+                   for (int i = 0; i < rows.size(); ++i)
+                       m_texts[i] = p.*rows.at(i).field;
+                   const int note = paramRowOf(QStringLiteral("noteRedir"));
+                   QString noteRedir = m_texts.at(note);
+                   noteRedir.replace(QLatin1String("<br>"), QLatin1String("\n"))
+                       .replace(QLatin1String("&apos;"), QLatin1String("'"));
+                   m_texts[note] = noteRedir;
+                   m_loaded = true;
+                   emit stateChanged();
+               });
+}
+
+void ParamAppEditor::setText(int row, const QString &text)
+{
+    const int limit = paramRows().at(row).maxLength;
+    m_texts[row] = limit > 0 ? text.left(limit) : text;
+    m_changed = true;
+}
+
+void ParamAppEditor::tapTimeRow(int row)
+{
+    (void)row;
+    m_changed = true;
+}
+
+void ParamAppEditor::pickTime(int row, const QString &hhmm)
+{
+    m_texts[row] = hhmm;
+    m_changed = true;
+    emit stateChanged();
+}
+
+void ParamAppEditor::saveFiche()
+{
+    if (m_busy)
+        return;
+    if (!m_changed) {
+        emit finished(QStringLiteral("cancel"));
+        return;
+    }
+    if (!m_loaded) {
+        // Sending the rows now would replace every setting with "".
+        emit toast(QStringLiteral("Paramètres non chargés: sauvegarde impossible"));
+        return;
+    }
+    m_errors.clear();
+    for (const char *name : {"tauxTPS", "tauxTVQ"}) {
+        const int at = paramRowOf(QLatin1String(name));
+        if (!isDecimal(m_texts.at(at)))
+            m_errors.insert(at, QStringLiteral("doit être un nombre (ex.: 0.05)"));
+    }
+    emit stateChanged();
+    if (!m_errors.isEmpty())
+        return;
+    updateParamApp();
+}
+
+void ParamAppEditor::updateParamApp()
+{
+    m_busy = true;
+    emit stateChanged();
+    Form form = Session::formFor(m_license);
+    for (int at : paramSaveOrder())
+        form.add(paramRows().at(at).formName, m_texts.at(at));
+    m_web.post(QStringLiteral("updateParam_V8.php"), form, this, [this](const ServiceReply &reply) {
+        m_busy = false;
+        const Result<QString> text = textReply(reply);
+        emit stateChanged();
+        if (!text) {
+            emit toast(QStringLiteral("Erreur de sauvegarde") + text.errorText());
+            return;
+        }
+        if (replySucces(*text))
+            emit finished(QStringLiteral("saved"));
+        else
+            emit toast(QStringLiteral("Erreur de sauvegarde") + *text);
+    });
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+// The settings screen without its widgets: the 35 rows of the settings
+// record, their load, the changed flag and the save. The record is sent
+// whole (hidden rows too) and only once it has arrived; it is never logged.
+
+#include "foundation/records/paramappinfo.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class WebService;
+
+struct ParamRow {
+    enum class Kind {
+        Line,     // one-line text
+        Address,  // the address field with suggestions
+        Time,     // read-only "HH:mm", a tap opens the time picker
+        Numeric,  // numeric keyboard
+        Decimal,  // signed decimal keyboard
+        Multi,    // several lines
+        Password, // hidden, with a show toggle
+    };
+    QString label;
+    QString hint;
+    QString ParamAppInfo::*field;
+    QString formName; // the name the save sends it under
+    Kind kind = Kind::Line;
+    int maxLength = 0; // 0: no limit
+    bool hidden = false;
+    int borderColor = 0; // index of the border palette for its swatch, 0: none
+};
+
+// The rows in screen order.
+const QList<ParamRow> &paramRows();
+// The rows in the save's field order, as indexes into paramRows().
+const QList<int> &paramSaveOrder();
+// The row of a record field's form name, -1 when none.
+int paramRowOf(const QString &formName);
+
+class ParamAppEditor : public QObject
+{
+    Q_OBJECT
+public:
+    ParamAppEditor(WebService &web, const QString &license, QObject *parent = nullptr);
+
+    // Loads the record.
+    void start();
+
+    bool isLoaded() const { return m_loaded; }
+    bool isLoading() const { return m_loading; }
+    bool isBusy() const { return m_busy; }
+    bool isChanged() const { return m_changed; }
+
+    // Row i's text, as shown and sent.
+    const QString &text(int row) const { return m_texts.at(row); }
+    // The user's edit of a row: its text as typed, cut at its limit.
+    void setText(int row, const QString &text);
+    // A tap on an hour row: marks the form changed before any picker shows.
+    void tapTimeRow(int row);
+    // The time the picker gave an hour row.
+    void pickTime(int row, const QString &hhmm);
+    // The message under a row the last save refused, else "".
+    QString error(int row) const { return m_errors.value(row); }
+
+    // "enreg.", the save icon and "ENREGISTRER"; ignored while a save is in
+    // flight, refused until the record has arrived.
+    void saveFiche();
+
+signals:
+    void stateChanged();
+    void toast(const QString &text);
+    void finished(const QString &result);
+
+private:
+    void fillParamApp();
+    void updateParamApp();
+
+    WebService &m_web;
+    QString m_license;
+    QStringList m_texts;
+    QHash<int, QString> m_errors;
+    bool m_loaded = false;
+    bool m_loading = false;
+    bool m_busy = false;
+    bool m_changed = false;
+};

@@ -1,0 +1,288 @@
+#include "configuration/paramapppage.h"
+
+#include "configuration/catalogueappbar.h"
+#include "foundation/service/session.h"
+#include "foundation/shell/pageargs.h"
+#include "foundation/text/utils_colors.h"
+#include "foundation/ui/autocompleteaddress.h"
+#include "foundation/ui/dialogs.h"
+#include "foundation/ui/fieldmessage.h"
+#include "foundation/ui/pickers.h"
+#include "foundation/ui/plaintext.h"
+#include "foundation/ui/toast.h"
+#include "platform/navigation/navigator.h"
+#include "platform/net/mapsclient.h"
+#include "platform/widgets/datetimepicker.h"
+#include "platform/widgets/loadingoverlay.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QScrollArea>
+#include <QSignalBlocker>
+#include <QTextCursor>
+#include <QVBoxLayout>
+
+namespace
+{
+
+using K = ParamRow::Kind;
+
+void setIfDifferent(QLineEdit *edit, const QString &text)
+{
+    if (edit->text() != text)
+        edit->setText(text);
+}
+
+// The row's "HH:mm", or nothing when it holds no two-digit time of day.
+std::optional<QTime> rowTime(const QString &text)
+{
+    const QTime time = QTime::fromString(text.trimmed(), QStringLiteral("HH:mm"));
+    if (!time.isValid())
+        return std::nullopt;
+    return time;
+}
+
+} // namespace
+
+ParamAppPage::ParamAppPage(Session &session, const ParamAppPageArgs &, const CatalogueSeams &seams, QWidget *parent)
+    : QWidget(parent), m_seams(seams)
+{
+    setObjectName(QStringLiteral("paramAppPage"));
+    m_editor = new ParamAppEditor(*seams.webService, session.license(), this);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    m_bar = new CatalogueAppBar(this);
+    m_bar->setTitle(QStringLiteral("Paramètres"));
+    connect(m_bar, &CatalogueAppBar::back, this, &ParamAppPage::onLeavePage);
+    connect(m_bar, &CatalogueAppBar::save, m_editor, &ParamAppEditor::saveFiche);
+    outer->addWidget(m_bar);
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("formScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *form = new QWidget(scroll);
+    form->setObjectName(QStringLiteral("form"));
+    scroll->setWidget(form);
+    outer->addWidget(scroll, 1);
+    auto *column = new QVBoxLayout(form);
+    for (int row = 0; row < paramRows().size(); ++row) {
+        if (QWidget *shown = buildRow(row, form))
+            column->addWidget(shown);
+    }
+    column->addStretch();
+
+    m_overlay = new LoadingOverlay(scroll);
+    m_overlay->setObjectName(QStringLiteral("loadingOverlay"));
+
+    connect(m_editor, &ParamAppEditor::stateChanged, this, &ParamAppPage::refresh);
+    connect(m_editor, &ParamAppEditor::toast, this, [this](const QString &text) { textToast(this, text); });
+    connect(m_editor, &ParamAppEditor::finished, this, &ParamAppPage::close);
+
+    m_editor->start();
+    refresh();
+}
+
+QWidget *ParamAppPage::buildRow(int row, QWidget *parent)
+{
+    const ParamRow &r = paramRows().at(row);
+    // The hidden rows keep their loaded values, which the save sends back.
+    if (r.hidden)
+        return nullptr;
+    auto *holder = new QWidget(parent);
+    auto *box = new QVBoxLayout(holder);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(2);
+    if (r.kind != K::Address)
+        box->addWidget(plainLabel(r.label, holder));
+
+    if (r.kind == K::Address) {
+        MapsClient *maps =
+            m_seams.mapsBaseUrl.isEmpty() ? nullptr : new MapsClient(m_seams.mapsBaseUrl, m_seams.mapsKey, this);
+        m_adresse = new AdresseAutocomplete(maps, holder);
+        m_adresse->setObjectName(r.formName);
+        m_adresseRow = row;
+        connect(m_adresse, &AdresseAutocomplete::changed, m_editor,
+                [this, row] { m_editor->setText(row, m_adresse->text()); });
+        box->addWidget(m_adresse);
+        return holder;
+    }
+
+    if (r.kind == K::Multi) {
+        auto *edit = new QPlainTextEdit(holder);
+        edit->setObjectName(r.formName);
+        edit->setPlaceholderText(r.hint);
+        edit->setMinimumHeight(70);
+        connect(edit, &QPlainTextEdit::textChanged, this, [this, row] { onMultiChanged(row); });
+        box->addWidget(edit);
+        m_multis.insert(row, edit);
+        if (r.maxLength > 0) {
+            QLabel *counter = plainLabel(QString(), holder);
+            counter->setObjectName(r.formName + QStringLiteral("Counter"));
+            counter->setAlignment(Qt::AlignRight);
+            box->addWidget(counter);
+            m_counters.insert(row, counter);
+        }
+        return holder;
+    }
+
+    auto *edit = new QLineEdit(holder);
+    edit->setObjectName(r.formName);
+    edit->setPlaceholderText(r.hint);
+    m_lines.insert(row, edit);
+    switch (r.kind) {
+    case K::Time:
+        edit->setReadOnly(true);
+        edit->installEventFilter(this);
+        break;
+    case K::Numeric:
+        edit->setInputMethodHints(Qt::ImhDigitsOnly);
+        break;
+    case K::Decimal:
+        edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+        break;
+    case K::Password: {
+        edit->setEchoMode(QLineEdit::Password);
+        edit->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
+        QAction *show = edit->addAction(QIcon(), QLineEdit::TrailingPosition);
+        show->setObjectName(QStringLiteral("showPassword"));
+        show->setCheckable(true);
+        show->setText(QStringLiteral("Afficher"));
+        show->setToolTip(QStringLiteral("Afficher le mot de passe"));
+        connect(show, &QAction::toggled, edit, [edit, show](bool shown) {
+            edit->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
+            show->setText(shown ? QStringLiteral("Masquer") : QStringLiteral("Afficher"));
+        });
+        break;
+    }
+    default:
+        break;
+    }
+    if (r.kind != K::Time)
+        connect(edit, &QLineEdit::textEdited, m_editor,
+                [this, row](const QString &text) { m_editor->setText(row, text); });
+
+    if (r.borderColor > 0) {
+        auto *line = new QHBoxLayout;
+        line->addWidget(edit, 1);
+        auto *swatch = new QLabel(holder);
+        swatch->setObjectName(r.formName + QStringLiteral("Swatch"));
+        swatch->setFixedSize(30, 30);
+        const Result<QColor> colour = HexColor(getArrayColorHex().at(r.borderColor));
+        swatch->setStyleSheet(QStringLiteral("background: %1;").arg(colour ? colour->name() : QStringLiteral("white")));
+        line->addSpacing(8);
+        line->addWidget(swatch);
+        line->addSpacing(8);
+        box->addLayout(line);
+    } else {
+        box->addWidget(edit);
+    }
+    if (r.kind == K::Decimal) {
+        QLabel *error = fieldMessageLabel(r.formName + QStringLiteral("Error"), holder);
+        box->addWidget(error);
+        m_errors.insert(row, error);
+    }
+    return holder;
+}
+
+void ParamAppPage::onMultiChanged(int row)
+{
+    QPlainTextEdit *edit = m_multis.value(row);
+    const int limit = paramRows().at(row).maxLength;
+    QString text = edit->toPlainText();
+    if (limit > 0 && text.size() > limit) {
+        // The row stops taking characters at its limit.
+        const QSignalBlocker block(edit);
+        text = text.left(limit);
+        edit->setPlainText(text);
+        edit->moveCursor(QTextCursor::End);
+    }
+    m_editor->setText(row, text);
+    if (QLabel *counter = m_counters.value(row))
+        setPlainText(counter, QStringLiteral("%1/%2").arg(text.size()).arg(limit));
+}
+
+void ParamAppPage::refresh()
+{
+    const ParamAppEditor &e = *m_editor;
+    m_overlay->setBusy(e.isBusy());
+    m_bar->setSaveEnabled(e.isLoaded());
+    for (auto it = m_lines.cbegin(); it != m_lines.cend(); ++it)
+        setIfDifferent(it.value(), e.text(it.key()));
+    for (auto it = m_multis.cbegin(); it != m_multis.cend(); ++it) {
+        if (it.value()->toPlainText() == e.text(it.key()))
+            continue;
+        const QSignalBlocker block(it.value());
+        it.value()->setPlainText(e.text(it.key()));
+    }
+    for (auto it = m_counters.cbegin(); it != m_counters.cend(); ++it)
+        setPlainText(it.value(),
+                     QStringLiteral("%1/%2").arg(e.text(it.key()).size()).arg(paramRows().at(it.key()).maxLength));
+    if (m_adresse && m_adresse->text() != e.text(m_adresseRow))
+        m_adresse->setText(e.text(m_adresseRow));
+    for (auto it = m_errors.cbegin(); it != m_errors.cend(); ++it)
+        setFieldMessage(it.value(), e.error(it.key()));
+}
+
+void ParamAppPage::close(const QString &result)
+{
+    if (Navigator *navigator = Navigator::of(this))
+        navigator->pop(result);
+}
+
+void ParamAppPage::onLeavePage()
+{
+    if (!m_editor->isChanged()) {
+        if (Navigator *navigator = Navigator::of(this))
+            navigator->pop();
+        return;
+    }
+    QPointer<ParamAppEditor> editor(m_editor);
+    askSaveBeforeLeaving(this, [editor] {
+        if (editor)
+            editor->saveFiche();
+    });
+}
+
+void ParamAppPage::openTimePicker(int row)
+{
+    m_editor->tapTimeRow(row);
+    const QDateTime now = (m_seams.clock ? m_seams.clock : &ScreenClock::system())->now();
+    const QDate today = now.date();
+    // A row without a time starts the picker at the time of day.
+    const QTime start = rowTime(m_editor->text(row)).value_or(QTime(now.time().hour(), now.time().minute()));
+    auto *picker = new DateTimePickerDialog(window());
+    picker->setObjectName(QStringLiteral("timePicker"));
+    picker->setAttribute(Qt::WA_DeleteOnClose);
+    picker->setLocale(QLocale(QLocale::French, QLocale::Canada));
+    picker->setDateRange(today, today);
+    picker->setDateTime(QDateTime(today, start));
+    datePickerTheme(picker);
+    QPointer<ParamAppEditor> editor(m_editor);
+    connect(picker, &QDialog::finished, picker, [picker, editor, row](int result) {
+        // A cancelled picker leaves the row as it was.
+        if (result != QDialog::Accepted || !editor)
+            return;
+        editor->pickTime(row, picker->dateTime().toString(QStringLiteral("HH:mm")));
+    });
+    picker->open();
+}
+
+bool ParamAppPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        for (auto it = m_lines.cbegin(); it != m_lines.cend(); ++it) {
+            if (it.value() == watched && paramRows().at(it.key()).kind == K::Time)
+                openTimePicker(it.key());
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,233 @@
+#include "configuration/raceeditor.h"
+
+#include "configuration/soinseditor.h"
+#include "foundation/service/replycheck.h"
+#include "foundation/service/session.h"
+#include "foundation/text/langue.h"
+#include "foundation/text/utils.h"
+
+RaceEditor::RaceEditor(WebService &web, const RaceStart &start, QObject *parent)
+    : QObject(parent), m_web(web), m_start(start), m_license(start.license)
+{
+}
+
+void RaceEditor::start()
+{
+    m_idRace = m_start.idRace.isEmpty() ? QStringLiteral("0") : m_start.idRace;
+    fillListTailleInfo();
+    if (m_idRace == QLatin1String("0")) {
+        m_title = QStringLiteral("Nouvelle race") + QString(14, QLatin1Char(' '));
+        m_prix = getMoneyFormat(QStringLiteral("0"));
+        m_minutes = getIntFormat(QStringLiteral("0"));
+    } else {
+        m_title = QStringLiteral("Modif. race") + QString(15, QLatin1Char(' '));
+        fillRaceInfo();
+    }
+    emit stateChanged();
+}
+
+void RaceEditor::fail(const QString &error)
+{
+    emit stateChanged();
+    emit toast(error);
+}
+
+void RaceEditor::fillListTailleInfo()
+{
+    ++m_loads;
+    m_web.post(QStringLiteral("getTaille.php"), Session::formFor(m_license), this, [this](const ServiceReply &reply) {
+        --m_loads;
+        const auto tailles = strictLoad<TailleInfo>(reply);
+        if (!tailles) {
+            m_tailleLoadError = tailles.errorText();
+            return fail(QStringLiteral("Tailles: ") + m_tailleLoadError);
+        }
+        m_tailleLoadError.clear();
+        m_tailles = *tailles;
+        m_tailleNames.clear();
+        for (const TailleInfo &t : m_tailles)
+            m_tailleNames.append(t.taille);
+        emit stateChanged();
+    });
+}
+
+void RaceEditor::fillRaceInfo()
+{
+    ++m_loads;
+    m_web.post(QStringLiteral("getRaceById.php"), Session::formFor(m_license, {{QStringLiteral("idRace"), m_idRace}}),
+               this, [this](const ServiceReply &reply) {
+                   --m_loads;
+                   const auto found = strictLoad<RaceInfo>(reply);
+                   if (!found) {
+                       m_loadError = found.errorText();
+                       return fail(m_loadError);
+                   }
+                   if (found->isEmpty()) {
+                       emit stateChanged();
+                       return;
+                   }
+                   const RaceInfo r = found->first();
+                   m_loaded = r;
+                   m_nom = r.nomRaceFr;
+                   m_minutes = strHourToMinutes(r.tempsExtra);
+                   m_prix = getMoneyFormat(r.tarifExtra);
+                   m_soins = r.soins;
+                   m_taille = r.nomTaille;
+                   m_inactif = r.actif == QLatin1String("0");
+                   fillMultiListSoins(r.idEspece);
+                   emit stateChanged();
+               });
+}
+
+void RaceEditor::fillMultiListSoins(const QString &idEspece)
+{
+    // Only the reply to the latest request fills the choices: they are those
+    // of the species shown.
+    const quint64 generation = ++m_soinsGeneration;
+    ++m_loads;
+    m_web.post(QStringLiteral("getSoinsByIdEspece.php"),
+               Session::formFor(m_license, {{QStringLiteral("idEspece"), idEspece}}), this,
+               [this, generation](const ServiceReply &reply) {
+                   --m_loads;
+                   if (generation != m_soinsGeneration)
+                       return;
+                   const auto soins = strictLoad<SoinsInfo>(reply);
+                   if (!soins)
+                       return fail(QStringLiteral("Soins: ") + soins.errorText());
+                   m_choices.clear();
+                   m_selected.clear();
+                   for (const SoinsInfo &s : *soins) {
+                       m_choices.append({s.codeSoins, s.descSoins});
+                       if (m_soins.contains(QLatin1Char('[') + s.codeSoins + QLatin1Char(']')) &&
+                           !m_selected.contains(s.codeSoins))
+                           m_selected.append(s.codeSoins);
+                   }
+                   emit stateChanged();
+               });
+}
+
+void RaceEditor::onSelectTaille(const QString &name)
+{
+    m_changed = true;
+    const qsizetype now = m_tailleNames.indexOf(name);
+    const qsizetype before = m_tailleNames.indexOf(m_taille);
+    m_taille = name;
+    m_tailleError.clear();
+    if (now >= 0 && before >= 0 && m_tailles.at(before).idEspece != m_tailles.at(now).idEspece) {
+        m_soins.clear();
+        m_selected.clear();
+        m_choices.clear();
+    }
+    if (now >= 0)
+        fillMultiListSoins(m_tailles.at(now).idEspece);
+    emit stateChanged();
+}
+
+void RaceEditor::applySoins(const std::optional<QList<QString>> &chosen)
+{
+    if (chosen) {
+        m_selected = *chosen;
+        const QString text = bracketedList(m_selected);
+        if (text != m_soins)
+            m_changed = true;
+        m_soins = text;
+    }
+    emit stateChanged();
+}
+
+void RaceEditor::setInactif(bool on)
+{
+    m_changed = true;
+    m_inactif = on;
+    emit stateChanged();
+}
+
+void RaceEditor::setNomRace(const QString &text)
+{
+    m_changed = true;
+    m_nom = text;
+}
+
+void RaceEditor::setPrix(const QString &text)
+{
+    m_changed = true;
+    m_prix = text;
+}
+
+void RaceEditor::setMinutes(const QString &minutes)
+{
+    m_changed = true;
+    m_minutes = minutes;
+}
+
+void RaceEditor::onPrixFocusLost()
+{
+    m_prix = getMoneyFormat(m_prix);
+    emit stateChanged();
+}
+
+void RaceEditor::onMinutesFocusGained()
+{
+    m_minutes = getIntFormat(m_minutes);
+    emit stateChanged();
+}
+
+void RaceEditor::saveRace()
+{
+    if (m_busy)
+        return;
+    if (!m_changed) {
+        emit finished(QStringLiteral("cancel"));
+        return;
+    }
+    m_nomError = validateChampObligatoire(m_nom);
+    m_tailleError = validateChampObligatoire(m_taille);
+    m_prixError = validateChampObligatoire(m_prix);
+    const qsizetype at = m_tailleNames.indexOf(m_taille);
+    // The size class supplies the ids the save needs; a name that is not
+    // among those loaded gives none.
+    if (m_tailleError.isEmpty() && at < 0)
+        m_tailleError = m_tailleLoadError.isEmpty() ? QStringLiteral("taille inconnue, choisissez-en une")
+                                                    : QStringLiteral("tailles non chargées");
+    emit stateChanged();
+    if (!m_nomError.isEmpty() || !m_tailleError.isEmpty() || !m_prixError.isEmpty())
+        return;
+    if (!m_loadError.isEmpty()) {
+        emit toast(m_loadError);
+        return;
+    }
+    m_prix = getMoneyFormat(m_prix);
+    m_minutes = getIntFormat(m_minutes);
+    updateRace(m_tailles.at(at));
+}
+
+void RaceEditor::updateRace(const TailleInfo &taille)
+{
+    m_busy = true;
+    emit stateChanged();
+    // The form has no field for the English name: the stored one goes back.
+    const QString nomEn = m_loaded && !m_loaded->nomRaceEn.isEmpty() ? m_loaded->nomRaceEn : m_nom;
+    const Form form =
+        Session::formFor(m_license, {{QStringLiteral("idRace"), m_idRace},
+                                     {QStringLiteral("actif"), m_inactif ? QStringLiteral("0") : QStringLiteral("1")},
+                                     {QStringLiteral("nomRace"), m_nom},
+                                     {QStringLiteral("nomRaceEn"), nomEn},
+                                     {QStringLiteral("tarifExtra"), m_prix},
+                                     {QStringLiteral("soinsTempsExtra"), strMinuteToHour(m_minutes)},
+                                     {QStringLiteral("idTaille"), taille.idTaille},
+                                     {QStringLiteral("idEspece"), taille.idEspece},
+                                     {QStringLiteral("soins"), m_soins}});
+    m_web.post(QStringLiteral("insertRace.php"), form, this, [this](const ServiceReply &reply) {
+        m_busy = false;
+        const Result<QString> text = textReply(reply);
+        emit stateChanged();
+        if (!text) {
+            emit toast(QStringLiteral("Erreur de sauvegarde ") + text.errorText());
+            return;
+        }
+        if (replySucces(*text))
+            emit finished(QStringLiteral("saved"));
+        else
+            emit toast(QStringLiteral("Erreur de sauvegarde ") + *text);
+    });
+}

@@ -1,0 +1,208 @@
+#include "configuration/racepage.h"
+
+#include "configuration/catalogueappbar.h"
+#include "foundation/service/session.h"
+#include "foundation/shell/pageargs.h"
+#include "foundation/text/langue.h"
+#include "foundation/ui/dialogs.h"
+#include "foundation/ui/dureefield.h"
+#include "foundation/ui/fieldmessage.h"
+#include "foundation/ui/pickers.h"
+#include "foundation/ui/plaintext.h"
+#include "foundation/ui/toast.h"
+#include "platform/navigation/navigator.h"
+#include "platform/widgets/loadingoverlay.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace
+{
+
+QLineEdit *gridField(QGridLayout *grid, int row, int column, int span, const QString &name, const QString &label,
+                     QLabel **message, QWidget *parent)
+{
+    auto *box = new QVBoxLayout;
+    box->addWidget(plainLabel(label, parent));
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setPlaceholderText(label);
+    box->addWidget(edit);
+    *message = fieldMessageLabel(name + QStringLiteral("Error"), parent);
+    box->addWidget(*message);
+    box->addStretch();
+    grid->addLayout(box, row, column, 1, span);
+    return edit;
+}
+
+void setIfDifferent(QLineEdit *edit, const QString &text)
+{
+    if (edit->text() != text)
+        edit->setText(text);
+}
+
+bool isInside(const QWidget *widget, const QWidget *holder)
+{
+    return widget && holder && (widget == holder || holder->isAncestorOf(widget));
+}
+
+} // namespace
+
+RacePage::RacePage(Session &session, const RacePageArgs &args, const CatalogueSeams &seams, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("racePage"));
+    RaceStart start;
+    start.idRace = args.idRace.isEmpty() ? QStringLiteral("0") : args.idRace;
+    start.license = session.license();
+    m_editor = new RaceEditor(*seams.webService, start, this);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    m_bar = new CatalogueAppBar(this);
+    connect(m_bar, &CatalogueAppBar::back, this, &RacePage::onLeavePage);
+    connect(m_bar, &CatalogueAppBar::save, m_editor, &RaceEditor::saveRace);
+    outer->addWidget(m_bar);
+
+    auto *form = new QWidget(this);
+    form->setObjectName(QStringLiteral("form"));
+    outer->addWidget(form, 1);
+    auto *grid = new QGridLayout(form);
+
+    m_inactif = new QCheckBox(QStringLiteral("Inactif"), form);
+    m_inactif->setObjectName(QStringLiteral("inactif"));
+    connect(m_inactif, &QCheckBox::clicked, m_editor, &RaceEditor::setInactif);
+    grid->addWidget(m_inactif, 0, 0, 1, 14);
+
+    m_nom = gridField(grid, 1, 0, 14, QStringLiteral("nomRace"), QStringLiteral("Race"), &m_nomError, form);
+    connect(m_nom, &QLineEdit::textEdited, m_editor, &RaceEditor::setNomRace);
+
+    m_taille = gridField(grid, 2, 0, 5, QStringLiteral("taille"), QStringLiteral("Espèce"), &m_tailleError, form);
+    m_taille->setReadOnly(true);
+    m_tailleMenu = new QToolButton(form);
+    m_tailleMenu->setObjectName(QStringLiteral("tailleMenu"));
+    m_tailleMenu->setToolTip(plainToolTip(QStringLiteral("Espèce")));
+    m_tailleMenu->setText(QStringLiteral("▾"));
+    m_tailleMenu->setPopupMode(QToolButton::InstantPopup);
+    m_tailleMenu->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
+    m_tailleMenu->setMenu(new QMenu(m_tailleMenu));
+    m_tailleMenu->menu()->setObjectName(QStringLiteral("tailleEntries"));
+    grid->addWidget(m_tailleMenu, 2, 5, Qt::AlignBottom);
+    m_prix = gridField(grid, 2, 6, 3, QStringLiteral("prix"), QStringLiteral("Prix"), &m_prixError, form);
+    connect(m_prix, &QLineEdit::textEdited, m_editor, &RaceEditor::setPrix);
+    connect(m_prix, &QLineEdit::editingFinished, m_editor, &RaceEditor::onPrixFocusLost);
+    m_prix->installEventFilter(this);
+    m_minutes = new DureeField(Langue::dureeMinute(), new DureeMode(true, this), form);
+    m_minutes->setObjectName(QStringLiteral("minutes"));
+    connect(m_minutes, &DureeField::changed, m_editor, [this] { m_editor->setMinutes(m_minutes->text()); });
+    grid->addWidget(m_minutes, 2, 9, 1, 5);
+    connect(qApp, &QApplication::focusChanged, this, &RacePage::onFocusChanged);
+
+    auto *soinsBox = new QVBoxLayout;
+    soinsBox->addWidget(plainLabel(Langue::soins(), form));
+    auto *soinsRow = new QHBoxLayout;
+    m_soins = new QLineEdit(form);
+    m_soins->setObjectName(QStringLiteral("soins"));
+    m_soins->setPlaceholderText(Langue::soins());
+    m_soins->setReadOnly(true);
+    soinsRow->addWidget(m_soins, 1);
+    auto *soinsButton = new QToolButton(form);
+    soinsButton->setObjectName(QStringLiteral("soinsButton"));
+    soinsButton->setText(QStringLiteral("▾"));
+    connect(soinsButton, &QToolButton::clicked, this, &RacePage::showMultiSelectSoins);
+    soinsRow->addWidget(soinsButton);
+    soinsBox->addLayout(soinsRow);
+    grid->addLayout(soinsBox, 3, 0, 1, 14);
+    grid->setRowStretch(4, 1);
+
+    m_overlay = new LoadingOverlay(form);
+    m_overlay->setObjectName(QStringLiteral("loadingOverlay"));
+
+    connect(m_editor, &RaceEditor::stateChanged, this, &RacePage::refresh);
+    connect(m_editor, &RaceEditor::toast, this, [this](const QString &text) { textToast(this, text); });
+    connect(m_editor, &RaceEditor::finished, this, &RacePage::close);
+
+    m_editor->start();
+    refresh();
+}
+
+void RacePage::refresh()
+{
+    const RaceEditor &e = *m_editor;
+    m_bar->setTitle(e.title());
+    m_overlay->setBusy(e.isBusy());
+    m_inactif->setChecked(e.isInactif());
+    setIfDifferent(m_nom, e.nomRace());
+    setIfDifferent(m_taille, e.taille());
+    setIfDifferent(m_prix, e.prix());
+    if (m_minutes->text() != e.minutes())
+        m_minutes->setText(e.minutes());
+    setIfDifferent(m_soins, e.soins());
+    setFieldMessage(m_nomError, e.nomError());
+    setFieldMessage(m_tailleError, e.tailleError());
+    setFieldMessage(m_prixError, e.prixError());
+    if (m_shownTailles != e.tailleNames()) {
+        m_shownTailles = e.tailleNames();
+        QMenu *menu = m_tailleMenu->menu();
+        menu->clear();
+        for (const QString &name : m_shownTailles)
+            menu->addAction(plainActionText(name), m_editor, [this, name] { m_editor->onSelectTaille(name); });
+    }
+}
+
+void RacePage::close(const QString &result)
+{
+    if (Navigator *navigator = Navigator::of(this))
+        navigator->pop(result);
+}
+
+void RacePage::onLeavePage()
+{
+    if (!m_editor->isChanged()) {
+        if (Navigator *navigator = Navigator::of(this))
+            navigator->pop();
+        return;
+    }
+    QPointer<RaceEditor> editor(m_editor);
+    askSaveBeforeLeaving(this, [editor] {
+        if (editor)
+            editor->saveRace();
+    });
+}
+
+void RacePage::showMultiSelectSoins()
+{
+    QPointer<RaceEditor> editor(m_editor);
+    MultiSelectDialog<QString>::open(this, m_editor->soinsChoices(), m_editor->selectedSoins(),
+                                     QStringLiteral("Soins associés à la race"),
+                                     [editor](const std::optional<QList<QString>> &chosen) {
+                                         if (editor)
+                                             editor->applySoins(chosen);
+                                     });
+}
+
+void RacePage::onFocusChanged(QWidget *old, QWidget *now)
+{
+    if (isInside(now, m_minutes) && !isInside(old, m_minutes))
+        m_editor->onMinutesFocusGained();
+}
+
+bool RacePage::eventFilter(QObject *watched, QEvent *event)
+{
+    // A tap in the price selects its whole text, once the click has placed the cursor.
+    if (watched == m_prix && event->type() == QEvent::MouseButtonRelease) {
+        QPointer<QLineEdit> prix(m_prix);
+        QTimer::singleShot(0, m_prix, [prix] { selectAllText(prix); });
+    }
+    return QWidget::eventFilter(watched, event);
+}

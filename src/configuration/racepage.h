@@ -1,0 +1,54 @@
+#pragma once
+
+#include "configuration/catalogueseams.h"
+#include "configuration/raceeditor.h"
+
+#include <QWidget>
+
+struct RacePageArgs;
+class CatalogueAppBar;
+class DureeField;
+class LoadingOverlay;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QToolButton;
+class Session;
+
+// The breed editor: inactive box, name, size class (shown as "Espèce"),
+// extra price and minutes, and the breed's services. It closes with "saved",
+// "cancel", or no result from the back arrow of an unchanged page.
+class RacePage : public QWidget
+{
+    Q_OBJECT
+public:
+    RacePage(Session &session, const RacePageArgs &args, const CatalogueSeams &seams, QWidget *parent = nullptr);
+
+    RaceEditor &editor() { return *m_editor; }
+
+    void onLeavePage();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void refresh();
+    void close(const QString &result);
+    void showMultiSelectSoins();
+    void onFocusChanged(QWidget *old, QWidget *now);
+
+    RaceEditor *m_editor;
+    CatalogueAppBar *m_bar;
+    LoadingOverlay *m_overlay;
+    QCheckBox *m_inactif;
+    QLineEdit *m_nom;
+    QLabel *m_nomError;
+    QLineEdit *m_taille;
+    QLabel *m_tailleError;
+    QToolButton *m_tailleMenu;
+    QLineEdit *m_prix;
+    QLabel *m_prixError;
+    DureeField *m_minutes;
+    QLineEdit *m_soins;
+    QStringList m_shownTailles;
+};

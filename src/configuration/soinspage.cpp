@@ -1,0 +1,319 @@
+#include "configuration/soinspage.h"
+
+#include "configuration/catalogueappbar.h"
+#include "configuration/checklistviews.h"
+#include "foundation/service/session.h"
+#include "foundation/shell/pageargs.h"
+#include "foundation/text/langue.h"
+#include "foundation/ui/dialogs.h"
+#include "foundation/ui/dureefield.h"
+#include "foundation/ui/fieldmessage.h"
+#include "foundation/ui/plaintext.h"
+#include "foundation/ui/tabicons.h"
+#include "foundation/ui/toast.h"
+#include "platform/navigation/navigator.h"
+#include "platform/widgets/loadingoverlay.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace
+{
+
+SoinsStart startOf(const Session &session, const SoinsPageArgs &a)
+{
+    SoinsStart s;
+    s.idSoins = a.idSoins.isEmpty() ? QStringLiteral("0") : a.idSoins;
+    s.license = session.license();
+    s.codeSoins = a.codeSoins;
+    s.nomEspece = a.nomEspece;
+    return s;
+}
+
+// A field with its label above and its message under it, in a column of the grid.
+QLineEdit *gridField(QGridLayout *grid, int row, int column, int span, const QString &name, const QString &label,
+                     QLabel **message, QWidget *parent)
+{
+    auto *box = new QVBoxLayout;
+    box->addWidget(plainLabel(label, parent));
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setPlaceholderText(label);
+    box->addWidget(edit);
+    if (message) {
+        *message = fieldMessageLabel(name + QStringLiteral("Error"), parent);
+        box->addWidget(*message);
+    }
+    box->addStretch();
+    grid->addLayout(box, row, column, 1, span);
+    return edit;
+}
+
+QToolButton *menuButton(const QString &name, const QString &tip, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setToolTip(plainToolTip(tip));
+    button->setText(QStringLiteral("▾"));
+    button->setPopupMode(QToolButton::InstantPopup);
+    button->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
+    return button;
+}
+
+QCheckBox *box(const QString &name, const QString &text, QWidget *parent)
+{
+    auto *check = new QCheckBox(text, parent);
+    check->setObjectName(name);
+    return check;
+}
+
+void setIfDifferent(QLineEdit *edit, const QString &text)
+{
+    if (edit->text() != text)
+        edit->setText(text);
+}
+
+bool isInside(const QWidget *widget, const QWidget *holder)
+{
+    return widget && holder && (widget == holder || holder->isAncestorOf(widget));
+}
+
+// Rewrites the field as typed through transform, the cursor kept.
+void rewrite(QLineEdit *edit, const QString &shown)
+{
+    if (edit->text() == shown)
+        return;
+    const int at = edit->cursorPosition();
+    edit->setText(shown);
+    edit->setCursorPosition(at);
+}
+
+} // namespace
+
+SoinsPage::SoinsPage(Session &session, const SoinsPageArgs &args, const CatalogueSeams &seams, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("soinsPage"));
+    m_editor = new SoinsEditor(*seams.webService, startOf(session, args), this);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    m_bar = new CatalogueAppBar(this);
+    connect(m_bar, &CatalogueAppBar::back, this, &SoinsPage::onLeavePage);
+    connect(m_bar, &CatalogueAppBar::save, this, &SoinsPage::save);
+    outer->addWidget(m_bar);
+
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("tabs"));
+    outer->addWidget(m_tabs, 1);
+
+    // Tab "Infos": the form, then the breed checklist filling the rest.
+    auto *infos = new QWidget(m_tabs);
+    infos->setObjectName(QStringLiteral("infosTab"));
+    auto *infosColumn = new QVBoxLayout(infos);
+    infosColumn->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = new QScrollArea(infos);
+    scroll->setObjectName(QStringLiteral("formScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *form = new QWidget(scroll);
+    form->setObjectName(QStringLiteral("form"));
+    scroll->setWidget(form);
+    infosColumn->addWidget(scroll, 3);
+    auto *grid = new QGridLayout(form);
+
+    m_inactif = box(QStringLiteral("inactif"), QStringLiteral("Inactif"), form);
+    connect(m_inactif, &QCheckBox::clicked, m_editor, &SoinsEditor::setInactif);
+    grid->addWidget(m_inactif, 0, 0, 1, 15);
+
+    m_desc = gridField(grid, 1, 0, 10, QStringLiteral("descSoins"), QStringLiteral("Desc. soin"), &m_descError, form);
+    m_desc->addAction(tabIcon(TabGlyph::Service, QColor(0xFF800080)), QLineEdit::LeadingPosition);
+    connect(m_desc, &QLineEdit::textEdited, m_editor, [this](const QString &text) {
+        QString shown = text;
+        if (!shown.isEmpty() && shown.at(0).isLower())
+            shown[0] = shown.at(0).toUpper();
+        rewrite(m_desc, shown);
+        m_editor->setDescSoins(shown);
+    });
+    m_code = gridField(grid, 1, 10, 5, QStringLiteral("codeSoins"), QStringLiteral("Code"), &m_codeError, form);
+    connect(m_code, &QLineEdit::textEdited, m_editor, [this](const QString &text) {
+        rewrite(m_code, text.toUpper());
+        m_editor->setCodeSoins(text.toUpper());
+    });
+
+    m_espece = gridField(grid, 2, 0, 6, QStringLiteral("espece"), QStringLiteral("Espèce"), &m_especeError, form);
+    m_espece->setReadOnly(true);
+    m_especeMenu = menuButton(QStringLiteral("especeMenu"), QStringLiteral("Espèce"), form);
+    m_especeMenu->setMenu(new QMenu(m_especeMenu));
+    m_especeMenu->menu()->setObjectName(QStringLiteral("especeEntries"));
+    grid->addWidget(m_especeMenu, 2, 6, Qt::AlignBottom);
+    m_prix = gridField(grid, 2, 7, 3, QStringLiteral("prix"), QStringLiteral("Prix"), &m_prixError, form);
+    connect(m_prix, &QLineEdit::textEdited, m_editor, &SoinsEditor::setPrix);
+    connect(m_prix, &QLineEdit::editingFinished, m_editor, &SoinsEditor::onPrixFocusLost);
+    m_minutes = new DureeField(Langue::dureeMinute(), new DureeMode(true, this), form);
+    m_minutes->setObjectName(QStringLiteral("minutes"));
+    connect(m_minutes, &DureeField::changed, m_editor, [this] { m_editor->setMinutes(m_minutes->text()); });
+    grid->addWidget(m_minutes, 2, 10, 1, 5);
+    connect(qApp, &QApplication::focusChanged, this, &SoinsPage::onFocusChanged);
+
+    auto *bandWidget = new QWidget(form);
+    bandWidget->setObjectName(QStringLiteral("bande"));
+    bandWidget->setAttribute(Qt::WA_StyledBackground);
+    bandWidget->setStyleSheet(QStringLiteral("#bande { background: #993299; }"));
+    bandWidget->setFixedHeight(fontMetrics().height());
+    grid->addWidget(bandWidget, 3, 0, 1, 15);
+
+    m_extra = box(QStringLiteral("isExtra"), QStringLiteral("est Extra"), form);
+    connect(m_extra, &QCheckBox::clicked, m_editor, &SoinsEditor::setExtra);
+    grid->addWidget(m_extra, 4, 0, 1, 7);
+    m_parentsBox = new QWidget(form);
+    auto *parentsRow = new QHBoxLayout(m_parentsBox);
+    parentsRow->setContentsMargins(0, 0, 0, 0);
+    m_parents = new QLineEdit(m_parentsBox);
+    m_parents->setObjectName(QStringLiteral("soinsParents"));
+    m_parents->setPlaceholderText(QStringLiteral("Soins parents"));
+    m_parents->setToolTip(plainToolTip(QStringLiteral("Soins parents")));
+    m_parents->setReadOnly(true);
+    m_parents->addAction(tabIcon(TabGlyph::Service, QColor(0xFF800080)), QLineEdit::LeadingPosition);
+    parentsRow->addWidget(m_parents, 1);
+    auto *parentsButton = new QToolButton(m_parentsBox);
+    parentsButton->setObjectName(QStringLiteral("soinsParentsButton"));
+    parentsButton->setText(QStringLiteral("▾"));
+    connect(parentsButton, &QToolButton::clicked, this, &SoinsPage::showMultiSelectSoins);
+    parentsRow->addWidget(parentsButton);
+    grid->addWidget(m_parentsBox, 4, 7, 1, 8);
+
+    m_tarifFixe = box(QStringLiteral("tarifFixe"), QStringLiteral("Tarif fixe"), form);
+    connect(m_tarifFixe, &QCheckBox::clicked, m_editor, &SoinsEditor::setTarifFixe);
+    grid->addWidget(m_tarifFixe, 5, 0, 1, 7);
+    m_tempsFixe = box(QStringLiteral("tempsFixe"), QStringLiteral("Temps fixe"), form);
+    connect(m_tempsFixe, &QCheckBox::clicked, m_editor, &SoinsEditor::setTempsFixe);
+    grid->addWidget(m_tempsFixe, 5, 7, 1, 8);
+    m_toutesRaces = box(QStringLiteral("toutesRaces"), QStringLiteral("Pour toutes races"), form);
+    connect(m_toutesRaces, &QCheckBox::clicked, m_editor, &SoinsEditor::setPourToutesRaces);
+    grid->addWidget(m_toutesRaces, 6, 0, 1, 7);
+    m_dispoWeb = box(QStringLiteral("dispoWeb"), QStringLiteral("Dispo. RDV web"), form);
+    connect(m_dispoWeb, &QCheckBox::clicked, m_editor, &SoinsEditor::setDispoWeb);
+    grid->addWidget(m_dispoWeb, 6, 7, 1, 8);
+    grid->setRowStretch(7, 1);
+
+    m_races = new RaceChecklistView(m_editor->races(), infos);
+    infosColumn->addWidget(m_races, 4);
+    m_tabs->addTab(infos, Langue::infos());
+
+    m_toiletteurs = new ToiletteurChecklistView(m_editor->toiletteurs(), m_tabs);
+    m_tabs->addTab(m_toiletteurs, QStringLiteral("Toiletteur"));
+    connect(m_tabs, &QTabWidget::currentChanged, this, &SoinsPage::onTabChanged);
+
+    m_overlay = new LoadingOverlay(m_tabs);
+    m_overlay->setObjectName(QStringLiteral("loadingOverlay"));
+
+    connect(m_editor, &SoinsEditor::stateChanged, this, &SoinsPage::refresh);
+    connect(m_editor, &SoinsEditor::toast, this, [this](const QString &text) { textToast(this, text); });
+    connect(m_editor, &SoinsEditor::showInfos, this, [this] { m_tabs->setCurrentIndex(0); });
+    connect(m_editor, &SoinsEditor::finished, this, &SoinsPage::close);
+
+    m_editor->start();
+    refresh();
+}
+
+void SoinsPage::refresh()
+{
+    const SoinsEditor &e = *m_editor;
+    m_bar->setTitle(e.title());
+    m_overlay->setBusy(e.isBusy());
+    m_inactif->setChecked(e.isInactif());
+    setIfDifferent(m_desc, e.descSoins());
+    setIfDifferent(m_code, e.codeSoins());
+    setIfDifferent(m_espece, e.espece());
+    setIfDifferent(m_prix, e.prix());
+    if (m_minutes->text() != e.minutes())
+        m_minutes->setText(e.minutes());
+    setIfDifferent(m_parents, e.soinsParents());
+    m_extra->setChecked(e.isExtra());
+    m_parentsBox->setVisible(e.isExtra());
+    m_tarifFixe->setChecked(e.isTarifFixe());
+    m_tempsFixe->setChecked(e.isTempsFixe());
+    m_toutesRaces->setChecked(e.isPourToutesRaces());
+    m_dispoWeb->setChecked(e.isDispoWeb());
+    m_races->setVisible(!e.isPourToutesRaces());
+    m_races->setTailleNames(e.tailleNames());
+    setFieldMessage(m_descError, e.descError());
+    setFieldMessage(m_codeError, e.codeError());
+    setFieldMessage(m_especeError, e.especeError());
+    setFieldMessage(m_prixError, e.prixError());
+    if (m_shownEspeces != e.especeNames()) {
+        m_shownEspeces = e.especeNames();
+        QMenu *menu = m_especeMenu->menu();
+        menu->clear();
+        for (const QString &name : m_shownEspeces)
+            menu->addAction(plainActionText(name), m_editor, [this, name] { m_editor->onSelectEspece(name); });
+    }
+}
+
+void SoinsPage::save()
+{
+    m_editor->saveSoins(m_tabs->currentIndex() == 1);
+}
+
+void SoinsPage::close(const QString &result)
+{
+    if (Navigator *navigator = Navigator::of(this))
+        navigator->pop(result);
+}
+
+void SoinsPage::onLeavePage()
+{
+    if (!m_editor->isChanged()) {
+        if (Navigator *navigator = Navigator::of(this))
+            navigator->pop();
+        return;
+    }
+    QPointer<SoinsPage> page(this);
+    askSaveBeforeLeaving(this, [page] {
+        if (page)
+            page->save();
+    });
+}
+
+void SoinsPage::onTabChanged(int index)
+{
+    const int before = m_shownTab;
+    m_shownTab = index;
+    if (index != 1 || before != 0)
+        return;
+    if (!m_editor->validateInfos()) {
+        m_tabs->setCurrentIndex(0);
+        return;
+    }
+    // Shown again after a failed load: one more try for the groomers.
+    m_editor->toiletteurs().load();
+}
+
+void SoinsPage::showMultiSelectSoins()
+{
+    QPointer<SoinsEditor> editor(m_editor);
+    MultiSelectDialog<QString>::open(this, m_editor->parentChoices(), m_editor->selectedParents(),
+                                     QStringLiteral("Soins parents"),
+                                     [editor](const std::optional<QList<QString>> &chosen) {
+                                         if (editor)
+                                             editor->applyParents(chosen);
+                                     });
+}
+
+void SoinsPage::onFocusChanged(QWidget *old, QWidget *now)
+{
+    // The duration field is entered when the focus comes from outside all of it.
+    if (isInside(now, m_minutes) && !isInside(old, m_minutes))
+        m_editor->onMinutesFocusGained();
+}

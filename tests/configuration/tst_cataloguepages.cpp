@@ -1,0 +1,394 @@
+// The service, breed and settings screens driven through their widgets
+// against the stand-in: the pages the registry makes, the tabs and their
+// check, the checklists' taps, the save buttons, the leave question, the
+// settings rows (hidden, password, limits, time picker), and what the main
+// screen shows once a page has saved.
+
+#include "cataloguefixture.h"
+
+#include "configuration/cataloguepages.h"
+#include "configuration/catalogueseams.h"
+#include "configuration/checklistviews.h"
+#include "configuration/paramapppage.h"
+#include "configuration/racepage.h"
+#include "configuration/soinspage.h"
+#include "foundation/service/session.h"
+#include "foundation/shell/pageargs.h"
+#include "foundation/shell/pageregistry.h"
+#include "foundation/ui/dureefield.h"
+#include "foundation/ui/toast.h"
+#include "platform/navigation/navigator.h"
+#include "platform/widgets/datetimepicker.h"
+#include "platform/widgets/loadingoverlay.h"
+#include "platform/widgets/tilelist.h"
+#include "support/mainscreenfixture.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include <ctime>
+
+using namespace Qt::StringLiterals;
+
+namespace
+{
+
+struct PageFixture : CatalogueFixture {
+    Session session{service.store().accountKey()};
+    Navigator navigator;
+    PageRegistry pages;
+    ManualClock clock{QDateTime(QDate(2024, 5, 15), QTime(10, 0))};
+    std::optional<std::optional<QString>> closed;
+
+    PageFixture()
+    {
+        CatalogueSeams seams;
+        seams.webService = web.get();
+        seams.clock = &clock;
+        installCataloguePages(pages, seams);
+        navigator.push(new QWidget);
+        navigator.resize(800, 1000);
+        navigator.show();
+    }
+    ~PageFixture()
+    {
+        ToastView::dismiss();
+        MainScreenFixture::closeDialogs();
+    }
+
+    template <class Page, class Args> Page *open(const Args &args)
+    {
+        QWidget *page = pages.make(session, args);
+        navigator.push(page, [this](std::optional<QString> result) { closed = result; });
+        return qobject_cast<Page *>(page);
+    }
+
+    QString closedWith() const
+    {
+        if (!closed)
+            return u"<open>"_s;
+        return *closed ? **closed : u"<no result>"_s;
+    }
+};
+
+template <class W = QWidget> W *find(QWidget *page, const QString &name)
+{
+    return page->findChild<W *>(name);
+}
+
+void click(QWidget *page, const QString &name)
+{
+    auto *button = find<QAbstractButton>(page, name);
+    QVERIFY2(button, qPrintable(name));
+    button->click();
+}
+
+void clickRow(TileListView *list, int row)
+{
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->tileRect(row).center());
+}
+
+// The position on screen of the tile titled name, -1 when none is shown.
+int shownRow(TileListView *list, const QString &name)
+{
+    for (int i = 0; i < list->tileCount(); ++i) {
+        if (list->tiles().at(i).title.first().text == name)
+            return i;
+    }
+    return -1;
+}
+
+void retype(QLineEdit *edit, const QString &text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, text);
+}
+
+} // namespace
+
+class TestCataloguePages : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("TZ", "America/Toronto");
+        tzset();
+        ToastView::setMillisecondsPerSecond(60000);
+    }
+
+    // A new service typed through the form: the groomer tab refuses an
+    // empty form, two breeds and one groomer ticked by taps, a save from
+    // the groomer tab brings the form back, then "enreg." saves.
+    void newServiceThroughTheForm()
+    {
+        PageFixture f;
+        auto *page = f.open<SoinsPage>(SoinsPageArgs{u"0"_s, QString(), QString()});
+        QVERIFY(page);
+        QTRY_VERIFY(page->editor().races().isHeld() && page->editor().toiletteurs().isHeld());
+        QCOMPARE(find<QLabel>(page, u"title"_s)->text(), u"Nouveau soin"_s + QString(14, u' '));
+        QCOMPARE(find<QLineEdit>(page, u"espece"_s)->text(), u"Chien"_s);
+        auto *tabs = find<QTabWidget>(page, u"tabs"_s);
+        tabs->setCurrentIndex(1);
+        QCOMPARE(tabs->currentIndex(), 0);
+        QCOMPARE(find<QLabel>(page, u"descSoinsError"_s)->text(), u"champ obligatoire"_s);
+
+        QTest::keyClicks(find<QLineEdit>(page, u"descSoins"_s), u"bain moussant"_s);
+        QCOMPARE(find<QLineEdit>(page, u"descSoins"_s)->text(), u"Bain moussant"_s);
+        QTest::keyClicks(find<QLineEdit>(page, u"codeSoins"_s), u"mous"_s);
+        QCOMPARE(find<QLineEdit>(page, u"codeSoins"_s)->text(), u"MOUS"_s);
+        auto *checklist = find<RaceChecklistView>(page, u"raceChecklist"_s);
+        QVERIFY(!checklist->isVisible()); // "Pour toutes races" is ticked
+        find<QCheckBox>(page, u"toutesRaces"_s)->click();
+        QVERIFY(checklist->isVisible());
+        TileListView *races = checklist->list();
+        clickRow(races, shownRow(races, u"Golden Retriever"_s));
+        clickRow(races, shownRow(races, u"Shih Tzu"_s));
+        QCOMPARE(races->tiles().at(shownRow(races, u"Shih Tzu"_s)).avatarText, QString()); // the check mark
+
+        tabs->setCurrentIndex(1);
+        QCOMPARE(tabs->currentIndex(), 1);
+        TileListView *groomers = find<ToiletteurChecklistView>(page, u"toiletteurChecklist"_s)->list();
+        QCOMPARE(groomers->tiles().at(0).avatarText, u"JT"_s);
+        clickRow(groomers, 1);
+        click(page, u"saveIcon"_s);
+        QCOMPARE(tabs->currentIndex(), 0);
+        QCOMPARE(MainScreenFixture::toastText(), u"Revenez au 1er onglet pour sauvegarder"_s);
+        QCOMPARE(f.count(u"updateSoins_V2.php"_s), 0);
+
+        click(page, u"saveText"_s);
+        QTRY_COMPARE(f.closedWith(), u"saved"_s);
+        QCOMPARE(f.value(u"updateSoins_V2.php"_s, u"raceIds"_s), u"2,3,9999999"_s);
+        QCOMPARE(f.value(u"updateSoins_V2.php"_s, u"toiletteurs"_s), u"[MG]"_s);
+        QCOMPARE(f.value(u"updateSoins_V2.php"_s, u"allRaces"_s), u"0"_s);
+        QCOMPARE(f.value(u"updateSoins_V2.php"_s, u"descSoins"_s), u"Bain moussant"_s);
+    }
+
+    // "doublon" keeps the page open, unbusy, with its message and the form.
+    void duplicateCodeKeepsThePage()
+    {
+        PageFixture f;
+        auto *page = f.open<SoinsPage>(SoinsPageArgs{u"0"_s, QString(), QString()});
+        QTRY_VERIFY(page->editor().races().isHeld() && page->editor().toiletteurs().isHeld());
+        QTest::keyClicks(find<QLineEdit>(page, u"descSoins"_s), u"Autre bain"_s);
+        QTest::keyClicks(find<QLineEdit>(page, u"codeSoins"_s), u"bain"_s);
+        click(page, u"saveText"_s);
+        QTRY_COMPARE(MainScreenFixture::toastText(), u"doublon de code soin"_s);
+        QCOMPARE(f.closedWith(), u"<open>"_s);
+        QCOMPARE(f.navigator.currentPage(), page);
+        QVERIFY(!find<LoadingOverlay>(page, u"loadingOverlay"_s)->isBusy());
+        QCOMPARE(find<QLineEdit>(page, u"codeSoins"_s)->text(), u"BAIN"_s);
+    }
+
+    // A price typed with a comma and saved while its field has the focus
+    // goes with two decimals; the minutes typed go as decimal hours.
+    void existingServicePriceAndMinutes()
+    {
+        PageFixture f;
+        auto *page = f.open<SoinsPage>(SoinsPageArgs{u"1"_s, u"BAIN"_s, u"Chien"_s});
+        QTRY_VERIFY(!page->editor().isLoading() && page->editor().races().isHeld());
+        QCOMPARE(find<QLineEdit>(page, u"prix"_s)->text(), u"45.00"_s);
+        auto *minutes = find<DureeField>(page, u"minutes"_s);
+        QCOMPARE(minutes->text(), u"60"_s);
+        retype(minutes->minutesModeField(), u"45"_s);
+        retype(find<QLineEdit>(page, u"prix"_s), u"52,5"_s);
+        click(page, u"saveIcon"_s);
+        QTRY_COMPARE(f.closedWith(), u"saved"_s);
+        QCOMPARE(f.value(u"updateSoins_V2.php"_s, u"tarifExtra"_s), u"52.50"_s);
+        QCOMPARE(f.value(u"updateSoins_V2.php"_s, u"soinsTempsExtra"_s), u"0.75"_s);
+    }
+
+    // Left by its back arrow once the species arrived, the service page asks
+    // first; "Ne pas enregistrer" closes it with "cancel".
+    void leaveQuestion()
+    {
+        PageFixture f;
+        auto *page = f.open<SoinsPage>(SoinsPageArgs{u"2"_s, u"TOIL"_s, u"Chien"_s});
+        QTRY_VERIFY(!page->editor().isLoading());
+        click(page, u"backButton"_s);
+        QTRY_VERIFY(MainScreenFixture::shownDialog());
+        QCOMPARE(MainScreenFixture::shownDialogTitles(), QStringList{u"Voulez-vous enregistrer avant de quitter?"_s});
+        MainScreenFixture::answer(u"Ne pas enregistrer"_s);
+        QTRY_COMPARE(f.closedWith(), u"cancel"_s);
+        QCOMPARE(f.count(u"updateSoins_V2.php"_s), 0);
+    }
+
+    // A breed of 1.5 h shows 90 minutes; 45 typed go back as 0.75 h.
+    void breedMinutes()
+    {
+        PageFixture f;
+        f.race(u"Caniche"_s)->tempsExtra = u"1.5"_s;
+        auto *page = f.open<RacePage>(RacePageArgs{u"1"_s});
+        QVERIFY(page);
+        QTRY_VERIFY(!page->editor().isLoading());
+        auto *minutes = find<DureeField>(page, u"minutes"_s);
+        QCOMPARE(minutes->text(), u"90"_s);
+        QCOMPARE(find<QLineEdit>(page, u"taille"_s)->text(), u"Moyen"_s);
+        QCOMPARE(find<QLineEdit>(page, u"soins"_s)->text(), u"[BAIN][TOIL]"_s);
+        retype(minutes->minutesModeField(), u"45"_s);
+        click(page, u"saveText"_s);
+        QTRY_COMPARE(f.closedWith(), u"saved"_s);
+        QCOMPARE(f.value(u"insertRace.php"_s, u"soinsTempsExtra"_s), u"0.75"_s);
+        QCOMPARE(f.race(u"Caniche"_s)->tempsExtra, u"0.75"_s);
+    }
+
+    void unchangedBreedLeavesWithoutResult()
+    {
+        PageFixture f;
+        auto *page = f.open<RacePage>(RacePageArgs{u"1"_s});
+        QTRY_VERIFY(!page->editor().isLoading());
+        click(page, u"backButton"_s);
+        QCOMPARE(f.closedWith(), u"<no result>"_s);
+    }
+
+    // The settings rows: save unavailable until the record arrived, the
+    // hidden rows not on screen, the password hidden until shown, an SMS
+    // row stopping at its limit, an hour row's picker.
+    void settingsRows()
+    {
+        PageFixture f;
+        Fault slow;
+        slow.delayMs = 300;
+        f.service.setFault(u"getParam_V10.php"_s, slow);
+        auto *page = f.open<ParamAppPage>(ParamAppPageArgs{});
+        QVERIFY(page);
+        QCOMPARE(find<QLabel>(page, u"title"_s)->text(), u"Paramètres"_s);
+        QVERIFY(!find<QToolButton>(page, u"saveText"_s)->isEnabled());
+        QTRY_VERIFY(page->editor().isLoaded());
+        QVERIFY(find<QToolButton>(page, u"saveText"_s)->isEnabled());
+        QVERIFY(!find(page, u"msgRappel"_s));
+        QVERIFY(!find(page, u"msgCondition"_s));
+
+        auto *password = find<QLineEdit>(page, u"password"_s);
+        QCOMPARE(password->text(), u"admin123"_s);
+        QCOMPARE(password->echoMode(), QLineEdit::Password);
+        auto *show = find<QAction>(page, u"showPassword"_s);
+        show->trigger();
+        QCOMPARE(password->echoMode(), QLineEdit::Normal);
+        show->trigger();
+        QCOMPARE(password->echoMode(), QLineEdit::Password);
+
+        auto *confirmation = find<QPlainTextEdit>(page, u"msgConfirmation"_s);
+        confirmation->selectAll();
+        QTest::keyClicks(confirmation, QString(93, u'x'));
+        QCOMPARE(confirmation->toPlainText(), QString(92, u'x'));
+        QCOMPARE(find<QLabel>(page, u"msgConfirmationCounter"_s)->text(), u"92/92"_s);
+
+        // The picker starts at the row's time, in French (Canada).
+        auto *ouverture = find<QLineEdit>(page, u"heureOuverture"_s);
+        QTest::mouseClick(ouverture, Qt::LeftButton);
+        DateTimePickerDialog *picker = nullptr;
+        QTRY_VERIFY((picker = qobject_cast<DateTimePickerDialog *>(MainScreenFixture::shownDialog(u"timePicker"_s))));
+        QCOMPARE(picker->dateTime(), QDateTime(QDate(2024, 5, 15), QTime(8, 0)));
+        QCOMPARE(picker->locale(), QLocale(QLocale::French, QLocale::Canada));
+        picker->reject();
+        QCOMPARE(ouverture->text(), u"08:00"_s);
+        QTest::mouseClick(ouverture, Qt::LeftButton);
+        QTRY_VERIFY((picker = qobject_cast<DateTimePickerDialog *>(MainScreenFixture::shownDialog(u"timePicker"_s))));
+        picker->hourBox()->setValue(6);
+        picker->minuteBox()->setValue(30);
+        picker->okButton()->click();
+        QTRY_COMPARE(ouverture->text(), u"06:30"_s);
+
+        find<QLineEdit>(page, u"tauxTPS"_s)->clear();
+        QTest::keyClicks(find<QLineEdit>(page, u"tauxTPS"_s), u"abc"_s);
+        click(page, u"saveText"_s);
+        QVERIFY(find<QLabel>(page, u"tauxTPSError"_s)->isVisible());
+        QCOMPARE(f.count(u"updateParam_V8.php"_s), 0);
+        retype(find<QLineEdit>(page, u"tauxTPS"_s), u"-0.05"_s);
+        click(page, u"saveText"_s);
+        QTRY_COMPARE(f.closedWith(), u"saved"_s);
+        QCOMPARE(f.value(u"updateParam_V8.php"_s, u"heureOuverture"_s), u"06:30"_s);
+        QCOMPARE(f.value(u"updateParam_V8.php"_s, u"tauxTPS"_s), u"-0.05"_s);
+        QCOMPARE(f.value(u"updateParam_V8.php"_s, u"msgRappel"_s), f.store().params.msgRappel);
+        QCOMPARE(f.value(u"updateParam_V8.php"_s, u"msgConfirmation"_s), QString(92, u'x'));
+    }
+
+    // A cancelled picker still counts as a change: the back arrow asks.
+    void cancelledPickerAsksOnLeaving()
+    {
+        PageFixture f;
+        auto *page = f.open<ParamAppPage>(ParamAppPageArgs{});
+        QTRY_VERIFY(page->editor().isLoaded());
+        QTest::mouseClick(find<QLineEdit>(page, u"heureFermeture"_s), Qt::LeftButton);
+        QDialog *picker = nullptr;
+        QTRY_VERIFY((picker = MainScreenFixture::shownDialog(u"timePicker"_s)));
+        picker->reject();
+        click(page, u"backButton"_s);
+        QTRY_COMPARE(MainScreenFixture::shownDialogTitles(),
+                     QStringList{u"Voulez-vous enregistrer avant de quitter?"_s});
+        MainScreenFixture::answer(u"ENREGISTRER"_s);
+        QTRY_COMPARE(f.closedWith(), u"saved"_s);
+    }
+
+    // What the main screen shows after each page saved: the services tab's
+    // price, the breeds tab's minutes, and the calendar's first hour.
+    void mainScreenFollowsTheSaves()
+    {
+        MainScreenFixture f(FixtureData::Demo);
+        CatalogueSeams seams;
+        seams.webService = f.web.get();
+        seams.clock = &f.clock;
+        installCataloguePages(f.app.pages, seams);
+        MainCalendar *main = f.open();
+        QVERIFY(main);
+
+        ListTab *services = f.showTab(3);
+        int bain = -1;
+        for (int i = 0; i < services->list()->tileCount(); ++i) {
+            if (MainScreenFixture::tileTexts(services, i).join(u' ').contains(u"[BAIN]"_s))
+                bain = i;
+        }
+        QVERIFY(bain >= 0);
+        MainScreenFixture::clickTile(services, bain);
+        SoinsPage *soins = nullptr;
+        QTRY_VERIFY((soins = f.currentPage<SoinsPage>()));
+        QTRY_VERIFY(!soins->editor().isLoading() && soins->editor().races().isHeld() &&
+                    soins->editor().toiletteurs().isHeld());
+        retype(find<QLineEdit>(soins, u"prix"_s), u"49.50"_s);
+        click(soins, u"saveText"_s);
+        QTRY_VERIFY(!f.currentPage<SoinsPage>());
+        QTRY_VERIFY(MainScreenFixture::tileTexts(services, bain).join(u' ').contains(u"49.50"_s));
+
+        ListTab *breeds = f.showTab(2);
+        MainScreenFixture::clickTile(breeds, 0);
+        RacePage *race = nullptr;
+        QTRY_VERIFY((race = f.currentPage<RacePage>()));
+        QTRY_VERIFY(!race->editor().isLoading());
+        const QString name = race->editor().nomRace();
+        retype(find<DureeField>(race, u"minutes"_s)->minutesModeField(), u"75"_s);
+        click(race, u"saveText"_s);
+        QTRY_VERIFY(!f.currentPage<RacePage>());
+        QTRY_COMPARE(MainScreenFixture::tileTexts(breeds, 0).mid(1, 2), (QStringList{name, u"Temps : 01h15"_s}));
+
+        main->openParamAppPage();
+        ParamAppPage *settings = nullptr;
+        QTRY_VERIFY((settings = f.currentPage<ParamAppPage>()));
+        QTRY_VERIFY(settings->editor().isLoaded());
+        QCOMPARE(main->display().startHour, 7.0); // opening at 08:00
+        QTest::mouseClick(find<QLineEdit>(settings, u"heureOuverture"_s), Qt::LeftButton);
+        DateTimePickerDialog *picker = nullptr;
+        QTRY_VERIFY((picker = qobject_cast<DateTimePickerDialog *>(MainScreenFixture::shownDialog(u"timePicker"_s))));
+        picker->hourBox()->setValue(6);
+        picker->minuteBox()->setValue(0);
+        picker->okButton()->click();
+        click(settings, u"saveText"_s);
+        QTRY_VERIFY(!f.currentPage<ParamAppPage>());
+        QTRY_COMPARE(main->session().params().hreOuverture, u"06:00"_s);
+        QTRY_COMPARE(main->display().startHour, 5.0);
+    }
+};
+
+QTEST_MAIN(TestCataloguePages)
+
+#include "tst_cataloguepages.moc"
