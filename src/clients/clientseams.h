@@ -18,6 +18,8 @@ struct ClientSeams {
     QUrl storageBaseUrl; // empty: no photo goes to or comes from the cloud
     QString storageBucket;
     ScreenClock *clock = &ScreenClock::system();
+    QUrl mapsBaseUrl; // empty: the address field suggests nothing
+    QString mapsKey;
     // The picked image file, "" when cancelled; empty: the system's dialog.
     std::function<QString(QWidget *parent)> pickImage;
 };
