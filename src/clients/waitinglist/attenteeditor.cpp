@@ -51,7 +51,7 @@ AttenteSaveOutcome attenteSaveOutcome(const QString &reply)
 }
 
 AttenteEditor::AttenteEditor(WebService &web, const AttenteStart &start, QObject *parent)
-    : QObject(parent), m_web(web), m_start(start)
+    : QObject(parent), m_web(web), m_start(start), m_params(start.params)
 {
 }
 

@@ -107,6 +107,9 @@ private slots:
         QTest::mouseClick(PageFixture::child<QToolButton>(page, u"inverserTel"_s), Qt::LeftButton);
         QCOMPARE(fixe->text(), f.entry(u"801"_s).telCell);
         QVERIFY(page->editor().isChanged());
+        // The client note is labelled by the settings.
+        QCOMPARE(PageFixture::child<QPlainTextEdit>(page, u"noteClient"_s)->placeholderText(),
+                 f.store().params.labelNote1);
         // The address rows follow the settings.
         QCOMPARE(PageFixture::child<QWidget>(page, u"adresse"_s)->isVisible(),
                  f.store().params.afficherAdresse == u"1"_s);
