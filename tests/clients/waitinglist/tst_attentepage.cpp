@@ -167,6 +167,34 @@ private slots:
         QCOMPARE(fixe->text(), QString()); // her home number: none
     }
 
+    // Leaving "prix sup" or "min. sup" settles its text.
+    void extrasSettled_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("price left empty") << u"tarifExtra"_s << QString() << u"0.00"_s;
+        QTest::newRow("price with a comma") << u"tarifExtra"_s << u"12,5"_s << u"12.50"_s;
+        QTest::newRow("price not a number") << u"tarifExtra"_s << u"abc"_s << u"0.00"_s;
+        QTest::newRow("minutes left empty") << u"tempsExtra"_s << QString() << u"0"_s;
+        QTest::newRow("minutes, a half rounds up") << u"tempsExtra"_s << u"22.5"_s << u"23"_s;
+        QTest::newRow("minutes not a number") << u"tempsExtra"_s << u"abc"_s << u"0"_s;
+    }
+
+    void extrasSettled()
+    {
+        PageFixture f;
+        AttentePage *page = f.open();
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        auto *edit = PageFixture::child<QLineEdit>(page, field);
+        QVERIFY(edit->text().isEmpty());
+        edit->setFocus();
+        QTest::keyClicks(edit, typed);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTEST(edit->text(), "shown");
+    }
+
     // The save icon posts and closes with "saved"; an unchanged page closes
     // from the back arrow with no result; a changed one asks first.
     void saveAndLeave_data()
