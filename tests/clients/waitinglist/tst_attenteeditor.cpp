@@ -436,6 +436,33 @@ private slots:
         QCOMPARE(f.count(u"updateAttenteV1.php"_s), 0);
     }
 
+    // A save lost on the way ends the overlay, says so and keeps the form;
+    // nothing is posted again until the user saves again.
+    void saveLostOnTheWay()
+    {
+        AttenteFixture f;
+        Fault drop;
+        drop.drop = true;
+        f.service.setFault(u"updateAttenteV1.php"_s, drop);
+        auto e = f.ready(f.start(u"801"_s));
+        QSignalSpy toasts(e.get(), &AttenteEditor::toast);
+        QSignalSpy finished(e.get(), &AttenteEditor::finished);
+        e->saveFiche();
+        QVERIFY(e->isBusy());
+        e->saveFiche(); // a second press while the first is on its way
+        QTRY_VERIFY(!e->isSaving());
+        QVERIFY(!e->isBusy());
+        QCOMPARE(toasts.size(), 1);
+        QVERIFY(!toasts.first().first().toString().isEmpty());
+        QCOMPARE(finished.size(), 0);
+        QCOMPARE(e->text(AttenteChamp::NoteDispo), u"Disponible en semaine"_s);
+        QCOMPARE(f.count(u"updateAttenteV1.php"_s), 1);
+        f.service.clearFaults();
+        e->saveFiche();
+        QTRY_COMPARE(finished.size(), 1);
+        QCOMPARE(f.count(u"updateAttenteV1.php"_s), 2);
+    }
+
     // An entry the web service no longer has opens as a new one.
     void goneEntryOpensNew()
     {
