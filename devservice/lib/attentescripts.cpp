@@ -1,8 +1,8 @@
 // Scripts of the waiting-list entry screen: the appointment an entry is made
-// from, a client's animals with the new-animal record, and the save that
-// creates or changes an entry (with a new client or animal when the ids are
-// "0"). A new client whose number is a known client's answers "doublon
-// client"; a client already on the list, "doublon attente".
+// from, and the save that creates or changes an entry (with a new client or
+// animal when the ids are "0"). A new client whose number is a known
+// client's answers "doublon client"; a client already on the list, "doublon
+// attente". A client's animals come from the client screen's scripts.
 
 #include "devservice/lib/devservice.h"
 
@@ -70,26 +70,6 @@ void registerAttenteScripts(DevService &service)
         QList<CaseHoraire> found;
         if (const CaseHoraire *c = findCase(store, r.value(QStringLiteral("idCaseHoraire"))))
             found.append(*c);
-        return jsonList(found);
-    });
-
-    // The client's animals, then (addNew "1") the record for a new animal.
-    service.addScript(QStringLiteral("getAnimalFromClientV1.php"), [&store](const DevService::ScriptRequest &r) {
-        const QString id = r.value(QStringLiteral("idClient"));
-        QList<AnimalInfo> found;
-        for (const AnimalInfo &a : std::as_const(store.animaux)) {
-            if (a.idClient == id)
-                found.append(a);
-        }
-        if (r.value(QStringLiteral("addNew")) == QLatin1String("1")) {
-            AnimalInfo fresh;
-            fresh.idAnimal = QStringLiteral("0");
-            fresh.idClient = id;
-            fresh.nomAnimal = QStringLiteral("Nouvel animal");
-            fresh.soinsTempsExtra = QStringLiteral("0");
-            fresh.tarifExtra = QStringLiteral("0.00");
-            found.append(fresh);
-        }
         return jsonList(found);
     });
 

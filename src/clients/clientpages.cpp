@@ -1,6 +1,7 @@
 #include "clients/clientpages.h"
 
 #include "clients/animalpage.h"
+#include "clients/clientpage.h"
 #include "clients/clientseams.h"
 #include "clients/waitinglist/attentepage.h"
 #include "foundation/shell/appcontext.h"
@@ -13,6 +14,12 @@ void installClientPages(PageRegistry &pages, const ClientSeams &seams)
         [seams](Session &s, const AnimalPageArgs &a) -> QWidget * { return new AnimalPage(s, a, seams); });
     pages.install<AttentePageArgs>(
         [seams](Session &s, const AttentePageArgs &a) -> QWidget * { return new AttentePage(s, a, seams); });
+    // The client screen opens the animal screen, the appointment list and
+    // the appointment editor through the same registry.
+    const PageRegistry *registry = &pages;
+    pages.install<ClientPageArgs>([seams, registry](Session &s, const ClientPageArgs &a) -> QWidget * {
+        return new ClientPage(s, a, seams, *registry);
+    });
 }
 
 void installClientPages(PageRegistry &pages, const AppContext &app)
@@ -21,8 +28,8 @@ void installClientPages(PageRegistry &pages, const AppContext &app)
     seams.webService = app.webService;
     seams.storageBaseUrl = app.settings.storageBaseUrl;
     seams.storageBucket = app.settings.storageBucket;
-    seams.clock = app.clock;
     seams.mapsBaseUrl = app.settings.mapsBaseUrl;
     seams.mapsKey = app.settings.mapsKey;
+    seams.clock = app.clock;
     installClientPages(pages, seams);
 }
