@@ -398,6 +398,7 @@ void DemoStore::seedDemo(const QDate &today)
     seedExtrasAndPhotos();
     requetes = demoRequetes();
     requeteRows = demoRequeteRows();
+    seedAttenteDemo(*this);
 }
 
 QList<CaseHoraire> DemoStore::casesBetween(const QString &idToiletteur, const QDate &from, const QDate &to) const

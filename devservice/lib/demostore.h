@@ -95,3 +95,6 @@ private:
 
     int m_nextId = 1000;
 };
+
+// The waiting-list screen's demo client, added by seedDemo.
+void seedAttenteDemo(DemoStore &store);

@@ -94,6 +94,7 @@ DevService::DevService(const QString &dataDir, QObject *parent)
     registerAnimalScripts(*this);
     registerReportScripts(*this);
     registerConfigScripts(*this);
+    registerAttenteScripts(*this);
     registerClientScripts(*this);
 }
 

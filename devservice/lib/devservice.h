@@ -141,4 +141,5 @@ void registerInteractionScripts(DevService &service);
 void registerAnimalScripts(DevService &service);
 void registerReportScripts(DevService &service);
 void registerConfigScripts(DevService &service);
+void registerAttenteScripts(DevService &service);
 void registerClientScripts(DevService &service);

@@ -3,6 +3,7 @@
 #include "clients/animalpage.h"
 #include "clients/clientpage.h"
 #include "clients/clientseams.h"
+#include "clients/waitinglist/attentepage.h"
 #include "foundation/shell/appcontext.h"
 #include "foundation/shell/pageargs.h"
 #include "foundation/shell/pageregistry.h"
@@ -11,6 +12,8 @@ void installClientPages(PageRegistry &pages, const ClientSeams &seams)
 {
     pages.install<AnimalPageArgs>(
         [seams](Session &s, const AnimalPageArgs &a) -> QWidget * { return new AnimalPage(s, a, seams); });
+    pages.install<AttentePageArgs>(
+        [seams](Session &s, const AttentePageArgs &a) -> QWidget * { return new AttentePage(s, a, seams); });
     // The client screen opens the animal screen, the appointment list and
     // the appointment editor through the same registry.
     const PageRegistry *registry = &pages;

@@ -6,6 +6,7 @@
 
 #include "foundation/records/clientinfo.h"
 #include "foundation/records/raceinfo.h"
+#include "foundation/records/searchfilters.h"
 #include "foundation/records/soinsextrainfo.h"
 #include "foundation/records/soinsinfo.h"
 
@@ -56,14 +57,6 @@ QString startHoursText(const QDateTime &start);
 QString endHoursText(const QString &dureeMinutes, const QString &startHours);
 // Duration of a stored slot: minutes of its end minus minutes of its start.
 std::optional<int> dureeOfSlot(const QString &hreDebut, const QString &hreFin);
-
-// The type-ahead searches. Phone mode: the home or cell number contains the
-// query, on a new appointment only. Name mode: first name, last name,
-// animals, note, "first last" or a number contains it. Both fold case and
-// accents, keep the list's order, and match nothing for a blank query.
-QList<ClientInfo> getFilteredListClientInfo(const QList<ClientInfo> &list, const QString &query, bool phoneMode,
-                                            bool newAppointment);
-QList<RaceInfo> getFilteredListRaceInfo(const QList<RaceInfo> &list, const QString &query);
 
 // The storage objects a save removes: each stored photo name of the animal
 // that is not "" and differs from the name saved for the same photo, as

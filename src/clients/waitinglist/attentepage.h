@@ -1,0 +1,72 @@
+#pragma once
+
+#include "clients/clientseams.h"
+#include "clients/waitinglist/attenteeditor.h"
+
+#include <QHash>
+#include <QWidget>
+
+struct AttentePageArgs;
+class AdresseAutocomplete;
+class LoadingOverlay;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QToolButton;
+class Session;
+class TypeAheadField;
+
+// The waiting-list entry screen: the client band with its searches, the
+// client's names, note, address and e-mail, the animal with its extras and
+// breed, the service and the availability note, over the editor's state.
+// It closes with "saved", "cancel", or no result from the back arrow of an
+// unchanged page.
+class AttentePage : public QWidget
+{
+    Q_OBJECT
+public:
+    AttentePage(Session &session, const AttentePageArgs &args, const ClientSeams &seams, QWidget *parent = nullptr);
+
+    AttenteEditor &editor() { return *m_editor; }
+
+    // The app bar's back arrow.
+    void onLeavePage();
+
+private:
+    QWidget *buildAppBar();
+    QWidget *buildForm();
+    TypeAheadField *clientTypeAhead(const QString &name, AttenteChamp champ, const QString &placeholder, bool phone,
+                                    QWidget *parent);
+    void buildRaceField(QWidget *parent);
+    QLineEdit *lineEdit(const QString &name, AttenteChamp champ, const QString &label, QWidget *parent);
+    QPlainTextEdit *textArea(const QString &name, AttenteChamp champ, const QString &label, QWidget *parent);
+    QLabel *errorLabel(const QString &name, AttenteChamp champ, QWidget *parent);
+    QToolButton *menuButton(const QString &name, const QString &toolTip, QWidget *parent);
+    void refresh();
+    void save();
+    void close(const QString &result);
+
+    AttenteEditor *m_editor;
+    ClientSeams m_seams;
+    LoadingOverlay *m_overlay = nullptr;
+    QLabel *m_title = nullptr;
+    QToolButton *m_toiletteurMenu = nullptr;
+    QLabel *m_bandeauClient = nullptr;
+    TypeAheadField *m_recherche = nullptr;
+    TypeAheadField *m_telMaisonTypeAhead = nullptr;
+    TypeAheadField *m_telCellTypeAhead = nullptr;
+    QWidget *m_telPlain = nullptr;
+    QToolButton *m_inverser = nullptr;
+    QList<QWidget *> m_clientIcons;
+    AdresseAutocomplete *m_adresse = nullptr;
+    QWidget *m_adresseRow = nullptr;
+    QWidget *m_courrielRow = nullptr;
+    TypeAheadField *m_race = nullptr;
+    QToolButton *m_animalMenu = nullptr;
+    QToolButton *m_soinsMenu = nullptr;
+    QHash<AttenteChamp, QLineEdit *> m_edits;
+    QHash<AttenteChamp, QPlainTextEdit *> m_areas;
+    QHash<AttenteChamp, QLabel *> m_errors;
+    QStringList m_shownAnimals;
+    QStringList m_shownSoins;
+};
