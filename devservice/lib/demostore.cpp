@@ -396,6 +396,7 @@ void DemoStore::seedDemo(const QDate &today)
     }
     seedTemplatesAndExpenses(today);
     seedExtrasAndPhotos();
+    seedPanelDemo(*this, today);
 }
 
 QList<CaseHoraire> DemoStore::casesBetween(const QString &idToiletteur, const QDate &from, const QDate &to) const

@@ -87,3 +87,6 @@ private:
 
     int m_nextId = 1000;
 };
+
+// The client panel's share of the demo data: more waiting-list entries.
+void seedPanelDemo(DemoStore &store, const QDate &today);
