@@ -139,4 +139,5 @@ void registerCaseNaScripts(DevService &service);
 CaseHoraire *findCase(DemoStore &store, const QString &id);
 void registerInteractionScripts(DevService &service);
 void registerAnimalScripts(DevService &service);
+void registerClientScripts(DevService &service);
 void registerPanelScripts(DevService &service);
