@@ -399,6 +399,7 @@ void DemoStore::seedDemo(const QDate &today)
     requetes = demoRequetes();
     requeteRows = demoRequeteRows();
     seedAttenteDemo(*this);
+    seedPanelDemo(*this, today);
 }
 
 QList<CaseHoraire> DemoStore::casesBetween(const QString &idToiletteur, const QDate &from, const QDate &to) const

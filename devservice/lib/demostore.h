@@ -98,3 +98,5 @@ private:
 
 // The waiting-list screen's demo client, added by seedDemo.
 void seedAttenteDemo(DemoStore &store);
+// The client panel's share of the demo data: more waiting-list entries.
+void seedPanelDemo(DemoStore &store, const QDate &today);

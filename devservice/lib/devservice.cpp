@@ -96,6 +96,7 @@ DevService::DevService(const QString &dataDir, QObject *parent)
     registerConfigScripts(*this);
     registerAttenteScripts(*this);
     registerClientScripts(*this);
+    registerPanelScripts(*this);
 }
 
 DevService::~DevService() = default;

@@ -143,3 +143,4 @@ void registerReportScripts(DevService &service);
 void registerConfigScripts(DevService &service);
 void registerAttenteScripts(DevService &service);
 void registerClientScripts(DevService &service);
+void registerPanelScripts(DevService &service);

@@ -13,7 +13,9 @@
 #include "foundation/ui/dialogs.h"
 #include "foundation/ui/popupmenu.h"
 #include "foundation/ui/toast.h"
+#include "interactions/clientpanel.h"
 #include "interactions/interactionbars.h"
+#include "interactions/waitinglistdialog.h"
 #include "platform/net/cloudstorage.h"
 #include "platform/system/screenclock.h"
 #include "platform/system/systemservices.h"
@@ -55,6 +57,8 @@ InteractionController::InteractionController(CalendarScreen &screen, const Photo
     m_dateCellule = screen.clock().now();
     if (!photos.storageBaseUrl.isEmpty())
         m_storage = new CloudStorage(photos.storageBaseUrl, photos.storageBucket, this);
+    m_waitingList = new WaitingListDialog(screen, *this, this);
+    m_clientPanel = new ClientPanel(screen, *this, this);
 }
 
 InteractionController::~InteractionController()
@@ -86,7 +90,7 @@ void InteractionController::applyOutcome(const OpenerOutcome &o)
     if (o.toast)
         textToast(w, saved);
     if (o.dismissClientPanel)
-        m_screen.dismissClientPanel();
+        m_clientPanel->dismiss();
     if (o.reloadCalendar)
         m_screen.reloadCalendar();
     if (o.reloadPension)
@@ -494,9 +498,7 @@ void InteractionController::onClickMenuCellule(const QString &title)
         });
         break;
     case CellAction::WaitingList:
-        showSimpleAlert(w, QStringLiteral("Liste d'attente"),
-                        QStringLiteral("La liste d'attente du calendrier sera bientôt disponible."),
-                        QStringLiteral("fermer"), QColor(dialogPurple));
+        fillListAttenteDialog(m_dateCellule);
         break;
     case CellAction::RecomputeAvailabilities:
         runDayAction(calculateDispoRequest(groomer, getDatePart(m_dateCellule)), [self](const QString &reply) {
@@ -787,4 +789,26 @@ void InteractionController::openListedAppointment(const CaseHoraire &record)
                         stay ? s.listIdToiletteurPension() : s.listIdToiletteur(), record.idToiletteur,
                         record.idToiletteur, start, s.params(), QStringLiteral("0"), m_screen.chosenIdClient(),
                         m_screen.chosenNomAnimal(), m_screen.chosenCodeSoins());
+}
+
+// --- The waiting list and the client panel ---------------------------------------
+
+void InteractionController::showMenuListeAttente(const CaseHoraire &record)
+{
+    m_waitingList->showMenu(record);
+}
+
+void InteractionController::fillListAttenteDialog(const QDateTime &start)
+{
+    m_waitingList->open(start);
+}
+
+void InteractionController::openListClientPage()
+{
+    m_clientPanel->openListClientPage();
+}
+
+void InteractionController::dropProposedAvailability(const CaseHoraire &availability)
+{
+    m_clientPanel->dropAvailability(availability);
 }

@@ -18,11 +18,13 @@
 #include <memory>
 #include <optional>
 
+class ClientPanel;
 class CloudStorage;
 class QDialog;
 class InfoPanel;
 class PopupMenu;
 class SlideInBar;
+class WaitingListDialog;
 
 class InteractionController : public QObject, public CalendarInteractions
 {
@@ -56,6 +58,14 @@ public:
     void copyToClipboard(const CalendarCaseHoraire &entry, int mode, const QString &row) override;
     void pasteAt(const QDateTime &when, const QString &groomerId) override;
     void fillListCaseHoraireDialog(const QString &ids, const QString &date, int mode) override;
+    void openListClientPage() override;
+
+    // The waiting list: the menu of an appointment or availability, and the
+    // dialog at start for the touched column's groomer.
+    void showMenuListeAttente(const CaseHoraire &record);
+    void fillListAttenteDialog(const QDateTime &start);
+    // A proposed availability leaves the client panel and the calendar.
+    void dropProposedAvailability(const CaseHoraire &availability);
 
     // The list dialog over the screen with the rows last loaded.
     void openListCaseHorairePage(const QString &title);
@@ -76,6 +86,8 @@ public:
     PopupMenu *cellMenu() const;
     QDialog *listDialog() const;
     const QList<CaseHoraire> &listRows() const { return m_listRows; }
+    WaitingListDialog *waitingList() const { return m_waitingList; }
+    ClientPanel *clientPanel() const { return m_clientPanel; }
 
 private:
     void applyOutcome(const OpenerOutcome &outcome);
@@ -114,4 +126,6 @@ private:
     int m_listMode = 0;
     QDateTime m_listEntryStart; // the tapped group's start, where its editor opens
     QPointer<QDialog> m_listDialog;
+    WaitingListDialog *m_waitingList = nullptr;
+    ClientPanel *m_clientPanel = nullptr;
 };

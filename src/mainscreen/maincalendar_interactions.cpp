@@ -29,6 +29,13 @@ public:
     QString chosenIdClient() const override { return m->m_calendar.selectedAnimalClientInfo.idClient; }
     QString chosenNomAnimal() const override { return m->m_calendar.selectedAnimalClientInfo.nomAnimal; }
     QString chosenCodeSoins() const override { return m->m_calendar.codeSoins; }
+    AnimalClientInfo chosenClient() const override { return m->m_calendar.selectedAnimalClientInfo; }
+    void setChosenClient(const AnimalClientInfo &client) override { m->m_calendar.selectedAnimalClientInfo = client; }
+    void setChosenCodeSoins(const QString &code) override { m->m_calendar.codeSoins = code; }
+    void setAvailabilities(const QList<CaseHoraire> &availabilities) override
+    {
+        m->m_calendar.listDispo = availabilities;
+    }
     bool showsAvailabilities() const override { return !m->m_calendar.listDispo.isEmpty(); }
     QList<ClientInfo> listClientInfo() const override { return m->m_lists.listClientInfo; }
     int calendarFontSize() const override { return int(m->m_display.fontSize); }
@@ -38,6 +45,40 @@ public:
         return m->m_mainController ? m->m_mainController->displayDate() : QDateTime();
     }
     QList<StatutInfo> listStatutInfo() const override { return m->m_calendar.listStatut; }
+    QList<QDate> visibleDates() const override { return m->m_calendar.lastViewChange.value_or(QList<QDate>()); }
+
+    void selectGroomer(const QString &name) override { m->onSelectToiletteuse(name); }
+    void setGroomer(const QString &name, const QString &id) override
+    {
+        m->m_groomers.nomToiletteur = name;
+        m->m_groomers.idToiletteur = id;
+    }
+    void showDateInCalendars(const QDateTime &date) override
+    {
+        m->m_calendar.selectedDate = date;
+        if (m->m_mainController)
+            m->m_mainController->setDisplayDate(date);
+        if (m->m_groomers.idToiletteur != FixedWords::idTous() || m->m_tab == MainTab::Pension)
+            return;
+        const qsizetype groomers = m->session().listToiletteur().size() - 1;
+        for (ScheduleController *c : m->m_listControllerToiletteur.mid(0, std::max<qsizetype>(groomers, 0))) {
+            c->setDisplayDate(date);
+            c->setSelectedDate(date);
+        }
+    }
+
+    QString waitingFilterId() const override { return m->m_groomers.idToiletteurAttente; }
+    QString waitingFilterName() const override { return m->m_groomers.nomToiletteurAttente; }
+    void setWaitingFilter(const QString &id, const QString &name) override
+    {
+        m->m_groomers.idToiletteurAttente = id;
+        m->m_groomers.nomToiletteurAttente = name;
+    }
+    void setWaitingCount(int count) override
+    {
+        m->setWaitingCount(count);
+        m->redraw();
+    }
 
     // The tapped calendar: the first groomer's while "Tous" is selected.
     ScheduleController *tapped() const
@@ -86,7 +127,6 @@ public:
     {
         m->m_calendar.listDispo.clear();
         m->m_calendar.selectedAnimalClientInfo = AnimalClientInfo();
-        m->m_calendar.codeSoins.clear();
         m->reloadCalendar();
     }
     void setBusy(bool busy) override { busy ? m->startLoading() : m->stopLoading(); }

@@ -5,6 +5,7 @@
 // hands taps, long presses and page openings to CalendarInteractions, made by
 // the factory in AppContext. Neither screen folder includes the other.
 
+#include "foundation/records/animalclientinfo.h"
 #include "foundation/records/casehoraire.h"
 #include "foundation/records/clientinfo.h"
 #include "foundation/records/paramappinfo.h"
@@ -74,6 +75,11 @@ public:
 
     // The client panel's choice and whether it lists availabilities.
     virtual QString chosenIdClient() const = 0;
+    virtual AnimalClientInfo chosenClient() const = 0;
+    virtual void setChosenClient(const AnimalClientInfo &client) = 0;
+    virtual void setChosenCodeSoins(const QString &code) = 0;
+    // The proposals every calendar load shows beside the appointments.
+    virtual void setAvailabilities(const QList<CaseHoraire> &availabilities) = 0;
     virtual QString chosenNomAnimal() const = 0;
     virtual QString chosenCodeSoins() const = 0;
     virtual bool showsAvailabilities() const = 0;
@@ -89,6 +95,23 @@ public:
     virtual QList<StatutInfo> listStatutInfo() const { return {}; }
     // The last press on the calendars, in the window's coordinates: menus open there.
     virtual QPoint tapPosition() const = 0;
+    // The days the calendar last reported showing, first to last.
+    virtual QList<QDate> visibleDates() const = 0;
+
+    // Selects the groomer of that name and reloads (nothing while a load runs).
+    virtual void selectGroomer(const QString &name) = 0;
+    // Takes the groomer as selected without a reload: a move that follows
+    // reloads.
+    virtual void setGroomer(const QString &name, const QString &id) = 0;
+    // Moves the calendar (and every groomer column for "Tous") to date.
+    virtual void showDateInCalendars(const QDateTime &date) = 0;
+
+    // The waiting list's groomer filter, shared with its tab, and the count
+    // the badges show.
+    virtual QString waitingFilterId() const = 0;
+    virtual QString waitingFilterName() const = 0;
+    virtual void setWaitingFilter(const QString &id, const QString &name) = 0;
+    virtual void setWaitingCount(int count) = 0;
 
     // Refreshes; none waits for its load.
     virtual void reloadCalendar() = 0;
@@ -98,7 +121,8 @@ public:
     virtual void refreshWaitingListCount() = 0;
     // Asks the shown list tab again.
     virtual void reloadShownList() = 0;
-    // Closes the client panel, which forgets the client and reloads.
+    // Forgets the client panel's client and its availabilities (the service
+    // code stays) and reloads.
     virtual void dismissClientPanel() = 0;
     virtual void setBusy(bool busy) = 0;
     // The list dialog of a group (777) or of a day's cancellations (888).
@@ -140,6 +164,9 @@ public:
     // 888 a day's cancellations, 734 the boarding cancellations; date goes
     // under the title.
     virtual void fillListCaseHoraireDialog(const QString &ids, const QString &date, int mode) = 0;
+
+    // The client selection dialog, whose choice opens the client panel.
+    virtual void openListClientPage() = 0;
 };
 
 using InteractionsFactory = std::function<std::unique_ptr<CalendarInteractions>(CalendarScreen &screen)>;

@@ -552,6 +552,8 @@ void showComingSoon(QWidget *context, const QString &title, const QString &what)
 
 void MainCalendar::openListClientPage()
 {
+    if (m_interactions)
+        return m_interactions->openListClientPage();
     if (!isSignalConnected(QMetaMethod::fromSignal(&MainCalendar::clientSearchRequested)))
         return showComingSoon(this, QStringLiteral("Recherche de clients"), QStringLiteral("La recherche de clients"));
     emit clientSearchRequested();

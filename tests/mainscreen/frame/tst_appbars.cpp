@@ -592,13 +592,11 @@ void TestAppBars::lastCalendarEntryClearOfFloatingButtons()
 
 void TestAppBars::entryPointsAwaitingTheirScreens_data()
 {
-    QTest::addColumn<QString>("control"); // the client search and the cancellations are buttons; the total a menu entry
+    QTest::addColumn<QString>("control"); // a button, or the view menu's entry of that text
     QTest::addColumn<int>("tab");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("client search") << u"clientSearchButton"_s << 0 << u"Recherche de clients"_s
-                                   << u"La recherche de clients sera bientôt disponible."_s;
     QTest::newRow("day total") << u"Total journée $"_s << 0 << u"Total journée $"_s
                                << u"Le total de la journée sera bientôt disponible."_s;
 }

@@ -667,12 +667,13 @@ void TestListTabs::waitingListFilterAndCount()
 {
     MainScreenFixture f(FixtureData::Demo);
     MainCalendar *main = f.open();
-    QTRY_COMPARE(main->lists().nbListeAttente, 3);
+    const int entries = int(f.service.store().attentes.size());
+    QTRY_COMPARE(main->lists().nbListeAttente, entries);
     f.service.store().attentes.removeLast(); // the list now has one fewer than the count said
     auto *tab = f.showTab<AttenteTab>(6);
     QCOMPARE(tab->filterName()->text(), u"Tous"_s);
-    QCOMPARE(main->lists().nbListeAttente, 2);
-    QCOMPARE(main->lists().listAttenteInfo.size(), 2);
+    QCOMPARE(main->lists().nbListeAttente, entries - 1);
+    QCOMPARE(main->lists().listAttenteInfo.size(), entries - 1);
 
     tab->filterButton()->click();
     QMenu *menu = nullptr;
@@ -690,7 +691,7 @@ void TestListTabs::waitingListFilterAndCount()
     QTRY_VERIFY(!tab->isBusy());
     QCOMPARE(tab->list()->tileCount(), 1);
     // One groomer's list is not the whole waiting list: the count stays.
-    QCOMPARE(main->lists().nbListeAttente, 2);
+    QCOMPARE(main->lists().nbListeAttente, entries - 1);
 
     // A searched list leaves the count where the last unfiltered one set it.
     main->setListSearch(6, u"Zzz"_s);
@@ -698,7 +699,7 @@ void TestListTabs::waitingListFilterAndCount()
     QTRY_COMPARE(f.count(u"searchAttenteV2.php"_s), 3);
     QTRY_VERIFY(!tab->isBusy());
     QCOMPARE(tab->list()->tileCount(), 0);
-    QCOMPARE(main->lists().nbListeAttente, 2);
+    QCOMPARE(main->lists().nbListeAttente, entries - 1);
 }
 
 QTEST_MAIN(TestListTabs)

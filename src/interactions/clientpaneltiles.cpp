@@ -1,0 +1,140 @@
+#include "interactions/clientpaneltiles.h"
+
+#include "foundation/text/fixedwords.h"
+#include "foundation/text/phone.h"
+#include "foundation/text/utils_colors.h"
+#include "foundation/text/utils_numbers.h"
+#include "foundation/text/utils_time.h"
+#include "foundation/ui/tabicons.h"
+
+#include <QFont>
+#include <QLocale>
+
+namespace
+{
+
+const QColor purple(0xFF800080);
+const QColor neutral(0xFF9E9E9E);
+
+} // namespace
+
+int clientDialogWidth(int windowWidth)
+{
+    return std::min(windowWidth - 140, 600);
+}
+
+Tile clientResultTile(const AnimalClientInfo &r, bool wide)
+{
+    Tile tile;
+    tile.key = r.idClient + QLatin1Char('/') + r.idAnimal;
+    tile.title = {
+        {r.prenomClient + QLatin1Char(' ') + r.nomClient, Qt::black, QFont::Medium},
+        {r.nomAnimal + QStringLiteral(" (") + r.nomRace + QStringLiteral(") ") + floatToTimeFormat(r.tempsEstime),
+         Qt::blue},
+    };
+    if (!r.toiletteurPref.isEmpty())
+        tile.title.append(TileLine(QStringLiteral("[Toil. préf.: ") + r.toiletteurPref + QLatin1Char(']'), Qt::black));
+    tile.title.append(TileLine(phoneFormat(r.tel, QStringLiteral("-")), Qt::black));
+    if (!r.noteClient.isEmpty())
+        tile.subtitle.append(TileLine((wide ? QStringLiteral("Client: ") : QString()) + r.noteClient, Qt::black));
+    if (!r.noteAnimal.isEmpty())
+        tile.subtitle.append(TileLine((wide ? QStringLiteral("Animal: ") : QString()) + r.noteAnimal, Qt::black));
+    tile.buttons = {
+        {QStringLiteral("menu"), tabIcon(TabGlyph::MoreDots, QColor(0xFF616161)), QStringLiteral("Afficher menu")}};
+    return tile;
+}
+
+QList<TileMenuEntry> clientResultMenu(const AnimalClientInfo &r)
+{
+    return {
+        {QStringLiteral("Appeler"), QStringLiteral("appeler"), true, tabIcon(TabGlyph::Mobile, purple)},
+        {QStringLiteral("SMS"), QStringLiteral("sms"), !r.telCell.isEmpty(), tabIcon(TabGlyph::Message, purple)},
+        {QStringLiteral("courriel"), QStringLiteral("courriel"), !r.courriel.isEmpty(),
+         tabIcon(TabGlyph::Mail, purple)},
+        {QStringLiteral("Itinéraire"), QStringLiteral("itineraire"), !r.adresseDep.isEmpty(),
+         tabIcon(TabGlyph::Navigation, purple)},
+        {QStringLiteral("Client"), QStringLiteral("ficheClient"), true, tabIcon(TabGlyph::Contacts, purple)},
+        {QStringLiteral("Fiche animal"), QStringLiteral("ficheAnimal"), true, tabIcon(TabGlyph::AnimalRecord, purple)},
+    };
+}
+
+QString appointmentLength(const CaseHoraire &c)
+{
+    const Result<double> debut = parseDecimal(c.hreDebut);
+    const Result<double> fin = parseDecimal(c.hreFin);
+    const QString hours = debut && fin ? QString::number(*fin - *debut) : QString();
+    return floatToTimeFormat(hours).replace(QLatin1Char(':'), QLatin1Char('h'));
+}
+
+Tile panelAppointmentTile(const CaseHoraire &c)
+{
+    Tile tile;
+    tile.key = c.idCaseHoraire;
+    const Result<QColor> status = HexColor(c.couleur);
+    tile.avatarColor = status ? *status : neutral;
+    tile.avatarText = c.codeSoins.left(1);
+    const Result<QColor> border = HexColor(c.borderColor);
+    tile.avatarFrameColor = border ? *border : QColor(Qt::transparent);
+    QString service = c.descSoins + QLatin1Char(' ');
+    if (!c.descSoinsExtras.isEmpty())
+        service += QStringLiteral(" + ") + c.descSoinsExtras;
+    tile.title = {{service}, {QStringLiteral("Par ") + c.prenomToiletteur}};
+    tile.subtitle = {{c.dateJour + QLatin1Char(' ') + floatToTimeFormat(c.hreDebut) + QStringLiteral(" (") +
+                      appointmentLength(c) + QLatin1Char(')')}};
+    if (!c.noteRDV.isEmpty())
+        tile.subtitle.append(TileLine(c.noteRDV));
+    tile.trailingText = getMoneyFormat(c.prixFinal);
+    return tile;
+}
+
+Tile availabilityTile(const CaseHoraire &a)
+{
+    Tile tile;
+    tile.key = a.idCaseHoraire;
+    const QDate day = QDate::fromString(a.dateJour.left(10), Qt::ISODate);
+    const QString shown = day.isValid()
+                              ? QLocale(QLocale::French, QLocale::Canada).toString(day, QStringLiteral("ddd d MMM"))
+                              : a.dateJour;
+    tile.title = {{a.prenomToiletteur}, {shown, QColor(), QFont::Bold}};
+    tile.trailingText = floatToTimeFormat(a.hreDebut) + QLatin1Char('-') + floatToTimeFormat(a.hreFin);
+    return tile;
+}
+
+PanelService panelService(const QList<SoinsInfo> &services, const QString &keptCode)
+{
+    if (services.isEmpty())
+        return {keptCode, QStringLiteral("0.00")};
+    for (const SoinsInfo &s : services) {
+        if (!keptCode.isEmpty() && s.codeSoins == keptCode)
+            return {s.codeSoins, s.soinsTempsExtra};
+    }
+    return {services.first().codeSoins, services.first().soinsTempsExtra};
+}
+
+DispoRange dispoRange(const QDateTime &dateDebut)
+{
+    return {getDatePart(dateDebut), getDatePart(dateDebut.addDays(90))};
+}
+
+std::optional<AvailabilityMove> availabilityMove(const CaseHoraire &a, const QString &nomToiletteur,
+                                                 const QString &idToiletteur, const QList<QDate> &visibleDates,
+                                                 const QStringList &names, const QStringList &ids)
+{
+    const Result<QDateTime> at = getDateTimeFromStrings(a.dateJour, a.hreDebut);
+    if (!at)
+        return std::nullopt;
+    AvailabilityMove move;
+    move.at = *at;
+    if (a.prenomToiletteur == nomToiletteur || idToiletteur == FixedWords::idTous())
+        return move;
+    const qsizetype position = names.indexOf(a.prenomToiletteur);
+    if (position < 0 || position >= ids.size())
+        return move;
+    move.name = a.prenomToiletteur;
+    move.id = ids.at(position);
+    // The last visible day counts as shown.
+    const bool shown =
+        !visibleDates.isEmpty() && at->date() >= visibleDates.first() && at->date() <= visibleDates.last();
+    move.groomer = shown ? GroomerMove::SelectAndReload : GroomerMove::SetOnly;
+    return move;
+}

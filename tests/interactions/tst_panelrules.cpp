@@ -1,0 +1,334 @@
+// The pure rules of the waiting-list dialog and the client panel: what their
+// tiles and menus show, which service the panel asks availabilities for and
+// over which days, and where choosing an availability takes the calendar.
+
+#include "interactions/clientpaneltiles.h"
+#include "foundation/text/utils_time.h"
+#include "interactions/waitinglisttiles.h"
+
+#include <QtTest>
+
+#include <ctime>
+
+using namespace Qt::StringLiterals;
+
+namespace
+{
+
+AttenteInfo entry()
+{
+    AttenteInfo a;
+    a.idAttente = u"801"_s;
+    a.prenomToiletteur = u"Marc"_s;
+    a.dateInscription = u"2024-05-01 10:00:00"_s;
+    a.codeDisplay = u"TOIL"_s;
+    a.tempsEstime = u"1.5"_s;
+    a.nomRace = u"Caniche"_s;
+    a.nomAnimal = u"Filou"_s;
+    a.prenomClient = u"Luc"_s;
+    a.nomClient = u"Fortin"_s;
+    a.tel = u"4505551111"_s;
+    a.telCell = u"4505551111"_s;
+    a.courriel = u"luc@exemple.test"_s;
+    a.adresse = u"10 rue des Érables"_s;
+    a.idCase = u"0"_s;
+    return a;
+}
+
+SoinsInfo service(const QString &code, const QString &time)
+{
+    SoinsInfo s;
+    s.codeSoins = code;
+    s.soinsTempsExtra = time;
+    return s;
+}
+
+CaseHoraire dispo(const QString &groomer, const QString &date, const QString &debut)
+{
+    CaseHoraire d;
+    d.typeCase = u"-100"_s;
+    d.prenomToiletteur = groomer;
+    d.dateJour = date;
+    d.hreDebut = debut;
+    d.hreFin = u"17"_s;
+    return d;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(GroomerMove)
+Q_DECLARE_METATYPE(AttenteInfo)
+Q_DECLARE_METATYPE(CaseHoraire)
+Q_DECLARE_METATYPE(SoinsInfo)
+
+class TestPanelRules : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("TZ", "America/Toronto");
+        tzset();
+    }
+
+    void waitingTile_data();
+    void waitingTile();
+    void waitingMenuNeedsWhatItUses_data();
+    void waitingMenuNeedsWhatItUses();
+    void columnGroomerName_data();
+    void columnGroomerName();
+
+    void panelService_data();
+    void panelService();
+    void dispoRangeCoversNinetyDays_data();
+    void dispoRangeCoversNinetyDays();
+    void appointmentTile_data();
+    void appointmentTile();
+    void resultTileLabelsOnlyWhenWide();
+    void availabilityMove_data();
+    void availabilityMove();
+};
+
+void TestPanelRules::waitingTile_data()
+{
+    QTest::addColumn<AttenteInfo>("entry");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QStringList>("texts");
+
+    const QStringList title = {u"[TOIL] 01:30 - Marc"_s, u"Caniche (Filou)"_s, u"Luc Fortin"_s, u"450-555-1111"_s};
+    QTest::newRow("new appointment") << entry() << 0
+                                     << QStringList{u"#1"_s} + title +
+                                            QStringList{u"2024-05-01"_s, u"10 rue des Érables"_s};
+    AttenteInfo moving = entry();
+    moving.idCase = u" 42 "_s;
+    moving.dateJourCase = u"2024-05-20"_s;
+    moving.hreDebutCase = u"9.5"_s;
+    moving.noteDispo = u"Le matin"_s;
+    QTest::newRow("moves appointment 42") << moving << 2
+                                          << QStringList{u"#3"_s} + title +
+                                                 QStringList{u"2024-05-01"_s, u"Déplacement RDV du 2024-05-20 09:30"_s,
+                                                             u"Le matin"_s, u"10 rue des Érables"_s};
+    AttenteInfo bare = entry();
+    bare.dateInscription = u"2024"_s;
+    bare.noteDispo = u"   "_s;
+    bare.adresse = u" "_s;
+    QTest::newRow("blank notes, short date") << bare << 9 << QStringList{u"#10"_s} + title + QStringList{u"2024"_s};
+}
+
+void TestPanelRules::waitingTile()
+{
+    QFETCH(AttenteInfo, entry);
+    QFETCH(int, index);
+    QFETCH(QStringList, texts);
+    QCOMPARE(waitingListTile(entry, index).texts(), texts);
+}
+
+void TestPanelRules::waitingMenuNeedsWhatItUses_data()
+{
+    QTest::addColumn<AttenteInfo>("entry");
+    QTest::addColumn<QStringList>("disabled");
+
+    QTest::newRow("every contact") << entry() << QStringList();
+    AttenteInfo none = entry();
+    none.telCell.clear();
+    none.courriel.clear();
+    none.adresse.clear();
+    QTest::newRow("no cell phone, e-mail or address") << none << QStringList{u"sms"_s, u"courriel"_s, u"itineraire"_s};
+}
+
+void TestPanelRules::waitingMenuNeedsWhatItUses()
+{
+    QFETCH(AttenteInfo, entry);
+    QFETCH(QStringList, disabled);
+    QStringList values;
+    QStringList off;
+    for (const TileMenuEntry &e : waitingListMenu(entry)) {
+        values.append(e.value);
+        if (!e.enabled)
+            off.append(e.value);
+    }
+    QCOMPARE(values, (QStringList{u"appeler"_s, u"sms"_s, u"courriel"_s, u"itineraire"_s, u"ficheClient"_s,
+                                  u"ficheAnimal"_s, u"delete"_s}));
+    QCOMPARE(off, disabled);
+}
+
+void TestPanelRules::columnGroomerName_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("a groomer") << u"12"_s << u"Marc"_s;
+    QTest::newRow("every groomer") << u"1001"_s << u"Tous"_s;
+    QTest::newRow("a boarding column") << u"21"_s << QString();
+    QTest::newRow("none yet") << u"1"_s << QString();
+}
+
+void TestPanelRules::columnGroomerName()
+{
+    QFETCH(QString, id);
+    QFETCH(QString, name);
+    QCOMPARE(groomerNameOf(id, {u"Julie"_s, u"Marc"_s, u"Tous"_s}, {u"11"_s, u"12"_s, u"1001"_s}), name);
+}
+
+void TestPanelRules::panelService_data()
+{
+    QTest::addColumn<QList<SoinsInfo>>("services");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("time");
+
+    const QList<SoinsInfo> services = {service(u"BAIN"_s, u"1"_s), service(u"GRIF"_s, u"0.25"_s)};
+    QTest::newRow("no service, none chosen") << QList<SoinsInfo>() << QString() << QString() << u"0.00"_s;
+    QTest::newRow("no service keeps the code") << QList<SoinsInfo>() << u"TOIL"_s << u"TOIL"_s << u"0.00"_s;
+    QTest::newRow("none chosen: the first") << services << QString() << u"BAIN"_s << u"1"_s;
+    QTest::newRow("the kept code") << services << u"GRIF"_s << u"GRIF"_s << u"0.25"_s;
+    QTest::newRow("kept code missing: the first") << services << u"TOIL"_s << u"BAIN"_s << u"1"_s;
+}
+
+void TestPanelRules::panelService()
+{
+    QFETCH(QList<SoinsInfo>, services);
+    QFETCH(QString, kept);
+    QFETCH(QString, code);
+    QFETCH(QString, time);
+    QCOMPARE(::panelService(services, kept), (PanelService{code, time}));
+}
+
+void TestPanelRules::dispoRangeCoversNinetyDays_data()
+{
+    QTest::addColumn<QDateTime>("first");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    // Across the spring change of hour, and a first visible day before today.
+    QTest::newRow("over the spring change")
+        << QDateTime(QDate(2024, 3, 3), QTime(0, 0)) << u"2024-03-03"_s << u"2024-06-01"_s;
+    QTest::newRow("over the autumn change")
+        << QDateTime(QDate(2024, 10, 27), QTime(0, 0)) << u"2024-10-27"_s << u"2025-01-25"_s;
+}
+
+void TestPanelRules::dispoRangeCoversNinetyDays()
+{
+    QFETCH(QDateTime, first);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QCOMPARE(dispoRange(first), (DispoRange{from, to}));
+}
+
+void TestPanelRules::appointmentTile_data()
+{
+    QTest::addColumn<QString>("couleur");
+    QTest::addColumn<QString>("border");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("fin");
+    QTest::addColumn<QColor>("avatar");
+    QTest::addColumn<QColor>("frame");
+    QTest::addColumn<QString>("letter");
+    QTest::addColumn<QString>("when");
+
+    QTest::newRow("status and border") << u"#90be6d"_s << u"#e00e0e"_s << u"TOIL"_s << u"10.5"_s
+                                       << QColor(0x90, 0xbe, 0x6d) << QColor(0xe0, 0x0e, 0x0e) << u"T"_s
+                                       << u"2024-05-20 09:00 (01h30)"_s;
+    QTest::newRow("no border, no service code")
+        << u"#90be6d"_s << QString() << QString() << u"9.25"_s << QColor(0x90, 0xbe, 0x6d) << QColor(Qt::transparent)
+        << QString() << u"2024-05-20 09:00 (00h15)"_s;
+    QTest::newRow("unreadable colours") << u"vert"_s << u"#zz"_s << u"BAIN"_s << u"x"_s << QColor(0xFF9E9E9E)
+                                        << QColor(Qt::transparent) << u"B"_s << u"2024-05-20 09:00 (00h00)"_s;
+}
+
+void TestPanelRules::appointmentTile()
+{
+    QFETCH(QString, couleur);
+    QFETCH(QString, border);
+    QFETCH(QString, code);
+    QFETCH(QString, fin);
+    QFETCH(QColor, avatar);
+    QFETCH(QColor, frame);
+    QFETCH(QString, letter);
+    QFETCH(QString, when);
+    CaseHoraire c;
+    c.couleur = couleur;
+    c.borderColor = border;
+    c.codeSoins = code;
+    c.descSoins = u"Toilettage"_s;
+    c.descSoinsExtras = u"Griffes"_s;
+    c.prenomToiletteur = u"Julie"_s;
+    c.dateJour = u"2024-05-20"_s;
+    c.hreDebut = u"9"_s;
+    c.hreFin = fin;
+    c.prixFinal = u"75"_s;
+    const Tile t = panelAppointmentTile(c);
+    QCOMPARE(t.avatarColor, avatar);
+    QCOMPARE(t.avatarFrameColor, frame);
+    QCOMPARE(t.avatarText, letter);
+    const QStringList badge = letter.isEmpty() ? QStringList() : QStringList{letter};
+    QCOMPARE(t.texts(), badge + (QStringList{u"Toilettage  + Griffes"_s, u"Par Julie"_s, when, u"75.00"_s}));
+}
+
+void TestPanelRules::resultTileLabelsOnlyWhenWide()
+{
+    AnimalClientInfo r;
+    r.prenomClient = u"Luc"_s;
+    r.nomClient = u"Fortin"_s;
+    r.nomAnimal = u"Filou"_s;
+    r.nomRace = u"Caniche"_s;
+    r.tempsEstime = u"1.5"_s;
+    r.tel = u"4505551111"_s;
+    r.toiletteurPref = u"Marc"_s;
+    r.noteClient = u"matin"_s;
+    r.noteAnimal = u"mord"_s;
+    const QStringList title = {u"Luc Fortin"_s, u"Filou (Caniche) 01:30"_s, u"[Toil. préf.: Marc]"_s,
+                               u"450-555-1111"_s};
+    QCOMPARE(clientResultTile(r, true).texts(), title + (QStringList{u"Client: matin"_s, u"Animal: mord"_s}));
+    QCOMPARE(clientResultTile(r, false).texts(), title + (QStringList{u"matin"_s, u"mord"_s}));
+    QCOMPARE(clientDialogWidth(740), 600);
+    QCOMPARE(clientDialogWidth(739), 599);
+}
+
+void TestPanelRules::availabilityMove_data()
+{
+    QTest::addColumn<CaseHoraire>("availability");
+    QTest::addColumn<QString>("nom");
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<GroomerMove>("move");
+    QTest::addColumn<QString>("toId");
+
+    // The calendar shows Sunday 2024-05-12 to Saturday 2024-05-18.
+    QTest::newRow("the shown groomer's") << dispo(u"Julie"_s, u"2024-05-14"_s, u"9.5"_s) << u"Julie"_s << u"11"_s
+                                         << GroomerMove::Keep << QString();
+    QTest::newRow("every groomer shown") << dispo(u"Marc"_s, u"2024-06-14"_s, u"9.5"_s) << u"Tous"_s << u"1001"_s
+                                         << GroomerMove::Keep << QString();
+    QTest::newRow("another groomer, shown day") << dispo(u"Marc"_s, u"2024-05-14"_s, u"9.5"_s) << u"Julie"_s << u"11"_s
+                                                << GroomerMove::SelectAndReload << u"12"_s;
+    QTest::newRow("another groomer, last shown day") << dispo(u"Marc"_s, u"2024-05-18"_s, u"16.5"_s) << u"Julie"_s
+                                                     << u"11"_s << GroomerMove::SelectAndReload << u"12"_s;
+    QTest::newRow("another groomer, later week")
+        << dispo(u"Sophie"_s, u"2024-05-19"_s, u"9"_s) << u"Julie"_s << u"11"_s << GroomerMove::SetOnly << u"13"_s;
+    QTest::newRow("a groomer not among the names")
+        << dispo(u"Zoé"_s, u"2024-05-14"_s, u"9"_s) << u"Julie"_s << u"11"_s << GroomerMove::Keep << QString();
+}
+
+void TestPanelRules::availabilityMove()
+{
+    QFETCH(CaseHoraire, availability);
+    QFETCH(QString, nom);
+    QFETCH(QString, id);
+    QFETCH(GroomerMove, move);
+    QFETCH(QString, toId);
+    QList<QDate> week;
+    for (int d = 0; d < 7; ++d)
+        week.append(QDate(2024, 5, 12).addDays(d));
+    const QStringList names = {u"Julie"_s, u"Marc"_s, u"Sophie"_s, u"Tous"_s};
+    const QStringList ids = {u"11"_s, u"12"_s, u"13"_s, u"1001"_s};
+    const auto decided = ::availabilityMove(availability, nom, id, week, names, ids);
+    QVERIFY(decided);
+    QCOMPARE(decided->groomer, move);
+    QCOMPARE(decided->id, toId);
+    QCOMPARE(decided->at, *getDateTimeFromStrings(availability.dateJour, availability.hreDebut));
+
+    CaseHoraire unreadable = availability;
+    unreadable.dateJour = u"demain"_s;
+    QVERIFY(!::availabilityMove(unreadable, nom, id, week, names, ids));
+}
+
+QTEST_MAIN(TestPanelRules)
+#include "tst_panelrules.moc"

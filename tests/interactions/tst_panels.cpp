@@ -1,0 +1,653 @@
+// The waiting-list dialog and the client search panel on the main screen,
+// against the stand-in: the dialog's groomer filter, tiles, deletion and
+// booking; the client search, the panel's three loads, its availabilities on
+// the calendar, the appointment made from one, and the panel's closing.
+
+#include "support/mainscreenfixture.h"
+
+#include "foundation/shell/pageargs.h"
+#include "foundation/text/utils_time.h"
+#include "foundation/ui/popupmenu.h"
+#include "interactions/clientpanel.h"
+#include "interactions/interactioncontroller.h"
+#include "interactions/waitinglistdialog.h"
+#include "platform/widgets/slideinbar.h"
+#include "platform/widgets/tilelist.h"
+
+#include <QToolButton>
+
+#include <ctime>
+
+using namespace Qt::StringLiterals;
+using Element = ScheduleHit::Element;
+
+Q_DECLARE_METATYPE(Fault)
+
+namespace
+{
+
+const QString waitingTitle = u"  Liste\nattente"_s;
+
+InteractionController *controllerOf(MainCalendar *main)
+{
+    return dynamic_cast<InteractionController *>(main->interactions());
+}
+
+CalendarTapDetails cellAt(const QDateTime &when)
+{
+    CalendarTapDetails d;
+    d.date = when;
+    d.targetElement = Element::CalendarCell;
+    return d;
+}
+
+CalendarTapDetails entryOf(const CalendarCaseHoraire &entry)
+{
+    CalendarTapDetails d;
+    d.date = entry.from;
+    d.targetElement = Element::Appointment;
+    d.appointments = {entry};
+    return d;
+}
+
+void clickRow(TileListView *list, int row, const QString &button = QString())
+{
+    const QRect rect = button.isEmpty() ? list->tileRect(row) : list->buttonRect(row, button);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+}
+
+// A long press on column's cell at when, then the cell menu's waiting list.
+WaitingListDialog *openWaitingList(MainScreenFixture &f, const QString &column, const QDateTime &when)
+{
+    InteractionController *c = controllerOf(f.main);
+    f.main->setColumnGroomer(column);
+    f.main->onLongPressCalendar(cellAt(when), column);
+    c->onClickMenuCellule(waitingTitle);
+    return c->waitingList();
+}
+
+QStringList shownTexts(TileListView *list)
+{
+    QStringList out;
+    for (const Tile &t : list->tiles())
+        out.append(t.texts().value(0));
+    return out;
+}
+
+QList<CalendarCaseHoraire> shownAvailabilities(MainCalendar *main)
+{
+    QList<CalendarCaseHoraire> out;
+    for (const CalendarCaseHoraire &e : main->calendarState().listCalendarCaseHoraire) {
+        if (e.typeCase == u"-100"_s)
+            out.append(e);
+    }
+    return out;
+}
+
+// Searches text in the client selection dialog opened by the app bar.
+ClientPanel *searchClient(MainScreenFixture &f, const QString &text)
+{
+    ClientPanel *panel = controllerOf(f.main)->clientPanel();
+    if (!panel->clientDialog()) {
+        QTest::mouseClick(f.visibleButton(u"clientSearchButton"_s), Qt::LeftButton);
+        [&] { QTRY_VERIFY(panel->clientDialog() && panel->clientDialog()->isVisible()); }();
+    }
+    QLineEdit *field = panel->searchField();
+    field->setText(text); // typing alone asks nothing
+    QTest::keyClick(field, Qt::Key_Return);
+    return panel;
+}
+
+// Rocky, the animal of Éric Bélanger, chosen in the dialog; waits for its panel.
+ClientPanel *choosePanelClient(MainScreenFixture &f)
+{
+    ClientPanel *panel = searchClient(f, u"Rocky"_s);
+    [&] { QTRY_COMPARE(panel->results().size(), 1); }();
+    [&] { QTRY_COMPARE(panel->resultList()->tileCount(), 1); }();
+    clickRow(panel->resultList(), 0);
+    [&] { QTRY_VERIFY(panel->bar()); }();
+    [&] { QVERIFY(f.settle()); }();
+    return panel;
+}
+
+struct Recorded {
+    std::optional<CaseHorairePageArgs> caseHoraire;
+    std::optional<AttentePageArgs> attente;
+};
+
+void record(MainScreenFixture &f, Recorded &opened)
+{
+    f.app.pages.install<CaseHorairePageArgs>([&opened](Session &, const CaseHorairePageArgs &a) -> QWidget * {
+        opened.caseHoraire = a;
+        return new QWidget;
+    });
+    f.app.pages.install<AttentePageArgs>([&opened](Session &, const AttentePageArgs &a) -> QWidget * {
+        opened.attente = a;
+        return new QWidget;
+    });
+}
+
+} // namespace
+
+class TestPanels : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("TZ", "America/Toronto");
+        tzset();
+    }
+
+    void waitingListOpensOnTheColumnsGroomer_data();
+    void waitingListOpensOnTheColumnsGroomer();
+    void groomerChoiceReloadsTheDialog();
+    void deletion_data();
+    void deletion();
+    void bookingAnEntry_data();
+    void bookingAnEntry();
+    void waitingMenuOfAnAppointment();
+
+    void searchSendsFoldedText_data();
+    void searchSendsFoldedText();
+    void failedSearchKeepsTheResults();
+    void choosingAClientShowsItsAvailabilities();
+    void failedPanelLoadShowsNoPanel_data();
+    void failedPanelLoadShowsNoPanel();
+    void serviceChoiceAsksAgainWithItsTime();
+    void choosingAnAvailabilityMovesTheCalendar_data();
+    void choosingAnAvailabilityMovesTheCalendar();
+    void droppedProposalLeavesTheCalendar();
+    void effacerForgetsClientAndService();
+};
+
+// --- The waiting-list dialog ----------------------------------------------------
+
+void TestPanels::waitingListOpensOnTheColumnsGroomer_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<int>("tiles");
+    QTest::addColumn<int>("badge");
+
+    // One entry was taken off the stand-in after the start-up counted five.
+    QTest::newRow("Marc's column") << u"12"_s << u"Marc"_s << 2 << 5;
+    QTest::newRow("every groomer") << u"1001"_s << u"Tous"_s << 4 << 4;
+    QTest::newRow("a boarding column") << u"21"_s << QString() << 0 << 5;
+}
+
+void TestPanels::waitingListOpensOnTheColumnsGroomer()
+{
+    QFETCH(QString, column);
+    QFETCH(QString, heading);
+    QFETCH(int, tiles);
+    QFETCH(int, badge);
+
+    MainScreenFixture f(FixtureData::Demo);
+    MainCalendar *main = f.open();
+    QTRY_COMPARE(main->lists().nbListeAttente, 5);
+    f.service.store().attentes.removeFirst(); // Julie's
+    WaitingListDialog *w = openWaitingList(f, column, QDateTime(QDate(2024, 5, 16), QTime(14, 30)));
+    QTRY_VERIFY(w->dialog() && w->dialog()->isVisible());
+    const LoggedRequest r = f.requests(u"searchAttenteV2.php"_s).last();
+    QCOMPARE(r.names(), (QStringList{u"license"_s, u"search"_s, u"idToiletteur"_s}));
+    QCOMPARE(r.value(u"search"_s), QString());
+    QCOMPARE(r.value(u"idToiletteur"_s), column);
+    QCOMPARE(w->dialog()->findChild<QLabel *>(u"waitingListGroomer"_s)->text(), heading);
+    QCOMPARE(w->list()->tileCount(), tiles);
+    for (int i = 0; i < tiles; ++i)
+        QCOMPARE(w->list()->tiles().at(i).texts().first(), u"#%1"_s.arg(i + 1));
+    QCOMPARE(main->lists().nbListeAttente, badge);
+    // The filter is the waiting-list tab's too.
+    QCOMPARE(main->groomers().idToiletteurAttente, column);
+    QVERIFY(!main->calendarState().isLoading);
+}
+
+void TestPanels::groomerChoiceReloadsTheDialog()
+{
+    MainScreenFixture f(FixtureData::Demo);
+    MainCalendar *main = f.open();
+    WaitingListDialog *w = openWaitingList(f, u"12"_s, QDateTime(QDate(2024, 5, 16), QTime(14, 30)));
+    QTRY_VERIFY(w->dialog() && w->dialog()->isVisible());
+    QCOMPARE(w->list()->tileCount(), 2);
+
+    QTest::mouseClick(w->dialog()->findChild<QToolButton *>(u"waitingListGroomerButton"_s), Qt::LeftButton);
+    QMenu *menu = nullptr;
+    QTRY_VERIFY((menu = MainScreenFixture::shownMenu(u"waitingListGroomerMenu"_s)));
+    QVERIFY(MainScreenFixture::choose(menu, u"Tous"_s));
+    QTRY_COMPARE(w->list()->tileCount(), 5);
+    QCOMPARE(f.lastValue(u"searchAttenteV2.php"_s, u"idToiletteur"_s), u"1001"_s);
+    QCOMPARE(w->dialog()->findChild<QLabel *>(u"waitingListGroomer"_s)->text(), u"Tous"_s);
+    QCOMPARE(main->groomers().nomToiletteurAttente, u"Tous"_s);
+
+    // A failed reload keeps the rows, and the groomer they are of.
+    Fault fault;
+    fault.status = 500;
+    f.service.setFault(u"searchAttenteV2.php"_s, fault);
+    const int asked = f.count(u"searchAttenteV2.php"_s);
+    w->selectGroomer(u"Julie"_s);
+    QTRY_VERIFY(f.toastText().startsWith(u"Erreur de chargement"_s));
+    QCOMPARE(f.count(u"searchAttenteV2.php"_s), asked + 1);
+    QCOMPARE(w->list()->tileCount(), 5);
+    QCOMPARE(w->dialog()->findChild<QLabel *>(u"waitingListGroomer"_s)->text(), u"Tous"_s);
+    QCOMPARE(main->groomers().idToiletteurAttente, u"1001"_s);
+    QVERIFY(!main->calendarState().isLoading);
+}
+
+void TestPanels::deletion_data()
+{
+    QTest::addColumn<std::optional<Fault>>("fault");
+    QTest::addColumn<bool>("blanked");
+    QTest::addColumn<QString>("toast");
+
+    QTest::newRow("done") << std::optional<Fault>() << true << u"Supprimé"_s;
+    Fault refused;
+    refused.body = "erreur: entrée verrouillée";
+    QTest::newRow("refused") << std::optional<Fault>(refused) << false << u"erreur: entrée verrouillée"_s;
+    Fault dropped;
+    dropped.drop = true;
+    QTest::newRow("connection lost") << std::optional<Fault>(dropped) << false << u"Erreur de connexion"_s;
+}
+
+void TestPanels::deletion()
+{
+    QFETCH(std::optional<Fault>, fault);
+    QFETCH(bool, blanked);
+    QFETCH(QString, toast);
+
+    MainScreenFixture f(FixtureData::Demo);
+    f.open();
+    WaitingListDialog *w = openWaitingList(f, u"1001"_s, QDateTime(QDate(2024, 5, 16), QTime(14, 30)));
+    QTRY_VERIFY(w->dialog() && w->dialog()->isVisible());
+    const QStringList before = shownTexts(w->list());
+    QCOMPARE(before.size(), 5);
+    const QString third = w->rows().at(2)->idAttente;
+    if (fault)
+        f.service.setFault(u"deleteAttente.php"_s, *fault);
+
+    clickRow(w->list(), 2, u"menu"_s);
+    QMenu *menu = nullptr;
+    QTRY_VERIFY((menu = MainScreenFixture::shownMenu(u"tileMenu"_s)));
+    MainScreenFixture::menuAction(menu, u"delete"_s)->trigger();
+    menu->close();
+    QDialog *confirm = nullptr;
+    QTRY_VERIFY((confirm = MainScreenFixture::shownDialog(u"doubleActionDialog"_s)));
+    QCOMPARE(MainScreenFixture::labelText(confirm, u"dialogTitle"_s), u"Supprimer ce client de la liste d'attente"_s);
+    QVERIFY(!MainScreenFixture::button(confirm, u"Annuler"_s));
+    const int counts = f.count(u"getNbAttente_V1.php"_s);
+    MainScreenFixture::button(confirm, u"SUPPRIMER"_s)->click();
+    QTRY_COMPARE(f.count(u"deleteAttente.php"_s), 1);
+    QCOMPARE(f.lastValue(u"deleteAttente.php"_s, u"idAttente"_s), third);
+    QTRY_VERIFY(f.toastText().startsWith(toast));
+
+    QStringList after = before;
+    if (blanked)
+        after[2] = QString();
+    QCOMPARE(shownTexts(w->list()), after);
+    QCOMPARE(!w->rows().at(2), blanked);
+    if (!fault || !fault->drop)
+        QTRY_VERIFY(f.count(u"getNbAttente_V1.php"_s) > counts);
+}
+
+void TestPanels::bookingAnEntry_data()
+{
+    QTest::addColumn<QString>("idAttente");
+    QTest::addColumn<bool>("moves"); // the entry wants a stored appointment moved
+
+    QTest::newRow("a new appointment") << u"801"_s << false;
+    QTest::newRow("an appointment to move") << u"810"_s << true;
+}
+
+void TestPanels::bookingAnEntry()
+{
+    QFETCH(QString, idAttente);
+    QFETCH(bool, moves);
+
+    MainScreenFixture f(FixtureData::Demo);
+    Recorded opened;
+    record(f, opened);
+    MainCalendar *main = f.open();
+    const QDateTime cell(QDate(2024, 5, 16), QTime(14, 30));
+    WaitingListDialog *w = openWaitingList(f, u"1001"_s, cell);
+    QTRY_VERIFY(w->dialog() && w->dialog()->isVisible());
+    int row = -1;
+    for (int i = 0; i < w->rows().size(); ++i) {
+        if (w->rows().at(i)->idAttente == idAttente)
+            row = i;
+    }
+    QVERIFY(row >= 0);
+    const AttenteInfo entry = *w->rows().at(row);
+    QCOMPARE(entry.idCase != u"0"_s, moves);
+    QCOMPARE(w->list()->tiles().at(row).texts().join(u'\n').contains(u"Déplacement RDV du "_s), moves);
+
+    clickRow(w->list(), row);
+    QVERIFY(opened.caseHoraire);
+    QTRY_VERIFY(!w->dialog());
+    QCOMPARE(opened.caseHoraire->idCaseHoraire, moves ? entry.idCase : u"0"_s);
+    QCOMPARE(opened.caseHoraire->idAttente, idAttente);
+    QCOMPARE(opened.caseHoraire->start, cell);
+    QCOMPARE(opened.caseHoraire->idToiletteur, u"1001"_s);
+    QCOMPARE(opened.caseHoraire->listToiletteur, main->session().listToiletteur());
+    QCOMPARE(opened.caseHoraire->idClient, QString()); // no client chosen in the panel
+}
+
+void TestPanels::waitingMenuOfAnAppointment()
+{
+    MainScreenFixture f(FixtureData::Demo);
+    MainPrefs::nomToiletteur.write(*f.prefs, u"Julie"_s);
+    Recorded opened;
+    record(f, opened);
+    MainCalendar *main = f.open();
+    QTRY_COMPARE(main->groomers().idToiletteur, u"11"_s);
+    InteractionController *c = controllerOf(main);
+    CaseHoraire appointment;
+    for (const CaseHoraire &slot : std::as_const(f.service.store().cases)) {
+        if (slot.typeCase == u"1"_s && slot.idToiletteur == u"12"_s && slot.dateJour == u"2024-05-16"_s) {
+            appointment = slot;
+            break;
+        }
+    }
+    QVERIFY(!appointment.idCaseHoraire.isEmpty());
+    main->setColumnGroomer(u"12"_s);
+    c->showMenuListeAttente(appointment);
+    QVERIFY(c->waitingList()->menu());
+    QStringList titles;
+    for (const MenuItem &item : c->waitingList()->menu()->items)
+        titles.append(item.title);
+    QCOMPARE(titles, (QStringList{u" Ajout \nà liste"_s, u"Visualiser \n     liste"_s}));
+
+    // A new entry tied to the appointment, for the calendar's groomer.
+    c->waitingList()->menu()->itemClicked(c->waitingList()->menu()->items.at(0));
+    QVERIFY(opened.attente);
+    QCOMPARE(opened.attente->idAttente, u"0"_s);
+    QCOMPARE(opened.attente->idCaseHoraire, appointment.idCaseHoraire);
+    QCOMPARE(opened.attente->idToiletteur, u"11"_s);
+    f.navigator.pop(u"cancel"_s);
+
+    // The dialog at the appointment's start, for the pressed column.
+    c->showMenuListeAttente(appointment);
+    c->waitingList()->menu()->itemClicked(c->waitingList()->menu()->items.at(1));
+    QTRY_VERIFY(c->waitingList()->dialog() && c->waitingList()->dialog()->isVisible());
+    QCOMPARE(f.lastValue(u"searchAttenteV2.php"_s, u"idToiletteur"_s), u"12"_s);
+    clickRow(c->waitingList()->list(), 0);
+    QVERIFY(opened.caseHoraire);
+    QCOMPARE(opened.caseHoraire->start, *getDateTimeFromStrings(appointment.dateJour, appointment.hreDebut));
+}
+
+// --- The client search panel ------------------------------------------------------
+
+void TestPanels::searchSendsFoldedText_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("sent");
+    QTest::addColumn<int>("results");
+
+    QTest::newRow("first name") << u"Éric"_s << u"Eric"_s << 1;
+    QTest::newRow("last name") << u"Bélanger"_s << u"Belanger"_s << 1;
+    QTest::newRow("upper case") << u"ÉRIC BÉLANGER"_s << u"ERIC BELANGER"_s << 1;
+    QTest::newRow("nobody") << u"Zoé Zzz"_s << u"Zoe Zzz"_s << 0;
+}
+
+void TestPanels::searchSendsFoldedText()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, sent);
+    QFETCH(int, results);
+
+    MainScreenFixture f(FixtureData::Demo);
+    f.open();
+    ClientPanel *panel = searchClient(f, u"Filou"_s);
+    QTRY_COMPARE(panel->resultList()->tileCount(), 1);
+    searchClient(f, typed);
+    QTRY_COMPARE(f.count(u"searchAnimalClient.php"_s), 2);
+    QCOMPARE(f.requests(u"searchAnimalClient.php"_s).last().names(), (QStringList{u"license"_s, u"search"_s}));
+    QCOMPARE(f.lastValue(u"searchAnimalClient.php"_s, u"search"_s), sent);
+    QTRY_VERIFY(panel->resultList()->isVisible()); // the spinner is gone
+    QCOMPARE(panel->resultList()->tileCount(), results);
+
+    // An empty field asks nothing and empties the results.
+    searchClient(f, QString());
+    QCOMPARE(panel->resultList()->tileCount(), 0);
+    f.awaitMarkerRequest();
+    QCOMPARE(f.count(u"searchAnimalClient.php"_s), 2);
+}
+
+void TestPanels::failedSearchKeepsTheResults()
+{
+    MainScreenFixture f(FixtureData::Demo);
+    f.open();
+    ClientPanel *panel = searchClient(f, u"Filou"_s);
+    QTRY_COMPARE(panel->resultList()->tileCount(), 1);
+    Fault fault;
+    fault.status = 500;
+    f.service.setFault(u"searchAnimalClient.php"_s, fault);
+    searchClient(f, u"Rocky"_s);
+    QTRY_VERIFY(f.toastText().startsWith(u"Erreur de chargement"_s));
+    QCOMPARE(panel->resultList()->tileCount(), 1);
+    QVERIFY(panel->resultList()->isVisible()); // no spinner left
+    QCOMPARE(panel->searchField()->text(), u"Rocky"_s);
+}
+
+void TestPanels::choosingAClientShowsItsAvailabilities()
+{
+    MainScreenFixture f(FixtureData::Demo);
+    MainPrefs::nomToiletteur.write(*f.prefs, u"Julie"_s);
+    Recorded opened;
+    record(f, opened);
+    MainCalendar *main = f.open();
+    QTRY_COMPARE(main->groomers().idToiletteur, u"11"_s);
+    const qsizetype before = f.scripts().size();
+    ClientPanel *panel = choosePanelClient(f);
+    QVERIFY(!panel->clientDialog());
+
+    // The three loads, one after the other, then the calendar.
+    const QStringList after = f.scripts().mid(before);
+    QStringList loads;
+    for (const QString &s : after) {
+        if (s == u"getCaseHoraireByClientV4.php"_s || s == u"getSoinsByAnimal.php"_s || s == u"getDispoV4.php"_s)
+            loads.append(s);
+    }
+    QCOMPARE(loads, (QStringList{u"getCaseHoraireByClientV4.php"_s, u"getSoinsByAnimal.php"_s, u"getDispoV4.php"_s}));
+    QVERIFY(after.lastIndexOf(u"getCaseHoraireByToiletteurV14.php"_s) > after.indexOf(u"getDispoV4.php"_s));
+    const LoggedRequest rdv = f.requests(u"getCaseHoraireByClientV4.php"_s).last();
+    QCOMPARE(rdv.names(), (QStringList{u"license"_s, u"idAnimal"_s, u"idClient"_s}));
+    QCOMPARE(rdv.value(u"idAnimal"_s), u"507"_s);
+    QCOMPARE(rdv.value(u"idClient"_s), u"107"_s);
+    QCOMPARE(f.lastValue(u"getSoinsByAnimal.php"_s, u"idAnimal"_s), u"507"_s);
+    const LoggedRequest dispo = f.requests(u"getDispoV4.php"_s).last();
+    QCOMPARE(dispo.names(),
+             (QStringList{u"license"_s, u"idToiletteur"_s, u"dateDeb"_s, u"dateFin"_s, u"tempsEstime"_s}));
+    QCOMPARE(dispo.value(u"idToiletteur"_s), u"1001"_s);
+    // Ninety days from the first day the calendar shows, before today.
+    QCOMPARE(dispo.value(u"dateDeb"_s), u"2024-05-12"_s);
+    QCOMPARE(dispo.value(u"dateFin"_s), u"2024-08-10"_s);
+    QCOMPARE(dispo.value(u"tempsEstime"_s), u"1"_s); // the golden retriever's first service, the bath
+    QCOMPARE(main->calendarState().codeSoins, u"BAIN"_s);
+    QCOMPARE(panel->bar()->findChild<QLabel *>(u"panelClientName"_s)->text(), u"Éric Bélanger"_s);
+    QCOMPARE(panel->bar()->findChild<QLabel *>(u"panelCode"_s)->text(), u"[BAIN]"_s);
+    QCOMPARE(panel->bar()->findChild<QLabel *>(u"panelTime"_s)->text(), u"01:00"_s);
+
+    // Julie's availabilities are on her calendar, and only hers.
+    QVERIFY(panel->availabilities().size() > 1);
+    const QList<CalendarCaseHoraire> shown = shownAvailabilities(main);
+    QVERIFY(!shown.isEmpty());
+    for (const CalendarCaseHoraire &e : shown)
+        QCOMPARE(e.caseHoraire->idToiletteur, u"11"_s);
+
+    // Two taps on one open a new appointment there for the client.
+    const CalendarCaseHoraire proposal = shown.first();
+    main->setColumnGroomer(u"11"_s);
+    main->onTapCalendar(entryOf(proposal), u"11"_s);
+    QVERIFY(!opened.caseHoraire);
+    main->onTapCalendar(entryOf(proposal), u"11"_s);
+    QVERIFY(opened.caseHoraire);
+    QCOMPARE(opened.caseHoraire->idCaseHoraire, u"0"_s);
+    QCOMPARE(opened.caseHoraire->start, proposal.from);
+    QCOMPARE(opened.caseHoraire->idToiletteur, u"11"_s);
+    QCOMPARE(opened.caseHoraire->idClient, u"107"_s);
+    QCOMPARE(opened.caseHoraire->nomAnimal, u"Rocky"_s);
+    QCOMPARE(opened.caseHoraire->codeSoins, u"BAIN"_s);
+
+    // Saving it closes the panel and forgets the client; the service stays.
+    const int loads0 = int(f.calendarLoads().size());
+    f.navigator.pop(u"saved~succes~0~2024-05-13~x~11~no"_s);
+    QTRY_VERIFY(!panel->bar());
+    QTRY_VERIFY(f.calendarLoads().size() > loads0);
+    QVERIFY(f.settle());
+    QVERIFY(main->calendarState().listDispo.isEmpty());
+    QCOMPARE(main->calendarState().selectedAnimalClientInfo.idClient, QString());
+    QCOMPARE(main->calendarState().codeSoins, u"BAIN"_s);
+    QVERIFY(shownAvailabilities(main).isEmpty());
+}
+
+void TestPanels::failedPanelLoadShowsNoPanel_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<Fault>("fault");
+    Fault status;
+    status.status = 500;
+    Fault dropped;
+    dropped.drop = true;
+    QTest::newRow("appointments") << u"getCaseHoraireByClientV4.php"_s << status;
+    QTest::newRow("services") << u"getSoinsByAnimal.php"_s << status;
+    QTest::newRow("availabilities") << u"getDispoV4.php"_s << status;
+    QTest::newRow("availabilities, connection lost") << u"getDispoV4.php"_s << dropped;
+}
+
+void TestPanels::failedPanelLoadShowsNoPanel()
+{
+    QFETCH(QString, script);
+    QFETCH(Fault, fault);
+
+    MainScreenFixture f(FixtureData::Demo);
+    MainCalendar *main = f.open();
+    f.service.setFault(script, fault);
+    ClientPanel *panel = searchClient(f, u"Rocky"_s);
+    QTRY_COMPARE(panel->resultList()->tileCount(), 1);
+    clickRow(panel->resultList(), 0);
+    QTRY_VERIFY(f.toastText().startsWith(u"Erreur de"_s));
+    QTRY_VERIFY(!main->calendarState().isLoading);
+    QVERIFY(!panel->bar());
+    QCOMPARE(main->calendarState().selectedAnimalClientInfo.idClient, QString());
+    QVERIFY(main->calendarState().listDispo.isEmpty());
+    QCOMPARE(f.count(script), 1);
+}
+
+void TestPanels::serviceChoiceAsksAgainWithItsTime()
+{
+    MainScreenFixture f(FixtureData::Demo);
+    MainCalendar *main = f.open();
+    ClientPanel *panel = choosePanelClient(f);
+    QVERIFY(!panel->appointments().isEmpty()); // the demo books Rocky
+    SlideInBar *first = panel->bar();
+
+    QTest::mouseClick(first->findChild<QToolButton *>(u"panelServiceButton"_s), Qt::LeftButton);
+    QMenu *menu = nullptr;
+    QTRY_VERIFY((menu = MainScreenFixture::shownMenu(u"panelServiceMenu"_s)));
+    QStringList codes;
+    for (QAction *a : menu->actions())
+        codes.append(a->data().toString());
+    QCOMPARE(codes, (QStringList{u"BAIN"_s, u"TOIL"_s}));
+    QVERIFY(MainScreenFixture::choose(menu, u"TOIL"_s));
+    QTRY_COMPARE(f.count(u"getDispoV4.php"_s), 2);
+    QCOMPARE(f.lastValue(u"getDispoV4.php"_s, u"tempsEstime"_s), u"2"_s);
+    QTRY_VERIFY(panel->bar() && panel->bar() != first);
+    // The appointments are kept, and so is the client: a rebuild forgets nothing.
+    QCOMPARE(f.count(u"getCaseHoraireByClientV4.php"_s), 1);
+    QCOMPARE(f.count(u"getSoinsByAnimal.php"_s), 2);
+    QCOMPARE(main->calendarState().selectedAnimalClientInfo.idAnimal, u"507"_s);
+    QCOMPARE(main->calendarState().codeSoins, u"TOIL"_s);
+    QCOMPARE(panel->bar()->findChild<QLabel *>(u"panelCode"_s)->text(), u"[TOIL]"_s);
+}
+
+void TestPanels::choosingAnAvailabilityMovesTheCalendar_data()
+{
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("hours");
+
+    // Julie's week of 2024-05-12 is shown.
+    QTest::newRow("Marc, a later week") << u"2024-05-28"_s << u"10.5"_s;
+    QTest::newRow("Marc, the last shown day") << u"2024-05-18"_s << u"16"_s;
+}
+
+void TestPanels::choosingAnAvailabilityMovesTheCalendar()
+{
+    QFETCH(QString, date);
+    QFETCH(QString, hours);
+
+    MainScreenFixture f(FixtureData::Demo);
+    MainPrefs::nomToiletteur.write(*f.prefs, u"Julie"_s);
+    MainCalendar *main = f.open();
+    QTRY_COMPARE(main->groomers().idToiletteur, u"11"_s);
+    Fault proposals;
+    proposals.body = u"[{\"typeCase\":\"-100\",\"idCaseHoraire\":\"d1\",\"dateJour\":\"%1\",\"hreDebut\":\"%2\","
+                     "\"hreFin\":\"18\",\"idToiletteur\":\"12\",\"prenomToiletteur\":\"Marc\","
+                     "\"couleur\":\"#b2ebf2\",\"descFr\":\"Disponible\"}]"_s.arg(date, hours)
+                         .toUtf8();
+    f.service.setFault(u"getDispoV4.php"_s, proposals);
+    ClientPanel *panel = choosePanelClient(f);
+    QCOMPARE(panel->availabilities().size(), 1);
+    const int loads = int(f.calendarLoads().size());
+
+    QTest::mouseClick(panel->bar()->findChild<QToolButton *>(u"panelDispoButton"_s), Qt::LeftButton);
+    QMenu *menu = nullptr;
+    QTRY_VERIFY((menu = MainScreenFixture::shownMenu(u"panelDispoMenu"_s)));
+    auto *tiles = menu->findChild<TileListView *>(u"panelDispoMenuTiles"_s);
+    QCOMPARE(tiles->tileCount(), 1);
+    QCOMPARE(tiles->tiles().first().trailingText, floatToTimeFormat(hours) + u"-18:00"_s);
+    clickRow(tiles, 0);
+
+    const QDateTime at = *getDateTimeFromStrings(date, hours);
+    QTRY_COMPARE(main->groomers().nomToiletteur, u"Marc"_s);
+    QCOMPARE(main->groomers().idToiletteur, u"12"_s);
+    QCOMPARE(main->calendarState().selectedDate, at);
+    // Marc's calendar around the availability is asked for, the proposal on it.
+    QTRY_VERIFY(f.calendarLoads().size() > loads);
+    QTRY_VERIFY(f.settle());
+    const LoggedRequest last = f.calendarLoads().last();
+    QCOMPARE(last.value(u"idToiletteur"_s), u"12"_s);
+    QVERIFY(last.value(u"dateDebut"_s) <= date && date <= last.value(u"dateFin"_s));
+    QCOMPARE(MainScreenFixture::shownIds(shownAvailabilities(main)), QStringList{u"d1"_s});
+}
+
+void TestPanels::droppedProposalLeavesTheCalendar()
+{
+    MainScreenFixture f(FixtureData::Demo);
+    MainCalendar *main = f.open();
+    ClientPanel *panel = choosePanelClient(f);
+    const QList<CalendarCaseHoraire> shown = shownAvailabilities(main);
+    QVERIFY(shown.size() > 1);
+    const qsizetype proposals = panel->availabilities().size();
+    const CaseHoraire dropped = *shown.first().caseHoraire;
+    const int loads = int(f.calendarLoads().size());
+    controllerOf(main)->dropProposedAvailability(dropped);
+    QCOMPARE(panel->availabilities().size(), proposals - 1);
+    QTRY_VERIFY(f.calendarLoads().size() > loads);
+    QVERIFY(f.settle());
+    QVERIFY(!MainScreenFixture::shownIds(shownAvailabilities(main)).contains(dropped.idCaseHoraire));
+    QCOMPARE(shownAvailabilities(main).size(), shown.size() - 1);
+    // Nothing was asked of the web service for it.
+    QCOMPARE(f.count(u"deleteCaseHoraire.php"_s), 0);
+}
+
+void TestPanels::effacerForgetsClientAndService()
+{
+    MainScreenFixture f(FixtureData::Demo);
+    MainCalendar *main = f.open();
+    ClientPanel *panel = choosePanelClient(f);
+    QVERIFY(!shownAvailabilities(main).isEmpty());
+    QAbstractButton *effacer = panel->bar()->findChild<QToolButton *>(u"panelEffacer"_s);
+    QVERIFY(effacer && effacer->isVisible()); // the window is wider than high
+    const int loads = int(f.calendarLoads().size());
+    effacer->click();
+    QVERIFY(!panel->bar());
+    QCOMPARE(main->calendarState().codeSoins, QString());
+    QCOMPARE(main->calendarState().selectedAnimalClientInfo.idClient, QString());
+    QTRY_VERIFY(f.calendarLoads().size() > loads);
+    QVERIFY(f.settle());
+    QVERIFY(shownAvailabilities(main).isEmpty());
+}
+
+QTEST_MAIN(TestPanels)
+#include "tst_panels.moc"
