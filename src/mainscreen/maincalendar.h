@@ -39,6 +39,7 @@
 
 class AppBar;
 class BoardingTimeline;
+class CalendarArea;
 class BottomNavigation;
 class CalendarLoadWorker;
 class FloatingButtons;
@@ -339,7 +340,6 @@ private:
     MainTab m_tab = MainTab::Calendar;
     SubPage m_subPage = SubPage::None;
     // --- Calendar loads and views ---
-    class CalendarArea; // maincalendar_views.cpp
     CalendarArea *m_calendarViews = nullptr;
     std::optional<QList<QDate>> shownCalendarDates();
     // Every calendar load takes the next number; a reply of an older one is dropped.
