@@ -10,6 +10,7 @@
 #include "mainscreen/calendar/groomerselection.h"
 #include "mainscreen/startup/startupstate.h"
 #include "mainscreen/tabs/listsearches.h"
+#include "mainscreen/frame/sidemenu.h"
 #include "mainscreen/maintab.h"
 #include "foundation/records/casehoraire.h"
 #include "foundation/records/clientinfo.h"
@@ -36,12 +37,18 @@
 #include <memory>
 #include <optional>
 
+class AppBar;
+class BoardingTimeline;
+class CalendarArea;
+class BottomNavigation;
 class CalendarLoadWorker;
+class FloatingButtons;
 class Form;
 class LoadingOverlay;
 class QLabel;
 class QLineEdit;
 class QStackedWidget;
+class SideMenu;
 class ServiceReply;
 class SlideInBar;
 struct CalendarEntries;
@@ -333,7 +340,6 @@ private:
     MainTab m_tab = MainTab::Calendar;
     SubPage m_subPage = SubPage::None;
     // --- Calendar loads and views ---
-    class CalendarArea; // maincalendar_views.cpp
     CalendarArea *m_calendarViews = nullptr;
     std::optional<QList<QDate>> shownCalendarDates();
     // Every calendar load takes the next number; a reply of an older one is dropped.
@@ -352,9 +358,6 @@ private:
     // state and shows the one toast counting the slots left out.
     void showCalendarEntries(CalendarEntries built, bool replace, int skipped);
     // --- Frame, boarding timeline, side menu, display options, legend, app bars ---
-    class AppBar;           // maincalendar_appbars.cpp
-    class SideMenu;         // maincalendar_sidemenu.cpp
-    class BoardingTimeline; // maincalendar_boarding.cpp
     AppBar *m_appBar = nullptr;
     SideMenu *m_sideMenu = nullptr;
     BoardingTimeline *m_boarding = nullptr;
@@ -369,9 +372,8 @@ private:
     void placeFloatingButtons();
     QWidget *makeAppBar();   // maincalendar_appbars.cpp
     QWidget *makeSideMenu(); // maincalendar_sidemenu.cpp
+    SideMenu::State sideMenuState() const;
     // --- Tabs: bottom navigation, list tabs, page openers, merge, service order ---
-    class BottomNavigation; // maincalendar_tabs.cpp
-    class FloatingButtons;  // maincalendar_tabs.cpp
     BottomNavigation *m_bottomNavigation = nullptr;
     FloatingButtons *m_fabColumn = nullptr;
     QWidget *m_listTabs[10] = {}; // the list tabs by tab (1..3) and sub-page (6..9)

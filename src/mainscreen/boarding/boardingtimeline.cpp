@@ -1,199 +1,132 @@
 #include "mainscreen/boarding/boardingtimeline.h"
 
-#include <QDate>
-#include <QTime>
+#include "foundation/ui/plaintext.h"
+#include "mainscreen/calendar/calendartile.h"
+#include "platform/scheduler/scheduleview.h"
+#include "platform/widgets/loadingoverlay.h"
 
-#include <cmath>
-#include <memory>
-#include <optional>
+#include <QEvent>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace
 {
 
-ServiceError unreadable(const QString &what, const QString &text)
+ScheduleStyle timelineStyle(const BoardingTimeline::Config &c)
 {
-    return ServiceError::make(ServiceError::Kind::Format, QStringLiteral("%1 illisible: « %2 »").arg(what, text));
-}
-
-Result<double> readHours(const QString &text)
-{
-    bool ok = false;
-    const double value = text.toDouble(&ok);
-    if (!ok || !std::isfinite(value))
-        return unreadable(QStringLiteral("heure"), text);
-    return value;
-}
-
-// The day at 00:00 plus the hours, to the nearest minute, on the wall clock.
-QDateTime atHours(const QDate &day, double hours)
-{
-    const qint64 minutes = std::llround(hours * 60);
-    const qint64 days = qint64(std::floor(double(minutes) / 1440));
-    return QDateTime(day.addDays(days), QTime(0, 0).addSecs(int((minutes - days * 1440) * 60)));
-}
-
-Result<QTime> readTimeOfDay(const QString &text, const char *what)
-{
-    QTime time = QTime::fromString(text.trimmed(), QStringLiteral("HH:mm"));
-    if (!time.isValid())
-        time = QTime::fromString(text.trimmed(), QStringLiteral("HH:mm:ss"));
-    if (!time.isValid())
-        return unreadable(QLatin1String(what), text);
-    return time;
-}
-
-class Maker
-{
-public:
-    explicit Maker(const BoardingSettings &settings) : s(settings) {}
-
-    std::optional<ServiceError> add(const CaseHoraire &slot);
-    // A stay that cannot be read is left out whole, its pieces drawn so far
-    // taken back, and counted.
-    void addOrSkip(const CaseHoraire &slot)
-    {
-        const qsizetype entries = out.entries.size();
-        const qsizetype cancelled = out.cancelled.size();
-        if (!add(slot))
-            return;
-        out.entries.resize(entries);
-        out.cancelled.resize(cancelled);
-        ++out.skipped;
-    }
-    BoardingEntries take() { return std::move(out); }
-
-private:
-    std::optional<ServiceError> append(const std::shared_ptr<CaseHoraire> &slot, const QString &prefix,
-                                       const QDateTime &from, const QDateTime &to);
-    std::optional<ServiceError> readOpeningHours();
-
-    const BoardingSettings &s;
-    BoardingEntries out;
-    std::optional<QTime> opening;
-    std::optional<QTime> closing;
-};
-
-std::optional<ServiceError> Maker::readOpeningHours()
-{
-    if (opening && closing)
-        return std::nullopt;
-    const auto open = readTimeOfDay(s.hreOuverture, "heure d'ouverture");
-    if (!open)
-        return open.error();
-    const auto close = readTimeOfDay(s.hreFermeture, "heure de fermeture");
-    if (!close)
-        return close.error();
-    opening = *open;
-    closing = *close;
-    return std::nullopt;
-}
-
-std::optional<ServiceError> Maker::append(const std::shared_ptr<CaseHoraire> &slot, const QString &prefix,
-                                          const QDateTime &from, const QDateTime &to)
-{
-    const auto text = slot->toStringTimeline();
-    if (!text)
-        return text.error();
-    const auto colour = slot->getColor();
-    if (!colour)
-        return colour.error();
-    CalendarCaseHoraire entry;
-    entry.texte = prefix + *text;
-    entry.from = from;
-    entry.fin = to;
-    entry.couleurFond = *colour;
-    entry.journeeEntiere = false;
-    entry.idCaseHoraire = slot->idCaseHoraire;
-    entry.typeCase = slot->typeCase;
-    entry.caseHoraire = slot;
-    entry.idsRessource = QStringList{slot->idToiletteur};
-    out.entries.append(entry);
-    return std::nullopt;
-}
-
-std::optional<ServiceError> Maker::add(const CaseHoraire &record)
-{
-    const QDate day = QDate::fromString(record.dateJour.left(10), Qt::ISODate);
-    if (!day.isValid())
-        return unreadable(QStringLiteral("date"), record.dateJour);
-    const auto debut = readHours(record.hreDebut);
-    if (!debut)
-        return debut.error();
-    const auto fin = readHours(record.hreFin);
-    if (!fin)
-        return fin.error();
-
-    const QDateTime start = atHours(day, *debut);
-    QDateTime end = atHours(day, *fin);
-    int nights = 0;
-    if (*fin > 24) {
-        nights = int(*fin / 24);
-        const qint64 minutes = qint64(*fin * 60 - double(nights) * 1440);
-        end = QDateTime(start.date().addDays(nights), QTime(0, 0)).addSecs(minutes * 60);
-    }
-
-    const QString &type = record.typeCase;
-    const bool cancelled = record.idStatut == QLatin1String("99");
-    auto slot = std::make_shared<CaseHoraire>(record);
-
-    if (type == QLatin1String("-1") && !cancelled)
-        return append(slot, QString(), atHours(day, s.startHour), end);
-    if (type == QLatin1String("-2") && !cancelled)
-        return append(slot, QString(), start, atHours(day, s.endHour));
-    if (type == QLatin1String("-99"))
-        return std::nullopt;
-    if (type.contains(QLatin1Char('-')))
-        return cancelled ? std::nullopt : append(slot, QString(), start, end);
-    if (type == QLatin1String("1") && cancelled) {
-        out.cancelled.append(record);
-        return std::nullopt;
-    }
-    if (nights == 0)
-        return append(slot, QString(), start, end);
-
-    // A stay over nights: one piece per day, the inner days from opening to closing.
-    if (auto failed = readOpeningHours())
-        return failed;
-    const int pieces = nights + 1;
-    auto prefix = [pieces](int k) { return QStringLiteral("(%1/%2) ").arg(k).arg(pieces); };
-    const QDate first = start.date();
-    if (auto failed = append(slot, prefix(1), start, QDateTime(first, *closing)))
-        return failed;
-    for (int k = 2; k < pieces; ++k) {
-        const QDate inner = first.addDays(k - 1);
-        if (auto failed = append(slot, prefix(k), QDateTime(inner, *opening), QDateTime(inner, *closing)))
-            return failed;
-    }
-    return append(slot, prefix(pieces), QDateTime(first.addDays(nights), *opening), end);
+    ScheduleStyle s;
+    s.datePattern = QStringLiteral("d");
+    s.dayPattern = QStringLiteral("ddd");
+    s.timeLabelPattern = c.timeFormat;
+    s.timeLabelFont = calendarFont(c.fontSize, QFont::Medium);
+    s.timeLabelColour = QColor(0x42, 0x42, 0x42);
+    s.entryFont = calendarFont(c.fontSize + 0.5, QFont::Medium);
+    s.entryTextColour = Qt::white;
+    s.resourceFont = calendarFont(c.fontSize, QFont::Medium);
+    s.todayColour = QColor(0x39, 0xC9, 0xBB);
+    s.selectionColour = QColor(0x39, 0xC9, 0xBB);
+    return s;
 }
 
 } // namespace
 
-Result<BoardingEntries> makeBoardingEntries(const QList<CaseHoraire> &records, const BoardingSettings &settings)
+BoardingTimeline::BoardingTimeline(ScheduleController *controller, CalendarCaseHoraireDataSource *events,
+                                   QWidget *parent)
+    : QWidget(parent), m_events(events)
 {
-    Maker maker(settings);
-    for (const CaseHoraire &slot : records)
-        maker.addOrSkip(slot);
-    return maker.take();
+    setObjectName(QStringLiteral("boardingTimeline"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_view = new ScheduleView(this);
+    m_view->setObjectName(QStringLiteral("boardingView"));
+    m_view->setController(controller);
+    m_view->setDataSource(events);
+    m_view->setNavigationArrows(true);
+    m_view->setMinimumEntryMinutes(15);
+    m_view->setToolTipTiming(10, 5000);
+    m_view->viewport()->installEventFilter(this);
+    layout->addWidget(m_view);
+
+    CalendarCaseHoraireDataSource *source = events;
+    m_view->setTilePainter([source](QPainter &painter, const ScheduleTile &tile) {
+        appointmentBuilder(painter, tile, source->entry(tile.entry));
+    });
+    m_view->setToolTipProvider(
+        [this, source](int entry) { return plainToolTip(appointmentToolTip(source->entry(entry), m_tab)); });
+    connect(m_view, &ScheduleView::tapped, this, [this](const ScheduleHit &hit) { touched(hit, false); });
+    connect(m_view, &ScheduleView::longPressed, this, [this](const ScheduleHit &hit) { touched(hit, true); });
+    connect(m_view, &ScheduleView::visibleRangeChanged, this, [this] {
+        m_reported = true;
+        reportShownDates();
+    });
+
+    m_overlay = new LoadingOverlay(this);
 }
 
-QColor boardingRowColour(int row)
+void BoardingTimeline::touched(const ScheduleHit &hit, bool longPress)
 {
-    return QColor((10 * row + 35) % 255, (37 * row + 95) % 255, (99 * row + 33) % 255);
+    // Outside the rows there is no groomer to work for.
+    if (hit.resourceRow < 0)
+        return;
+    const CalendarTapDetails details = CalendarTapDetails::from(hit, *m_events);
+    if (longPress)
+        emit longPressed(details, hit.resourceId);
+    else
+        emit tapped(details, hit.resourceId);
 }
 
-QList<ScheduleResource> boardingRows(const QList<ToiletteurInfo> &groomers)
+void BoardingTimeline::refresh(const Config &config, bool loading, int tab)
 {
-    QList<ScheduleResource> rows;
-    for (int i = 0; i < groomers.size(); ++i)
-        rows.append(ScheduleResource{groomers[i].idToiletteur, groomers[i].prenomToiletteur, boardingRowColour(i)});
-    return rows;
+    m_overlay->setBusy(loading);
+    m_tab = tab;
+    if (m_applied == config)
+        return;
+    m_view->setHours(std::clamp(config.firstHour, 0.0, 24.0), std::clamp(config.lastHour, 0.0, 24.0));
+    m_view->setNonWorkingDays(config.nonWorkingDays);
+    m_view->setTimeInterval(std::max(1, config.interval));
+    // -1 lets the timeline fit its slots to the width.
+    m_view->setTimelineSlotWidth(config.cellWidth);
+    m_view->setResourceRowHeight(config.cellHeight);
+    if (!m_applied || m_applied->fontSize != config.fontSize || m_applied->timeFormat != config.timeFormat) {
+        m_view->setScheduleStyle(timelineStyle(config));
+        m_view->setStyleSheet(appointmentToolTipStyle(config.fontSize));
+    }
+    m_applied = config;
 }
 
-QString cancelledStayIds(const QList<CaseHoraire> &cancelled, int count)
+bool BoardingTimeline::eventFilter(QObject *watched, QEvent *event)
 {
-    QString ids;
-    for (int i = 0; i < count && i < cancelled.size(); ++i)
-        ids += cancelled[i].idCaseHoraire + QLatin1Char(',');
-    return ids + QStringLiteral("-999");
+    // The menus open where the last press was.
+    if (event->type() == QEvent::MouseButtonPress) {
+        if (auto *widget = qobject_cast<QWidget *>(watched)) {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            emit pressedAt(widget->window()->mapFromGlobal(mouse->globalPosition().toPoint()));
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void BoardingTimeline::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Each return to the tab loads the days shown again; the first showing
+    // is reported by the view itself.
+    if (m_reported)
+        reportShownDates();
+}
+
+void BoardingTimeline::reportShownDates()
+{
+    // Once for a change of days and a return to the tab that come together;
+    // the timeline speaks for the dates only while its tab is shown.
+    if (m_reportQueued)
+        return;
+    m_reportQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_reportQueued = false;
+        emit shownDatesChanged(m_view->visibleDates());
+    });
 }

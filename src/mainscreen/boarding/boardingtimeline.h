@@ -1,45 +1,68 @@
 #pragma once
 
-// The boarding timeline's rows and entries: one row per boarding groomer, one
-// entry per slot, a stay over nights cut into one piece per day, cancelled
-// stays set aside for the cancellation list.
+// The boarding tab's body: one timeline row per boarding groomer over several
+// days. It shows what it is given and reports taps, presses and the days it
+// shows; the main screen decides what they do.
 
-#include "foundation/records/casehoraire.h"
-#include "foundation/core/result.h"
-#include "platform/scheduler/scheduledatasource.h"
-#include "foundation/records/toiletteurinfo.h"
+#include "mainscreen/calendar/calendardatasource.h"
 
-#include <QColor>
+#include <QDate>
 #include <QList>
 #include <QString>
+#include <QWidget>
 
-// What of the main screen's state the entries are made with.
-struct BoardingSettings {
-    double startHour = 7; // where an opening slot starts
-    double endHour = 20;  // where a closing slot ends
-    // The salon's opening and closing hours ("HH:mm"), which bound the days of
-    // a stay over nights; read only when such a stay is met.
-    QString hreOuverture;
-    QString hreFermeture;
+#include <optional>
+
+class LoadingOverlay;
+class ScheduleController;
+class ScheduleView;
+struct ScheduleHit;
+
+class BoardingTimeline : public QWidget
+{
+    Q_OBJECT
+public:
+    // What the timeline is drawn with; applied only when it changed, so the
+    // laid-out days survive the redraws that change nothing of it.
+    struct Config {
+        double firstHour = 0;
+        double lastHour = 24;
+        QList<int> nonWorkingDays;
+        int interval = 60;
+        QString timeFormat;
+        double cellWidth = 100;
+        double cellHeight = 35;
+        double fontSize = 14;
+        bool operator==(const Config &) const = default;
+    };
+
+    BoardingTimeline(ScheduleController *controller, CalendarCaseHoraireDataSource *events, QWidget *parent);
+
+    // tab: the main screen's tab, which the entries' tooltips read.
+    void refresh(const Config &config, bool loading, int tab);
+
+signals:
+    // On a groomer's row only.
+    void tapped(const CalendarTapDetails &details, const QString &idToiletteur);
+    void longPressed(const CalendarTapDetails &details, const QString &idToiletteur);
+    // Where the last press was, in window coordinates: the menus open there.
+    void pressedAt(const QPoint &windowPos);
+    // The days shown changed, or the tab was shown again (once for both).
+    void shownDatesChanged(const QList<QDate> &dates);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void touched(const ScheduleHit &hit, bool longPress);
+    void reportShownDates();
+
+    CalendarCaseHoraireDataSource *m_events;
+    ScheduleView *m_view;
+    LoadingOverlay *m_overlay;
+    std::optional<Config> m_applied;
+    int m_tab = 0;
+    bool m_reported = false;
+    bool m_reportQueued = false;
 };
-
-struct BoardingEntries {
-    QList<CalendarCaseHoraire> entries; // each on the row of its slot's groomer
-    QList<CaseHoraire> cancelled;       // cancelled stays, drawn nowhere
-    int skipped = 0;                    // stays left out as unreadable
-};
-
-// The entries of the slots, in reply order. A slot whose date, hours, colour
-// or text cannot be read, or a stay over nights when the opening hours cannot
-// be read, is left out and counted; the others are drawn.
-Result<BoardingEntries> makeBoardingEntries(const QList<CaseHoraire> &records, const BoardingSettings &settings);
-
-// The colour of row i: opaque, each component a step of its own modulo 255.
-QColor boardingRowColour(int row);
-
-// One row per boarding groomer, in order: first name, id, colour.
-QList<ScheduleResource> boardingRows(const QList<ToiletteurInfo> &groomers);
-
-// "812,815,901,-999": the ids of the first count cancelled stays, each
-// followed by a comma, then "-999", which names no slot.
-QString cancelledStayIds(const QList<CaseHoraire> &cancelled, int count);

@@ -45,3 +45,9 @@ private:
                 &CalendarDisplay::hideSunday};
     }
 };
+
+// The boarding timeline's hour labels for its cell scale in minutes.
+inline QString pensionTimeFormatFor(int minutes)
+{
+    return minutes > 59 ? QStringLiteral("HH") : QStringLiteral("HH:mm");
+}

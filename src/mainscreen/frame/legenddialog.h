@@ -21,7 +21,8 @@ QList<LegendRow> getLegendeList(const QList<StatutInfo> &listStatut);
 
 // "Légende" over its rows and one "fermer" button; it slides in from the top
 // and only its button closes it.
-class LegendDialog : public QDialog {
+class LegendDialog : public QDialog
+{
     Q_OBJECT
 public:
     LegendDialog(const QList<LegendRow> &rows, QWidget *parent = nullptr);

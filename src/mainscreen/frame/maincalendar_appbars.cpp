@@ -5,10 +5,12 @@
 // refreshes it from the state, so a field being typed in keeps its focus.
 
 #include "mainscreen/maincalendar.h"
+#include "mainscreen/frame/appbar.h"
+#include "foundation/text/fixedwords.h"
 #include "foundation/ui/plaintext.h"
 #include "foundation/settings/mainpreferences.h"
 
-#include "mainscreen/boarding/boardingtimeline.h"
+#include "mainscreen/boarding/boardingentries.h"
 #include "platform/widgets/countbadge.h"
 #include "foundation/ui/dialogs.h"
 #include "foundation/ui/frameicons.h"
@@ -31,379 +33,62 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace
-{
-
-const QString kTous = QStringLiteral("Tous");
-
-QToolButton *barButton(QWidget *parent, FrameIcon icon, const QString &toolTip, const QString &name)
-{
-    return frameIconButton(parent, icon, Qt::white, 24, name, toolTip);
-}
-
-QHBoxLayout *barLayout(QWidget *bar)
-{
-    auto *layout = new QHBoxLayout(bar);
-    layout->setContentsMargins(4, 4, 8, 4);
-    layout->setSpacing(4);
-    return layout;
-}
-
-// The date the expenses' wheel starts at: the field's first ten characters,
-// 2000-01-01 for an empty or unreadable field, held within the wheel's range.
-QDate wheelStart(const QString &text, const QDate &first, const QDate &last)
-{
-    QDate date = QDate::fromString((text + QStringLiteral("2000-01-01")).left(10), Qt::ISODate);
-    if (!date.isValid())
-        date = QDate(2000, 1, 1);
-    return std::clamp(date, first, last);
-}
-
-} // namespace
-
-class MainCalendar::AppBar : public QStackedWidget
-{
-public:
-    explicit AppBar(MainCalendar *screen);
-
-    void refresh();
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    struct SearchBar {
-        QWidget *bar = nullptr;
-        QLineEdit *field = nullptr;
-        QToolButton *clear = nullptr;
-    };
-
-    QWidget *menuButton(QWidget *bar, bool withBadge);
-    SearchBar searchBar(const QString &name, const QString &hint, std::function<void(const QString &)> typed);
-    void buildCalendarBar();
-    void buildExpensesBar();
-    void buildBoardingBar();
-    void showGroomerMenu();
-    void pickExpenseDate(QLineEdit *field);
-
-    MainCalendar *m;
-
-    QWidget *m_calendarBar = nullptr;
-    CountBadge *m_menuBadge = nullptr;
-    QLabel *m_groomerName = nullptr;
-    QToolButton *m_groomerButton = nullptr;
-    QToolButton *m_chooseShown = nullptr;
-    QToolButton *m_previousWeek = nullptr;
-    QToolButton *m_nextWeek = nullptr;
-    QToolButton *m_viewMenu = nullptr;
-
-    SearchBar m_clients, m_races, m_soins, m_attenteRecu, m_modeles, m_depenses;
-
-    QWidget *m_boardingBar = nullptr;
-    CountBadge *m_cancelledBadge = nullptr;
-    QToolButton *m_previousPeriod = nullptr;
-    QToolButton *m_nextPeriod = nullptr;
-
-    QWidget *m_empty = nullptr;
-};
-
-MainCalendar::AppBar::AppBar(MainCalendar *screen) : QStackedWidget(screen), m(screen)
-{
-    setObjectName(QStringLiteral("appBar"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral(
-        "QStackedWidget#appBar { background: #800080; }"
-        " QLabel { color: white; font-size: 18px; }"
-        " QLineEdit#searchField { color: white; background: transparent; border: none; font-size: 16px;"
-        " selection-background-color: #39C9BB; }"
-        " QLineEdit#expenseDate { color: white; background: transparent; border: none; font-size: 14px; }"
-        " QLabel#expenseAu { font-size: 14px; }"));
-    setFixedHeight(56);
-
-    buildCalendarBar();
-    m_clients = searchBar(QStringLiteral("clientsBar"), QStringLiteral("Recherche client"),
-                          [this](const QString &text) { m->m_lists.searchClient = text; });
-    m_races = searchBar(QStringLiteral("racesBar"), QStringLiteral("Recherche race"),
-                        [this](const QString &text) { m->m_lists.searchRace = text; });
-    m_soins = searchBar(QStringLiteral("soinsBar"), QStringLiteral("Recherche soins"),
-                        [this](const QString &text) { m->m_lists.searchSoins = text; });
-    // One field for the waiting list and the receipts; each list keeps the
-    // text typed on its own page.
-    m_attenteRecu = searchBar(QStringLiteral("attenteRecuBar"), QString(), [this](const QString &text) {
-        if (m->selectedSubPage() == SubPage::Recu)
-            m->m_lists.searchRecu = text;
-        else
-            m->m_lists.searchAttente = text;
-    });
-    m_modeles = searchBar(QStringLiteral("modelesBar"), QStringLiteral("Rechercher horaire"),
-                          [this](const QString &text) { m->m_lists.searchModeleHoraire = text; });
-    buildExpensesBar();
-    buildBoardingBar();
-    m_empty = new QWidget(this);
-    m_empty->setObjectName(QStringLiteral("emptyBar"));
-    QHBoxLayout *emptyLayout = barLayout(m_empty);
-    emptyLayout->addWidget(menuButton(m_empty, false));
-    emptyLayout->addStretch(1);
-    addWidget(m_empty);
-
-    // Portrait or landscape decides which page turns the bars offer.
-    m->installEventFilter(this);
-    connect(m, &MainCalendar::stateChanged, this, &AppBar::refresh);
-}
-
-QWidget *MainCalendar::AppBar::menuButton(QWidget *bar, bool withBadge)
-{
-    QToolButton *button = barButton(bar, FrameIcon::Menu, QString(), QStringLiteral("menuButton"));
-    connect(button, &QToolButton::clicked, m, [this] { m->openSideMenu(); });
-    if (!withBadge)
-        return button;
-    // A dot while the installed version is not known to be the latest.
-    m_menuBadge = new CountBadge(button, bar);
-    m_menuBadge->setObjectName(QStringLiteral("menuBadge"));
-    m_menuBadge->setText(QStringLiteral(" "));
-    return m_menuBadge;
-}
-
-MainCalendar::AppBar::SearchBar MainCalendar::AppBar::searchBar(const QString &name, const QString &hint,
-                                                                std::function<void(const QString &)> typed)
-{
-    SearchBar s;
-    s.bar = new QWidget(this);
-    s.bar->setObjectName(name);
-    QHBoxLayout *layout = barLayout(s.bar);
-    layout->addWidget(menuButton(s.bar, false));
-    s.field = new QLineEdit(s.bar);
-    s.field->setObjectName(QStringLiteral("searchField"));
-    s.field->setPlaceholderText(hint);
-    s.field->addAction(frameIcon(FrameIcon::Search, Qt::white), QLineEdit::LeadingPosition);
-    QPalette palette = s.field->palette();
-    palette.setColor(QPalette::PlaceholderText, QColor(0xBD, 0xBD, 0xBD));
-    s.field->setPalette(palette);
-    layout->addWidget(s.field, 1);
-    s.clear = barButton(s.bar, FrameIcon::Clear, QStringLiteral("Effacer"), QStringLiteral("clearButton"));
-    layout->addWidget(s.clear);
-
-    QLineEdit *field = s.field;
-    connect(field, &QLineEdit::textEdited, m, [this, typed](const QString &text) {
-        typed(text);
-        m->redraw();
-    });
-    connect(s.clear, &QToolButton::clicked, m, [this, field, typed] {
-        field->clear();
-        typed(QString());
-        m->redraw();
-    });
-    addWidget(s.bar);
-    return s;
-}
-
-void MainCalendar::AppBar::buildCalendarBar()
-{
-    m_calendarBar = new QWidget(this);
-    m_calendarBar->setObjectName(QStringLiteral("calendarBar"));
-    QHBoxLayout *layout = barLayout(m_calendarBar);
-    layout->addWidget(menuButton(m_calendarBar, true));
-
-    m_groomerButton = barButton(m_calendarBar, FrameIcon::Person, QStringLiteral("Liste des employés"),
-                                QStringLiteral("groomerButton"));
-    connect(m_groomerButton, &QToolButton::clicked, m, [this] { safeAppBarAction(m, [this] { showGroomerMenu(); }); });
-    layout->addWidget(m_groomerButton);
-    m_groomerName = plainLabel(QString(), m_calendarBar);
-    m_groomerName->setObjectName(QStringLiteral("groomerName"));
-    layout->addWidget(m_groomerName);
-    m_chooseShown = barButton(m_calendarBar, FrameIcon::Check, QString(), QStringLiteral("chooseShownButton"));
-    connect(m_chooseShown, &QToolButton::clicked, m,
-            [this] { safeAppBarAction(m, [this] { m->showMultiSelectToiletteur(); }); });
-    layout->addWidget(m_chooseShown);
-    layout->addStretch(1);
-
-    QToolButton *search = barButton(m_calendarBar, FrameIcon::Search, QStringLiteral("Sélectionner un client"),
-                                    QStringLiteral("clientSearchButton"));
-    connect(search, &QToolButton::clicked, m, [this] { safeAppBarAction(m, [this] { m->openListClientPage(); }); });
-    layout->addWidget(search);
-    m_previousWeek = barButton(m_calendarBar, FrameIcon::ArrowLeft, QStringLiteral("Semaine précédente"),
-                               QStringLiteral("previousButton"));
-    connect(m_previousWeek, &QToolButton::clicked, m, [this] { m->gotoPreviousCalendar(); });
-    layout->addWidget(m_previousWeek);
-    QToolButton *jump =
-        barButton(m_calendarBar, FrameIcon::Calendar, QStringLiteral("Sauter à la date"), QStringLiteral("jumpButton"));
-    connect(jump, &QToolButton::clicked, m, [this] { safeAppBarAction(m, [this] { m->showPickerJumpToDate(); }); });
-    layout->addWidget(jump);
-    m_nextWeek = barButton(m_calendarBar, FrameIcon::ArrowRight, QStringLiteral("Semaine suivante"),
-                           QStringLiteral("nextButton"));
-    connect(m_nextWeek, &QToolButton::clicked, m, [this] {
-        m->gotoNextCalendar();
-        m->redraw();
-    });
-    layout->addWidget(m_nextWeek);
-    m_viewMenu = barButton(m_calendarBar, FrameIcon::MoreVert, QString(), QStringLiteral("viewMenuButton"));
-    connect(m_viewMenu, &QToolButton::clicked, m, [this] { safeAppBarAction(m, [this] { m->showViewMenu(); }); });
-    layout->addWidget(m_viewMenu);
-    addWidget(m_calendarBar);
-}
-
-void MainCalendar::AppBar::buildExpensesBar()
-{
-    m_depenses = searchBar(QStringLiteral("expensesBar"), QStringLiteral("Rechercher dépense"),
-                           [this](const QString &text) { m->m_lists.searchDepense = text; });
-    auto *layout = static_cast<QHBoxLayout *>(m_depenses.bar->layout());
-    auto dateField = [this, layout](QLineEdit *field) {
-        field->setParent(m_depenses.bar);
-        field->setObjectName(QStringLiteral("expenseDate"));
-        field->setReadOnly(true);
-        field->setFixedWidth(100);
-        field->setCursor(Qt::PointingHandCursor);
-        field->installEventFilter(this);
-        field->show();
-        layout->addWidget(field);
-    };
-    dateField(m->m_dateDebutDepense);
-    auto *au = new QLabel(QStringLiteral("au"), m_depenses.bar);
-    au->setObjectName(QStringLiteral("expenseAu"));
-    au->setFixedWidth(30);
-    au->setAlignment(Qt::AlignCenter);
-    layout->addWidget(au);
-    dateField(m->m_dateFinDepense);
-}
-
-void MainCalendar::AppBar::buildBoardingBar()
-{
-    m_boardingBar = new QWidget(this);
-    m_boardingBar->setObjectName(QStringLiteral("boardingBar"));
-    QHBoxLayout *layout = barLayout(m_boardingBar);
-    layout->addWidget(menuButton(m_boardingBar, false));
-    auto *title = new QLabel(QStringLiteral("Pensions"), m_boardingBar);
-    title->setObjectName(QStringLiteral("boardingTitle"));
-    layout->addWidget(title);
-    layout->addStretch(1);
-
-    QToolButton *cancelled = barButton(m_boardingBar, FrameIcon::CalendarCancel, QStringLiteral("Annulation"),
-                                       QStringLiteral("cancelledButton"));
-    connect(cancelled, &QToolButton::clicked, m, [this] { m->showCancellationList(); });
-    m_cancelledBadge = new CountBadge(cancelled, m_boardingBar);
-    m_cancelledBadge->setObjectName(QStringLiteral("cancelledBadge"));
-    layout->addWidget(m_cancelledBadge);
-    m_previousPeriod =
-        barButton(m_boardingBar, FrameIcon::ArrowLeft, QStringLiteral("Préc."), QStringLiteral("previousButton"));
-    connect(m_previousPeriod, &QToolButton::clicked, m, [this] { m->gotoPreviousCalendar(); });
-    layout->addWidget(m_previousPeriod);
-    QToolButton *jump =
-        barButton(m_boardingBar, FrameIcon::Calendar, QStringLiteral("Sauter à la date"), QStringLiteral("jumpButton"));
-    connect(jump, &QToolButton::clicked, m, [this] { safeAppBarAction(m, [this] { m->showPickerJumpToDate(); }); });
-    layout->addWidget(jump);
-    m_nextPeriod =
-        barButton(m_boardingBar, FrameIcon::ArrowRight, QStringLiteral("Suiv."), QStringLiteral("nextButton"));
-    connect(m_nextPeriod, &QToolButton::clicked, m, [this] {
-        m->gotoNextCalendar();
-        m->redraw();
-    });
-    layout->addWidget(m_nextPeriod);
-    addWidget(m_boardingBar);
-}
-
-void MainCalendar::AppBar::refresh()
-{
-    const bool landscape = isLandscape(m);
-    QWidget *shown = m_empty;
-    SearchBar *search = nullptr;
-    switch (m->selectedTab()) {
-    case MainTab::Calendar:
-        shown = m_calendarBar;
-        break;
-    case MainTab::Clients:
-        search = &m_clients;
-        break;
-    case MainTab::Races:
-        search = &m_races;
-        break;
-    case MainTab::Soins:
-        search = &m_soins;
-        break;
-    case MainTab::Pension:
-        shown = m_boardingBar;
-        break;
-    case MainTab::More:
-        if (m->selectedSubPage() == SubPage::Attente || m->selectedSubPage() == SubPage::Recu)
-            search = &m_attenteRecu;
-        else if (m->selectedSubPage() == SubPage::ModeleHoraire)
-            search = &m_modeles;
-        else if (m->selectedSubPage() == SubPage::Depense)
-            search = &m_depenses;
-        break;
-    default:
-        break;
-    }
-    if (search) {
-        shown = search->bar;
-        search->clear->setVisible(!search->field->text().isEmpty());
-    }
-    m_attenteRecu.field->setPlaceholderText(m->selectedSubPage() == SubPage::Recu
-                                                ? QStringLiteral("Rechercher reçu")
-                                                : QStringLiteral("Recherche liste d'attente"));
-    if (currentWidget() != shown)
-        setCurrentWidget(shown);
-
-    m_menuBadge->setShowBadge(m->m_startup.latestVersion != MainCalendar::appVersion());
-    setPlainText(m_groomerName, m->m_groomers.nomToiletteur);
-    m_chooseShown->setVisible(m->m_groomers.nomToiletteur == kTous);
-    m_previousWeek->setVisible(landscape);
-    m_nextWeek->setVisible(landscape);
-    m_viewMenu->setVisible(m->selectedTab() == MainTab::Calendar);
-
-    m_cancelledBadge->setText(QString::number(m->m_boardingState.nbAnnulationPension));
-    m_cancelledBadge->setShowBadge(m->m_boardingState.nbAnnulationPension > 0);
-    m_previousPeriod->setVisible(landscape);
-    m_nextPeriod->setVisible(landscape);
-}
-
-bool MainCalendar::AppBar::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m && event->type() == QEvent::Resize)
-        refresh();
-    if (event->type() == QEvent::MouseButtonRelease &&
-        (watched == m->m_dateDebutDepense || watched == m->m_dateFinDepense)) {
-        auto *field = static_cast<QLineEdit *>(watched);
-        pickExpenseDate(field);
-        return true;
-    }
-    return QStackedWidget::eventFilter(watched, event);
-}
-
-void MainCalendar::AppBar::pickExpenseDate(QLineEdit *field)
-{
-    const QDate first(1900, 1, 1);
-    const QDate last(3000, 12, 31);
-    auto *picker = new WheelDatePickerDialog(first, last, wheelStart(field->text(), first, last), m->window());
-    picker->setObjectName(QStringLiteral("expenseDatePicker"));
-    picker->setAttribute(Qt::WA_DeleteOnClose);
-    datePickerTheme(picker);
-    QPointer<QLineEdit> target(field);
-    connect(picker, &QDialog::accepted, m, [this, picker, target] {
-        if (!target)
-            return;
-        // The dates are never compared: a start after the end is sent as chosen.
-        target->setText(picker->date().toString(QStringLiteral("yyyy-MM-dd")));
-        m->redraw();
-    });
-    picker->open();
-}
-
-void MainCalendar::AppBar::showGroomerMenu()
-{
-    auto *menu = new QMenu(m_groomerButton);
-    menu->setObjectName(QStringLiteral("groomerMenu"));
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    for (const QString &name : std::as_const(m->session().listToiletteur())) {
-        QAction *action = menu->addAction(plainActionText(name));
-        action->setData(name);
-    }
-    connect(menu, &QMenu::triggered, m, [this](QAction *action) { m->onSelectToiletteuse(action->data().toString()); });
-    menu->popup(m_groomerButton->mapToGlobal(QPoint(0, 0)));
-}
-
 QWidget *MainCalendar::makeAppBar()
 {
-    m_appBar = new AppBar(this);
+    m_appBar = new AppBar(m_dateDebutDepense, m_dateFinDepense, this);
+    connect(m_appBar, &AppBar::menuPressed, this, &MainCalendar::openSideMenu);
+    connect(m_appBar, &AppBar::searchChanged, this, [this](AppBar::Search search, const QString &text) {
+        switch (search) {
+        case AppBar::Search::Clients:
+            m_lists.searchClient = text;
+            break;
+        case AppBar::Search::Races:
+            m_lists.searchRace = text;
+            break;
+        case AppBar::Search::Soins:
+            m_lists.searchSoins = text;
+            break;
+        case AppBar::Search::AttenteRecu:
+            // Each list keeps the text typed on its own page.
+            if (m_subPage == SubPage::Recu)
+                m_lists.searchRecu = text;
+            else
+                m_lists.searchAttente = text;
+            break;
+        case AppBar::Search::ModelesHoraires:
+            m_lists.searchModeleHoraire = text;
+            break;
+        case AppBar::Search::Depenses:
+            m_lists.searchDepense = text;
+            break;
+        }
+        redraw();
+    });
+    connect(m_appBar, &AppBar::groomerChosen, this, &MainCalendar::onSelectToiletteuse);
+    connect(m_appBar, &AppBar::chooseShownGroomersPressed, this, &MainCalendar::showMultiSelectToiletteur);
+    connect(m_appBar, &AppBar::clientSearchPressed, this, &MainCalendar::openListClientPage);
+    connect(m_appBar, &AppBar::previousPressed, this, &MainCalendar::gotoPreviousCalendar);
+    connect(m_appBar, &AppBar::nextPressed, this, [this] {
+        gotoNextCalendar();
+        redraw();
+    });
+    connect(m_appBar, &AppBar::jumpToDatePressed, this, &MainCalendar::showPickerJumpToDate);
+    connect(m_appBar, &AppBar::viewMenuPressed, this, &MainCalendar::showViewMenu);
+    connect(m_appBar, &AppBar::cancelledStaysPressed, this, &MainCalendar::showCancellationList);
+    connect(m_appBar, &AppBar::expenseDateChosen, this, &MainCalendar::redraw);
+    auto refresh = [this] {
+        AppBar::State state;
+        state.tab = m_tab;
+        state.subPage = m_subPage;
+        state.newVersion = m_startup.latestVersion != appVersion();
+        state.groomerName = m_groomers.nomToiletteur;
+        state.allGroomers = m_groomers.nomToiletteur == FixedWords::tous();
+        state.groomers = m_session.listToiletteur();
+        state.cancelledStays = m_boardingState.nbAnnulationPension;
+        m_appBar->refresh(state);
+    };
+    connect(this, &MainCalendar::stateChanged, m_appBar, refresh);
+    refresh();
     return m_appBar;
 }
 

@@ -7,7 +7,7 @@
 
 QString MainCalendar::pensionTimeFormatFor(int minutes)
 {
-    return minutes > 59 ? QStringLiteral("HH") : QStringLiteral("HH:mm");
+    return ::pensionTimeFormatFor(minutes);
 }
 
 std::optional<ScheduleViewKind> MainCalendar::calendarViewFromName(const QString &name)

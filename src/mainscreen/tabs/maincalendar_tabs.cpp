@@ -4,6 +4,9 @@
 #include "mainscreen/maincalendar.h"
 
 #include "mainscreen/frame/accessrule.h"
+#include "mainscreen/frame/bottomnavigation.h"
+#include "mainscreen/frame/floatingbuttons.h"
+#include "foundation/text/fixedwords.h"
 #include "platform/widgets/countbadge.h"
 #include "foundation/ui/dialogs.h"
 #include "mainscreen/tabs/listtabs.h"
@@ -21,8 +24,6 @@
 namespace
 {
 
-const QColor purple(0xFF800080);
-const QColor grey(0xFF757575);
 
 void showRefused(QWidget *context)
 {
@@ -31,110 +32,20 @@ void showRefused(QWidget *context)
                     QColor(dialogPurple));
 }
 
-QToolButton *roundButton(const QString &name, int size, QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setFixedSize(size, size);
-    button->setIconSize(QSize(size * 5 / 9, size * 5 / 9));
-    return button;
-}
-
-void paintRound(QToolButton *button, const QColor &background)
-{
-    const int radius = button->width() / 2;
-    button->setStyleSheet(
-        QStringLiteral("QToolButton { background: %1; border: none; border-radius: %2px; }")
-            .arg(background.alpha() == 0 ? QStringLiteral("transparent") : background.name(QColor::HexArgb))
-            .arg(radius));
-}
-
 } // namespace
 
 // --- Bottom navigation ---------------------------------------------------------
-
-class MainCalendar::BottomNavigation : public QWidget
-{
-public:
-    explicit BottomNavigation(MainCalendar *main) : QWidget(main), m_main(main)
-    {
-        setObjectName(QStringLiteral("bottomNavigation"));
-        setAttribute(Qt::WA_StyledBackground);
-        setStyleSheet(QStringLiteral("#bottomNavigation { background: white; border-top: 1px solid #e0e0e0; }"));
-        auto *row = new QHBoxLayout(this);
-        row->setContentsMargins(0, 2, 0, 2);
-        row->setSpacing(0);
-        const struct {
-            const char *label;
-            TabGlyph glyph;
-        } items[] = {{"Horaire", TabGlyph::Calendar},
-                     {"Client", TabGlyph::Person},
-                     {"Race", TabGlyph::Breed},
-                     {"Soins", TabGlyph::Service},
-                     {"Pensions", TabGlyph::Clock}};
-        for (int i = 0; i < 5; ++i) {
-            auto *item = new QToolButton(this);
-            item->setObjectName(QStringLiteral("navItem%1").arg(i));
-            item->setText(QString::fromUtf8(items[i].label));
-            item->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-            item->setAutoRaise(true);
-            item->setIconSize(QSize(24, 24));
-            item->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-            m_glyphs.append(items[i].glyph);
-            m_items.append(item);
-            row->addWidget(item);
-            connect(item, &QToolButton::clicked, this, [main, i] { main->onItemTapped(i); });
-        }
-        // The sixth item: only its button opens the more menu; the rest of
-        // its area takes no tap.
-        auto *more = new QWidget(this);
-        more->setObjectName(QStringLiteral("navItem5"));
-        more->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        auto *moreRow = new QHBoxLayout(more);
-        moreRow->setContentsMargins(0, 0, 0, 0);
-        m_moreButton = new QToolButton(more);
-        m_moreButton->setObjectName(QStringLiteral("moreButton"));
-        m_moreButton->setAutoRaise(true);
-        m_moreButton->setIcon(tabIcon(TabGlyph::MoreDots, grey));
-        m_moreButton->setIconSize(QSize(24, 24));
-        m_badge = new CountBadge(m_moreButton, more);
-        m_badge->setObjectName(QStringLiteral("moreBadge"));
-        moreRow->addWidget(m_badge, 0, Qt::AlignCenter);
-        row->addWidget(more);
-        connect(m_moreButton, &QToolButton::clicked, this, [main] { main->openMoreMenu(); });
-        follow();
-    }
-
-    void follow()
-    {
-        for (qsizetype i = 0; i < m_items.size(); ++i) {
-            const bool current = int(m_main->selectedTab()) == i;
-            const QColor colour = current ? purple : grey;
-            m_items[i]->setIcon(tabIcon(m_glyphs[i], colour));
-            m_items[i]->setStyleSheet(
-                QStringLiteral("QToolButton { color: %1; border: none; font-size: 12px; }").arg(colour.name()));
-        }
-        m_moreButton->setIcon(tabIcon(TabGlyph::MoreDots, m_main->selectedTab() == MainTab::More ? purple : grey));
-        m_badge->setText(QString::number(m_main->m_lists.nbListeAttente));
-        m_badge->setShowBadge(m_main->m_lists.nbListeAttente > 0);
-    }
-
-    QToolButton *moreButton() const { return m_moreButton; }
-
-private:
-    MainCalendar *m_main;
-    QList<QToolButton *> m_items;
-    QList<TabGlyph> m_glyphs;
-    QToolButton *m_moreButton;
-    CountBadge *m_badge;
-};
 
 QWidget *MainCalendar::bottomNavigationWidget()
 {
     if (!m_bottomNavigation) {
         m_bottomNavigation = new BottomNavigation(this);
         m_bottomNavigation->hide();
-        connect(this, &MainCalendar::stateChanged, m_bottomNavigation, [this] { m_bottomNavigation->follow(); });
+        connect(m_bottomNavigation, &BottomNavigation::itemTapped, this, &MainCalendar::onItemTapped);
+        connect(m_bottomNavigation, &BottomNavigation::moreTapped, this, &MainCalendar::openMoreMenu);
+        auto follow = [this] { m_bottomNavigation->follow(m_tab, m_lists.nbListeAttente); };
+        connect(this, &MainCalendar::stateChanged, m_bottomNavigation, follow);
+        follow();
     }
     return m_bottomNavigation;
 }
@@ -267,106 +178,29 @@ void MainCalendar::onMoreMenuSelected(const QString &value)
 
 // --- Floating buttons ----------------------------------------------------------
 
-class MainCalendar::FloatingButtons : public QWidget
-{
-public:
-    explicit FloatingButtons(MainCalendar *main) : QWidget(main), m_main(main)
-    {
-        setObjectName(QStringLiteral("floatingButtons"));
-        auto *column = new QVBoxLayout(this);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(0);
-        m_refresh = roundButton(QStringLiteral("fabRefresh"), 45, this);
-        m_refresh->setToolTip(QStringLiteral("Rafraîchir"));
-        m_add = roundButton(QStringLiteral("fabAdd"), 45, this);
-        m_add->setIcon(tabIcon(TabGlyph::Plus, Qt::white));
-        paintRound(m_add, QColor(0xFF94004A));
-        column->addWidget(m_refresh, 0, Qt::AlignRight);
-        column->addSpacing(10);
-        column->addWidget(m_add, 0, Qt::AlignRight);
-
-        m_pages = new QWidget(this);
-        auto *row = new QHBoxLayout(m_pages);
-        row->setContentsMargins(0, 10, 0, 0);
-        row->setSpacing(0);
-        m_previous = roundButton(QStringLiteral("fabPrevious"), 40, m_pages);
-        m_previous->setToolTip(QStringLiteral("Préc."));
-        m_previous->setIcon(tabIcon(TabGlyph::ArrowLeft, Qt::white));
-        m_next = roundButton(QStringLiteral("fabNext"), 40, m_pages);
-        m_next->setToolTip(QStringLiteral("Suiv."));
-        m_next->setIcon(tabIcon(TabGlyph::ArrowRight, Qt::white));
-        for (QToolButton *button : {m_previous, m_next}) {
-            paintRound(button, QColor(0xFF39C9BB));
-            row->addSpacing(40);
-            row->addWidget(button);
-        }
-        column->addWidget(m_pages, 0, Qt::AlignHCenter);
-
-        connect(m_refresh, &QToolButton::clicked, main, [main] { main->onPressFabRefresh(); });
-        connect(m_add, &QToolButton::clicked, main, [main] { main->onPressFab(); });
-        connect(m_previous, &QToolButton::clicked, main, [main] { main->gotoPreviousCalendar(); });
-        connect(m_next, &QToolButton::clicked, main, [main] { main->gotoNextCalendar(); });
-        follow();
-    }
-
-    void follow()
-    {
-        if (m_main->m_calendar.isOffline) {
-            paintRound(m_refresh, QColor(0xFFF44336));
-            m_refresh->setIcon(tabIcon(TabGlyph::WifiOff, Qt::white));
-        } else if (m_main->m_calendar.isRefreshing) {
-            paintRound(m_refresh, Qt::transparent);
-            m_refresh->setIcon(tabIcon(TabGlyph::Loading, purple));
-        } else {
-            paintRound(m_refresh, QColor(0xFF94004A));
-            m_refresh->setIcon(tabIcon(TabGlyph::Refresh, Qt::white));
-        }
-        const int tab = int(m_main->selectedTab());
-        const int page = int(m_main->selectedSubPage());
-        m_add->setVisible((tab >= 1 && tab <= 3) || (tab == 5 && page >= 6 && page <= 8));
-        m_add->setToolTip(m_main->getFabTooltip());
-        const bool landscape = isLandscape(m_main);
-        m_pages->setVisible((tab == 0 && (m_main->m_groomers.nomToiletteur == QLatin1String("Tous") || landscape)) ||
-                            (tab == 4 && landscape));
-        adjustSize();
-    }
-
-protected:
-    // The turning buttons follow the window's shape.
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == m_window && event->type() == QEvent::Resize)
-            follow();
-        return QWidget::eventFilter(watched, event);
-    }
-    void showEvent(QShowEvent *event) override
-    {
-        QWidget::showEvent(event);
-        if (m_window != window()) {
-            if (m_window)
-                m_window->removeEventFilter(this);
-            m_window = window();
-            m_window->installEventFilter(this);
-        }
-        follow();
-    }
-
-private:
-    MainCalendar *m_main;
-    QPointer<QWidget> m_window;
-    QToolButton *m_refresh;
-    QToolButton *m_add;
-    QWidget *m_pages;
-    QToolButton *m_previous;
-    QToolButton *m_next;
-};
-
 QWidget *MainCalendar::floatingButtonsWidget()
 {
     if (!m_fabColumn) {
         m_fabColumn = new FloatingButtons(this);
         m_fabColumn->hide();
-        connect(this, &MainCalendar::stateChanged, m_fabColumn, [this] { m_fabColumn->follow(); });
+        connect(m_fabColumn, &FloatingButtons::refreshPressed, this, &MainCalendar::onPressFabRefresh);
+        connect(m_fabColumn, &FloatingButtons::addPressed, this, &MainCalendar::onPressFab);
+        connect(m_fabColumn, &FloatingButtons::previousPressed, this, &MainCalendar::gotoPreviousCalendar);
+        connect(m_fabColumn, &FloatingButtons::nextPressed, this, &MainCalendar::gotoNextCalendar);
+        auto follow = [this] {
+            const int tab = int(m_tab);
+            const int page = int(m_subPage);
+            FloatingButtons::State state;
+            state.offline = m_calendar.isOffline;
+            state.refreshing = m_calendar.isRefreshing;
+            state.showAdd = (tab >= 1 && tab <= 3) || (tab == 5 && page >= 6 && page <= 8);
+            state.addTooltip = getFabTooltip();
+            state.turningAlways = m_tab == MainTab::Calendar && m_groomers.nomToiletteur == FixedWords::tous();
+            state.turningWhenLandscape = m_tab == MainTab::Calendar || m_tab == MainTab::Pension;
+            m_fabColumn->follow(state);
+        };
+        connect(this, &MainCalendar::stateChanged, m_fabColumn, follow);
+        follow();
     }
     return m_fabColumn;
 }

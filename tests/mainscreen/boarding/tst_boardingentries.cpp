@@ -1,4 +1,4 @@
-#include "mainscreen/boarding/boardingtimeline.h"
+#include "mainscreen/boarding/boardingentries.h"
 #include "support/mainscreenfixture.h"
 
 #include <QtTest>
@@ -41,7 +41,7 @@ QStringList pieces(const QList<CalendarCaseHoraire> &entries)
 
 } // namespace
 
-class TestBoardingTimeline : public QObject
+class TestBoardingEntries : public QObject
 {
     Q_OBJECT
 private slots:
@@ -58,7 +58,7 @@ private slots:
     void cancelledIds();
 };
 
-void TestBoardingTimeline::entriesBySlot_data()
+void TestBoardingEntries::entriesBySlot_data()
 {
     QTest::addColumn<QString>("type");
     QTest::addColumn<QString>("status");
@@ -92,7 +92,7 @@ void TestBoardingTimeline::entriesBySlot_data()
     QTest::newRow("cancelled non-availability") << u"-3"_s << u"99"_s << u"12"_s << u"13"_s << QStringList();
 }
 
-void TestBoardingTimeline::entriesBySlot()
+void TestBoardingEntries::entriesBySlot()
 {
     QFETCH(QString, type);
     QFETCH(QString, status);
@@ -106,7 +106,7 @@ void TestBoardingTimeline::entriesBySlot()
     QVERIFY(made->cancelled.isEmpty());
 }
 
-void TestBoardingTimeline::stayPiecesShareTheSlot()
+void TestBoardingEntries::stayPiecesShareTheSlot()
 {
     const CaseHoraire stay = slot(QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("2024-05-01"),
                                   QStringLiteral("14"), QStringLiteral("64"), QStringLiteral("812"));
@@ -126,7 +126,7 @@ void TestBoardingTimeline::stayPiecesShareTheSlot()
     }
 }
 
-void TestBoardingTimeline::cancelledStaysSetAside()
+void TestBoardingEntries::cancelledStaysSetAside()
 {
     const QList<CaseHoraire> stays{
         slot(QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("2024-05-01"), QStringLiteral("9"),
@@ -147,7 +147,7 @@ void TestBoardingTimeline::cancelledStaysSetAside()
     QCOMPARE(made->cancelled[1].idCaseHoraire, QStringLiteral("815"));
 }
 
-void TestBoardingTimeline::unreadableStayLeftOut_data()
+void TestBoardingEntries::unreadableStayLeftOut_data()
 {
     QTest::addColumn<CaseHoraire>("bad");
     QTest::addColumn<QString>("hreOuverture");
@@ -170,7 +170,7 @@ void TestBoardingTimeline::unreadableStayLeftOut_data()
         << slot(QStringLiteral("1"), QStringLiteral("3"), day, QStringLiteral("14"), QStringLiteral("64")) << u""_s;
 }
 
-void TestBoardingTimeline::unreadableStayLeftOut()
+void TestBoardingEntries::unreadableStayLeftOut()
 {
     QFETCH(CaseHoraire, bad);
     QFETCH(QString, hreOuverture);
@@ -189,7 +189,7 @@ void TestBoardingTimeline::unreadableStayLeftOut()
     }
 }
 
-void TestBoardingTimeline::rowColours_data()
+void TestBoardingEntries::rowColours_data()
 {
     QTest::addColumn<int>("row");
     QTest::addColumn<QRgb>("expected");
@@ -198,14 +198,14 @@ void TestBoardingTimeline::rowColours_data()
     QTest::newRow("groomer 5, components wrap") << 5 << QRgb(0xFF551912);
 }
 
-void TestBoardingTimeline::rowColours()
+void TestBoardingEntries::rowColours()
 {
     QFETCH(int, row);
     QFETCH(QRgb, expected);
     QCOMPARE(boardingRowColour(row).rgba(), expected);
 }
 
-void TestBoardingTimeline::rowsFollowTheGroomers()
+void TestBoardingEntries::rowsFollowTheGroomers()
 {
     QList<ToiletteurInfo> groomers;
     for (int i = 0; i < 6; ++i) {
@@ -228,7 +228,7 @@ void TestBoardingTimeline::rowsFollowTheGroomers()
     QCOMPARE(made->entries.size(), 1);
 }
 
-void TestBoardingTimeline::cancelledIds_data()
+void TestBoardingEntries::cancelledIds_data()
 {
     QTest::addColumn<QStringList>("ids");
     QTest::addColumn<int>("count");
@@ -238,7 +238,7 @@ void TestBoardingTimeline::cancelledIds_data()
     QTest::newRow("fewer counted than listed") << QStringList{u"812"_s, u"815"_s} << 1 << u"812,-999"_s;
 }
 
-void TestBoardingTimeline::cancelledIds()
+void TestBoardingEntries::cancelledIds()
 {
     QFETCH(QStringList, ids);
     QFETCH(int, count);
@@ -250,5 +250,5 @@ void TestBoardingTimeline::cancelledIds()
     QCOMPARE(cancelledStayIds(cancelled, count), expected);
 }
 
-QTEST_GUILESS_MAIN(TestBoardingTimeline)
-#include "tst_boardingtimeline.moc"
+QTEST_GUILESS_MAIN(TestBoardingEntries)
+#include "tst_boardingentries.moc"

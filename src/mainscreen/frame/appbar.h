@@ -1,0 +1,99 @@
+#pragma once
+
+// The bar above each tab: the calendar's groomer choice, client search, date
+// jump, page turns and view menu; the search field of the list tabs; the
+// expenses' search and dates; the boarding tab's cancellations and date
+// tools. The bars stay; each refresh shows the one of the current tab, so a
+// field being typed in keeps its focus. It shows what it is given and
+// reports what is pressed or typed; the main screen decides what it does.
+
+#include "mainscreen/maintab.h"
+
+#include <QStackedWidget>
+#include <QStringList>
+
+#include <functional>
+
+class CountBadge;
+class QLabel;
+class QLineEdit;
+class QToolButton;
+
+class AppBar : public QStackedWidget
+{
+    Q_OBJECT
+public:
+    // The search fields, one per list (the waiting list and the receipts share one).
+    enum class Search { Clients, Races, Soins, AttenteRecu, ModelesHoraires, Depenses };
+
+    struct State {
+        MainTab tab = MainTab::Calendar;
+        SubPage subPage = SubPage::None;
+        bool newVersion = false; // a dot on the menu button
+        QString groomerName;
+        bool allGroomers = false; // "Tous": the shown groomers can be chosen
+        QStringList groomers;     // the groomer menu
+        int cancelledStays = 0;
+    };
+
+    // The expenses' date fields are the main screen's: their texts are the
+    // period it asks for. The bar lays them out and opens their picker.
+    AppBar(QLineEdit *expenseStart, QLineEdit *expenseEnd, QWidget *parent);
+
+    void refresh(const State &state);
+
+signals:
+    void menuPressed();
+    // Typed or cleared; the bar has already shown the new text.
+    void searchChanged(AppBar::Search search, const QString &text);
+    void groomerChosen(const QString &name);
+    void chooseShownGroomersPressed();
+    void clientSearchPressed();
+    void previousPressed();
+    void nextPressed();
+    void jumpToDatePressed();
+    void viewMenuPressed();
+    void cancelledStaysPressed();
+    void expenseDateChosen();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct SearchBar {
+        QWidget *bar = nullptr;
+        QLineEdit *field = nullptr;
+        QToolButton *clear = nullptr;
+    };
+
+    QWidget *menuButton(QWidget *bar, bool withBadge);
+    SearchBar searchBar(const QString &name, const QString &hint, Search search);
+    void buildCalendarBar();
+    void buildExpensesBar();
+    void buildBoardingBar();
+    void showGroomerMenu();
+    void pickExpenseDate(QLineEdit *field);
+    void apply();
+
+    State m_state;
+    QLineEdit *m_expenseStart;
+    QLineEdit *m_expenseEnd;
+
+    QWidget *m_calendarBar = nullptr;
+    CountBadge *m_menuBadge = nullptr;
+    QLabel *m_groomerName = nullptr;
+    QToolButton *m_groomerButton = nullptr;
+    QToolButton *m_chooseShown = nullptr;
+    QToolButton *m_previousWeek = nullptr;
+    QToolButton *m_nextWeek = nullptr;
+    QToolButton *m_viewMenu = nullptr;
+
+    SearchBar m_clients, m_races, m_soins, m_attenteRecu, m_modeles, m_depenses;
+
+    QWidget *m_boardingBar = nullptr;
+    CountBadge *m_cancelledBadge = nullptr;
+    QToolButton *m_previousPeriod = nullptr;
+    QToolButton *m_nextPeriod = nullptr;
+
+    QWidget *m_empty = nullptr;
+};

@@ -1,0 +1,77 @@
+#include "mainscreen/frame/bottomnavigation.h"
+
+#include "foundation/ui/tabicons.h"
+#include "platform/widgets/countbadge.h"
+
+#include <QHBoxLayout>
+#include <QToolButton>
+
+namespace
+{
+
+const QColor purple(0xFF800080);
+const QColor grey(0xFF757575);
+
+} // namespace
+
+BottomNavigation::BottomNavigation(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("bottomNavigation"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#bottomNavigation { background: white; border-top: 1px solid #e0e0e0; }"));
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 2, 0, 2);
+    row->setSpacing(0);
+    const struct {
+        const char *label;
+        TabGlyph glyph;
+    } items[] = {{"Horaire", TabGlyph::Calendar},
+                 {"Client", TabGlyph::Person},
+                 {"Race", TabGlyph::Breed},
+                 {"Soins", TabGlyph::Service},
+                 {"Pensions", TabGlyph::Clock}};
+    for (int i = 0; i < 5; ++i) {
+        auto *item = new QToolButton(this);
+        item->setObjectName(QStringLiteral("navItem%1").arg(i));
+        item->setText(QString::fromUtf8(items[i].label));
+        item->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        item->setAutoRaise(true);
+        item->setIconSize(QSize(24, 24));
+        item->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        m_glyphs.append(items[i].glyph);
+        m_items.append(item);
+        row->addWidget(item);
+        connect(item, &QToolButton::clicked, this, [this, i] { emit itemTapped(i); });
+    }
+    // The sixth item: only its button opens the more menu; the rest of its
+    // area takes no tap.
+    auto *more = new QWidget(this);
+    more->setObjectName(QStringLiteral("navItem5"));
+    more->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto *moreRow = new QHBoxLayout(more);
+    moreRow->setContentsMargins(0, 0, 0, 0);
+    m_moreButton = new QToolButton(more);
+    m_moreButton->setObjectName(QStringLiteral("moreButton"));
+    m_moreButton->setAutoRaise(true);
+    m_moreButton->setIcon(tabIcon(TabGlyph::MoreDots, grey));
+    m_moreButton->setIconSize(QSize(24, 24));
+    m_badge = new CountBadge(m_moreButton, more);
+    m_badge->setObjectName(QStringLiteral("moreBadge"));
+    moreRow->addWidget(m_badge, 0, Qt::AlignCenter);
+    row->addWidget(more);
+    connect(m_moreButton, &QToolButton::clicked, this, &BottomNavigation::moreTapped);
+    follow(MainTab::Calendar, 0);
+}
+
+void BottomNavigation::follow(MainTab selected, int waitingCount)
+{
+    for (qsizetype i = 0; i < m_items.size(); ++i) {
+        const QColor colour = int(selected) == i ? purple : grey;
+        m_items[i]->setIcon(tabIcon(m_glyphs[i], colour));
+        m_items[i]->setStyleSheet(
+            QStringLiteral("QToolButton { color: %1; border: none; font-size: 12px; }").arg(colour.name()));
+    }
+    m_moreButton->setIcon(tabIcon(TabGlyph::MoreDots, selected == MainTab::More ? purple : grey));
+    m_badge->setText(QString::number(waitingCount));
+    m_badge->setShowBadge(waitingCount > 0);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+// The bar under the main screen: five tabs and the more button with the
+// waiting-list count. It only shows; the main screen decides what a tap does.
+
+#include "mainscreen/maintab.h"
+
+#include <QList>
+#include <QWidget>
+
+class CountBadge;
+class QToolButton;
+enum class TabGlyph;
+
+class BottomNavigation : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit BottomNavigation(QWidget *parent = nullptr);
+
+    void follow(MainTab selected, int waitingCount);
+    QToolButton *moreButton() const { return m_moreButton; }
+
+signals:
+    void itemTapped(int index);
+    void moreTapped();
+
+private:
+    QList<QToolButton *> m_items;
+    QList<TabGlyph> m_glyphs;
+    QToolButton *m_moreButton = nullptr;
+    CountBadge *m_badge = nullptr;
+};

@@ -1,0 +1,534 @@
+#include "mainscreen/frame/sidemenu.h"
+
+#include "foundation/settings/mainpreferences.h"
+#include "foundation/ui/frameicons.h"
+#include "foundation/ui/plaintext.h"
+#include "foundation/ui/toast.h"
+#include "mainscreen/calendar/calendardisplay.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPropertyAnimation>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace
+{
+
+const QColor kIconColour(0x75, 0x75, 0x75);
+constexpr int kPanelWidth = 340;
+// Below this the calendars' texts cannot be read; the font's minus stops there.
+constexpr double kMinFontSize = 8;
+
+} // namespace
+
+// One entry of the side menu: an icon, a title (and a second line), and an
+// optional control at its end. A click anywhere outside the control chooses it.
+class MenuRow : public QAbstractButton
+{
+public:
+    MenuRow(FrameIcon icon, const QString &title, QWidget *parent) : QAbstractButton(parent)
+    {
+        setCursor(Qt::PointingHandCursor);
+        auto *layout = new QHBoxLayout(this);
+        layout->setContentsMargins(16, 6, 8, 6);
+        layout->setSpacing(16);
+        m_icon = new QLabel(this);
+        m_icon->setPixmap(frameIcon(icon, kIconColour).pixmap(24, 24));
+        m_icon->setFixedSize(24, 24);
+        layout->addWidget(m_icon);
+        auto *texts = new QVBoxLayout;
+        texts->setSpacing(0);
+        m_title = plainLabel(title, this);
+        m_title->setObjectName(QStringLiteral("rowTitle"));
+        m_title->setStyleSheet(QStringLiteral("font-size: 15px; color: #212121;"));
+        texts->addWidget(m_title);
+        m_subtitle = plainLabel(QString(), this);
+        m_subtitle->setObjectName(QStringLiteral("rowSubtitle"));
+        m_subtitle->setStyleSheet(QStringLiteral("font-size: 12px; color: #757575;"));
+        m_subtitle->hide();
+        texts->addWidget(m_subtitle);
+        layout->addLayout(texts, 1);
+        m_trailing = new QHBoxLayout;
+        m_trailing->setSpacing(2);
+        layout->addLayout(m_trailing);
+        setMinimumHeight(48);
+    }
+
+    QLabel *titleLabel() const { return m_title; }
+    QLabel *iconLabel() const { return m_icon; }
+    void setSubtitle(const QString &text)
+    {
+        m_subtitle->setText(text);
+        m_subtitle->setVisible(!text.isEmpty());
+    }
+    void addTrailing(QWidget *widget) { m_trailing->addWidget(widget); }
+
+    QSize sizeHint() const override { return layout()->sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (!underMouse())
+            return;
+        QPainter p(this);
+        p.fillRect(rect(), QColor(0, 0, 0, 14));
+    }
+    void enterEvent(QEnterEvent *) override { update(); }
+    void leaveEvent(QEvent *) override { update(); }
+
+private:
+    QLabel *m_icon;
+    QLabel *m_title;
+    QLabel *m_subtitle;
+    QHBoxLayout *m_trailing;
+};
+
+namespace
+{
+
+QToolButton *smallButton(QWidget *parent, FrameIcon icon, const QString &name, const QString &toolTip = QString())
+{
+    return frameIconButton(parent, icon, kIconColour, 22, name, toolTip);
+}
+
+QLabel *boldValue(QWidget *parent, const QString &name)
+{
+    QLabel *label = plainLabel(QString(), parent);
+    label->setObjectName(name);
+    label->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 14px;"));
+    return label;
+}
+
+// A drop-down of labelled values; a choice calls chosen with its value.
+QToolButton *dropDown(QWidget *parent, const QString &name, const QList<std::pair<QString, int>> &choices,
+                      std::function<void(int)> chosen)
+{
+    QToolButton *button = smallButton(parent, FrameIcon::ChevronDown, name);
+    auto *menu = new QMenu(button);
+    menu->setObjectName(name + QStringLiteral("Menu"));
+    for (const auto &[label, value] : choices) {
+        QAction *action = menu->addAction(label);
+        action->setData(value);
+    }
+    QObject::connect(menu, &QMenu::triggered, button, [chosen](QAction *action) { chosen(action->data().toInt()); });
+    button->setMenu(menu);
+    button->setPopupMode(QToolButton::InstantPopup);
+    button->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
+    return button;
+}
+
+QString hideKeyName(int day)
+{
+    static const std::array<const char *, 7> names{"Lundi",    "Mardi",  "Mercredi", "Jeudi",
+                                                   "Vendredi", "Samedi", "Dimanche"};
+    return QStringLiteral("Cacher ") + QString::fromUtf8(names[size_t(day - 1)]);
+}
+
+} // namespace
+
+SideMenu::SideMenu(CalendarDisplay &display, const QString &version, QWidget *parent)
+    : QWidget(parent), m_display(display)
+{
+    setObjectName(QStringLiteral("sideMenu"));
+    m_panel = new QWidget(this);
+    m_panel->setObjectName(QStringLiteral("sideMenuPanel"));
+    m_panel->setAttribute(Qt::WA_StyledBackground);
+    m_panel->setStyleSheet(QStringLiteral("QWidget#sideMenuPanel, QWidget#sideMenuContent { background: white; }"));
+    auto *panelLayout = new QVBoxLayout(m_panel);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = new QScrollArea(m_panel);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *content = new QWidget(scroll);
+    content->setObjectName(QStringLiteral("sideMenuContent"));
+    auto *list = new QVBoxLayout(content);
+    list->setContentsMargins(0, 0, 0, 12);
+    list->setSpacing(0);
+
+    // The header: the program and its own version.
+    QLabel *header = plainLabel(QString(), content);
+    header->setObjectName(QStringLiteral("sideMenuHeader"));
+    header->setText(QStringLiteral("Brevane\n") + version);
+    header->setStyleSheet(QStringLiteral("background: #800080; color: white; font-size: 18px; padding: 24px 16px;"));
+    list->addWidget(header);
+
+    MenuRow *settings = entry(FrameIcon::Gear, QStringLiteral("Paramètres"), QStringLiteral("menuParametres"),
+                              &SideMenu::settingsPressed);
+    QToolButton *reloadSettings = smallButton(settings, FrameIcon::Refresh, QStringLiteral("reloadSettingsButton"));
+    connect(reloadSettings, &QToolButton::clicked, this, &SideMenu::reloadSettingsPressed);
+    settings->addTrailing(reloadSettings);
+    list->addWidget(settings);
+
+    list->addWidget(entry(FrameIcon::ImportExport, QStringLiteral("Export CSV (Excel)"), QStringLiteral("menuExport"),
+                          &SideMenu::exportPressed));
+    list->addWidget(
+        entry(FrameIcon::List, QStringLiteral("Légende"), QStringLiteral("menuLegende"), &SideMenu::legendPressed));
+
+    MenuRow *options = entry(FrameIcon::Brightness, QStringLiteral("Options d'affichage"),
+                             QStringLiteral("menuOptions"), &SideMenu::optionsToggled);
+    m_optionsArrow = new QLabel(options);
+    m_optionsArrow->setObjectName(QStringLiteral("optionsArrow"));
+    options->addTrailing(m_optionsArrow);
+    list->addWidget(options);
+    m_options = new QWidget(content);
+    m_options->setObjectName(QStringLiteral("displayOptions"));
+    list->addWidget(m_options);
+    buildOptions();
+
+    MenuRow *update =
+        entry(FrameIcon::Update, QStringLiteral("Mise-à-jour"), QStringLiteral("menuUpdate"), &SideMenu::updatePressed);
+    QToolButton *checkVersion = smallButton(update, FrameIcon::Refresh, QStringLiteral("checkVersionButton"));
+    connect(checkVersion, &QToolButton::clicked, this, &SideMenu::checkVersionPressed);
+    // A dot while a newer version is known, or none has answered yet.
+    m_updateDot = new QLabel(update);
+    m_updateDot->setObjectName(QStringLiteral("updateDot"));
+    m_updateDot->setFixedSize(10, 10);
+    m_updateDot->setStyleSheet(QStringLiteral("background: #F44336; border-radius: 5px;"));
+    update->addTrailing(m_updateDot);
+    update->addTrailing(checkVersion);
+    list->addWidget(update);
+
+    m_offline = entry(FrameIcon::WifiOff, QStringLiteral("Mode Hors ligne"), QStringLiteral("menuOffline"),
+                      &SideMenu::offlinePressed);
+    QToolButton *backup = smallButton(m_offline, FrameIcon::Save, QStringLiteral("backupButton"));
+    connect(backup, &QToolButton::clicked, this, &SideMenu::backupPressed);
+    m_offline->addTrailing(backup);
+    list->addWidget(m_offline);
+
+    list->addWidget(
+        entry(FrameIcon::Power, QStringLiteral("Déconnexion"), QStringLiteral("menuLogout"), &SideMenu::logoutPressed));
+    list->addStretch(1);
+    scroll->setWidget(content);
+    panelLayout->addWidget(scroll);
+
+    if (parent)
+        parent->installEventFilter(this);
+    hide();
+}
+
+MenuRow *SideMenu::entry(FrameIcon icon, const QString &title, const QString &name, void (SideMenu::*chosen)())
+{
+    auto *row = new MenuRow(icon, title, this);
+    row->setObjectName(name);
+    connect(row, &QAbstractButton::clicked, this, chosen);
+    return row;
+}
+
+MenuRow *SideMenu::option(FrameIcon icon, const QString &title, const QString &name)
+{
+    auto *row = new MenuRow(icon, title, m_options);
+    row->setObjectName(name);
+    m_options->layout()->addWidget(row);
+    return row;
+}
+
+QCheckBox *SideMenu::optionBox(FrameIcon icon, const QString &title, const QString &name,
+                               std::function<void(bool)> changed)
+{
+    MenuRow *row = option(icon, title, name + QStringLiteral("Row"));
+    auto *box = new QCheckBox(row);
+    box->setObjectName(name);
+    row->addTrailing(box);
+    // Only the user's clicks count; a refresh sets the box quietly.
+    connect(box, &QCheckBox::clicked, this, std::move(changed));
+    connect(row, &QAbstractButton::clicked, box, &QCheckBox::click);
+    return box;
+}
+
+void SideMenu::buildOptions()
+{
+    auto *layout = new QVBoxLayout(m_options);
+    layout->setContentsMargins(12, 0, 0, 0);
+    layout->setSpacing(0);
+
+    MenuRow *echelle = option(FrameIcon::Clock, QStringLiteral("Échelle"), QStringLiteral("optEchelleRow"));
+    m_echelle = boldValue(echelle, QStringLiteral("optEchelleValue"));
+    echelle->addTrailing(m_echelle);
+    QList<std::pair<QString, int>> scales;
+    for (int minutes : {5, 10, 15, 20, 30, 60})
+        scales.append({QStringLiteral("%1 min").arg(minutes), minutes});
+    echelle->addTrailing(
+        dropDown(echelle, QStringLiteral("optEchelle"), scales, [this](int minutes) { setEchelle(minutes); }));
+
+    MenuRow *font = option(FrameIcon::FontSize, QStringLiteral("Grandeur police"), QStringLiteral("optFontRow"));
+    QToolButton *fontMinus = smallButton(font, FrameIcon::Minus, QStringLiteral("optFontMinus"));
+    QToolButton *fontPlus = smallButton(font, FrameIcon::Plus, QStringLiteral("optFontPlus"));
+    connect(fontMinus, &QToolButton::clicked, this, [this] { stepFontSize(-0.5); });
+    connect(fontPlus, &QToolButton::clicked, this, [this] { stepFontSize(0.5); });
+    font->addTrailing(fontMinus);
+    font->addTrailing(fontPlus);
+
+    MenuRow *cell = option(FrameIcon::Height, QStringLiteral("Hauteur cellule"), QStringLiteral("optCellRow"));
+    QToolButton *cellMinus = smallButton(cell, FrameIcon::Minus, QStringLiteral("optCellMinus"));
+    QToolButton *cellPlus = smallButton(cell, FrameIcon::Plus, QStringLiteral("optCellPlus"));
+    connect(cellMinus, &QToolButton::clicked, this, [this] { stepCellHeight(-1); });
+    connect(cellPlus, &QToolButton::clicked, this, [this] { stepCellHeight(1); });
+    cell->addTrailing(cellMinus);
+    cell->addTrailing(cellPlus);
+
+    connect(option(FrameIcon::PhotoLarge, QStringLiteral("hauteur automatique"), QStringLiteral("optAutoHeight")),
+            &QAbstractButton::clicked, this, [this] { hauteurAutomatique(); });
+    connect(option(FrameIcon::PhotoSmall, QStringLiteral("Ajuster à l'écran"), QStringLiteral("optFitScreen")),
+            &QAbstractButton::clicked, this, [this] { ajusterEcran(); });
+
+    m_infoAbrege =
+        optionBox(FrameIcon::Notes, QStringLiteral("Infos abrégés"), QStringLiteral("optInfoAbrege"), [this](bool on) {
+            m_display.infoAbrege = on;
+            MainPrefs::infoAbrege.write(Preferences::shared(), on);
+            emit displayChanged();
+        });
+    m_groupDay = optionBox(FrameIcon::Group, QStringLiteral("Grouper RDV mode jour"), QStringLiteral("optGroupDay"),
+                           [this](bool on) {
+                               m_display.groupRdvDay = on;
+                               MainPrefs::groupRdvDay.write(Preferences::shared(), on);
+                               emit displayChanged();
+                           });
+    m_groupWeek = optionBox(FrameIcon::Group, QStringLiteral("Grouper RDV mode semaine"),
+                            QStringLiteral("optGroupWeek"), [this](bool on) {
+                                m_display.groupRdvWeek = on;
+                                MainPrefs::groupRdvWeek.write(Preferences::shared(), on);
+                                emit displayChanged();
+                            });
+    for (int day = 1; day <= 7; ++day) {
+        const QString key = QLatin1String(MainPrefs::hideWeekdays[size_t(day - 1)]->name);
+        m_hide[size_t(day - 1)] = optionBox(FrameIcon::Calendar, hideKeyName(day), QStringLiteral("opt_") + key,
+                                            [this, day](bool on) { setHidden(day, on); });
+    }
+
+    MenuRow *nbDays =
+        option(FrameIcon::Clock, QStringLiteral("Pensions nb jours"), QStringLiteral("optPensionNbDaysRow"));
+    m_pensionNbDays = boldValue(nbDays, QStringLiteral("optPensionNbDaysValue"));
+    nbDays->addTrailing(m_pensionNbDays);
+    QList<std::pair<QString, int>> days;
+    for (int n = 1; n <= 7; ++n)
+        days.append({QString::number(n), n});
+    nbDays->addTrailing(dropDown(nbDays, QStringLiteral("optPensionNbDays"), days, [this](int n) {
+        m_display.pensionNbDays = n;
+        MainPrefs::pensionNbDays.write(Preferences::shared(), n);
+        emit displayChanged();
+    }));
+
+    MenuRow *pensionScale =
+        option(FrameIcon::Clock, QStringLiteral("Pensions échelle"), QStringLiteral("optPensionEchelleRow"));
+    m_pensionEchelle = boldValue(pensionScale, QStringLiteral("optPensionEchelleValue"));
+    pensionScale->addTrailing(m_pensionEchelle);
+    const QList<std::pair<QString, int>> pensionScales{{QStringLiteral("30 min"), 30}, {QStringLiteral("1h"), 60},
+                                                       {QStringLiteral("2h"), 120},    {QStringLiteral("3h"), 180},
+                                                       {QStringLiteral("4h"), 240},    {QStringLiteral("5h"), 300}};
+    pensionScale->addTrailing(
+        dropDown(pensionScale, QStringLiteral("optPensionEchelle"), pensionScales, [this](int minutes) {
+            m_display.pensionCellEchelle = minutes;
+            m_display.pensionTimeFormat = pensionTimeFormatFor(minutes);
+            MainPrefs::pensionCellEchelle.write(Preferences::shared(), minutes);
+            emit displayChanged();
+        }));
+
+    MenuRow *width =
+        option(FrameIcon::Width, QStringLiteral("P largeur cellule"), QStringLiteral("optPensionWidthRow"));
+    QToolButton *widthMinus = smallButton(width, FrameIcon::Minus, QStringLiteral("optPensionWidthMinus"));
+    QToolButton *widthReset = smallButton(width, FrameIcon::Width, QStringLiteral("optPensionWidthReset"));
+    QToolButton *widthPlus = smallButton(width, FrameIcon::Plus, QStringLiteral("optPensionWidthPlus"));
+    connect(widthMinus, &QToolButton::clicked, this, [this] { stepPensionWidth(-1); });
+    connect(widthReset, &QToolButton::clicked, this, [this] { resetPensionWidth(); });
+    connect(widthPlus, &QToolButton::clicked, this, [this] { stepPensionWidth(1); });
+    width->addTrailing(widthMinus);
+    width->addTrailing(widthReset);
+    width->addTrailing(widthPlus);
+
+    MenuRow *map = option(FrameIcon::Map, QString(), QStringLiteral("optMapRow"));
+    m_map = map->titleLabel();
+    m_map->setObjectName(QStringLiteral("optMapLabel"));
+    QToolButton *mapMenu = smallButton(map, FrameIcon::MoreVert, QStringLiteral("optMap"));
+    auto *menu = new QMenu(mapMenu);
+    menu->setObjectName(QStringLiteral("optMapMenu"));
+    for (const QString &name : {QStringLiteral("Google maps"), QStringLiteral("Apple map"), QStringLiteral("Waze")})
+        menu->addAction(name)->setData(name);
+    connect(menu, &QMenu::triggered, this, [this](QAction *action) {
+        m_display.mapApp = action->data().toString();
+        MainPrefs::mapApp.write(Preferences::shared(), m_display.mapApp);
+        emit displayChanged();
+    });
+    mapMenu->setMenu(menu);
+    mapMenu->setPopupMode(QToolButton::InstantPopup);
+    mapMenu->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
+    map->addTrailing(mapMenu);
+}
+
+void SideMenu::setEchelle(int minutes)
+{
+    m_display.echelle = minutes;
+    m_display.timeInterval = minutes;
+    MainPrefs::sfCalendarEchelle.write(Preferences::shared(), double(minutes));
+    emit displayChanged();
+}
+
+void SideMenu::stepFontSize(double step)
+{
+    const double size = m_display.fontSize + step;
+    if (step < 0 && size < kMinFontSize)
+        return;
+    m_display.fontSize = size;
+    MainPrefs::sfCalendarFontSize.write(Preferences::shared(), size);
+    emit displayChanged();
+}
+
+void SideMenu::stepCellHeight(int step)
+{
+    // From a fitted view both buttons start at 20.
+    if (m_display.cellHeight == -1)
+        m_display.cellHeight = 20;
+    if (step < 0 && m_display.cellHeight <= 10) {
+        emit displayChanged();
+        return;
+    }
+    m_display.cellHeight += step;
+    MainPrefs::cellHeight.write(Preferences::shared(), m_display.cellHeight);
+    emit displayChanged();
+}
+
+void SideMenu::hauteurAutomatique()
+{
+    // Only the scale is stored: the height holds until the next start.
+    m_display.echelle = 15;
+    m_display.timeInterval = 15;
+    m_display.cellHeight = 25;
+    MainPrefs::sfCalendarEchelle.write(Preferences::shared(), 15.0);
+    emit displayChanged();
+}
+
+void SideMenu::ajusterEcran()
+{
+    m_display.cellHeight = -1;
+    MainPrefs::sfCalendarEchelle.write(Preferences::shared(), m_display.echelle);
+    MainPrefs::cellHeight.write(Preferences::shared(), -1.0);
+    emit displayChanged();
+}
+
+void SideMenu::setHidden(int day, bool hidden)
+{
+    if (hidden) {
+        bool othersHidden = true;
+        for (int other = 1; other <= 7; ++other) {
+            if (other != day && !m_display.hidden(other))
+                othersHidden = false;
+        }
+        if (othersHidden) {
+            textToast(this, QStringLiteral("Impossible de cacher toutes les journées"));
+            emit displayChanged(); // the box shows clear again
+            return;
+        }
+    }
+    m_display.hidden(day) = hidden;
+    MainPrefs::hideWeekdays[size_t(day - 1)]->write(Preferences::shared(), hidden);
+    if (hidden)
+        m_display.nonWorkingDays.append(day);
+    else
+        m_display.nonWorkingDays.removeOne(day);
+
+    m_display.calendarView = ScheduleViewKind::Week;
+    m_display.calendarViewOnReturn = ScheduleViewKind::Week;
+    emit weekViewForced();
+    emit displayChanged();
+}
+
+void SideMenu::stepPensionWidth(int step)
+{
+    // From a fitted timeline both buttons start at 60.
+    if (m_display.pensionCellWidth == -1)
+        m_display.pensionCellWidth = 60;
+    if (step < 0 && m_display.pensionCellWidth <= 10) {
+        emit displayChanged();
+        return;
+    }
+    m_display.pensionCellWidth += step;
+    MainPrefs::pensionCellWidth.write(Preferences::shared(), m_display.pensionCellWidth);
+    emit displayChanged();
+}
+
+void SideMenu::resetPensionWidth()
+{
+    m_display.pensionCellWidth = -1;
+    MainPrefs::pensionCellWidth.write(Preferences::shared(), -1.0);
+    emit displayChanged();
+}
+
+void SideMenu::refresh(const State &state)
+{
+    m_state = state;
+    apply();
+}
+
+void SideMenu::apply()
+{
+    m_optionsArrow->setPixmap(
+        frameIcon(m_state.showOptions ? FrameIcon::ChevronUp : FrameIcon::ChevronDown, kIconColour).pixmap(22, 22));
+    m_options->setVisible(m_state.showOptions);
+    m_updateDot->setVisible(m_state.newVersion);
+    m_offline->setSubtitle(QStringLiteral("Dern. sauv. ") + m_state.savedBackup);
+
+    m_echelle->setText(QStringLiteral("%1min").arg(int(m_display.echelle)));
+    const QSignalBlocker blockInfo(m_infoAbrege), blockDay(m_groupDay), blockWeek(m_groupWeek);
+    m_infoAbrege->setChecked(m_display.infoAbrege);
+    m_groupDay->setChecked(m_display.groupRdvDay);
+    m_groupWeek->setChecked(m_display.groupRdvWeek);
+    for (int day = 1; day <= 7; ++day) {
+        QCheckBox *box = m_hide[size_t(day - 1)];
+        const QSignalBlocker block(box);
+        box->setChecked(m_display.hidden(day));
+    }
+    m_pensionNbDays->setText(QStringLiteral("%1 Jour").arg(m_display.pensionNbDays));
+    m_pensionEchelle->setText(QStringLiteral("%1min").arg(m_display.pensionCellEchelle));
+    m_map->setText(QStringLiteral("Map :  ") + m_display.mapApp);
+}
+
+void SideMenu::open()
+{
+    if (QWidget *screen = parentWidget()) {
+        setGeometry(screen->rect());
+        m_panel->setGeometry(0, 0, std::min(kPanelWidth, screen->width()), screen->height());
+    }
+    show();
+    raise();
+    auto *slide = new QPropertyAnimation(m_panel, "pos", this);
+    slide->setDuration(200);
+    slide->setStartValue(QPoint(-kPanelWidth, 0));
+    slide->setEndValue(QPoint(0, 0));
+    slide->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void SideMenu::close()
+{
+    hide();
+}
+
+bool SideMenu::eventFilter(QObject *watched, QEvent *event)
+{
+    QWidget *screen = parentWidget();
+    if (watched == screen && event->type() == QEvent::Resize) {
+        setGeometry(screen->rect());
+        m_panel->setGeometry(m_panel->x(), 0, std::min(kPanelWidth, screen->width()), screen->height());
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void SideMenu::mousePressEvent(QMouseEvent *event)
+{
+    // The shaded part beside the panel closes the menu.
+    if (!m_panel->geometry().contains(event->position().toPoint()))
+        close();
+}
+
+void SideMenu::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), QColor(0, 0, 0, 0x8A));
+}

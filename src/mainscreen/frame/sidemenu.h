@@ -1,0 +1,96 @@
+#pragma once
+
+// The side menu: the settings, export, legend, display options, update,
+// offline and log-out entries. It slides over the whole screen from the left;
+// a press beside it closes it. Its entries leave it open: the pages and
+// dialogs they open come over it.
+//
+// The display options change the display settings it is given, store their
+// value at once under its preference key and say so; nothing is loaded again.
+// The other entries only report that they were chosen.
+
+#include <QString>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+class MenuRow;
+class QCheckBox;
+class QLabel;
+struct CalendarDisplay;
+enum class FrameIcon;
+
+class SideMenu : public QWidget
+{
+    Q_OBJECT
+public:
+    struct State {
+        bool showOptions = false;
+        bool newVersion = false; // a dot on the update entry
+        QString savedBackup;     // when the last local backup was written
+    };
+
+    // display outlives the menu (the main screen's).
+    // version: the program's, in the header.
+    SideMenu(CalendarDisplay &display, const QString &version, QWidget *parent);
+
+    void refresh(const State &state);
+    void open();
+    void close();
+    bool isOpen() const { return isVisible(); }
+
+signals:
+    void settingsPressed();
+    void reloadSettingsPressed();
+    void exportPressed();
+    void legendPressed();
+    void optionsToggled();
+    void updatePressed();
+    void checkVersionPressed();
+    void offlinePressed();
+    void backupPressed();
+    void logoutPressed();
+    // A display option changed the settings (and stored them).
+    void displayChanged();
+    // Hiding or showing a weekday puts the calendars in the week view.
+    void weekViewForced();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    MenuRow *entry(FrameIcon icon, const QString &title, const QString &name, void (SideMenu::*chosen)());
+    MenuRow *option(FrameIcon icon, const QString &title, const QString &name);
+    QCheckBox *optionBox(FrameIcon icon, const QString &title, const QString &name, std::function<void(bool)> changed);
+    void buildOptions();
+    void apply();
+
+    // The display options' handlers.
+    void setEchelle(int minutes);
+    void stepFontSize(double step);
+    void stepCellHeight(int step);
+    void hauteurAutomatique();
+    void ajusterEcran();
+    void setHidden(int day, bool hidden);
+    void stepPensionWidth(int step);
+    void resetPensionWidth();
+
+    CalendarDisplay &m_display;
+    State m_state;
+    QWidget *m_panel;
+    QWidget *m_options = nullptr;
+    QLabel *m_updateDot = nullptr;
+    MenuRow *m_offline = nullptr;
+    QLabel *m_optionsArrow = nullptr;
+    QLabel *m_echelle = nullptr;
+    QCheckBox *m_infoAbrege = nullptr;
+    QCheckBox *m_groupDay = nullptr;
+    QCheckBox *m_groupWeek = nullptr;
+    std::array<QCheckBox *, 7> m_hide{};
+    QLabel *m_pensionNbDays = nullptr;
+    QLabel *m_pensionEchelle = nullptr;
+    QLabel *m_map = nullptr;
+};
