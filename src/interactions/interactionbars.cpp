@@ -78,6 +78,22 @@ SlideInBar *showClipboardBar(QWidget *host, const QString &row, std::function<vo
     return bar;
 }
 
+void setClipboardBarLook(SlideInBar *bar, const QIcon &icon, int textPixels)
+{
+    auto *text = bar ? bar->findChild<QLabel *>(QStringLiteral("clipboardText")) : nullptr;
+    if (!text)
+        return;
+    text->setStyleSheet(QStringLiteral("color: white; font-size: %1px;").arg(textPixels));
+    auto *layout = qobject_cast<QHBoxLayout *>(text->parentWidget()->layout());
+    if (!layout || icon.isNull())
+        return;
+    auto *picture = new QLabel(text->parentWidget());
+    picture->setObjectName(QStringLiteral("clipboardIcon"));
+    picture->setPixmap(icon.pixmap(20, 20));
+    layout->insertWidget(0, picture);
+    layout->insertSpacing(1, 14);
+}
+
 InfoPanel *InfoPanel::show(QWidget *host, const InfoPanelText &text, int fontSize, std::function<void()> onClose,
                            std::function<void(int slot)> onPhoto)
 {

@@ -5,6 +5,7 @@
 
 #include "interactions/infopaneltext.h"
 
+#include <QIcon>
 #include <QString>
 
 #include <functional>
@@ -17,6 +18,9 @@ class SlideInBar;
 // The clipboard bar: row as its message, a close button ("Terminer") that
 // calls onClose. Swiping it away calls nothing.
 SlideInBar *showClipboardBar(QWidget *host, const QString &row, std::function<void()> onClose);
+// The entry menus' look of the bar: the copy or cut picture before the text,
+// with 14 px after it, and the text in that size.
+void setClipboardBarLook(SlideInBar *bar, const QIcon &icon, int textPixels);
 
 // The entry information panel: heading and notes in plain text, two photo
 // buttons and a close button; a tap on the message or the close button calls

@@ -13,6 +13,7 @@
 #include "foundation/ui/dialogs.h"
 #include "foundation/ui/popupmenu.h"
 #include "foundation/ui/toast.h"
+#include "interactions/entrymenus.h"
 #include "interactions/interactionbars.h"
 #include "platform/net/cloudstorage.h"
 #include "platform/system/screenclock.h"
@@ -49,9 +50,10 @@ QString failureText(const ServiceReply &reply)
 
 } // namespace
 
-InteractionController::InteractionController(CalendarScreen &screen, const Photos &photos)
+InteractionController::InteractionController(CalendarScreen &screen, const Photos &photos, const AppContext *app)
     : m_screen(screen), m_photos(photos)
 {
+    m_entryMenus = new EntryMenus(screen, *this, app);
     m_dateCellule = screen.clock().now();
     if (!photos.storageBaseUrl.isEmpty())
         m_storage = new CloudStorage(photos.storageBaseUrl, photos.storageBucket, this);
@@ -384,8 +386,8 @@ void InteractionController::onLongPress(const CalendarTouch &touch, const QStrin
     if (touch.onEntry) {
         if (touch.entries.isEmpty())
             return;
-        // The entry menus are built beside this one; the press only points at the entry.
         m_screen.setSelectedDate(touch.entries.first().from);
+        m_entryMenus->showFor(touch.entries.first());
         return;
     }
     if (!touch.date.isValid() || (touch.date.time().hour() == 0 && touch.date.time().minute() == 0))

@@ -18,7 +18,9 @@
 #include <memory>
 #include <optional>
 
+struct AppContext;
 class CloudStorage;
+class EntryMenus;
 class QDialog;
 class InfoPanel;
 class PopupMenu;
@@ -33,7 +35,9 @@ public:
         QString storageBucket;
     };
 
-    InteractionController(CalendarScreen &screen, const Photos &photos);
+    // app gives the editors' appointment actions to the entry menus; null in
+    // tests that need none.
+    InteractionController(CalendarScreen &screen, const Photos &photos, const AppContext *app = nullptr);
     ~InteractionController() override;
 
     void onTap(const CalendarTouch &touch, const QString &groomerId) override;
@@ -75,6 +79,8 @@ public:
     const TapMemory &tapMemory() const { return m_tap; }
     PopupMenu *cellMenu() const;
     QDialog *listDialog() const;
+    // The menus of a long-pressed entry.
+    EntryMenus *entryMenus() const { return m_entryMenus; }
     const QList<CaseHoraire> &listRows() const { return m_listRows; }
 
 private:
@@ -114,4 +120,5 @@ private:
     int m_listMode = 0;
     QDateTime m_listEntryStart; // the tapped group's start, where its editor opens
     QPointer<QDialog> m_listDialog;
+    EntryMenus *m_entryMenus = nullptr;
 };
