@@ -187,9 +187,9 @@ void EntryMenus::copyOrCut(bool cut, int copyMode, int textPixels)
     CalendarCaseHoraire copied = m_entry;
     copied.caseHoraire = std::make_shared<CaseHoraire>(m_selected);
     const QString row = m_kind == EntryMenuKind::Appointment ? appointmentClipboardRow(m_selected) : m_entry.texte;
-    m_controller.copyToClipboard(copied, cut ? 21 : copyMode, row);
-    setClipboardBarLook(m_controller.clipboardBar(),
-                        menuIcon(cut ? QStringLiteral("own:E801") : QStringLiteral("content_copy")), textPixels);
+    m_controller.copyToClipboard(copied, cut ? 21 : copyMode, row,
+                                 menuIcon(cut ? QStringLiteral("own:E801") : QStringLiteral("content_copy")),
+                                 textPixels);
 }
 
 void EntryMenus::paste()

@@ -556,16 +556,25 @@ void InteractionController::refreshAfterDayAction()
 
 void InteractionController::copyToClipboard(const CalendarCaseHoraire &entry, int mode, const QString &row)
 {
+    copyToClipboard(entry, mode, row, QIcon(), 12);
+}
+
+void InteractionController::copyToClipboard(const CalendarCaseHoraire &entry, int mode, const QString &row,
+                                            const QIcon &icon, int textPixels)
+{
     m_mode = mode;
     m_ids = entry.idCaseHoraire;
     m_record = entry.caseHoraire ? std::optional<CaseHoraire>(*entry.caseHoraire) : std::nullopt;
     if (m_clipboardBar)
         m_clipboardBar->dismiss();
     QPointer<InteractionController> self(this);
-    m_clipboardBar = showClipboardBar(m_screen.widget(), row, [self] {
-        if (self)
-            self->dismissClipboardBar();
-    });
+    m_clipboardBar = showClipboardBar(
+        m_screen.widget(), row,
+        [self] {
+            if (self)
+                self->dismissClipboardBar();
+        },
+        icon, textPixels);
     m_clipboardBarShown = true;
 }
 

@@ -58,6 +58,9 @@ public:
     void openHorairePage(const QDateTime &date, const ParamAppInfo &params) override;
 
     void copyToClipboard(const CalendarCaseHoraire &entry, int mode, const QString &row) override;
+    // The same with the entry menus' bar: the copy or cut picture, the text's size.
+    void copyToClipboard(const CalendarCaseHoraire &entry, int mode, const QString &row, const QIcon &icon,
+                         int textPixels);
     void pasteAt(const QDateTime &when, const QString &groomerId) override;
     void fillListCaseHoraireDialog(const QString &ids, const QString &date, int mode) override;
 

@@ -426,7 +426,8 @@ void TestEntryMenus::clipboardAcrossMenus()
     QCOMPARE(c->clipboardMode(), 20);
     QCOMPARE(c->clipboardIds(), u"J2"_s);
     QVERIFY(c->clipboardBar());
-    QCOMPARE(c->clipboardBar()->findChild<QLabel *>(u"clipboardText"_s)->text(), appointmentClipboardRow(j2));
+    QLabel *row = c->clipboardBar()->findChild<QLabel *>(u"clipboardText"_s);
+    QCOMPARE(row->text(), appointmentClipboardRow(j2));
     QVERIFY(c->clipboardBar()->findChild<QLabel *>(u"clipboardIcon"_s));
 
     // A group's cut replaces it with the whole id list and the group's text.
