@@ -158,6 +158,8 @@ private slots:
     void newAppointmentAtTheEntry();
     void proposedAvailabilityIsOnlyDropped();
     void entriesWithoutAMenu();
+    void itemsThatLeaveTheProgram_data();
+    void itemsThatLeaveTheProgram();
 };
 
 void TestEntryMenus::appointmentMenuItems_data()
@@ -648,6 +650,55 @@ void TestEntryMenus::entriesWithoutAMenu()
     lunch.typeCase = u"-3"_s;
     main->onLongPressCalendar(pressOn(groupOf({lunch}, u"-2000"_s)), u"11"_s);
     QVERIFY(!menus->shownMenu());
+}
+
+void TestEntryMenus::itemsThatLeaveTheProgram_data()
+{
+    QTest::addColumn<QString>("groupType"); // "" the appointment menu
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("courriel");
+    QTest::addColumn<QString>("url"); // opened, "" none
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("toast");
+    QTest::addColumn<bool>("receipt");
+    QTest::newRow("directions") << QString() << u"Itinéraire"_s << QString()
+                                << u"https://www.google.com/maps/search/?api=1&query=12%20rue%20Principale"_s
+                                << u"12 rue Principale"_s << u"Message copié dans presse-papier"_s << false;
+    QTest::newRow("group mail") << u"-2001"_s << u"courriel"_s << u"marie@exemple.ca"_s
+                                << u"mailto:marie@exemple.ca?subject=&body=Bonjour%20Marie"_s << QString() << QString()
+                                << false;
+    QTest::newRow("group mail to an address that adds fields")
+        << u"-2001"_s << u"courriel"_s << u"marie@exemple.ca?bcc=x@y.ca"_s << QString() << QString()
+        << u"Courriel invalide: marie@exemple.ca?bcc=x@y.ca"_s << false;
+    QTest::newRow("receipt") << QString() << u"Envoyer\n   reçu"_s << QString() << QString() << QString() << QString()
+                             << true;
+}
+
+void TestEntryMenus::itemsThatLeaveTheProgram()
+{
+    QFETCH(QString, groupType);
+    QFETCH(QString, item);
+    QFETCH(QString, courriel);
+    QFETCH(QString, url);
+    QFETCH(QString, clipboard);
+    QFETCH(QString, toast);
+    QFETCH(bool, receipt);
+
+    MainScreenFixture f(FixtureData::CalendarWeek);
+    QStringList receipts;
+    f.app.envoyerRecu = [&receipts](QWidget *, const CaseHoraire &record, std::function<void()>) {
+        receipts << record.idCaseHoraire;
+    };
+    MainCalendar *main = f.open();
+    CaseHoraire j2 = stored(f, u"J2"_s);
+    j2.adresseDep = u"12 rue Principale"_s;
+    j2.courriel = courriel;
+    ToastView::dismiss();
+    QVERIFY(choose(main, groupType.isEmpty() ? entryFor(j2) : groupOf({j2}, groupType), u"11"_s, item));
+    QCOMPARE(f.system.openedUrls.isEmpty() ? QString() : f.system.openedUrls.last().toString(QUrl::FullyEncoded), url);
+    QCOMPARE(f.system.clipboardHistory.value(0), clipboard);
+    QCOMPARE(f.toastText(), toast);
+    QCOMPARE(receipts, receipt ? QStringList{u"J2"_s} : QStringList());
 }
 
 QTEST_MAIN(TestEntryMenus)
