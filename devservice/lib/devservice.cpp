@@ -92,6 +92,7 @@ DevService::DevService(const QString &dataDir, QObject *parent)
     registerCaseNaScripts(*this);
     registerInteractionScripts(*this);
     registerAnimalScripts(*this);
+    registerMenuScripts(*this);
     registerReportScripts(*this);
     registerConfigScripts(*this);
     registerAttenteScripts(*this);

@@ -139,6 +139,7 @@ void registerCaseNaScripts(DevService &service);
 CaseHoraire *findCase(DemoStore &store, const QString &id);
 void registerInteractionScripts(DevService &service);
 void registerAnimalScripts(DevService &service);
+void registerMenuScripts(DevService &service);
 void registerReportScripts(DevService &service);
 void registerConfigScripts(DevService &service);
 void registerAttenteScripts(DevService &service);

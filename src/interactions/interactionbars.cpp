@@ -52,12 +52,14 @@ private:
 
 } // namespace
 
-SlideInBar *showClipboardBar(QWidget *host, const QString &row, std::function<void()> onClose)
+SlideInBar *showClipboardBar(QWidget *host, const QString &row, std::function<void()> onClose, const QIcon &icon,
+                             int textPixels)
 {
     auto *bar = new SlideInBar(host);
     bar->setObjectName(QStringLiteral("clipboardBar"));
     bar->setStyleSheet(QStringLiteral("QFrame#clipboardBar { background: #303030; border-radius: 6px; }"
-                                      " QFrame#clipboardBar QLabel { color: white; font-size: 12px; }"));
+                                      " QFrame#clipboardBar QLabel { color: white; font-size: %1px; }")
+                           .arg(textPixels));
     hideOwnClose(bar);
     auto *content = new QWidget(bar);
     auto *layout = new QHBoxLayout(content);
@@ -67,8 +69,17 @@ SlideInBar *showClipboardBar(QWidget *host, const QString &row, std::function<vo
     text->setTextFormat(Qt::PlainText);
     text->setText(row);
     auto *done = closeButton(content, QStringLiteral("clipboardDone"), QColor(0xFF39C9BB));
+    if (!icon.isNull()) {
+        auto *picture = new QLabel(content);
+        picture->setObjectName(QStringLiteral("clipboardIcon"));
+        picture->setPixmap(icon.pixmap(20, 20));
+        layout->addWidget(picture);
+        layout->addSpacing(14);
+    }
     layout->addWidget(text, 1);
     layout->addWidget(done);
+    // The bar takes its height from the text in its own size.
+    text->ensurePolished();
     bar->setContent(content);
     QObject::connect(done, &QToolButton::clicked, bar, [onClose] {
         if (onClose)

@@ -5,6 +5,7 @@
 
 #include "interactions/infopaneltext.h"
 
+#include <QIcon>
 #include <QString>
 
 #include <functional>
@@ -16,7 +17,9 @@ class SlideInBar;
 
 // The clipboard bar: row as its message, a close button ("Terminer") that
 // calls onClose. Swiping it away calls nothing.
-SlideInBar *showClipboardBar(QWidget *host, const QString &row, std::function<void()> onClose);
+// An icon goes before the text with 14 px after it; the text is textPixels high.
+SlideInBar *showClipboardBar(QWidget *host, const QString &row, std::function<void()> onClose,
+                             const QIcon &icon = QIcon(), int textPixels = 12);
 
 // The entry information panel: heading and notes in plain text, two photo
 // buttons and a close button; a tap on the message or the close button calls

@@ -14,6 +14,7 @@
 #include "foundation/ui/popupmenu.h"
 #include "foundation/ui/toast.h"
 #include "interactions/clientpanel.h"
+#include "interactions/entrymenus.h"
 #include "interactions/interactionbars.h"
 #include "interactions/waitinglistdialog.h"
 #include "platform/net/cloudstorage.h"
@@ -51,9 +52,10 @@ QString failureText(const ServiceReply &reply)
 
 } // namespace
 
-InteractionController::InteractionController(CalendarScreen &screen, const Photos &photos)
+InteractionController::InteractionController(CalendarScreen &screen, const Photos &photos, const AppContext *app)
     : m_screen(screen), m_photos(photos)
 {
+    m_entryMenus = new EntryMenus(screen, *this, app);
     m_dateCellule = screen.clock().now();
     if (!photos.storageBaseUrl.isEmpty())
         m_storage = new CloudStorage(photos.storageBaseUrl, photos.storageBucket, this);
@@ -388,8 +390,8 @@ void InteractionController::onLongPress(const CalendarTouch &touch, const QStrin
     if (touch.onEntry) {
         if (touch.entries.isEmpty())
             return;
-        // The entry menus are built beside this one; the press only points at the entry.
         m_screen.setSelectedDate(touch.entries.first().from);
+        m_entryMenus->showFor(touch.entries.first());
         return;
     }
     if (!touch.date.isValid() || (touch.date.time().hour() == 0 && touch.date.time().minute() == 0))
@@ -556,16 +558,25 @@ void InteractionController::refreshAfterDayAction()
 
 void InteractionController::copyToClipboard(const CalendarCaseHoraire &entry, int mode, const QString &row)
 {
+    copyToClipboard(entry, mode, row, QIcon(), 12);
+}
+
+void InteractionController::copyToClipboard(const CalendarCaseHoraire &entry, int mode, const QString &row,
+                                            const QIcon &icon, int textPixels)
+{
     m_mode = mode;
     m_ids = entry.idCaseHoraire;
     m_record = entry.caseHoraire ? std::optional<CaseHoraire>(*entry.caseHoraire) : std::nullopt;
     if (m_clipboardBar)
         m_clipboardBar->dismiss();
     QPointer<InteractionController> self(this);
-    m_clipboardBar = showClipboardBar(m_screen.widget(), row, [self] {
-        if (self)
-            self->dismissClipboardBar();
-    });
+    m_clipboardBar = showClipboardBar(
+        m_screen.widget(), row,
+        [self] {
+            if (self)
+                self->dismissClipboardBar();
+        },
+        icon, textPixels);
     m_clipboardBarShown = true;
 }
 

@@ -19,7 +19,9 @@
 #include <optional>
 
 class ClientPanel;
+struct AppContext;
 class CloudStorage;
+class EntryMenus;
 class QDialog;
 class InfoPanel;
 class PopupMenu;
@@ -35,7 +37,9 @@ public:
         QString storageBucket;
     };
 
-    InteractionController(CalendarScreen &screen, const Photos &photos);
+    // app gives the editors' appointment actions to the entry menus; null in
+    // tests that need none.
+    InteractionController(CalendarScreen &screen, const Photos &photos, const AppContext *app = nullptr);
     ~InteractionController() override;
 
     void onTap(const CalendarTouch &touch, const QString &groomerId) override;
@@ -56,6 +60,9 @@ public:
     void openHorairePage(const QDateTime &date, const ParamAppInfo &params) override;
 
     void copyToClipboard(const CalendarCaseHoraire &entry, int mode, const QString &row) override;
+    // The same with the entry menus' bar: the copy or cut picture, the text's size.
+    void copyToClipboard(const CalendarCaseHoraire &entry, int mode, const QString &row, const QIcon &icon,
+                         int textPixels);
     void pasteAt(const QDateTime &when, const QString &groomerId) override;
     void fillListCaseHoraireDialog(const QString &ids, const QString &date, int mode) override;
     void openListClientPage() override;
@@ -85,6 +92,8 @@ public:
     const TapMemory &tapMemory() const { return m_tap; }
     PopupMenu *cellMenu() const;
     QDialog *listDialog() const;
+    // The menus of a long-pressed entry.
+    EntryMenus *entryMenus() const { return m_entryMenus; }
     const QList<CaseHoraire> &listRows() const { return m_listRows; }
     WaitingListDialog *waitingList() const { return m_waitingList; }
     ClientPanel *clientPanel() const { return m_clientPanel; }
@@ -128,4 +137,5 @@ private:
     QPointer<QDialog> m_listDialog;
     WaitingListDialog *m_waitingList = nullptr;
     ClientPanel *m_clientPanel = nullptr;
+    EntryMenus *m_entryMenus = nullptr;
 };

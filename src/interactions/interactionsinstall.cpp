@@ -6,7 +6,9 @@
 void installInteractions(AppContext &app)
 {
     const InteractionController::Photos photos{app.settings.storageBaseUrl, app.settings.storageBucket};
-    app.makeInteractions = [photos](CalendarScreen &screen) -> std::unique_ptr<CalendarInteractions> {
-        return std::make_unique<InteractionController>(screen, photos);
+    // The editors' hooks are read from app when an item runs: they may be installed after this.
+    const AppContext *context = &app;
+    app.makeInteractions = [photos, context](CalendarScreen &screen) -> std::unique_ptr<CalendarInteractions> {
+        return std::make_unique<InteractionController>(screen, photos, context);
     };
 }

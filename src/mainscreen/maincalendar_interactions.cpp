@@ -134,8 +134,31 @@ public:
     {
         m->fillListCaseHoraireDialog(ids, date, mode);
     }
+    void runWithAccess(std::function<void()> action) override { m->runWithAccess(std::move(action)); }
+    bool isProposedAvailability(const CaseHoraire &record) const override { return proposal(record) >= 0; }
+    void dropProposedAvailability(const CaseHoraire &record) override
+    {
+        const qsizetype at = proposal(record);
+        if (at < 0)
+            return;
+        m->m_calendar.listDispo.removeAt(at);
+        m->reloadCalendar();
+    }
 
 private:
+    // The proposal of the client panel that the record is, -1 when none.
+    qsizetype proposal(const CaseHoraire &record) const
+    {
+        const QList<CaseHoraire> &shown = m->m_calendar.listDispo;
+        for (qsizetype i = 0; i < shown.size(); ++i) {
+            const CaseHoraire &a = shown.at(i);
+            if (a.idCaseHoraire == record.idCaseHoraire && a.idToiletteur == record.idToiletteur &&
+                a.dateJour == record.dateJour && a.hreDebut == record.hreDebut)
+                return i;
+        }
+        return -1;
+    }
+
     MainCalendar *m;
 };
 

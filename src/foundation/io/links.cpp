@@ -14,17 +14,36 @@ QString component(const QString &text)
 
 } // namespace
 
+bool mailtoAddressAllowed(const QString &address)
+{
+    for (const QChar c : address) {
+        if (c == QLatin1Char('?') || c == QLatin1Char('&') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+            return false;
+    }
+    return true;
+}
+
 QUrl mailtoUrl(const QString &body, const QString &address)
 {
+    if (!mailtoAddressAllowed(address))
+        return QUrl();
     // "@" stays readable; everything that could end the address is encoded.
     const QString path = QString::fromLatin1(QUrl::toPercentEncoding(address, "@"));
     return QUrl(QStringLiteral("mailto:") + path + QStringLiteral("?subject=&body=") + component(body), QUrl::StrictMode);
 }
 
-void mailtoMultiPlatform(const QString &body, const QString &address)
+bool mailtoMultiPlatform(const QString &body, const QString &address)
 {
-    if (!SystemServices::instance().openUrl(mailtoUrl(body, address)))
+    const QUrl url = mailtoUrl(body, address);
+    if (url.isEmpty()) {
+        qWarning().noquote() << "Adresse de courriel refusée";
+        return false;
+    }
+    if (!SystemServices::instance().openUrl(url)) {
         qWarning().noquote() << "Le programme de courriel n'a pas pu être ouvert";
+        return false;
+    }
+    return true;
 }
 
 QUrl mapSearchUrl(const QString &address, const QString &mapApp)

@@ -6,11 +6,15 @@
 #include <QUrl>
 #include <QWidget>
 
+// An address a mailto link may carry: none holding "?", "&", CR or LF,
+// which would add fields or headers to the message.
+bool mailtoAddressAllowed(const QString &address);
 // "mailto:" the address, then "subject" (empty) and "body", each percent-
-// encoded (a blank is %20, never "+").
+// encoded (a blank is %20, never "+"); empty for an address refused above.
 QUrl mailtoUrl(const QString &body, const QString &address);
-// Opens the mail program on a new message; nothing is reported back.
-void mailtoMultiPlatform(const QString &body, const QString &address);
+// Opens the mail program on a new message; false when the address is
+// refused or the program could not be opened.
+bool mailtoMultiPlatform(const QString &body, const QString &address);
 
 // The search of an address in the map application named by the preference
 // "mapApp": "Waze", "Apple map", anything else Google Maps. The address is

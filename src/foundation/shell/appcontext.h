@@ -62,6 +62,29 @@ struct AppContext {
     // The appointment action menu (appointment mail, future appointments,
     // personal calendar file, contact card) at a global position over context.
     std::function<void(QWidget *context, const CaseHoraire &record, const QPoint &globalPos)> showMenuActionRDV;
+
+    // The main screen's appointment actions for the calendar menus, over
+    // context. A status change runs refresh once its reply went through; an
+    // "error" reply is toasted unless showToast is false.
+    std::function<void(QWidget *context, const QString &idCaseHoraire, const QString &idStatut, bool showToast,
+                       std::function<void()> refresh)>
+        updateStatutCaseHoraire;
+    // "Sms conf." and "Soins terminés": the status, then the message, or its
+    // copy for the account type that sends by hand.
+    std::function<void(QWidget *context, const CaseHoraire &record, std::function<void()> refresh)>
+        choisirSmsConfirmation;
+    std::function<void(QWidget *context, const CaseHoraire &record, std::function<void()> refresh)>
+        choisirSoinsTermines;
+    // The reminder message: sent for "admin", copied for the others.
+    std::function<void(QWidget *context, const CaseHoraire &record)> choisirRappel;
+    // One message for a whole group (the statuses are the menu's).
+    std::function<void(QWidget *context, const CaseHoraire &first, const QString &idCaseHoraire,
+                       const QString &telCell)>
+        choisirSmsConfirmationGroupe;
+    std::function<void(QWidget *context, const QString &idCaseHoraire, const QString &telCell)>
+        choisirSoinsTerminesGroupe;
+    // The phone-SMS menu at a global position.
+    std::function<void(QWidget *context, const CaseHoraire &record, const QPoint &globalPos)> showMenuSmsPhone;
     // The calendar's taps, menus, clipboard and page openers over a screen;
     // installed by installInteractions.
     InteractionsFactory makeInteractions;

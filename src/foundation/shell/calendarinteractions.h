@@ -127,6 +127,13 @@ public:
     virtual void setBusy(bool busy) = 0;
     // The list dialog of a group (777) or of a day's cancellations (888).
     virtual void fillListCaseHoraireDialog(const QString &ids, const QString &date, int mode) = 0;
+    // Runs action when the account type may open the clients tab, after the
+    // administrator password where it asks for one.
+    virtual void runWithAccess(std::function<void()> action) = 0;
+    // Whether an availability is one of the client panel's proposals (never
+    // saved), and drops it from them.
+    virtual bool isProposedAvailability(const CaseHoraire &record) const = 0;
+    virtual void dropProposedAvailability(const CaseHoraire &record) = 0;
 };
 
 // What the main screen calls of the interactions.

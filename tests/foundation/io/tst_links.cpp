@@ -14,6 +14,8 @@ private slots:
     void directionsCopyThenOpen();
     void mailtoEncoding_data();
     void mailtoEncoding();
+    void mailtoRefusesAddressesThatAddFields_data();
+    void mailtoRefusesAddressesThatAddFields();
     void launchFailsWithTheAddress_data();
     void launchFailsWithTheAddress();
 
@@ -76,8 +78,24 @@ void TestLinks::mailtoEncoding_data()
                                          << QStringLiteral("mailto:a@b.ca?subject=&body=1%2B1%3D2%20%26%2050%25%20%23ok%3F");
     QTest::newRow("line breaks and accents") << QStringLiteral("RDV\nà 9h") << QStringLiteral("a@b.ca")
                                              << QStringLiteral("mailto:a@b.ca?subject=&body=RDV%0A%C3%A0%209h");
-    QTest::newRow("address cannot add fields") << QStringLiteral("x") << QStringLiteral("a@b.ca?cc=c@d.ca")
-                                               << QStringLiteral("mailto:a@b.ca%3Fcc%3Dc@d.ca?subject=&body=x");
+}
+
+void TestLinks::mailtoRefusesAddressesThatAddFields_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::newRow("question mark") << QStringLiteral("a@b.ca?cc=c@d.ca");
+    QTest::newRow("ampersand") << QStringLiteral("a@b.ca&bcc=c@d.ca");
+    QTest::newRow("carriage return") << QStringLiteral("a@b.ca\rBcc: c@d.ca");
+    QTest::newRow("line feed") << QStringLiteral("a@b.ca\nBcc: c@d.ca");
+}
+
+void TestLinks::mailtoRefusesAddressesThatAddFields()
+{
+    QFETCH(QString, address);
+    QVERIFY(!mailtoAddressAllowed(address));
+    QVERIFY(mailtoUrl(QStringLiteral("x"), address).isEmpty());
+    QVERIFY(!mailtoMultiPlatform(QStringLiteral("x"), address));
+    QVERIFY(m_system->openedUrls.isEmpty());
 }
 
 void TestLinks::mailtoEncoding()
@@ -85,7 +103,7 @@ void TestLinks::mailtoEncoding()
     QFETCH(QString, body);
     QFETCH(QString, address);
     QFETCH(QString, url);
-    mailtoMultiPlatform(body, address);
+    QVERIFY(mailtoMultiPlatform(body, address));
     QCOMPARE(m_system->openedUrls.size(), 1);
     QCOMPARE(m_system->openedUrls.first().toString(QUrl::FullyEncoded), url);
 }

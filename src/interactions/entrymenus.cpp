@@ -1,0 +1,443 @@
+#include "interactions/entrymenus.h"
+
+#include "foundation/io/links.h"
+#include "foundation/service/session.h"
+#include "foundation/service/webservice.h"
+#include "foundation/settings/mainpreferences.h"
+#include "foundation/settings/preferences.h"
+#include "foundation/shell/appcontext.h"
+#include "foundation/text/utils_time.h"
+#include "foundation/ui/dialogs.h"
+#include "foundation/ui/popupmenu.h"
+#include "foundation/ui/tabicons.h"
+#include "foundation/ui/toast.h"
+#include "interactions/groupmenus.h"
+#include "interactions/interactionbars.h"
+#include "interactions/interactioncontroller.h"
+
+#include <QHash>
+
+namespace
+{
+
+const QString sansCellulaire = QStringLiteral("Cellulaire non spécifié");
+const QString annulerCase = QStringLiteral("Êtes-vous sûr(e) de vouloir annuler cette case?");
+
+// Our own drawings where we have one; the icon theme's otherwise.
+QIcon menuIcon(const QString &name)
+{
+    static const QHash<QString, TabGlyph> drawn = {
+        {QStringLiteral("add"), TabGlyph::Plus},
+        {QStringLiteral("delete_forever"), TabGlyph::Bin},
+        {QStringLiteral("clear"), TabGlyph::Cancel},
+        {QStringLiteral("phone_android"), TabGlyph::Mobile},
+        {QStringLiteral("sms"), TabGlyph::Message},
+        {QStringLiteral("sms_failed"), TabGlyph::Message},
+        {QStringLiteral("message"), TabGlyph::Message},
+        {QStringLiteral("email"), TabGlyph::Mail},
+        {QStringLiteral("navigation"), TabGlyph::Navigation},
+        {QStringLiteral("contacts"), TabGlyph::Contacts},
+        {QStringLiteral("schedule"), TabGlyph::Clock},
+        {QStringLiteral("content_copy"), TabGlyph::Clip},
+        {QStringLiteral("content_paste"), TabGlyph::Clip},
+        {QStringLiteral("own:E800"), TabGlyph::AnimalRecord},
+        {QStringLiteral("own:E801"), TabGlyph::Clip},
+        {QStringLiteral("own:F11E"), TabGlyph::Person},
+    };
+    if (name.isEmpty())
+        return QIcon();
+    const auto glyph = drawn.constFind(name);
+    if (glyph != drawn.constEnd())
+        return tabIcon(*glyph, Qt::white);
+    return QIcon::fromTheme(name);
+}
+
+} // namespace
+
+EntryMenus::EntryMenus(CalendarScreen &screen, InteractionController &controller, const AppContext *app)
+    : QObject(&controller), m_screen(screen), m_controller(controller), m_app(app)
+{
+}
+
+QWidget *EntryMenus::widget() const
+{
+    return m_screen.widget();
+}
+
+QPoint EntryMenus::globalTapPosition() const
+{
+    QWidget *window = widget()->window();
+    return window->mapToGlobal(m_screen.tapPosition());
+}
+
+PopupMenu *EntryMenus::shownMenu() const
+{
+    return m_menu && m_menu->isShown() ? m_menu.data() : nullptr;
+}
+
+void EntryMenus::missing(const QString &what)
+{
+    showSimpleAlert(widget(), what, QStringLiteral("Cette action n'est pas disponible."), QStringLiteral("fermer"),
+                    QColor(dialogPurple));
+}
+
+// --- Showing a menu --------------------------------------------------------------
+
+void EntryMenus::showFor(const CalendarCaseHoraire &entry)
+{
+    m_entry = entry;
+    m_selected = entry.caseHoraire ? *entry.caseHoraire : CaseHoraire();
+    m_selectedId = entry.idCaseHoraire;
+    m_kind = entryMenuKind(entry.typeCase, m_selected.typeCase);
+    if (m_kind == EntryMenuKind::None)
+        return;
+    if (m_menu)
+        m_menu->dismiss();
+    auto *menu = new PopupMenu(widget());
+    menu->setObjectName(QStringLiteral("entryMenu"));
+    const EntryMenuLook look = entryMenuLook(m_kind);
+    menu->backgroundColor = look.background;
+    menu->lineColor = QColor(Qt::gray);
+    menu->maxColumn = look.maxColumn;
+    MenuTextStyle style;
+    style.color = Qt::white;
+    style.pixelSize = 9;
+    for (const EntryMenuItem &item : entryMenuItems(m_kind))
+        menu->items.append(MenuItem(item.title, menuIcon(item.icon), style));
+    QPointer<EntryMenus> self(this);
+    const EntryMenuKind kind = m_kind;
+    menu->onClickMenu = [self, kind](const MenuItemProvider &item) {
+        if (!self)
+            return;
+        if (kind == EntryMenuKind::Group || kind == EntryMenuKind::GroupClient)
+            self->onClickMenuCaseHoraireGroup(item.title);
+        else if (kind == EntryMenuKind::NonAvailability)
+            self->onClickMenuCaseNA(item.title);
+        else
+            self->onClickMenuCaseHoraire(item.title);
+    };
+    m_menu = menu;
+    menu->show(QRectF(QPointF(m_screen.tapPosition()) - QPointF(0.5, 0.5), QSizeF(1, 1)));
+}
+
+// --- Shared steps ----------------------------------------------------------------
+
+void EntryMenus::refresh()
+{
+    const int tab = m_screen.currentTab();
+    if (tab == ScreenTab::calendar)
+        m_screen.reloadCalendar();
+    else if (tab == ScreenTab::boarding)
+        m_screen.reloadPension();
+}
+
+std::function<void()> EntryMenus::refresher()
+{
+    QPointer<EntryMenus> self(this);
+    return [self] {
+        if (self)
+            self->refresh();
+    };
+}
+
+void EntryMenus::setStatus(const QString &id, const QString &idStatut, bool showToast)
+{
+    if (!m_app || !m_app->updateStatutCaseHoraire) {
+        missing(QStringLiteral("Statut du RDV"));
+        return;
+    }
+    m_app->updateStatutCaseHoraire(widget(), id, idStatut, showToast, refresher());
+}
+
+void EntryMenus::confirmCancel(std::function<void()> onConfirm)
+{
+    showConfirmDialog(widget(), QStringLiteral("Suppression du RDV"), annulerCase, QStringLiteral("non"),
+                      QStringLiteral("SUPPRIMER"), std::move(onConfirm));
+}
+
+void EntryMenus::newAppointment(bool boardingLists)
+{
+    const Session &s = m_screen.session();
+    const Result<QDateTime> start = getDateTimeFromStrings(m_selected.dateJour, m_selected.hreDebut);
+    if (!start) {
+        textToast(widget(), start.errorText());
+        return;
+    }
+    m_controller.openCaseHorairePage(QStringLiteral("0"), m_screen.listClientInfo(),
+                                     boardingLists ? s.listPrenomToiletteurPension() : s.listToiletteur(),
+                                     boardingLists ? s.listIdToiletteurPension() : s.listIdToiletteur(),
+                                     m_screen.idToiletteurColonne(), s.idToiletteurSession(), *start, s.params(),
+                                     QStringLiteral("0"), m_screen.chosenIdClient(), m_screen.chosenNomAnimal(),
+                                     m_screen.chosenCodeSoins());
+}
+
+void EntryMenus::openClientCard()
+{
+    // The client card is guarded as the clients tab is.
+    QPointer<EntryMenus> self(this);
+    const QString idClient = m_selected.idClient;
+    m_screen.runWithAccess([self, idClient] {
+        if (self)
+            self->m_controller.openClientPage(idClient, self->m_screen.session().params());
+    });
+}
+
+void EntryMenus::copyOrCut(bool cut, int copyMode, int textPixels)
+{
+    CalendarCaseHoraire copied = m_entry;
+    copied.caseHoraire = std::make_shared<CaseHoraire>(m_selected);
+    const QString row = m_kind == EntryMenuKind::Appointment ? appointmentClipboardRow(m_selected) : m_entry.texte;
+    m_controller.copyToClipboard(copied, cut ? 21 : copyMode, row,
+                                 menuIcon(cut ? QStringLiteral("own:E801") : QStringLiteral("content_copy")),
+                                 textPixels);
+}
+
+void EntryMenus::paste()
+{
+    m_controller.pasteAt(m_entry.from, m_screen.idToiletteurColonne());
+}
+
+// --- The appointment, reminder and availability menus ---------------------------------
+
+void EntryMenus::onClickMenuCaseHoraire(const QString &title)
+{
+    const EntryAction action = entryAction(title);
+    const CaseHoraire record = m_selected;
+    const QString id = m_selectedId;
+    const int tab = m_screen.currentTab();
+    const bool proposal = record.typeCase.trimmed() == QLatin1String("-100") && m_screen.isProposedAvailability(record);
+    QWidget *w = widget();
+    QPointer<EntryMenus> self(this);
+    switch (action) {
+    case EntryAction::None:
+    case EntryAction::Call: // no telephone link in the program
+    case EntryAction::Email:
+        break;
+    case EntryAction::NewAppointment:
+        if (tab == ScreenTab::calendar || tab == ScreenTab::boarding)
+            newAppointment(tab == ScreenTab::boarding);
+        break;
+    case EntryAction::Cancel:
+        confirmCancel([self, id, record, proposal] {
+            if (!self)
+                return;
+            // A proposed availability was never saved: it only leaves the proposals.
+            if (proposal)
+                self->m_controller.dropProposedAvailability(record);
+            else
+                self->setStatus(id, QStringLiteral("99"));
+        });
+        break;
+    case EntryAction::Confirm:
+    case EntryAction::ClientArrived:
+    case EntryAction::MessageLeft:
+    case EntryAction::NoShow:
+    case EntryAction::Registered:
+        setStatus(id, entryActionStatus(action));
+        break;
+    case EntryAction::SmsConfirmation:
+    case EntryAction::CareFinished: {
+        if (record.telCell.isEmpty()) {
+            textToast(w, sansCellulaire);
+            break;
+        }
+        const auto *hook = !m_app                                   ? nullptr
+                           : action == EntryAction::SmsConfirmation ? &m_app->choisirSmsConfirmation
+                                                                    : &m_app->choisirSoinsTermines;
+        if (!hook || !*hook) {
+            missing(QStringLiteral("Message du RDV"));
+            break;
+        }
+        (*hook)(w, record, refresher());
+        break;
+    }
+    case EntryAction::Sms:
+        if (record.telCell.isEmpty())
+            textToast(w, sansCellulaire);
+        else if (m_app && m_app->showMenuSmsPhone)
+            m_app->showMenuSmsPhone(w, record, globalTapPosition());
+        else
+            missing(QStringLiteral("SMS"));
+        break;
+    case EntryAction::ActionRdv:
+        if (m_app && m_app->showMenuActionRDV)
+            m_app->showMenuActionRDV(w, record, globalTapPosition());
+        else
+            missing(QStringLiteral("Action RDV"));
+        break;
+    case EntryAction::Directions:
+        showDirection(record.adresseDep, MainPrefs::mapApp.read(Preferences::shared()), w);
+        break;
+    case EntryAction::ClientCard:
+        openClientCard();
+        break;
+    case EntryAction::AnimalCard:
+        m_controller.openAnimalPage(record.idAnimal, record.idClient, m_screen.session().listToiletteur(),
+                                    m_screen.session().params());
+        break;
+    case EntryAction::Open:
+        if ((tab == ScreenTab::calendar || tab == ScreenTab::boarding) && !proposal)
+            m_controller.openCaseNaPage(record.idCaseHoraire, m_screen.idToiletteurColonne(),
+                                        m_controller.dateCellule());
+        break;
+    case EntryAction::CancelReminder:
+        updateAnimalRappel(record.idAnimal, 777);
+        break;
+    case EntryAction::SendReminder:
+        updateAnimalRappel(record.idAnimal, 888);
+        if (m_app && m_app->choisirRappel)
+            m_app->choisirRappel(w, record);
+        else
+            missing(QStringLiteral("Rappel"));
+        break;
+    case EntryAction::Receipt:
+        if (m_app && m_app->envoyerRecu)
+            m_app->envoyerRecu(w, record, {});
+        else
+            missing(QStringLiteral("Envoi du reçu"));
+        break;
+    case EntryAction::WaitingList:
+        m_controller.showMenuListeAttente(record);
+        break;
+    case EntryAction::Copy:
+    case EntryAction::Cut:
+        copyOrCut(action == EntryAction::Cut, 20, 13);
+        break;
+    case EntryAction::Paste:
+        paste();
+        break;
+    }
+}
+
+void EntryMenus::updateAnimalRappel(const QString &idAnimal, int code)
+{
+    Form form = m_screen.session().form();
+    for (const auto &[name, value] : animalRappelFields(idAnimal, code))
+        form.add(name, value);
+    QPointer<EntryMenus> self(this);
+    m_screen.webService().post(QStringLiteral("updateAnimalRappel.php"), form, this, [self](const ServiceReply &reply) {
+        if (!self)
+            return;
+        const Result<QString> text = reply.text();
+        if (!text) {
+            textToast(self->widget(), QStringLiteral("Erreur de connexion : ") + text.errorText());
+            return;
+        }
+        if (text->contains(QLatin1String("error"))) {
+            textToast(self->widget(), *text);
+            return;
+        }
+        self->m_screen.reloadCalendar();
+    });
+}
+
+// --- The group menus ----------------------------------------------------------------
+
+void EntryMenus::onClickMenuCaseHoraireGroup(const QString &title)
+{
+    const EntryAction action = entryAction(title);
+    const CaseHoraire first = m_selected;
+    QWidget *w = widget();
+    if (const std::optional<GroupRun> run = groupRun(action)) {
+        QPointer<EntryMenus> self(this);
+        const QString ids = m_selectedId;
+        showConfirmDialog(w, run->dialogTitle, QStringLiteral("Exécuter pour tous les RDV du groupe?"),
+                          QStringLiteral("non"), run->confirmText, [self, run = *run, first, ids] {
+                              if (self)
+                                  self->runGroup(run, first, ids);
+                          });
+        return;
+    }
+    switch (action) {
+    case EntryAction::NewAppointment:
+        newAppointment(false);
+        break;
+    case EntryAction::Sms:
+        // Past the check there is no SMS link to open.
+        if (first.telCell.isEmpty())
+            textToast(w, sansCellulaire);
+        break;
+    case EntryAction::Email:
+        if (first.courriel.isEmpty())
+            textToast(w, QStringLiteral("Courriel non défini"));
+        else if (!mailtoMultiPlatform(QStringLiteral("Bonjour ") + first.prenomClient, first.courriel))
+            textToast(w, QStringLiteral("Courriel invalide: ") + first.courriel);
+        break;
+    case EntryAction::Directions:
+        showDirection(first.adresseDep, MainPrefs::mapApp.read(Preferences::shared()), w);
+        break;
+    case EntryAction::ClientCard:
+        openClientCard();
+        break;
+    case EntryAction::Copy:
+    case EntryAction::Cut:
+        copyOrCut(action == EntryAction::Cut, 22, 12);
+        break;
+    case EntryAction::Paste:
+        paste();
+        break;
+    default:
+        break;
+    }
+}
+
+void EntryMenus::runGroup(const GroupRun &run, const CaseHoraire &first, const QString &idCaseHoraire)
+{
+    if (run.needsCell && first.telCell.isEmpty()) {
+        textToast(widget(), sansCellulaire);
+        return;
+    }
+    const QStringList ids = groupIds(idCaseHoraire);
+    if (ids.isEmpty())
+        return;
+    if (!m_app || !m_app->updateStatutCaseHoraire) {
+        missing(QStringLiteral("Statut du RDV"));
+        return;
+    }
+    // Every request leaves before any reply; each reply refreshes by itself.
+    for (const QString &id : ids)
+        m_app->updateStatutCaseHoraire(widget(), id, run.idStatut, run.toastReplies, refresher());
+    if (run.followUp == GroupFollowUp::Confirmation) {
+        if (m_app->choisirSmsConfirmationGroupe)
+            m_app->choisirSmsConfirmationGroupe(widget(), first, ids.first(), first.telCell);
+        else
+            missing(QStringLiteral("Message du RDV"));
+    } else if (run.followUp == GroupFollowUp::CareFinished) {
+        if (m_app->choisirSoinsTerminesGroupe)
+            m_app->choisirSoinsTerminesGroupe(widget(), ids.first(), first.telCell);
+        else
+            missing(QStringLiteral("Message du RDV"));
+    }
+}
+
+// --- The non-availability menu --------------------------------------------------------
+
+void EntryMenus::onClickMenuCaseNA(const QString &title)
+{
+    const EntryAction action = entryAction(title);
+    const QString id = m_selectedId;
+    QPointer<EntryMenus> self(this);
+    switch (action) {
+    case EntryAction::Open:
+        m_controller.openCaseNaPage(m_selected.idCaseHoraire, m_screen.idToiletteurColonne(),
+                                    m_controller.dateCellule());
+        break;
+    case EntryAction::Cancel:
+        confirmCancel([self, id] {
+            if (self)
+                self->setStatus(id, QStringLiteral("99"));
+        });
+        break;
+    case EntryAction::Paste:
+        // An empty clipboard says nothing here.
+        if (!m_controller.clipboardIds().isEmpty())
+            m_controller.pasteAt(m_screen.selectedDate(), m_screen.idToiletteurColonne());
+        break;
+    case EntryAction::Copy:
+    case EntryAction::Cut:
+        copyOrCut(action == EntryAction::Cut, 22, 13);
+        break;
+    default:
+        break;
+    }
+}
