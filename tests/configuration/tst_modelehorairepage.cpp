@@ -269,7 +269,8 @@ private slots:
         QTRY_VERIFY(!f.dialog(u"doubleActionDialog"_s));
         QCOMPARE(f.chips(page, 1).size(), 3);
         f.chip(page, 1, 1)->deleteButton()->click();
-        QTRY_VERIFY(f.press(u"doubleActionDialog"_s, u"SUPPRIMER"_s));
+        QTRY_VERIFY(f.dialog(u"doubleActionDialog"_s));
+        QVERIFY(f.press(u"doubleActionDialog"_s, u"SUPPRIMER"_s));
         QTRY_COMPARE(f.chips(page, 1), (QStringList{u"Dîner 12:00-13:00"_s, u"Pause 15:00-15:30"_s}));
 
         // The unconfirmed chip was the one removed; an unconfirmed one is not sent.
@@ -286,7 +287,8 @@ private slots:
         child<QPushButton>(page, u"ajout4"_s)->click();
         QVERIFY(child<QWidget>(page, u"blocs4"_s)->isVisibleTo(page));
         f.chip(page, 4, 0)->deleteButton()->click();
-        QTRY_VERIFY(f.press(u"doubleActionDialog"_s, u"SUPPRIMER"_s));
+        QTRY_VERIFY(f.dialog(u"doubleActionDialog"_s));
+        QVERIFY(f.press(u"doubleActionDialog"_s, u"SUPPRIMER"_s));
         QTRY_VERIFY(!child<QWidget>(page, u"blocs4"_s)->isVisibleTo(page));
         QVERIFY(page->editor().jour(4).blocs.isEmpty());
     }

@@ -77,8 +77,12 @@ void FlowLayout::setGeometry(const QRect &rect)
 void FlowLayout::clear()
 {
     while (QLayoutItem *item = takeAt(0)) {
-        if (QWidget *w = item->widget())
+        // Gone from the parent at once, so a lookup by name finds only the new ones.
+        if (QWidget *w = item->widget()) {
+            w->hide();
+            w->setParent(nullptr);
             w->deleteLater();
+        }
         delete item;
     }
     invalidate();
