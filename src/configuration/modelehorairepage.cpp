@@ -120,6 +120,8 @@ public:
         m_fin = stepper(QStringLiteral("heureFin"), QStringLiteral("Heure fin"),
                         bloc.hreFin.isEmpty() ? QStringLiteral("12:00") : bloc.hreFin, form, times);
         column->addLayout(times);
+        // Scrolls only when the window is too low for the whole form.
+        scroll->setMinimumHeight(qMin(form->sizeHint().height(), parent ? parent->window()->height() / 2 : 200));
         layout->addWidget(scroll, 1);
 
         auto *buttons = new QHBoxLayout;
