@@ -2,6 +2,9 @@
 
 class PageRegistry;
 struct AppContext;
+struct ExportSeams;
 
 // Installs the report pages (exports, expenses, the offline viewer).
 void installReportPages(PageRegistry &pages, AppContext &app);
+// The exports screen from its seams alone, for tests.
+void installReportPages(PageRegistry &pages, const ExportSeams &seams);
