@@ -440,7 +440,8 @@ bool DemoStore::load(const QString &dir)
               && readList(root, "clients", &clients) && readList(root, "animaux", &animaux)
               && readList(root, "races", &races) && readList(root, "soins", &soins)
               && readList(root, "attentes", &attentes) && readList(root, "cases", &cases)
-              && readList(root, "modeles", &modeles) && readList(root, "depenses", &depenses)
+              && readList(root, "modeles", &modeles) && readList(root, "modeleItems", &modeleItems)
+              && readList(root, "depenses", &depenses)
               && readList(root, "soinsExtras", &soinsExtras) && readList(root, "requetes", &requetes);
     // A store saved before it kept stored queries gets the demo's.
     if (requetes.isEmpty())
@@ -475,6 +476,7 @@ bool DemoStore::save(const QString &dir) const
         slotFields.append(caseJson(slot));
     root.insert(QStringLiteral("cases"), parsed(jsonArrayText(slotFields)));
     root.insert(QStringLiteral("modeles"), parsed(listText(modeles)));
+    root.insert(QStringLiteral("modeleItems"), parsed(listText(modeleItems)));
     root.insert(QStringLiteral("depenses"), parsed(listText(depenses)));
     root.insert(QStringLiteral("soinsExtras"), parsed(listText(soinsExtras)));
     root.insert(QStringLiteral("requetes"), parsed(listText(requetes)));
@@ -497,6 +499,7 @@ void DemoStore::seedTemplatesAndExpenses(const QDate &today)
     struct M { const char *name; int groomer; const char *open, *close; };
     const M templates[] = {{"Semaine normale", 0, "8", "17"}, {"Horaire d'été", 1, "7.5", "15.5"}, {"Samedi court", 2, "9", "13"}};
     modeles.clear();
+    modeleItems.clear();
     for (const M &m : templates) {
         const ToiletteurInfo &t = toiletteurs[m.groomer];
         ModeleHoraireInfo modele;

@@ -6,6 +6,7 @@
 #include "foundation/records/clientinfo.h"
 #include "foundation/records/depenseinfo.h"
 #include "foundation/records/modelehoraireinfo.h"
+#include "foundation/records/modelehoraireiteminfo.h"
 #include "foundation/records/paramappinfo.h"
 #include "foundation/records/raceinfo.h"
 #include "foundation/records/requeteinfo.h"
@@ -45,6 +46,9 @@ public:
     QList<CaseHoraire> cases;
     QList<SoinsExtraInfo> soinsExtras; // the extras of the appointments
     QList<ModeleHoraireInfo> modeles; // weekly schedule templates
+    // Their records (openings, closings, days off, blocks); a template with
+    // none stored reads as its header's hours.
+    QList<ModeleHoraireItemInfo> modeleItems;
     QList<DepenseInfo> depenses;
     // The account's stored queries, and the rows the stand-in answers for
     // each (by idRequete): it never runs the query text it is sent.

@@ -93,6 +93,7 @@ DevService::DevService(const QString &dataDir, QObject *parent)
     registerInteractionScripts(*this);
     registerAnimalScripts(*this);
     registerMenuScripts(*this);
+    registerTemplateScripts(*this);
     registerReportScripts(*this);
     registerConfigScripts(*this);
     registerAttenteScripts(*this);

@@ -140,6 +140,7 @@ CaseHoraire *findCase(DemoStore &store, const QString &id);
 void registerInteractionScripts(DevService &service);
 void registerAnimalScripts(DevService &service);
 void registerMenuScripts(DevService &service);
+void registerTemplateScripts(DevService &service);
 void registerReportScripts(DevService &service);
 void registerConfigScripts(DevService &service);
 void registerAttenteScripts(DevService &service);

@@ -1,0 +1,339 @@
+#include "configuration/horairepage.h"
+
+#include "foundation/service/session.h"
+#include "foundation/shell/pageargs.h"
+#include "foundation/text/fixedwords.h"
+#include "foundation/text/langue.h"
+#include "foundation/ui/dialogs.h"
+#include "foundation/ui/fieldmessage.h"
+#include "foundation/ui/frameicons.h"
+#include "foundation/ui/pickers.h"
+#include "foundation/ui/plaintext.h"
+#include "foundation/ui/toast.h"
+#include "platform/navigation/navigator.h"
+#include "platform/widgets/loadingoverlay.h"
+#include "platform/widgets/multidatepicker.h"
+
+#include <QButtonGroup>
+#include <QCalendarWidget>
+#include <QDialog>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace
+{
+
+HoraireStart startOf(const Session &session, const HorairePageArgs &a)
+{
+    HoraireStart s;
+    s.license = session.license();
+    s.listIdToiletteur = a.listIdToiletteur;
+    s.listToiletteur = a.listToiletteur;
+    s.nomToiletteur = a.nomToiletteur;
+    s.dateDebut = QDate::fromString(a.date.toString(Qt::ISODate).left(10), Qt::ISODate);
+    if (!s.dateDebut.isValid())
+        s.dateDebut = a.date.date();
+    return s;
+}
+
+void setIfDifferent(QLineEdit *edit, const QString &text)
+{
+    if (edit->text() != text)
+        edit->setText(text);
+}
+
+QLineEdit *readOnlyField(const QString &name, const QString &hint, QWidget *parent)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setReadOnly(true);
+    edit->setPlaceholderText(hint);
+    return edit;
+}
+
+} // namespace
+
+HorairePage::HorairePage(Session &session, const HorairePageArgs &args, const ModeleHoraireSeams &seams,
+                         QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("horairePage"));
+    setLocale(QLocale(QLocale::French, QLocale::Canada));
+    m_editor = new HoraireEditor(*seams.webService, startOf(session, args), this);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->addWidget(buildAppBar());
+    auto *form = new QWidget(this);
+    form->setObjectName(QStringLiteral("form"));
+    auto *column = new QVBoxLayout(form);
+    outer->addWidget(form, 1);
+
+    // The template.
+    column->addWidget(plainLabel(QStringLiteral("Modele Horaire"), form));
+    auto *modeleRow = new QHBoxLayout;
+    m_modele = readOnlyField(QStringLiteral("modele"), QStringLiteral("Sélectionnez un modèle"), form);
+    modeleRow->addWidget(m_modele, 1);
+    m_modeleMenu = new QToolButton(form);
+    m_modeleMenu->setObjectName(QStringLiteral("modeleMenu"));
+    m_modeleMenu->setToolTip(plainToolTip(QStringLiteral("Modele Horaire")));
+    m_modeleMenu->setText(QStringLiteral("▾"));
+    m_modeleMenu->setPopupMode(QToolButton::InstantPopup);
+    m_modeleMenu->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
+    auto *menu = new QMenu(m_modeleMenu);
+    menu->setObjectName(QStringLiteral("modeleEntries"));
+    m_modeleMenu->setMenu(menu);
+    // Read at each opening: the templates may arrive after the page shows.
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+        menu->clear();
+        for (const QString &text : m_editor->menuModeles())
+            menu->addAction(plainActionText(text), m_editor, [this, text] { m_editor->onSelectModele(text); });
+    });
+    modeleRow->addWidget(m_modeleMenu);
+    column->addLayout(modeleRow);
+    m_modeleError = fieldMessageLabel(QStringLiteral("modeleError"), form);
+    column->addWidget(m_modeleError);
+
+    // The groomers.
+    column->addWidget(plainLabel(QStringLiteral("Toiletteur"), form));
+    auto *groomerRow = new QHBoxLayout;
+    m_toiletteur = readOnlyField(QStringLiteral("toiletteur"), QStringLiteral("Toiletteur"), form);
+    m_toiletteur->addAction(frameIcon(FrameIcon::Group, QColor(0xFF800080)), QLineEdit::LeadingPosition);
+    groomerRow->addWidget(m_toiletteur, 1);
+    auto *groomerButton = new QToolButton(form);
+    groomerButton->setObjectName(QStringLiteral("toiletteurDialog"));
+    groomerButton->setText(QStringLiteral("▾"));
+    connect(groomerButton, &QToolButton::clicked, this, &HorairePage::showMultiSelectToiletteuse);
+    groomerRow->addWidget(groomerButton);
+    column->addLayout(groomerRow);
+    m_toiletteurError = fieldMessageLabel(QStringLiteral("toiletteurError"), form);
+    column->addWidget(m_toiletteurError);
+
+    // The date mode.
+    auto *modes = new QHBoxLayout;
+    m_intervalle = new QRadioButton(QStringLiteral("Intervalle de date"), form);
+    m_intervalle->setObjectName(QStringLiteral("intervalle"));
+    m_multiday = new QRadioButton(QStringLiteral("Dates séparées"), form);
+    m_multiday->setObjectName(QStringLiteral("multiday"));
+    auto *group = new QButtonGroup(this);
+    group->addButton(m_intervalle);
+    group->addButton(m_multiday);
+    connect(m_intervalle, &QRadioButton::clicked, m_editor,
+            [this] { m_editor->setMode(HoraireEditor::Mode::Intervalle); });
+    connect(m_multiday, &QRadioButton::clicked, m_editor, [this] { m_editor->setMode(HoraireEditor::Mode::Multiday); });
+    modes->addWidget(m_intervalle);
+    modes->addWidget(m_multiday);
+    column->addLayout(modes);
+
+    // Picked dates.
+    m_multiBox = new QWidget(form);
+    auto *multi = new QVBoxLayout(m_multiBox);
+    multi->setContentsMargins(0, 0, 0, 0);
+    multi->addWidget(plainLabel(QStringLiteral("Dates sélectionnées"), m_multiBox));
+    m_dates = new QPlainTextEdit(m_multiBox);
+    m_dates->setObjectName(QStringLiteral("datesSelectionnees"));
+    m_dates->setReadOnly(true);
+    m_dates->setPlaceholderText(QStringLiteral("Dates sélectionnées"));
+    QFont tabular(QStringLiteral("monospace"));
+    tabular.setStyleHint(QFont::Monospace);
+    m_dates->setFont(tabular);
+    m_dates->viewport()->installEventFilter(this);
+    multi->addWidget(m_dates);
+    m_datesError = fieldMessageLabel(QStringLiteral("datesError"), m_multiBox);
+    multi->addWidget(m_datesError);
+    column->addWidget(m_multiBox);
+
+    // The interval.
+    m_intervalBox = new QWidget(form);
+    auto *interval = new QHBoxLayout(m_intervalBox);
+    interval->setContentsMargins(0, 0, 0, 0);
+    for (bool debut : {true, false}) {
+        auto *box = new QVBoxLayout;
+        const QString label = debut ? QStringLiteral("Date début") : QStringLiteral("Date fin");
+        box->addWidget(plainLabel(label, m_intervalBox));
+        QLineEdit *edit =
+            readOnlyField(debut ? QStringLiteral("dateDebut") : QStringLiteral("dateFin"), label, m_intervalBox);
+        edit->addAction(frameIcon(FrameIcon::Calendar, QColor(0xFF800080)), QLineEdit::LeadingPosition);
+        edit->installEventFilter(this);
+        box->addWidget(edit);
+        interval->addLayout(box, 1);
+        (debut ? m_dateDebut : m_dateFin) = edit;
+    }
+    column->addWidget(m_intervalBox);
+    column->addStretch();
+
+    // Over the whole page: one request at a time.
+    m_overlay = new LoadingOverlay(this);
+    m_overlay->setObjectName(QStringLiteral("loadingOverlay"));
+
+    connect(m_editor, &HoraireEditor::stateChanged, this, &HorairePage::refresh);
+    connect(m_editor, &HoraireEditor::toast, this, [this](const QString &text) { textToast(this, text); });
+    connect(m_editor, &HoraireEditor::succeeded, this, &HorairePage::onSucceeded);
+    m_editor->start();
+    refresh();
+}
+
+QWidget *HorairePage::buildAppBar()
+{
+    auto *bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("appBar"));
+    bar->setAttribute(Qt::WA_StyledBackground);
+    bar->setStyleSheet(QStringLiteral("#appBar { background: #800080; } QLabel, QToolButton { color: white; }"));
+    auto *layout = new QHBoxLayout(bar);
+    QToolButton *backButton = frameIconButton(bar, FrameIcon::ArrowLeft, Qt::white, 24, QStringLiteral("backButton"));
+    connect(backButton, &QToolButton::clicked, this, &HorairePage::back);
+    layout->addWidget(backButton);
+    QLabel *title = plainLabel(QStringLiteral("Horaire"), bar);
+    title->setObjectName(QStringLiteral("title"));
+    layout->addWidget(title, 1);
+    auto *saveText = new QToolButton(bar);
+    saveText->setObjectName(QStringLiteral("saveText"));
+    saveText->setText(Langue::saveBtn());
+    saveText->setAutoRaise(true);
+    saveText->setStyleSheet(QStringLiteral("QToolButton { color: white; font-size: 12pt; }"));
+    layout->addWidget(saveText);
+    QToolButton *saveIcon =
+        frameIconButton(bar, FrameIcon::Save, Qt::white, 24, QStringLiteral("saveIcon"), Langue::save());
+    layout->addWidget(saveIcon);
+    for (QToolButton *save : {saveText, saveIcon})
+        connect(save, &QToolButton::clicked, m_editor, &HoraireEditor::save);
+    return bar;
+}
+
+void HorairePage::refresh()
+{
+    const HoraireEditor &e = *m_editor;
+    m_overlay->setBusy(e.isBusy());
+    setIfDifferent(m_modele, e.modele());
+    setIfDifferent(m_toiletteur, e.texteToiletteurs());
+    const bool multiday = e.mode() == HoraireEditor::Mode::Multiday;
+    m_intervalle->setChecked(!multiday);
+    m_multiday->setChecked(multiday);
+    m_multiBox->setVisible(multiday);
+    m_intervalBox->setVisible(!multiday);
+    if (m_dates->toPlainText() != e.texteDates())
+        m_dates->setPlainText(e.texteDates());
+    setIfDifferent(m_dateDebut, e.dateDebut().toString(Qt::ISODate));
+    setIfDifferent(m_dateFin, e.dateFin().toString(Qt::ISODate));
+    setFieldMessage(m_modeleError, e.modeleError());
+    setFieldMessage(m_toiletteurError, e.toiletteurError());
+    setFieldMessage(m_datesError, multiday ? e.datesError() : QString());
+}
+
+void HorairePage::showMultiSelectToiletteuse()
+{
+    QPointer<HoraireEditor> editor(m_editor);
+    MultiSelectDialog<QString>::open(this, m_editor->choix(), m_editor->selection(), QStringLiteral("Toiletteur"),
+                                     [editor](std::optional<QList<QString>> ids) {
+                                         if (editor && ids)
+                                             editor->setSelection(*ids);
+                                     });
+}
+
+void HorairePage::showPickerDate(bool debut)
+{
+    auto *picker = new QDialog(window());
+    picker->setObjectName(QStringLiteral("datePicker"));
+    picker->setAttribute(Qt::WA_DeleteOnClose);
+    picker->setModal(true);
+    auto *layout = new QVBoxLayout(picker);
+    QLabel *heading = plainLabel(debut ? QStringLiteral("Date début") : QStringLiteral("Date fin"), picker);
+    heading->setObjectName(QStringLiteral("datePickerHeading"));
+    layout->addWidget(heading);
+    auto *calendar = new QCalendarWidget(picker);
+    calendar->setObjectName(QStringLiteral("datePickerCalendar"));
+    calendar->setLocale(QLocale(QLocale::French, QLocale::Canada));
+    calendar->setDateRange(QDate(2000, 1, 1), QDate(2101, 1, 1));
+    // Both pickers open on the end date.
+    calendar->setSelectedDate(m_editor->dateFin());
+    layout->addWidget(calendar);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto *cancel = new QPushButton(QStringLiteral("Annuler"), picker);
+    cancel->setObjectName(QStringLiteral("datePickerCancel"));
+    auto *ok = new QPushButton(QStringLiteral("OK"), picker);
+    ok->setObjectName(QStringLiteral("datePickerOk"));
+    buttons->addWidget(cancel);
+    buttons->addWidget(ok);
+    layout->addLayout(buttons);
+    connect(cancel, &QPushButton::clicked, picker, &QDialog::reject);
+    connect(ok, &QPushButton::clicked, picker, &QDialog::accept);
+    datePickerTheme(picker);
+    QPointer<HoraireEditor> editor(m_editor);
+    connect(picker, &QDialog::accepted, picker, [editor, calendar, debut] {
+        if (!editor)
+            return;
+        if (debut)
+            editor->setDateDebut(calendar->selectedDate());
+        else
+            editor->setDateFin(calendar->selectedDate());
+    });
+    picker->open();
+}
+
+void HorairePage::showMultidateCalendar()
+{
+    auto *picker =
+        new MultiDatePickerDialog(m_editor->datesPicked(), QStringLiteral("Annuler"), QStringLiteral("OK"), window());
+    picker->setObjectName(QStringLiteral("multiDatePicker"));
+    picker->setAttribute(Qt::WA_DeleteOnClose);
+    picker->resize(325, 400);
+    picker->setStyleSheet(QStringLiteral("#multiDatePicker { border-radius: 15px; }"));
+    picker->calendar()->setLocale(QLocale(QLocale::French, QLocale::Canada));
+    datePickerTheme(picker);
+    QPointer<HoraireEditor> editor(m_editor);
+    connect(picker, &QDialog::accepted, picker, [editor, picker] {
+        if (editor)
+            editor->setDatesPicked(picker->pickedDates());
+    });
+    picker->open();
+}
+
+void HorairePage::onSucceeded()
+{
+    QPointer<HorairePage> self(this);
+    showConfirmDialog(this, QStringLiteral("Traitement réussi"),
+                      QStringLiteral("Voulez-vous appliquer un autre modèle horaire ?"),
+                      QStringLiteral("Appliquer un autre modèle"), QStringLiteral("J'ai terminé"), [self] {
+                          if (!self)
+                              return;
+                          if (Navigator *navigator = Navigator::of(self))
+                              navigator->pop(QString(FixedWords::saved()));
+                      });
+    textToast(this, QStringLiteral("sauvegardé"));
+}
+
+void HorairePage::back()
+{
+    Navigator *navigator = Navigator::of(this);
+    if (!navigator)
+        return;
+    if (m_editor->isApplied())
+        navigator->pop(QString(FixedWords::saved()));
+    else
+        navigator->pop();
+}
+
+bool HorairePage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        if (watched == m_dateDebut)
+            showPickerDate(true);
+        else if (watched == m_dateFin)
+            showPickerDate(false);
+        else if (watched == m_dates->viewport())
+            showMultidateCalendar();
+    }
+    return QWidget::eventFilter(watched, event);
+}

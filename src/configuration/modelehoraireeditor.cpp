@@ -1,0 +1,401 @@
+#include "configuration/modelehoraireeditor.h"
+
+#include "foundation/core/json.h"
+#include "foundation/records/modelehoraireinfo.h"
+#include "foundation/service/replycheck.h"
+#include "foundation/service/session.h"
+#include "foundation/text/fixedwords.h"
+#include "foundation/text/utils_time.h"
+
+#include <QTime>
+
+namespace
+{
+
+const QString typeOuverture = QStringLiteral("-1");
+const QString typeFermeture = QStringLiteral("-2");
+const QString typeConge = QStringLiteral("-5");
+
+// The weekday a record belongs to, or -1.
+int jourDe(const ModeleHoraireItemInfo &item)
+{
+    static const QStringList codes = {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"),
+                                      QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"),
+                                      QStringLiteral("6")};
+    return int(codes.indexOf(item.jourSemaine));
+}
+
+ServiceError heureIllisible(const QString &text)
+{
+    return ServiceError::make(ServiceError::Kind::Format, QStringLiteral("Heure invalide: ") + text);
+}
+
+} // namespace
+
+QString tagEditer()
+{
+    return QStringLiteral("éditer");
+}
+
+QString jourLabel(int day)
+{
+    static const QStringList labels = {QStringLiteral("DIM"), QStringLiteral("LUN"), QStringLiteral("MAR"),
+                                       QStringLiteral("MER"), QStringLiteral("JEU"), QStringLiteral("VEN"),
+                                       QStringLiteral("SAM")};
+    return labels.value(day);
+}
+
+QString tagDeBloc(const ModeleHoraireItemInfo &bloc)
+{
+    return bloc.descFr + QLatin1Char(' ') + bloc.hreDebut + QLatin1Char('-') + bloc.hreFin;
+}
+
+SemaineModele semaineVide(const QString &ouverture, const QString &fermeture)
+{
+    SemaineModele semaine;
+    for (JourModele &jour : semaine) {
+        jour.ouverture = ouverture;
+        jour.fermeture = fermeture;
+    }
+    return semaine;
+}
+
+void remplirSemaine(SemaineModele &semaine, const QList<ModeleHoraireItemInfo> &items)
+{
+    // The hours first: a day off is recognised by the day's final hours,
+    // whatever the order the records come in.
+    for (const ModeleHoraireItemInfo &item : items) {
+        const int day = jourDe(item);
+        if (day < 0)
+            continue;
+        JourModele &jour = semaine[std::size_t(day)];
+        if (item.typeCase == typeOuverture)
+            jour.ouverture = floatToTimeFormat(item.hreFin);
+        else if (item.typeCase == typeFermeture)
+            jour.fermeture = floatToTimeFormat(item.hreDebut);
+    }
+    for (const ModeleHoraireItemInfo &item : items) {
+        const int day = jourDe(item);
+        if (day < 0)
+            continue;
+        JourModele &jour = semaine[std::size_t(day)];
+        const QString debut = floatToTimeFormat(item.hreDebut);
+        const QString fin = floatToTimeFormat(item.hreFin);
+        if (item.typeCase == typeConge && debut == jour.ouverture && fin == jour.fermeture) {
+            jour.conge = true;
+            continue;
+        }
+        if (item.typeCase == typeOuverture || item.typeCase == typeFermeture)
+            continue;
+        ModeleHoraireItemInfo bloc;
+        bloc.idModeleHoraireItem = QStringLiteral("0");
+        bloc.idModeleHoraire = QStringLiteral("0");
+        bloc.typeCase = item.typeCase;
+        bloc.hreDebut = debut;
+        bloc.hreFin = fin;
+        bloc.jourSemaine = item.jourSemaine;
+        bloc.descFr = item.descFr;
+        jour.blocs.append(bloc);
+        jour.tags.append(tagDeBloc(bloc));
+    }
+}
+
+QString pasCinqMinutes(const QString &hhmm, int step)
+{
+    const QTime time = QTime::fromString(hhmm, QStringLiteral("HH:mm"));
+    if (!time.isValid())
+        return hhmm;
+    // QTime wraps around midnight by itself.
+    return time.addSecs(step * 5 * 60).toString(QStringLiteral("HH:mm"));
+}
+
+QString nombreHeures(double hours)
+{
+    return jsonDoubleText(hours);
+}
+
+Result<QList<QPair<QString, QString>>> champsEnregistrement(const SemaineModele &semaine,
+                                                            const QString &idModeleHoraire, const QString &idToiletteur,
+                                                            const QString &nomModele, const QDateTime &now)
+{
+    QStringList ouvertures;
+    QStringList fermetures;
+    QStringList conges;
+    QString blocs;
+    for (std::size_t day = 0; day < semaine.size(); ++day) {
+        const JourModele &jour = semaine[day];
+        const Result<double> ouverture = strTimeFloatFormat(jour.ouverture, now);
+        if (!ouverture)
+            return ouverture.error();
+        const Result<double> fermeture = strTimeFloatFormat(jour.fermeture, now);
+        if (!fermeture)
+            return fermeture.error();
+        ouvertures.append(nombreHeures(*ouverture));
+        fermetures.append(nombreHeures(*fermeture));
+        conges.append(jour.conge ? QStringLiteral("1") : QStringLiteral("0"));
+        for (qsizetype i = 0; i < jour.blocs.size(); ++i) {
+            if (jour.tags.value(i) == tagEditer())
+                continue;
+            const ModeleHoraireItemInfo &bloc = jour.blocs.at(i);
+            const QDateTime debut = QDateTime::fromString(QStringLiteral("2000-01-01 ") + bloc.hreDebut,
+                                                          QStringLiteral("yyyy-MM-dd HH:mm"));
+            const QDateTime fin =
+                QDateTime::fromString(QStringLiteral("2000-01-01 ") + bloc.hreFin, QStringLiteral("yyyy-MM-dd HH:mm"));
+            if (!debut.isValid())
+                return heureIllisible(bloc.hreDebut);
+            if (!fin.isValid())
+                return heureIllisible(bloc.hreFin);
+            // The day is the one the block is listed under, never its own field.
+            blocs += nombreHeures(timeFloatFormat(debut)) + QLatin1Char(';') + nombreHeures(timeFloatFormat(fin)) +
+                     QLatin1Char(';') + bloc.typeCase + QLatin1Char(';') + QString::number(day) + QLatin1Char('|');
+        }
+    }
+    return QList<QPair<QString, QString>>{{QStringLiteral("idModeleHoraire"), idModeleHoraire},
+                                          {QStringLiteral("idToiletteur"), idToiletteur},
+                                          {QStringLiteral("nomModele"), nomModele},
+                                          {QStringLiteral("heuresOuv"), ouvertures.join(QStringLiteral("; "))},
+                                          {QStringLiteral("heuresFerm"), fermetures.join(QStringLiteral("; "))},
+                                          {QStringLiteral("conges"), conges.join(QLatin1Char(';'))},
+                                          {QStringLiteral("blocs"), blocs}};
+}
+
+std::optional<QString> idToiletteurPourNom(const QStringList &names, const QStringList &ids, const QString &name)
+{
+    const qsizetype at = names.indexOf(name);
+    if (at < 0 || at >= ids.size())
+        return std::nullopt;
+    if (name == FixedWords::tous())
+        return FixedWords::idAucun();
+    return ids.at(at);
+}
+
+ModeleHoraireEditor::ModeleHoraireEditor(WebService &web, const ModeleHoraireStart &start,
+                                         std::function<QDateTime()> now, QObject *parent)
+    : QObject(parent), m_web(web), m_start(start), m_now(std::move(now))
+{
+}
+
+void ModeleHoraireEditor::start()
+{
+    m_license = m_start.license;
+    getDataFillListTypeCase();
+    fillListModele();
+    m_listToiletteur = m_start.listToiletteur;
+    m_listIdToiletteur = m_start.listIdToiletteur;
+    m_idModeleHoraire = m_start.idModeleHoraire.isEmpty() ? QStringLiteral("0") : m_start.idModeleHoraire;
+    m_nomModele.clear();
+    m_nomToiletteur = m_start.nomToiletteur;
+    m_semaine = semaineVide(m_start.params.hreOuverture, m_start.params.hreFermeture);
+    if (m_idModeleHoraire != QLatin1String("0"))
+        fillModeleHoraireInfo();
+    emit stateChanged();
+}
+
+void ModeleHoraireEditor::getDataFillListTypeCase()
+{
+    m_web.post(QStringLiteral("getTypeCaseNA.php"), Session::formFor(m_license), this,
+               [this](const ServiceReply &reply) {
+                   const auto types = uncheckedLoad<TypeCaseInfo>(reply);
+                   if (!types) {
+                       // The block dialog then offers no type and confirms nothing.
+                       emit toast(types.errorText());
+                       return;
+                   }
+                   m_types = *types;
+                   m_typeLabels.clear();
+                   for (const TypeCaseInfo &t : m_types)
+                       m_typeLabels.append(t.typeCase);
+               });
+}
+
+void ModeleHoraireEditor::fillListModele()
+{
+    m_web.post(QStringLiteral("getModeleHoraire.php"), Session::formFor(m_license), this,
+               [this](const ServiceReply &reply) {
+                   const auto modeles = uncheckedLoad<ModeleHoraireInfo>(reply);
+                   m_nomsModeles.clear();
+                   if (!modeles)
+                       return;
+                   for (const ModeleHoraireInfo &m : *modeles)
+                       m_nomsModeles.append(m.nomModele);
+               });
+}
+
+void ModeleHoraireEditor::loadFailed(const QString &error)
+{
+    // Saving now would replace the stored template with what the form holds.
+    m_chargement = Chargement::Failed;
+    m_loadError = error;
+    emit stateChanged();
+    emit toast(error);
+}
+
+void ModeleHoraireEditor::fillModeleHoraireInfo()
+{
+    m_chargement = Chargement::Loading;
+    m_web.post(QStringLiteral("getModeleHoraireById.php"),
+               Session::formFor(m_license, {{QStringLiteral("idModeleHoraire"), m_idModeleHoraire}}), this,
+               [this](const ServiceReply &reply) {
+                   const auto found = strictLoad<ModeleHoraireInfo>(reply);
+                   if (!found)
+                       return loadFailed(found.errorText());
+                   if (found->isEmpty())
+                       return loadFailed(QStringLiteral("Modèle horaire introuvable"));
+                   const ModeleHoraireInfo &m = found->first();
+                   m_nomModele = m.nomModele;
+                   const bool tous = m.idToiletteur.isEmpty() || m.idToiletteur == FixedWords::idAucun();
+                   m_nomToiletteur = tous ? FixedWords::tous() : m.prenomToiletteur;
+                   emit stateChanged();
+                   getModeleHoraireItem(m.idModeleHoraire);
+               });
+}
+
+void ModeleHoraireEditor::getModeleHoraireItem(const QString &id)
+{
+    m_web.post(QStringLiteral("getModeleHoraireItemV1.php"),
+               Session::formFor(m_license, {{QStringLiteral("idModeleHoraire"), id}}), this,
+               [this](const ServiceReply &reply) {
+                   const auto items = strictLoad<ModeleHoraireItemInfo>(reply);
+                   if (!items)
+                       return loadFailed(items.errorText());
+                   remplirSemaine(m_semaine, *items);
+                   m_chargement = Chargement::Loaded;
+                   emit stateChanged();
+               });
+}
+
+void ModeleHoraireEditor::setNomModele(const QString &text)
+{
+    m_nomModele = text;
+}
+
+void ModeleHoraireEditor::onSelectToiletteur(const QString &name)
+{
+    m_nomToiletteur = name;
+    m_toiletteurError.clear();
+    emit stateChanged();
+}
+
+void ModeleHoraireEditor::setOuverture(int day, const QString &hhmm)
+{
+    if (!validDay(day))
+        return;
+    m_semaine[std::size_t(day)].ouverture = hhmm;
+    emit stateChanged();
+}
+
+void ModeleHoraireEditor::setFermeture(int day, const QString &hhmm)
+{
+    if (!validDay(day))
+        return;
+    m_semaine[std::size_t(day)].fermeture = hhmm;
+    emit stateChanged();
+}
+
+void ModeleHoraireEditor::setConge(int day, bool conge)
+{
+    if (!validDay(day))
+        return;
+    m_semaine[std::size_t(day)].conge = conge;
+    emit stateChanged();
+}
+
+void ModeleHoraireEditor::addTag(int day)
+{
+    if (!validDay(day))
+        return;
+    JourModele &jour = m_semaine[std::size_t(day)];
+    ModeleHoraireItemInfo bloc;
+    bloc.idModeleHoraireItem = QStringLiteral("0");
+    bloc.idModeleHoraire = QStringLiteral("0");
+    bloc.jourSemaine = QStringLiteral("0");
+    jour.tags.append(tagEditer());
+    jour.blocs.append(bloc);
+    emit stateChanged();
+}
+
+bool ModeleHoraireEditor::confirmBloc(int day, int index, const QString &typeText, const QString &debut,
+                                      const QString &fin)
+{
+    if (!validDay(day))
+        return false;
+    JourModele &jour = m_semaine[std::size_t(day)];
+    if (index < 0 || index >= jour.blocs.size())
+        return false;
+    const qsizetype at = m_typeLabels.indexOf(typeText);
+    if (at < 0 || at >= m_types.size())
+        return false;
+    ModeleHoraireItemInfo &bloc = jour.blocs[index];
+    bloc.typeCase = m_types.at(at).idTypeCase;
+    bloc.descFr = typeText;
+    bloc.hreDebut = debut;
+    bloc.hreFin = fin;
+    jour.tags[index] = tagDeBloc(bloc);
+    emit stateChanged();
+    return true;
+}
+
+void ModeleHoraireEditor::removeTag(int day, int index)
+{
+    if (!validDay(day))
+        return;
+    JourModele &jour = m_semaine[std::size_t(day)];
+    if (index < 0 || index >= jour.blocs.size())
+        return;
+    jour.blocs.removeAt(index);
+    jour.tags.removeAt(index);
+    emit stateChanged();
+}
+
+void ModeleHoraireEditor::save()
+{
+    if (m_busy)
+        return;
+    if (m_chargement == Chargement::Loading) {
+        emit toast(QStringLiteral("Chargement du modèle en cours"));
+        return;
+    }
+    if (m_chargement == Chargement::Failed) {
+        emit toast(QStringLiteral("Modèle non chargé, enregistrement impossible: ") + m_loadError);
+        return;
+    }
+    const std::optional<QString> idToiletteur =
+        idToiletteurPourNom(m_listToiletteur, m_listIdToiletteur, m_nomToiletteur);
+    if (!idToiletteur) {
+        m_toiletteurError = QStringLiteral("Toiletteur inconnu: choisissez-en un dans la liste");
+        emit stateChanged();
+        return;
+    }
+    m_toiletteurError.clear();
+    const auto fields = champsEnregistrement(m_semaine, m_idModeleHoraire, *idToiletteur, m_nomModele, m_now());
+    if (!fields) {
+        emit stateChanged();
+        emit toast(fields.errorText());
+        return;
+    }
+    updateModeleHoraire(*fields);
+}
+
+void ModeleHoraireEditor::updateModeleHoraire(const QList<QPair<QString, QString>> &fields)
+{
+    m_busy = true;
+    emit stateChanged();
+    Form form = Session::formFor(m_license);
+    for (const auto &[name, value] : fields)
+        form.add(name, value);
+    m_web.post(QStringLiteral("updateModeleHoraireSemaineV1.php"), form, this, [this](const ServiceReply &reply) {
+        m_busy = false;
+        emit stateChanged();
+        const Result<QString> text = textReply(reply);
+        if (!text) {
+            emit toast(QStringLiteral("Erreur de sauvegarde") + text.errorText());
+            return;
+        }
+        if (replySucces(*text))
+            emit finished(FixedWords::saved());
+        else if (replyDoublon(*text))
+            emit toast(QStringLiteral("doublon Descriptif Horaire"));
+        else
+            emit toast(QStringLiteral("Erreur de sauvegarde") + *text);
+    });
+}

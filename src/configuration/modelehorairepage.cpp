@@ -1,0 +1,428 @@
+#include "configuration/modelehorairepage.h"
+
+#include "foundation/service/session.h"
+#include "foundation/shell/pageargs.h"
+#include "foundation/text/langue.h"
+#include "foundation/ui/dialogs.h"
+#include "foundation/ui/fieldmessage.h"
+#include "foundation/ui/frameicons.h"
+#include "foundation/ui/pickers.h"
+#include "foundation/ui/plaintext.h"
+#include "foundation/ui/toast.h"
+#include "platform/navigation/navigator.h"
+#include "platform/widgets/chipflow.h"
+#include "platform/widgets/loadingoverlay.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSignalBlocker>
+#include <QTime>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace
+{
+
+ModeleHoraireStart startOf(const Session &session, const ModeleHorairePageArgs &a)
+{
+    ModeleHoraireStart s;
+    s.license = session.license();
+    s.listIdToiletteur = a.listIdToiletteur;
+    s.listToiletteur = a.listToiletteur;
+    s.nomToiletteur = a.nomToiletteur;
+    s.idModeleHoraire = a.idModeleHoraire.isEmpty() ? QStringLiteral("0") : a.idModeleHoraire;
+    s.params = a.params;
+    return s;
+}
+
+void setIfDifferent(QLineEdit *edit, const QString &text)
+{
+    if (edit->text() != text)
+        edit->setText(text);
+}
+
+QLineEdit *timeField(const QString &name, QWidget *parent)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setReadOnly(true);
+    edit->setFrame(false);
+    edit->setStyleSheet(QStringLiteral("QLineEdit { color: black; font-size: 12pt; background: transparent; }"));
+    return edit;
+}
+
+// A drop-down button at the end of a field.
+QToolButton *menuButton(const QString &name, const QString &toolTip, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setToolTip(plainToolTip(toolTip));
+    button->setText(QStringLiteral("▾"));
+    button->setPopupMode(QToolButton::InstantPopup);
+    button->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
+    button->setMenu(new QMenu(button));
+    return button;
+}
+
+// The block dialog: its type, and start and end moved by five minutes.
+class BlocDialog : public QDialog
+{
+public:
+    BlocDialog(const ModeleHoraireItemInfo &bloc, const QStringList &labels, QWidget *parent) : QDialog(parent)
+    {
+        setObjectName(QStringLiteral("blocDialog"));
+        setModal(true);
+        setStyleSheet(QStringLiteral("#blocDialog { border: 1px solid grey; background: white; }"));
+        if (parent)
+            setFixedWidth(int(parent->window()->width() * 0.95));
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(int(width() * 0.025), 24, int(width() * 0.025), 24);
+        QLabel *title = plainLabel(QStringLiteral("Pause"), this);
+        title->setObjectName(QStringLiteral("blocTitle"));
+        title->setStyleSheet(QStringLiteral("font-size: 20pt; font-weight: bold;"));
+        layout->addWidget(title);
+
+        auto *scroll = new QScrollArea(this);
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        auto *form = new QWidget(scroll);
+        scroll->setWidget(form);
+        auto *column = new QVBoxLayout(form);
+        auto *typeRow = new QHBoxLayout;
+        m_type = new QLineEdit(bloc.descFr, form);
+        m_type->setObjectName(QStringLiteral("typeBloc"));
+        m_type->setPlaceholderText(QStringLiteral("Type non-dispo"));
+        m_type->setToolTip(plainToolTip(QStringLiteral("Type non-dispo")));
+        typeRow->addWidget(m_type, 1);
+        QToolButton *types = menuButton(QStringLiteral("typeBlocMenu"), QStringLiteral("Description extra"), form);
+        for (const QString &label : labels) {
+            types->menu()->addAction(plainActionText(label), this, [this, label] {
+                closeKeyboard(this);
+                m_type->setText(label);
+            });
+        }
+        typeRow->addWidget(types);
+        column->addLayout(typeRow);
+
+        auto *times = new QHBoxLayout;
+        m_debut = stepper(QStringLiteral("heureDebut"), QStringLiteral("Heure début"),
+                          bloc.hreDebut.isEmpty() ? QStringLiteral("12:00") : bloc.hreDebut, form, times);
+        m_fin = stepper(QStringLiteral("heureFin"), QStringLiteral("Heure fin"),
+                        bloc.hreFin.isEmpty() ? QStringLiteral("12:00") : bloc.hreFin, form, times);
+        column->addLayout(times);
+        // Scrolls only when the window is too low for the whole form.
+        scroll->setMinimumHeight(qMin(form->sizeHint().height(), parent ? parent->window()->height() / 2 : 200));
+        layout->addWidget(scroll, 1);
+
+        auto *buttons = new QHBoxLayout;
+        auto *cancel = new QPushButton(QStringLiteral("annuler"), this);
+        cancel->setObjectName(QStringLiteral("blocAnnuler"));
+        auto *ok = new QPushButton(QStringLiteral("OK"), this);
+        ok->setObjectName(QStringLiteral("blocOk"));
+        buttons->addWidget(cancel);
+        buttons->addWidget(ok);
+        layout->addLayout(buttons);
+        connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+        connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    }
+
+    QString type() const { return m_type->text(); }
+    QString debut() const { return m_debut->text(); }
+    QString fin() const { return m_fin->text(); }
+
+private:
+    QLineEdit *stepper(const QString &name, const QString &label, const QString &time, QWidget *parent,
+                       QHBoxLayout *row)
+    {
+        auto *column = new QVBoxLayout;
+        column->addWidget(plainLabel(label, parent));
+        auto *line = new QHBoxLayout;
+        auto *edit = new QLineEdit(time, parent);
+        edit->setObjectName(name);
+        edit->setReadOnly(true);
+        edit->setPlaceholderText(label);
+        edit->setStyleSheet(QStringLiteral("QLineEdit { color: black; font-size: 11pt; }"));
+        QToolButton *minus =
+            frameIconButton(parent, FrameIcon::Minus, QColor(0xFF800080), 18, name + QStringLiteral("Moins"));
+        QToolButton *plus =
+            frameIconButton(parent, FrameIcon::Plus, QColor(0xFF800080), 18, name + QStringLiteral("Plus"));
+        connect(minus, &QToolButton::clicked, edit, [edit] { edit->setText(pasCinqMinutes(edit->text(), -1)); });
+        connect(plus, &QToolButton::clicked, edit, [edit] { edit->setText(pasCinqMinutes(edit->text(), 1)); });
+        line->addWidget(minus);
+        line->addWidget(edit, 1);
+        line->addWidget(plus);
+        column->addLayout(line);
+        row->addLayout(column, 1);
+        return edit;
+    }
+
+    QLineEdit *m_type;
+    QLineEdit *m_debut;
+    QLineEdit *m_fin;
+};
+
+} // namespace
+
+ModeleHorairePage::ModeleHorairePage(Session &session, const ModeleHorairePageArgs &args,
+                                     const ModeleHoraireSeams &seams, QWidget *parent)
+    : QWidget(parent), m_seams(seams)
+{
+    setObjectName(QStringLiteral("modeleHorairePage"));
+    setLocale(QLocale(QLocale::French, QLocale::Canada));
+    ScreenClock *clock = seams.clock ? seams.clock : &ScreenClock::system();
+    m_editor = new ModeleHoraireEditor(
+        *seams.webService, startOf(session, args), [clock] { return clock->now(); }, this);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->addWidget(buildAppBar());
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("formScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *form = new QWidget(scroll);
+    form->setObjectName(QStringLiteral("form"));
+    scroll->setWidget(form);
+    outer->addWidget(scroll, 1);
+    auto *column = new QVBoxLayout(form);
+
+    column->addWidget(plainLabel(QStringLiteral("Descriptif de l'horaire"), form));
+    m_nom = new QLineEdit(form);
+    m_nom->setObjectName(QStringLiteral("nomModele"));
+    m_nom->setPlaceholderText(QStringLiteral("Descriptif de l'horaire"));
+    m_nom->setStyleSheet(QStringLiteral("QLineEdit { font-size: 14pt; }"));
+    connect(m_nom, &QLineEdit::textEdited, m_editor, &ModeleHoraireEditor::setNomModele);
+    column->addWidget(m_nom);
+
+    column->addWidget(plainLabel(QStringLiteral("Toiletteur"), form));
+    auto *groomerRow = new QHBoxLayout;
+    m_toiletteur = new QLineEdit(form);
+    m_toiletteur->setObjectName(QStringLiteral("nomToiletteur"));
+    m_toiletteur->setReadOnly(true);
+    m_toiletteur->setPlaceholderText(QStringLiteral("Toiletteur"));
+    groomerRow->addWidget(m_toiletteur, 1);
+    m_toiletteurMenu = menuButton(QStringLiteral("toiletteurMenu"), Langue::listeDesEmployes(), form);
+    for (const QString &name : args.listToiletteur)
+        m_toiletteurMenu->menu()->addAction(plainActionText(name), m_editor,
+                                            [this, name] { m_editor->onSelectToiletteur(name); });
+    groomerRow->addWidget(m_toiletteurMenu);
+    column->addLayout(groomerRow);
+    m_toiletteurError = fieldMessageLabel(QStringLiteral("nomToiletteurError"), form);
+    column->addWidget(m_toiletteurError);
+
+    for (int day = 0; day < 7; ++day)
+        column->addWidget(buildDay(day, form));
+    column->addStretch();
+
+    // Over the form only: the app bar's back arrow stays usable during a save.
+    m_overlay = new LoadingOverlay(scroll);
+    m_overlay->setObjectName(QStringLiteral("loadingOverlay"));
+
+    connect(m_editor, &ModeleHoraireEditor::stateChanged, this, &ModeleHorairePage::refresh);
+    connect(m_editor, &ModeleHoraireEditor::toast, this, [this](const QString &text) { textToast(this, text); });
+    connect(m_editor, &ModeleHoraireEditor::finished, this, [this](const QString &result) {
+        if (Navigator *navigator = Navigator::of(this))
+            navigator->pop(result);
+    });
+
+    m_editor->start();
+    refresh();
+}
+
+QWidget *ModeleHorairePage::buildAppBar()
+{
+    auto *bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("appBar"));
+    bar->setAttribute(Qt::WA_StyledBackground);
+    bar->setStyleSheet(QStringLiteral("#appBar { background: #800080; } QLabel, QToolButton { color: white; }"));
+    auto *layout = new QHBoxLayout(bar);
+    QToolButton *backButton = frameIconButton(bar, FrameIcon::ArrowLeft, Qt::white, 24, QStringLiteral("backButton"));
+    connect(backButton, &QToolButton::clicked, this, &ModeleHorairePage::back);
+    layout->addWidget(backButton);
+    QLabel *title = plainLabel(QStringLiteral("Horaire"), bar);
+    title->setObjectName(QStringLiteral("title"));
+    layout->addWidget(title, 1);
+    auto *saveText = new QToolButton(bar);
+    saveText->setObjectName(QStringLiteral("saveText"));
+    saveText->setText(Langue::saveBtn());
+    saveText->setAutoRaise(true);
+    saveText->setStyleSheet(QStringLiteral("QToolButton { color: white; font-size: 12pt; }"));
+    layout->addWidget(saveText);
+    QToolButton *saveIcon =
+        frameIconButton(bar, FrameIcon::Save, Qt::white, 24, QStringLiteral("saveIcon"), Langue::save());
+    layout->addWidget(saveIcon);
+    for (QToolButton *save : {saveText, saveIcon})
+        connect(save, &QToolButton::clicked, m_editor, &ModeleHoraireEditor::save);
+    return bar;
+}
+
+QWidget *ModeleHorairePage::buildDay(int day, QWidget *parent)
+{
+    auto *box = new QWidget(parent);
+    box->setObjectName(QStringLiteral("jour%1").arg(day));
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto *row = new QGridLayout;
+    QLabel *label = plainLabel(jourLabel(day), box);
+    label->setObjectName(QStringLiteral("jourLabel%1").arg(day));
+    label->setStyleSheet(QStringLiteral("font-size: 12pt;"));
+    DayRow &r = m_days.at(std::size_t(day));
+    r.ouverture = timeField(QStringLiteral("ouverture%1").arg(day), box);
+    r.fermeture = timeField(QStringLiteral("fermeture%1").arg(day), box);
+    r.ouverture->installEventFilter(this);
+    r.fermeture->installEventFilter(this);
+    r.conge = new QCheckBox(QStringLiteral("Congé"), box);
+    r.conge->setObjectName(QStringLiteral("conge%1").arg(day));
+    connect(r.conge, &QCheckBox::toggled, m_editor, [this, day](bool on) { m_editor->setConge(day, on); });
+    auto *add = new QPushButton(QStringLiteral("[+]"), box);
+    add->setObjectName(QStringLiteral("ajout%1").arg(day));
+    add->setFlat(true);
+    add->setFixedWidth(32);
+    add->setStyleSheet(QStringLiteral("QPushButton { color: blue; }"));
+    connect(add, &QPushButton::clicked, m_editor, [this, day] { m_editor->addTag(day); });
+    row->addWidget(label, 0, 0);
+    row->addWidget(r.ouverture, 0, 1);
+    row->addWidget(r.fermeture, 0, 2);
+    auto *tail = new QHBoxLayout;
+    tail->addWidget(r.conge, 1);
+    tail->addWidget(add);
+    row->addLayout(tail, 0, 3);
+    row->setColumnStretch(0, 2);
+    row->setColumnStretch(1, 3);
+    row->setColumnStretch(2, 3);
+    row->setColumnStretch(3, 3);
+    column->addLayout(row);
+    r.strip = new QWidget(box);
+    r.strip->setObjectName(QStringLiteral("blocs%1").arg(day));
+    r.chips = new FlowLayout(r.strip, 6, 6);
+    r.strip->hide();
+    column->addWidget(r.strip);
+    return box;
+}
+
+void ModeleHorairePage::refresh()
+{
+    const ModeleHoraireEditor &e = *m_editor;
+    m_overlay->setBusy(e.isBusy());
+    setIfDifferent(m_nom, e.nomModele());
+    setIfDifferent(m_toiletteur, e.nomToiletteur());
+    setFieldMessage(m_toiletteurError, e.toiletteurError());
+    for (int day = 0; day < 7; ++day) {
+        const JourModele &jour = e.jour(day);
+        DayRow &r = m_days.at(std::size_t(day));
+        setIfDifferent(r.ouverture, jour.ouverture);
+        setIfDifferent(r.fermeture, jour.fermeture);
+        if (r.conge->isChecked() != jour.conge) {
+            const QSignalBlocker block(r.conge);
+            r.conge->setChecked(jour.conge);
+        }
+        refreshChips(day);
+    }
+}
+
+void ModeleHorairePage::refreshChips(int day)
+{
+    DayRow &r = m_days.at(std::size_t(day));
+    const QStringList &tags = m_editor->jour(day).tags;
+    if (r.shownTags == tags && r.chips->count() == tags.size())
+        return;
+    r.shownTags = tags;
+    r.chips->clear();
+    for (qsizetype i = 0; i < tags.size(); ++i) {
+        const QString &tag = tags.at(i);
+        auto *chip = new Chip(tag, r.strip);
+        chip->setObjectName(QStringLiteral("chip%1_%2").arg(day).arg(i));
+        chip->setStyleSheet(QStringLiteral("Chip { background: #546E7A; border-radius: 12px; }"
+                                           " QLabel, QToolButton { color: white; }"));
+        QFont font = chip->font();
+        font.setPointSizeF(14);
+        // Wide glyphs such as emoji take the space of several letters.
+        const QString first = tag.left(!tag.isEmpty() && tag.at(0).isHighSurrogate() ? 2 : 1);
+        if (first.toUtf8().size() > 2)
+            font.setPointSizeF(14 * 0.8);
+        chip->findChild<QLabel *>(QStringLiteral("chipText"))->setFont(font);
+        const int index = int(i);
+        connect(chip, &Chip::clicked, this, [this, day, index] { openTag(day, index); });
+        connect(chip, &Chip::deleteClicked, this, [this, day, index] { askRemoveTag(day, index); });
+        r.chips->addWidget(chip);
+    }
+    r.strip->setVisible(!tags.isEmpty());
+}
+
+void ModeleHorairePage::openTag(int day, int index)
+{
+    const JourModele &jour = m_editor->jour(day);
+    if (index < 0 || index >= jour.blocs.size())
+        return;
+    auto *dialog = new BlocDialog(jour.blocs.at(index), m_editor->typeLabels(), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<ModeleHoraireEditor> editor(m_editor);
+    connect(dialog, &QDialog::accepted, dialog, [editor, dialog, day, index] {
+        if (editor)
+            editor->confirmBloc(day, index, dialog->type(), dialog->debut(), dialog->fin());
+    });
+    dialog->open();
+}
+
+void ModeleHorairePage::askRemoveTag(int day, int index)
+{
+    QPointer<ModeleHoraireEditor> editor(m_editor);
+    showDoubleActionDialog(this, QStringLiteral("Retirer ce bloc?"), QString(), QString(), QStringLiteral("annuler"),
+                           {}, QStringLiteral("SUPPRIMER"), [editor, day, index] {
+                               if (editor)
+                                   editor->removeTag(day, index);
+                           });
+}
+
+void ModeleHorairePage::pickTime(int day, bool ouverture)
+{
+    DayRow &r = m_days.at(std::size_t(day));
+    QLineEdit *field = ouverture ? r.ouverture : r.fermeture;
+    const QDate today = (m_seams.clock ? m_seams.clock : &ScreenClock::system())->now().date();
+    QTime time = QTime::fromString(field->text(), QStringLiteral("HH:mm"));
+    // An empty settings hour gives the field nothing to start from.
+    if (!time.isValid())
+        time = QTime(12, 0);
+    QPointer<ModeleHoraireEditor> editor(m_editor);
+    QPointer<QLineEdit> target(field);
+    timePickerDialog(this, QDateTime(today, time), field, today, [editor, target, day, ouverture] {
+        if (!editor || !target)
+            return;
+        if (ouverture)
+            editor->setOuverture(day, target->text());
+        else
+            editor->setFermeture(day, target->text());
+    });
+}
+
+void ModeleHorairePage::back()
+{
+    if (Navigator *navigator = Navigator::of(this))
+        navigator->pop();
+}
+
+bool ModeleHorairePage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        for (int day = 0; day < 7; ++day) {
+            const DayRow &r = m_days.at(std::size_t(day));
+            if (watched == r.ouverture)
+                pickTime(day, true);
+            else if (watched == r.fermeture)
+                pickTime(day, false);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "configuration/configurationseams.h"
+#include "configuration/modelehoraireeditor.h"
+
+#include <QWidget>
+
+#include <array>
+
+struct ModeleHorairePageArgs;
+class FlowLayout;
+class LoadingOverlay;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QToolButton;
+class Session;
+
+// The weekly schedule template editor: name, groomer, and for each weekday
+// its hours, its day-off box, its "[+]" and its strip of block chips. It
+// closes with "saved" after a save, with no result from its back arrow.
+class ModeleHorairePage : public QWidget
+{
+    Q_OBJECT
+public:
+    ModeleHorairePage(Session &session, const ModeleHorairePageArgs &args, const ModeleHoraireSeams &seams,
+                      QWidget *parent = nullptr);
+
+    ModeleHoraireEditor &editor() { return *m_editor; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct DayRow {
+        QLineEdit *ouverture = nullptr;
+        QLineEdit *fermeture = nullptr;
+        QCheckBox *conge = nullptr;
+        QWidget *strip = nullptr;
+        FlowLayout *chips = nullptr;
+        QStringList shownTags;
+    };
+
+    QWidget *buildAppBar();
+    QWidget *buildDay(int day, QWidget *parent);
+    void refresh();
+    void refreshChips(int day);
+    void pickTime(int day, bool ouverture);
+    void openTag(int day, int index);
+    void askRemoveTag(int day, int index);
+    void back();
+
+    ModeleHoraireEditor *m_editor;
+    ModeleHoraireSeams m_seams;
+    LoadingOverlay *m_overlay = nullptr;
+    QLineEdit *m_nom = nullptr;
+    QLineEdit *m_toiletteur = nullptr;
+    QLabel *m_toiletteurError = nullptr;
+    QToolButton *m_toiletteurMenu = nullptr;
+    std::array<DayRow, 7> m_days;
+};

@@ -1,0 +1,487 @@
+// The weekly schedule template editor driven through its widgets against the
+// stand-in: a stored template read back into its rows and chips, the block
+// dialog and the removal, the save and its replies, and the guards that keep
+// a half-loaded template from being saved over.
+
+#include "templatefixture.h"
+
+#include "configuration/modelehorairepage.h"
+#include "platform/widgets/chipflow.h"
+#include "platform/widgets/loadingoverlay.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+
+#include <ctime>
+
+using namespace Qt::StringLiterals;
+
+namespace
+{
+
+struct EditorFixture : TemplateFixture {
+    EditorFixture()
+    {
+        store().params.hreOuverture = u"08:00"_s;
+        store().params.hreFermeture = u"17:00"_s;
+    }
+
+    ModeleHorairePageArgs args(const QString &id = u"0"_s, const QString &nom = QString())
+    {
+        return ModeleHorairePageArgs{ids(), names(), nom.isEmpty() ? names().first() : nom, id, store().params};
+    }
+
+    ModeleHorairePage *page(const QString &id = u"0"_s, const QString &nom = QString())
+    {
+        return qobject_cast<ModeleHorairePage *>(open(args(id, nom)));
+    }
+
+    // A page whose template has loaded.
+    ModeleHorairePage *ready(const QString &id = u"0"_s, const QString &nom = QString())
+    {
+        ModeleHorairePage *p = page(id, nom);
+        if (p && !QTest::qWaitFor([p] { return p->editor().chargement() != ModeleHoraireEditor::Chargement::Loading; }))
+            qWarning("the template did not load");
+        return p;
+    }
+
+    // A stored template of groomer g (-1: every groomer) with its records
+    // ("type debut fin jour label").
+    QString addTemplate(const QString &name, int g, const QStringList &records)
+    {
+        ModeleHoraireInfo m;
+        m.idModeleHoraire = store().nextId();
+        m.nomModele = name;
+        if (g < 0) {
+            m.idToiletteur = u"-1"_s;
+        } else {
+            m.idToiletteur = store().toiletteurs.at(g).idToiletteur;
+            m.prenomToiletteur = store().toiletteurs.at(g).prenomToiletteur;
+        }
+        store().modeles.append(m);
+        for (const QString &r : records) {
+            const QStringList p = r.split(u' ');
+            store().modeleItems.append(ModeleHoraireItemInfo{store().nextId(), m.idModeleHoraire, p.value(0),
+                                                             p.value(1), p.value(2), p.value(3), p.mid(4).join(u' ')});
+        }
+        return m.idModeleHoraire;
+    }
+
+    static QString shown(QWidget *page, const QString &name) { return child<QLineEdit>(page, name)->text(); }
+
+    static QStringList chips(QWidget *page, int day)
+    {
+        QWidget *strip = child<QWidget>(page, u"blocs%1"_s.arg(day));
+        QStringList out;
+        if (!strip || !strip->isVisibleTo(page))
+            return out;
+        for (int i = 0;; ++i) {
+            auto *chip = strip->findChild<Chip *>(u"chip%1_%2"_s.arg(day).arg(i));
+            if (!chip)
+                return out;
+            out.append(chip->text());
+        }
+    }
+
+    static Chip *chip(QWidget *page, int day, int index)
+    {
+        return page->findChild<Chip *>(u"chip%1_%2"_s.arg(day).arg(index));
+    }
+
+    void save(QWidget *page) { child<QToolButton>(page, u"saveText"_s)->click(); }
+    static void typeName(QWidget *page, const QString &text)
+    {
+        QLineEdit *edit = child<QLineEdit>(page, u"nomModele"_s);
+        edit->setText(text);
+        emit edit->textEdited(text);
+    }
+
+    QString posted(const QString &name) { return fieldValue(fields(u"updateModeleHoraireSemaineV1.php"_s), name); }
+    static QString fieldValue(const Fields &fields, const QString &name)
+    {
+        for (const auto &f : fields) {
+            if (f.first == name)
+                return f.second;
+        }
+        return u"<absent>"_s;
+    }
+};
+
+} // namespace
+
+class TestModeleHorairePage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("TZ", "America/Toronto");
+        tzset();
+    }
+
+    // A new template: the settings' hours everywhere, nothing ticked, no
+    // strip; saved untouched, it posts the seven fields in order.
+    void nouveauModele()
+    {
+        EditorFixture f;
+        ModeleHorairePage *page = f.ready();
+        QVERIFY2(page, "the registry makes the editor, not a placeholder");
+        QCOMPARE(child<QLabel>(page, u"title"_s)->text(), u"Horaire"_s);
+        QCOMPARE(f.shown(page, u"nomModele"_s), QString());
+        QCOMPARE(f.shown(page, u"nomToiletteur"_s), f.names().first());
+        for (int day = 0; day < 7; ++day) {
+            QCOMPARE(child<QLabel>(page, u"jourLabel%1"_s.arg(day))->text(),
+                     (QStringList{u"DIM"_s, u"LUN"_s, u"MAR"_s, u"MER"_s, u"JEU"_s, u"VEN"_s, u"SAM"_s}.at(day)));
+            QCOMPARE(f.shown(page, u"ouverture%1"_s.arg(day)), u"08:00"_s);
+            QCOMPARE(f.shown(page, u"fermeture%1"_s.arg(day)), u"17:00"_s);
+            QVERIFY(!child<QCheckBox>(page, u"conge%1"_s.arg(day))->isChecked());
+            QVERIFY(f.chips(page, day).isEmpty());
+        }
+        // No field is checked here: the web service refuses the empty name.
+        f.save(page);
+        QTRY_COMPARE(f.toast(), u"Erreur de sauvegardeerreur: descriptif vide"_s);
+        QVERIFY(!f.closed.has_value());
+        const Fields expected{{u"idModeleHoraire"_s, u"0"_s},
+                              {u"idToiletteur"_s, f.ids().first()},
+                              {u"nomModele"_s, QString()},
+                              {u"heuresOuv"_s, u"8.0; 8.0; 8.0; 8.0; 8.0; 8.0; 8.0"_s},
+                              {u"heuresFerm"_s, u"17.0; 17.0; 17.0; 17.0; 17.0; 17.0; 17.0"_s},
+                              {u"conges"_s, u"0;0;0;0;0;0;0"_s},
+                              {u"blocs"_s, QString()}};
+        QCOMPARE(f.fields(u"updateModeleHoraireSemaineV1.php"_s), expected);
+    }
+
+    // A stored template shows its hours, its days off and its block chips.
+    void modeleStockeAffiche()
+    {
+        EditorFixture f;
+        const QString id = f.addTemplate(u"Semaine d'hiver"_s, 1,
+                                         {u"-1 0 8.5 1"_s, u"-2 17 24 1"_s, u"-3 12 13 1 Dîner"_s,
+                                          u"-7 15 15.5 1 Pause"_s, u"-5 9 16 0 Congé"_s, u"-1 0 9 0"_s, u"-2 16 24 0"_s,
+                                          u"-5 10 12 6 Congé"_s, u"-3 12 13 7 Dîner"_s});
+        ModeleHorairePage *page = f.ready(id);
+        QCOMPARE(page->editor().chargement(), ModeleHoraireEditor::Chargement::Loaded);
+        QCOMPARE(f.shown(page, u"nomModele"_s), u"Semaine d'hiver"_s);
+        QCOMPARE(f.shown(page, u"nomToiletteur"_s), f.store().toiletteurs.at(1).prenomToiletteur);
+        QCOMPARE(f.shown(page, u"ouverture1"_s), u"08:30"_s);
+        QCOMPARE(f.shown(page, u"fermeture1"_s), u"17:00"_s);
+        QCOMPARE(f.chips(page, 1), (QStringList{u"Dîner 12:00-13:00"_s, u"Pause 15:00-15:30"_s}));
+        QVERIFY(child<QCheckBox>(page, u"conge0"_s)->isChecked());
+        QCOMPARE(f.shown(page, u"ouverture0"_s), u"09:00"_s);
+        QVERIFY(f.chips(page, 0).isEmpty());
+        QVERIFY(!child<QCheckBox>(page, u"conge6"_s)->isChecked());
+        QCOMPARE(f.chips(page, 6), QStringList{u"Congé 10:00-12:00"_s});
+        QCOMPARE(f.shown(page, u"ouverture3"_s), u"08:00"_s);
+    }
+
+    // Saved by the editor and read back, a week comes out as it went in.
+    void allerRetour()
+    {
+        EditorFixture f;
+        ModeleHorairePage *page = f.ready(u"0"_s, u"Tous"_s);
+        ModeleHoraireEditor &e = page->editor();
+        QTRY_VERIFY(!e.typeLabels().isEmpty());
+        f.typeName(page, u"Été"_s);
+        e.setOuverture(2, u"07:35"_s);
+        e.setFermeture(2, u"15:10"_s);
+        child<QCheckBox>(page, u"conge6"_s)->click();
+        e.addTag(2);
+        QVERIFY(e.confirmBloc(2, 0, u"Dîner"_s, u"11:30"_s, u"12:15"_s));
+        e.addTag(6);
+        QVERIFY(e.confirmBloc(6, 0, u"Pause"_s, u"14:00"_s, u"14:20"_s));
+        f.save(page);
+        QTRY_COMPARE(*f.closed, std::optional<QString>(u"saved"_s));
+        QCOMPARE(f.posted(u"idToiletteur"_s), u"-1"_s);
+
+        const QString id = f.store().modeles.last().idModeleHoraire;
+        QCOMPARE(f.store().modeles.last().nomModele, u"Été"_s);
+        f.closed.reset();
+        ModeleHorairePage *again = f.ready(id);
+        QCOMPARE(f.shown(again, u"nomToiletteur"_s), u"Tous"_s);
+        QCOMPARE(f.shown(again, u"ouverture2"_s), u"07:35"_s);
+        QCOMPARE(f.shown(again, u"fermeture2"_s), u"15:10"_s);
+        QCOMPARE(f.chips(again, 2), QStringList{u"Dîner 11:30-12:15"_s});
+        QVERIFY(child<QCheckBox>(again, u"conge6"_s)->isChecked());
+        QCOMPARE(f.chips(again, 6), QStringList{u"Pause 14:00-14:20"_s});
+        f.save(again);
+        QTRY_VERIFY(f.closed.has_value());
+        QCOMPARE(f.posted(u"idModeleHoraire"_s), id);
+        QCOMPARE(f.posted(u"blocs"_s), u"11.5;12.25;-3;2|14.0;14.333333333333334;-7;6|"_s);
+        QCOMPARE(f.posted(u"conges"_s), u"0;0;0;0;0;0;1"_s);
+    }
+
+    // A block through its dialog: "[+]", "annuler", then a type from the
+    // menu and twelve presses on the end's plus; then the removal.
+    void blocParDialogue()
+    {
+        EditorFixture f;
+        ModeleHorairePage *page = f.ready();
+        QTRY_VERIFY(!page->editor().typeLabels().isEmpty());
+        child<QPushButton>(page, u"ajout1"_s)->click();
+        QCOMPARE(f.chips(page, 1), QStringList{u"éditer"_s});
+
+        QTest::mouseClick(f.chip(page, 1, 0), Qt::LeftButton);
+        QTRY_VERIFY(f.dialog(u"blocDialog"_s));
+        QDialog *d = f.dialog(u"blocDialog"_s);
+        QCOMPARE(child<QLabel>(d, u"blocTitle"_s)->text(), u"Pause"_s);
+        QCOMPARE(child<QLineEdit>(d, u"typeBloc"_s)->text(), QString());
+        QCOMPARE(child<QLineEdit>(d, u"heureDebut"_s)->text(), u"12:00"_s);
+        QCOMPARE(child<QLineEdit>(d, u"heureFin"_s)->text(), u"12:00"_s);
+        QVERIFY(f.press(u"blocDialog"_s, u"annuler"_s));
+        QTRY_VERIFY(!f.dialog(u"blocDialog"_s));
+        QCOMPARE(f.chips(page, 1), QStringList{u"éditer"_s});
+
+        QTest::mouseClick(f.chip(page, 1, 0), Qt::LeftButton);
+        QTRY_VERIFY(f.dialog(u"blocDialog"_s));
+        d = f.dialog(u"blocDialog"_s);
+        QVERIFY(f.choose(child<QToolButton>(d, u"typeBlocMenu"_s), u"Dîner"_s));
+        for (int i = 0; i < 12; ++i)
+            child<QToolButton>(d, u"heureFinPlus"_s)->click();
+        child<QToolButton>(d, u"heureDebutMoins"_s)->click();
+        child<QToolButton>(d, u"heureDebutPlus"_s)->click();
+        QVERIFY(f.press(u"blocDialog"_s, u"OK"_s));
+        QTRY_COMPARE(f.chips(page, 1), QStringList{u"Dîner 12:00-13:00"_s});
+        QCOMPARE(page->editor().jour(1).blocs.first().typeCase, u"-3"_s);
+
+        // Reopened, it shows what was confirmed; a label with a trailing
+        // blank matches no type and changes nothing.
+        QTest::mouseClick(f.chip(page, 1, 0), Qt::LeftButton);
+        QTRY_VERIFY(f.dialog(u"blocDialog"_s));
+        d = f.dialog(u"blocDialog"_s);
+        QCOMPARE(child<QLineEdit>(d, u"typeBloc"_s)->text(), u"Dîner"_s);
+        QCOMPARE(child<QLineEdit>(d, u"heureFin"_s)->text(), u"13:00"_s);
+        child<QLineEdit>(d, u"typeBloc"_s)->setText(u"Pause "_s);
+        child<QToolButton>(d, u"heureFinPlus"_s)->click();
+        QVERIFY(f.press(u"blocDialog"_s, u"OK"_s));
+        QTRY_VERIFY(!f.dialog(u"blocDialog"_s));
+        QCOMPARE(f.chips(page, 1), QStringList{u"Dîner 12:00-13:00"_s});
+
+        // Two more chips; the middle one is asked about, kept, then removed.
+        child<QPushButton>(page, u"ajout1"_s)->click();
+        child<QPushButton>(page, u"ajout1"_s)->click();
+        QVERIFY(page->editor().confirmBloc(1, 2, u"Pause"_s, u"15:00"_s, u"15:30"_s));
+        QCOMPARE(f.chips(page, 1), (QStringList{u"Dîner 12:00-13:00"_s, u"éditer"_s, u"Pause 15:00-15:30"_s}));
+        f.chip(page, 1, 1)->deleteButton()->click();
+        QTRY_VERIFY(f.dialog(u"doubleActionDialog"_s));
+        QCOMPARE(child<QLabel>(f.dialog(u"doubleActionDialog"_s), u"dialogTitle"_s)->text(), u"Retirer ce bloc?"_s);
+        QVERIFY(f.press(u"doubleActionDialog"_s, u"annuler"_s));
+        QTRY_VERIFY(!f.dialog(u"doubleActionDialog"_s));
+        QCOMPARE(f.chips(page, 1).size(), 3);
+        f.chip(page, 1, 1)->deleteButton()->click();
+        QTRY_VERIFY(f.dialog(u"doubleActionDialog"_s));
+        QVERIFY(f.press(u"doubleActionDialog"_s, u"SUPPRIMER"_s));
+        QTRY_COMPARE(f.chips(page, 1), (QStringList{u"Dîner 12:00-13:00"_s, u"Pause 15:00-15:30"_s}));
+
+        // The unconfirmed chip was the one removed; an unconfirmed one is not sent.
+        child<QPushButton>(page, u"ajout0"_s)->click();
+        f.save(page);
+        QTRY_VERIFY(f.count(u"updateModeleHoraireSemaineV1.php"_s) == 1);
+        QCOMPARE(f.posted(u"blocs"_s), u"12.0;13.0;-3;1|15.0;15.5;-7;1|"_s);
+    }
+
+    void dernierBlocRetireCacheLaBande()
+    {
+        EditorFixture f;
+        ModeleHorairePage *page = f.ready();
+        child<QPushButton>(page, u"ajout4"_s)->click();
+        QVERIFY(child<QWidget>(page, u"blocs4"_s)->isVisibleTo(page));
+        f.chip(page, 4, 0)->deleteButton()->click();
+        QTRY_VERIFY(f.dialog(u"doubleActionDialog"_s));
+        QVERIFY(f.press(u"doubleActionDialog"_s, u"SUPPRIMER"_s));
+        QTRY_VERIFY(!child<QWidget>(page, u"blocs4"_s)->isVisibleTo(page));
+        QVERIFY(page->editor().jour(4).blocs.isEmpty());
+    }
+
+    // The save's replies: "doublon" and any other text keep the page; the
+    // other text follows "Erreur de sauvegarde" directly.
+    void reponsesEnregistrement_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("doublon") << QByteArray("doublon") << u"doublon Descriptif Horaire"_s;
+        QTest::newRow("other text") << QByteArray("abc") << u"Erreur de sauvegardeabc"_s;
+        QTest::newRow("error status, text kept") << QByteArray("erreur: base") << u"Erreur de sauvegardeerreur: base"_s;
+    }
+    void reponsesEnregistrement()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, toast);
+        EditorFixture f;
+        Fault fault;
+        fault.body = body;
+        if (body.startsWith("erreur"))
+            fault.status = 500;
+        f.service.setFault(u"updateModeleHoraireSemaineV1.php"_s, fault);
+        ModeleHorairePage *page = f.ready();
+        f.save(page);
+        QTRY_COMPARE(f.toast(), toast);
+        QVERIFY(!f.closed.has_value());
+        QVERIFY(!child<LoadingOverlay>(page, u"loadingOverlay"_s)->isBusy());
+        // Ready for another try.
+        f.service.clearFaults();
+        f.typeName(page, u"Autre"_s);
+        f.save(page);
+        QTRY_COMPARE(*f.closed, std::optional<QString>(u"saved"_s));
+    }
+
+    // Two presses while the save is under way post once; the overlay covers
+    // the form meanwhile and the back arrow still closes with no result.
+    void doublePressionUnSeulEnvoi()
+    {
+        EditorFixture f;
+        Fault slow;
+        slow.delayMs = 300;
+        f.service.setFault(u"updateModeleHoraireSemaineV1.php"_s, slow);
+        ModeleHorairePage *page = f.ready();
+        f.typeName(page, u"Deux fois"_s);
+        f.save(page);
+        child<QToolButton>(page, u"saveIcon"_s)->click();
+        f.save(page);
+        QVERIFY(child<LoadingOverlay>(page, u"loadingOverlay"_s)->isBusy());
+        QTRY_VERIFY(f.closed.has_value());
+        QCOMPARE(f.count(u"updateModeleHoraireSemaineV1.php"_s), 1);
+    }
+
+    void echecTransport()
+    {
+        EditorFixture f;
+        Fault drop;
+        drop.drop = true;
+        f.service.setFault(u"updateModeleHoraireSemaineV1.php"_s, drop);
+        ModeleHorairePage *page = f.ready();
+        f.save(page);
+        QTRY_VERIFY(f.toast().startsWith(u"Erreur de sauvegarde"_s));
+        QVERIFY(!child<LoadingOverlay>(page, u"loadingOverlay"_s)->isBusy());
+        QVERIFY(!f.closed.has_value());
+        child<QToolButton>(page, u"backButton"_s)->click();
+        QTRY_VERIFY(f.closed.has_value());
+        QCOMPARE(*f.closed, std::optional<QString>());
+    }
+
+    // A stored template that failed to load, or is still loading, is never
+    // saved: the save would replace it with the settings' week.
+    void chargementEchoueBloqueEnregistrement_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("header status") << u"getModeleHoraireById.php"_s << 500 << QByteArray();
+        QTest::newRow("records status") << u"getModeleHoraireItemV1.php"_s << 503 << QByteArray();
+        QTest::newRow("records not JSON") << u"getModeleHoraireItemV1.php"_s << 200 << QByteArray("<html>");
+        QTest::newRow("header empty") << u"getModeleHoraireById.php"_s << 200 << QByteArray("[]");
+    }
+    void chargementEchoueBloqueEnregistrement()
+    {
+        QFETCH(QString, script);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        EditorFixture f;
+        const QString id = f.addTemplate(u"Stocké"_s, 0, {u"-1 0 9 1"_s, u"-3 12 13 1 Dîner"_s});
+        Fault fault;
+        fault.status = status;
+        if (!body.isEmpty())
+            fault.body = body;
+        f.service.setFault(script, fault);
+        ModeleHorairePage *page = f.ready(id);
+        QCOMPARE(page->editor().chargement(), ModeleHoraireEditor::Chargement::Failed);
+        QTRY_VERIFY(!f.toast().isEmpty());
+        if (status != 200)
+            QCOMPARE(f.toast(), u"Failed to load internet"_s);
+        QVERIFY(f.chips(page, 1).isEmpty());
+        f.save(page);
+        QTRY_VERIFY(f.toast().startsWith(u"Modèle non chargé"_s));
+        QTest::qWait(50);
+        QCOMPARE(f.count(u"updateModeleHoraireSemaineV1.php"_s), 0);
+        QVERIFY(!f.closed.has_value());
+    }
+
+    void enregistrementAttendLeChargement()
+    {
+        EditorFixture f;
+        const QString id = f.addTemplate(u"Lent"_s, 0, {u"-1 0 9 1"_s});
+        Fault slow;
+        slow.delayMs = 300;
+        f.service.setFault(u"getModeleHoraireItemV1.php"_s, slow);
+        ModeleHorairePage *page = f.page(id);
+        QTRY_COMPARE(f.shown(page, u"nomModele"_s), u"Lent"_s);
+        f.save(page);
+        QCOMPARE(f.toast(), u"Chargement du modèle en cours"_s);
+        QTRY_COMPARE(f.shown(page, u"ouverture1"_s), u"09:00"_s);
+        f.save(page);
+        QTRY_VERIFY(f.closed.has_value());
+        QCOMPARE(f.count(u"updateModeleHoraireSemaineV1.php"_s), 1);
+        QCOMPARE(f.posted(u"heuresOuv"_s), u"8.0; 9.0; 8.0; 8.0; 8.0; 8.0; 8.0"_s);
+    }
+
+    // A template whose groomer is no longer listed: a message under the
+    // field and nothing sent, until a groomer is chosen. Its header groomer
+    // "-1" or "" reads "Tous".
+    void toiletteurHorsListe()
+    {
+        EditorFixture f;
+        const QString id = f.addTemplate(u"Ancien"_s, 0, {});
+        f.store().modeles.last().prenomToiletteur = u"Parti"_s;
+        ModeleHorairePage *page = f.ready(id);
+        QCOMPARE(f.shown(page, u"nomToiletteur"_s), u"Parti"_s);
+        f.save(page);
+        QLabel *message = child<QLabel>(page, u"nomToiletteurError"_s);
+        QTRY_VERIFY(message->isVisibleTo(page));
+        QVERIFY(!message->text().isEmpty());
+        QTest::qWait(50);
+        QCOMPARE(f.count(u"updateModeleHoraireSemaineV1.php"_s), 0);
+        QVERIFY(f.choose(child<QToolButton>(page, u"toiletteurMenu"_s), f.names().at(2)));
+        QVERIFY(!message->isVisibleTo(page));
+        f.save(page);
+        QTRY_VERIFY(f.closed.has_value());
+        QCOMPARE(f.posted(u"idToiletteur"_s), f.ids().at(2));
+    }
+
+    void toiletteurTousDuModele_data()
+    {
+        QTest::addColumn<QString>("idToiletteur");
+        QTest::newRow("-1") << u"-1"_s;
+        QTest::newRow("empty") << QString();
+    }
+    void toiletteurTousDuModele()
+    {
+        QFETCH(QString, idToiletteur);
+        EditorFixture f;
+        const QString id = f.addTemplate(u"Pour tous"_s, 0, {});
+        f.store().modeles.last().idToiletteur = idToiletteur;
+        f.store().modeles.last().prenomToiletteur = QString();
+        ModeleHorairePage *page = f.ready(id);
+        QCOMPARE(f.shown(page, u"nomToiletteur"_s), u"Tous"_s);
+        f.save(page);
+        QTRY_VERIFY(f.closed.has_value());
+        QCOMPARE(f.posted(u"idToiletteur"_s), u"-1"_s);
+    }
+
+    // The back arrow after changes: no result, nothing sent.
+    void retourSansResultat()
+    {
+        EditorFixture f;
+        ModeleHorairePage *page = f.ready();
+        child<QPushButton>(page, u"ajout3"_s)->click();
+        child<QCheckBox>(page, u"conge3"_s)->click();
+        child<QToolButton>(page, u"backButton"_s)->click();
+        QTRY_VERIFY(f.closed.has_value());
+        QCOMPARE(*f.closed, std::optional<QString>());
+        QCOMPARE(f.count(u"updateModeleHoraireSemaineV1.php"_s), 0);
+    }
+
+    // A time field opens the picker on its time; the picked time is written.
+    void champHeureOuvreLeSelecteur()
+    {
+        EditorFixture f;
+        ModeleHorairePage *page = f.ready();
+        QTest::mouseClick(child<QLineEdit>(page, u"fermeture5"_s), Qt::LeftButton);
+        QDialog *picker = nullptr;
+        QTRY_VERIFY((picker = f.dialog(u"dateTimePicker"_s)));
+        picker->reject();
+        QTRY_COMPARE(page->editor().jour(5).fermeture, u"17:00"_s);
+    }
+};
+
+QTEST_MAIN(TestModeleHorairePage)
+#include "tst_modelehorairepage.moc"
