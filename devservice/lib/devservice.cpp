@@ -92,6 +92,7 @@ DevService::DevService(const QString &dataDir, QObject *parent)
     registerCaseNaScripts(*this);
     registerInteractionScripts(*this);
     registerAnimalScripts(*this);
+    registerExpenseScripts(*this);
 }
 
 DevService::~DevService() = default;

@@ -139,3 +139,4 @@ void registerCaseNaScripts(DevService &service);
 CaseHoraire *findCase(DemoStore &store, const QString &id);
 void registerInteractionScripts(DevService &service);
 void registerAnimalScripts(DevService &service);
+void registerExpenseScripts(DevService &service);
