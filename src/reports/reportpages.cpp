@@ -5,6 +5,7 @@
 #include "foundation/shell/pageregistry.h"
 #include "reports/depensepage.h"
 #include "reports/expenseseams.h"
+#include "reports/localbackuppage.h"
 
 void installReportPages(PageRegistry &pages, const ExpenseSeams &seams)
 {
@@ -22,4 +23,7 @@ void installReportPages(PageRegistry &pages, AppContext &app)
     seams.storageBucket = app.settings.storageBucket;
     seams.clock = app.clock;
     installReportPages(pages, seams);
+    app.makeLocalBackupPage = [](const QString &localBackup, const QString &mapApp) -> QWidget * {
+        return new LocalBackupPage(localBackup, mapApp);
+    };
 }
