@@ -164,6 +164,8 @@ void MileageExport::requestLeg()
     if (m_replies.size() == m_legs.size()) {
         if (!m_errors.isEmpty())
             return finish(Outcome{Outcome::Kind::AddressErrors, QString(), m_errors});
+        if (!m_writesFile)
+            return finish(Outcome{Outcome::Kind::Text, QString(), mileageCsv(m_legs, m_replies)});
         return writeFile();
     }
     const MileageLeg &leg = m_legs.at(m_replies.size());
@@ -231,5 +233,23 @@ void runMileageExport(QWidget *context, WebService &web, const QUrl &mapsBaseUrl
             done(o.kind == MileageExport::Outcome::Kind::Written ? o.path : QString());
     });
     count->setText(QStringLiteral("Chargement des rendez-vous"));
+    run->start(dateDebut, dateFin, idToiletteur);
+}
+
+void mileageExportText(WebService &web, const QUrl &mapsBaseUrl, const QString &mapsKey, const QString &license,
+                       const QString &adresseInitiale, const QString &dateDebut, const QString &dateFin,
+                       const QString &idToiletteur, QObject *context, std::function<void(int, int)> progress,
+                       std::function<void(const MileageExport::Outcome &)> done)
+{
+    auto *maps = new MapsClient(mapsBaseUrl, mapsKey, context);
+    auto *run = new MileageExport(web, *maps, license, adresseInitiale, maps);
+    run->setWritesFile(false);
+    if (progress)
+        QObject::connect(run, &MileageExport::progress, maps, progress);
+    QObject::connect(run, &MileageExport::finished, maps, [maps, done](const MileageExport::Outcome &o) {
+        maps->deleteLater();
+        if (done)
+            done(o);
+    });
     run->start(dateDebut, dateFin, idToiletteur);
 }

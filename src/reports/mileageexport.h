@@ -57,6 +57,7 @@ public:
     struct Outcome {
         enum class Kind {
             Written,       // path: the file, handed to its application
+            Text,          // text: the file's text, for a caller that writes it
             AddressErrors, // text: the lines of the error dialog; no file
             Failed,        // text: why nothing was written
         };
@@ -70,6 +71,9 @@ public:
 
     // Loads the period's appointments of a groomer ("1001" all of them).
     void start(const QString &dateDebut, const QString &dateFin, const QString &idToiletteur);
+
+    // Off: the run ends with the file's text rather than writing it.
+    void setWritesFile(bool writes) { m_writesFile = writes; }
 
     bool isRunning() const { return m_running; }
     int legsDone() const { return int(m_replies.size()); }
@@ -89,6 +93,7 @@ private:
     QString m_license;
     QString m_adresseInitiale;
     bool m_running = false;
+    bool m_writesFile = true;
     QList<MileageLeg> m_legs;
     QList<DistanceReply> m_replies;
     QString m_errors;
@@ -102,3 +107,11 @@ void runMileageExport(QWidget *context, WebService &web, const QUrl &mapsBaseUrl
                       const QString &license, const QString &adresseInitiale, const QString &dateDebut,
                       const QString &dateFin, const QString &idToiletteur,
                       std::function<void(const QString &path)> done = {});
+
+// For a screen that writes the file itself: the same run tied to context,
+// progress(done, total) after the load and after each leg, then done once
+// with Text, AddressErrors or Failed.
+void mileageExportText(WebService &web, const QUrl &mapsBaseUrl, const QString &mapsKey, const QString &license,
+                       const QString &adresseInitiale, const QString &dateDebut, const QString &dateFin,
+                       const QString &idToiletteur, QObject *context, std::function<void(int, int)> progress,
+                       std::function<void(const MileageExport::Outcome &outcome)> done);

@@ -265,6 +265,25 @@ private slots:
         QCOMPARE(lines.last(), u";;;;;TOTAL KM:;32.28"_s);
     }
 
+    // For the exports screen, which writes the file itself.
+    void textForAScreen()
+    {
+        MileageFixture f;
+        f.twoDays();
+        QObject context;
+        QList<int> progress;
+        std::optional<MileageExport::Outcome> outcome;
+        mileageExportText(
+            *f.web, f.service.baseUrl(), testMapsKey, f.license(), home, u"2024-05-13"_s, u"2024-05-19"_s, u"1001"_s,
+            &context, [&](int done, int) { progress.append(done); },
+            [&](const MileageExport::Outcome &o) { outcome = o; });
+        QTRY_VERIFY(outcome.has_value());
+        QCOMPARE(int(outcome->kind), int(MileageExport::Outcome::Kind::Text));
+        QVERIFY(outcome->text.endsWith(u";;;;;TOTAL KM:;32.28"_s));
+        QCOMPARE(progress, (QList<int>{0, 1, 2, 3, 4, 5, 6}));
+        QVERIFY(!QFile::exists(f.dataFile(mileageFileName)));
+    }
+
     void noAppointmentNoMapsRequest()
     {
         MileageFixture f;
