@@ -140,3 +140,4 @@ CaseHoraire *findCase(DemoStore &store, const QString &id);
 void registerInteractionScripts(DevService &service);
 void registerAnimalScripts(DevService &service);
 void registerExpenseScripts(DevService &service);
+void registerClientScripts(DevService &service);

@@ -1,6 +1,7 @@
 #include "clients/clientpages.h"
 
 #include "clients/animalpage.h"
+#include "clients/clientpage.h"
 #include "clients/clientseams.h"
 #include "foundation/shell/appcontext.h"
 #include "foundation/shell/pageargs.h"
@@ -10,6 +11,12 @@ void installClientPages(PageRegistry &pages, const ClientSeams &seams)
 {
     pages.install<AnimalPageArgs>(
         [seams](Session &s, const AnimalPageArgs &a) -> QWidget * { return new AnimalPage(s, a, seams); });
+    // The client screen opens the animal screen, the appointment list and
+    // the appointment editor through the same registry.
+    const PageRegistry *registry = &pages;
+    pages.install<ClientPageArgs>([seams, registry](Session &s, const ClientPageArgs &a) -> QWidget * {
+        return new ClientPage(s, a, seams, *registry);
+    });
 }
 
 void installClientPages(PageRegistry &pages, const AppContext &app)
@@ -18,6 +25,8 @@ void installClientPages(PageRegistry &pages, const AppContext &app)
     seams.webService = app.webService;
     seams.storageBaseUrl = app.settings.storageBaseUrl;
     seams.storageBucket = app.settings.storageBucket;
+    seams.mapsBaseUrl = app.settings.mapsBaseUrl;
+    seams.mapsKey = app.settings.mapsKey;
     seams.clock = app.clock;
     installClientPages(pages, seams);
 }

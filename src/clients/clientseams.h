@@ -17,6 +17,8 @@ struct ClientSeams {
     WebService *webService = nullptr;
     QUrl storageBaseUrl; // empty: no photo goes to or comes from the cloud
     QString storageBucket;
+    QUrl mapsBaseUrl; // empty: the address field offers no suggestions
+    QString mapsKey;
     ScreenClock *clock = &ScreenClock::system();
     // The picked image file, "" when cancelled; empty: the system's dialog.
     std::function<QString(QWidget *parent)> pickImage;

@@ -1,0 +1,524 @@
+#include "clients/clienteditor.h"
+
+#include "foundation/service/replycheck.h"
+#include "foundation/service/session.h"
+#include "foundation/service/webservice.h"
+#include "foundation/text/fixedwords.h"
+#include "foundation/text/phone.h"
+
+namespace
+{
+
+const QString champObligatoire = QStringLiteral("champ obligatoire");
+const QString champsInvalides = QStringLiteral("Certains champs sont invalides");
+const QString erreurSauvegarde = QStringLiteral("Erreur de sauvegarde");
+
+QString flag(bool on)
+{
+    return on ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+// The new client's id after "succes~"; "" when the reply carries none.
+QString insertedId(const QString &reply)
+{
+    const QString marker = QStringLiteral("succes~");
+    const qsizetype at = reply.indexOf(marker);
+    if (at < 0)
+        return QString();
+    const QString id = reply.mid(at + marker.size()).trimmed();
+    for (const QChar c : id) {
+        if (c.isSpace() || c == QLatin1Char('~'))
+            return QString();
+    }
+    return id;
+}
+
+} // namespace
+
+QList<QPair<QString, QString>> clientSaveFields(const ClientForm &f)
+{
+    return {{QStringLiteral("idClient"), f.idClient},
+            {QStringLiteral("actif"), f.inactif ? QStringLiteral("0") : QStringLiteral("1")},
+            {QStringLiteral("prenom"), f.prenom},
+            {QStringLiteral("nom"), f.nom},
+            {QStringLiteral("telMaison"), f.telMaison},
+            {QStringLiteral("telCell"), f.telCell},
+            {QStringLiteral("courriel"), f.courriel},
+            {QStringLiteral("anniversaire"), f.anniversaire},
+            {QStringLiteral("adresseDep"), f.adresse},
+            {QStringLiteral("noteClient"), f.note1},
+            {QStringLiteral("noteClient2"), f.note2},
+            {QStringLiteral("noteClient3"), f.note3},
+            {QStringLiteral("noteClient4"), f.note4},
+            {QStringLiteral("disableWeb"), flag(f.disableWeb)}};
+}
+
+QString clientPhoneMessage(const QString &tel, const QString &otherTel)
+{
+    // A field of blanks counts as empty: it is no number to call.
+    return validateTelClient(tel, otherTel);
+}
+
+CaseHorairePageArgs caseHoraireArgsFor(const ClientStart &start, const CaseHoraire &record)
+{
+    const bool pension = record.nomToiletteur == QLatin1String("pension");
+    CaseHorairePageArgs a;
+    a.idCaseHoraire = record.idCaseHoraire;
+    a.listToiletteur = pension ? start.listPrenomToiletteurPension : start.listToiletteur;
+    a.listIdToiletteur = pension ? start.listIdToiletteurPension : start.listIdToiletteur;
+    a.idToiletteur = record.idToiletteur;
+    a.idToiletteurSession = record.idToiletteur;
+    a.start = QDateTime(QDate(2000, 1, 1), QTime(0, 0));
+    a.params = start.params;
+    a.idAttente = QStringLiteral("0");
+    return a;
+}
+
+ClientEditor::ClientEditor(WebService &web, const ClientStart &start, QObject *parent)
+    : QObject(parent), m_web(web), m_start(start)
+{
+}
+
+Form ClientEditor::form(std::initializer_list<QPair<QString, QString>> fields) const
+{
+    return Session::formFor(m_start.license, fields);
+}
+
+void ClientEditor::start()
+{
+    m_idClient = m_start.idClient.isEmpty() ? QStringLiteral("0") : m_start.idClient;
+    m_busy = false;
+    if (isNew()) {
+        m_form = ClientForm();
+        m_title = QStringLiteral("Nouveau client").leftJustified(28, QLatin1Char(' '));
+    } else {
+        m_title = QStringLiteral("Modif. client").leftJustified(28, QLatin1Char(' '));
+        fillInfoClient();
+    }
+    emit stateChanged();
+}
+
+void ClientEditor::fillInfoClient()
+{
+    ++m_loads;
+    m_web.post(QStringLiteral("getClientById.php"), form({{QStringLiteral("idClient"), m_idClient}}), this,
+               [this](const ServiceReply &reply) {
+                   --m_loads;
+                   const auto found = strictLoad<ClientInfo>(reply);
+                   if (!found) {
+                       // An empty form saved over the stored client would wipe it.
+                       m_loadError = found.errorText();
+                       emit stateChanged();
+                       emit toast(m_loadError);
+                       return;
+                   }
+                   if (found->isEmpty()) {
+                       m_idClient = QStringLiteral("0");
+                       m_form.idClient = m_idClient;
+                       emit stateChanged();
+                       return;
+                   }
+                   const ClientInfo c = found->first();
+                   emit clientLoaded();
+                   m_form.telCell = c.telCell;
+                   m_form.telMaison = c.telMaison;
+                   m_form.adresse = c.adresseDep;
+                   m_form.anniversaire = c.anniversaire;
+                   m_form.courriel = c.courriel;
+                   m_form.idClient = c.idClient;
+                   m_form.nom = c.nomClient;
+                   m_form.prenom = c.prenomClient;
+                   m_form.note1 = c.note;
+                   m_form.note2 = c.note2;
+                   m_form.note3 = c.note3;
+                   m_form.note4 = c.note4;
+                   m_form.inactif = c.actif == QLatin1String("0");
+                   m_form.disableWeb = c.disableWeb == QLatin1String("1");
+                   m_busy = false;
+                   m_changed = false;
+                   emit stateChanged();
+                   getDataFillListAnimal();
+                   loadAnimals();
+               });
+}
+
+void ClientEditor::getDataFillListAnimal()
+{
+    ++m_loads;
+    m_busy = true;
+    emit stateChanged();
+    m_web.post(QStringLiteral("getAnimalFromClientV1.php"),
+               form({{QStringLiteral("idClient"), m_idClient}, {QStringLiteral("addNew"), QStringLiteral("1")}}), this,
+               [this](const ServiceReply &reply) {
+                   --m_loads;
+                   m_busy = m_saving;
+                   const auto found = strictLoad<AnimalInfo>(reply);
+                   if (!found) {
+                       emit stateChanged();
+                       emit toast(found.errorText());
+                       return;
+                   }
+                   m_filterAnimals = *found;
+                   m_filterNames.clear();
+                   for (const AnimalInfo &a : std::as_const(m_filterAnimals))
+                       m_filterNames.append(a.nomAnimal);
+                   if (!m_filterNames.isEmpty()) {
+                       m_filterNames.last() = FixedWords::tous();
+                       onSelectAnimalFilter(int(m_filterNames.size()) - 1);
+                       return;
+                   }
+                   emit stateChanged();
+               });
+}
+
+void ClientEditor::onSelectAnimalFilter(int index)
+{
+    if (index < 0 || index >= m_filterNames.size() || index >= m_filterAnimals.size())
+        return;
+    m_filterIndex = index;
+    m_filterName = m_filterNames.at(index);
+    m_filterId = m_filterAnimals.at(index).idAnimal;
+    emit stateChanged();
+    emit appointmentsReload();
+}
+
+void ClientEditor::loadAnimals()
+{
+    if (isNew())
+        return;
+    const int generation = ++m_animalsGeneration;
+    m_animalsPending = true;
+    emit stateChanged();
+    m_web.post(QStringLiteral("getAnimalFromClientV1.php"),
+               form({{QStringLiteral("idClient"), m_idClient}, {QStringLiteral("addNew"), QStringLiteral("0")}}), this,
+               [this, generation](const ServiceReply &reply) {
+                   // Only the newest request's reply is shown.
+                   if (generation != m_animalsGeneration)
+                       return;
+                   m_animalsPending = false;
+                   const auto found = strictLoad<AnimalInfo>(reply);
+                   if (!found) {
+                       emit stateChanged();
+                       emit toast(found.errorText());
+                       return;
+                   }
+                   m_animals = *found;
+                   m_animalsShown = true;
+                   emit stateChanged();
+               });
+}
+
+void ClientEditor::reloadLists()
+{
+    loadAnimals();
+    if (!isNew())
+        emit appointmentsReload();
+}
+
+void ClientEditor::setInactif(bool on)
+{
+    m_changed = true;
+    m_form.inactif = on;
+    emit stateChanged();
+}
+
+void ClientEditor::setDisableWeb(bool on)
+{
+    m_changed = true;
+    m_form.disableWeb = on;
+    emit stateChanged();
+}
+
+void ClientEditor::setPrenom(const QString &text)
+{
+    m_changed = true;
+    m_form.prenom = text;
+}
+
+void ClientEditor::setNom(const QString &text)
+{
+    m_changed = true;
+    m_form.nom = text;
+}
+
+void ClientEditor::setTelMaison(const QString &text)
+{
+    m_changed = true;
+    m_form.telMaison = text;
+}
+
+void ClientEditor::setTelCell(const QString &text)
+{
+    m_changed = true;
+    m_form.telCell = text;
+}
+
+void ClientEditor::setCourriel(const QString &text)
+{
+    m_changed = true;
+    m_form.courriel = text;
+}
+
+void ClientEditor::setAdresse(const QString &text)
+{
+    m_changed = true;
+    m_form.adresse = text;
+}
+
+void ClientEditor::setNote(int n, const QString &text)
+{
+    QString *note = n == 1 ? &m_form.note1 : n == 2 ? &m_form.note2 : n == 3 ? &m_form.note3 : &m_form.note4;
+    if (*note == text)
+        return;
+    m_changed = true;
+    *note = text;
+}
+
+void ClientEditor::swapPhones()
+{
+    m_changed = true;
+    std::swap(m_form.telMaison, m_form.telCell);
+    emit stateChanged();
+}
+
+bool ClientEditor::tapAnniversaire()
+{
+    const bool open = !m_skipPicker;
+    m_skipPicker = false;
+    return open;
+}
+
+QDate ClientEditor::anniversairePickerDate() const
+{
+    const QDate day = QDate::fromString(m_form.anniversaire.left(10), Qt::ISODate);
+    return day.isValid() ? day : m_start.today;
+}
+
+void ClientEditor::setAnniversaire(const QDate &day)
+{
+    if (!day.isValid())
+        return;
+    m_changed = true;
+    m_form.anniversaire = day.toString(Qt::ISODate);
+    emit stateChanged();
+}
+
+void ClientEditor::clearAnniversaire()
+{
+    m_changed = true;
+    m_form.anniversaire.clear();
+    m_skipPicker = true;
+    emit stateChanged();
+}
+
+bool ClientEditor::validate()
+{
+    m_prenomError = m_form.prenom.isEmpty() ? champObligatoire : QString();
+    m_nomError = m_form.nom.isEmpty() ? champObligatoire : QString();
+    m_telMaisonError = clientPhoneMessage(m_form.telMaison, m_form.telCell);
+    m_telCellError = clientPhoneMessage(m_form.telCell, m_form.telMaison);
+    const bool ok =
+        m_prenomError.isEmpty() && m_nomError.isEmpty() && m_telMaisonError.isEmpty() && m_telCellError.isEmpty();
+    emit stateChanged();
+    if (!ok)
+        emit toast(champsInvalides);
+    return ok;
+}
+
+void ClientEditor::saveClient()
+{
+    if (m_saving)
+        return;
+    if (!m_changed) {
+        emit finished(m_inserted ? QStringLiteral("saved") : QStringLiteral("cancel"));
+        return;
+    }
+    if (!m_loadError.isEmpty()) {
+        emit toast(m_loadError);
+        return;
+    }
+    if (!validate())
+        return;
+    updateClient(false);
+}
+
+void ClientEditor::saveClientAndAddAnimal()
+{
+    if (m_saving)
+        return;
+    if (!m_changed) {
+        emit finished(m_inserted ? QStringLiteral("saved") : QStringLiteral("cancel"));
+        return;
+    }
+    if (!m_loadError.isEmpty()) {
+        emit toast(m_loadError);
+        return;
+    }
+    if (!validate()) {
+        if (m_tab != Infos) {
+            m_tab = Infos;
+            emit tabForced(Infos);
+            emit stateChanged();
+        }
+        return;
+    }
+    updateClient(true);
+}
+
+void ClientEditor::updateClient(bool addAnimal)
+{
+    m_saving = true;
+    m_busy = true;
+    emit stateChanged();
+    const bool insert = isNew();
+    m_form.idClient = m_idClient;
+    Form body = form({});
+    for (const auto &field : clientSaveFields(m_form))
+        body.add(field.first, field.second);
+    const QString script = insert ? QStringLiteral("insertClientV2.php") : QStringLiteral("updateClientV1.php");
+    m_web.post(script, body, this, [this, addAnimal, insert](const ServiceReply &reply) {
+        m_saving = false;
+        m_busy = m_loads > 0;
+        const Result<QString> text = textReply(reply);
+        emit stateChanged();
+        if (!text) {
+            emit toast(erreurSauvegarde + text.errorText());
+            return;
+        }
+        if (replySucces(*text)) {
+            if (!addAnimal) {
+                emit finished(QStringLiteral("saved"));
+                return;
+            }
+            // The animal screen needs the new client's id; without it the
+            // animal would belong to no one.
+            const QString id = insert ? insertedId(*text) : m_idClient;
+            if (id.isEmpty()) {
+                emit toast(erreurSauvegarde + *text);
+                return;
+            }
+            m_idClient = id;
+            m_form.idClient = id;
+            m_inserted = m_inserted || insert;
+            emit stateChanged();
+            loadAnimals();
+            emit openAnimal(QStringLiteral("0"), m_idClient);
+            return;
+        }
+        if (replyDoublon(*text)) {
+            emit toast(QStringLiteral("doublon de téléphone"));
+            return;
+        }
+        emit toast(erreurSauvegarde + *text);
+    });
+}
+
+void ClientEditor::onPressFab()
+{
+    if (isNew()) {
+        saveClientAndAddAnimal();
+        return;
+    }
+    emit openAnimal(QStringLiteral("0"), m_idClient);
+}
+
+void ClientEditor::selectTab(int index)
+{
+    if (index == m_tab)
+        return;
+    const int left = m_tab;
+    m_tab = index;
+    emit stateChanged();
+    if (isNew() && left == Infos) {
+        saveClientAndAddAnimal();
+        return;
+    }
+    // Each tab shows its list as the web service has it now.
+    if (index == Animaux)
+        loadAnimals();
+    else if (index == Rdv && !isNew())
+        emit appointmentsReload();
+}
+
+bool ClientEditor::leavePage()
+{
+    if (m_changed)
+        return true;
+    if (m_inserted)
+        emit finished(QStringLiteral("saved"));
+    else
+        emit closedWithoutResult();
+    return false;
+}
+
+void ClientEditor::leaveWithoutSaving()
+{
+    emit finished(m_inserted ? QStringLiteral("saved") : QStringLiteral("cancel"));
+}
+
+void ClientEditor::pressMerge(int row)
+{
+    if (row < 0 || row >= m_animals.size())
+        return;
+    const AnimalInfo &pressed = m_animals.at(row);
+    if (!m_merge) {
+        m_merge = pressed;
+        emit mergeStarted(pressed);
+        emit stateChanged();
+        return;
+    }
+    emit mergeAsked(*m_merge, pressed);
+}
+
+void ClientEditor::mergeAnimal(const QString &idAnimalToKeep, const QString &idAnimalToDelete)
+{
+    if (m_merging)
+        return;
+    if (idAnimalToKeep == idAnimalToDelete) {
+        emit toast(QStringLiteral("Fusion impossilble"));
+        return;
+    }
+    m_merging = true;
+    m_web.post(QStringLiteral("mergeAnimal.php"),
+               form({{QStringLiteral("idAnimalToKeep"), idAnimalToKeep},
+                     {QStringLiteral("idAnimalToDelete"), idAnimalToDelete}}),
+               this, [this](const ServiceReply &reply) {
+                   m_merging = false;
+                   const Result<QString> text = textReply(reply);
+                   if (!text) {
+                       // The merge stays under way: the user may try again.
+                       emit toast(text.errorText());
+                       return;
+                   }
+                   if (replyError(*text)) {
+                       emit toast(*text);
+                   } else {
+                       endMerge();
+                       emit toast(QStringLiteral("Fusion réussie"));
+                   }
+                   reloadLists();
+               });
+}
+
+void ClientEditor::endMerge()
+{
+    if (!m_merge)
+        return;
+    m_merge.reset();
+    emit mergeEnded();
+    emit stateChanged();
+}
+
+void ClientEditor::animalPageClosed(const std::optional<QString> &result)
+{
+    if (result && *result == QLatin1String("saved")) {
+        emit toast(QStringLiteral("sauvegardé"));
+        reloadLists();
+    }
+}
+
+void ClientEditor::caseHorairePageClosed(const std::optional<QString> &result)
+{
+    if (result && result->contains(QLatin1String("saved")))
+        emit appointmentsReload();
+}

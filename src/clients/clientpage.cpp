@@ -1,0 +1,672 @@
+#include "clients/clientpage.h"
+
+#include "foundation/service/session.h"
+#include "foundation/shell/pageargs.h"
+#include "foundation/shell/pageregistry.h"
+#include "foundation/text/langue.h"
+#include "foundation/ui/autocompleteaddress.h"
+#include "foundation/ui/dialogs.h"
+#include "foundation/ui/fieldmessage.h"
+#include "foundation/ui/frameicons.h"
+#include "foundation/ui/pickers.h"
+#include "foundation/ui/plaintext.h"
+#include "foundation/ui/tabicons.h"
+#include "foundation/ui/toast.h"
+#include "platform/navigation/navigator.h"
+#include "platform/net/mapsclient.h"
+#include "platform/widgets/loadingoverlay.h"
+#include "platform/widgets/slideinbar.h"
+#include "platform/widgets/tilelist.h"
+
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSignalBlocker>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace
+{
+
+const QColor purple(0xFF800080);
+const QColor notesBand(0xFF993299);
+
+ClientStart startOf(const Session &session, const ClientPageArgs &a, const ClientSeams &seams)
+{
+    ClientStart s;
+    s.idClient = a.idClient.isEmpty() ? QStringLiteral("0") : a.idClient;
+    s.license = session.license();
+    s.params = a.params;
+    s.listToiletteur = session.listToiletteur();
+    s.listIdToiletteur = session.listIdToiletteur();
+    s.listPrenomToiletteurPension = session.listPrenomToiletteurPension();
+    s.listIdToiletteurPension = session.listIdToiletteurPension();
+    s.today = (seams.clock ? seams.clock : &ScreenClock::system())->now().date();
+    return s;
+}
+
+void setIfDifferent(QLineEdit *edit, const QString &text)
+{
+    if (edit->text() != text)
+        edit->setText(text);
+}
+
+// Words capitalised as they are typed; returns the text as shown.
+QString capitalised(QLineEdit *edit, const QString &text)
+{
+    QString shown = text;
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        if ((i == 0 || shown.at(i - 1).isSpace()) && shown.at(i).isLower())
+            shown[i] = shown.at(i).toUpper();
+    }
+    if (shown != text) {
+        const int at = edit->cursorPosition();
+        edit->setText(shown);
+        edit->setCursorPosition(at);
+    }
+    return shown;
+}
+
+QWidget *band(const QString &name, const QString &text, QWidget *parent)
+{
+    auto *label = plainLabel(text, parent);
+    label->setObjectName(name);
+    label->setAttribute(Qt::WA_StyledBackground);
+    label->setStyleSheet(
+        QStringLiteral("#%1 { background: %2; color: white; padding: 4px; }").arg(name, notesBand.name()));
+    label->setMinimumHeight(text.isEmpty() ? 12 : 24);
+    return label;
+}
+
+QString rdvTabText(int nbRdv)
+{
+    return Langue::rdvPrec() + QStringLiteral("\n     (") + QString::number(nbRdv) + QLatin1Char(')');
+}
+
+} // namespace
+
+ClientPage::ClientPage(Session &session, const ClientPageArgs &args, const ClientSeams &seams,
+                       const PageRegistry &pages, QWidget *parent)
+    : QWidget(parent), m_session(&session), m_pages(pages), m_seams(seams)
+{
+    setObjectName(QStringLiteral("clientPage"));
+    m_editor = new ClientEditor(*seams.webService, startOf(session, args, seams), this);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->addWidget(buildAppBar());
+
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("tabs"));
+    m_tabs->setStyleSheet(QStringLiteral("QTabBar { background: #800080; }"
+                                         "QTabBar::tab { color: rgba(255,255,255,179); background: #800080;"
+                                         " min-height: 38px; padding: 6px 18px; }"
+                                         "QTabBar::tab:selected { color: white; border-bottom: 2px solid white; }"));
+    m_tabs->addTab(buildInfos(), Langue::infos());
+    m_tabs->addTab(buildAnimaux(), QStringLiteral("Animaux"));
+    m_tabs->addTab(buildRdv(), rdvTabText(0));
+    QTabBar *bar = m_tabs->tabBar();
+    const auto badge = [bar](const QString &name, const QColor &colour) {
+        auto *label = new QLabel(bar);
+        label->setObjectName(name);
+        label->setAlignment(Qt::AlignCenter);
+        label->setStyleSheet(
+            QStringLiteral("background: %1; color: white; font-size: 12pt; border-radius: 9px; padding: 0 5px;")
+                .arg(colour.name()));
+        label->hide();
+        return label;
+    };
+    m_badgeNoShow = badge(QStringLiteral("badgeNoShow"), QColor(0xFFE00E0E));
+    m_badgeAnnulation = badge(QStringLiteral("badgeAnnulation"), Qt::black);
+    bar->installEventFilter(this);
+    outer->addWidget(m_tabs, 1);
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
+        if (!m_forcingTab)
+            m_editor->selectTab(index);
+    });
+
+    m_fab = new QToolButton(this);
+    m_fab->setObjectName(QStringLiteral("fabNouvAnimal"));
+    m_fab->setToolTip(QStringLiteral("Nouv. Animal"));
+    m_fab->setIcon(tabIcon(TabGlyph::Plus, Qt::white, 24));
+    m_fab->setIconSize(QSize(24, 24));
+    m_fab->setFixedSize(45, 45);
+    m_fab->setStyleSheet(QStringLiteral("QToolButton { background: #800080; border-radius: 22px; }"));
+    connect(m_fab, &QToolButton::clicked, m_editor, &ClientEditor::onPressFab);
+
+    connect(m_editor, &ClientEditor::stateChanged, this, &ClientPage::refresh);
+    connect(m_editor, &ClientEditor::clientLoaded, this, [this] { closeKeyboard(this); });
+    connect(m_editor, &ClientEditor::toast, this, [this](const QString &text) { textToast(this, text); });
+    connect(m_editor, &ClientEditor::finished, this, &ClientPage::close);
+    connect(m_editor, &ClientEditor::closedWithoutResult, this, [this] {
+        if (Navigator *navigator = Navigator::of(this))
+            navigator->pop();
+    });
+    connect(m_editor, &ClientEditor::openAnimal, this, &ClientPage::openAnimalPage);
+    connect(m_editor, &ClientEditor::appointmentsReload, this, &ClientPage::reloadAppointments);
+    connect(m_editor, &ClientEditor::mergeStarted, this, &ClientPage::showMergeBar);
+    connect(m_editor, &ClientEditor::mergeEnded, this, [this] {
+        if (m_mergeBar)
+            m_mergeBar->dismiss();
+    });
+    connect(m_editor, &ClientEditor::mergeAsked, this, &ClientPage::askMerge);
+    connect(m_editor, &ClientEditor::tabForced, this, [this](int index) {
+        m_forcingTab = true;
+        m_tabs->setCurrentIndex(index);
+        m_forcingTab = false;
+    });
+
+    m_editor->start();
+    refresh();
+}
+
+QWidget *ClientPage::buildAppBar()
+{
+    auto *bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("appBar"));
+    bar->setAttribute(Qt::WA_StyledBackground);
+    bar->setStyleSheet(QStringLiteral("#appBar { background: #800080; } QLabel, QToolButton { color: white; }"));
+    auto *layout = new QHBoxLayout(bar);
+    QToolButton *back = frameIconButton(bar, FrameIcon::ArrowLeft, Qt::white, 24, QStringLiteral("backButton"));
+    connect(back, &QToolButton::clicked, this, &ClientPage::onLeavePage);
+    layout->addWidget(back);
+    m_title = plainLabel(QString(), bar);
+    m_title->setObjectName(QStringLiteral("title"));
+    layout->addWidget(m_title, 1);
+    auto *saveText = new QToolButton(bar);
+    saveText->setObjectName(QStringLiteral("saveText"));
+    saveText->setText(Langue::saveBtn());
+    saveText->setAutoRaise(true);
+    QFont small = saveText->font();
+    small.setPointSize(12);
+    saveText->setFont(small);
+    layout->addWidget(saveText);
+    QToolButton *saveIcon =
+        frameIconButton(bar, FrameIcon::Save, Qt::white, 24, QStringLiteral("saveIcon"), Langue::save());
+    layout->addWidget(saveIcon);
+    for (QToolButton *save : {saveText, saveIcon})
+        connect(save, &QToolButton::clicked, m_editor, &ClientEditor::saveClient);
+    return bar;
+}
+
+QLineEdit *ClientPage::textField(const QString &name, const QString &label, QWidget *parent)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setPlaceholderText(label);
+    return edit;
+}
+
+QWidget *ClientPage::buildInfos()
+{
+    m_infos = new QWidget(this);
+    m_infos->setObjectName(QStringLiteral("infosTab"));
+    auto *infosLayout = new QVBoxLayout(m_infos);
+    infosLayout->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = new QScrollArea(m_infos);
+    scroll->setObjectName(QStringLiteral("formScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *form = new QWidget(scroll);
+    form->setObjectName(QStringLiteral("form"));
+    scroll->setWidget(form);
+    infosLayout->addWidget(scroll);
+    auto *column = new QVBoxLayout(form);
+
+    // Row 1: the two boxes.
+    auto *row1 = new QHBoxLayout;
+    m_inactif = new QCheckBox(QStringLiteral("Inactif"), form);
+    m_inactif->setObjectName(QStringLiteral("inactif"));
+    connect(m_inactif, &QCheckBox::clicked, m_editor, &ClientEditor::setInactif);
+    row1->addWidget(m_inactif);
+    m_disableWeb = new QCheckBox(QStringLiteral("Bloquer rdv web"), form);
+    m_disableWeb->setObjectName(QStringLiteral("disableWeb"));
+    connect(m_disableWeb, &QCheckBox::clicked, m_editor, &ClientEditor::setDisableWeb);
+    row1->addWidget(m_disableWeb);
+    row1->addStretch();
+    column->addLayout(row1);
+
+    // Row 2: first and last names.
+    auto *row2 = new QHBoxLayout;
+    const auto nameField = [this, form, row2](const QString &name, const QString &label, QLabel *&error) {
+        auto *col = new QVBoxLayout;
+        col->addWidget(plainLabel(label, form));
+        QLineEdit *edit = textField(name, label, form);
+        edit->addAction(frameIcon(FrameIcon::Person, purple), QLineEdit::LeadingPosition);
+        col->addWidget(edit);
+        error = fieldMessageLabel(name + QStringLiteral("Error"), form);
+        col->addWidget(error);
+        col->addStretch();
+        row2->addLayout(col, 1);
+        return edit;
+    };
+    m_prenom = nameField(QStringLiteral("prenom"), Langue::prenom(), m_prenomError);
+    connect(m_prenom, &QLineEdit::textEdited, m_editor,
+            [this](const QString &text) { m_editor->setPrenom(capitalised(m_prenom, text)); });
+    m_nom = nameField(QStringLiteral("nom"), Langue::nom(), m_nomError);
+    connect(m_nom, &QLineEdit::textEdited, m_editor,
+            [this](const QString &text) { m_editor->setNom(capitalised(m_nom, text)); });
+    column->addLayout(row2);
+
+    // Row 3: the phones, each led by the swap button.
+    auto *row3 = new QHBoxLayout;
+    const auto phoneField = [this, form, row3](const QString &name, const QString &label, QLabel *&error) {
+        auto *col = new QVBoxLayout;
+        col->addWidget(plainLabel(label, form));
+        auto *line = new QHBoxLayout;
+        QToolButton *swap = frameIconButton(form, FrameIcon::ImportExport, purple, 20, name + QStringLiteral("Swap"),
+                                            Langue::inverserTel());
+        connect(swap, &QToolButton::clicked, m_editor, &ClientEditor::swapPhones);
+        line->addWidget(swap);
+        QLineEdit *edit = textField(name, label, form);
+        edit->setInputMethodHints(Qt::ImhDigitsOnly);
+        line->addWidget(edit, 1);
+        col->addLayout(line);
+        error = fieldMessageLabel(name + QStringLiteral("Error"), form);
+        col->addWidget(error);
+        col->addStretch();
+        row3->addLayout(col, 1);
+        return edit;
+    };
+    m_telMaison = phoneField(QStringLiteral("telMaison"), Langue::telMaison(), m_telMaisonError);
+    connect(m_telMaison, &QLineEdit::textEdited, m_editor, &ClientEditor::setTelMaison);
+    m_telCell = phoneField(QStringLiteral("telCell"), Langue::telCell(), m_telCellError);
+    connect(m_telCell, &QLineEdit::textEdited, m_editor, &ClientEditor::setTelCell);
+    column->addLayout(row3);
+
+    // Row 4: e-mail and birthday.
+    auto *row4 = new QHBoxLayout;
+    auto *mailCol = new QVBoxLayout;
+    mailCol->addWidget(plainLabel(Langue::courriel(), form));
+    m_courriel = textField(QStringLiteral("courriel"), Langue::courriel(), form);
+    m_courriel->setInputMethodHints(Qt::ImhEmailCharactersOnly);
+    m_courriel->addAction(tabIcon(TabGlyph::Mail, purple), QLineEdit::LeadingPosition);
+    connect(m_courriel, &QLineEdit::textEdited, m_editor, &ClientEditor::setCourriel);
+    mailCol->addWidget(m_courriel);
+    mailCol->addStretch();
+    row4->addLayout(mailCol, 1);
+    auto *annivCol = new QVBoxLayout;
+    annivCol->addWidget(plainLabel(QStringLiteral("anniversaire"), form));
+    auto *annivLine = new QHBoxLayout;
+    m_anniversaire = textField(QStringLiteral("anniversaire"), QStringLiteral("anniversaire"), form);
+    m_anniversaire->setReadOnly(true);
+    m_anniversaire->addAction(frameIcon(FrameIcon::Calendar, purple), QLineEdit::LeadingPosition);
+    m_anniversaire->installEventFilter(this);
+    annivLine->addWidget(m_anniversaire, 1);
+    QToolButton *clear = frameIconButton(form, FrameIcon::Clear, purple, 20, QStringLiteral("anniversaireClear"),
+                                         QStringLiteral("Effacer"));
+    connect(clear, &QToolButton::clicked, m_editor, &ClientEditor::clearAnniversaire);
+    annivLine->addWidget(clear);
+    annivCol->addLayout(annivLine);
+    annivCol->addStretch();
+    row4->addLayout(annivCol, 1);
+    column->addLayout(row4);
+
+    // Row 5: the address with its suggestions.
+    MapsClient *maps =
+        m_seams.mapsBaseUrl.isEmpty() ? nullptr : new MapsClient(m_seams.mapsBaseUrl, m_seams.mapsKey, this);
+    m_adresse = new AdresseAutocomplete(maps, form, tabIcon(TabGlyph::Navigation, purple));
+    m_adresse->setObjectName(QStringLiteral("adresse"));
+    connect(m_adresse, &AdresseAutocomplete::changed, m_editor, [this] { m_editor->setAdresse(m_adresse->text()); });
+    column->addWidget(m_adresse);
+
+    // Rows 6 to 11: the notes between their two bands.
+    column->addWidget(band(QStringLiteral("notesBand"), QStringLiteral("  NOTES CLIENT"), form));
+    const ParamAppInfo &params = m_editor->startValues().params;
+    const QString labels[4] = {params.labelNote1, params.labelNote2, params.labelNote3, params.labelNote4};
+    for (int i = 0; i < 4; ++i) {
+        column->addWidget(plainLabel(labels[i], form));
+        auto *note = new QPlainTextEdit(form);
+        note->setObjectName(QStringLiteral("note%1").arg(i + 1));
+        if (i == 0)
+            note->setPlaceholderText(labels[i]);
+        note->setMinimumHeight(60);
+        const int n = i + 1;
+        connect(note, &QPlainTextEdit::textChanged, m_editor,
+                [this, note, n] { m_editor->setNote(n, note->toPlainText()); });
+        m_notes[i] = note;
+        column->addWidget(note);
+    }
+    column->addWidget(band(QStringLiteral("endBand"), QString(), form));
+    column->addStretch();
+
+    m_overlay = new LoadingOverlay(m_infos);
+    m_overlay->setObjectName(QStringLiteral("loadingOverlay"));
+    return m_infos;
+}
+
+QWidget *ClientPage::buildAnimaux()
+{
+    auto *tab = new QWidget(this);
+    tab->setObjectName(QStringLiteral("animauxTab"));
+    auto *layout = new QVBoxLayout(tab);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_animalTiles = new TileListView(tab);
+    m_animalTiles->setObjectName(QStringLiteral("animalTiles"));
+    m_animalTiles->setBottomMargin(60); // the floating button covers no tile
+    layout->addWidget(m_animalTiles);
+    m_animalsOverlay = new LoadingOverlay(m_animalTiles);
+    m_animalsOverlay->setObjectName(QStringLiteral("animalsOverlay"));
+    connect(m_animalTiles, &TileListView::tileClicked, this, [this](int row) {
+        const QList<AnimalInfo> &animals = m_editor->animals();
+        if (row >= 0 && row < animals.size())
+            openAnimalPage(animals.at(row).idAnimal, animals.at(row).idClient);
+    });
+    connect(m_animalTiles, &TileListView::buttonClicked, this, [this](int row, const QString &id, const QRect &) {
+        if (id == QLatin1String("merge"))
+            m_editor->pressMerge(row);
+    });
+    return tab;
+}
+
+QWidget *ClientPage::buildRdv()
+{
+    m_rdvTab = new QWidget(this);
+    m_rdvTab->setObjectName(QStringLiteral("rdvTab"));
+    m_rdvLayout = new QVBoxLayout(m_rdvTab);
+    m_rdvLayout->setContentsMargins(0, 0, 0, 0);
+    auto *header = new QHBoxLayout;
+    header->addSpacing(40);
+    m_filterLabel = plainLabel(QString(), m_rdvTab);
+    m_filterLabel->setObjectName(QStringLiteral("nomAnimalFiltre"));
+    m_filterLabel->setStyleSheet(
+        QStringLiteral("color: %1; font-size: 20pt; font-weight: bold;").arg(notesBand.name()));
+    header->addWidget(m_filterLabel);
+    m_filterButton = new QToolButton(m_rdvTab);
+    m_filterButton->setObjectName(QStringLiteral("filtreAnimal"));
+    m_filterButton->setToolTip(QStringLiteral("Nom animal"));
+    m_filterButton->setIcon(tabIcon(TabGlyph::DropDown, notesBand));
+    m_filterButton->setPopupMode(QToolButton::InstantPopup);
+    m_filterButton->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
+    m_filterMenu = new QMenu(m_filterButton);
+    m_filterMenu->setObjectName(QStringLiteral("filtreAnimalMenu"));
+    m_filterButton->setMenu(m_filterMenu);
+    header->addWidget(m_filterButton);
+    header->addStretch();
+    m_rdvLayout->addLayout(header);
+    m_rdvLayout->addStretch(1);
+    return m_rdvTab;
+}
+
+void ClientPage::refresh()
+{
+    const ClientEditor &e = *m_editor;
+    const ClientForm &f = e.form();
+    m_overlay->setBusy(e.isBusy());
+    setPlainText(m_title, e.title());
+    m_inactif->setChecked(f.inactif);
+    m_disableWeb->setChecked(f.disableWeb);
+    setIfDifferent(m_prenom, f.prenom);
+    setIfDifferent(m_nom, f.nom);
+    setIfDifferent(m_telMaison, f.telMaison);
+    setIfDifferent(m_telCell, f.telCell);
+    setIfDifferent(m_courriel, f.courriel);
+    setIfDifferent(m_anniversaire, f.anniversaire);
+    if (m_adresse->text() != f.adresse)
+        m_adresse->setText(f.adresse);
+    const QString notes[4] = {f.note1, f.note2, f.note3, f.note4};
+    for (int i = 0; i < 4; ++i) {
+        if (m_notes[i]->toPlainText() != notes[i]) {
+            const QSignalBlocker block(m_notes[i]);
+            m_notes[i]->setPlainText(notes[i]);
+        }
+    }
+    setFieldMessage(m_prenomError, e.prenomError());
+    setFieldMessage(m_nomError, e.nomError());
+    setFieldMessage(m_telMaisonError, e.telMaisonError());
+    setFieldMessage(m_telCellError, e.telCellError());
+
+    if (m_tabs->currentIndex() != e.currentTab()) {
+        m_forcingTab = true;
+        m_tabs->setCurrentIndex(e.currentTab());
+        m_forcingTab = false;
+    }
+    m_fab->setVisible(e.currentTab() != ClientEditor::Rdv);
+    placeFab();
+
+    setPlainText(m_filterLabel, e.nomAnimalFiltre());
+    if (m_shownFilter != e.listNomAnimalFiltre()) {
+        m_shownFilter = e.listNomAnimalFiltre();
+        m_filterMenu->clear();
+        for (int i = 0; i < m_shownFilter.size(); ++i)
+            m_filterMenu->addAction(plainActionText(m_shownFilter.at(i)), m_editor,
+                                    [this, i] { m_editor->onSelectAnimalFilter(i); });
+    }
+    refreshAnimals();
+}
+
+void ClientPage::refreshAnimals()
+{
+    const ClientEditor &e = *m_editor;
+    // Before the first list, and while a newer one is asked, the spinner turns.
+    m_animalsOverlay->setBusy(e.isLoadingAnimals() || (!e.isNew() && !e.animalsShown()));
+    QList<Tile> tiles;
+    for (const AnimalInfo &a : e.animals()) {
+        Tile t;
+        t.key = a.idAnimal;
+        t.avatarColor = purple;
+        t.avatarText = a.nomAnimal.isEmpty() ? QStringLiteral("?") : a.nomAnimal.left(1).toUpper();
+        t.title = {TileLine(a.nomAnimal)};
+        t.subtitle = {TileLine(a.nomRace)};
+        t.buttons = {
+            TileButton{QStringLiteral("merge"), tabIcon(TabGlyph::Merge, Qt::gray), QStringLiteral("Fusionner")}};
+        tiles.append(t);
+    }
+    m_animalTiles->setTiles(tiles);
+}
+
+void ClientPage::close(const QString &result)
+{
+    if (Navigator *navigator = Navigator::of(this))
+        navigator->pop(result);
+}
+
+void ClientPage::onLeavePage()
+{
+    if (!m_editor->leavePage())
+        return;
+    QPointer<ClientEditor> editor(m_editor);
+    showDoubleActionDialog(
+        this, QStringLiteral("Voulez-vous enregistrer avant de quitter?"), QString(), QString(),
+        QStringLiteral("Ne pas enregistrer"),
+        [editor] {
+            if (editor)
+                editor->leaveWithoutSaving();
+        },
+        Langue::save(),
+        [editor] {
+            if (editor)
+                editor->saveClient();
+        });
+}
+
+void ClientPage::openAnimalPage(const QString &idAnimal, const QString &idClient)
+{
+    if (!m_session)
+        return;
+    const AnimalPageArgs args{idAnimal, idClient, m_editor->startValues().listToiletteur,
+                              m_editor->startValues().params};
+    QPointer<ClientEditor> editor(m_editor);
+    m_pages.open(this, *m_session, args, [editor](std::optional<QString> result) {
+        if (editor)
+            editor->animalPageClosed(result);
+    });
+}
+
+void ClientPage::openCaseHorairePage(const CaseHoraire &record)
+{
+    if (!m_session)
+        return;
+    QPointer<ClientEditor> editor(m_editor);
+    m_pages.open(this, *m_session, m_editor->caseHoraireArgs(record), [editor](std::optional<QString> result) {
+        if (editor)
+            editor->caseHorairePageClosed(result);
+    });
+}
+
+void ClientPage::reloadAppointments()
+{
+    if (!m_session || m_editor->isNew())
+        return;
+    // A new list for each request: the reply of an older one has nowhere to go.
+    if (m_appointmentList) {
+        disconnect(m_appointmentList, nullptr, this, nullptr);
+        m_appointmentList->hide();
+        m_appointmentList->deleteLater();
+    }
+    QPointer<ClientPage> self(this);
+    AppointmentListArgs args;
+    args.idClient = m_editor->idClient();
+    args.idAnimal = m_editor->idAnimalFiltre();
+    args.onOpen = [self](const CaseHoraire &record) {
+        if (self)
+            self->openCaseHorairePage(record);
+    };
+    QWidget *list = m_pages.make(*m_session, args);
+    list->setParent(m_rdvTab);
+    // The filter header stays first; the list takes the place of the stretch.
+    delete m_rdvLayout->takeAt(1);
+    m_rdvLayout->insertWidget(1, list, 1);
+    list->show();
+    m_appointmentList = list;
+    if (list->metaObject()->indexOfSignal("countsChanged(int,int,int)") >= 0)
+        connect(list, SIGNAL(countsChanged(int, int, int)), this, SLOT(setRdvCounts(int, int, int)));
+}
+
+void ClientPage::setRdvCounts(int nbRdv, int nbNoShow, int nbAnnulation)
+{
+    m_tabs->setTabText(ClientEditor::Rdv, rdvTabText(nbRdv));
+    m_badgeNoShow->setText(QString::number(nbNoShow));
+    m_badgeNoShow->setVisible(nbNoShow > 0);
+    m_badgeAnnulation->setText(QString::number(nbAnnulation));
+    m_badgeAnnulation->setVisible(nbAnnulation > 0);
+    placeBadges();
+}
+
+void ClientPage::placeBadges()
+{
+    const QRect tab = m_tabs->tabBar()->tabRect(ClientEditor::Rdv);
+    for (QLabel *badge : {m_badgeNoShow, m_badgeAnnulation}) {
+        badge->adjustSize();
+        badge->resize(std::max(badge->width(), 18), 18);
+    }
+    m_badgeNoShow->move(tab.left() + 2, tab.top() + 1);
+    m_badgeAnnulation->move(tab.left() + 2, tab.bottom() - m_badgeAnnulation->height());
+    m_badgeNoShow->raise();
+    m_badgeAnnulation->raise();
+}
+
+void ClientPage::placeFab()
+{
+    m_fab->move(width() - m_fab->width() - 16, height() - m_fab->height() - 16);
+    m_fab->raise();
+}
+
+void ClientPage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeFab();
+}
+
+void ClientPage::showMergeBar(const AnimalInfo &keep)
+{
+    if (m_mergeBar)
+        m_mergeBar->dismiss();
+    auto *bar = new SlideInBar(this, SlideInBar::Edge::Bottom);
+    bar->setObjectName(QStringLiteral("mergeBar"));
+    auto *content = new QWidget(bar);
+    auto *row = new QHBoxLayout(content);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto *icon = new QLabel(content);
+    icon->setPixmap(tabIcon(TabGlyph::Merge, Qt::white).pixmap(24, 24));
+    row->addWidget(icon);
+    QLabel *text = plainLabel(QStringLiteral("Fusionner \n") + keep.nomAnimal + QStringLiteral(" \n") + keep.nomRace +
+                                  QStringLiteral(" \nAvec..."),
+                              content);
+    text->setObjectName(QStringLiteral("mergeText"));
+    QFont small = text->font();
+    small.setPointSize(12);
+    text->setFont(small);
+    row->addWidget(text, 1);
+    bar->setContent(content);
+    if (auto *close = bar->findChild<QToolButton *>(QStringLiteral("slideInBarClose"))) {
+        close->setToolTip(QStringLiteral("Terminer"));
+        close->setIcon(tabIcon(TabGlyph::Cancel, QColor(0xFF39C9BB)));
+        close->setText(QString());
+    }
+    QPointer<ClientEditor> editor(m_editor);
+    connect(bar, &SlideInBar::dismissed, this, [editor](SlideInBar::DismissReason reason) {
+        if (editor && reason == SlideInBar::DismissReason::User)
+            editor->endMerge();
+    });
+    m_mergeBar = bar;
+    bar->showBar();
+}
+
+void ClientPage::askMerge(const AnimalInfo &keep, const AnimalInfo &other)
+{
+    QPointer<ClientEditor> editor(m_editor);
+    const QString keepId = keep.idAnimal;
+    const QString otherId = other.idAnimal;
+    showDoubleActionDialog(this, QStringLiteral("Êtes-vous sûr de vouloir fusionner ces 2 animaux ?"), QString(),
+                           QString(), QStringLiteral("annuler"), {}, QStringLiteral("Fusionner"),
+                           [editor, keepId, otherId] {
+                               if (editor)
+                                   editor->mergeAnimal(keepId, otherId);
+                           });
+}
+
+void ClientPage::showPickerAnniversaire()
+{
+    auto *picker = new QDialog(window());
+    picker->setObjectName(QStringLiteral("anniversairePicker"));
+    picker->setAttribute(Qt::WA_DeleteOnClose);
+    picker->setModal(true);
+    auto *layout = new QVBoxLayout(picker);
+    layout->addWidget(plainLabel(QStringLiteral("anniversaire"), picker));
+    auto *calendar = new QCalendarWidget(picker);
+    calendar->setObjectName(QStringLiteral("anniversaireCalendar"));
+    calendar->setLocale(QLocale(QLocale::French, QLocale::Canada));
+    calendar->setDateRange(QDate(1900, 1, 1), QDate(2300, 1, 1));
+    calendar->setSelectedDate(m_editor->anniversairePickerDate());
+    layout->addWidget(calendar);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, picker);
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Annuler"));
+    connect(buttons, &QDialogButtonBox::accepted, picker, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, picker, &QDialog::reject);
+    layout->addWidget(buttons);
+    datePickerTheme(picker);
+    QPointer<ClientEditor> editor(m_editor);
+    connect(picker, &QDialog::accepted, picker, [editor, calendar] {
+        if (editor)
+            editor->setAnniversaire(calendar->selectedDate());
+    });
+    picker->open();
+}
+
+bool ClientPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_anniversaire && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        if (m_editor->tapAnniversaire())
+            showPickerAnniversaire();
+    } else if (watched == m_tabs->tabBar() &&
+               (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest ||
+                event->type() == QEvent::Show)) {
+        placeBadges();
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "clients/clienteditor.h"
+#include "clients/clientseams.h"
+
+#include <QPointer>
+#include <QWidget>
+
+struct ClientPageArgs;
+class AdresseAutocomplete;
+class LoadingOverlay;
+class PageRegistry;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QTabWidget;
+class QToolButton;
+class QVBoxLayout;
+class Session;
+class SlideInBar;
+class TileListView;
+
+// The client screen: the client form on "Infos", the client's animals with
+// their merge on "Animaux", and its appointments, with the animal filter, on
+// the third tab. It closes with "saved", "cancel", or no result from the
+// back arrow of an unchanged page.
+class ClientPage : public QWidget
+{
+    Q_OBJECT
+public:
+    ClientPage(Session &session, const ClientPageArgs &args, const ClientSeams &seams, const PageRegistry &pages,
+               QWidget *parent = nullptr);
+
+    ClientEditor &editor() { return *m_editor; }
+    // The embedded appointment list, nullptr while there is none.
+    QWidget *appointmentList() const { return m_appointmentList; }
+
+    // The app bar's back arrow.
+    void onLeavePage();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private slots:
+    void setRdvCounts(int nbRdv, int nbNoShow, int nbAnnulation);
+
+private:
+    QWidget *buildAppBar();
+    QWidget *buildInfos();
+    QWidget *buildAnimaux();
+    QWidget *buildRdv();
+    QLineEdit *textField(const QString &name, const QString &label, QWidget *parent);
+    void refresh();
+    void refreshAnimals();
+    void close(const QString &result);
+    void showPickerAnniversaire();
+    void openAnimalPage(const QString &idAnimal, const QString &idClient);
+    void openCaseHorairePage(const CaseHoraire &record);
+    void reloadAppointments();
+    void showMergeBar(const AnimalInfo &keep);
+    void askMerge(const AnimalInfo &keep, const AnimalInfo &other);
+    void placeBadges();
+    void placeFab();
+
+    QPointer<Session> m_session;
+    const PageRegistry &m_pages;
+    ClientSeams m_seams;
+    ClientEditor *m_editor;
+    bool m_forcingTab = false;
+
+    QLabel *m_title = nullptr;
+    QTabWidget *m_tabs = nullptr;
+    QLabel *m_badgeNoShow = nullptr;
+    QLabel *m_badgeAnnulation = nullptr;
+    QToolButton *m_fab = nullptr;
+
+    QWidget *m_infos = nullptr;
+    LoadingOverlay *m_overlay = nullptr;
+    QCheckBox *m_inactif = nullptr;
+    QCheckBox *m_disableWeb = nullptr;
+    QLineEdit *m_prenom = nullptr;
+    QLabel *m_prenomError = nullptr;
+    QLineEdit *m_nom = nullptr;
+    QLabel *m_nomError = nullptr;
+    QLineEdit *m_telMaison = nullptr;
+    QLabel *m_telMaisonError = nullptr;
+    QLineEdit *m_telCell = nullptr;
+    QLabel *m_telCellError = nullptr;
+    QLineEdit *m_courriel = nullptr;
+    QLineEdit *m_anniversaire = nullptr;
+    AdresseAutocomplete *m_adresse = nullptr;
+    QPlainTextEdit *m_notes[4] = {};
+
+    TileListView *m_animalTiles = nullptr;
+    LoadingOverlay *m_animalsOverlay = nullptr;
+    QPointer<SlideInBar> m_mergeBar;
+
+    QLabel *m_filterLabel = nullptr;
+    QToolButton *m_filterButton = nullptr;
+    QMenu *m_filterMenu = nullptr;
+    QStringList m_shownFilter;
+    QVBoxLayout *m_rdvLayout = nullptr;
+    QWidget *m_rdvTab = nullptr;
+    QPointer<QWidget> m_appointmentList;
+};

@@ -1,0 +1,417 @@
+// The client screen driven through its widgets against the stand-in, with
+// the pages the registry makes: a new client typed in and taken on to its
+// first animal, the merge with its bar and question, the appointment tab's
+// label and badges, the newest appointment list, a tap that opens the
+// appointment editor, the birthday field and what the opener hears.
+
+#include "clientfixture.h"
+
+#include "clients/animalpage.h"
+#include "clients/clientpage.h"
+#include "clients/clientpages.h"
+#include "clients/clientseams.h"
+#include "editors/editorpages.h"
+#include "editors/editorseams.h"
+#include "foundation/service/session.h"
+#include "foundation/shell/pageargs.h"
+#include "foundation/shell/pageregistry.h"
+#include "foundation/ui/toast.h"
+#include "platform/navigation/navigator.h"
+#include "platform/system/systemservices.h"
+#include "platform/widgets/slideinbar.h"
+#include "platform/widgets/tilelist.h"
+#include "support/mainscreenfixture.h"
+
+#include <QCalendarWidget>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include <ctime>
+
+using namespace Qt::StringLiterals;
+
+namespace
+{
+
+struct PageFixture : ClientFixture {
+    Session session{service.store().accountKey()};
+    Navigator navigator;
+    PageRegistry pages;
+    RecordingSystemServices system;
+    ManualClock clock{QDateTime(QDate(2024, 5, 15), QTime(10, 0))};
+    std::optional<std::optional<QString>> closed;
+
+    PageFixture()
+    {
+        session.setToiletteurs(store().toiletteurs);
+        session.setToiletteursPension(store().toiletteursPension);
+        session.setParams(store().params);
+        EditorSeams editorSeams;
+        editorSeams.webService = web.get();
+        installEditorPages(pages, editorSeams);
+        ClientSeams seams;
+        seams.webService = web.get();
+        seams.clock = &clock;
+        installClientPages(pages, seams);
+        navigator.push(new QWidget);
+        navigator.resize(700, 900);
+        navigator.show();
+    }
+
+    ~PageFixture()
+    {
+        ToastView::dismiss();
+        MainScreenFixture::closeDialogs();
+    }
+
+    ClientPage *open(const QString &idClient = u"0"_s)
+    {
+        QWidget *page = pages.make(session, ClientPageArgs{idClient, store().params});
+        navigator.push(page, [this](std::optional<QString> result) { closed = result; });
+        auto *client = qobject_cast<ClientPage *>(page);
+        if (client && !QTest::qWaitFor(
+                          [client] { return !client->editor().isLoading() && !client->editor().isLoadingAnimals(); }))
+            qWarning("the loads did not end");
+        return client;
+    }
+
+    template <class W = QWidget> static W *find(QWidget *page, const QString &name)
+    {
+        return page->findChild<W *>(name);
+    }
+
+    static void clickTab(ClientPage *page, int index)
+    {
+        QTabBar *bar = find<QTabWidget>(page, u"tabs"_s)->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+    }
+
+    static TileListView *appointmentTiles(ClientPage *page)
+    {
+        return page->appointmentList() ? page->appointmentList()->findChild<TileListView *>(u"appointmentTiles"_s)
+                                       : nullptr;
+    }
+
+    // The list shows its tiles once its load has come back.
+    static bool listLoaded(ClientPage *page)
+    {
+        TileListView *tiles = appointmentTiles(page);
+        return tiles && tiles->isVisibleTo(page->appointmentList());
+    }
+
+    QString closedWith() const
+    {
+        if (!closed)
+            return u"<open>"_s;
+        return *closed ? **closed : u"<no result>"_s;
+    }
+};
+
+} // namespace
+
+class TestClientPage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("TZ", "America/Toronto");
+        tzset();
+        ToastView::setMillisecondsPerSecond(200);
+    }
+
+    // "Nouv. Client": the form typed in, then "Animaux" (or the floating
+    // button) inserts the client and opens the animal screen for a new
+    // animal of it. Untouched, the same press closes with "cancel".
+    void newClientOnToItsAnimal_data()
+    {
+        QTest::addColumn<QString>("press");
+        QTest::addColumn<bool>("typed");
+        QTest::newRow("Animaux tab") << "tab" << true;
+        QTest::newRow("floating button") << "fab" << true;
+        QTest::newRow("untouched, tab") << "tab" << false;
+        QTest::newRow("untouched, floating button") << "fab" << false;
+    }
+
+    void newClientOnToItsAnimal()
+    {
+        QFETCH(QString, press);
+        QFETCH(bool, typed);
+        PageFixture f;
+        ClientPage *page = f.open();
+        QCOMPARE(f.find<QLabel>(page, u"title"_s)->text(), u"Nouveau client              "_s);
+        QVERIFY(f.find<QToolButton>(page, u"fabNouvAnimal"_s)->isVisible());
+        if (typed) {
+            QTest::keyClicks(f.find<QLineEdit>(page, u"prenom"_s), u"jean"_s);
+            QTest::keyClicks(f.find<QLineEdit>(page, u"nom"_s), u"roy"_s);
+            QTest::keyClicks(f.find<QLineEdit>(page, u"telCell"_s), u"4505550199"_s);
+        }
+        if (press == u"tab"_s)
+            f.clickTab(page, ClientEditor::Animaux);
+        else
+            f.find<QToolButton>(page, u"fabNouvAnimal"_s)->click();
+        if (!typed) {
+            QTRY_COMPARE(f.closedWith(), u"cancel"_s);
+            QCOMPARE(f.count(u"insertClientV2.php"_s), 0);
+            return;
+        }
+        QTRY_VERIFY(f.navigator.currentPage() != page);
+        auto *animal = qobject_cast<AnimalPage *>(f.navigator.currentPage());
+        QVERIFY(animal);
+        const QString id = f.store().clients.last().idClient;
+        QCOMPARE(f.store().clients.last().prenomClient, u"Jean"_s);
+        QCOMPARE(f.store().clients.last().nomClient, u"Roy"_s);
+        QCOMPARE(animal->editor().idClient(), id);
+        QCOMPARE(animal->editor().idAnimal(), u"0"_s);
+        QCOMPARE(page->editor().idClient(), id);
+    }
+
+    // A refused form on a tab tap: the messages under the fields and "Infos" again.
+    void refusedFormStaysOnInfos()
+    {
+        PageFixture f;
+        ClientPage *page = f.open();
+        QTest::keyClicks(f.find<QLineEdit>(page, u"prenom"_s), u"Jean"_s);
+        QTest::keyClicks(f.find<QLineEdit>(page, u"telMaison"_s), u"4505550199"_s);
+        f.clickTab(page, ClientEditor::Animaux);
+        QCOMPARE(f.find<QTabWidget>(page, u"tabs"_s)->currentIndex(), 0);
+        QCOMPARE(f.find<QLabel>(page, u"nomError"_s)->text(), u"champ obligatoire"_s);
+        QVERIFY(f.find<QLabel>(page, u"nomError"_s)->isVisible());
+        QVERIFY(!f.find<QLabel>(page, u"prenomError"_s)->isVisible());
+        QCOMPARE(MainScreenFixture::toastText(), u"Certains champs sont invalides"_s);
+        QCOMPARE(f.count(u"insertClientV2.php"_s), 0);
+    }
+
+    // The two-step merge through the tab: the bar names the animal kept,
+    // the question, "Fusion réussie", the bar gone and the list asked again.
+    void mergeThroughTheTab()
+    {
+        PageFixture f;
+        const QString id = f.addClient();
+        const QString rex = f.addAnimal(id, u"Rex"_s, u"Caniche"_s);
+        const QString max = f.addAnimal(id, u"<b>Max</b>"_s, u"Beagle"_s);
+        ClientPage *page = f.open(id);
+        f.clickTab(page, ClientEditor::Animaux);
+        auto *tiles = f.find<TileListView>(page, u"animalTiles"_s);
+        QTRY_COMPARE(tiles->tileCount(), 2);
+        QCOMPARE(tiles->tiles().at(1).texts(), (QStringList{u"<"_s, u"<b>Max</b>"_s, u"Beagle"_s}));
+        QTest::mouseClick(tiles->viewport(), Qt::LeftButton, {}, tiles->buttonRect(0, u"merge"_s).center());
+        QPointer<SlideInBar> bar = f.find<SlideInBar>(page, u"mergeBar"_s);
+        QVERIFY(bar);
+        QCOMPARE(f.find<QLabel>(bar, u"mergeText"_s)->text(), u"Fusionner \nRex \nCaniche \nAvec..."_s);
+        QCOMPARE(f.find<QToolButton>(bar, u"slideInBarClose"_s)->toolTip(), u"Terminer"_s);
+
+        QTest::mouseClick(tiles->viewport(), Qt::LeftButton, {}, tiles->buttonRect(1, u"merge"_s).center());
+        QDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = MainScreenFixture::shownDialog()));
+        QVERIFY(!MainScreenFixture::button(dialog, u"Ne pas enregistrer"_s));
+        const int lists = f.count(u"getAnimalFromClientV1.php"_s);
+        MainScreenFixture::answer(u"Fusionner"_s);
+        QTRY_COMPARE(MainScreenFixture::toastText(), u"Fusion réussie"_s);
+        QCOMPARE(f.fields(u"mergeAnimal.php"_s), (Fields{{u"idAnimalToKeep"_s, rex}, {u"idAnimalToDelete"_s, max}}));
+        QTRY_VERIFY(!bar || !bar->isShowing());
+        QTRY_COMPARE(tiles->tileCount(), 1);
+        QCOMPARE(f.count(u"getAnimalFromClientV1.php"_s), lists + 1);
+        QVERIFY(!page->editor().mergeChoice());
+    }
+
+    // The tab label and its badges for a fixture client's appointments.
+    void tabLabelAndBadges_data()
+    {
+        QTest::addColumn<QStringList>("statuts");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("noShow");
+        QTest::addColumn<QString>("annulation");
+        QTest::newRow("none") << QStringList{} << "     RDV\n     (0)"
+                              << ""
+                              << "";
+        QTest::newRow("a no-show and a cancellation") << QStringList{u"3"_s, u"4"_s, u"99"_s} << "     RDV\n     (3)"
+                                                      << "1"
+                                                      << "1";
+        QTest::newRow("two no-shows") << QStringList{u"4"_s, u"4"_s} << "     RDV\n     (2)"
+                                      << "2"
+                                      << "";
+    }
+
+    void tabLabelAndBadges()
+    {
+        QFETCH(QStringList, statuts);
+        QFETCH(QString, label);
+        QFETCH(QString, noShow);
+        QFETCH(QString, annulation);
+        PageFixture f;
+        const QString id = f.addClient();
+        const QString rex = f.addAnimal(id, u"Rex"_s);
+        for (const QString &statut : statuts)
+            f.addCase(id, rex, statut);
+        ClientPage *page = f.open(id);
+        QTRY_VERIFY(f.listLoaded(page));
+        auto *tabs = f.find<QTabWidget>(page, u"tabs"_s);
+        QCOMPARE(tabs->tabText(ClientEditor::Rdv), label);
+        QCOMPARE(f.fields(u"getCaseHoraireByClientV4.php"_s), (Fields{{u"idAnimal"_s, u"0"_s}, {u"idClient"_s, id}}));
+        auto *red = f.find<QLabel>(tabs->tabBar(), u"badgeNoShow"_s);
+        auto *black = f.find<QLabel>(tabs->tabBar(), u"badgeAnnulation"_s);
+        QCOMPARE(red->isVisible(), !noShow.isEmpty());
+        QCOMPARE(black->isVisible(), !annulation.isEmpty());
+        if (!noShow.isEmpty())
+            QCOMPARE(red->text(), noShow);
+        if (!annulation.isEmpty())
+            QCOMPARE(black->text(), annulation);
+        // The floating button is hidden on this tab only.
+        f.clickTab(page, ClientEditor::Rdv);
+        QVERIFY(!f.find<QToolButton>(page, u"fabNouvAnimal"_s)->isVisible());
+        f.clickTab(page, ClientEditor::Animaux);
+        QVERIFY(f.find<QToolButton>(page, u"fabNouvAnimal"_s)->isVisible());
+    }
+
+    // Two filter choices answered out of order: only the newer list shows,
+    // with its count in the label.
+    void newestAppointmentListShows()
+    {
+        PageFixture f;
+        const QString id = f.addClient();
+        const QString rex = f.addAnimal(id, u"Rex"_s);
+        const QString max = f.addAnimal(id, u"Max"_s);
+        f.addCase(id, rex, u"3"_s);
+        f.addCase(id, max, u"3"_s);
+        f.addCase(id, max, u"4"_s);
+        ClientPage *page = f.open(id);
+        auto *tabs = f.find<QTabWidget>(page, u"tabs"_s);
+        QTRY_COMPARE(tabs->tabText(ClientEditor::Rdv), u"     RDV\n     (3)"_s);
+        f.clickTab(page, ClientEditor::Rdv);
+        const int before = f.count(u"getCaseHoraireByClientV4.php"_s);
+        Fault slow;
+        slow.delayMs = 300;
+        f.service.setFault(u"getCaseHoraireByClientV4.php"_s, slow);
+        auto *menu = f.find<QMenu>(page, u"filtreAnimalMenu"_s);
+        QCOMPARE(menu->actions().size(), 3);
+        menu->actions().at(0)->trigger(); // Rex: one appointment, answered late
+        QVERIFY(f.awaitRequest(u"getCaseHoraireByClientV4.php"_s, before + 1));
+        f.service.clearFaults();
+        menu->actions().at(1)->trigger(); // Max: two
+        QCOMPARE(f.find<QLabel>(page, u"nomAnimalFiltre"_s)->text(), u"Max"_s);
+        QTRY_COMPARE(tabs->tabText(ClientEditor::Rdv), u"     RDV\n     (2)"_s);
+        QVERIFY(f.awaitMarker(600));
+        QCOMPARE(tabs->tabText(ClientEditor::Rdv), u"     RDV\n     (2)"_s);
+        QCOMPARE(f.appointmentTiles(page)->tileCount(), 2);
+        QCOMPARE(f.find<QLabel>(tabs->tabBar(), u"badgeNoShow"_s)->text(), u"1"_s);
+    }
+
+    // A tap on an appointment opens the editor on it (the boarding lists for
+    // a stay); a "saved" result asks for the list again, "cancel" does not.
+    void tapOpensTheEditor_data()
+    {
+        QTest::addColumn<QString>("nomToiletteur");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<bool>("reloads");
+        QTest::newRow("saved") << "Tremblay"
+                               << "saved~1~2~3~4~5~no" << true;
+        QTest::newRow("cancel") << "Tremblay"
+                                << "cancel" << false;
+        QTest::newRow("boarding stay, saved") << "pension"
+                                              << "saved~1~2~3~4~5~no" << true;
+    }
+
+    void tapOpensTheEditor()
+    {
+        QFETCH(QString, nomToiletteur);
+        QFETCH(QString, result);
+        QFETCH(bool, reloads);
+        PageFixture f;
+        std::optional<CaseHorairePageArgs> opened;
+        f.pages.install<CaseHorairePageArgs>([&opened](Session &, const CaseHorairePageArgs &a) -> QWidget * {
+            opened = a;
+            return new QWidget;
+        });
+        const QString id = f.addClient();
+        const QString rex = f.addAnimal(id, u"Rex"_s);
+        const QString slot = f.addCase(id, rex, u"3"_s, nomToiletteur);
+        ClientPage *page = f.open(id);
+        f.clickTab(page, ClientEditor::Rdv);
+        TileListView *tiles = nullptr;
+        QTRY_VERIFY((tiles = f.appointmentTiles(page)) && tiles->tileCount() == 1);
+        QTest::mouseClick(tiles->viewport(), Qt::LeftButton, {}, tiles->tileRect(0).center());
+        QTRY_VERIFY(opened);
+        QCOMPARE(opened->idCaseHoraire, slot);
+        QCOMPARE(opened->idToiletteur, u"12"_s);
+        QCOMPARE(opened->listToiletteur,
+                 nomToiletteur == u"pension"_s ? f.session.listPrenomToiletteurPension() : f.session.listToiletteur());
+        const int loads = f.count(u"getCaseHoraireByClientV4.php"_s);
+        f.navigator.pop(result);
+        QCOMPARE(f.navigator.currentPage(), page);
+        if (reloads)
+            QTRY_COMPARE(f.count(u"getCaseHoraireByClientV4.php"_s), loads + 1);
+        QVERIFY(f.awaitMarker(0));
+        QCOMPARE(f.count(u"getCaseHoraireByClientV4.php"_s), loads + (reloads ? 1 : 0));
+        QVERIFY(!f.closed);
+    }
+
+    // The back arrow: a client only looked at leaves without a result; after
+    // an edit the question, whose "Ne pas enregistrer" returns "cancel" and
+    // whose "ENREGISTRER" saves and returns "saved".
+    void leaving_data()
+    {
+        QTest::addColumn<bool>("edit");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("looked at") << false << ""
+                                   << "<no result>";
+        QTest::newRow("edited, not saved") << true << "Ne pas enregistrer"
+                                           << "cancel";
+        QTest::newRow("edited, saved") << true << "ENREGISTRER"
+                                       << "saved";
+    }
+
+    void leaving()
+    {
+        QFETCH(bool, edit);
+        QFETCH(QString, answer);
+        QFETCH(QString, result);
+        PageFixture f;
+        const QString id = f.addClient();
+        ClientPage *page = f.open(id);
+        QCOMPARE(f.find<QLineEdit>(page, u"prenom"_s)->text(), u"Rose"_s);
+        if (edit)
+            f.find<QToolButton>(page, u"telMaisonSwap"_s)->click();
+        f.find<QToolButton>(page, u"backButton"_s)->click();
+        if (!answer.isEmpty())
+            MainScreenFixture::answer(answer);
+        QTRY_COMPARE(f.closedWith(), result);
+        if (answer == u"ENREGISTRER"_s) {
+            QCOMPARE(f.store().clients.last().telMaison, u"5145550101"_s);
+            QCOMPARE(f.store().clients.last().telCell, u""_s);
+        }
+    }
+
+    // "Effacer" empties the birthday and the next tap opens no picker; the
+    // tap after it does, and a chosen day fills the field.
+    void birthdayField()
+    {
+        PageFixture f;
+        ClientPage *page = f.open(f.addClient());
+        auto *field = f.find<QLineEdit>(page, u"anniversaire"_s);
+        QCOMPARE(field->text(), u"1975-04-23"_s);
+        f.find<QToolButton>(page, u"anniversaireClear"_s)->click();
+        QCOMPARE(field->text(), u""_s);
+        QTest::mouseClick(field, Qt::LeftButton);
+        QVERIFY(!MainScreenFixture::shownDialog(u"anniversairePicker"_s));
+        QTest::mouseClick(field, Qt::LeftButton);
+        QDialog *picker = MainScreenFixture::shownDialog(u"anniversairePicker"_s);
+        QVERIFY(picker);
+        auto *calendar = picker->findChild<QCalendarWidget *>();
+        QCOMPARE(calendar->selectedDate(), QDate(2024, 5, 15));
+        QCOMPARE(calendar->minimumDate(), QDate(1900, 1, 1));
+        calendar->setSelectedDate(QDate(1981, 7, 4));
+        picker->accept();
+        QCOMPARE(field->text(), u"1981-07-04"_s);
+        QVERIFY(page->editor().isChanged());
+    }
+};
+
+QTEST_MAIN(TestClientPage)
+#include "tst_clientpage.moc"
