@@ -396,6 +396,8 @@ void DemoStore::seedDemo(const QDate &today)
     }
     seedTemplatesAndExpenses(today);
     seedExtrasAndPhotos();
+    requetes = demoRequetes();
+    requeteRows = demoRequeteRows();
 }
 
 QList<CaseHoraire> DemoStore::casesBetween(const QString &idToiletteur, const QDate &from, const QDate &to) const
@@ -437,7 +439,10 @@ bool DemoStore::load(const QString &dir)
               && readList(root, "races", &races) && readList(root, "soins", &soins)
               && readList(root, "attentes", &attentes) && readList(root, "cases", &cases)
               && readList(root, "modeles", &modeles) && readList(root, "depenses", &depenses)
-              && readList(root, "soinsExtras", &soinsExtras);
+              && readList(root, "soinsExtras", &soinsExtras) && readList(root, "requetes", &requetes);
+    // A store saved before it kept stored queries gets the demo's.
+    if (requetes.isEmpty())
+        requetes = demoRequetes();
     if (ok && !paramList.isEmpty())
         params = paramList.first();
     return ok && !account.key.isEmpty();
@@ -470,6 +475,7 @@ bool DemoStore::save(const QString &dir) const
     root.insert(QStringLiteral("modeles"), parsed(listText(modeles)));
     root.insert(QStringLiteral("depenses"), parsed(listText(depenses)));
     root.insert(QStringLiteral("soinsExtras"), parsed(listText(soinsExtras)));
+    root.insert(QStringLiteral("requetes"), parsed(listText(requetes)));
     QSaveFile file(QDir(dir).filePath(QStringLiteral("store.json")));
     if (!file.open(QIODevice::WriteOnly))
         return false;
@@ -581,4 +587,47 @@ QList<TypeCaseInfo> DemoStore::demoTypesCase()
     for (const auto &[id, label] : types)
         out.append(TypeCaseInfo{QString::fromUtf8(id), QString::fromUtf8(label)});
     return out;
+}
+
+QList<RequeteInfo> DemoStore::demoRequetes()
+{
+    const auto query = [](const char *id, const char *title, const char *desc, const char *sql, const char *headers,
+                          std::initializer_list<const char *> params) {
+        RequeteInfo q;
+        q.idRequete = QString::fromUtf8(id);
+        q.titreRequete = QString::fromUtf8(title);
+        q.descRequete = QString::fromUtf8(desc);
+        q.requeteSql = QString::fromUtf8(sql);
+        q.colEntetes = QString::fromUtf8(headers);
+        QString *fields[] = {&q.param1, &q.param2, &q.param3, &q.param4, &q.param5, &q.param6};
+        int i = 0;
+        for (const char *p : params)
+            *fields[i++] = QString::fromUtf8(p);
+        return q;
+    };
+    return {
+        query("1", "Rendez-vous par toiletteur", "Les rendez-vous d'une période",
+              "SELECT dateJour, prenomClient, nomClient, descSoins FROM caseHoraire WHERE (idToiletteur = @param1 OR "
+              "@param1 = 1001) AND dateJour BETWEEN '@param2' AND '@param3' ORDER BY dateJour",
+              "DATE;CLIENT;SERVICE", {"Toiletteur", "DateDebut", "DateFin", "", "", ""}),
+        query("2", "Clients d'une ville", "Les clients dont l'adresse nomme la ville",
+              "SELECT nomClient, prenomClient, telCell FROM client WHERE adresseDep LIKE '%@param4%' ORDER BY "
+              "nomClient",
+              "NOM;PRÉNOM;CELLULAIRE", {"", "", "", "Ville", "", ""}),
+        query("3", "Rappels à envoyer", "Les animaux dont le rappel est à envoyer",
+              "SELECT nomAnimal, prenomClient, nomClient, dateRappel FROM animal JOIN client USING (idClient) WHERE "
+              "rappelAEnvoyer = 1",
+              "ANIMAL;CLIENT;RAPPEL", {"", "", "", "", "", ""}),
+    };
+}
+
+QHash<QString, QString> DemoStore::demoRequeteRows()
+{
+    return {
+        {QStringLiteral("1"), QStringLiteral("\"2024-05-15\";\"Zoé Roy\";\"Bain\"\n"
+                                             "\"2024-05-16\";\"Marc Côté\";\"Coupe d'été\"\n")},
+        {QStringLiteral("2"), QStringLiteral("\"Roy\";\"Zoé\";\"450-555-1234\"\n"
+                                             "\"Gagnon\";\"Luc\";\"450-555-9876\"\n")},
+        {QStringLiteral("3"), QStringLiteral("\"Filou\";\"Zoé Roy\";\"2024-09-01\"\n")},
+    };
 }

@@ -8,6 +8,7 @@
 #include "foundation/records/modelehoraireinfo.h"
 #include "foundation/records/paramappinfo.h"
 #include "foundation/records/raceinfo.h"
+#include "foundation/records/requeteinfo.h"
 #include "foundation/records/soinsextrainfo.h"
 #include "foundation/records/soinsinfo.h"
 #include "foundation/records/statutinfo.h"
@@ -15,6 +16,7 @@
 #include "foundation/records/typecaseinfo.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -44,6 +46,12 @@ public:
     QList<SoinsExtraInfo> soinsExtras; // the extras of the appointments
     QList<ModeleHoraireInfo> modeles; // weekly schedule templates
     QList<DepenseInfo> depenses;
+    // The account's stored queries, and the rows the stand-in answers for
+    // each (by idRequete): it never runs the query text it is sent.
+    QList<RequeteInfo> requetes = demoRequetes();
+    QHash<QString, QString> requeteRows = demoRequeteRows();
+    static QList<RequeteInfo> demoRequetes();
+    static QHash<QString, QString> demoRequeteRows();
     // The non-availability types, fixed: opening, closing, lunch and the others.
     QList<TypeCaseInfo> typesCase = demoTypesCase();
     static QList<TypeCaseInfo> demoTypesCase();

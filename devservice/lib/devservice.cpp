@@ -93,6 +93,7 @@ DevService::DevService(const QString &dataDir, QObject *parent)
     registerInteractionScripts(*this);
     registerAnimalScripts(*this);
     registerExpenseScripts(*this);
+    registerReportScripts(*this);
     registerClientScripts(*this);
 }
 

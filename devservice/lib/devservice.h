@@ -140,4 +140,5 @@ CaseHoraire *findCase(DemoStore &store, const QString &id);
 void registerInteractionScripts(DevService &service);
 void registerAnimalScripts(DevService &service);
 void registerExpenseScripts(DevService &service);
+void registerReportScripts(DevService &service);
 void registerClientScripts(DevService &service);

@@ -5,6 +5,7 @@
 // payment type, opened once written.
 
 #include "foundation/core/result.h"
+#include "foundation/io/revenuecsv.h"
 #include "foundation/records/casehoraire.h"
 
 #include <QList>
@@ -20,7 +21,7 @@ class WebService;
 // tip counts 0; any other amount or rate that does not read is the error.
 Result<QString> dayTotalCsv(const QList<CaseHoraire> &records);
 
-inline const QString dayTotalFileName = QStringLiteral("Revenu-Service.csv");
+inline const QString dayTotalFileName = revenueFileName;
 
 // Posts "getStatsCaseHoraireV2.php" under a busy overlay on context, writes
 // the file and opens it as text/csv. A failure ends the overlay and toasts.

@@ -1,5 +1,6 @@
 #include "foundation/io/files.h"
 
+#include "foundation/text/csv.h"
 #include "platform/net/cloudstorage.h"
 #include "platform/net/netreply.h"
 #include "platform/system/systemservices.h"
@@ -18,21 +19,6 @@ QString documentsOverride;
 ServiceError fileError(const QString &path, const QString &why)
 {
     return ServiceError::make(ServiceError::Kind::Transport, QStringLiteral("%1: %2").arg(path, why));
-}
-
-// Nearest Latin-1 form of a character that Latin-1 lacks.
-const char *latin1Fallback(char32_t c)
-{
-    switch (c) {
-    case U'\u2018': case U'\u2019': return "'";
-    case U'\u201C': case U'\u201D': return "\"";
-    case U'\u2013': case U'\u2014': return "-";
-    case U'\u2026': return "...";
-    case U'\u0153': return "oe";
-    case U'\u0152': return "OE";
-    case U'\u20AC': return "EUR";
-    default: return "?";
-    }
 }
 
 } // namespace
@@ -92,15 +78,7 @@ QByteArray csvBytes(const QString &text)
     lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     lines.replace(QLatin1String("\n"), QLatin1String("\r\n"));
 
-    QByteArray out;
-    out.reserve(lines.size());
-    for (const char32_t c : lines.toUcs4()) {
-        if (c <= 0xFF)
-            out.append(char(c));
-        else
-            out.append(latin1Fallback(c));
-    }
-    return out;
+    return latin1Text(lines).toLatin1();
 }
 
 Result<bool> writeCsv(const QString &path, const QString &text)

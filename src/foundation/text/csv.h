@@ -4,7 +4,14 @@
 
 #include <QString>
 
-// A text field of a CSV row: a text a spreadsheet would run as a formula
+// The text with each character outside ISO-8859-1 written as its nearest
+// Latin-1 form (’ ‘ ', “ ” ", – — -, … ..., œ Œ oe OE, € EUR), anything else
+// outside it as "?".
+QString latin1Text(const QString &text);
+
+// A text field of a CSV row, first brought to Latin-1 (so a typographic quote
+// is doubled like any other and a dash is guarded like "-"): a text a
+// spreadsheet would run as a formula
 // (starting with "=", "+", "-", "@", a tab or a carriage return) gets a
 // leading "'"; then it is quoted, each quote doubled.
 QString csvTextField(const QString &text);

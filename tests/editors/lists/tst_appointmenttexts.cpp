@@ -389,6 +389,12 @@ private slots:
                                         << "\"a=b\"";
         QTest::newRow("empty") << ""
                                << "\"\"";
+        // Brought to Latin-1 before quoting: the quote it becomes is doubled,
+        // the dash it becomes is guarded.
+        QTest::newRow("typographic quotes") << u"Dit “Lou”"_s
+                                            << u"\"Dit \"\"Lou\"\"\""_s;
+        QTest::newRow("leading dash") << u"–1"_s
+                                      << u"\"'-1\""_s;
     }
     void csvField()
     {

@@ -1,0 +1,109 @@
+#pragma once
+
+// The exports screen without its widgets: the extraction menu with the
+// stored queries, the groomer, date and parameter fields and which of them
+// show, and the exports themselves, from the request to the written and
+// opened file. The page shows its state and forwards the user's choices;
+// tests drive it directly against the stand-in.
+
+#include "foundation/records/paramappinfo.h"
+#include "foundation/records/requeteinfo.h"
+#include "reports/exportseams.h"
+#include "reports/exporttexts.h"
+
+#include <QDate>
+#include <QObject>
+#include <QStringList>
+
+#include <array>
+
+class WebService;
+class ServiceReply;
+
+// The starting values, as the main screen passes them.
+struct ExportStart {
+    QString license;
+    QStringList listIdToiletteur;
+    QStringList listToiletteur;
+    ParamAppInfo params;
+    QDate today;
+};
+
+class ExportEditor : public QObject
+{
+    Q_OBJECT
+public:
+    ExportEditor(const ExportStart &start, const ExportSeams &seams, QObject *parent = nullptr);
+
+    // Asks the web service for the stored queries.
+    void start();
+
+    const QStringList &extractions() const { return m_extractions; }
+    const QList<RequeteInfo> &requetes() const { return m_requetes; }
+    bool isLoadingRequetes() const { return m_loadingRequetes; }
+    const QStringList &listToiletteur() const { return m_listToiletteur; }
+    const QStringList &listIdToiletteur() const { return m_listIdToiletteur; }
+
+    const QString &extraction() const { return m_extraction; }
+    const QString &toiletteur() const { return m_toiletteur; }
+    // The id at the groomer name's position ("1001" for "Tous").
+    QString idToiletteur() const;
+    const QDate &dateDebut() const { return m_dateDebut; }
+    const QDate &dateFin() const { return m_dateFin; }
+    QString dateDebutText() const { return m_dateDebut.toString(Qt::ISODate); }
+    QString dateFinText() const { return m_dateFin.toString(Qt::ISODate); }
+    const QString &param(int i) const { return m_params.at(i); }
+    const ExportFields &fields() const { return m_fields; }
+    bool isBusy() const { return m_busy; }
+
+    void onSelectExtraction(const QString &entry);
+    void onSelectToiletteur(const QString &name);
+    // A chosen day; the other date follows so the start is never after the end.
+    void setDateDebut(const QDate &day);
+    void setDateFin(const QDate &day);
+    void setParam(int i, const QString &text);
+
+    // The export button: runs the chosen extraction; ignored while one runs.
+    void extractToFile();
+
+signals:
+    void stateChanged();
+    void toast(const QString &text);
+    // The address dialog ("Adresse invalide pour:") with this body.
+    void addressError(const QString &text);
+    // A file that could not be written.
+    void writeFailed(const QString &text);
+    // Written and handed to its application.
+    void fileWritten(const QString &path);
+
+private:
+    void setBusy(bool busy);
+    // Ends a running export: the busy state goes, the message is toasted.
+    void fail(const QString &message);
+    // Checks what a list export got; the message when it cannot go on.
+    template <class R> std::optional<QList<R>> records(const ServiceReply &reply);
+    void writeDataAndOpenFile(const QString &title, const QString &text);
+    void getStatsMessage();
+    void getClientsMessage();
+    void getDistanceMessage();
+    void getDepenseMessage();
+    void getCustomMessage();
+    QString imageLink(const QString &name) const;
+
+    WebService &m_web;
+    ExportSeams m_seams;
+    QString m_license;
+    ParamAppInfo m_params0;
+    QStringList m_listToiletteur;
+    QStringList m_listIdToiletteur;
+    QStringList m_extractions;
+    QList<RequeteInfo> m_requetes;
+    bool m_loadingRequetes = false;
+    QString m_extraction;
+    QString m_toiletteur;
+    QDate m_dateDebut;
+    QDate m_dateFin;
+    std::array<QString, 3> m_params;
+    ExportFields m_fields;
+    bool m_busy = false;
+};

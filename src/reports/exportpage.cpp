@@ -1,0 +1,287 @@
+#include "reports/exportpage.h"
+
+#include "foundation/service/session.h"
+#include "foundation/shell/pageargs.h"
+#include "foundation/ui/dialogs.h"
+#include "foundation/ui/frameicons.h"
+#include "foundation/ui/pickers.h"
+#include "foundation/ui/plaintext.h"
+#include "foundation/ui/toast.h"
+#include "platform/navigation/navigator.h"
+#include "platform/widgets/loadingoverlay.h"
+
+#include <QCalendarWidget>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace
+{
+
+const QString exportTitle = QStringLiteral("Export CSV (Excel)");
+
+ExportStart startOf(const Session &session, const ExportPageArgs &a, const ExportSeams &seams)
+{
+    ExportStart s;
+    s.license = session.license();
+    s.listIdToiletteur = a.listIdToiletteur;
+    s.listToiletteur = a.listToiletteur;
+    s.params = a.params;
+    s.today = (seams.clock ? seams.clock : &ScreenClock::system())->now().date();
+    return s;
+}
+
+// A row of the form: its label above a read-only or typed field, and a menu
+// button beside it when given.
+QWidget *row(const QString &name, QLabel *label, QLineEdit *edit, QToolButton *menu, QWidget *parent)
+{
+    auto *holder = new QWidget(parent);
+    holder->setObjectName(name);
+    auto *column = new QVBoxLayout(holder);
+    column->setContentsMargins(0, 4, 0, 4);
+    column->addWidget(label);
+    auto *line = new QHBoxLayout;
+    line->addWidget(edit, 1);
+    if (menu)
+        line->addWidget(menu);
+    column->addLayout(line);
+    return holder;
+}
+
+QLineEdit *readOnlyField(const QString &name, QWidget *parent)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setReadOnly(true);
+    return edit;
+}
+
+QToolButton *menuButton(const QString &name, const QString &toolTip, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setToolTip(toolTip);
+    button->setArrowType(Qt::DownArrow);
+    button->setPopupMode(QToolButton::InstantPopup);
+    auto *menu = new QMenu(button);
+    menu->setObjectName(name + QStringLiteral("Popup"));
+    button->setMenu(menu);
+    return button;
+}
+
+// The menu's entries as they are at the moment it opens.
+void fillMenu(QMenu *menu, const QStringList &entries, std::function<void(const QString &)> chosen)
+{
+    menu->clear();
+    for (const QString &entry : entries) {
+        QAction *action = menu->addAction(plainActionText(entry));
+        action->setData(entry);
+        QObject::connect(action, &QAction::triggered, menu, [chosen, entry] { chosen(entry); });
+    }
+}
+
+void setIfDifferent(QLineEdit *edit, const QString &text)
+{
+    if (edit->text() != text)
+        edit->setText(text);
+}
+
+} // namespace
+
+ExportPage::ExportPage(Session &session, const ExportPageArgs &args, const ExportSeams &seams, QWidget *parent)
+    : QWidget(parent), m_seams(seams)
+{
+    setObjectName(QStringLiteral("exportPage"));
+    setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    m_editor = new ExportEditor(startOf(session, args, seams), seams, this);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    // App bar: back arrow, title, the two export buttons (outside the overlay).
+    auto *bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("appBar"));
+    bar->setAttribute(Qt::WA_StyledBackground);
+    bar->setStyleSheet(QStringLiteral("#appBar { background: #800080; } QLabel, QToolButton { color: white; }"));
+    auto *barLayout = new QHBoxLayout(bar);
+    QToolButton *back = frameIconButton(bar, FrameIcon::ArrowLeft, Qt::white, 24, QStringLiteral("backButton"));
+    connect(back, &QToolButton::clicked, this, [this] {
+        if (Navigator *navigator = Navigator::of(this))
+            navigator->pop();
+    });
+    barLayout->addWidget(back);
+    QLabel *title = plainLabel(exportTitle, bar);
+    title->setObjectName(QStringLiteral("title"));
+    barLayout->addWidget(title, 1);
+    auto *exportText = new QToolButton(bar);
+    exportText->setObjectName(QStringLiteral("exportText"));
+    exportText->setText(exportTitle);
+    exportText->setAutoRaise(true);
+    barLayout->addWidget(exportText);
+    QToolButton *exportIcon =
+        frameIconButton(bar, FrameIcon::ImportExport, Qt::white, 24, QStringLiteral("exportIcon"), exportTitle);
+    barLayout->addWidget(exportIcon);
+    for (QToolButton *button : {exportText, exportIcon})
+        connect(button, &QToolButton::clicked, m_editor, &ExportEditor::extractToFile);
+    outer->addWidget(bar);
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("formScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *form = new QWidget(scroll);
+    form->setObjectName(QStringLiteral("form"));
+    scroll->setWidget(form);
+    outer->addWidget(scroll, 1);
+    auto *column = new QVBoxLayout(form);
+
+    m_extraction = readOnlyField(QStringLiteral("extraction"), form);
+    QToolButton *extractionMenu = menuButton(QStringLiteral("extractionMenu"), QStringLiteral("Extraction"), form);
+    connect(extractionMenu->menu(), &QMenu::aboutToShow, this, [this, extractionMenu] {
+        fillMenu(extractionMenu->menu(), m_editor->extractions(),
+                 [this](const QString &entry) { m_editor->onSelectExtraction(entry); });
+    });
+    column->addWidget(row(QStringLiteral("extractionRow"), plainLabel(QStringLiteral("Extraction"), form), m_extraction,
+                          extractionMenu, form));
+
+    m_toiletteur = readOnlyField(QStringLiteral("toiletteur"), form);
+    QToolButton *toiletteurMenu =
+        menuButton(QStringLiteral("toiletteurMenu"), QStringLiteral("Liste des employés"), form);
+    connect(toiletteurMenu->menu(), &QMenu::aboutToShow, this, [this, toiletteurMenu] {
+        fillMenu(toiletteurMenu->menu(), m_editor->listToiletteur(),
+                 [this](const QString &name) { m_editor->onSelectToiletteur(name); });
+    });
+    m_toiletteurRow = row(QStringLiteral("toiletteurRow"), plainLabel(QStringLiteral("Toiletteur"), form), m_toiletteur,
+                          toiletteurMenu, form);
+    column->addWidget(m_toiletteurRow);
+
+    m_dateDebut = readOnlyField(QStringLiteral("dateDebut"), form);
+    m_dateDebut->installEventFilter(this);
+    m_dateDebutRow =
+        row(QStringLiteral("dateDebutRow"), plainLabel(QStringLiteral("Date début"), form), m_dateDebut, nullptr, form);
+    column->addWidget(m_dateDebutRow);
+    m_dateFin = readOnlyField(QStringLiteral("dateFin"), form);
+    m_dateFin->installEventFilter(this);
+    m_dateFinRow =
+        row(QStringLiteral("dateFinRow"), plainLabel(QStringLiteral("Date fin"), form), m_dateFin, nullptr, form);
+    column->addWidget(m_dateFinRow);
+
+    for (int i = 0; i < 3; ++i) {
+        m_paramLabels[i] = plainLabel(QString(), form);
+        m_params[i] = new QLineEdit(form);
+        m_params[i]->setObjectName(QStringLiteral("param%1").arg(i + 1));
+        connect(m_params[i], &QLineEdit::textChanged, m_editor,
+                [this, i](const QString &text) { m_editor->setParam(i, text); });
+        m_paramRows[i] = row(QStringLiteral("param%1Row").arg(i + 1), m_paramLabels[i], m_params[i], nullptr, form);
+        column->addWidget(m_paramRows[i]);
+    }
+    column->addStretch();
+
+    m_overlay = new LoadingOverlay(scroll);
+    m_overlay->setObjectName(QStringLiteral("exportOverlay"));
+
+    connect(m_editor, &ExportEditor::stateChanged, this, &ExportPage::refresh);
+    connect(m_editor, &ExportEditor::toast, this, [this](const QString &text) { textToastBottom(this, text); });
+    connect(m_editor, &ExportEditor::addressError, this, [this](const QString &text) {
+        showSimpleAlert(this, QStringLiteral("Adresse invalide pour:"), text, QStringLiteral("fermer"),
+                        QColor(dialogRed));
+    });
+    connect(m_editor, &ExportEditor::writeFailed, this, [this](const QString &text) {
+        showSimpleAlert(this, QStringLiteral("Fichier non écrit"), text, QStringLiteral("fermer"), QColor(dialogRed));
+    });
+    refresh();
+    m_editor->start();
+}
+
+void ExportPage::refresh()
+{
+    const ExportFields &f = m_editor->fields();
+    setIfDifferent(m_extraction, m_editor->extraction());
+    setIfDifferent(m_toiletteur, m_editor->toiletteur());
+    setIfDifferent(m_dateDebut, m_editor->dateDebutText());
+    setIfDifferent(m_dateFin, m_editor->dateFinText());
+    m_toiletteurRow->setVisible(f.toiletteur);
+    m_dateDebutRow->setVisible(f.dateDebut);
+    m_dateFinRow->setVisible(f.dateFin);
+    for (int i = 0; i < 3; ++i) {
+        // A hidden field keeps its text.
+        setPlainText(m_paramLabels[i], f.paramLabels[i]);
+        m_params[i]->setPlaceholderText(f.paramLabels[i]);
+        m_paramRows[i]->setVisible(!f.paramLabels[i].isEmpty());
+    }
+    m_overlay->setBusy(m_editor->isBusy());
+}
+
+bool ExportPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonRelease) {
+        if (watched == m_dateDebut)
+            showPickerDateDeb();
+        else if (watched == m_dateFin)
+            showPickerDateFin();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ExportPage::showPickerDateDeb()
+{
+    QPointer<ExportEditor> editor(m_editor);
+    pickDate(QStringLiteral("Date début"), [editor](const QDate &day) {
+        if (editor)
+            editor->setDateDebut(day);
+    });
+}
+
+void ExportPage::showPickerDateFin()
+{
+    QPointer<ExportEditor> editor(m_editor);
+    pickDate(QStringLiteral("Date fin"), [editor](const QDate &day) {
+        if (editor)
+            editor->setDateFin(day);
+    });
+}
+
+void ExportPage::pickDate(const QString &help, std::function<void(const QDate &)> chosen)
+{
+    // Both pickers open on the end date.
+    const QDate initial = m_editor->dateFin();
+    auto done = [chosen](std::optional<QDate> day) {
+        if (day)
+            chosen(*day);
+    };
+    if (m_seams.pickDate) {
+        m_seams.pickDate(this, initial, help, done);
+        return;
+    }
+    auto *picker = new QDialog(window());
+    picker->setObjectName(QStringLiteral("exportDatePicker"));
+    picker->setAttribute(Qt::WA_DeleteOnClose);
+    picker->setModal(true);
+    auto *layout = new QVBoxLayout(picker);
+    layout->addWidget(plainLabel(help, picker));
+    auto *calendar = new QCalendarWidget(picker);
+    calendar->setObjectName(QStringLiteral("exportCalendar"));
+    calendar->setLocale(QLocale(QLocale::French, QLocale::Canada));
+    calendar->setDateRange(QDate(2000, 1, 1), QDate(2101, 1, 1));
+    calendar->setSelectedDate(initial);
+    layout->addWidget(calendar);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, picker);
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Annuler"));
+    connect(buttons, &QDialogButtonBox::accepted, picker, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, picker, &QDialog::reject);
+    layout->addWidget(buttons);
+    datePickerTheme(picker);
+    connect(picker, &QDialog::accepted, picker, [done, calendar] { done(calendar->selectedDate()); });
+    picker->open();
+}

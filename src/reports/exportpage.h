@@ -1,0 +1,50 @@
+#pragma once
+
+#include "reports/exporteditor.h"
+#include "reports/exportseams.h"
+
+#include <QWidget>
+
+#include <array>
+
+struct ExportPageArgs;
+class LoadingOverlay;
+class QLabel;
+class QLineEdit;
+class QToolButton;
+class Session;
+
+// The exports screen: the extraction menu, the groomer, the period and the
+// stored queries' parameters, and the export buttons of the app bar, over
+// the editor's state. It closes without a result.
+class ExportPage : public QWidget
+{
+    Q_OBJECT
+public:
+    ExportPage(Session &session, const ExportPageArgs &args, const ExportSeams &seams, QWidget *parent = nullptr);
+
+    ExportEditor &editor() { return *m_editor; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void refresh();
+    void showPickerDateDeb();
+    void showPickerDateFin();
+    void pickDate(const QString &help, std::function<void(const QDate &)> chosen);
+
+    ExportEditor *m_editor;
+    ExportSeams m_seams;
+    LoadingOverlay *m_overlay;
+    QLineEdit *m_extraction;
+    QWidget *m_toiletteurRow;
+    QLineEdit *m_toiletteur;
+    QWidget *m_dateDebutRow;
+    QLineEdit *m_dateDebut;
+    QWidget *m_dateFinRow;
+    QLineEdit *m_dateFin;
+    std::array<QWidget *, 3> m_paramRows{};
+    std::array<QLabel *, 3> m_paramLabels{};
+    std::array<QLineEdit *, 3> m_params{};
+};
