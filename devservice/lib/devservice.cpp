@@ -94,6 +94,7 @@ DevService::DevService(const QString &dataDir, QObject *parent)
     registerAnimalScripts(*this);
     registerMenuScripts(*this);
     registerTemplateScripts(*this);
+    registerExpenseScripts(*this);
     registerReportScripts(*this);
     registerConfigScripts(*this);
     registerAttenteScripts(*this);

@@ -141,6 +141,7 @@ void registerInteractionScripts(DevService &service);
 void registerAnimalScripts(DevService &service);
 void registerMenuScripts(DevService &service);
 void registerTemplateScripts(DevService &service);
+void registerExpenseScripts(DevService &service);
 void registerReportScripts(DevService &service);
 void registerConfigScripts(DevService &service);
 void registerAttenteScripts(DevService &service);

@@ -3,7 +3,6 @@
 #include "foundation/ui/dialogs.h"
 #include "foundation/io/files.h"
 #include "foundation/service/form.h"
-#include "mainscreen/login/localbackupplaceholder.h"
 #include "platform/navigation/navigator.h"
 #include "foundation/service/replycheck.h"
 #include "platform/secrets/secretstore.h"
@@ -264,11 +263,9 @@ void MainCalendar::openLocalBackupPage()
         return;
     const QString text = QString::fromUtf8(file.readAll());
     Navigator *navigator = Navigator::of(this);
-    if (!navigator)
+    if (!navigator || !m_app.makeLocalBackupPage)
         return;
-    QWidget *page = m_app.makeLocalBackupPage ? m_app.makeLocalBackupPage(text, m_display.mapApp)
-                                              : new LocalBackupPlaceholder(text, m_display.mapApp);
-    navigator->push(page);
+    navigator->push(m_app.makeLocalBackupPage(text, m_display.mapApp));
 }
 
 void MainCalendar::startLoading()

@@ -3,13 +3,23 @@
 #include "foundation/shell/appcontext.h"
 #include "foundation/shell/pageargs.h"
 #include "foundation/shell/pageregistry.h"
+#include "reports/depensepage.h"
+#include "reports/expenseseams.h"
 #include "reports/exportpage.h"
 #include "reports/exportseams.h"
+#include "reports/localbackuppage.h"
+#include "reports/mileageexport.h"
 
 void installReportPages(PageRegistry &pages, const ExportSeams &seams)
 {
     pages.install<ExportPageArgs>(
         [seams](Session &s, const ExportPageArgs &a) -> QWidget * { return new ExportPage(s, a, seams); });
+}
+
+void installReportPages(PageRegistry &pages, const ExpenseSeams &seams)
+{
+    pages.install<DepensePageArgs>(
+        [seams](Session &s, const DepensePageArgs &a) -> QWidget * { return new DepensePage(s, a, seams); });
 }
 
 void installReportPages(PageRegistry &pages, AppContext &app)
@@ -19,6 +29,32 @@ void installReportPages(PageRegistry &pages, AppContext &app)
     seams.storageBaseUrl = app.settings.storageBaseUrl;
     seams.storageBucket = app.settings.storageBucket;
     seams.clock = app.clock;
-    // The mileage export's hook: seams.mileageExport, set here by its module.
+    // The mileage export, one distance at a time on the maps service.
+    seams.mileageExport = [maps = app.settings.mapsBaseUrl, key = app.settings.mapsKey](
+                              const MileageJob &job, std::function<void(const MileageOutcome &)> done) {
+        mileageExportText(*job.webService, maps, key, job.license, job.params.adresseInitiale, job.dateDebut,
+                          job.dateFin, job.idToiletteur, job.context, {}, [done](const MileageExport::Outcome &o) {
+                              MileageOutcome out;
+                              if (o.kind == MileageExport::Outcome::Kind::Text)
+                                  out.text = o.text;
+                              else if (o.kind == MileageExport::Outcome::Kind::AddressErrors)
+                                  out.addressErrors = o.text;
+                              else
+                                  out.failure = o.text;
+                              done(out);
+                          });
+    };
     installReportPages(pages, seams);
+
+    ExpenseSeams expenses;
+    expenses.webService = app.webService;
+    expenses.mapsBaseUrl = app.settings.mapsBaseUrl;
+    expenses.mapsKey = app.settings.mapsKey;
+    expenses.storageBaseUrl = app.settings.storageBaseUrl;
+    expenses.storageBucket = app.settings.storageBucket;
+    expenses.clock = app.clock;
+    installReportPages(pages, expenses);
+    app.makeLocalBackupPage = [](const QString &localBackup, const QString &mapApp) -> QWidget * {
+        return new LocalBackupPage(localBackup, mapApp);
+    };
 }

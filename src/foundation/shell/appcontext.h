@@ -43,7 +43,7 @@ struct AppContext {
         };
 
     // The offline viewer over the text of "localBackup.json" and the maps
-    // application; a plain placeholder until the viewer is installed.
+    // application, set by installReportPages; nothing opens while unset.
     std::function<QWidget *(const QString &localBackup, const QString &mapApp)> makeLocalBackupPage;
 
     // The pages of other screens, installed by their screen folders; a

@@ -1,7 +1,6 @@
 #include "support/mainscreenfixture.h"
 
 #include "mainscreen/frame/legenddialog.h"
-#include "mainscreen/login/localbackupplaceholder.h"
 #include "foundation/ui/pageplaceholder.h"
 #include "platform/scheduler/scheduleview.h"
 #include "mainscreen/login/welcomepage.h"
@@ -376,6 +375,13 @@ void TestSideMenu::entries()
     QFETCH(QString, outcome);
 
     MainScreenFixture f(FixtureData::NoSlots);
+    QString handedBackup;
+    f.app.makeLocalBackupPage = [&handedBackup](const QString &text, const QString &) {
+        handedBackup = text;
+        auto *viewer = new QWidget;
+        viewer->setObjectName(u"localBackupPage"_s);
+        return viewer;
+    };
     f.service.store().account.typeCompte = typeCompte;
     if (typeCompte == u"single"_s)
         f.service.store().account.idToiletteur = u"12"_s;
@@ -409,7 +415,8 @@ void TestSideMenu::entries()
         QCOMPARE(f.system.openedUrls, QList<QUrl>{QUrl(u"https://brevane.test/download"_s)});
     } else if (outcome == u"backup"_s) {
         QTRY_COMPARE(f.navigator.depth(), 2);
-        QVERIFY(qobject_cast<LocalBackupPlaceholder *>(f.navigator.currentPage()));
+        QCOMPARE(f.navigator.currentPage()->objectName(), u"localBackupPage"_s);
+        QVERIFY(handedBackup.startsWith(u'['));
     } else {
         QTRY_VERIFY(qobject_cast<WelcomePage *>(f.navigator.currentPage()));
     }

@@ -1,0 +1,437 @@
+#include "reports/depenseeditor.h"
+
+#include "foundation/io/files.h"
+#include "foundation/service/replycheck.h"
+#include "foundation/service/session.h"
+#include "foundation/text/utils_numbers.h"
+#include "platform/net/cloudstorage.h"
+#include "platform/net/mapsclient.h"
+#include "reports/roaddistance.h"
+
+#include <QFileInfo>
+#include <QLocale>
+
+namespace
+{
+
+constexpr double tauxTps = 0.05;
+constexpr double tauxTvq = 0.09975;
+
+// The shortest text of a number, as the money format reads it back.
+QString numberText(double value)
+{
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+// A value brought to cents through its money text.
+double cents(double value)
+{
+    const Result<double> read = strToDouble(getMoneyFormat(numberText(value)));
+    return read ? *read : 0.0;
+}
+
+double centsOf(const QString &text)
+{
+    const Result<double> read = strToDouble(getMoneyFormat(text));
+    return read ? *read : 0.0;
+}
+
+DepenseAmounts amountsFrom(double a)
+{
+    const double tps = cents(tauxTps * a);
+    const double tvq = cents(tauxTvq * a);
+    return {getMoneyFormat(numberText(a)), getMoneyFormat(numberText(tps)), getMoneyFormat(numberText(tvq)),
+            getMoneyFormat(numberText(a + tps + tvq))};
+}
+
+QString lowerSuffix(const QString &name)
+{
+    return QFileInfo(name).suffix().toLower();
+}
+
+} // namespace
+
+DepenseAmounts taxesFromAmount(const QString &montant)
+{
+    return amountsFrom(centsOf(montant));
+}
+
+DepenseAmounts taxesFromTotal(const QString &total)
+{
+    return amountsFrom(cents(centsOf(total) / (1 + tauxTps + tauxTvq)));
+}
+
+std::optional<QString> totalOfAmounts(const QString &montant, const QString &tps, const QString &tvq)
+{
+    const Result<double> a = strToDouble(montant);
+    const Result<double> b = strToDouble(tps);
+    const Result<double> c = strToDouble(tvq);
+    if (!a || !b || !c)
+        return std::nullopt;
+    return getMoneyFormat(numberText(*a + *b + *c));
+}
+
+bool isOpenablePhotoName(const QString &name)
+{
+    static const QStringList allowed = {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
+                                        QStringLiteral("pdf")};
+    return isPlainBaseName(name) && allowed.contains(lowerSuffix(name));
+}
+
+DepenseEditor::DepenseEditor(WebService &web, const DepenseStart &start, CloudStorage *storage, MapsClient *maps,
+                             QObject *parent)
+    : QObject(parent), m_web(web), m_storage(storage), m_maps(maps), m_start(start)
+{
+}
+
+void DepenseEditor::start()
+{
+    m_idDepense = m_start.idDepense.isEmpty() ? QStringLiteral("0") : m_start.idDepense;
+    m_license = m_start.license;
+    m_params = m_start.params;
+    // Read and dropped: no screen uses the categories yet.
+    m_web.post(QStringLiteral("getCatDepense.php"), Session::formFor(m_license), this, [](const ServiceReply &) {});
+    if (m_idDepense == QLatin1String("0")) {
+        m_title = QStringLiteral("Nouvelle dépense   ");
+        for (QString *amount : {&m_montant, &m_total, &m_tps, &m_tvq, &m_km})
+            *amount = QStringLiteral("0.00");
+        m_dateDepense = m_start.today.toString(Qt::ISODate);
+        m_adresseDep = m_params.adresseInitiale;
+    } else {
+        m_title = QStringLiteral("Modif. dépense      ");
+        fillInfoDepense();
+    }
+    emit stateChanged();
+}
+
+void DepenseEditor::fillInfoDepense()
+{
+    m_loading = true;
+    m_web.post(QStringLiteral("getDepenseById_V1.php"),
+               Session::formFor(m_license, {{QStringLiteral("idDepense"), m_idDepense}}), this,
+               [this](const ServiceReply &reply) {
+                   m_loading = false;
+                   const auto found = strictLoad<DepenseInfo>(reply);
+                   if (!found) {
+                       // Saving the empty form over the stored expense would wipe it.
+                       m_loadError = found.errorText();
+                       emit stateChanged();
+                       emit toast(m_loadError);
+                       return;
+                   }
+                   if (found->isEmpty()) {
+                       m_idDepense = QStringLiteral("0");
+                       emit stateChanged();
+                       return;
+                   }
+                   const DepenseInfo d = found->first();
+                   m_loaded = d;
+                   loadImage();
+                   emit depenseLoaded();
+                   m_dateDepense = d.dateDepense;
+                   m_montant = getMoneyFormat(d.montantDepense);
+                   m_total = getMoneyFormat(d.montantTotal);
+                   m_tps = getMoneyFormat(d.montantTps);
+                   m_tvq = getMoneyFormat(d.montantTvq);
+                   m_km = getMoneyFormat(d.km);
+                   m_descDepense = d.descDepense;
+                   m_adresseDep = d.adresseDep;
+                   m_adresseDest = d.adresseDest;
+                   m_refNum = d.refNum;
+                   m_retour = d.retourDomicile == QLatin1String("1");
+                   m_busy = false;
+                   m_changed = false;
+                   emit stateChanged();
+               });
+}
+
+void DepenseEditor::loadImage()
+{
+    const QString folder = utilLocalPath();
+    for (int n : {1, 2}) {
+        Slot &s = slot(n);
+        s = Slot{n == 1 ? m_loaded->image1 : m_loaded->image2, QString(), Photo::Empty};
+        // A name that would leave the data folder, or is no picture or PDF,
+        // is kept for the save and nothing more.
+        if (!isOpenablePhotoName(s.name))
+            continue;
+        s.path = folder + QLatin1Char('/') + s.name;
+        const Photo there = lowerSuffix(s.name) == QLatin1String("pdf") ? Photo::Pdf : Photo::Picture;
+        if (QFileInfo::exists(s.path)) {
+            s.state = there;
+            continue;
+        }
+        s.state = Photo::Missing;
+        const auto object = photoObjectPath(m_params.idSalon, s.name);
+        if (!m_storage || !object)
+            continue;
+        const QString path = s.path;
+        downloadFileFromStorage(*m_storage, *object, path, this, [this, n, path, there](bool ok) {
+            Slot &now = slot(n);
+            if (!ok || now.path != path)
+                return;
+            now.state = there;
+            emit stateChanged();
+        });
+    }
+}
+
+void DepenseEditor::setRefNum(const QString &text)
+{
+    m_changed = true;
+    m_refNum = text;
+}
+
+void DepenseEditor::setDescDepense(const QString &text)
+{
+    m_changed = true;
+    m_descDepense = text;
+}
+
+void DepenseEditor::setMontant(const QString &text)
+{
+    m_changed = true;
+    m_montant = text;
+}
+
+void DepenseEditor::setTotal(const QString &text)
+{
+    m_changed = true;
+    m_total = text;
+}
+
+void DepenseEditor::setKm(const QString &text)
+{
+    m_changed = true;
+    m_km = text;
+}
+
+void DepenseEditor::setAdresseDep(const QString &text)
+{
+    m_changed = true;
+    m_adresseDep = text;
+}
+
+void DepenseEditor::setAdresseDest(const QString &text)
+{
+    m_changed = true;
+    m_adresseDest = text;
+}
+
+void DepenseEditor::setRetourDomicile(bool on)
+{
+    m_changed = true;
+    m_retour = on;
+    emit stateChanged();
+}
+
+void DepenseEditor::setDateDepense(const QDate &day)
+{
+    if (!day.isValid())
+        return;
+    m_changed = true;
+    m_dateDepense = day.toString(Qt::ISODate);
+    emit stateChanged();
+}
+
+QDate DepenseEditor::datePickerDate() const
+{
+    const QDate day = QDate::fromString(m_dateDepense.left(10), Qt::ISODate);
+    return day.isValid() ? day : m_start.today;
+}
+
+void DepenseEditor::formatAmounts()
+{
+    for (QString *amount : {&m_montant, &m_tps, &m_total, &m_tvq, &m_km})
+        *amount = getMoneyFormat(*amount);
+    emit stateChanged();
+}
+
+void DepenseEditor::applyAmounts(const DepenseAmounts &a)
+{
+    if (m_montant != a.montant || m_tps != a.tps || m_tvq != a.tvq || m_total != a.total)
+        m_changed = true;
+    m_montant = a.montant;
+    m_tps = a.tps;
+    m_tvq = a.tvq;
+    m_total = a.total;
+    emit stateChanged();
+}
+
+void DepenseEditor::addTaxes()
+{
+    applyAmounts(taxesFromAmount(m_montant));
+}
+
+void DepenseEditor::removeTaxes()
+{
+    applyAmounts(taxesFromTotal(m_total));
+}
+
+void DepenseEditor::clearTps()
+{
+    DepenseAmounts a{m_montant, QStringLiteral("0.00"), m_tvq, m_total};
+    if (const auto total = totalOfAmounts(a.montant, a.tps, a.tvq))
+        a.total = *total;
+    applyAmounts(a);
+}
+
+void DepenseEditor::clearTvq()
+{
+    DepenseAmounts a{m_montant, m_tps, QStringLiteral("0.00"), m_total};
+    if (const auto total = totalOfAmounts(a.montant, a.tps, a.tvq))
+        a.total = *total;
+    applyAmounts(a);
+}
+
+void DepenseEditor::calculateDistanceKm()
+{
+    if (m_busy)
+        return;
+    m_kmAller = 0;
+    m_kmRetour = 0;
+    if (m_adresseDep.isEmpty() || m_adresseDest.isEmpty() || !m_maps) {
+        if (m_km != QLatin1String("0.00"))
+            m_changed = true;
+        m_km = QStringLiteral("0.00");
+        emit stateChanged();
+        return;
+    }
+    m_busy = true;
+    emit stateChanged();
+    m_maps->distanceMatrix(m_adresseDep, m_adresseDest, this, [this](const NetReply &net) {
+        m_busy = false;
+        const DistanceReply reply = classifyDistanceReply(net);
+        const QString before = m_km;
+        switch (reply.kind) {
+        case DistanceReply::Kind::NotFound:
+            if (reply.destinationMissing)
+                emit toast(QStringLiteral("Adresse invalide"));
+            if (reply.originMissing)
+                emit toast(QStringLiteral("Adresse invalide"));
+            if (!reply.destinationMissing && !reply.originMissing)
+                emit toast(QStringLiteral("Adresse invalide"));
+            m_km = QStringLiteral("0.00");
+            break;
+        case DistanceReply::Kind::InvalidRequest:
+            emit toast(QStringLiteral("Adresse invalide"));
+            m_km = QStringLiteral("0.00");
+            break;
+        case DistanceReply::Kind::Distance:
+            m_kmAller = reply.kilometres();
+            m_kmRetour = m_retour ? m_kmAller : 0;
+            m_km = getMoneyFormat(numberText(m_kmAller + m_kmRetour));
+            break;
+        case DistanceReply::Kind::NoElement:
+        case DistanceReply::Kind::Unreadable:
+            // No figure to show: what the field held stays.
+            emit toast(QStringLiteral("Distance non disponible (%1)").arg(reply.reason));
+            break;
+        }
+        if (m_km != before)
+            m_changed = true;
+        emit stateChanged();
+    });
+}
+
+DepenseEditor::Photo DepenseEditor::photo(int n) const
+{
+    return slot(n).state;
+}
+
+QString DepenseEditor::photoPath(int n) const
+{
+    return slot(n).path;
+}
+
+QString DepenseEditor::photoName(int n) const
+{
+    return slot(n).name;
+}
+
+bool DepenseEditor::openPhoto(int n)
+{
+    const Slot &s = slot(n);
+    if (s.path.isEmpty())
+        return false;
+    // A file still on its way opens nothing.
+    if (s.state == Photo::Picture || s.state == Photo::Pdf)
+        openImageOrPdf(s.path);
+    return true;
+}
+
+void DepenseEditor::saveDepense()
+{
+    if (m_saving || m_loading)
+        return;
+    if (!m_changed) {
+        emit finished(QStringLiteral("cancel"));
+        return;
+    }
+    if (!m_loadError.isEmpty()) {
+        emit toast(m_loadError);
+        return;
+    }
+    for (QString *amount : {&m_montant, &m_tps, &m_total, &m_tvq, &m_km})
+        *amount = getMoneyFormat(*amount);
+    const QString zero = QStringLiteral("0.00");
+    if (m_total == zero && m_tps == zero && m_tvq == zero)
+        m_total = m_montant;
+    else if (m_montant == zero && m_tps == zero && m_tvq == zero)
+        m_montant = m_total;
+    updateDepense();
+}
+
+void DepenseEditor::updateDepense()
+{
+    m_saving = true;
+    m_busy = true;
+    emit stateChanged();
+    const Form form = Session::formFor(
+        m_license, {{QStringLiteral("idDepense"), m_idDepense},
+                    {QStringLiteral("retourDom"), m_retour ? QStringLiteral("1") : QStringLiteral("0")},
+                    {QStringLiteral("descDepense"), m_descDepense},
+                    {QStringLiteral("idCatDepense"), QStringLiteral("0")},
+                    {QStringLiteral("dateDepense"), m_dateDepense},
+                    {QStringLiteral("montantDepense"), m_montant},
+                    {QStringLiteral("montantTotalDepense"), m_total},
+                    {QStringLiteral("tpsDepense"), m_tps},
+                    {QStringLiteral("tvqDepense"), m_tvq},
+                    {QStringLiteral("adresseDep"), m_adresseDep},
+                    {QStringLiteral("adresseDest"), m_adresseDest},
+                    {QStringLiteral("refNum"), m_refNum},
+                    {QStringLiteral("km"), m_km},
+                    {QStringLiteral("image1"), photoName(1)},
+                    {QStringLiteral("image2"), photoName(2)}});
+    m_web.post(QStringLiteral("updateDepense_V1.php"), form, this, [this](const ServiceReply &reply) {
+        m_saving = false;
+        m_busy = false;
+        const Result<QString> text = textReply(reply);
+        emit stateChanged();
+        if (!text) {
+            emit toast(QStringLiteral("Erreur de sauvegarde") + text.errorText());
+            return;
+        }
+        if (replySucces(*text))
+            emit finished(QStringLiteral("saved"));
+        else if (replyDoublon(*text))
+            emit toast(QStringLiteral("doublon de dépense"));
+        else
+            emit toast(QStringLiteral("Erreur de sauvegarde") + *text);
+    });
+    uploadPhotos();
+}
+
+void DepenseEditor::uploadPhotos()
+{
+    if (!m_storage)
+        return;
+    for (int n : {1, 2}) {
+        const Slot &s = slot(n);
+        // Only a whole file: one still being fetched is not sent back half-written.
+        if ((s.state != Photo::Picture && s.state != Photo::Pdf) || !QFileInfo::exists(s.path))
+            continue;
+        if (const auto object = photoObjectPath(m_params.idSalon, s.name))
+            firebaseUploadFile(*m_storage, s.path, *object);
+    }
+}

@@ -1,0 +1,172 @@
+#pragma once
+
+// The expense editor without its widgets: the expense it loads, the form's
+// texts, the fixed-rate taxes, the trip's road distance, the two photo slots
+// and the save. The page shows its texts and forwards the user's actions;
+// tests drive it directly against the stand-in.
+
+#include "foundation/records/depenseinfo.h"
+#include "foundation/records/paramappinfo.h"
+#include "foundation/service/webservice.h"
+
+#include <QDate>
+#include <QObject>
+
+#include <optional>
+
+class CloudStorage;
+class MapsClient;
+
+// The amounts of the form after a tax button, each a money text.
+struct DepenseAmounts {
+    QString montant;
+    QString tps;
+    QString tvq;
+    QString total;
+};
+
+// TPS 5 % and TVQ 9.975 % of the amount, every step brought to cents.
+DepenseAmounts taxesFromAmount(const QString &montant);
+// The amount the total holds once both taxes are taken out (total / 1.14975),
+// then the taxes of that amount; the new total may differ by a cent.
+DepenseAmounts taxesFromTotal(const QString &total);
+// montant + tps + tvq with two decimals; none when one of them is no number.
+std::optional<QString> totalOfAmounts(const QString &montant, const QString &tps, const QString &tvq);
+// A photo the screen fetches and opens: a JPEG, PNG or PDF by its extension.
+bool isOpenablePhotoName(const QString &name);
+
+struct DepenseStart {
+    QString idDepense = QStringLiteral("0"); // "0": a new expense
+    QString license;
+    ParamAppInfo params;
+    QDate today;
+};
+
+class DepenseEditor : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Photo {
+        Empty,   // no photo: the add-photo picture
+        Missing, // not in the data folder yet: asked of the storage
+        Picture, // the file is there, a picture
+        Pdf,     // the file is there, a PDF
+    };
+
+    DepenseEditor(WebService &web, const DepenseStart &start, CloudStorage *storage, MapsClient *maps,
+                  QObject *parent = nullptr);
+
+    // The category list (read and dropped) and, for an existing expense, the load.
+    void start();
+
+    const QString &title() const { return m_title; }
+    const QString &idDepense() const { return m_idDepense; }
+    bool isLoading() const { return m_loading; }
+    bool isBusy() const { return m_busy; }
+    bool isChanged() const { return m_changed; }
+    // No input until the expense is there.
+    bool acceptsInput() const { return !m_loading && !m_busy; }
+
+    const QString &dateDepense() const { return m_dateDepense; }
+    const QString &refNum() const { return m_refNum; }
+    const QString &descDepense() const { return m_descDepense; }
+    const QString &montant() const { return m_montant; }
+    const QString &tps() const { return m_tps; }
+    const QString &total() const { return m_total; }
+    const QString &tvq() const { return m_tvq; }
+    const QString &adresseDep() const { return m_adresseDep; }
+    const QString &adresseDest() const { return m_adresseDest; }
+    bool retourDomicile() const { return m_retour; }
+    const QString &km() const { return m_km; }
+    double kmAller() const { return m_kmAller; }
+    double kmRetour() const { return m_kmRetour; }
+
+    // Typed edits; each sets the changed flag.
+    void setRefNum(const QString &text);
+    void setDescDepense(const QString &text);
+    void setMontant(const QString &text);
+    void setTotal(const QString &text);
+    void setKm(const QString &text);
+    void setAdresseDep(const QString &text);
+    void setAdresseDest(const QString &text);
+    void setRetourDomicile(bool on);
+    void setDateDepense(const QDate &day);
+    // The picker's first day: the field's date, else today.
+    QDate datePickerDate() const;
+
+    // An amount field left: all five amounts as money texts.
+    void formatAmounts();
+    // The buttons; each sets the changed flag when it changes a field.
+    void addTaxes();
+    void removeTaxes();
+    void clearTps();
+    void clearTvq();
+    // "Calcul Kilométrage": the road distance of the trip, doubled for a
+    // round trip. Ignored while a distance or a save is on its way.
+    void calculateDistanceKm();
+
+    Photo photo(int slot) const;
+    // The slot's file in the data folder, "" for none.
+    QString photoPath(int slot) const;
+    // The stored name, sent back as it came.
+    QString photoName(int slot) const;
+    // Opens the slot's file when it is there; false when there is nothing to
+    // open (the page then says photos are not added here).
+    bool openPhoto(int slot);
+
+    // Both save buttons and "ENREGISTRER" of the leave question.
+    void saveDepense();
+
+signals:
+    void stateChanged();
+    // A loaded expense fills the form: the keyboard focus goes.
+    void depenseLoaded();
+    void toast(const QString &text);
+    // "cancel" or "saved".
+    void finished(const QString &result);
+
+private:
+    struct Slot {
+        QString name;
+        QString path;
+        Photo state = Photo::Empty;
+    };
+    Slot &slot(int n) { return n == 2 ? m_slot2 : m_slot1; }
+    const Slot &slot(int n) const { return n == 2 ? m_slot2 : m_slot1; }
+
+    void fillInfoDepense();
+    void loadImage();
+    void applyAmounts(const DepenseAmounts &amounts);
+    void updateDepense();
+    void uploadPhotos();
+
+    WebService &m_web;
+    CloudStorage *m_storage;
+    MapsClient *m_maps;
+    DepenseStart m_start;
+    QString m_license;
+    ParamAppInfo m_params;
+    QString m_idDepense = QStringLiteral("0");
+    QString m_title;
+    std::optional<DepenseInfo> m_loaded;
+    QString m_loadError; // the load failed: no save over the stored expense
+    bool m_loading = false;
+    bool m_busy = false;
+    bool m_saving = false;
+    bool m_changed = false;
+    QString m_dateDepense;
+    QString m_refNum;
+    QString m_descDepense;
+    QString m_montant;
+    QString m_tps;
+    QString m_total;
+    QString m_tvq;
+    QString m_adresseDep;
+    QString m_adresseDest;
+    bool m_retour = false;
+    QString m_km;
+    double m_kmAller = 0;
+    double m_kmRetour = 0;
+    Slot m_slot1;
+    Slot m_slot2;
+};

@@ -1,0 +1,475 @@
+#include "reports/depensepage.h"
+
+#include "foundation/service/session.h"
+#include "foundation/shell/pageargs.h"
+#include "foundation/text/langue.h"
+#include "foundation/ui/autocompleteaddress.h"
+#include "foundation/ui/dialogs.h"
+#include "foundation/ui/frameicons.h"
+#include "foundation/ui/pickers.h"
+#include "foundation/ui/plaintext.h"
+#include "foundation/ui/toast.h"
+#include "platform/navigation/navigator.h"
+#include "platform/net/cloudstorage.h"
+#include "platform/net/mapsclient.h"
+#include "platform/widgets/loadingoverlay.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSignalBlocker>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace
+{
+
+constexpr int photoSide = 60;
+const QColor purple(0xFF800080);
+
+DepenseStart startOf(const Session &session, const DepensePageArgs &a, const ExpenseSeams &seams)
+{
+    DepenseStart s;
+    s.idDepense = a.idDepense.isEmpty() ? QStringLiteral("0") : a.idDepense;
+    s.license = session.license();
+    s.params = a.params;
+    s.today = (seams.clock ? seams.clock : &ScreenClock::system())->now().date();
+    return s;
+}
+
+QLineEdit *field(const QString &name, const QString &label, QVBoxLayout *column, QWidget *parent)
+{
+    column->addWidget(plainLabel(label, parent));
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setPlaceholderText(label);
+    column->addWidget(edit);
+    return edit;
+}
+
+// A signed decimal being typed: digits, one point or comma, a leading sign.
+void acceptDecimalsOnly(QLineEdit *edit)
+{
+    edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+}
+
+QToolButton *textButton(const QString &name, const QString &text, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setText(text);
+    button->setToolTip(plainToolTip(text));
+    return button;
+}
+
+void setIfDifferent(QLineEdit *edit, const QString &text)
+{
+    if (edit->text() != text)
+        edit->setText(text);
+}
+
+QPixmap rounded(const QPixmap &source)
+{
+    QPixmap out(photoSide, photoSide);
+    out.fill(Qt::transparent);
+    QPainter painter(&out);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath clip;
+    clip.addRoundedRect(QRectF(0, 0, photoSide, photoSide), 15, 15);
+    painter.setClipPath(clip);
+    const QPixmap filled =
+        source.scaled(photoSide, photoSide, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    painter.drawPixmap((photoSide - filled.width()) / 2, (photoSide - filled.height()) / 2, filled);
+    return out;
+}
+
+// The PDF picture: a page with its corner folded and "PDF" across it.
+QPixmap pdfImage()
+{
+    QPixmap out(photoSide, photoSide);
+    out.fill(Qt::white);
+    QPainter p(&out);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0xFFB71C1C), 2));
+    p.setBrush(Qt::white);
+    p.drawPolygon(QPolygon({QPoint(14, 6), QPoint(38, 6), QPoint(48, 16), QPoint(48, 54), QPoint(14, 54)}));
+    p.fillRect(QRect(8, 26, 44, 16), QColor(0xFFB71C1C));
+    p.setPen(Qt::white);
+    QFont font = p.font();
+    font.setBold(true);
+    font.setPixelSize(12);
+    p.setFont(font);
+    p.drawText(QRect(8, 26, 44, 16), Qt::AlignCenter, QStringLiteral("PDF"));
+    return out;
+}
+
+// The add-photo picture: a camera with a plus, in grey.
+QPixmap cameraAddImage()
+{
+    QPixmap out(photoSide, photoSide);
+    out.fill(QColor(0xFFEEEEEE));
+    QPainter p(&out);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xFF9E9E9E));
+    p.drawRoundedRect(QRectF(12, 20, 36, 24), 4, 4);
+    p.drawRect(QRectF(22, 15, 14, 6));
+    p.setBrush(QColor(0xFFEEEEEE));
+    p.drawEllipse(QPointF(30, 32), 8, 8);
+    p.setPen(QPen(QColor(0xFF800080), 3, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(46, 44), QPointF(46, 54));
+    p.drawLine(QPointF(41, 49), QPointF(51, 49));
+    return out;
+}
+
+QIcon flagIcon()
+{
+    QPixmap glyph(16, 16);
+    glyph.fill(Qt::transparent);
+    QPainter p(&glyph);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(purple, 1.5));
+    p.drawLine(QPointF(3, 1), QPointF(3, 15));
+    p.setPen(Qt::NoPen);
+    p.setBrush(purple);
+    p.drawPolygon(QPolygon({QPoint(4, 2), QPoint(14, 5), QPoint(4, 9)}));
+    return QIcon(glyph);
+}
+
+bool isInside(const QWidget *widget, const QWidget *holder)
+{
+    return widget && holder && (widget == holder || holder->isAncestorOf(widget));
+}
+
+} // namespace
+
+DepensePage::DepensePage(Session &session, const DepensePageArgs &args, const ExpenseSeams &seams, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("depensePage"));
+    CloudStorage *storage =
+        seams.storageBaseUrl.isEmpty() ? nullptr : new CloudStorage(seams.storageBaseUrl, seams.storageBucket, this);
+    MapsClient *maps = seams.mapsBaseUrl.isEmpty() ? nullptr : new MapsClient(seams.mapsBaseUrl, seams.mapsKey, this);
+    m_editor = new DepenseEditor(*seams.webService, startOf(session, args, seams), storage, maps, this);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    // App bar: back arrow, title, "enreg." and the save icon.
+    auto *bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("appBar"));
+    bar->setAttribute(Qt::WA_StyledBackground);
+    bar->setStyleSheet(QStringLiteral("#appBar { background: #800080; } QLabel, QToolButton { color: white; }"));
+    auto *barLayout = new QHBoxLayout(bar);
+    QToolButton *back = frameIconButton(bar, FrameIcon::ArrowLeft, Qt::white, 24, QStringLiteral("backButton"));
+    connect(back, &QToolButton::clicked, this, &DepensePage::onLeavePage);
+    barLayout->addWidget(back);
+    m_title = plainLabel(QString(), bar);
+    m_title->setObjectName(QStringLiteral("title"));
+    barLayout->addWidget(m_title, 1);
+    auto *saveText = new QToolButton(bar);
+    saveText->setObjectName(QStringLiteral("saveText"));
+    saveText->setText(Langue::saveBtn());
+    saveText->setAutoRaise(true);
+    saveText->setStyleSheet(QStringLiteral("font-size: 12pt;"));
+    barLayout->addWidget(saveText);
+    QToolButton *saveIcon =
+        frameIconButton(bar, FrameIcon::Save, Qt::white, 24, QStringLiteral("saveIcon"), Langue::save());
+    barLayout->addWidget(saveIcon);
+    for (QToolButton *save : {saveText, saveIcon}) {
+        // The amount being typed is formatted before the save reads it.
+        connect(save, &QToolButton::clicked, this, [this] {
+            QPointer<DepenseEditor> editor(m_editor);
+            safeAppBarAction(this, [editor] {
+                if (editor)
+                    editor->saveDepense();
+            });
+        });
+    }
+    outer->addWidget(bar);
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("formScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    m_form = new QWidget(scroll);
+    m_form->setObjectName(QStringLiteral("form"));
+    scroll->setWidget(m_form);
+    outer->addWidget(scroll, 1);
+    auto *column = new QVBoxLayout(m_form);
+
+    // Date and reference.
+    auto *row1 = new QHBoxLayout;
+    auto *dateColumn = new QVBoxLayout;
+    m_date = field(QStringLiteral("dateDepense"), QStringLiteral("Date dépense"), dateColumn, m_form);
+    m_date->setReadOnly(true);
+    m_date->addAction(frameIcon(FrameIcon::Calendar, purple), QLineEdit::LeadingPosition);
+    m_date->installEventFilter(this);
+    row1->addLayout(dateColumn, 1);
+    auto *refColumn = new QVBoxLayout;
+    m_refNum = field(QStringLiteral("refNum"), QStringLiteral("No Réf."), refColumn, m_form);
+    m_refNum->setPlaceholderText(QStringLiteral("Numéro de référence pour vos dossiers"));
+    QFont italic = m_refNum->font();
+    italic.setItalic(true);
+    m_refNum->setFont(italic);
+    QAction *refHelp = m_refNum->addAction(frameIcon(FrameIcon::Notes, purple), QLineEdit::LeadingPosition);
+    refHelp->setToolTip(plainToolTip(QStringLiteral("Numéro de référence pour vos dossiers")));
+    connect(m_refNum, &QLineEdit::textEdited, m_editor, &DepenseEditor::setRefNum);
+    row1->addLayout(refColumn, 1);
+    column->addLayout(row1);
+
+    // Description.
+    column->addWidget(plainLabel(QStringLiteral("Description de la dépense"), m_form));
+    m_desc = new QPlainTextEdit(m_form);
+    m_desc->setObjectName(QStringLiteral("descDepense"));
+    m_desc->setPlaceholderText(QStringLiteral("Description de la dépense"));
+    m_desc->setMinimumHeight(70);
+    connect(m_desc, &QPlainTextEdit::textChanged, m_editor, [this] {
+        if (m_desc->toPlainText() != m_editor->descDepense())
+            m_editor->setDescDepense(m_desc->toPlainText());
+    });
+    column->addWidget(m_desc);
+
+    // An amount with its tax button beside a tax with its clear button.
+    const auto amountRow = [this, column](const QString &amountName, const QString &amountLabel, QLineEdit *&amount,
+                                          const QString &taxName, const QString &taxLabel, QLineEdit *&tax) {
+        auto *row = new QHBoxLayout;
+        auto *left = new QVBoxLayout;
+        amount = field(amountName, amountLabel, left, m_form);
+        acceptDecimalsOnly(amount);
+        auto *leftRow = new QHBoxLayout;
+        leftRow->addWidget(amount, 1);
+        QToolButton *calc =
+            textButton(amountName + QStringLiteral("Taxes"), QStringLiteral("Calculer les taxes"), m_form);
+        leftRow->addWidget(calc);
+        left->addLayout(leftRow);
+        row->addLayout(left, 1);
+        auto *right = new QVBoxLayout;
+        tax = field(taxName, taxLabel, right, m_form);
+        tax->setReadOnly(true);
+        auto *rightRow = new QHBoxLayout;
+        rightRow->addWidget(tax, 1);
+        QToolButton *clear = frameIconButton(m_form, FrameIcon::Clear, QColor(Qt::gray), 20,
+                                             taxName + QStringLiteral("Clear"), QStringLiteral("Effacer"));
+        rightRow->addWidget(clear);
+        right->addLayout(rightRow);
+        row->addLayout(right, 1);
+        column->addLayout(row);
+        return std::pair{calc, clear};
+    };
+    const auto [montantTaxes, tpsClear] = amountRow(QStringLiteral("montant"), QStringLiteral("Montant"), m_montant,
+                                                    QStringLiteral("tps"), QStringLiteral("TPS"), m_tps);
+    const auto [totalTaxes, tvqClear] = amountRow(QStringLiteral("montantTotal"), QStringLiteral("Montant total"),
+                                                  m_total, QStringLiteral("tvq"), QStringLiteral("TVQ"), m_tvq);
+    connect(m_montant, &QLineEdit::textEdited, m_editor, &DepenseEditor::setMontant);
+    connect(m_total, &QLineEdit::textEdited, m_editor, &DepenseEditor::setTotal);
+    connect(montantTaxes, &QToolButton::clicked, m_editor, &DepenseEditor::addTaxes);
+    connect(totalTaxes, &QToolButton::clicked, m_editor, &DepenseEditor::removeTaxes);
+    connect(tpsClear, &QToolButton::clicked, m_editor, &DepenseEditor::clearTps);
+    connect(tvqClear, &QToolButton::clicked, m_editor, &DepenseEditor::clearTvq);
+
+    // The trip.
+    m_dep = new AdresseAutocomplete(maps, m_form);
+    m_dep->setObjectName(QStringLiteral("adresseDep"));
+    connect(m_dep, &AdresseAutocomplete::changed, m_editor, [this] { m_editor->setAdresseDep(m_dep->text()); });
+    column->addWidget(m_dep);
+    m_dest = new AdresseAutocomplete(maps, m_form, flagIcon());
+    m_dest->setObjectName(QStringLiteral("adresseDest"));
+    connect(m_dest, &AdresseAutocomplete::changed, m_editor, [this] { m_editor->setAdresseDest(m_dest->text()); });
+    column->addWidget(m_dest);
+
+    auto *tripRow = new QHBoxLayout;
+    m_retour = new QCheckBox(QStringLiteral("Aller-retour"), m_form);
+    m_retour->setObjectName(QStringLiteral("retourDomicile"));
+    connect(m_retour, &QCheckBox::clicked, m_editor, &DepenseEditor::setRetourDomicile);
+    tripRow->addWidget(m_retour);
+    auto *kmColumn = new QVBoxLayout;
+    m_km = field(QStringLiteral("km"), QStringLiteral("Distance KM"), kmColumn, m_form);
+    acceptDecimalsOnly(m_km);
+    connect(m_km, &QLineEdit::textEdited, m_editor, &DepenseEditor::setKm);
+    auto *kmRow = new QHBoxLayout;
+    kmRow->addWidget(m_km, 1);
+    QToolButton *kmButton = textButton(QStringLiteral("calculKm"), QStringLiteral("Calcul Kilométrage"), m_form);
+    connect(kmButton, &QToolButton::clicked, m_editor, &DepenseEditor::calculateDistanceKm);
+    kmRow->addWidget(kmButton);
+    kmColumn->addLayout(kmRow);
+    tripRow->addLayout(kmColumn, 1);
+    column->addLayout(tripRow);
+
+    // The photos.
+    auto *photos = new QHBoxLayout;
+    for (int i = 0; i < 2; ++i) {
+        const int n = i + 1;
+        m_photo[i] = new QToolButton(m_form);
+        m_photo[i]->setObjectName(QStringLiteral("photo%1").arg(n));
+        m_photo[i]->setFixedSize(photoSide, photoSide);
+        m_photo[i]->setIconSize(QSize(photoSide, photoSide));
+        m_photo[i]->setAutoRaise(true);
+        connect(m_photo[i], &QToolButton::clicked, this, [this, n] { tapPhoto(n); });
+        photos->addWidget(m_photo[i]);
+    }
+    photos->addStretch();
+    column->addLayout(photos);
+    column->addStretch();
+
+    // The bottom strip.
+    auto *strip = new QWidget(this);
+    strip->setObjectName(QStringLiteral("bande"));
+    strip->setAttribute(Qt::WA_StyledBackground);
+    strip->setStyleSheet(QStringLiteral("#bande { background: #993299; }"));
+    auto *stripLayout = new QHBoxLayout(strip);
+    auto *stripField = new QLineEdit(strip);
+    stripField->setObjectName(QStringLiteral("bandeField"));
+    stripField->setReadOnly(true);
+    stripField->setFrame(false);
+    stripField->setStyleSheet(QStringLiteral("background: transparent; color: white; font-size: 13pt;"));
+    stripLayout->addWidget(stripField);
+    outer->addWidget(strip);
+
+    m_overlay = new LoadingOverlay(this);
+    m_overlay->setObjectName(QStringLiteral("loadingOverlay"));
+
+    connect(qApp, &QApplication::focusChanged, this, &DepensePage::onFocusChanged);
+    connect(m_editor, &DepenseEditor::stateChanged, this, &DepensePage::refresh);
+    connect(m_editor, &DepenseEditor::depenseLoaded, this, [this] { closeKeyboard(this); });
+    connect(m_editor, &DepenseEditor::toast, this, [this](const QString &text) { textToast(this, text); });
+    connect(m_editor, &DepenseEditor::finished, this, &DepensePage::close);
+
+    m_editor->start();
+    refresh();
+}
+
+void DepensePage::refresh()
+{
+    const DepenseEditor &e = *m_editor;
+    // Nothing is typed before the expense is there, nor while a request runs.
+    m_overlay->setBusy(!e.acceptsInput());
+    setPlainText(m_title, e.title());
+    setIfDifferent(m_date, e.dateDepense());
+    setIfDifferent(m_refNum, e.refNum());
+    if (m_desc->toPlainText() != e.descDepense()) {
+        const QSignalBlocker block(m_desc);
+        m_desc->setPlainText(e.descDepense());
+    }
+    setIfDifferent(m_montant, e.montant());
+    setIfDifferent(m_tps, e.tps());
+    setIfDifferent(m_total, e.total());
+    setIfDifferent(m_tvq, e.tvq());
+    if (m_dep->text() != e.adresseDep())
+        m_dep->setText(e.adresseDep());
+    if (m_dest->text() != e.adresseDest())
+        m_dest->setText(e.adresseDest());
+    m_retour->setChecked(e.retourDomicile());
+    setIfDifferent(m_km, e.km());
+
+    for (int i = 0; i < 2; ++i) {
+        const int n = i + 1;
+        QPixmap picture;
+        QString shows = QStringLiteral("camera");
+        switch (e.photo(n)) {
+        case DepenseEditor::Photo::Pdf:
+            picture = pdfImage();
+            shows = QStringLiteral("pdf");
+            break;
+        case DepenseEditor::Photo::Picture:
+            if (picture.load(e.photoPath(n)))
+                shows = e.photoPath(n);
+            break;
+        case DepenseEditor::Photo::Empty:
+        case DepenseEditor::Photo::Missing:
+            break;
+        }
+        if (shows == QLatin1String("camera"))
+            picture = cameraAddImage();
+        m_photo[i]->setIcon(QIcon(rounded(picture)));
+        m_photo[i]->setProperty("shows", shows);
+    }
+}
+
+void DepensePage::close(const QString &result)
+{
+    if (Navigator *navigator = Navigator::of(this))
+        navigator->pop(result);
+}
+
+void DepensePage::onLeavePage()
+{
+    if (!m_editor->isChanged()) {
+        if (Navigator *navigator = Navigator::of(this))
+            navigator->pop();
+        return;
+    }
+    QPointer<DepenseEditor> editor(m_editor);
+    askSaveBeforeLeaving(this, [editor] {
+        if (editor)
+            editor->saveDepense();
+    });
+}
+
+void DepensePage::onFocusChanged(QWidget *old, QWidget *)
+{
+    for (QLineEdit *amount : {m_montant, m_tps, m_total, m_tvq, m_km}) {
+        if (isInside(old, amount)) {
+            m_editor->formatAmounts();
+            return;
+        }
+    }
+}
+
+void DepensePage::showPickerDateDepense()
+{
+    auto *picker = new QDialog(window());
+    picker->setObjectName(QStringLiteral("dateDepensePicker"));
+    picker->setAttribute(Qt::WA_DeleteOnClose);
+    picker->setModal(true);
+    auto *layout = new QVBoxLayout(picker);
+    layout->addWidget(plainLabel(QStringLiteral("Date dépense"), picker));
+    auto *calendar = new QCalendarWidget(picker);
+    calendar->setObjectName(QStringLiteral("dateDepenseCalendar"));
+    calendar->setLocale(QLocale(QLocale::French, QLocale::Canada));
+    calendar->setDateRange(QDate(1900, 1, 1), QDate(2300, 1, 1));
+    calendar->setSelectedDate(m_editor->datePickerDate());
+    layout->addWidget(calendar);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, picker);
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Annuler"));
+    connect(buttons, &QDialogButtonBox::accepted, picker, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, picker, &QDialog::reject);
+    layout->addWidget(buttons);
+    datePickerTheme(picker);
+    QPointer<DepenseEditor> editor(m_editor);
+    connect(picker, &QDialog::accepted, picker, [editor, calendar] {
+        if (editor)
+            editor->setDateDepense(calendar->selectedDate());
+    });
+    picker->open();
+}
+
+void DepensePage::tapPhoto(int slot)
+{
+    if (!m_editor->openPhoto(slot))
+        showSimpleAlert(this, QStringLiteral("Ajout d'image"), QStringLiteral("Fonction indisponible sur Windows"),
+                        QStringLiteral("fermer"), QColor(dialogPurple));
+}
+
+bool DepensePage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_date && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton && m_editor->acceptsInput())
+        showPickerDateDepense();
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,210 @@
+// The expense editor driven through its widgets: the page the registry
+// makes, no input before the load, the tax and distance buttons, the photo
+// thumbnails, the leave question and what the opener hears.
+
+#include "reportsfixture.h"
+
+#include "foundation/service/session.h"
+#include "foundation/shell/pageargs.h"
+#include "foundation/shell/pageregistry.h"
+#include "foundation/ui/toast.h"
+#include "platform/navigation/navigator.h"
+#include "platform/system/systemservices.h"
+#include "platform/widgets/loadingoverlay.h"
+#include "reports/depensepage.h"
+#include "reports/reportpages.h"
+#include "support/mainscreenfixture.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QToolButton>
+
+#include <ctime>
+
+using namespace Qt::StringLiterals;
+
+namespace
+{
+
+struct PageFixture : ReportsFixture {
+    Session session{service.store().accountKey()};
+    Navigator navigator;
+    PageRegistry pages;
+    RecordingSystemServices system;
+    ManualClock clock{QDateTime(QDate(2024, 5, 15), QTime(10, 0))};
+    std::optional<std::optional<QString>> closed;
+
+    PageFixture()
+    {
+        ExpenseSeams seams;
+        seams.webService = web.get();
+        seams.mapsBaseUrl = service.baseUrl();
+        seams.mapsKey = testMapsKey;
+        seams.storageBaseUrl = service.baseUrl();
+        seams.storageBucket = u"demo-bucket"_s;
+        seams.clock = &clock;
+        installReportPages(pages, seams);
+        navigator.push(new QWidget);
+        navigator.resize(700, 900);
+        navigator.show();
+    }
+    ~PageFixture()
+    {
+        ToastView::dismiss();
+        MainScreenFixture::closeDialogs();
+    }
+
+    DepensePage *open(const QString &id = u"0"_s)
+    {
+        QWidget *page = pages.make(session, DepensePageArgs{id, store().params});
+        navigator.push(page, [this](std::optional<QString> result) { closed = result; });
+        return qobject_cast<DepensePage *>(page);
+    }
+
+    QString addDepense(const QString &image1, const QString &image2)
+    {
+        DepenseInfo d;
+        d.idDepense = store().nextId();
+        d.descDepense = u"Gants"_s;
+        d.dateDepense = u"2024-05-01"_s;
+        d.montantDepense = u"10"_s;
+        d.montantTotal = u"10"_s;
+        d.km = u"0"_s;
+        d.image1 = image1;
+        d.image2 = image2;
+        store().depenses.append(d);
+        return d.idDepense;
+    }
+
+    template <class W = QWidget> W *find(DepensePage *page, const QString &name) { return page->findChild<W *>(name); }
+    void click(DepensePage *page, const QString &name)
+    {
+        auto *button = find<QAbstractButton>(page, name);
+        QVERIFY2(button, qPrintable(name));
+        button->click();
+    }
+    QString closedWith() const
+    {
+        if (!closed)
+            return u"<open>"_s;
+        return *closed ? **closed : u"<no result>"_s;
+    }
+};
+
+} // namespace
+
+class TestDepensePage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("TZ", "America/Toronto");
+        tzset();
+        ToastView::setMillisecondsPerSecond(100);
+    }
+
+    // A new expense through the form: the amount, its taxes, the trip and
+    // its distance, then the save.
+    void newExpenseThroughTheForm()
+    {
+        PageFixture f;
+        DepensePage *page = f.open();
+        QVERIFY(page);
+        QCOMPARE(f.find<QLabel>(page, u"title"_s)->text(), u"Nouvelle dépense   "_s);
+        QCOMPARE(f.find<QLineEdit>(page, u"dateDepense"_s)->text(), u"2024-05-15"_s);
+        auto *montant = f.find<QLineEdit>(page, u"montant"_s);
+        montant->selectAll();
+        QTest::keyClicks(montant, u"100"_s);
+        f.click(page, u"montantTaxes"_s);
+        QCOMPARE(f.find<QLineEdit>(page, u"tps"_s)->text(), u"5.00"_s);
+        QCOMPARE(f.find<QLineEdit>(page, u"tvq"_s)->text(), u"9.98"_s);
+        QCOMPARE(f.find<QLineEdit>(page, u"montantTotal"_s)->text(), u"114.98"_s);
+
+        auto *dest = f.find<QWidget>(page, u"adresseDest"_s)->findChild<QLineEdit *>(u"adresseField"_s);
+        QTest::keyClicks(dest, u"20 Rue Racine, Granby, QC"_s);
+        f.find<QCheckBox>(page, u"retourDomicile"_s)->click();
+        f.click(page, u"calculKm"_s);
+        QVERIFY(f.find<LoadingOverlay>(page, u"loadingOverlay"_s)->isBusy());
+        // 1200 rue Principale to another street of the town, there and back.
+        QTRY_COMPARE(f.find<QLineEdit>(page, u"km"_s)->text(), u"29.60"_s);
+        QVERIFY(!f.find<LoadingOverlay>(page, u"loadingOverlay"_s)->isBusy());
+
+        f.click(page, u"saveIcon"_s);
+        QTRY_COMPARE(f.closedWith(), u"saved"_s);
+        const DepenseInfo saved = f.store().depenses.last();
+        QCOMPARE(saved.montantTotal, u"114.98"_s);
+        QCOMPARE(saved.km, u"29.60"_s);
+        QCOMPARE(saved.retourDomicile, u"1"_s);
+    }
+
+    // The form takes no input until the expense is there.
+    void noInputBeforeTheLoad()
+    {
+        PageFixture f;
+        const QString id = f.addDepense(QString(), QString());
+        Fault slow;
+        slow.delayMs = 300;
+        f.service.setFault(u"getDepenseById_V1.php"_s, slow);
+        DepensePage *page = f.open(id);
+        auto *overlay = f.find<LoadingOverlay>(page, u"loadingOverlay"_s);
+        QVERIFY(overlay->isBusy());
+        QTRY_VERIFY(!overlay->isBusy());
+        QCOMPARE(f.find<QPlainTextEdit>(page, u"descDepense"_s)->toPlainText(), u"Gants"_s);
+        QCOMPARE(f.find<QLabel>(page, u"title"_s)->text(), u"Modif. dépense      "_s);
+    }
+
+    void photos()
+    {
+        PageFixture f;
+        f.putObject(u"facture.PDF"_s, "%PDF-1.4\n");
+        const QString id = f.addDepense(u"facture.PDF"_s, QString());
+        DepensePage *page = f.open(id);
+        auto *pdf = f.find<QToolButton>(page, u"photo1"_s);
+        QTRY_COMPARE(pdf->property("shows").toString(), u"pdf"_s);
+        QCOMPARE(f.find<QToolButton>(page, u"photo2"_s)->property("shows").toString(), u"camera"_s);
+        pdf->click();
+        QCOMPARE(f.system.openedFiles,
+                 (QList<QPair<QString, QString>>{{f.dataFile(u"facture.PDF"_s), u"application/pdf"_s}}));
+        // No photo: they are not added from this screen.
+        f.click(page, u"photo2"_s);
+        QDialog *alert = nullptr;
+        QTRY_VERIFY((alert = MainScreenFixture::shownDialog()));
+        QCOMPARE(MainScreenFixture::labelText(alert, u"dialogTitle"_s), u"Ajout d'image"_s);
+        QCOMPARE(MainScreenFixture::labelText(alert, u"dialogMessage"_s), u"Fonction indisponible sur Windows"_s);
+        MainScreenFixture::answer(u"fermer"_s);
+    }
+
+    void leaving_data()
+    {
+        QTest::addColumn<bool>("change");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("unchanged: no question, no result") << false << u""_s << u"<no result>"_s;
+        QTest::newRow("Ne pas enregistrer") << true << u"Ne pas enregistrer"_s << u"cancel"_s;
+        QTest::newRow("ENREGISTRER") << true << u"ENREGISTRER"_s << u"saved"_s;
+    }
+    void leaving()
+    {
+        QFETCH(bool, change);
+        QFETCH(QString, answer);
+        PageFixture f;
+        const QString id = f.addDepense(QString(), QString());
+        DepensePage *page = f.open(id);
+        QTRY_VERIFY(!page->editor().isLoading());
+        if (change)
+            QTest::keyClicks(f.find<QLineEdit>(page, u"refNum"_s), u"R-1"_s);
+        f.click(page, u"backButton"_s);
+        if (change)
+            MainScreenFixture::answer(answer);
+        QFETCH(QString, result);
+        QTRY_COMPARE(f.closedWith(), result);
+        QCOMPARE(f.count(u"updateDepense_V1.php"_s), answer == u"ENREGISTRER"_s ? 1 : 0);
+    }
+};
+
+QTEST_MAIN(TestDepensePage)
+#include "tst_depensepage.moc"
