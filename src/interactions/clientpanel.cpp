@@ -559,14 +559,15 @@ void ClientPanel::chooseAvailability(int index)
     m_screen.showDateInCalendars(move->at);
 }
 
-void ClientPanel::dropAvailability(const CaseHoraire &availability)
+bool ClientPanel::dropAvailability(const CaseHoraire &availability)
 {
     const qsizetype before = m_dispo.size();
     m_dispo.removeIf([&availability](const CaseHoraire &a) { return sameSlot(a, availability); });
     if (m_dispo.size() == before)
-        return;
+        return false;
     m_screen.setAvailabilities(m_dispo);
     m_screen.reloadCalendar();
+    return true;
 }
 
 void ClientPanel::clear()

@@ -52,7 +52,7 @@ public:
     // The availability menu's choice: the calendar moves to it.
     void chooseAvailability(int index);
     // Drops a proposal (never saved) from the panel and the calendar.
-    void dropAvailability(const CaseHoraire &availability);
+    bool dropAvailability(const CaseHoraire &availability); // false: not among the panel's
     // "Effacer": forgets the service too.
     void clear();
     // Closes the bar and forgets the client; the service code stays.

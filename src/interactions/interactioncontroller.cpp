@@ -821,5 +821,7 @@ void InteractionController::openListClientPage()
 
 void InteractionController::dropProposedAvailability(const CaseHoraire &availability)
 {
-    m_clientPanel->dropAvailability(availability);
+    // Proposals shown without the panel's list leave the screen's alone.
+    if (!m_clientPanel->dropAvailability(availability))
+        m_screen.dropProposedAvailability(availability);
 }
