@@ -423,30 +423,12 @@ void AnimalPage::onFocusChanged(QWidget *old, QWidget *now)
 
 void AnimalPage::showPickerAnniversaire()
 {
-    auto *picker = new QDialog(window());
-    picker->setObjectName(QStringLiteral("anniversairePicker"));
-    picker->setAttribute(Qt::WA_DeleteOnClose);
-    picker->setModal(true);
-    auto *layout = new QVBoxLayout(picker);
-    layout->addWidget(plainLabel(QStringLiteral("anniversaire"), picker));
-    auto *calendar = new QCalendarWidget(picker);
-    calendar->setObjectName(QStringLiteral("anniversaireCalendar"));
-    calendar->setLocale(QLocale(QLocale::French, QLocale::Canada));
-    calendar->setDateRange(QDate(1900, 1, 1), QDate(2300, 1, 1));
-    calendar->setSelectedDate(m_editor->anniversairePickerDate());
-    layout->addWidget(calendar);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, picker);
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Annuler"));
-    connect(buttons, &QDialogButtonBox::accepted, picker, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, picker, &QDialog::reject);
-    layout->addWidget(buttons);
-    datePickerTheme(picker);
     QPointer<AnimalEditor> editor(m_editor);
-    connect(picker, &QDialog::accepted, picker, [editor, calendar] {
-        if (editor)
-            editor->setAnniversaire(calendar->selectedDate());
-    });
-    picker->open();
+    calendarDatePicker(this, QStringLiteral("anniversaire"), QStringLiteral("anniversaire"),
+                       m_editor->anniversairePickerDate(), [editor](const QDate &day) {
+                           if (editor)
+                               editor->setAnniversaire(day);
+                       });
 }
 
 void AnimalPage::tapPhoto(int slot)

@@ -433,30 +433,12 @@ void DepensePage::onFocusChanged(QWidget *old, QWidget *)
 
 void DepensePage::showPickerDateDepense()
 {
-    auto *picker = new QDialog(window());
-    picker->setObjectName(QStringLiteral("dateDepensePicker"));
-    picker->setAttribute(Qt::WA_DeleteOnClose);
-    picker->setModal(true);
-    auto *layout = new QVBoxLayout(picker);
-    layout->addWidget(plainLabel(QStringLiteral("Date dépense"), picker));
-    auto *calendar = new QCalendarWidget(picker);
-    calendar->setObjectName(QStringLiteral("dateDepenseCalendar"));
-    calendar->setLocale(QLocale(QLocale::French, QLocale::Canada));
-    calendar->setDateRange(QDate(1900, 1, 1), QDate(2300, 1, 1));
-    calendar->setSelectedDate(m_editor->datePickerDate());
-    layout->addWidget(calendar);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, picker);
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Annuler"));
-    connect(buttons, &QDialogButtonBox::accepted, picker, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, picker, &QDialog::reject);
-    layout->addWidget(buttons);
-    datePickerTheme(picker);
     QPointer<DepenseEditor> editor(m_editor);
-    connect(picker, &QDialog::accepted, picker, [editor, calendar] {
-        if (editor)
-            editor->setDateDepense(calendar->selectedDate());
-    });
-    picker->open();
+    calendarDatePicker(this, QStringLiteral("dateDepense"), QStringLiteral("Date dépense"), m_editor->datePickerDate(),
+                       [editor](const QDate &day) {
+                           if (editor)
+                               editor->setDateDepense(day);
+                       });
 }
 
 void DepensePage::tapPhoto(int slot)

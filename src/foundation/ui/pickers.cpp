@@ -1,12 +1,22 @@
 #include "foundation/ui/pickers.h"
 
+#include "foundation/ui/plaintext.h"
 #include "platform/widgets/datetimepicker.h"
+
+#include <QCalendarWidget>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 #include <QLineEdit>
 #include <QPalette>
 #include <QPointer>
 
-namespace {
+namespace
+{
 
 const QDate firstDay(2000, 1, 1);
 const QDate lastDay(2200, 12, 31);
@@ -71,4 +81,32 @@ void selectAllText(QLineEdit *field)
 {
     if (field)
         field->setSelection(0, int(field->text().size()));
+}
+
+void calendarDatePicker(QWidget *context, const QString &name, const QString &title, const QDate &selected,
+                        std::function<void(const QDate &)> chosen)
+{
+    auto *picker = new QDialog(context ? context->window() : nullptr);
+    picker->setObjectName(name + QStringLiteral("Picker"));
+    picker->setAttribute(Qt::WA_DeleteOnClose);
+    picker->setModal(true);
+    auto *layout = new QVBoxLayout(picker);
+    layout->addWidget(plainLabel(title, picker));
+    auto *calendar = new QCalendarWidget(picker);
+    calendar->setObjectName(name + QStringLiteral("Calendar"));
+    calendar->setLocale(QLocale(QLocale::French, QLocale::Canada));
+    calendar->setDateRange(QDate(1900, 1, 1), QDate(2300, 1, 1));
+    calendar->setSelectedDate(selected);
+    layout->addWidget(calendar);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, picker);
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Annuler"));
+    QObject::connect(buttons, &QDialogButtonBox::accepted, picker, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, picker, &QDialog::reject);
+    layout->addWidget(buttons);
+    datePickerTheme(picker);
+    QObject::connect(picker, &QDialog::accepted, picker, [calendar, chosen = std::move(chosen)] {
+        if (chosen)
+            chosen(calendar->selectedDate());
+    });
+    picker->open();
 }

@@ -18,6 +18,13 @@ void dateTimePickerDialog(QWidget *context, const QDateTime &initial, QLineEdit 
 void timePickerDialog(QWidget *context, const QDateTime &initial, QLineEdit *field, const QDate &day,
                       std::function<void()> done = {});
 
+// A day picked on a calendar (1900-01-01 to 2300-01-01, fr_CA) over context's
+// window, titled title and opened on selected; chosen runs with the day on
+// "OK", never on "Annuler". The dialog is named name + "Picker", its calendar
+// name + "Calendar".
+void calendarDatePicker(QWidget *context, const QString &name, const QString &title, const QDate &selected,
+                        std::function<void(const QDate &)> chosen);
+
 // The program's date-picker look: purple 0xFF800080 with white text on it,
 // white surfaces, black text, buttons in purple.
 void datePickerTheme(QWidget *picker);
