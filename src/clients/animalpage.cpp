@@ -80,12 +80,6 @@ QLineEdit *totalField(const QString &name, const QString &label, QVBoxLayout *co
     return edit;
 }
 
-void setIfDifferent(QLineEdit *edit, const QString &text)
-{
-    if (edit->text() != text)
-        edit->setText(text);
-}
-
 // The picture filling a square with rounded corners.
 QPixmap rounded(const QPixmap &source)
 {

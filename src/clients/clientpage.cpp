@@ -57,12 +57,6 @@ ClientStart startOf(const Session &session, const ClientPageArgs &a, const Clien
     return s;
 }
 
-void setIfDifferent(QLineEdit *edit, const QString &text)
-{
-    if (edit->text() != text)
-        edit->setText(text);
-}
-
 // Words capitalised as they are typed; returns the text as shown.
 QString capitalised(QLineEdit *edit, const QString &text)
 {

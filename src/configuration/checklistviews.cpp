@@ -66,12 +66,6 @@ QLabel *errorLabel(const QString &name, QWidget *parent)
     return label;
 }
 
-void setIfDifferent(QLineEdit *edit, const QString &text)
-{
-    if (edit->text() != text)
-        edit->setText(text);
-}
-
 } // namespace
 
 RaceChecklistView::RaceChecklistView(RaceChecklist &list, QWidget *parent) : QWidget(parent), m_model(list)

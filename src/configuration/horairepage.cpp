@@ -46,12 +46,6 @@ HoraireStart startOf(const Session &session, const HorairePageArgs &a)
     return s;
 }
 
-void setIfDifferent(QLineEdit *edit, const QString &text)
-{
-    if (edit->text() != text)
-        edit->setText(text);
-}
-
 QLineEdit *readOnlyField(const QString &name, const QString &hint, QWidget *parent)
 {
     auto *edit = new QLineEdit(parent);

@@ -45,12 +45,6 @@ ModeleHoraireStart startOf(const Session &session, const ModeleHorairePageArgs &
     return s;
 }
 
-void setIfDifferent(QLineEdit *edit, const QString &text)
-{
-    if (edit->text() != text)
-        edit->setText(text);
-}
-
 QLineEdit *timeField(const QString &name, QWidget *parent)
 {
     auto *edit = new QLineEdit(parent);

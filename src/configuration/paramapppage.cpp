@@ -33,12 +33,6 @@ namespace
 
 using K = ParamRow::Kind;
 
-void setIfDifferent(QLineEdit *edit, const QString &text)
-{
-    if (edit->text() != text)
-        edit->setText(text);
-}
-
 // The row's "HH:mm", or nothing when it holds no two-digit time of day.
 std::optional<QTime> rowTime(const QString &text)
 {

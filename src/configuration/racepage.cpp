@@ -44,12 +44,6 @@ QLineEdit *gridField(QGridLayout *grid, int row, int column, int span, const QSt
     return edit;
 }
 
-void setIfDifferent(QLineEdit *edit, const QString &text)
-{
-    if (edit->text() != text)
-        edit->setText(text);
-}
-
 bool isInside(const QWidget *widget, const QWidget *holder)
 {
     return widget && holder && (widget == holder || holder->isAncestorOf(widget));

@@ -76,12 +76,6 @@ QCheckBox *box(const QString &name, const QString &text, QWidget *parent)
     return check;
 }
 
-void setIfDifferent(QLineEdit *edit, const QString &text)
-{
-    if (edit->text() != text)
-        edit->setText(text);
-}
-
 bool isInside(const QWidget *widget, const QWidget *holder)
 {
     return widget && holder && (widget == holder || holder->isAncestorOf(widget));

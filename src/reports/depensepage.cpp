@@ -76,12 +76,6 @@ QToolButton *textButton(const QString &name, const QString &text, QWidget *paren
     return button;
 }
 
-void setIfDifferent(QLineEdit *edit, const QString &text)
-{
-    if (edit->text() != text)
-        edit->setText(text);
-}
-
 QPixmap rounded(const QPixmap &source)
 {
     QPixmap out(photoSide, photoSide);

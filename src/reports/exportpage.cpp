@@ -90,12 +90,6 @@ void fillMenu(QMenu *menu, const QStringList &entries, std::function<void(const 
     }
 }
 
-void setIfDifferent(QLineEdit *edit, const QString &text)
-{
-    if (edit->text() != text)
-        edit->setText(text);
-}
-
 } // namespace
 
 ExportPage::ExportPage(Session &session, const ExportPageArgs &args, const ExportSeams &seams, QWidget *parent)

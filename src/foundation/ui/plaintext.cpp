@@ -1,6 +1,7 @@
 #include "foundation/ui/plaintext.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QTextDocument>
 
 QLabel *plainLabel(const QString &text, QWidget *parent)
@@ -28,4 +29,10 @@ QString plainActionText(const QString &text)
 {
     QString escaped = text;
     return escaped.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+void setIfDifferent(QLineEdit *edit, const QString &text)
+{
+    if (edit->text() != text)
+        edit->setText(text);
 }

@@ -6,6 +6,7 @@
 #include <QString>
 
 class QLabel;
+class QLineEdit;
 class QWidget;
 
 // A label that shows text as it is.
@@ -16,3 +17,6 @@ void setPlainText(QLabel *label, const QString &text);
 QString plainToolTip(const QString &text);
 // A button or menu text that shows '&' instead of making a mnemonic of it.
 QString plainActionText(const QString &text);
+// Sets a field's text only when it differs, so a field being typed in keeps
+// its cursor through a refresh.
+void setIfDifferent(QLineEdit *edit, const QString &text);
