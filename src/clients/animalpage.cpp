@@ -10,6 +10,7 @@
 #include "foundation/ui/placeholders.h"
 #include "foundation/ui/fieldmessage.h"
 #include "foundation/ui/plaintext.h"
+#include "foundation/ui/roundedphoto.h"
 #include "foundation/ui/toast.h"
 #include "platform/navigation/navigator.h"
 #include "platform/net/cloudstorage.h"
@@ -33,7 +34,6 @@
 #include <QMimeDatabase>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -78,22 +78,6 @@ QLineEdit *totalField(const QString &name, const QString &label, QVBoxLayout *co
     italic.setItalic(true);
     edit->setFont(italic);
     return edit;
-}
-
-// The picture filling a square with rounded corners.
-QPixmap rounded(const QPixmap &source)
-{
-    QPixmap out(photoSide, photoSide);
-    out.fill(Qt::transparent);
-    QPainter painter(&out);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath clip;
-    clip.addRoundedRect(QRectF(0, 0, photoSide, photoSide), 15, 15);
-    painter.setClipPath(clip);
-    const QPixmap filled =
-        source.scaled(photoSide, photoSide, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-    painter.drawPixmap((photoSide - filled.width()) / 2, (photoSide - filled.height()) / 2, filled);
-    return out;
 }
 
 bool isInside(const QWidget *widget, const QWidget *holder)
@@ -380,7 +364,7 @@ void AnimalPage::refresh()
         } else {
             picture = nullImage(QSize(photoSide, photoSide));
         }
-        m_photo[i]->setIcon(QIcon(rounded(picture)));
+        m_photo[i]->setIcon(QIcon(roundedPhoto(picture, photoSide)));
         m_photo[i]->setProperty("shows", shows);
         m_remove[i]->setVisible(!path.isEmpty());
         anyPath = anyPath || !path.isEmpty();

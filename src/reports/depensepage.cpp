@@ -8,6 +8,7 @@
 #include "foundation/ui/frameicons.h"
 #include "foundation/ui/pickers.h"
 #include "foundation/ui/plaintext.h"
+#include "foundation/ui/roundedphoto.h"
 #include "foundation/ui/toast.h"
 #include "platform/navigation/navigator.h"
 #include "platform/net/cloudstorage.h"
@@ -26,7 +27,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -74,21 +74,6 @@ QToolButton *textButton(const QString &name, const QString &text, QWidget *paren
     button->setText(text);
     button->setToolTip(plainToolTip(text));
     return button;
-}
-
-QPixmap rounded(const QPixmap &source)
-{
-    QPixmap out(photoSide, photoSide);
-    out.fill(Qt::transparent);
-    QPainter painter(&out);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath clip;
-    clip.addRoundedRect(QRectF(0, 0, photoSide, photoSide), 15, 15);
-    painter.setClipPath(clip);
-    const QPixmap filled =
-        source.scaled(photoSide, photoSide, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-    painter.drawPixmap((photoSide - filled.width()) / 2, (photoSide - filled.height()) / 2, filled);
-    return out;
 }
 
 // The PDF picture: a page with its corner folded and "PDF" across it.
@@ -390,7 +375,7 @@ void DepensePage::refresh()
         }
         if (shows == QLatin1String("camera"))
             picture = cameraAddImage();
-        m_photo[i]->setIcon(QIcon(rounded(picture)));
+        m_photo[i]->setIcon(QIcon(roundedPhoto(picture, photoSide)));
         m_photo[i]->setProperty("shows", shows);
     }
 }
