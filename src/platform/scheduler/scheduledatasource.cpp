@@ -10,6 +10,11 @@ QList<ScheduleResource> ScheduleDataSource::resources() const
     return {};
 }
 
+std::shared_ptr<const ScheduleDayIndex> ScheduleDataSource::dayIndex(double) const
+{
+    return nullptr;
+}
+
 void ScheduleEntryList::setEntries(QList<ScheduleEntry> entries)
 {
     m_entries = std::move(entries);

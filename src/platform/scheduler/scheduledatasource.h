@@ -1,11 +1,15 @@
 #pragma once
 
+#include "platform/scheduler/schedulelayout.h"
+
 #include <QColor>
 #include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 // One row of the timeline view.
 struct ScheduleResource {
@@ -33,6 +37,11 @@ public:
     // The ids of the timeline rows the entry is drawn on.
     virtual QStringList resourceIds(int index) const;
     virtual QList<ScheduleResource> resources() const;
+    // The entries by day, built beforehand (off the UI thread, say) for
+    // entries drawn at least `minimumMinutes` long; none lets the view build
+    // its own on its next paint. One given must answer for the entries as
+    // they are now.
+    virtual std::shared_ptr<const ScheduleDayIndex> dayIndex(double minimumMinutes) const;
 
     void notifyChanged() { emit changed(); }
 

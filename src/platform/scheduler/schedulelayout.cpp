@@ -32,20 +32,36 @@ void ScheduleDayIndex::clear()
 {
     m_timed.clear();
     m_allDay.clear();
+    m_count = 0;
 }
 
 void ScheduleDayIndex::rebuild(const ScheduleDataSource *source, double minimumMinutes)
 {
-    clear();
-    if (!source)
+    if (!source) {
+        clear();
+        m_minimumMinutes = minimumMinutes;
         return;
-    const int count = source->count();
+    }
+    rebuild(
+        source->count(),
+        [source](int i) {
+            return Item{source->startTime(i), source->endTime(i), source->isAllDay(i)};
+        },
+        minimumMinutes);
+}
+
+void ScheduleDayIndex::rebuild(int count, const std::function<Item(int)> &item, double minimumMinutes)
+{
+    clear();
+    m_count = count;
+    m_minimumMinutes = minimumMinutes;
     for (int i = 0; i < count; ++i) {
-        const QDateTime start = source->startTime(i);
+        const Item entry = item(i);
+        const QDateTime &start = entry.start;
         if (!start.isValid())
             continue;
-        if (source->isAllDay(i)) {
-            const auto [first, last] = scheduleAllDayDays(*source, i);
+        if (entry.allDay) {
+            const auto [first, last] = scheduleAllDayDays(start, entry.end);
             const qint64 span = std::min(first.daysTo(last), maxSpanDays);
             for (qint64 d = 0; d <= span; ++d)
                 m_allDay[first.toJulianDay() + d].append(i);
@@ -53,7 +69,7 @@ void ScheduleDayIndex::rebuild(const ScheduleDataSource *source, double minimumM
         }
         const QDate first = start.date();
         const double startMinute = scheduleMinutesFrom(first, start);
-        double endMinute = scheduleMinutesFrom(first, source->endTime(i));
+        double endMinute = scheduleMinutesFrom(first, entry.end);
         if (!(endMinute >= startMinute + minimumMinutes))
             endMinute = startMinute + minimumMinutes;
         const qint64 lastOffset = std::max<qint64>(0, qint64(std::ceil(endMinute / 1440.0)) - 1);
@@ -147,8 +163,11 @@ void scheduleSideBySide(QVector<ScheduleSegment> &segments)
 
 QPair<QDate, QDate> scheduleAllDayDays(const ScheduleDataSource &source, int entry)
 {
-    const QDateTime start = source.startTime(entry);
-    const QDateTime end = source.endTime(entry);
+    return scheduleAllDayDays(source.startTime(entry), source.endTime(entry));
+}
+
+QPair<QDate, QDate> scheduleAllDayDays(const QDateTime &start, const QDateTime &end)
+{
     const QDate first = start.date();
     QDate last = end.isValid() ? end.date() : first;
     // An end at midnight closes the day before.

@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QVector>
 
+#include <functional>
+
 class ScheduleDataSource;
 
 // Minutes from 00:00 of `day` to `moment`, by the wall clock (a daylight-saving
@@ -17,14 +19,29 @@ double scheduleMinutesFrom(QDate day, const QDateTime &moment);
 class ScheduleDayIndex
 {
 public:
+    // What the index reads of one entry.
+    struct Item {
+        QDateTime start;
+        QDateTime end;
+        bool allDay = false;
+    };
+
     void rebuild(const ScheduleDataSource *source, double minimumMinutes);
+    // The same over `count` entries read by `item`: needs no data source, so
+    // it can run on another thread.
+    void rebuild(int count, const std::function<Item(int)> &item, double minimumMinutes);
     void clear();
+    // What the index was built for.
+    int count() const { return m_count; }
+    double minimumMinutes() const { return m_minimumMinutes; }
     const QVector<int> &timed(QDate day) const;
     const QVector<int> &allDay(QDate day) const;
 
 private:
     QHash<qint64, QVector<int>> m_timed;
     QHash<qint64, QVector<int>> m_allDay;
+    int m_count = 0;
+    double m_minimumMinutes = 0;
 };
 
 // One drawn piece of an entry on one day, in minutes from that day's 00:00.
@@ -57,6 +74,7 @@ struct ScheduleAllDaySpan {
 
 // First and last day an all-day entry covers.
 QPair<QDate, QDate> scheduleAllDayDays(const ScheduleDataSource &source, int entry);
+QPair<QDate, QDate> scheduleAllDayDays(const QDateTime &start, const QDateTime &end);
 
 // Spans of the all-day entries over `days` (the visible columns, in order) and
 // the lane count.

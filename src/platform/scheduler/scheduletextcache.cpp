@@ -110,6 +110,16 @@ void ScheduleTextCache::clear()
     m_entries.clear();
 }
 
+void ScheduleTextCache::forgetFrom(int count)
+{
+    for (auto it = m_entries.begin(); it != m_entries.end();) {
+        if (it.key() >= count)
+            it = m_entries.erase(it);
+        else
+            ++it;
+    }
+}
+
 void ScheduleTextCache::layout(Entry &entry, const QString &text, int width, qreal height) const
 {
     entry.width = width;

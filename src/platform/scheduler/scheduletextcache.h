@@ -26,6 +26,9 @@ class ScheduleTextCache
 public:
     void setFont(const QFont &font);
     void clear();
+    // Forgets the texts of keys from `count` on. The others stay: a text is
+    // laid out again anyway when it is no longer the one given to draw().
+    void forgetFrom(int count);
     // Draws the lines inside area. When not even one line fits in area's
     // height, the first one is centred on it and cut at bounds (the tile).
     void draw(QPainter &painter, int key, const QString &text, const QRectF &area, const QColor &colour,

@@ -327,7 +327,14 @@ void ScheduleView::ensureIndex() const
 {
     if (m_indexValid)
         return;
-    m_index.rebuild(m_source, m_minimumMinutes);
+    std::shared_ptr<const ScheduleDayIndex> given = m_source ? m_source->dayIndex(m_minimumMinutes) : nullptr;
+    if (given && given->count() == m_source->count() && given->minimumMinutes() == m_minimumMinutes) {
+        m_index = std::move(given);
+    } else {
+        auto built = std::make_shared<ScheduleDayIndex>();
+        built->rebuild(m_source, m_minimumMinutes);
+        m_index = std::move(built);
+    }
     m_resources = m_source ? m_source->resources() : QList<ScheduleResource>();
     m_resourceRows.clear();
     for (int row = 0; row < m_resources.size(); ++row)
@@ -345,7 +352,7 @@ QVector<ScheduleSegment> ScheduleView::daySegments(QDate day) const
         QVector<ScheduleSegment> segments;
         if (m_source) {
             segments =
-                scheduleDaySegments(*m_source, m_index.timed(day), day, m_firstMinute, m_lastMinute, m_minimumMinutes);
+                scheduleDaySegments(*m_source, m_index->timed(day), day, m_firstMinute, m_lastMinute, m_minimumMinutes);
             scheduleSideBySide(segments);
         }
         it = m_dayLayouts.insert(day.toJulianDay(), segments);
@@ -363,7 +370,7 @@ QVector<ScheduleSegment> ScheduleView::timelineSegments(QDate day) const
         QVector<ScheduleSegment> segments;
         if (m_source) {
             const QVector<ScheduleSegment> timed =
-                scheduleDaySegments(*m_source, m_index.timed(day), day, m_firstMinute, m_lastMinute, m_minimumMinutes);
+                scheduleDaySegments(*m_source, m_index->timed(day), day, m_firstMinute, m_lastMinute, m_minimumMinutes);
             auto addOnRows = [&](const ScheduleSegment &segment) {
                 for (const QString &id : m_source->resourceIds(segment.entry)) {
                     const auto row = m_resourceRows.constFind(id);
@@ -376,7 +383,7 @@ QVector<ScheduleSegment> ScheduleView::timelineSegments(QDate day) const
             };
             for (const ScheduleSegment &segment : timed)
                 addOnRows(segment);
-            for (int entry : m_index.allDay(day))
+            for (int entry : m_index->allDay(day))
                 addOnRows({entry, m_firstMinute, m_lastMinute, 0, 0, 1});
             scheduleSideBySide(segments);
         }
@@ -392,7 +399,7 @@ QVector<ScheduleAllDaySpan> ScheduleView::allDaySpans(const QList<QDate> &days, 
         m_allDayDays = days;
         m_allDayLanes = 0;
         m_allDaySpans =
-            m_source ? scheduleAllDayLanes(*m_source, m_index, days, &m_allDayLanes) : QVector<ScheduleAllDaySpan>();
+            m_source ? scheduleAllDayLanes(*m_source, *m_index, days, &m_allDayLanes) : QVector<ScheduleAllDaySpan>();
         m_allDayValid = true;
     }
     if (lanes)
@@ -403,8 +410,8 @@ QVector<ScheduleAllDaySpan> ScheduleView::allDaySpans(const QList<QDate> &days, 
 QList<int> ScheduleView::dayEntries(QDate day) const
 {
     ensureIndex();
-    QList<int> entries = m_index.allDay(day);
-    QList<int> timed = m_index.timed(day);
+    QList<int> entries = m_index->allDay(day);
+    QList<int> timed = m_index->timed(day);
     if (m_source) {
         std::stable_sort(timed.begin(), timed.end(),
                          [this](int a, int b) { return m_source->startTime(a) < m_source->startTime(b); });
@@ -427,11 +434,14 @@ QList<int> ScheduleView::agendaEntries() const
 void ScheduleView::dataChanged()
 {
     m_indexValid = false;
-    m_index.clear();
+    m_index.reset();
     m_dayLayouts.clear();
     m_timelineLayouts.clear();
     m_allDayValid = false;
-    m_textCache.clear();
+    // Entries added after those shown, or the same ones built again, leave
+    // the shown texts as they were: laying them out again would hold up the
+    // first paint after every load.
+    m_textCache.forgetFrom(m_source ? m_source->count() : 0);
     // Row names may have changed; dates and times have not.
     for (auto it = m_labels.begin(); it != m_labels.end();) {
         if ((it.key() >> 48) == qint64(Label::Resource))

@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QPainter;
@@ -273,7 +274,7 @@ private:
 
     // Caches, rebuilt on demand; mutable because painting and hit tests fill them.
     mutable bool m_indexValid = false;
-    mutable ScheduleDayIndex m_index;
+    mutable std::shared_ptr<const ScheduleDayIndex> m_index; // the source's own, or one built here
     mutable QHash<qint64, QVector<ScheduleSegment>> m_dayLayouts;
     mutable QHash<qint64, QVector<ScheduleSegment>> m_timelineLayouts;
     mutable QList<QDate> m_allDayDays;
