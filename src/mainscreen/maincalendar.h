@@ -350,13 +350,15 @@ private:
     // worker made with the first load.
     CalendarLoadWorker *m_calendarLoads = nullptr;
     // done gets the built entries of reply (then extra) on the UI thread,
-    // unless a newer load was started meanwhile.
-    void buildCalendarLoad(quint64 serial, const ServiceReply &reply, QList<CaseHoraire> extra,
+    // unless a newer load was started meanwhile. addToShown: the result also
+    // holds them joined after those shown, unless the shown ones changed.
+    void buildCalendarLoad(quint64 serial, const ServiceReply &reply, QList<CaseHoraire> extra, bool addToShown,
                            std::function<void(CalendarLoadResult)> done);
     EntryBuilderSettings entryBuilderSettings() const;
     // Swaps built entries in (replace: instead of those shown), ends the busy
     // state and shows the one toast counting the slots left out.
-    void showCalendarEntries(CalendarEntries built, bool replace, int skipped);
+    // indexes: those of built's lists, for a replace.
+    void showCalendarEntries(CalendarEntries built, bool replace, int skipped, CalendarDayIndexes indexes = {});
     // --- Frame, boarding timeline, side menu, display options, legend, app bars ---
     AppBar *m_appBar = nullptr;
     SideMenu *m_sideMenu = nullptr;

@@ -2,6 +2,7 @@
 
 #include "mainscreen/maincalendar.h"
 
+#include "mainscreen/calendar/calendardatasource.h"
 #include "mainscreen/calendar/calendarentries.h"
 #include "mainscreen/calendar/calendarloadworker.h"
 #include "foundation/ui/toast.h"
@@ -26,9 +27,11 @@ EntryBuilderSettings MainCalendar::entryBuilderSettings() const
     return settings;
 }
 
-void MainCalendar::showCalendarEntries(CalendarEntries built, bool replace, int skipped)
+void MainCalendar::showCalendarEntries(CalendarEntries built, bool replace, int skipped, CalendarDayIndexes indexes)
 {
     publishCalendarEntries(std::move(built), replace, &m_calendar.listCalendarCaseHoraire, &m_calendar.listCalendarCaseHoraireToiletteur);
+    // Entries joined here have no index yet: the views make their own.
+    m_calendar.dayIndexes = replace ? std::move(indexes) : CalendarDayIndexes();
     m_calendar.isLoading = false;
     m_calendar.isRefreshing = false;
     redraw();
@@ -59,15 +62,34 @@ Result<bool> MainCalendar::fillCalendarFromListCaseHoraire(const QList<CaseHorai
 }
 
 void MainCalendar::buildCalendarLoad(quint64 serial, const ServiceReply &reply, QList<CaseHoraire> extra,
-                                     std::function<void(CalendarLoadResult)> done)
+                                     bool addToShown, std::function<void(CalendarLoadResult)> done)
 {
     if (!m_calendarLoads)
         m_calendarLoads = new CalendarLoadWorker(this);
-    CalendarLoadJob job{reply, std::move(extra), entryBuilderSettings(), m_calendar.lastIdCaseHoraire};
-    m_calendarLoads->start(std::move(job), [this, serial, done = std::move(done)](CalendarLoadResult result) {
+    CalendarLoadJob job{reply, std::move(extra), entryBuilderSettings(), m_calendar.lastIdCaseHoraire, std::nullopt};
+    if (addToShown)
+        job.addTo = ShownEntries{m_calendar.listCalendarCaseHoraire, m_calendar.listCalendarCaseHoraireToiletteur};
+    std::optional<ShownEntries> shown = job.addTo;
+    m_calendarLoads->start(std::move(job), [this, serial, shown = std::move(shown),
+                                            done = std::move(done)](CalendarLoadResult result) mutable {
+        // Copies of the entries shown: the last one goes off the UI thread.
+        auto release = [&shown] {
+            if (shown) {
+                releaseEntriesLater(std::move(shown->single));
+                releaseEntriesLater(std::move(shown->columns));
+            }
+        };
         // A load started while this one was being built wins.
-        if (serial != m_calendarLoadSerial)
+        if (serial != m_calendarLoadSerial) {
+            release();
             return;
+        }
+        // The entries joined off the UI thread stand only if those shown are
+        // still the ones they were joined with.
+        if (result.joined && !(shown && m_calendar.listCalendarCaseHoraire.isSharedWith(shown->single) &&
+                               m_calendar.listCalendarCaseHoraireToiletteur.isSharedWith(shown->columns)))
+            result.joined.reset();
+        release();
         m_calendar.lastIdCaseHoraire = result.lastIdCaseHoraire;
         done(std::move(result));
     });

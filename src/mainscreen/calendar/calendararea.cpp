@@ -93,7 +93,7 @@ CalendarArea::Calendar CalendarArea::makeCalendar(QWidget *parent, ScheduleContr
     c.source = new CalendarCaseHoraireDataSource({}, {}, c.view);
     c.view->setController(controller);
     c.view->setDataSource(c.source);
-    c.view->setMinimumEntryMinutes(15);
+    c.view->setMinimumEntryMinutes(kCalendarMinimumMinutes);
     c.view->setFirstDayOfWeek(Qt::Sunday);
     c.view->setToolTipTiming(10, 5000);
     c.view->viewport()->installEventFilter(this);
@@ -120,7 +120,8 @@ CalendarArea::Calendar CalendarArea::makeCalendar(QWidget *parent, ScheduleContr
     return c;
 }
 
-void CalendarArea::apply(Calendar &calendar, const Config &config, const QList<CalendarCaseHoraire> &entries)
+void CalendarArea::apply(Calendar &calendar, const Config &config, const QList<CalendarCaseHoraire> &entries,
+                         const std::shared_ptr<const ScheduleDayIndex> &index)
 {
     ScheduleView *view = calendar.view;
     if (calendar.applied != config) {
@@ -139,7 +140,7 @@ void CalendarArea::apply(Calendar &calendar, const Config &config, const QList<C
     if (view->controller()->view() != m_state.view)
         view->controller()->setView(m_state.view);
     if (!calendar.source->entries().isSharedWith(entries))
-        calendar.source->setEntries(entries);
+        calendar.source->setEntries(entries, index);
 }
 
 void CalendarArea::syncColumns()
@@ -200,7 +201,7 @@ void CalendarArea::refresh(const State &state)
         config.firstHour = std::max(0.0, m_state.startHour);
         config.lastHour = std::min(24.0, m_state.endHour);
         config.slotHeight = m_state.cellHeight > 0 ? m_state.cellHeight * m_state.fontSize / 10 : -1;
-        apply(m_single, config, m_state.entries);
+        apply(m_single, config, m_state.entries, m_state.entriesIndex);
         m_row->hide();
         m_single.view->show();
         return;
@@ -214,7 +215,7 @@ void CalendarArea::refresh(const State &state)
     const QFont titleFont = calendarFont(m_state.fontSize + 4);
     for (qsizetype i = 0; i < m_columns.size(); ++i) {
         Column &c = m_columns[i];
-        apply(c.calendar, config, m_state.columnEntries.value(i));
+        apply(c.calendar, config, m_state.columnEntries.value(i), m_state.columnIndexes.value(i));
         if (c.title->font() != titleFont)
             c.title->setFont(titleFont);
         c.title->setVisible(all);

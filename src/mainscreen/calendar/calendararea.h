@@ -49,6 +49,9 @@ public:
         QSet<QString> shownColumns;
         QList<CalendarCaseHoraire> entries;
         QList<QList<CalendarCaseHoraire>> columnEntries;
+        // Their day indexes where they were built with them.
+        std::shared_ptr<const ScheduleDayIndex> entriesIndex;
+        QList<std::shared_ptr<const ScheduleDayIndex>> columnIndexes;
         // The dates last reported, to tell a return to the tab that shows others.
         std::optional<QList<QDate>> lastReported;
     };
@@ -98,7 +101,8 @@ private:
     };
 
     Calendar makeCalendar(QWidget *parent, ScheduleController *controller, std::function<QString()> groomerId);
-    void apply(Calendar &calendar, const Config &config, const QList<CalendarCaseHoraire> &entries);
+    void apply(Calendar &calendar, const Config &config, const QList<CalendarCaseHoraire> &entries,
+               const std::shared_ptr<const ScheduleDayIndex> &index);
     void syncColumns();
     void reportShownRange();
 

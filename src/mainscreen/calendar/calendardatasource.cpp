@@ -1,14 +1,63 @@
 #include "mainscreen/calendar/calendardatasource.h"
 
+#include <QThreadPool>
+
+#include <utility>
+
+namespace
+{
+
+// Below this, freeing on the spot costs less than handing over.
+constexpr qsizetype releaseOnPoolFrom = 512;
+
+template <class List> void releaseOnPool(List &&list)
+{
+    QThreadPool::globalInstance()->start([list = std::move(list)]() mutable { list = List(); });
+}
+
+} // namespace
+
+void releaseEntriesLater(QList<CalendarCaseHoraire> &&entries)
+{
+    QList<CalendarCaseHoraire> taken = std::move(entries);
+    if (taken.size() >= releaseOnPoolFrom)
+        releaseOnPool(std::move(taken));
+}
+
+void releaseEntriesLater(QList<QList<CalendarCaseHoraire>> &&columns)
+{
+    QList<QList<CalendarCaseHoraire>> taken = std::move(columns);
+    qsizetype total = 0;
+    for (const auto &column : std::as_const(taken))
+        total += column.size();
+    if (total >= releaseOnPoolFrom)
+        releaseOnPool(std::move(taken));
+}
+
 CalendarCaseHoraireDataSource::CalendarCaseHoraireDataSource(QList<CalendarCaseHoraire> entries,
                                                              QList<ScheduleResource> resources, QObject *parent)
     : ScheduleDataSource(parent), m_entries(std::move(entries)), m_resources(std::move(resources))
 {
 }
 
-void CalendarCaseHoraireDataSource::setEntries(const QList<CalendarCaseHoraire> &entries)
+std::shared_ptr<const ScheduleDayIndex> calendarDayIndex(const QList<CalendarCaseHoraire> &entries)
 {
-    m_entries = entries;
+    auto index = std::make_shared<ScheduleDayIndex>();
+    index->rebuild(
+        int(entries.size()),
+        [&entries](int i) {
+            const CalendarCaseHoraire &e = entries.at(i);
+            return ScheduleDayIndex::Item{e.from, e.fin, e.journeeEntiere};
+        },
+        kCalendarMinimumMinutes);
+    return index;
+}
+
+void CalendarCaseHoraireDataSource::setEntries(const QList<CalendarCaseHoraire> &entries,
+                                               std::shared_ptr<const ScheduleDayIndex> index)
+{
+    releaseEntriesLater(std::exchange(m_entries, entries));
+    m_index = index && index->count() == m_entries.size() ? std::move(index) : nullptr;
     notifyChanged();
 }
 
@@ -16,6 +65,11 @@ void CalendarCaseHoraireDataSource::setResources(const QList<ScheduleResource> &
 {
     m_resources = resources;
     notifyChanged();
+}
+
+std::shared_ptr<const ScheduleDayIndex> CalendarCaseHoraireDataSource::dayIndex(double minimumMinutes) const
+{
+    return m_index && m_index->minimumMinutes() == minimumMinutes ? m_index : nullptr;
 }
 
 QStringList CalendarCaseHoraireDataSource::resourceIds(int index) const

@@ -10,6 +10,21 @@
 
 #include <QList>
 
+#include <memory>
+
+// The shortest length the calendars draw an entry with, in minutes: their day
+// indexes are built for it.
+constexpr int kCalendarMinimumMinutes = 15;
+
+// Drops a list of entries on a pool thread: the last copy of a year of
+// entries takes a while to free, and the UI thread only lets go of it. The
+// entries share nothing that is not safe to release from another thread.
+void releaseEntriesLater(QList<CalendarCaseHoraire> &&entries);
+void releaseEntriesLater(QList<QList<CalendarCaseHoraire>> &&columns);
+
+// The day index of entries as the calendars draw them; runs on any thread.
+std::shared_ptr<const ScheduleDayIndex> calendarDayIndex(const QList<CalendarCaseHoraire> &entries);
+
 // Entries and timeline rows held as implicitly shared lists: handing the
 // state's list over copies nothing, and a later change of the state's list
 // leaves this one as it was until setEntries() is called again.
@@ -19,7 +34,8 @@ public:
     explicit CalendarCaseHoraireDataSource(QList<CalendarCaseHoraire> entries = {},
                                            QList<ScheduleResource> resources = {}, QObject *parent = nullptr);
 
-    void setEntries(const QList<CalendarCaseHoraire> &entries);
+    // index: the entries by day, built with them, or none.
+    void setEntries(const QList<CalendarCaseHoraire> &entries, std::shared_ptr<const ScheduleDayIndex> index = nullptr);
     void setResources(const QList<ScheduleResource> &resources);
     const QList<CalendarCaseHoraire> &entries() const { return m_entries; }
     const CalendarCaseHoraire &entry(int index) const { return m_entries.at(index); }
@@ -33,9 +49,11 @@ public:
     // An entry without rows reports none.
     QStringList resourceIds(int index) const override;
     QList<ScheduleResource> resources() const override { return m_resources; }
+    std::shared_ptr<const ScheduleDayIndex> dayIndex(double minimumMinutes) const override;
 
 private:
     QList<CalendarCaseHoraire> m_entries;
+    std::shared_ptr<const ScheduleDayIndex> m_index;
     QList<ScheduleResource> m_resources;
 };
 

@@ -1,5 +1,7 @@
 #include "mainscreen/calendar/calendarentries.h"
 
+#include "mainscreen/calendar/calendardatasource.h"
+
 #include "foundation/text/phone.h"
 #include "foundation/text/utils_colors.h"
 #include "foundation/text/utils_time.h"
@@ -7,6 +9,7 @@
 #include <QLocale>
 
 #include <cmath>
+#include <utility>
 
 namespace
 {
@@ -489,9 +492,10 @@ Result<CalendarCaseHoraire> getInfosFromListCaseHoraire(const SlotList &appointm
 
 void publishCalendarEntries(CalendarEntries built, bool replace, EntryList *single, QList<EntryList> *columns)
 {
+    // The lists put aside may be the last copies of a year of entries.
     if (replace) {
-        *single = std::move(built.single);
-        *columns = std::move(built.columns);
+        releaseEntriesLater(std::exchange(*single, std::move(built.single)));
+        releaseEntriesLater(std::exchange(*columns, std::move(built.columns)));
         return;
     }
     // The lists shown are shared with the calendars: a new list of both
@@ -503,7 +507,7 @@ void publishCalendarEntries(CalendarEntries built, bool replace, EntryList *sing
         joined.reserve(shown->size() + added.size());
         joined.append(*shown);
         joined.append(std::move(added));
-        *shown = std::move(joined);
+        releaseEntriesLater(std::exchange(*shown, std::move(joined)));
     };
     join(single, std::move(built.single));
     if (columns->size() < built.columns.size())

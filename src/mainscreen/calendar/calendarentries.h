@@ -7,6 +7,7 @@
 #include "foundation/records/casehoraire.h"
 #include "platform/scheduler/schedulecontroller.h"
 #include "foundation/records/statutinfo.h"
+#include "platform/scheduler/schedulelayout.h"
 
 #include <QList>
 #include <QStringList>
@@ -34,6 +35,13 @@ struct CalendarEntries {
     EntryList single;         // the one-groomer calendar
     QList<EntryList> columns; // one list per groomer column, in listToiletteur order
     int skipped = 0;          // slots left out as unreadable
+};
+
+// The day indexes of a CalendarEntries' lists, built beside them; a null
+// index leaves the view to build its own.
+struct CalendarDayIndexes {
+    std::shared_ptr<const ScheduleDayIndex> single;
+    QList<std::shared_ptr<const ScheduleDayIndex>> columns;
 };
 
 // Builds the entries of the slots, in their order. A slot that cannot be read

@@ -1,6 +1,7 @@
 #include "mainscreen/calendar/calendarloadworker.h"
 
 #include "foundation/service/replycheck.h"
+#include "mainscreen/calendar/calendardatasource.h"
 
 #include <QMetaObject>
 
@@ -26,10 +27,23 @@ CalendarLoadResult runCalendarLoad(const CalendarLoadJob &job)
         slotList.append(std::make_shared<CaseHoraire>(slot));
 
     Result<CalendarEntries> built = buildCalendarEntries(slotList, job.settings, &out.lastIdCaseHoraire);
-    if (!built)
+    if (!built) {
         out.buildFailure = built.error();
-    else
-        out.entries = std::move(built).value();
+        return out;
+    }
+    out.entries = std::move(built).value();
+    if (job.addTo) {
+        EntryList single = job.addTo->single;
+        QList<EntryList> columns = job.addTo->columns;
+        CalendarEntries added = out.entries;
+        publishCalendarEntries(std::move(added), false, &single, &columns);
+        out.joined = CalendarEntries{std::move(single), std::move(columns), out.entries.skipped};
+    }
+    // The views would index the lists on the UI thread otherwise.
+    const CalendarEntries &shown = out.joined ? *out.joined : out.entries;
+    out.indexes.single = calendarDayIndex(shown.single);
+    for (const EntryList &column : shown.columns)
+        out.indexes.columns.append(calendarDayIndex(column));
     return out;
 }
 

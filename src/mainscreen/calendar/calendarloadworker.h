@@ -18,11 +18,20 @@
 #include <memory>
 #include <optional>
 
+// The entries shown when a load was asked for.
+struct ShownEntries {
+    EntryList single;
+    QList<EntryList> columns;
+};
+
 struct CalendarLoadJob {
     ServiceReply reply;
     QList<CaseHoraire> extra; // slots shown after the reply's own (the availabilities)
     EntryBuilderSettings settings;
     QString lastIdCaseHoraire; // the slot handled last before this load
+    // A load that adds to what is shown: the shown entries are joined with
+    // the new ones here, so the UI thread copies none of them.
+    std::optional<ShownEntries> addTo;
 };
 
 struct CalendarLoadResult {
@@ -33,6 +42,10 @@ struct CalendarLoadResult {
     // slot that failed.
     std::optional<ServiceError> buildFailure;
     CalendarEntries entries;
+    // The job's addTo followed by the new entries (when it had one).
+    std::optional<CalendarEntries> joined;
+    // The indexes of joined, or else of entries.
+    CalendarDayIndexes indexes;
     int unreadable = 0; // rows of the reply left out
     QString lastIdCaseHoraire;
 };

@@ -4,6 +4,7 @@
 #include "foundation/records/casehoraire.h"
 #include "foundation/records/statutinfo.h"
 #include "mainscreen/calendar/calendardatasource.h"
+#include "mainscreen/calendar/calendarentries.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -25,6 +26,7 @@ struct CalendarState {
     std::optional<QList<QDate>> lastAskedDates; // the visible dates the calendar last asked for
     QList<CalendarCaseHoraire> listCalendarCaseHoraire;
     QList<QList<CalendarCaseHoraire>> listCalendarCaseHoraireToiletteur;
+    CalendarDayIndexes dayIndexes; // of the two lists above, when built with them
     QString lastIdCaseHoraire;    // the slot the entry builder handled last, for a failed load's toast
     QString lastTappedId;         // the calendar entry tapped last; "" makes the next tap a first one
     QDateTime menuDate;           // the date-time the calendar's menus and "Appliquer horaire" work on

@@ -146,7 +146,7 @@ void MainCalendar::getData_fillCaseHoraire_quickLoad(const QDateTime &first, con
             if (m_groomers.idToiletteur == kAllGroomers || dispo.idToiletteur == m_groomers.idToiletteur)
                 dispos.append(dispo);
         }
-        buildCalendarLoad(serial, reply, std::move(dispos), [this](CalendarLoadResult loaded) {
+        buildCalendarLoad(serial, reply, std::move(dispos), false, [this](CalendarLoadResult loaded) {
             if (loaded.replyFailure) {
                 showFailedLoad(*this, m_calendar, loaded.replyFailure->text);
             } else if (loaded.buildFailure) {
@@ -155,7 +155,7 @@ void MainCalendar::getData_fillCaseHoraire_quickLoad(const QDateTime &first, con
             } else {
                 m_calendar.isOffline = false;
                 const int skipped = loaded.unreadable + loaded.entries.skipped;
-                showCalendarEntries(std::move(loaded.entries), true, skipped);
+                showCalendarEntries(std::move(loaded.entries), true, skipped, std::move(loaded.indexes));
             }
             m_calendar.isLoading = false;
             m_calendar.isRefreshing = false;
@@ -236,21 +236,27 @@ void MainCalendar::runCalendarPhase(quint64 serial, int phase, const QDateTime &
          [this, serial, phase, start, end, historyStart, groomerId](const ServiceReply &reply) {
              if (serial != m_calendarLoadSerial)
                  return;
-             buildCalendarLoad(serial, reply, {},
-                               [this, serial, phase, start, end, historyStart, groomerId](CalendarLoadResult loaded) {
-                                   if (loaded.replyFailure) {
-                                       showFailedLoad(*this, m_calendar, loaded.replyFailure->text);
-                                   } else if (loaded.buildFailure) {
-                                       m_calendar.isOffline = false;
-                                       showFailedLoad(*this, m_calendar, loaded.buildFailure->text);
-                                   } else {
-                                       m_calendar.isOffline = false;
-                                       // The later phases add to what the first one shows.
-                                       const int skipped = loaded.unreadable + loaded.entries.skipped;
-                                       showCalendarEntries(std::move(loaded.entries), phase == 1, skipped);
-                                   }
-                                   runCalendarPhase(serial, phase + 1, start, end, historyStart, groomerId);
-                               });
+             buildCalendarLoad(
+                 serial, reply, {}, phase > 1,
+                 [this, serial, phase, start, end, historyStart, groomerId](CalendarLoadResult loaded) {
+                     if (loaded.replyFailure) {
+                         showFailedLoad(*this, m_calendar, loaded.replyFailure->text);
+                     } else if (loaded.buildFailure) {
+                         m_calendar.isOffline = false;
+                         showFailedLoad(*this, m_calendar, loaded.buildFailure->text);
+                     } else {
+                         m_calendar.isOffline = false;
+                         // The later phases add to what the first one shows.
+                         const int skipped = loaded.unreadable + loaded.entries.skipped;
+                         if (loaded.joined)
+                             showCalendarEntries(std::move(*loaded.joined), true, skipped, std::move(loaded.indexes));
+                         else if (phase == 1)
+                             showCalendarEntries(std::move(loaded.entries), true, skipped, std::move(loaded.indexes));
+                         else
+                             showCalendarEntries(std::move(loaded.entries), false, skipped);
+                     }
+                     runCalendarPhase(serial, phase + 1, start, end, historyStart, groomerId);
+                 });
          });
 }
 

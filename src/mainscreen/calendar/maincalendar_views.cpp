@@ -55,6 +55,8 @@ QWidget *MainCalendar::calendarAreaWidget()
         state.shownColumns = m_groomers.toiletteursAffiches;
         state.entries = m_calendar.listCalendarCaseHoraire;
         state.columnEntries = m_calendar.listCalendarCaseHoraireToiletteur;
+        state.entriesIndex = m_calendar.dayIndexes.single;
+        state.columnIndexes = m_calendar.dayIndexes.columns;
         state.lastReported = m_calendar.lastViewChange;
         m_calendarViews->refresh(state);
     };

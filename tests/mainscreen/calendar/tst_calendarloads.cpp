@@ -45,6 +45,7 @@ private slots:
     void threePhaseFailures();
     void newestReplyShown();
     void threePhaseGivesWayToNewerLoad();
+    void laterPhaseAddsToWhatIsShownNow();
     void builtAfterNewerLoadDropped_data();
     void builtAfterNewerLoadDropped();
     void screenClosedWhileBuilding();
@@ -435,6 +436,39 @@ void TestCalendarLoads::builtAfterNewerLoadDropped()
     // The overtaken three-phase load asks for nothing more.
     QCOMPARE(f.calendarLoads().size(), before + 2);
     QVERIFY(!main->calendarState().isOffline);
+}
+
+void TestCalendarLoads::laterPhaseAddsToWhatIsShownNow()
+{
+    MainScreenFixture f(FixtureData::CalendarWeek);
+    f.service.store().cases.append(fixtureSlot(u"J0"_s, u"11"_s, u"2024-03-01"_s, u"9"_s, u"10"_s));
+    f.service.store().cases.append(fixtureSlot(u"JF"_s, u"11"_s, u"2024-09-02"_s, u"9"_s, u"10"_s));
+    MainPrefs::nomToiletteur.write(*f.prefs, u"Julie"_s);
+    MainCalendar *main = f.open();
+    QVERIFY(main);
+    QVERIFY(f.settle());
+
+    // The following year is joined with the entries shown while it is being
+    // built; those shown are replaced meanwhile, and the join must not bring
+    // the old ones back.
+    int replies = 0;
+    connect(f.web.get(), &WebService::replied, main, [&](const QString &script) {
+        if (script != kV14 || ++replies != 2)
+            return;
+        QMetaObject::invokeMethod(
+            main,
+            [main] {
+                QVERIFY(main->fillCalendarFromListCaseHoraire(
+                    {fixtureSlot(u"X1"_s, u"11"_s, u"2024-05-16"_s, u"9"_s, u"10"_s)}, true));
+            },
+            Qt::QueuedConnection);
+    });
+    main->getData_fillCaseHoraire(u"2024-01-01"_s, u"11"_s);
+    QTRY_COMPARE(replies, 3);
+    QVERIFY(f.settle());
+    const QStringList expected{u"J0"_s, u"JF"_s, u"X1"_s};
+    QCOMPARE(allShownIds(main), expected);
+    QCOMPARE(MainScreenFixture::shownIds(f.singleView()), expected);
 }
 
 void TestCalendarLoads::screenClosedWhileBuilding()
