@@ -8,7 +8,9 @@
 // Prints, per round and as the worst of the rounds, the longest time the UI
 // thread was blocked (the largest gap between ticks of a 1 ms timer) and the
 // time until every phase is drawn, and whether the aim holds: the longest
-// block under one 60 Hz frame.
+// block under one 60 Hz frame. On a loaded machine a gap also holds the time
+// other processes had the core: beside it, the largest gap in the UI
+// thread's own CPU time tells what the screen's work alone costs.
 
 #include "devservice/lib/devservice.h"
 #include "foundation/io/files.h"
@@ -29,6 +31,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 
 namespace
@@ -104,8 +107,16 @@ bool waitFor(const std::function<bool()> &done, int ms = 120000)
     return true;
 }
 
+qint64 threadCpuNs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
 struct Round {
     double longestBlockMs = 0;
+    double longestCpuMs = 0; // the UI thread's own CPU time in its longest gap
     double drawnMs = 0;
     qsizetype entries = 0;
 };
@@ -180,6 +191,8 @@ int main(int argc, char **argv)
     clockMs.start();
     qint64 lastTickNs = 0;
     qint64 longestNs = 0;
+    qint64 lastCpuNs = 0;
+    qint64 longestCpuNs = 0;
     QTimer ticker;
     ticker.setTimerType(Qt::PreciseTimer);
     ticker.setInterval(1);
@@ -187,6 +200,9 @@ int main(int argc, char **argv)
         const qint64 now = clockMs.nsecsElapsed();
         longestNs = std::max(longestNs, now - lastTickNs);
         lastTickNs = now;
+        const qint64 cpu = threadCpuNs();
+        longestCpuNs = std::max(longestCpuNs, cpu - lastCpuNs);
+        lastCpuNs = cpu;
     });
 
     std::printf("calendar load: %d slots, %d groomers (\"Tous\", week view), %d rounds\n", slotCount, groomers, rounds);
@@ -198,6 +214,8 @@ int main(int argc, char **argv)
         ticker.start();
         lastTickNs = clockMs.nsecsElapsed();
         longestNs = 0;
+        lastCpuNs = threadCpuNs();
+        longestCpuNs = 0;
         const qint64 begin = lastTickNs;
         main->getData_fillCaseHoraire(historyStart.toString(Qt::ISODate), QStringLiteral("1001"));
         if (!waitFor([&] { return !main->calendarState().isRefreshing && !main->calendarState().isLoading; })) {
@@ -211,20 +229,26 @@ int main(int argc, char **argv)
         waitFor([] { return false; }, 20);
         ticker.stop();
         round.longestBlockMs = double(longestNs) / 1e6;
+        round.longestCpuMs = double(longestCpuNs) / 1e6;
         for (const auto &column : main->calendarState().listCalendarCaseHoraireToiletteur)
             round.entries += column.size();
-        std::printf("  round %d: longest block %.1f ms, every phase drawn after %.0f ms, %lld entries\n", r + 1,
-                    round.longestBlockMs, round.drawnMs, static_cast<long long>(round.entries));
+        std::printf("  round %d: longest block %.1f ms (UI thread's CPU %.1f ms), every phase drawn after %.0f ms, "
+                    "%lld entries\n",
+                    r + 1, round.longestBlockMs, round.longestCpuMs, round.drawnMs,
+                    static_cast<long long>(round.entries));
         results.push_back(round);
     }
     double worst = 0;
+    double worstCpu = 0;
     double drawn = 0;
     for (const Round &r : results) {
         worst = std::max(worst, r.longestBlockMs);
+        worstCpu = std::max(worstCpu, r.longestCpuMs);
         drawn = std::max(drawn, r.drawnMs);
     }
     std::printf("longest block: %.1f ms (aim: under %.1f ms): %s\n", worst, frameMs,
                 worst < frameMs ? "met" : "missed");
+    std::printf("longest gap in the UI thread's own CPU time: %.1f ms\n", worstCpu);
     std::printf("every phase drawn: %.0f ms at most\n", drawn);
 
     delete main;

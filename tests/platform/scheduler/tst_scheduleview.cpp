@@ -145,6 +145,14 @@ QPoint timelinePoint(double minute, int row)
     return QPoint(int(100 + (minute - firstMinute) * perMinute), int(50 + (row + 0.5) * 520.0 / 3));
 }
 
+// Entries with a day index of their source's own making.
+class IndexedEntryList : public ScheduleEntryList
+{
+public:
+    std::shared_ptr<const ScheduleDayIndex> given;
+    std::shared_ptr<const ScheduleDayIndex> dayIndex(double) const override { return given; }
+};
+
 } // namespace
 
 class TstScheduleView : public QObject
@@ -166,6 +174,8 @@ private slots:
     void monthTapSelectsDayForAgenda();
     void tilePainterGetsOnlyVisibleEntries();
     void newDataIsIndexedAgain();
+    void givenDayIndexOnlyWhenItFits_data();
+    void givenDayIndexOnlyWhenItFits();
     void toolTipShowsProviderText();
     void sideBySideColumns_data();
     void sideBySideColumns();
@@ -610,6 +620,46 @@ void TstScheduleView::tilePainterGetsOnlyVisibleEntries()
         {3, ScheduleTile::Place::TimeSlot}, {4, ScheduleTile::Place::TimeSlot}, {5, ScheduleTile::Place::TimeSlot}};
     QCOMPARE(painted, expected);
     QCOMPARE(calls, 6); // once each, nothing for the other weeks
+}
+
+void TstScheduleView::givenDayIndexOnlyWhenItFits_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<double>("minimumMinutes");
+    QTest::addColumn<bool>("used");
+
+    QTest::newRow("built for these entries") << 6 << 15.0 << true;
+    QTest::newRow("built for fewer entries") << 5 << 15.0 << false;
+    QTest::newRow("built for another shortest length") << 6 << 30.0 << false;
+}
+
+void TstScheduleView::givenDayIndexOnlyWhenItFits()
+{
+    QFETCH(int, count);
+    QFETCH(double, minimumMinutes);
+    QFETCH(bool, used);
+
+    Fixture f(ScheduleViewKind::Week);
+    IndexedEntryList source;
+    source.setEntries(fixtureEntries());
+    // An index that lists every entry two days later than it is: where the
+    // view finds Monday's entry tells which index it read.
+    const QList<ScheduleEntry> entries = fixtureEntries();
+    auto index = std::make_shared<ScheduleDayIndex>();
+    index->rebuild(
+        count,
+        [&entries](int i) {
+            const ScheduleEntry &e = entries.at(i);
+            return ScheduleDayIndex::Item{e.start.addDays(2), e.end.addDays(2), e.allDay};
+        },
+        minimumMinutes);
+    source.given = index;
+    f.view->setDataSource(&source);
+    QVERIFY(f.show());
+
+    const ScheduleHit hit = f.view->hitTest(weekPoint(1, 9 * 60 + 7, 1));
+    QCOMPARE(hit.element, used ? Element::CalendarCell : Element::Appointment);
+    QCOMPARE(hit.entries.isEmpty(), used);
 }
 
 void TstScheduleView::newDataIsIndexedAgain()
