@@ -51,7 +51,7 @@ template <class R> struct FieldTable {
     // The index of a field's key, or -1 for a key the record does not have.
     // The expected key is compared with the reply's bytes as they stand,
     // which spares unescaping it.
-    simdjson::simdjson_result<int> find(simdjson::ondemand::field &field, int expected) const
+    Q_ALWAYS_INLINE simdjson::simdjson_result<int> find(simdjson::ondemand::field &field, int expected) const
     {
         if (expected < int(entries.size())) {
             const std::string &key = quoted[size_t(expected)];
@@ -70,7 +70,7 @@ private:
 
 // A text value's bytes when it holds no escape, read without copying; the
 // value is then consumed. Anything else is left for the caller to read.
-inline std::optional<std::string_view> plainText(simdjson::ondemand::value &value)
+Q_ALWAYS_INLINE std::optional<std::string_view> plainText(simdjson::ondemand::value &value)
 {
     const std::string_view token = value.raw_json_token();
     if (token.empty() || token.front() != '"')
@@ -103,7 +103,8 @@ class TextInterner
 public:
     explicit TextInterner(size_t columns) : m_columns(columns) {}
 
-    QString text(size_t column, std::string_view view)
+    // The common cases inline: nothing, not shared, or the value met last.
+    Q_ALWAYS_INLINE QString text(size_t column, std::string_view view)
     {
         if (view.empty())
             return QString();
@@ -112,6 +113,13 @@ public:
             return fromUtf8(view);
         if (c.last >= 0 && c.entries[size_t(c.last)].holds(view))
             return c.entries[size_t(c.last)].text;
+        return lookUp(column, view);
+    }
+
+private:
+    Q_NEVER_INLINE QString lookUp(size_t column, std::string_view view)
+    {
+        Column &c = m_columns[column];
         if (c.entries.empty()) {
             // Many columns hold one value throughout: no table for them.
             c.entries.push_back(Entry::make(view));
@@ -142,7 +150,6 @@ public:
         }
     }
 
-private:
     static constexpr size_t maxLength = 48;
     static constexpr size_t maxDistinct = 512;
     static constexpr size_t slotCount = 1024; // a power of two, twice maxDistinct
