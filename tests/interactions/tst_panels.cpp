@@ -15,7 +15,7 @@
 #include "platform/widgets/slideinbar.h"
 #include "platform/widgets/tilelist.h"
 
-#include <QPropertyAnimation>
+#include <QVariantAnimation>
 #include <QToolButton>
 
 #include <ctime>
@@ -703,11 +703,13 @@ void TestPanels::dialogsOverADimmedWindow()
     QCOMPARE(backdrop->geometry(), main->window()->rect());
     QCOMPARE(backdrop->growAnimation()->duration(), 100);
     QSignalSpy grown(backdrop->growAnimation(), &QAbstractAnimation::finished);
+    // At its full size from the start, shown from its centre outwards.
+    QCOMPARE(dialog()->size(), full);
     if (backdrop->growAnimation()->state() == QAbstractAnimation::Running) {
-        QVERIFY(dialog()->width() < full.width());
+        QVERIFY(dialog()->mask().boundingRect().width() < full.width());
         QVERIFY(grown.wait());
     }
-    QCOMPARE(dialog()->size(), full);
+    QVERIFY(dialog()->mask().isEmpty());
     QCOMPARE(dialog()->geometry().center(), backdrop->rect().center());
 
     main->startLoading();

@@ -4,7 +4,7 @@
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPropertyAnimation>
+#include <QVariantAnimation>
 
 namespace
 {
@@ -18,7 +18,7 @@ const QColor dimColor(0, 0, 0, 0x1F);
 } // namespace
 
 ModalBackdrop::ModalBackdrop(QWidget *window, QDialog *dialog, const QSize &size)
-    : QWidget(window->window()), m_dialog(dialog), m_size(size), m_grow(new QPropertyAnimation(this))
+    : QWidget(window->window()), m_dialog(dialog), m_size(size), m_grow(new QVariantAnimation(this))
 {
     setObjectName(QStringLiteral("modalBackdrop"));
     setAttribute(Qt::WA_NoMousePropagation);
@@ -36,10 +36,12 @@ ModalBackdrop::ModalBackdrop(QWidget *window, QDialog *dialog, const QSize &size
     parentWidget()->installEventFilter(this);
     connect(dialog, &QDialog::finished, this, &QWidget::hide);
     connect(dialog, &QObject::destroyed, this, &QObject::deleteLater);
-    m_grow->setTargetObject(dialog);
-    m_grow->setPropertyName("geometry");
+    m_grow->setStartValue(0.1);
+    m_grow->setEndValue(1.0);
     m_grow->setDuration(growMs);
     m_grow->setEasingCurve(QEasingCurve::OutCubic);
+    connect(m_grow, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) { showPart(v.toReal()); });
+    connect(m_grow, &QVariantAnimation::finished, this, [this] { showPart(1.0); });
 }
 
 ModalBackdrop::~ModalBackdrop()
@@ -70,16 +72,12 @@ void ModalBackdrop::present()
     raise();
     if (!m_dialog)
         return;
-    const QRect end = dialogRect();
-    QRect start(QPoint(0, 0), end.size() / 10);
-    start.moveCenter(end.center());
     // Placed before it shows, so the dialog does not centre itself on a
     // window of its own.
-    m_dialog->setGeometry(start);
+    m_dialog->setGeometry(dialogRect());
+    showPart(m_grow->startValue().toReal());
     m_dialog->show();
     m_dialog->setFocus(Qt::OtherFocusReason); // Escape reaches it
-    m_grow->setStartValue(start);
-    m_grow->setEndValue(end);
     m_grow->start();
 }
 
@@ -91,6 +89,21 @@ void ModalBackdrop::follow()
         return;
     m_grow->stop();
     m_dialog->setGeometry(dialogRect());
+    showPart(1.0);
+}
+
+void ModalBackdrop::showPart(qreal scale)
+{
+    if (!m_dialog)
+        return;
+    if (scale >= 1.0) {
+        m_dialog->clearMask();
+        return;
+    }
+    const QRect whole = m_dialog->rect();
+    QRect part(QPoint(0, 0), (QSizeF(whole.size()) * scale).toSize().expandedTo(QSize(1, 1)));
+    part.moveCenter(whole.center());
+    m_dialog->setMask(QRegion(part));
 }
 
 bool ModalBackdrop::eventFilter(QObject *watched, QEvent *event)

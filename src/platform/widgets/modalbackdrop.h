@@ -4,14 +4,16 @@
 #include <QWidget>
 
 class QDialog;
-class QPropertyAnimation;
+class QVariantAnimation;
 
 // A dialog shown inside a window rather than as a window of its own: a
 // dimmed layer covers the whole window, takes every click meant for what is
 // beneath, and holds the dialog in its middle. A click on the dimmed part
 // (outside the dialog) emits outsideClicked; the owner closes the dialog as
-// its close icon would. The dialog grows from its centre to its full size.
-// The layer hides when the dialog is done and goes when the dialog goes.
+// its close icon would. The dialog grows from its centre to its full size:
+// it stands at that size from the start, and what shows of it grows, so its
+// content never moves under a click. The layer hides when the dialog is
+// done and goes when the dialog goes.
 class ModalBackdrop : public QWidget
 {
     Q_OBJECT
@@ -29,7 +31,8 @@ public:
     QDialog *dialog() const { return m_dialog; }
     // Where the dialog ends up: its size centred in the window.
     QRect dialogRect() const;
-    QPropertyAnimation *growAnimation() const { return m_grow; }
+    // From 0.1 to 1: the part of the dialog shown, around its centre.
+    QVariantAnimation *growAnimation() const { return m_grow; }
 
     // Shows the layer and the dialog, growing.
     void present();
@@ -45,9 +48,10 @@ protected:
 
 private:
     void follow();
+    void showPart(qreal scale);
 
     QPointer<QDialog> m_dialog;
     QSize m_size;
-    QPropertyAnimation *m_grow;
+    QVariantAnimation *m_grow;
     bool m_pressedOutside = false;
 };
