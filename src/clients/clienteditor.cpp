@@ -147,28 +147,69 @@ void ClientEditor::getDataFillListAnimal()
     ++m_loads;
     m_busy = true;
     emit stateChanged();
+    const int generation = ++m_filterGeneration;
     m_web.post(QStringLiteral("getAnimalFromClientV1.php"),
                form({{QStringLiteral("idClient"), m_idClient}, {QStringLiteral("addNew"), QStringLiteral("1")}}), this,
-               [this](const ServiceReply &reply) {
+               [this, generation](const ServiceReply &reply) {
                    --m_loads;
                    m_busy = m_saving;
+                   if (generation != m_filterGeneration) {
+                       emit stateChanged();
+                       return;
+                   }
                    const auto found = strictLoad<AnimalInfo>(reply);
                    if (!found) {
                        emit stateChanged();
                        emit toast(found.errorText());
                        return;
                    }
-                   m_filterAnimals = *found;
-                   m_filterNames.clear();
-                   for (const AnimalInfo &a : std::as_const(m_filterAnimals))
-                       m_filterNames.append(a.nomAnimal);
-                   if (!m_filterNames.isEmpty()) {
-                       m_filterNames.last() = FixedWords::tous();
-                       onSelectAnimalFilter(int(m_filterNames.size()) - 1);
+                   setFilterAnimals(*found, QString());
+               });
+}
+
+void ClientEditor::reloadAnimalFilter()
+{
+    // "Tous" stays "Tous"; an animal is known by its id, its place may move.
+    const bool all = m_filterIndex < 0 || m_filterIndex == m_filterNames.size() - 1;
+    const QString keep = all ? QString() : m_filterId;
+    const int generation = ++m_filterGeneration;
+    // No shade over the form: the user may be typing in it.
+    m_web.post(QStringLiteral("getAnimalFromClientV1.php"),
+               form({{QStringLiteral("idClient"), m_idClient}, {QStringLiteral("addNew"), QStringLiteral("1")}}), this,
+               [this, generation, keep](const ServiceReply &reply) {
+                   if (generation != m_filterGeneration)
+                       return;
+                   const auto found = strictLoad<AnimalInfo>(reply);
+                   if (!found) {
+                       // The filter stays as it was; the appointments may have changed.
+                       emit toast(found.errorText());
+                       emit appointmentsReload();
                        return;
                    }
-                   emit stateChanged();
+                   setFilterAnimals(*found, keep);
                });
+}
+
+void ClientEditor::setFilterAnimals(const QList<AnimalInfo> &animals, const QString &keepId)
+{
+    m_filterAnimals = animals;
+    m_filterNames.clear();
+    for (const AnimalInfo &a : std::as_const(m_filterAnimals))
+        m_filterNames.append(a.nomAnimal);
+    if (m_filterNames.isEmpty()) {
+        m_filterIndex = -1;
+        emit stateChanged();
+        return;
+    }
+    m_filterNames.last() = FixedWords::tous();
+    int index = int(m_filterNames.size()) - 1;
+    for (int i = 0; !keepId.isEmpty() && i < index; ++i) {
+        if (m_filterAnimals.at(i).idAnimal == keepId) {
+            index = i;
+            break;
+        }
+    }
+    onSelectAnimalFilter(index);
 }
 
 void ClientEditor::onSelectAnimalFilter(int index)
@@ -211,8 +252,9 @@ void ClientEditor::loadAnimals()
 void ClientEditor::reloadLists()
 {
     loadAnimals();
+    // The filter's reply asks for the appointments, under the animal it keeps.
     if (!isNew())
-        emit appointmentsReload();
+        reloadAnimalFilter();
 }
 
 void ClientEditor::setInactif(bool on)

@@ -174,6 +174,12 @@ signals:
 private:
     void fillInfoClient();
     void getDataFillListAnimal();
+    // The filter's animals again, after a merge or an animal's save; then
+    // the appointments.
+    void reloadAnimalFilter();
+    // New filter animals (the new-animal record last): the animal of id
+    // keepId stays chosen where it still is, else "Tous".
+    void setFilterAnimals(const QList<AnimalInfo> &animals, const QString &keepId);
     bool validate();
     void updateClient(bool addAnimal);
     void reloadLists();
@@ -210,4 +216,5 @@ private:
     QString m_filterName;
     QString m_filterId = QStringLiteral("0");
     int m_filterIndex = -1;
+    int m_filterGeneration = 0; // only the newest filter reply is taken
 };

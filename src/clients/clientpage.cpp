@@ -1,6 +1,7 @@
 #include "clients/clientpage.h"
 
 #include "foundation/service/session.h"
+#include "foundation/shell/embeddedappointmentlist.h"
 #include "foundation/shell/pageargs.h"
 #include "foundation/shell/pageregistry.h"
 #include "foundation/text/langue.h"
@@ -486,11 +487,12 @@ void ClientPage::reloadAppointments()
 {
     if (!m_session || m_editor->isNew())
         return;
-    // A new list for each request: the reply of an older one has nowhere to go.
+    // One list for the screen's life: it keeps its tiles while it asks
+    // again, and shows only its newest reply.
     if (m_appointmentList) {
-        disconnect(m_appointmentList, nullptr, this, nullptr);
-        m_appointmentList->hide();
-        m_appointmentList->deleteLater();
+        if (auto *list = dynamic_cast<EmbeddedAppointmentList *>(m_appointmentList.data()))
+            list->reloadFor(m_editor->idClient(), m_editor->idAnimalFiltre());
+        return;
     }
     QPointer<ClientPage> self(this);
     AppointmentListArgs args;

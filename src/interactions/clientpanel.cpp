@@ -14,6 +14,7 @@
 #include "foundation/ui/plaintext.h"
 #include "foundation/ui/tabicons.h"
 #include "foundation/ui/toast.h"
+#include "platform/widgets/modalbackdrop.h"
 #include "platform/widgets/slideinbar.h"
 #include "platform/widgets/tilelist.h"
 #include "platform/widgets/tilemenu.h"
@@ -120,10 +121,8 @@ void ClientPanel::openListClientPage()
     QWidget *host = m_screen.widget();
     auto *dialog = new QDialog(host->window());
     dialog->setObjectName(QStringLiteral("clientSelectionDialog"));
-    dialog->setModal(true);
     dialog->setWindowTitle(QStringLiteral("Sélectionner un client"));
     dialog->setStyleSheet(QStringLiteral("QDialog#clientSelectionDialog { border: 1px solid grey; }"));
-    dialog->setFixedWidth(1000);
     m_dialog = dialog;
 
     auto *layout = new QVBoxLayout(dialog);
@@ -205,8 +204,10 @@ void ClientPanel::openListClientPage()
     connect(close, &QToolButton::clicked, this, leave);
     connect(fermer, &QPushButton::clicked, this, leave);
     redrawDialog();
-    dialog->resize(1000, std::max(420, host->window()->height() * 3 / 4));
-    dialog->open();
+    // 1000 wide, or the window's width where it is narrower.
+    auto *backdrop = new ModalBackdrop(host, dialog, QSize(1000, std::max(420, host->window()->height() * 3 / 4)));
+    connect(backdrop, &ModalBackdrop::outsideClicked, this, leave);
+    backdrop->present();
     m_field->setFocus();
 }
 

@@ -20,6 +20,7 @@
 #include "platform/net/cloudstorage.h"
 #include "platform/system/screenclock.h"
 #include "platform/system/systemservices.h"
+#include "platform/widgets/modalbackdrop.h"
 #include "platform/widgets/slideinbar.h"
 
 #include <QDialog>
@@ -706,7 +707,6 @@ void InteractionController::openListCaseHorairePage(const QString &title)
     QWidget *host = m_screen.widget();
     auto *dialog = new QDialog(host->window());
     dialog->setObjectName(QStringLiteral("listCaseHoraireDialog"));
-    dialog->setModal(true);
     dialog->setWindowTitle(title.section(QLatin1Char('\n'), 0, 0));
     dialog->setStyleSheet(QStringLiteral("QDialog#listCaseHoraireDialog { border: 1px solid grey; }"));
     m_listDialog = dialog;
@@ -770,19 +770,24 @@ void InteractionController::openListCaseHorairePage(const QString &title)
                                          " border: none; }"));
     layout->addWidget(fermer);
 
-    // The close icon leaves the busy state alone; "fermer" ends it.
-    QObject::connect(close, &QToolButton::clicked, this, [self] {
+    // The close icon and a click beside the dialog leave the busy state
+    // alone; "fermer" ends it.
+    const auto closeOnly = [self] {
         if (self)
             self->closeListDialog();
-    });
+    };
+    QObject::connect(close, &QToolButton::clicked, this, closeOnly);
     QObject::connect(fermer, &QPushButton::clicked, this, [self] {
         if (!self)
             return;
         self->closeListDialog();
         self->m_screen.setBusy(false);
     });
-    dialog->resize(std::max(420, host->window()->width() / 2), std::max(360, host->window()->height() * 2 / 3));
-    dialog->open();
+    auto *backdrop = new ModalBackdrop(
+        host, dialog,
+        QSize(std::max(420, host->window()->width() / 2), std::max(360, host->window()->height() * 2 / 3)));
+    QObject::connect(backdrop, &ModalBackdrop::outsideClicked, this, closeOnly);
+    backdrop->present();
 }
 
 void InteractionController::openListedAppointment(const CaseHoraire &record)

@@ -17,6 +17,7 @@
 #include "foundation/ui/tabicons.h"
 #include "foundation/ui/toast.h"
 #include "interactions/waitinglisttiles.h"
+#include "platform/widgets/modalbackdrop.h"
 #include "platform/widgets/tilelist.h"
 #include "platform/widgets/tilemenu.h"
 
@@ -201,7 +202,6 @@ void WaitingListDialog::showDialog()
     QWidget *h = host();
     auto *dialog = new QDialog(h->window());
     dialog->setObjectName(QStringLiteral("waitingListDialog"));
-    dialog->setModal(true);
     dialog->setWindowTitle(QStringLiteral("Liste attente"));
     dialog->setStyleSheet(QStringLiteral("QDialog#waitingListDialog { border: 1px solid grey; }"));
     m_dialog = dialog;
@@ -269,10 +269,12 @@ void WaitingListDialog::showDialog()
         if (self && id == QLatin1String("menu"))
             self->openMenu(row, rect);
     });
-    connect(close, &QToolButton::clicked, this, [self] {
+    // The close icon and a click beside the dialog leave the busy state alone.
+    const auto closeOnly = [self] {
         if (self)
             self->closeDialog();
-    });
+    };
+    connect(close, &QToolButton::clicked, this, closeOnly);
     connect(fermer, &QPushButton::clicked, this, [self] {
         if (!self)
             return;
@@ -280,8 +282,10 @@ void WaitingListDialog::showDialog()
         self->m_screen.setBusy(false);
     });
     redrawRows();
-    dialog->resize(std::max(420, h->window()->width() / 2), std::max(400, h->window()->height() * 3 / 4));
-    dialog->open();
+    auto *backdrop = new ModalBackdrop(
+        h, dialog, QSize(std::max(420, h->window()->width() / 2), std::max(400, h->window()->height() * 3 / 4)));
+    connect(backdrop, &ModalBackdrop::outsideClicked, this, closeOnly);
+    backdrop->present();
 }
 
 void WaitingListDialog::book(int row)

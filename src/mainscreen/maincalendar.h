@@ -105,6 +105,21 @@ public:
     void setShownGroomers(const QSet<QString> &names) { m_groomers.toiletteursAffiches = names; }
     const CalendarState &calendarState() const { return m_calendar; }
     void setSelectedDate(const QDateTime &date) { m_calendar.selectedDate = date; }
+    void setDateDebut(const QDateTime &date) { m_calendar.dateDebut = date; }
+    // The client panel's client and animal.
+    void setChosenClient(const AnimalClientInfo &client) { m_calendar.selectedAnimalClientInfo = client; }
+    // The selected groomer, taken without a reload.
+    void setGroomer(const QString &name, const QString &id)
+    {
+        m_groomers.nomToiletteur = name;
+        m_groomers.idToiletteur = id;
+    }
+    // The waiting list's groomer filter, shared by its dialog and its tab.
+    void setWaitingFilter(const QString &id, const QString &name)
+    {
+        m_groomers.idToiletteurAttente = id;
+        m_groomers.nomToiletteurAttente = name;
+    }
     // The load flags as an earlier load left them.
     void setLoadFlags(bool refreshing, bool offline)
     {
@@ -333,7 +348,6 @@ private:
     AppContext m_app;
     Session m_session;
     // --- Calendar interactions (maincalendar_interactions.cpp) ---
-    class Screen;
     std::unique_ptr<CalendarScreen> m_screenPort;
     std::unique_ptr<CalendarInteractions> m_interactions;
     void makeInteractions();

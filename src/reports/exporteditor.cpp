@@ -108,6 +108,7 @@ void ExportEditor::setBusy(bool busy)
     if (m_busy == busy)
         return;
     m_busy = busy;
+    m_busyText.clear();
     emit stateChanged();
 }
 
@@ -205,8 +206,14 @@ void ExportEditor::getDistanceMessage()
         return;
     }
     setBusy(true);
-    MileageJob job{&m_web, m_license, dateDebutText(), dateFinText(), idToiletteur(), m_params0, this};
+    MileageJob job{&m_web, m_license, dateDebutText(), dateFinText(), idToiletteur(), m_params0, this, {}};
     QPointer<ExportEditor> guard(this);
+    job.progress = [guard](int done, int total) {
+        if (!guard || !guard->m_busy)
+            return;
+        guard->m_busyText = QStringLiteral("Distances: %1 / %2").arg(done).arg(total);
+        emit guard->stateChanged();
+    };
     m_seams.mileageExport(job, [guard](const MileageOutcome &outcome) {
         if (!guard)
             return;

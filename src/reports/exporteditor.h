@@ -55,6 +55,9 @@ public:
     const QString &param(int i) const { return m_params.at(i); }
     const ExportFields &fields() const { return m_fields; }
     bool isBusy() const { return m_busy; }
+    // What the busy state says beside its spinner ("" nothing): the mileage
+    // export's legs done of all legs.
+    const QString &busyText() const { return m_busyText; }
 
     void onSelectExtraction(const QString &entry);
     void onSelectToiletteur(const QString &name);
@@ -106,4 +109,5 @@ private:
     std::array<QString, 3> m_params;
     ExportFields m_fields;
     bool m_busy = false;
+    QString m_busyText;
 };

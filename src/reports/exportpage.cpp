@@ -166,6 +166,15 @@ ExportPage::ExportPage(Session &session, const ExportPageArgs &args, const Expor
 
     m_overlay = new LoadingOverlay(scroll);
     m_overlay->setObjectName(QStringLiteral("exportOverlay"));
+    // Under the spinner: the mileage export's legs done of all legs.
+    auto *overlayLayout = new QVBoxLayout(m_overlay);
+    overlayLayout->addStretch(3);
+    m_busyText = plainLabel(QString(), m_overlay);
+    m_busyText->setObjectName(QStringLiteral("exportBusyText"));
+    m_busyText->setAlignment(Qt::AlignCenter);
+    m_busyText->setStyleSheet(QStringLiteral("color: white; font-size: 16px; font-weight: bold;"));
+    overlayLayout->addWidget(m_busyText);
+    overlayLayout->addStretch(2);
 
     connect(m_editor, &ExportEditor::stateChanged, this, &ExportPage::refresh);
     connect(m_editor, &ExportEditor::toast, this, [this](const QString &text) { textToastBottom(this, text); });
@@ -196,6 +205,7 @@ void ExportPage::refresh()
         m_params[i]->setPlaceholderText(f.paramLabels[i]);
         m_paramRows[i]->setVisible(!f.paramLabels[i].isEmpty());
     }
+    setPlainText(m_busyText, m_editor->busyText());
     m_overlay->setBusy(m_editor->isBusy());
 }
 

@@ -37,6 +37,7 @@ private:
     ExportEditor *m_editor;
     ExportSeams m_seams;
     LoadingOverlay *m_overlay;
+    QLabel *m_busyText = nullptr;
     QLineEdit *m_extraction;
     QWidget *m_toiletteurRow;
     QLineEdit *m_toiletteur;

@@ -15,8 +15,9 @@
 class WebService;
 
 // What the mileage export is given: the period, the groomer's id ("1001" all
-// of them), the settings (their initial address is not empty), where to post
-// and the object its replies are tied to.
+// of them), the settings (their initial address is not empty), where to post,
+// the object its replies are tied to, and what hears the legs done of all
+// legs (after the appointments' load, then after each leg).
 struct MileageJob {
     WebService *webService = nullptr;
     QString license;
@@ -25,6 +26,7 @@ struct MileageJob {
     QString idToiletteur;
     ParamAppInfo params;
     QObject *context = nullptr;
+    std::function<void(int done, int total)> progress;
 };
 
 // How it ended: the file's text; or the addresses the maps service did not
@@ -35,6 +37,8 @@ struct MileageOutcome {
     QString addressErrors;
     QString failure;
 };
+
+using MileageExportHook = std::function<void(const MileageJob &job, std::function<void(const MileageOutcome &)> done)>;
 
 // What the exports screen takes from the program besides the session.
 struct ExportSeams {
@@ -49,5 +53,5 @@ struct ExportSeams {
         pickDate;
     // "Calcul Kilométrage": runs the export and calls done once, on the UI
     // thread. Empty until the mileage export is installed.
-    std::function<void(const MileageJob &job, std::function<void(const MileageOutcome &)> done)> mileageExport;
+    MileageExportHook mileageExport;
 };

@@ -22,18 +22,12 @@ void installReportPages(PageRegistry &pages, const ExpenseSeams &seams)
         [seams](Session &s, const DepensePageArgs &a) -> QWidget * { return new DepensePage(s, a, seams); });
 }
 
-void installReportPages(PageRegistry &pages, AppContext &app)
+MileageExportHook mileageExportOn(const QUrl &mapsBaseUrl, const QString &mapsKey)
 {
-    ExportSeams seams;
-    seams.webService = app.webService;
-    seams.storageBaseUrl = app.settings.storageBaseUrl;
-    seams.storageBucket = app.settings.storageBucket;
-    seams.clock = app.clock;
-    // The mileage export, one distance at a time on the maps service.
-    seams.mileageExport = [maps = app.settings.mapsBaseUrl, key = app.settings.mapsKey](
-                              const MileageJob &job, std::function<void(const MileageOutcome &)> done) {
-        mileageExportText(*job.webService, maps, key, job.license, job.params.adresseInitiale, job.dateDebut,
-                          job.dateFin, job.idToiletteur, job.context, {}, [done](const MileageExport::Outcome &o) {
+    return [mapsBaseUrl, mapsKey](const MileageJob &job, std::function<void(const MileageOutcome &)> done) {
+        mileageExportText(*job.webService, mapsBaseUrl, mapsKey, job.license, job.params.adresseInitiale, job.dateDebut,
+                          job.dateFin, job.idToiletteur, job.context, job.progress,
+                          [done](const MileageExport::Outcome &o) {
                               MileageOutcome out;
                               if (o.kind == MileageExport::Outcome::Kind::Text)
                                   out.text = o.text;
@@ -44,6 +38,16 @@ void installReportPages(PageRegistry &pages, AppContext &app)
                               done(out);
                           });
     };
+}
+
+void installReportPages(PageRegistry &pages, AppContext &app)
+{
+    ExportSeams seams;
+    seams.webService = app.webService;
+    seams.storageBaseUrl = app.settings.storageBaseUrl;
+    seams.storageBucket = app.settings.storageBucket;
+    seams.clock = app.clock;
+    seams.mileageExport = mileageExportOn(app.settings.mapsBaseUrl, app.settings.mapsKey);
     installReportPages(pages, seams);
 
     ExpenseSeams expenses;

@@ -546,9 +546,10 @@ private slots:
         if (!posted)
             return;
         QCOMPARE(f.fields(u"mergeAnimal.php"_s), (Fields{{u"idAnimalToKeep"_s, rex}, {u"idAnimalToDelete"_s, max}}));
-        // Either reply asks for both lists again.
-        QCOMPARE(reloads.count(), 1);
-        QTRY_COMPARE(f.count(u"getAnimalFromClientV1.php"_s), lists + 1);
+        // Either reply asks for both lists again: the animals tab's and the
+        // filter's, whose reply asks for the appointments.
+        QTRY_COMPARE(reloads.count(), 1);
+        QTRY_COMPARE(f.count(u"getAnimalFromClientV1.php"_s), lists + 2);
         QTRY_VERIFY(!e->isLoadingAnimals());
         QCOMPARE(e->animals().size(), 1);
         QCOMPARE(e->animals().first().idAnimal, rex);
@@ -609,6 +610,65 @@ private slots:
         QCOMPARE(e->nomAnimalFiltre(), shown.at(chosen));
         QCOMPARE(reloads.count(), 1);
         QVERIFY(!e->isChanged());
+    }
+
+    // After a merge or an animal's save the filter's animals are asked
+    // again: the chosen animal stays chosen (at its new place) while it
+    // exists, else "Tous"; then the appointments follow the filter. What the
+    // user typed stays, changed flag included.
+    void filterFollowsTheAnimals_data()
+    {
+        QTest::addColumn<QString>("event");
+        QTest::addColumn<int>("chosen");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QString>("kept"); // the name chosen afterwards
+        QTest::newRow("merge, the chosen one moves up")
+            << "merge Max into Rex" << 2 << QStringList{u"Rex"_s, u"Fido"_s, u"Tous"_s} << "Fido";
+        QTest::newRow("merge, the chosen one is gone")
+            << "merge Max into Rex" << 1 << QStringList{u"Rex"_s, u"Fido"_s, u"Tous"_s} << "Tous";
+        QTest::newRow("merge, Tous stays")
+            << "merge Max into Rex" << 3 << QStringList{u"Rex"_s, u"Fido"_s, u"Tous"_s} << "Tous";
+        QTest::newRow("animal saved, a new one listed")
+            << "add Bella" << 0 << QStringList{u"Rex"_s, u"Max"_s, u"Fido"_s, u"Bella"_s, u"Tous"_s} << "Rex";
+    }
+
+    void filterFollowsTheAnimals()
+    {
+        QFETCH(QString, event);
+        QFETCH(int, chosen);
+        QFETCH(QStringList, shown);
+        QFETCH(QString, kept);
+        ClientFixture f;
+        const QString id = f.addClient();
+        const QString rex = f.addAnimal(id, u"Rex"_s);
+        const QString max = f.addAnimal(id, u"Max"_s);
+        const QString fido = f.addAnimal(id, u"Fido"_s);
+        auto e = f.ready(id);
+        e->onSelectAnimalFilter(chosen);
+        e->setNom(u"Tremblay-Roy"_s);
+        QStringList asked; // the filter's id at each appointment reload
+        QObject::connect(e.get(), &ClientEditor::appointmentsReload, e.get(),
+                         [&asked, &e] { asked.append(e->idAnimalFiltre()); });
+        const int filters = f.count(u"getAnimalFromClientV1.php"_s);
+        if (event.startsWith(u"merge"_s)) {
+            e->mergeAnimal(rex, max);
+        } else {
+            f.addAnimal(id, u"Bella"_s);
+            e->animalPageClosed(u"saved"_s);
+        }
+        QTRY_COMPARE(e->listNomAnimalFiltre(), shown);
+        QTRY_COMPARE(asked.size(), 1);
+        QCOMPARE(e->nomAnimalFiltre(), kept);
+        const int at = int(shown.indexOf(kept, kept == u"Tous"_s ? shown.size() - 1 : 0));
+        QCOMPARE(e->filterIndex(), at);
+        const QString keptId = kept == u"Tous"_s ? u"0"_s : kept == u"Fido"_s ? fido : rex;
+        QCOMPARE(e->idAnimalFiltre(), keptId);
+        QCOMPARE(asked, QStringList{keptId});
+        // The animals tab's list and the filter's: one request each.
+        QCOMPARE(f.count(u"getAnimalFromClientV1.php"_s), filters + 2);
+        QVERIFY(e->isChanged());
+        QCOMPARE(e->form().nom, u"Tremblay-Roy"_s);
+        QVERIFY(!e->isBusy());
     }
 
     // The appointment editor on a row: the boarding lists for a stay.

@@ -18,6 +18,7 @@
 #include "foundation/ui/toast.h"
 #include "platform/navigation/navigator.h"
 #include "platform/system/systemservices.h"
+#include "platform/widgets/loadingoverlay.h"
 #include "platform/widgets/slideinbar.h"
 #include "platform/widgets/tilelist.h"
 #include "support/mainscreenfixture.h"
@@ -216,7 +217,8 @@ private slots:
         QCOMPARE(f.fields(u"mergeAnimal.php"_s), (Fields{{u"idAnimalToKeep"_s, rex}, {u"idAnimalToDelete"_s, max}}));
         QTRY_VERIFY(!bar || !bar->isShowing());
         QTRY_COMPARE(tiles->tileCount(), 1);
-        QCOMPARE(f.count(u"getAnimalFromClientV1.php"_s), lists + 1);
+        // The animals tab's list and the filter's.
+        QTRY_COMPARE(f.count(u"getAnimalFromClientV1.php"_s), lists + 2);
         QVERIFY(!page->editor().mergeChoice());
     }
 
@@ -300,6 +302,58 @@ private slots:
         QCOMPARE(tabs->tabText(ClientEditor::Rdv), u"     RDV\n     (2)"_s);
         QCOMPARE(f.appointmentTiles(page)->tileCount(), 2);
         QCOMPARE(f.find<QLabel>(tabs->tabBar(), u"badgeNoShow"_s)->text(), u"1"_s);
+    }
+
+    // Asked again (a tab switch), the list keeps its tiles under an unshaded
+    // spinner until the reply, and keeps them when the reply fails.
+    void reloadKeepsTheTiles_data()
+    {
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("late reply") << false;
+        QTest::newRow("failed reply") << true;
+    }
+
+    void reloadKeepsTheTiles()
+    {
+        QFETCH(bool, fails);
+        PageFixture f;
+        const QString id = f.addClient();
+        const QString rex = f.addAnimal(id, u"Rex"_s);
+        f.addCase(id, rex, u"3"_s);
+        f.addCase(id, rex, u"3"_s);
+        ClientPage *page = f.open(id);
+        f.clickTab(page, ClientEditor::Rdv);
+        QTRY_VERIFY(f.listLoaded(page));
+        QTRY_COMPARE(f.appointmentTiles(page)->tileCount(), 2);
+        QPointer<QWidget> list = page->appointmentList();
+        f.addCase(id, rex, u"4"_s);
+        Fault fault;
+        fault.delayMs = 300;
+        if (fails)
+            fault.status = 500;
+        f.service.setFault(u"getCaseHoraireByClientV4.php"_s, fault);
+        const int asked = f.count(u"getCaseHoraireByClientV4.php"_s);
+        f.clickTab(page, ClientEditor::Animaux);
+        f.clickTab(page, ClientEditor::Rdv);
+        QVERIFY(f.awaitRequest(u"getCaseHoraireByClientV4.php"_s, asked + 1));
+        QCOMPARE(page->appointmentList(), list.data());
+        auto *overlay = list->findChild<LoadingOverlay *>();
+        QVERIFY(overlay && overlay->isBusy());
+        QVERIFY(!overlay->isDimmed());
+        QVERIFY(f.listLoaded(page));
+        QCOMPARE(f.appointmentTiles(page)->tileCount(), 2);
+        QTRY_VERIFY(!overlay->isBusy());
+        QVERIFY(f.listLoaded(page));
+        auto *tabs = f.find<QTabWidget>(page, u"tabs"_s);
+        if (fails) {
+            QTRY_VERIFY(!MainScreenFixture::toastText().isEmpty());
+            QCOMPARE(f.appointmentTiles(page)->tileCount(), 2);
+            QCOMPARE(tabs->tabText(ClientEditor::Rdv), u"     RDV\n     (2)"_s);
+        } else {
+            QCOMPARE(f.appointmentTiles(page)->tileCount(), 3);
+            QCOMPARE(tabs->tabText(ClientEditor::Rdv), u"     RDV\n     (3)"_s);
+        }
+        QCOMPARE(f.count(u"getCaseHoraireByClientV4.php"_s), asked + 1);
     }
 
     // A tap on an appointment opens the editor on it (the boarding lists for

@@ -11,9 +11,11 @@
 #include "interactions/clientpanel.h"
 #include "interactions/interactioncontroller.h"
 #include "interactions/waitinglistdialog.h"
+#include "platform/widgets/modalbackdrop.h"
 #include "platform/widgets/slideinbar.h"
 #include "platform/widgets/tilelist.h"
 
+#include <QVariantAnimation>
 #include <QToolButton>
 
 #include <ctime>
@@ -160,6 +162,9 @@ private slots:
     void choosingAnAvailabilityMovesTheCalendar();
     void droppedProposalLeavesTheCalendar();
     void effacerForgetsClientAndService();
+
+    void dialogsOverADimmedWindow_data();
+    void dialogsOverADimmedWindow();
 };
 
 // --- The waiting-list dialog ----------------------------------------------------
@@ -647,6 +652,77 @@ void TestPanels::effacerForgetsClientAndService()
     QTRY_VERIFY(f.calendarLoads().size() > loads);
     QVERIFY(f.settle());
     QVERIFY(shownAvailabilities(main).isEmpty());
+}
+
+// --- The three list dialogs over the dimmed window -----------------------------
+
+void TestPanels::dialogsOverADimmedWindow_data()
+{
+    QTest::addColumn<QString>("which");
+    QTest::addColumn<int>("windowWidth");
+    QTest::addColumn<QSize>("full");
+
+    // The window is 1200 by 800; a dialog keeps 40 and 24 pixels from its edges.
+    QTest::newRow("group list") << u"list"_s << 1200 << QSize(600, 533);
+    QTest::newRow("waiting list") << u"waiting"_s << 1200 << QSize(600, 600);
+    QTest::newRow("client selection") << u"client"_s << 1200 << QSize(1000, 600);
+    QTest::newRow("client selection, narrow window") << u"client"_s << 700 << QSize(620, 600);
+}
+
+// Each grows to its full size within the window, a click inside it keeps it,
+// a click on the dimmed window closes it and leaves the busy state alone.
+void TestPanels::dialogsOverADimmedWindow()
+{
+    QFETCH(QString, which);
+    QFETCH(int, windowWidth);
+    QFETCH(QSize, full);
+
+    MainScreenFixture f(FixtureData::Demo);
+    f.navigator.resize(windowWidth, 800);
+    MainCalendar *main = f.open();
+    QVERIFY(f.settle());
+    InteractionController *c = controllerOf(main);
+    const auto dialog = [&]() -> QDialog * {
+        if (which == u"list"_s)
+            return c->listDialog();
+        if (which == u"waiting"_s)
+            return c->waitingList()->dialog();
+        return c->clientPanel()->clientDialog();
+    };
+    if (which == u"list"_s)
+        c->openListCaseHorairePage(u"RDV\n2024-05-16"_s);
+    else if (which == u"waiting"_s)
+        openWaitingList(f, u"12"_s, QDateTime(QDate(2024, 5, 16), QTime(14, 30)));
+    else
+        c->openListClientPage();
+    QTRY_VERIFY(dialog() && dialog()->isVisible());
+    QVERIFY(!main->calendarState().isLoading);
+
+    QPointer<ModalBackdrop> backdrop = ModalBackdrop::of(dialog());
+    QVERIFY(backdrop);
+    QCOMPARE(backdrop->geometry(), main->window()->rect());
+    QCOMPARE(backdrop->growAnimation()->duration(), 100);
+    QSignalSpy grown(backdrop->growAnimation(), &QAbstractAnimation::finished);
+    // At its full size from the start, shown from its centre outwards.
+    QCOMPARE(dialog()->size(), full);
+    if (backdrop->growAnimation()->state() == QAbstractAnimation::Running) {
+        QVERIFY(dialog()->mask().boundingRect().width() < full.width());
+        QVERIFY(grown.wait());
+    }
+    QVERIFY(dialog()->mask().isEmpty());
+    QCOMPARE(dialog()->geometry().center(), backdrop->rect().center());
+
+    main->startLoading();
+    // Inside the dialog, on its own empty space.
+    const QPoint inside = dialog()->geometry().topLeft() + QPoint(3, 3);
+    QTest::mouseClick(backdrop, Qt::LeftButton, {}, inside);
+    QTest::mouseClick(dialog(), Qt::LeftButton, {}, QPoint(3, 3));
+    QVERIFY(dialog() && dialog()->isVisible());
+    QTest::mouseClick(backdrop, Qt::LeftButton, {}, QPoint(10, 10));
+    QTRY_VERIFY(!dialog() || !dialog()->isVisible());
+    QTRY_VERIFY(!backdrop || !backdrop->isVisible());
+    QVERIFY(main->calendarState().isLoading);
+    main->stopLoading();
 }
 
 QTEST_MAIN(TestPanels)

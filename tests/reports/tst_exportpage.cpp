@@ -1,6 +1,8 @@
 // The exports screen through its widgets: the page the registry makes, the
 // extraction menu hiding and showing the fields, the date pickers, the
-// export button and the back arrow.
+// export button, the mileage export's count of legs and the back arrow.
+
+#include "reportsfixture.h"
 
 #include "devservice/lib/devservice.h"
 #include "foundation/io/files.h"
@@ -52,6 +54,7 @@ struct PageFixture {
         ExportSeams seams;
         seams.webService = web.get();
         seams.clock = &clock;
+        seams.mileageExport = mileageExportOn(service.baseUrl(), testMapsKey);
         seams.pickDate = [this](QWidget *, const QDate &initial, const QString &help,
                                 std::function<void(std::optional<QDate>)> done) {
             pickers.append({help, initial});
@@ -181,6 +184,82 @@ private slots:
         QTest::mouseClick(f.find<QToolButton>(u"backButton"_s), Qt::LeftButton);
         QVERIFY(f.closed);
         QVERIFY(!*f.closed);
+    }
+
+    // The mileage export counts its legs under the busy spinner, then the
+    // busy state ends: with the file, the address dialog, or a toast.
+    void mileageCountsItsLegs_data()
+    {
+        QTest::addColumn<QString>("faulty");
+        QTest::addColumn<QStringList>("counts");
+        QTest::addColumn<QString>("ending");
+        const QStringList all{u"Distances: 0 / 3"_s, u"Distances: 1 / 3"_s, u"Distances: 2 / 3"_s,
+                              u"Distances: 3 / 3"_s};
+        QTest::newRow("file") << QString() << all << "file";
+        QTest::newRow("legs refused") << distanceRoute << all << "dialog";
+        QTest::newRow("appointments refused") << u"getStatsCaseHoraireRevenus_V1.php"_s << QStringList() << "toast";
+    }
+
+    void mileageCountsItsLegs()
+    {
+        QFETCH(QString, faulty);
+        QFETCH(QStringList, counts);
+        QFETCH(QString, ending);
+        PageFixture f;
+        DemoStore &store = f.service.store();
+        store.cases.clear();
+        for (const auto &[client, address] : {std::pair{u"A"_s, u"1100 Rue Principale, Granby, QC"_s},
+                                              std::pair{u"B"_s, u"1334 Rue Principale, Granby, QC"_s}}) {
+            CaseHoraire c;
+            c.idCaseHoraire = store.nextId();
+            c.typeCase = u"1"_s;
+            c.idStatut = u"1"_s;
+            c.dateJour = u"2024-05-15"_s;
+            c.hreDebut = client == u"A"_s ? u"9"_s : u"11"_s;
+            c.hreFin = client == u"A"_s ? u"10"_s : u"12"_s;
+            c.prenomClient = client;
+            c.nomClient = u"Nom"_s;
+            c.adresseDep = address;
+            c.idToiletteur = u"11"_s;
+            c.prenomToiletteur = u"Julie"_s;
+            store.cases.append(c);
+        }
+        ParamAppInfo params = store.params;
+        params.adresseInitiale = u"1000 Rue Principale, Granby, QC"_s;
+        ExportPage *page = f.open(params);
+        QVERIFY(f.choose(u"extractionMenu"_s, u"Calcul Kilométrage"_s));
+        if (!faulty.isEmpty()) {
+            Fault refused;
+            refused.status = 500;
+            f.service.setFault(faulty, refused);
+        }
+        // Each count as the page shows it, under the spinner.
+        QStringList shown;
+        auto *text = f.find<QLabel>(u"exportBusyText"_s);
+        auto *overlay = f.find<LoadingOverlay>(u"exportOverlay"_s);
+        connect(&page->editor(), &ExportEditor::stateChanged, this, [&] {
+            if (overlay->isBusy() && !text->text().isEmpty() && shown.value(shown.size() - 1) != text->text())
+                shown.append(text->text());
+        });
+        QTest::mouseClick(f.find<QToolButton>(u"exportText"_s), Qt::LeftButton);
+        QVERIFY(overlay->isBusy());
+        QTRY_VERIFY_WITH_TIMEOUT(!overlay->isBusy(), 10000);
+        QCOMPARE(shown, counts);
+        QVERIFY(!page->editor().isBusy());
+        QCOMPARE(text->text(), QString());
+        const QString file = utilLocalPath() + u"/Calcul-Kilométrage.csv"_s;
+        if (ending == u"file"_s) {
+            QCOMPARE(f.system.openedFiles.size(), 1);
+            QCOMPARE(f.system.openedFiles.first().first, file);
+        } else if (ending == u"dialog"_s) {
+            QTRY_VERIFY(MainScreenFixture::shownDialog(u"simpleAlert"_s));
+            QCOMPARE(MainScreenFixture::labelText(MainScreenFixture::shownDialog(u"simpleAlert"_s), u"dialogTitle"_s),
+                     u"Adresse invalide pour:"_s);
+            QVERIFY(!QFile::exists(file));
+        } else {
+            QTRY_VERIFY(!MainScreenFixture::toastText().isEmpty());
+            QVERIFY(!QFile::exists(file));
+        }
     }
 
     // The mileage without an initial address: the address dialog, no request.

@@ -74,6 +74,8 @@ AppointmentListWidget::AppointmentListWidget(Session &session, WebService *webSe
     m_stack->addWidget(m_list);
     layout->addWidget(pages, 1);
     m_overlay = new LoadingOverlay(pages);
+    // The client screen's spinner turns over the tiles it keeps, unshaded.
+    m_overlay->setDimmed(screen != ActionScreen::ClientScreen);
     m_overlay->setBusy(false);
     connect(m_retry, &QToolButton::clicked, this, [this] { refresh(); });
 
@@ -205,6 +207,16 @@ void AppointmentListWidget::refresh()
     load();
 }
 
+void AppointmentListWidget::reloadFor(const QString &idClient, const QString &idAnimal)
+{
+    setFilterState(idClient, {}, {}, QString(), idAnimal);
+    if (m_idAnimalFiltre == QLatin1String("-1"))
+        return;
+    // A pending load may predate what changed: a new one replaces it.
+    m_loaded = false;
+    load();
+}
+
 void AppointmentListWidget::load()
 {
     if (!m_web || !m_session)
@@ -237,6 +249,7 @@ void AppointmentListWidget::load()
                         return;
                     }
                     m_records = *records;
+                    m_recordsKey = loadKey;
                     m_counts = countAppointments(m_records);
                     // A list for no client counts as loaded too, until the
                     // client or the filter changes: no request loop.
@@ -268,8 +281,9 @@ void AppointmentListWidget::redraw()
         return;
     }
     // No data yet (the first load runs, or the last one failed): the button
-    // that asks again. A load for another filter keeps the tiles under the veil.
-    const bool current = m_loaded && m_loadedKey == key();
+    // that asks again. A load for another filter keeps the tiles under the
+    // veil; the tiles of this client and filter stay through a failed reload.
+    const bool current = (m_loaded && m_loadedKey == key()) || (!m_recordsKey.isEmpty() && m_recordsKey == key());
     if (!current && !(m_pending && !m_records.isEmpty())) {
         m_stack->setCurrentIndex(0);
         return;

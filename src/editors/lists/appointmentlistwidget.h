@@ -9,6 +9,7 @@
 #include "editors/lists/appointmenttiles.h"
 #include "foundation/records/animalinfo.h"
 #include "foundation/records/casehoraire.h"
+#include "foundation/shell/embeddedappointmentlist.h"
 
 #include <QPoint>
 #include <QPointer>
@@ -28,7 +29,7 @@ class Session;
 class TileListView;
 class WebService;
 
-class AppointmentListWidget : public QWidget
+class AppointmentListWidget : public QWidget, public EmbeddedAppointmentList
 {
     Q_OBJECT
 public:
@@ -53,6 +54,8 @@ public:
     void onSelectAnimalFilter(const QString &name);
     // What a redraw of the screen does: asks for the list unless it is loaded.
     void refresh();
+    // The client screen's events: asks again whatever is loaded or pending.
+    void reloadFor(const QString &idClient, const QString &idAnimal) override;
 
     // A tap on a tile; the editor copies the note instead when none is set.
     void setOnOpen(std::function<void(const CaseHoraire &)> onOpen) { m_onOpen = std::move(onOpen); }
@@ -100,6 +103,7 @@ private:
     bool m_pending = false;
     bool m_failed = false;
     QString m_loadedKey;
+    QString m_recordsKey; // the client and filter m_records were loaded for
     QString m_pendingKey;
     int m_generation = 0;
 

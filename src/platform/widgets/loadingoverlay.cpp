@@ -36,6 +36,12 @@ void LoadingOverlay::setBusy(bool busy)
     }
 }
 
+void LoadingOverlay::setDimmed(bool dimmed)
+{
+    m_dimmed = dimmed;
+    update();
+}
+
 bool LoadingOverlay::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == parentWidget() && (event->type() == QEvent::Resize || event->type() == QEvent::ChildAdded)) {
@@ -50,7 +56,8 @@ void LoadingOverlay::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.fillRect(rect(), QColor(0, 0, 0, 90));
+    if (m_dimmed)
+        p.fillRect(rect(), QColor(0, 0, 0, 90));
     const int size = 40;
     const QRect circle(width() / 2 - size / 2, height() / 2 - size / 2, size, size);
     p.setPen(QPen(QColor(0xFF800080), 4, Qt::SolidLine, Qt::RoundCap));

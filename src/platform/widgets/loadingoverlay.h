@@ -5,13 +5,17 @@
 
 // A modal busy layer over one widget: it dims the widget, turns a spinner and
 // takes every mouse and key event meant for it until the work ends.
-class LoadingOverlay : public QWidget {
+class LoadingOverlay : public QWidget
+{
     Q_OBJECT
 public:
     explicit LoadingOverlay(QWidget *host);
 
     void setBusy(bool busy);
     bool isBusy() const { return !isHidden(); }
+    // Off: only the spinner shows over the widget, which stays as bright.
+    void setDimmed(bool dimmed);
+    bool isDimmed() const { return m_dimmed; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -22,4 +26,5 @@ protected:
 private:
     QTimer m_spin;
     int m_angle = 0;
+    bool m_dimmed = true;
 };

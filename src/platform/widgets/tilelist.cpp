@@ -132,10 +132,13 @@ QSize TileDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelInd
     const auto *model = qobject_cast<const TileModel *>(index.model());
     if (!model)
         return QSize();
+    // No width of its own: the list makes every tile as wide as its
+    // viewport. A width taken from the option (the list's contents) would
+    // keep the tiles as wide as the list once was, past its right edge.
     if (model->isMargin(index))
-        return QSize(option.rect.width(), model->bottomMargin());
+        return QSize(0, model->bottomMargin());
     const Tile &tile = model->tiles().at(index.row());
-    return QSize(option.rect.width(), qMax(minHeight, textHeight(option.font, tile) + 2 * padV));
+    return QSize(0, qMax(minHeight, textHeight(option.font, tile) + 2 * padV));
 }
 
 void TileDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
@@ -229,6 +232,8 @@ TileListView::TileListView(QWidget *parent) : QListView(parent), m_model(new Til
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // Tiles fit the width: their end buttons stay in sight.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setMouseTracking(true);
     setFrameShape(QFrame::NoFrame);
     viewport()->setAttribute(Qt::WA_Hover);

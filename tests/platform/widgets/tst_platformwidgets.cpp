@@ -3,14 +3,18 @@
 #include "platform/widgets/loadingoverlay.h"
 #include "foundation/ui/pickers.h"
 #include "platform/widgets/slideinbar.h"
+#include "platform/widgets/tilelist.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QScrollBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <QtTest>
 
-namespace {
+namespace
+{
 
 DateTimePickerDialog *shownPicker()
 {
@@ -23,7 +27,8 @@ DateTimePickerDialog *shownPicker()
 
 } // namespace
 
-class TestPlatformWidgets : public QObject {
+class TestPlatformWidgets : public QObject
+{
     Q_OBJECT
 private slots:
     void init();
@@ -38,6 +43,9 @@ private slots:
     void pickerWritesChoiceOrInitial();
     void pickerStepsMinutesByFive();
     void unavailableDayCannotBeChosen();
+
+    void tilesFitTheWidth_data();
+    void tilesFitTheWidth();
 
 private:
     QWidget *m_window = nullptr;
@@ -118,8 +126,9 @@ void TestPlatformWidgets::slideInBarTellsHowItWent()
         QTest::mouseClick(bar->findChild<QToolButton *>(QStringLiteral("slideInBarClose")), Qt::LeftButton);
     } else if (how == QLatin1String("swipe")) {
         QTest::mousePress(bar.data(), Qt::LeftButton, {}, QPoint(20, 10));
-        QMouseEvent move(QEvent::MouseMove, QPointF(20 + bar->width() / 2, 10), bar->mapToGlobal(QPointF(20 + bar->width() / 2, 10)),
-                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, QPointF(20 + bar->width() / 2, 10),
+                         bar->mapToGlobal(QPointF(20 + bar->width() / 2, 10)), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
         QApplication::sendEvent(bar.data(), &move);
     } else if (how == QLatin1String("program")) {
         bar->dismiss();
@@ -204,6 +213,58 @@ void TestPlatformWidgets::unavailableDayCannotBeChosen()
     QVERIFY(!picker->okButton()->isEnabled());
     picker->reject();
     QCOMPARE(field->text(), QStringLiteral("08:15"));
+}
+
+void TestPlatformWidgets::tilesFitTheWidth_data()
+{
+    QTest::addColumn<int>("tiles");
+    QTest::addColumn<int>("shownWidth");
+    QTest::addColumn<int>("width");
+    QTest::newRow("narrowed after it was shown wide") << 3 << 500 << 260;
+    QTest::newRow("with a vertical scrollbar") << 40 << 300 << 300;
+    QTest::newRow("scrollbar, then narrowed") << 40 << 500 << 240;
+}
+
+// In a list embedded in a page, every tile is as wide as the list's
+// viewport: no horizontal scrollbar, and the end button can be clicked.
+void TestPlatformWidgets::tilesFitTheWidth()
+{
+    QFETCH(int, tiles);
+    QFETCH(int, shownWidth);
+    QFETCH(int, width);
+    auto *layout = new QVBoxLayout(m_window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *list = new TileListView(m_window);
+    layout->addWidget(list);
+    m_window->resize(shownWidth, 400);
+    // The tiles are laid out at the width the list has when they come.
+    QTRY_COMPARE(list->width(), shownWidth);
+    QList<Tile> shown;
+    for (int i = 0; i < tiles; ++i) {
+        Tile t;
+        t.avatarColor = Qt::darkMagenta;
+        t.avatarText = QStringLiteral("R");
+        t.title = {TileLine(QStringLiteral("Bain et coupe complète, griffes et oreilles %1").arg(i))};
+        t.subtitle = {TileLine(QStringLiteral("2024-05-15 09:30 (01h45)"))};
+        t.trailingText = QStringLiteral("60.00");
+        t.buttons = {TileButton{QStringLiteral("phone"), QIcon(), QString()},
+                     TileButton{QStringLiteral("menu"), QIcon(), QStringLiteral("Afficher menu")}};
+        shown.append(t);
+    }
+    list->setTiles(shown);
+    QTRY_VERIFY(list->tileRect(0).isValid());
+    m_window->resize(width, 400);
+    QTRY_COMPARE(list->width(), width);
+    QTRY_COMPARE(list->tileRect(0).width(), list->viewport()->width());
+    QVERIFY(!list->horizontalScrollBar()->isVisible());
+    const QRect menu = list->buttonRect(0, QStringLiteral("menu"));
+    QVERIFY2(
+        list->viewport()->rect().contains(menu),
+        qPrintable(QStringLiteral("%1 wide, button right at %2").arg(list->viewport()->width()).arg(menu.right())));
+    QSignalSpy clicked(list, &TileListView::buttonClicked);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, menu.center());
+    QCOMPARE(clicked.size(), 1);
+    QCOMPARE(clicked.first().at(1).toString(), QStringLiteral("menu"));
 }
 
 QTEST_MAIN(TestPlatformWidgets)

@@ -1,0 +1,77 @@
+#pragma once
+
+// The main screen as the calendar interactions see it: what they read of it
+// and what they ask of it, through its public accessors and setters only.
+
+#include "foundation/shell/calendarinteractions.h"
+
+class MainCalendar;
+
+class CalendarScreenPort : public CalendarScreen
+{
+public:
+    explicit CalendarScreenPort(MainCalendar &screen) : m(screen) {}
+
+    QWidget *widget() override;
+    Session &session() override;
+    WebService &webService() override;
+    const PageRegistry &pages() override;
+    const ScreenClock &clock() override;
+    int currentTab() const override;
+    int currentSubPage() const override;
+    QString idToiletteur() const override;
+    QString nomToiletteur() const override;
+    QString idToiletteurColonne() const override;
+    QDateTime selectedDate() const override;
+    void setSelectedDate(const QDateTime &date) override;
+    QDateTime dateDebut() const override;
+    void setDateDebut(const QDateTime &date) override;
+    QString chosenIdClient() const override;
+    QString chosenNomAnimal() const override;
+    QString chosenCodeSoins() const override;
+    AnimalClientInfo chosenClient() const override;
+    void setChosenClient(const AnimalClientInfo &client) override;
+    void setChosenCodeSoins(const QString &code) override;
+    void setAvailabilities(const QList<CaseHoraire> &availabilities) override;
+    bool showsAvailabilities() const override;
+    QList<ClientInfo> listClientInfo() const override;
+    int calendarFontSize() const override;
+    QPoint tapPosition() const override;
+    QDateTime displayDate() const override;
+    QList<StatutInfo> listStatutInfo() const override;
+    QList<QDate> visibleDates() const override;
+
+    void selectGroomer(const QString &name) override;
+    void setGroomer(const QString &name, const QString &id) override;
+    void showDateInCalendars(const QDateTime &date) override;
+
+    QString waitingFilterId() const override;
+    QString waitingFilterName() const override;
+    void setWaitingFilter(const QString &id, const QString &name) override;
+    void setWaitingCount(int count) override;
+
+    ScheduleViewKind calendarView() const override;
+    void switchView(ScheduleViewKind view, const QDateTime &date, bool storePreference) override;
+
+    void reloadCalendar() override;
+    void reloadPension() override;
+    void loadHistory(const QString &fromDate) override;
+    void refreshWaitingListCount() override;
+    void reloadShownList() override;
+    void dismissClientPanel() override;
+    void setBusy(bool busy) override;
+    void fillListCaseHoraireDialog(const QString &ids, const QString &date, int mode) override;
+    void runWithAccess(std::function<void()> action) override;
+    bool isProposedAvailability(const CaseHoraire &record) const override;
+    void dropProposedAvailability(const CaseHoraire &record) override;
+
+private:
+    // The tapped calendar: the first groomer's while "Tous" is selected.
+    ScheduleController *tapped() const;
+    // The calendars "Tous" shows, one per groomer.
+    QList<ScheduleController *> groomerCalendars() const;
+    // The proposal of the client panel that the record is, -1 when none.
+    qsizetype proposal(const CaseHoraire &record) const;
+
+    MainCalendar &m;
+};

@@ -1,0 +1,140 @@
+#include "platform/widgets/modalbackdrop.h"
+
+#include <QDialog>
+#include <QEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVariantAnimation>
+
+namespace
+{
+
+// The space kept free between the dialog and the window's edges.
+constexpr int sideMargin = 40;
+constexpr int topMargin = 24;
+// Black at 12 %.
+const QColor dimColor(0, 0, 0, 0x1F);
+
+} // namespace
+
+ModalBackdrop::ModalBackdrop(QWidget *window, QDialog *dialog, const QSize &size)
+    : QWidget(window->window()), m_dialog(dialog), m_size(size), m_grow(new QVariantAnimation(this))
+{
+    setObjectName(QStringLiteral("modalBackdrop"));
+    setAttribute(Qt::WA_NoMousePropagation);
+    setFocusPolicy(Qt::NoFocus);
+    hide();
+    // A child of the layer, not a window: nothing but the layer sits
+    // between it and the window beneath.
+    dialog->setParent(this, Qt::Widget);
+    dialog->setWindowModality(Qt::NonModal);
+    dialog->setAttribute(Qt::WA_StyledBackground);
+    // A click on the dialog's own empty space is not one beside it.
+    dialog->setAttribute(Qt::WA_NoMousePropagation);
+    dialog->setAutoFillBackground(true);
+    dialog->installEventFilter(this);
+    parentWidget()->installEventFilter(this);
+    connect(dialog, &QDialog::finished, this, &QWidget::hide);
+    connect(dialog, &QObject::destroyed, this, &QObject::deleteLater);
+    m_grow->setStartValue(0.1);
+    m_grow->setEndValue(1.0);
+    m_grow->setDuration(growMs);
+    m_grow->setEasingCurve(QEasingCurve::OutCubic);
+    connect(m_grow, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) { showPart(v.toReal()); });
+    connect(m_grow, &QVariantAnimation::finished, this, [this] { showPart(1.0); });
+}
+
+ModalBackdrop::~ModalBackdrop()
+{
+    if (m_dialog)
+        disconnect(m_dialog, nullptr, this, nullptr);
+}
+
+ModalBackdrop *ModalBackdrop::of(const QWidget *dialog)
+{
+    return dialog ? qobject_cast<ModalBackdrop *>(dialog->parentWidget()) : nullptr;
+}
+
+QRect ModalBackdrop::dialogRect() const
+{
+    const QRect area = rect().adjusted(sideMargin, topMargin, -sideMargin, -topMargin);
+    QSize size = m_size.boundedTo(area.size());
+    size = size.expandedTo(QSize(1, 1));
+    QRect r(QPoint(0, 0), size);
+    r.moveCenter(rect().center());
+    return r;
+}
+
+void ModalBackdrop::present()
+{
+    setGeometry(parentWidget()->rect());
+    show();
+    raise();
+    if (!m_dialog)
+        return;
+    // Placed before it shows, so the dialog does not centre itself on a
+    // window of its own.
+    m_dialog->setGeometry(dialogRect());
+    showPart(m_grow->startValue().toReal());
+    m_dialog->show();
+    m_dialog->setFocus(Qt::OtherFocusReason); // Escape reaches it
+    m_grow->start();
+}
+
+void ModalBackdrop::follow()
+{
+    setGeometry(parentWidget()->rect());
+    raise();
+    if (!m_dialog)
+        return;
+    m_grow->stop();
+    m_dialog->setGeometry(dialogRect());
+    showPart(1.0);
+}
+
+void ModalBackdrop::showPart(qreal scale)
+{
+    if (!m_dialog)
+        return;
+    if (scale >= 1.0) {
+        m_dialog->clearMask();
+        return;
+    }
+    const QRect whole = m_dialog->rect();
+    QRect part(QPoint(0, 0), (QSizeF(whole.size()) * scale).toSize().expandedTo(QSize(1, 1)));
+    part.moveCenter(whole.center());
+    m_dialog->setMask(QRegion(part));
+}
+
+bool ModalBackdrop::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        follow();
+    else if (watched == m_dialog && event->type() == QEvent::Hide && !isHidden())
+        hide();
+    return QWidget::eventFilter(watched, event);
+}
+
+void ModalBackdrop::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), dimColor);
+}
+
+void ModalBackdrop::mousePressEvent(QMouseEvent *event)
+{
+    // The dialog keeps its own clicks; these are beside it.
+    m_pressedOutside =
+        event->button() == Qt::LeftButton && !(m_dialog && m_dialog->geometry().contains(event->position().toPoint()));
+    event->accept();
+}
+
+void ModalBackdrop::mouseReleaseEvent(QMouseEvent *event)
+{
+    event->accept();
+    const bool tap =
+        m_pressedOutside && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    m_pressedOutside = false;
+    if (tap)
+        emit outsideClicked();
+}
