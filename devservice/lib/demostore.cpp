@@ -17,12 +17,12 @@ QString num(int i)
     return QString::number(i);
 }
 
-// Mail addresses of the demo clients are plain ASCII.
+// Mail addresses of the demo clients are plain ASCII letters and digits.
 QString asciiName(const QString &text)
 {
     QString out;
     for (QChar c : text.normalized(QString::NormalizationForm_D)) {
-        if (c.unicode() < 128 && c != QLatin1Char(' '))
+        if (c.unicode() < 128 && c.isLetterOrNumber())
             out += c.toLower();
     }
     return out;
@@ -83,7 +83,7 @@ void DemoStore::seedDemo(const QDate &today)
     params.tauxTVQ = QStringLiteral("0.09975");
     params.hreOuverture = QStringLiteral("08:00");
     params.hreFermeture = QStringLiteral("18:00");
-    params.htmlListRdv = QStringLiteral("<html><body><p>Vos prochains rendez-vous chez vNomSalon:</p>vListeRdv</body></html>");
+    params.htmlListRdv = QStringLiteral("<html><body><p>Vos prochains rendez-vous chez vNomSalon:</p>vListRDV</body></html>");
     params.htmlRecu = QStringLiteral(
         "<html><head><meta charset='utf-8'><title>Reçu vNoFacture</title></head><body>\n"
         "<h1>vNomSalon</h1>\n<p>Reçu vNoFacture du vDateJour</p>\n<p>vPrenomClient vNomClient, pour vNomAnimal</p>\n"
@@ -202,10 +202,10 @@ void DemoStore::seedDemo(const QDate &today)
     const char *firstNames[] = {"Marie", "Jean", "Chantal", "Luc", "Isabelle", "François", "Nathalie", "Éric",
                                 "Geneviève", "Pierre", "Annie", "Mathieu", "Josée", "Stéphane", "Véronique",
                                 "Alain", "Mélanie", "Patrick", "Karine", "Sébastien"};
-    const char *lastNames[] = {"Bouchard", "Côté", "Lavoie", "Fortin", "Gagné", "Ouellet", "Pelletier", "Bélanger",
+    const char *lastNames[] = {"Bouchard", "Côté", "Lavoie", "Fortin", "Gagné", "D'Amours", "Pelletier", "Bélanger",
                                "Lévesque", "Bergeron", "Leblanc", "Paquette", "Girard", "Simard", "Boucher",
                                "Caron", "Beaulieu", "Cloutier", "Dubé", "Poirier"};
-    const char *petNames[] = {"Filou", "Pacha", "Moka", "Caramel", "Bijou", "Ti-Loup", "Nala", "Rocky", "Plume",
+    const char *petNames[] = {"Filou", "Pacha", "Moka", "Caramel", "Bijou", "Sel & Poivre", "Nala", "Rocky", "Plume",
                               "Oscar", "Lola", "Max", "Chanel", "Biscuit", "Zoé", "Gaspard", "Praline", "Milo",
                               "Perle", "Tobi"};
     clients.clear();
@@ -567,13 +567,16 @@ void DemoStore::seedExtrasAndPhotos()
         c.montantExtras = QString::number(montant, 'f', 2);
         c.dureeExtras = num(minutes);
     }
-    // The first animal has a photo in the cloud storage only.
+    // The first animal has two photos in the cloud storage only.
     if (!animaux.isEmpty()) {
         animaux.first().image1 = QStringLiteral("filou-1.png");
-        // Its appointments carry it, for the calendar's information panel.
+        animaux.first().image2 = QStringLiteral("filou-2.png");
+        // Its appointments carry them, for the calendar's information panel.
         for (CaseHoraire &c : cases) {
-            if (c.idAnimal == animaux.first().idAnimal)
+            if (c.idAnimal == animaux.first().idAnimal) {
                 c.image1 = animaux.first().image1;
+                c.image2 = animaux.first().image2;
+            }
         }
     }
 }

@@ -251,6 +251,15 @@ HttpResponse jsonObjectsResponse(const QList<JsonFields> &objects)
     return HttpResponse::json(jsonArrayText(objects));
 }
 
+HttpResponse casesResponse(const QList<CaseHoraire> &cases)
+{
+    QList<JsonFields> objects;
+    objects.reserve(cases.size());
+    for (const CaseHoraire &c : cases)
+        objects.append(DemoStore::caseJson(c));
+    return jsonObjectsResponse(objects);
+}
+
 CaseHoraire *findCase(DemoStore &store, const QString &id)
 {
     for (CaseHoraire &c : store.cases) {

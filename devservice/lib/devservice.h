@@ -119,6 +119,8 @@ HttpResponse jsonList(const QList<R> &list)
         objects.append(record.toJson());
     return jsonObjectsResponse(objects);
 }
+// Slots as a JSON array, each with its receipt number (which toJson leaves out).
+HttpResponse casesResponse(const QList<CaseHoraire> &cases);
 
 // Registers the scripts of each area; DevService's constructor calls them all.
 void registerStartupScripts(DevService &service);

@@ -74,6 +74,11 @@ HttpResponse addSlot(DemoStore &store, DevService *svc, const QString &id, const
         c->idCaseHoraire = store.nextId();
     }
     c->typeCase = type;
+    // The slot shows its type's label, as the seeded ones do.
+    for (const TypeCaseInfo &kind : std::as_const(store.typesCase)) {
+        if (kind.idTypeCase == type)
+            c->descFr = kind.typeCase;
+    }
     c->dateJour = date;
     c->hreDebut = debut;
     c->hreFin = fin;

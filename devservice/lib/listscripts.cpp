@@ -9,15 +9,6 @@
 namespace
 {
 
-QList<JsonFields> withReceipts(const QList<CaseHoraire> &cases)
-{
-    QList<JsonFields> out;
-    out.reserve(cases.size());
-    for (const CaseHoraire &c : cases)
-        out.append(DemoStore::caseJson(c));
-    return out;
-}
-
 QList<CaseHoraire> clientCases(const DemoStore &store, const QString &idClient, const QString &idAnimal)
 {
     QList<CaseHoraire> out;
@@ -44,7 +35,7 @@ void registerListScripts(DevService &service)
             return a.dateJour + a.hreDebut.rightJustified(8, QLatin1Char('0')) >
                    b.dateJour + b.hreDebut.rightJustified(8, QLatin1Char('0'));
         });
-        return jsonObjectsResponse(withReceipts(found));
+        return casesResponse(found);
     });
 
     // In date order: the mail lists the coming ones.
@@ -52,7 +43,7 @@ void registerListScripts(DevService &service)
         QList<CaseHoraire> found = clientCases(store, r.value(QStringLiteral("idClient")), QStringLiteral("0"));
         std::stable_sort(found.begin(), found.end(),
                          [](const CaseHoraire &a, const CaseHoraire &b) { return a.dateJour < b.dateJour; });
-        return jsonObjectsResponse(withReceipts(found));
+        return casesResponse(found);
     });
 
     service.addScript(QStringLiteral("deleteCaseHoraire.php"), [&store, svc](const DevService::ScriptRequest &r) {
@@ -77,6 +68,6 @@ void registerListScripts(DevService &service)
             if (c.typeCase == QLatin1String("1") && c.idStatut != QLatin1String("99"))
                 found.append(c);
         }
-        return jsonObjectsResponse(withReceipts(found));
+        return casesResponse(found);
     });
 }

@@ -124,7 +124,7 @@ void registerStartupScripts(DevService &service)
         const QDate to = dateField(r, "dateFin");
         if (!from.isValid() || !to.isValid())
             return HttpResponse::text(QStringLiteral("error: dates invalides"));
-        return jsonList(store.casesBetween(r.value(QStringLiteral("idToiletteur")), from, to));
+        return casesResponse(store.casesBetween(r.value(QStringLiteral("idToiletteur")), from, to));
     });
 
     service.addScript(QStringLiteral("getCaseHoraireByToiletteurV14_localBackup.php"), [&store](const DevService::ScriptRequest &r) {
@@ -132,7 +132,7 @@ void registerStartupScripts(DevService &service)
         const QDate to = dateField(r, "dateFin");
         if (!from.isValid() || !to.isValid())
             return HttpResponse::text(QStringLiteral("error: dates invalides"));
-        return jsonList(store.casesBetween(r.value(QStringLiteral("idToiletteur")), from, to));
+        return casesResponse(store.casesBetween(r.value(QStringLiteral("idToiletteur")), from, to));
     });
 
     service.addScript(QStringLiteral("getRappel.php"), [](const DevService::ScriptRequest &) {

@@ -22,6 +22,12 @@ struct EditorFixture {
 
     EditorFixture()
     {
+        // The editor's cases are written for an animal with one photo; the
+        // demo's first animal has two.
+        for (AnimalInfo &a : service.store().animaux)
+            a.image2.clear();
+        for (CaseHoraire &c : service.store().cases)
+            c.image2.clear();
         service.listen();
         web = std::make_unique<WebService>(service.baseUrl());
         storage = std::make_unique<CloudStorage>(service.baseUrl(), QStringLiteral("demo-bucket"));

@@ -2,11 +2,14 @@
 // what each item of the appointment and reminder menus posts, toasts or
 // copies for each account type, the confirmed group runs, copy, cut and paste
 // across menus, the non-availability menu, the client card's access rule,
-// new appointments from an entry and the client panel's proposals.
+// new appointments from an entry and the client panel's proposals; on the
+// demo data, the receipt and the future list of entries the calendar loaded.
 
 #include "support/mainscreenfixture.h"
 
+#include "editors/actions/appointmentactions.h"
 #include "editors/editorpages.h"
+#include "editors/lists/appointmentactionmenu.h"
 #include "foundation/shell/pageargs.h"
 #include "foundation/text/utils_time.h"
 #include "foundation/ui/popupmenu.h"
@@ -160,6 +163,7 @@ private slots:
     void entriesWithoutAMenu();
     void itemsThatLeaveTheProgram_data();
     void itemsThatLeaveTheProgram();
+    void demoReceiptAndFutureList();
 };
 
 void TestEntryMenus::appointmentMenuItems_data()
@@ -699,6 +703,75 @@ void TestEntryMenus::itemsThatLeaveTheProgram()
     QCOMPARE(f.system.clipboardHistory.value(0), clipboard);
     QCOMPARE(f.toastText(), toast);
     QCOMPARE(receipts, receipt ? QStringList{u"J2"_s} : QStringList());
+}
+
+namespace
+{
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+} // namespace
+
+// The demo as the calendar loads it: a past appointment's receipt carries its
+// receipt number, and the future list of a client whose animal's name needs
+// escaping lists each appointment to come, escaped.
+void TestEntryMenus::demoReceiptAndFutureList()
+{
+    MainScreenFixture f(FixtureData::Demo);
+    installEditorActions(f.app);
+    f.app.envoyerRecu = mainScreenReceipts(f.web.get());
+    MainCalendar *main = f.open();
+    const QString groomer = main->groomers().idToiletteur;
+    ScheduleView *view = f.singleView();
+    QVERIFY(view);
+    const auto *source = qobject_cast<const CalendarCaseHoraireDataSource *>(view->dataSource());
+    QVERIFY(source);
+    std::optional<CalendarCaseHoraire> past;
+    for (const CalendarCaseHoraire &e : source->entries()) {
+        if (e.caseHoraire && e.typeCase == u"1"_s && e.caseHoraire->dateJour < u"2024-05-15"_s) {
+            past = e;
+            break;
+        }
+    }
+    QVERIFY(past);
+    const CaseHoraire kept = stored(f, past->idCaseHoraire);
+    QVERIFY(!kept.idRecu.isEmpty());
+    QVERIFY(choose(main, *past, groomer, u"Envoyer\n   reçu"_s));
+    QTRY_VERIFY(f.shownDialog(u"doubleActionDialog"_s));
+    f.answer(u"Visualiser"_s);
+    const QString recu = f.localFile(u"recu.html"_s);
+    QTRY_VERIFY(QFile::exists(recu));
+    QVERIFY2(readAll(recu).contains((u"Reçu "_s + kept.idRecu + u" du "_s + kept.dateJour).toUtf8()),
+             readAll(recu).constData());
+
+    std::optional<CaseHoraire> escaped;
+    QStringList coming;
+    for (const CaseHoraire &c : std::as_const(f.service.store().cases)) {
+        if (c.typeCase != u"1"_s || c.nomAnimal != u"Sel & Poivre"_s)
+            continue;
+        escaped = c;
+        if (c.dateJour > u"2024-05-15"_s && c.idStatut != u"99"_s)
+            coming << futureAppointmentLine(c).replace(u"&"_s, u"&amp;"_s);
+    }
+    QVERIFY(escaped);
+    QVERIFY(!coming.isEmpty());
+    ToastView::dismiss();
+    QVERIFY(choose(main, entryFor(*escaped), groomer, u"Action\n  RDV"_s));
+    auto *menu = main->findChild<AppointmentActionMenu *>();
+    QVERIFY(menu);
+    menu->onClickMenuActionRDV(AppointmentActionMenu::itemListe);
+    QTRY_VERIFY(f.shownDialog(u"doubleActionDialog"_s));
+    f.answer(u"Visualiser"_s);
+    const QString rdv = f.localFile(u"rdv.html"_s);
+    QTRY_VERIFY(QFile::exists(rdv));
+    const QByteArray html = readAll(rdv);
+    for (const QString &line : std::as_const(coming))
+        QVERIFY2(html.contains(line.toUtf8()), html.constData());
+    QCOMPARE(html.count("<span"), coming.size());
 }
 
 QTEST_MAIN(TestEntryMenus)

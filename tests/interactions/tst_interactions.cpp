@@ -79,6 +79,7 @@ private slots:
     void dayActionReplies_data();
     void dayActionReplies();
     void droppedDayActionLeavesNoOverlay();
+    void addedLunchShowsItsLabel();
     void tapsOpenPanelThenEditor();
     void panelFetchesAMissingPhoto();
     void secondTapOnACellOpensANewAppointment();
@@ -284,6 +285,31 @@ void TestInteractions::droppedDayActionLeavesNoOverlay()
     QCOMPARE(f.count(u"updateCaseNA_V3.php"_s), 1); // not retried
 }
 
+// The reload shows the new lunch with its type's label, as the others.
+void TestInteractions::addedLunchShowsItsLabel()
+{
+    MainScreenFixture f(FixtureData::CalendarWeek);
+    MainCalendar *main = f.open();
+    const QString groomer = main->groomers().idToiletteur;
+    main->setColumnGroomer(groomer);
+    main->onLongPressCalendar(cellAt(QDateTime(QDate(2024, 5, 16), QTime(16, 0))), groomer);
+    const int loads = int(f.calendarLoads().size());
+    controllerOf(main)->onClickMenuCellule(u"Dîner"_s);
+    QTRY_VERIFY(f.calendarLoads().size() > loads);
+    QVERIFY(f.settle());
+    ScheduleView *view = f.singleView();
+    QVERIFY(view);
+    const auto *source = qobject_cast<const CalendarCaseHoraireDataSource *>(view->dataSource());
+    QVERIFY(source);
+    QStringList lunches;
+    for (const CalendarCaseHoraire &e : source->entries()) {
+        if (e.typeCase == u"-3"_s && e.from == QDateTime(QDate(2024, 5, 16), QTime(16, 0)))
+            lunches << e.texte;
+    }
+    QCOMPARE(lunches.size(), 1);
+    QVERIFY2(lunches.first().contains(u"Dîner"_s), qPrintable(lunches.first()));
+}
+
 void TestInteractions::tapsOpenPanelThenEditor()
 {
     MainScreenFixture f(FixtureData::CalendarWeek);
@@ -317,7 +343,8 @@ void TestInteractions::tapsOpenPanelThenEditor()
     QTRY_VERIFY(!c->infoPanelBar());
 }
 
-// A photo not kept locally comes from the storage into the data folder.
+// Photos not kept locally come from the storage into the data folder: the
+// demo's first animal has two.
 void TestInteractions::panelFetchesAMissingPhoto()
 {
     MainScreenFixture f(FixtureData::Demo);
@@ -340,9 +367,9 @@ void TestInteractions::panelFetchesAMissingPhoto()
     const QString local = f.localFile(u"filou-1.png"_s);
     QTRY_COMPARE(photo->property("photoPath").toString(), local);
     QVERIFY(QFile::exists(local));
-    // No second photo: the placeholder.
-    QCOMPARE(c->infoPanelBar()->findChild<QAbstractButton *>(u"infoPhoto2"_s)->property("photoPath").toString(),
-             QString());
+    auto *second = c->infoPanelBar()->findChild<QAbstractButton *>(u"infoPhoto2"_s);
+    QTRY_COMPARE(second->property("photoPath").toString(), f.localFile(u"filou-2.png"_s));
+    QVERIFY(QFile::exists(f.localFile(u"filou-2.png"_s)));
     photo->click();
     QTRY_COMPARE(f.system.openedFiles.size(), 1);
 }
