@@ -362,7 +362,7 @@ void AnimalPage::refresh()
         } else if (!path.isEmpty() && QFileInfo::exists(path) && picture.load(path)) {
             shows = path;
         } else {
-            picture = nullImage(QSize(photoSide, photoSide));
+            picture = cameraAddImage(QSize(photoSide, photoSide));
         }
         m_photo[i]->setIcon(QIcon(roundedPhoto(picture, photoSide)));
         m_photo[i]->setProperty("shows", shows);

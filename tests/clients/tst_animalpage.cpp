@@ -38,6 +38,19 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
+// An empty slot must still be seen to be tapped: its picture is not blank.
+bool paintsSomething(const QToolButton *slot)
+{
+    const QImage image = slot->icon().pixmap(slot->iconSize()).toImage();
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(image.pixel(x, y)) > 0)
+                return true;
+        }
+    }
+    return false;
+}
+
 struct PageFixture : AnimalFixture {
     Session session{service.store().accountKey()};
     Navigator navigator;
@@ -226,6 +239,8 @@ private slots:
         PageFixture f;
         AnimalPage *page = f.open();
         QVERIFY(!f.find<QWidget>(page, u"photoRemoveRow"_s)->isVisible());
+        QVERIFY(paintsSomething(f.find<QToolButton>(page, u"photo1"_s)));
+        QVERIFY(paintsSomething(f.find<QToolButton>(page, u"photo2"_s)));
         f.picked = f.picture(u"photo.jpg"_s, QSize(320, 240), "JPEG");
         f.click(page, u"photo1"_s);
         QCOMPARE(f.find<QToolButton>(page, u"photo1"_s)->property("shows").toString(), u"loading"_s);
@@ -241,6 +256,7 @@ private slots:
         f.click(page, u"removePhoto1"_s);
         MainScreenFixture::answer(u"SUPPRIMER"_s);
         QTRY_COMPARE(f.find<QToolButton>(page, u"photo1"_s)->property("shows").toString(), u"camera"_s);
+        QVERIFY(paintsSomething(f.find<QToolButton>(page, u"photo1"_s)));
         QVERIFY(!QFileInfo::exists(path));
         QVERIFY(!f.find<QWidget>(page, u"photoRemoveRow"_s)->isVisible());
 
