@@ -260,6 +260,18 @@ private slots:
         QVERIFY(!QFileInfo::exists(path));
         QVERIFY(!f.find<QWidget>(page, u"photoRemoveRow"_s)->isVisible());
 
+        // A photo in the second slot alone: its remove button is under it.
+        f.picked = f.picture(u"second.jpg"_s, QSize(320, 240), "JPEG");
+        f.click(page, u"photo2"_s);
+        QTRY_VERIFY(f.find<QToolButton>(page, u"photo2"_s)->property("shows").toString().endsWith(u".jpg"_s));
+        auto *photo2 = f.find<QWidget>(page, u"photo2"_s);
+        auto *remove2 = f.find<QWidget>(page, u"removePhoto2"_s);
+        QTRY_VERIFY(remove2->isVisible());
+        QCOMPARE(remove2->mapTo(page, remove2->rect().center()).x(), photo2->mapTo(page, photo2->rect().center()).x());
+        f.click(page, u"removePhoto2"_s);
+        MainScreenFixture::answer(u"SUPPRIMER"_s);
+        QTRY_COMPARE(f.find<QToolButton>(page, u"photo2"_s)->property("shows").toString(), u"camera"_s);
+
         f.picked = f.picture(u"anim.gif"_s, QSize(8, 8), "GIF");
         f.click(page, u"photo2"_s);
         QTRY_COMPARE(MainScreenFixture::toastText(), u"fichier invalide"_s);
