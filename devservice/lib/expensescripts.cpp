@@ -26,13 +26,13 @@ CatDepenseInfo category(const char *id, const char *desc, const char *account)
 // A receipt's picture: a white slip with a heading and a few lines of print.
 QByteArray receiptJpeg()
 {
-    QImage image(120, 180, QImage::Format_RGB32);
+    QImage image(140, 140, QImage::Format_RGB32);
     image.fill(QColor(0xFFFAFAFA));
     QPainter painter(&image);
-    painter.fillRect(QRect(15, 15, 90, 14), QColor(0xFF800080));
-    for (int y = 45; y < 150; y += 14)
-        painter.fillRect(QRect(15, y, y % 28 ? 60 : 90, 6), QColor(0xFF9E9E9E));
-    painter.fillRect(QRect(60, 155, 45, 10), QColor(0xFF424242));
+    painter.fillRect(QRect(20, 14, 100, 16), QColor(0xFF800080));
+    for (int y = 42; y < 104; y += 12)
+        painter.fillRect(QRect(20, y, y % 24 ? 70 : 100, 6), QColor(0xFF9E9E9E));
+    painter.fillRect(QRect(70, 112, 50, 12), QColor(0xFF424242));
     painter.end();
     QByteArray bytes;
     QBuffer buffer(&bytes);
