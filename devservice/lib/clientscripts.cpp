@@ -126,7 +126,7 @@ void registerClientScripts(DevService &service)
         if (phoneTaken(store, r.value(QStringLiteral("telCell")), id))
             return HttpResponse::text(QStringLiteral("doublon"));
         fillClient(*c, r);
-        // The calendar's slots carry the client's names and numbers.
+        // The calendar's slots carry the client's names, numbers and note.
         for (CaseHoraire &slot : store.cases) {
             if (slot.idClient != id)
                 continue;
@@ -136,6 +136,7 @@ void registerClientScripts(DevService &service)
             slot.telMaison = c->telMaison;
             slot.courriel = c->courriel;
             slot.adresseDep = c->adresseDep;
+            slot.noteClient = c->note;
         }
         svc->saveStore();
         return HttpResponse::text(QStringLiteral("succes"));

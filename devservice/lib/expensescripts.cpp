@@ -5,6 +5,10 @@
 
 #include "foundation/records/catdepenseinfo.h"
 
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
+
 #include <algorithm>
 
 namespace
@@ -17,6 +21,24 @@ CatDepenseInfo category(const char *id, const char *desc, const char *account)
     c.descCatDepense = QString::fromUtf8(desc);
     c.compteComptable = QLatin1String(account);
     return c;
+}
+
+// A receipt's picture: a white slip with a heading and a few lines of print.
+QByteArray receiptJpeg()
+{
+    QImage image(140, 140, QImage::Format_RGB32);
+    image.fill(QColor(0xFFFAFAFA));
+    QPainter painter(&image);
+    painter.fillRect(QRect(20, 14, 100, 16), QColor(0xFF800080));
+    for (int y = 42; y < 104; y += 12)
+        painter.fillRect(QRect(20, y, y % 24 ? 70 : 100, 6), QColor(0xFF9E9E9E));
+    painter.fillRect(QRect(70, 112, 50, 12), QColor(0xFF424242));
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG");
+    return bytes;
 }
 
 double hours(const QString &text)
@@ -32,6 +54,15 @@ void registerExpenseScripts(DevService &service)
 {
     DemoStore &store = service.store();
     DevService *svc = &service;
+
+    // The demo expenses' photos, which only the storage holds.
+    for (const DepenseInfo &d : std::as_const(store.depenses)) {
+        for (const QString &name : {d.image1, d.image2}) {
+            const QString object = QStringLiteral("brevane/") + store.params.idSalon + QLatin1Char('/') + name;
+            if (!name.isEmpty() && !store.storageObjects.contains(object))
+                store.storageObjects.insert(object, DemoStore::StoredObject{receiptJpeg(), "image/jpeg"});
+        }
+    }
 
     service.addScript(QStringLiteral("getCatDepense.php"), [](const DevService::ScriptRequest &) {
         return jsonList(QList<CatDepenseInfo>{category("1", "Fournitures", "5010"),

@@ -232,6 +232,9 @@ AnimalPage::AnimalPage(Session &session, const AnimalPageArgs &args, const Clien
     m_removeRow = new QWidget(form);
     m_removeRow->setObjectName(QStringLiteral("photoRemoveRow"));
     m_removeRow->setLayout(removes);
+    // Lined up with the photos above, which sit in the form's own margins.
+    removes->setContentsMargins(0, 0, 0, 0);
+    removes->setSpacing(photos->spacing());
     for (int i = 0; i < 2; ++i) {
         const int n = i + 1;
         m_photo[i] = new QToolButton(form);
@@ -244,6 +247,10 @@ AnimalPage::AnimalPage(Session &session, const AnimalPageArgs &args, const Clien
         m_remove[i] = frameIconButton(m_removeRow, FrameIcon::Minus, QColor(0xFFF44336), 24,
                                       QStringLiteral("removePhoto%1").arg(n));
         m_remove[i]->setFixedWidth(photoSide);
+        // A hidden button keeps its place, so each one stays under its own photo.
+        QSizePolicy keepPlace = m_remove[i]->sizePolicy();
+        keepPlace.setRetainSizeWhenHidden(true);
+        m_remove[i]->setSizePolicy(keepPlace);
         connect(m_remove[i], &QToolButton::clicked, this, [this, n] { askRemovePhoto(n); });
         removes->addWidget(m_remove[i]);
     }
@@ -337,7 +344,7 @@ void AnimalPage::refresh()
         } else if (!path.isEmpty() && QFileInfo::exists(path) && picture.load(path)) {
             shows = path;
         } else {
-            picture = nullImage(QSize(photoSide, photoSide));
+            picture = cameraAddImage(QSize(photoSide, photoSide));
         }
         m_photo[i]->setIcon(QIcon(roundedPhoto(picture, photoSide)));
         m_photo[i]->setProperty("shows", shows);

@@ -7,6 +7,7 @@
 #include "foundation/ui/frameicons.h"
 #include "foundation/ui/pageappbar.h"
 #include "foundation/ui/pageframe.h"
+#include "foundation/ui/placeholders.h"
 #include "foundation/ui/pickers.h"
 #include "foundation/ui/plaintext.h"
 #include "foundation/ui/roundedphoto.h"
@@ -93,25 +94,6 @@ QPixmap pdfImage()
     font.setPixelSize(12);
     p.setFont(font);
     p.drawText(QRect(8, 26, 44, 16), Qt::AlignCenter, QStringLiteral("PDF"));
-    return out;
-}
-
-// The add-photo picture: a camera with a plus, in grey.
-QPixmap cameraAddImage()
-{
-    QPixmap out(photoSide, photoSide);
-    out.fill(QColor(0xFFEEEEEE));
-    QPainter p(&out);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0xFF9E9E9E));
-    p.drawRoundedRect(QRectF(12, 20, 36, 24), 4, 4);
-    p.drawRect(QRectF(22, 15, 14, 6));
-    p.setBrush(QColor(0xFFEEEEEE));
-    p.drawEllipse(QPointF(30, 32), 8, 8);
-    p.setPen(QPen(QColor(0xFF800080), 3, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(46, 44), QPointF(46, 54));
-    p.drawLine(QPointF(41, 49), QPointF(51, 49));
     return out;
 }
 
@@ -350,7 +332,7 @@ void DepensePage::refresh()
             break;
         }
         if (shows == QLatin1String("camera"))
-            picture = cameraAddImage();
+            picture = cameraAddImage(QSize(photoSide, photoSide));
         m_photo[i]->setIcon(QIcon(roundedPhoto(picture, photoSide)));
         m_photo[i]->setProperty("shows", shows);
     }

@@ -38,6 +38,19 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
+// An empty slot must still be seen to be tapped: its picture is not blank.
+bool paintsSomething(const QToolButton *slot)
+{
+    const QImage image = slot->icon().pixmap(slot->iconSize()).toImage();
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(image.pixel(x, y)) > 0)
+                return true;
+        }
+    }
+    return false;
+}
+
 struct PageFixture : AnimalFixture {
     Session session{service.store().accountKey()};
     Navigator navigator;
@@ -226,6 +239,8 @@ private slots:
         PageFixture f;
         AnimalPage *page = f.open();
         QVERIFY(!f.find<QWidget>(page, u"photoRemoveRow"_s)->isVisible());
+        QVERIFY(paintsSomething(f.find<QToolButton>(page, u"photo1"_s)));
+        QVERIFY(paintsSomething(f.find<QToolButton>(page, u"photo2"_s)));
         f.picked = f.picture(u"photo.jpg"_s, QSize(320, 240), "JPEG");
         f.click(page, u"photo1"_s);
         QCOMPARE(f.find<QToolButton>(page, u"photo1"_s)->property("shows").toString(), u"loading"_s);
@@ -241,8 +256,21 @@ private slots:
         f.click(page, u"removePhoto1"_s);
         MainScreenFixture::answer(u"SUPPRIMER"_s);
         QTRY_COMPARE(f.find<QToolButton>(page, u"photo1"_s)->property("shows").toString(), u"camera"_s);
+        QVERIFY(paintsSomething(f.find<QToolButton>(page, u"photo1"_s)));
         QVERIFY(!QFileInfo::exists(path));
         QVERIFY(!f.find<QWidget>(page, u"photoRemoveRow"_s)->isVisible());
+
+        // A photo in the second slot alone: its remove button is under it.
+        f.picked = f.picture(u"second.jpg"_s, QSize(320, 240), "JPEG");
+        f.click(page, u"photo2"_s);
+        QTRY_VERIFY(f.find<QToolButton>(page, u"photo2"_s)->property("shows").toString().endsWith(u".jpg"_s));
+        auto *photo2 = f.find<QWidget>(page, u"photo2"_s);
+        auto *remove2 = f.find<QWidget>(page, u"removePhoto2"_s);
+        QTRY_VERIFY(remove2->isVisible());
+        QCOMPARE(remove2->mapTo(page, remove2->rect().center()).x(), photo2->mapTo(page, photo2->rect().center()).x());
+        f.click(page, u"removePhoto2"_s);
+        MainScreenFixture::answer(u"SUPPRIMER"_s);
+        QTRY_COMPARE(f.find<QToolButton>(page, u"photo2"_s)->property("shows").toString(), u"camera"_s);
 
         f.picked = f.picture(u"anim.gif"_s, QSize(8, 8), "GIF");
         f.click(page, u"photo2"_s);

@@ -6,6 +6,8 @@
 
 #include "clientfixture.h"
 
+#include "foundation/records/casehoraire.h"
+#include "foundation/service/replycheck.h"
 #include "foundation/text/fixedwords.h"
 
 #include <ctime>
@@ -410,6 +412,33 @@ private slots:
         e->leaveWithoutSaving();
         QCOMPARE(finished.first().first().toString(), u"cancel"_s);
         QCOMPARE(f.count(u"updateClientV1.php"_s), 0);
+    }
+
+    // A saved client's appointments, as the appointment editor reads them,
+    // carry the new note and numbers.
+    void savedClientReachesItsAppointments()
+    {
+        ClientFixture f;
+        const QString id = f.addClient();
+        const QString slot = f.addCase(id, f.addAnimal(id, u"Rex"_s), u"1"_s);
+        auto e = f.ready(id);
+        e->setNote(1, u"Aime les friandises"_s);
+        e->setTelCell(u"5145550199"_s);
+        QSignalSpy finished(e.get(), &ClientEditor::finished);
+        e->saveClient();
+        QTRY_COMPARE(finished.count(), 1);
+        bool done = false;
+        QObject context;
+        f.web->post(u"getCaseHoraireByIdV3.php"_s,
+                    Form{{u"license"_s, f.store().accountKey()}, {u"idCaseHoraire"_s, slot}}, &context,
+                    [&done](const ServiceReply &reply) {
+                        const Result<QList<CaseHoraire>> list = strictLoad<CaseHoraire>(reply);
+                        QVERIFY(list && list->size() == 1);
+                        QCOMPARE(list->first().noteClient, u"Aime les friandises"_s);
+                        QCOMPARE(list->first().telCell, u"5145550199"_s);
+                        done = true;
+                    });
+        QTRY_VERIFY(done);
     }
 
     // An id the web service does not know: the screen goes on as for a new

@@ -157,6 +157,18 @@ private slots:
         QCOMPARE(f.find<QLabel>(page, u"title"_s)->text(), u"Modif. dépense      "_s);
     }
 
+    // A demo expense's receipt comes from the stand-in's storage and shows.
+    void demoExpensePhoto()
+    {
+        PageFixture f;
+        const auto withPhoto = std::find_if(f.store().depenses.cbegin(), f.store().depenses.cend(),
+                                            [](const DepenseInfo &d) { return !d.image1.isEmpty(); });
+        QVERIFY(withPhoto != f.store().depenses.cend());
+        DepensePage *page = f.open(withPhoto->idDepense);
+        QTRY_COMPARE(f.find<QToolButton>(page, u"photo1"_s)->property("shows").toString(),
+                     f.dataFile(withPhoto->image1));
+    }
+
     void photos()
     {
         PageFixture f;

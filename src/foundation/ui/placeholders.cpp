@@ -21,3 +21,23 @@ QPixmap loadingImage(const QSize &size)
     p.drawArc(circle, 90 * 16, 270 * 16);
     return picture;
 }
+
+QPixmap cameraAddImage(const QSize &size)
+{
+    QPixmap out(size);
+    out.fill(QColor(0xFFEEEEEE));
+    QPainter p(&out);
+    p.setRenderHint(QPainter::Antialiasing);
+    // Drawn on a 60 by 60 grid, scaled to the slot.
+    p.scale(size.width() / 60.0, size.height() / 60.0);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xFF9E9E9E));
+    p.drawRoundedRect(QRectF(12, 20, 36, 24), 4, 4);
+    p.drawRect(QRectF(22, 15, 14, 6));
+    p.setBrush(QColor(0xFFEEEEEE));
+    p.drawEllipse(QPointF(30, 32), 8, 8);
+    p.setPen(QPen(QColor(0xFF800080), 3, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(46, 44), QPointF(46, 54));
+    p.drawLine(QPointF(41, 49), QPointF(51, 49));
+    return out;
+}
