@@ -2,17 +2,17 @@
 
 #include "foundation/service/session.h"
 #include "foundation/shell/pageargs.h"
-#include "foundation/text/langue.h"
 #include "foundation/ui/dialogs.h"
 #include "foundation/ui/dureefield.h"
 #include "foundation/ui/frameicons.h"
+#include "foundation/ui/pageappbar.h"
+#include "foundation/ui/pageframe.h"
 #include "foundation/ui/pickers.h"
 #include "foundation/ui/placeholders.h"
 #include "foundation/ui/fieldmessage.h"
 #include "foundation/ui/plaintext.h"
 #include "foundation/ui/roundedphoto.h"
 #include "foundation/ui/toast.h"
-#include "platform/navigation/navigator.h"
 #include "platform/net/cloudstorage.h"
 #include "platform/system/systemservices.h"
 #include "platform/widgets/loadingoverlay.h"
@@ -99,37 +99,12 @@ AnimalPage::AnimalPage(Session &session, const AnimalPageArgs &args, const Clien
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
 
-    // App bar: back arrow, title, "enreg." and the save icon.
-    auto *bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("appBar"));
-    bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setStyleSheet(QStringLiteral("#appBar { background: #800080; } QLabel, QToolButton { color: white; }"));
-    auto *barLayout = new QHBoxLayout(bar);
-    QToolButton *back = frameIconButton(bar, FrameIcon::ArrowLeft, Qt::white, 24, QStringLiteral("backButton"));
-    connect(back, &QToolButton::clicked, this, &AnimalPage::onLeavePage);
-    barLayout->addWidget(back);
-    m_title = plainLabel(QString(), bar);
-    m_title->setObjectName(QStringLiteral("title"));
-    barLayout->addWidget(m_title, 1);
-    auto *saveText = new QToolButton(bar);
-    saveText->setObjectName(QStringLiteral("saveText"));
-    saveText->setText(Langue::saveBtn());
-    saveText->setAutoRaise(true);
-    barLayout->addWidget(saveText);
-    QToolButton *saveIcon =
-        frameIconButton(bar, FrameIcon::Save, Qt::white, 24, QStringLiteral("saveIcon"), Langue::save());
-    barLayout->addWidget(saveIcon);
-    for (QToolButton *save : {saveText, saveIcon})
-        connect(save, &QToolButton::clicked, m_editor, &AnimalEditor::saveAnimal);
-    outer->addWidget(bar);
+    m_bar = new PageAppBar(this);
+    connect(m_bar, &PageAppBar::back, this, &AnimalPage::onLeavePage);
+    connect(m_bar, &PageAppBar::triggered, m_editor, &AnimalEditor::saveAnimal);
+    outer->addWidget(m_bar);
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("formScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *form = new QWidget(scroll);
-    form->setObjectName(QStringLiteral("form"));
-    scroll->setWidget(form);
+    auto [scroll, form] = formScroll(this);
     outer->addWidget(scroll, 1);
     auto *column = new QVBoxLayout(form);
 
@@ -284,7 +259,7 @@ AnimalPage::AnimalPage(Session &session, const AnimalPageArgs &args, const Clien
     connect(m_editor, &AnimalEditor::stateChanged, this, &AnimalPage::refresh);
     connect(m_editor, &AnimalEditor::animalLoaded, this, [this] { closeKeyboard(this); });
     connect(m_editor, &AnimalEditor::toast, this, [this](const QString &text) { textToast(this, text); });
-    connect(m_editor, &AnimalEditor::finished, this, &AnimalPage::close);
+    connect(m_editor, &AnimalEditor::finished, this, [this](const QString &result) { closePage(this, result); });
 
     m_editor->start();
     refresh();
@@ -322,7 +297,7 @@ void AnimalPage::refresh()
 {
     const AnimalEditor &e = *m_editor;
     m_overlay->setBusy(e.isBusy());
-    setPlainText(m_title, e.title());
+    m_bar->setTitle(e.title());
     m_inactif->setChecked(e.isInactif());
     setIfDifferent(m_nom, e.nomAnimal());
     if (m_race->text() != e.race())
@@ -372,24 +347,9 @@ void AnimalPage::refresh()
     m_removeRow->setVisible(anyPath);
 }
 
-void AnimalPage::close(const QString &result)
-{
-    if (Navigator *navigator = Navigator::of(this))
-        navigator->pop(result);
-}
-
 void AnimalPage::onLeavePage()
 {
-    if (!m_editor->isChanged()) {
-        if (Navigator *navigator = Navigator::of(this))
-            navigator->pop();
-        return;
-    }
-    QPointer<AnimalEditor> editor(m_editor);
-    askSaveBeforeLeaving(this, [editor] {
-        if (editor)
-            editor->saveAnimal();
-    });
+    leavePage(this, m_editor->isChanged(), m_editor, &AnimalEditor::saveAnimal);
 }
 
 void AnimalPage::onFocusChanged(QWidget *old, QWidget *now)

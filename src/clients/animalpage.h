@@ -8,6 +8,7 @@
 struct AnimalPageArgs;
 class DureeField;
 class LoadingOverlay;
+class PageAppBar;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -36,7 +37,6 @@ protected:
 
 private:
     void refresh();
-    void close(const QString &result);
     void buildRaceField(QWidget *form);
     void showPickerAnniversaire();
     void tapPhoto(int slot);
@@ -46,7 +46,7 @@ private:
     AnimalEditor *m_editor;
     ClientSeams m_seams;
     LoadingOverlay *m_overlay = nullptr;
-    QLabel *m_title;
+    PageAppBar *m_bar;
     QCheckBox *m_inactif;
     QLineEdit *m_nom;
     QLabel *m_nomError;

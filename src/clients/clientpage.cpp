@@ -8,6 +8,8 @@
 #include "foundation/ui/dialogs.h"
 #include "foundation/ui/fieldmessage.h"
 #include "foundation/ui/frameicons.h"
+#include "foundation/ui/pageappbar.h"
+#include "foundation/ui/pageframe.h"
 #include "foundation/ui/pickers.h"
 #include "foundation/ui/plaintext.h"
 #include "foundation/ui/tabicons.h"
@@ -144,7 +146,7 @@ ClientPage::ClientPage(Session &session, const ClientPageArgs &args, const Clien
     connect(m_editor, &ClientEditor::stateChanged, this, &ClientPage::refresh);
     connect(m_editor, &ClientEditor::clientLoaded, this, [this] { closeKeyboard(this); });
     connect(m_editor, &ClientEditor::toast, this, [this](const QString &text) { textToast(this, text); });
-    connect(m_editor, &ClientEditor::finished, this, &ClientPage::close);
+    connect(m_editor, &ClientEditor::finished, this, [this](const QString &result) { closePage(this, result); });
     connect(m_editor, &ClientEditor::closedWithoutResult, this, [this] {
         if (Navigator *navigator = Navigator::of(this))
             navigator->pop();
@@ -169,31 +171,12 @@ ClientPage::ClientPage(Session &session, const ClientPageArgs &args, const Clien
 
 QWidget *ClientPage::buildAppBar()
 {
-    auto *bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("appBar"));
-    bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setStyleSheet(QStringLiteral("#appBar { background: #800080; } QLabel, QToolButton { color: white; }"));
-    auto *layout = new QHBoxLayout(bar);
-    QToolButton *back = frameIconButton(bar, FrameIcon::ArrowLeft, Qt::white, 24, QStringLiteral("backButton"));
-    connect(back, &QToolButton::clicked, this, &ClientPage::onLeavePage);
-    layout->addWidget(back);
-    m_title = plainLabel(QString(), bar);
-    m_title->setObjectName(QStringLiteral("title"));
-    layout->addWidget(m_title, 1);
-    auto *saveText = new QToolButton(bar);
-    saveText->setObjectName(QStringLiteral("saveText"));
-    saveText->setText(Langue::saveBtn());
-    saveText->setAutoRaise(true);
-    QFont small = saveText->font();
-    small.setPointSize(12);
-    saveText->setFont(small);
-    layout->addWidget(saveText);
-    QToolButton *saveIcon =
-        frameIconButton(bar, FrameIcon::Save, Qt::white, 24, QStringLiteral("saveIcon"), Langue::save());
-    layout->addWidget(saveIcon);
-    for (QToolButton *save : {saveText, saveIcon})
-        connect(save, &QToolButton::clicked, m_editor, &ClientEditor::saveClient);
-    return bar;
+    PageAppBarOptions options;
+    options.actionPointSize = 12;
+    m_bar = new PageAppBar(this, options);
+    connect(m_bar, &PageAppBar::back, this, &ClientPage::onLeavePage);
+    connect(m_bar, &PageAppBar::triggered, m_editor, &ClientEditor::saveClient);
+    return m_bar;
 }
 
 QLineEdit *ClientPage::textField(const QString &name, const QString &label, QWidget *parent)
@@ -210,13 +193,7 @@ QWidget *ClientPage::buildInfos()
     m_infos->setObjectName(QStringLiteral("infosTab"));
     auto *infosLayout = new QVBoxLayout(m_infos);
     infosLayout->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea(m_infos);
-    scroll->setObjectName(QStringLiteral("formScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *form = new QWidget(scroll);
-    form->setObjectName(QStringLiteral("form"));
-    scroll->setWidget(form);
+    auto [scroll, form] = formScroll(m_infos);
     infosLayout->addWidget(scroll);
     auto *column = new QVBoxLayout(form);
 
@@ -400,7 +377,7 @@ void ClientPage::refresh()
     const ClientEditor &e = *m_editor;
     const ClientForm &f = e.form();
     m_overlay->setBusy(e.isBusy());
-    setPlainText(m_title, e.title());
+    m_bar->setTitle(e.title());
     m_inactif->setChecked(f.inactif);
     m_disableWeb->setChecked(f.disableWeb);
     setIfDifferent(m_prenom, f.prenom);
@@ -460,12 +437,6 @@ void ClientPage::refreshAnimals()
         tiles.append(t);
     }
     m_animalTiles->setTiles(tiles);
-}
-
-void ClientPage::close(const QString &result)
-{
-    if (Navigator *navigator = Navigator::of(this))
-        navigator->pop(result);
 }
 
 void ClientPage::onLeavePage()

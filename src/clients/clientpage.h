@@ -9,6 +9,7 @@
 struct ClientPageArgs;
 class AdresseAutocomplete;
 class LoadingOverlay;
+class PageAppBar;
 class PageRegistry;
 class QCheckBox;
 class QLabel;
@@ -55,7 +56,6 @@ private:
     QLineEdit *textField(const QString &name, const QString &label, QWidget *parent);
     void refresh();
     void refreshAnimals();
-    void close(const QString &result);
     void showPickerAnniversaire();
     void openAnimalPage(const QString &idAnimal, const QString &idClient);
     void openCaseHorairePage(const CaseHoraire &record);
@@ -71,7 +71,7 @@ private:
     ClientEditor *m_editor;
     bool m_forcingTab = false;
 
-    QLabel *m_title = nullptr;
+    PageAppBar *m_bar = nullptr;
     QTabWidget *m_tabs = nullptr;
     QLabel *m_badgeNoShow = nullptr;
     QLabel *m_badgeAnnulation = nullptr;

@@ -3,10 +3,11 @@
 #include "foundation/service/session.h"
 #include "foundation/shell/pageargs.h"
 #include "foundation/text/fixedwords.h"
-#include "foundation/text/langue.h"
 #include "foundation/ui/dialogs.h"
 #include "foundation/ui/fieldmessage.h"
 #include "foundation/ui/frameicons.h"
+#include "foundation/ui/pageappbar.h"
+#include "foundation/ui/pageframe.h"
 #include "foundation/ui/pickers.h"
 #include "foundation/ui/plaintext.h"
 #include "foundation/ui/toast.h"
@@ -180,28 +181,12 @@ HorairePage::HorairePage(Session &session, const HorairePageArgs &args, const Mo
 
 QWidget *HorairePage::buildAppBar()
 {
-    auto *bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("appBar"));
-    bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setStyleSheet(QStringLiteral("#appBar { background: #800080; } QLabel, QToolButton { color: white; }"));
-    auto *layout = new QHBoxLayout(bar);
-    QToolButton *backButton = frameIconButton(bar, FrameIcon::ArrowLeft, Qt::white, 24, QStringLiteral("backButton"));
-    connect(backButton, &QToolButton::clicked, this, &HorairePage::back);
-    layout->addWidget(backButton);
-    QLabel *title = plainLabel(QStringLiteral("Horaire"), bar);
-    title->setObjectName(QStringLiteral("title"));
-    layout->addWidget(title, 1);
-    auto *saveText = new QToolButton(bar);
-    saveText->setObjectName(QStringLiteral("saveText"));
-    saveText->setText(Langue::saveBtn());
-    saveText->setAutoRaise(true);
-    saveText->setStyleSheet(QStringLiteral("QToolButton { color: white; font-size: 12pt; }"));
-    layout->addWidget(saveText);
-    QToolButton *saveIcon =
-        frameIconButton(bar, FrameIcon::Save, Qt::white, 24, QStringLiteral("saveIcon"), Langue::save());
-    layout->addWidget(saveIcon);
-    for (QToolButton *save : {saveText, saveIcon})
-        connect(save, &QToolButton::clicked, m_editor, &HoraireEditor::save);
+    PageAppBarOptions options;
+    options.title = QStringLiteral("Horaire");
+    auto *bar = new PageAppBar(this, options);
+    bar->actionText()->setStyleSheet(QStringLiteral("QToolButton { color: white; font-size: 12pt; }"));
+    connect(bar, &PageAppBar::back, this, &HorairePage::back);
+    connect(bar, &PageAppBar::triggered, m_editor, &HoraireEditor::save);
     return bar;
 }
 
@@ -299,12 +284,8 @@ void HorairePage::onSucceeded()
     QPointer<HorairePage> self(this);
     showConfirmDialog(this, QStringLiteral("Traitement réussi"),
                       QStringLiteral("Voulez-vous appliquer un autre modèle horaire ?"),
-                      QStringLiteral("Appliquer un autre modèle"), QStringLiteral("J'ai terminé"), [self] {
-                          if (!self)
-                              return;
-                          if (Navigator *navigator = Navigator::of(self))
-                              navigator->pop(QString(FixedWords::saved()));
-                      });
+                      QStringLiteral("Appliquer un autre modèle"), QStringLiteral("J'ai terminé"),
+                      [self] { closePage(self, QString(FixedWords::saved())); });
     textToast(this, QStringLiteral("sauvegardé"));
 }
 

@@ -6,6 +6,8 @@
 #include "foundation/ui/dialogs.h"
 #include "foundation/ui/fieldmessage.h"
 #include "foundation/ui/frameicons.h"
+#include "foundation/ui/pageappbar.h"
+#include "foundation/ui/pageframe.h"
 #include "foundation/ui/pickers.h"
 #include "foundation/ui/plaintext.h"
 #include "foundation/ui/toast.h"
@@ -182,13 +184,7 @@ ModeleHorairePage::ModeleHorairePage(Session &session, const ModeleHorairePageAr
     outer->setSpacing(0);
     outer->addWidget(buildAppBar());
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("formScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *form = new QWidget(scroll);
-    form->setObjectName(QStringLiteral("form"));
-    scroll->setWidget(form);
+    auto [scroll, form] = formScroll(this);
     outer->addWidget(scroll, 1);
     auto *column = new QVBoxLayout(form);
 
@@ -226,10 +222,7 @@ ModeleHorairePage::ModeleHorairePage(Session &session, const ModeleHorairePageAr
 
     connect(m_editor, &ModeleHoraireEditor::stateChanged, this, &ModeleHorairePage::refresh);
     connect(m_editor, &ModeleHoraireEditor::toast, this, [this](const QString &text) { textToast(this, text); });
-    connect(m_editor, &ModeleHoraireEditor::finished, this, [this](const QString &result) {
-        if (Navigator *navigator = Navigator::of(this))
-            navigator->pop(result);
-    });
+    connect(m_editor, &ModeleHoraireEditor::finished, this, [this](const QString &result) { closePage(this, result); });
 
     m_editor->start();
     refresh();
@@ -237,28 +230,12 @@ ModeleHorairePage::ModeleHorairePage(Session &session, const ModeleHorairePageAr
 
 QWidget *ModeleHorairePage::buildAppBar()
 {
-    auto *bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("appBar"));
-    bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setStyleSheet(QStringLiteral("#appBar { background: #800080; } QLabel, QToolButton { color: white; }"));
-    auto *layout = new QHBoxLayout(bar);
-    QToolButton *backButton = frameIconButton(bar, FrameIcon::ArrowLeft, Qt::white, 24, QStringLiteral("backButton"));
-    connect(backButton, &QToolButton::clicked, this, &ModeleHorairePage::back);
-    layout->addWidget(backButton);
-    QLabel *title = plainLabel(QStringLiteral("Horaire"), bar);
-    title->setObjectName(QStringLiteral("title"));
-    layout->addWidget(title, 1);
-    auto *saveText = new QToolButton(bar);
-    saveText->setObjectName(QStringLiteral("saveText"));
-    saveText->setText(Langue::saveBtn());
-    saveText->setAutoRaise(true);
-    saveText->setStyleSheet(QStringLiteral("QToolButton { color: white; font-size: 12pt; }"));
-    layout->addWidget(saveText);
-    QToolButton *saveIcon =
-        frameIconButton(bar, FrameIcon::Save, Qt::white, 24, QStringLiteral("saveIcon"), Langue::save());
-    layout->addWidget(saveIcon);
-    for (QToolButton *save : {saveText, saveIcon})
-        connect(save, &QToolButton::clicked, m_editor, &ModeleHoraireEditor::save);
+    PageAppBarOptions options;
+    options.title = QStringLiteral("Horaire");
+    auto *bar = new PageAppBar(this, options);
+    bar->actionText()->setStyleSheet(QStringLiteral("QToolButton { color: white; font-size: 12pt; }"));
+    connect(bar, &PageAppBar::back, this, &ModeleHorairePage::back);
+    connect(bar, &PageAppBar::triggered, m_editor, &ModeleHoraireEditor::save);
     return bar;
 }
 

@@ -1,16 +1,15 @@
 #include "configuration/paramapppage.h"
 
-#include "configuration/catalogueappbar.h"
 #include "foundation/service/session.h"
 #include "foundation/shell/pageargs.h"
 #include "foundation/text/utils_colors.h"
 #include "foundation/ui/autocompleteaddress.h"
-#include "foundation/ui/dialogs.h"
 #include "foundation/ui/fieldmessage.h"
+#include "foundation/ui/pageappbar.h"
+#include "foundation/ui/pageframe.h"
 #include "foundation/ui/pickers.h"
 #include "foundation/ui/plaintext.h"
 #include "foundation/ui/toast.h"
-#include "platform/navigation/navigator.h"
 #include "platform/net/mapsclient.h"
 #include "platform/widgets/datetimepicker.h"
 #include "platform/widgets/loadingoverlay.h"
@@ -53,19 +52,15 @@ ParamAppPage::ParamAppPage(Session &session, const ParamAppPageArgs &, const Cat
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    m_bar = new CatalogueAppBar(this);
+    PageAppBarOptions barOptions;
+    barOptions.actionPointSize = 12;
+    m_bar = new PageAppBar(this, barOptions);
     m_bar->setTitle(QStringLiteral("Paramètres"));
-    connect(m_bar, &CatalogueAppBar::back, this, &ParamAppPage::onLeavePage);
-    connect(m_bar, &CatalogueAppBar::save, m_editor, &ParamAppEditor::saveFiche);
+    connect(m_bar, &PageAppBar::back, this, &ParamAppPage::onLeavePage);
+    connect(m_bar, &PageAppBar::triggered, m_editor, &ParamAppEditor::saveFiche);
     outer->addWidget(m_bar);
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("formScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *form = new QWidget(scroll);
-    form->setObjectName(QStringLiteral("form"));
-    scroll->setWidget(form);
+    auto [scroll, form] = formScroll(this);
     outer->addWidget(scroll, 1);
     auto *column = new QVBoxLayout(form);
     for (int row = 0; row < paramRows().size(); ++row) {
@@ -79,7 +74,7 @@ ParamAppPage::ParamAppPage(Session &session, const ParamAppPageArgs &, const Cat
 
     connect(m_editor, &ParamAppEditor::stateChanged, this, &ParamAppPage::refresh);
     connect(m_editor, &ParamAppEditor::toast, this, [this](const QString &text) { textToast(this, text); });
-    connect(m_editor, &ParamAppEditor::finished, this, &ParamAppPage::close);
+    connect(m_editor, &ParamAppEditor::finished, this, [this](const QString &result) { closePage(this, result); });
 
     m_editor->start();
     refresh();
@@ -208,7 +203,7 @@ void ParamAppPage::refresh()
 {
     const ParamAppEditor &e = *m_editor;
     m_overlay->setBusy(e.isBusy());
-    m_bar->setSaveEnabled(e.isLoaded());
+    m_bar->setActionEnabled(e.isLoaded());
     for (auto it = m_lines.cbegin(); it != m_lines.cend(); ++it)
         setIfDifferent(it.value(), e.text(it.key()));
     for (auto it = m_multis.cbegin(); it != m_multis.cend(); ++it) {
@@ -226,24 +221,9 @@ void ParamAppPage::refresh()
         setFieldMessage(it.value(), e.error(it.key()));
 }
 
-void ParamAppPage::close(const QString &result)
-{
-    if (Navigator *navigator = Navigator::of(this))
-        navigator->pop(result);
-}
-
 void ParamAppPage::onLeavePage()
 {
-    if (!m_editor->isChanged()) {
-        if (Navigator *navigator = Navigator::of(this))
-            navigator->pop();
-        return;
-    }
-    QPointer<ParamAppEditor> editor(m_editor);
-    askSaveBeforeLeaving(this, [editor] {
-        if (editor)
-            editor->saveFiche();
-    });
+    leavePage(this, m_editor->isChanged(), m_editor, &ParamAppEditor::saveFiche);
 }
 
 void ParamAppPage::openTimePicker(int row)

@@ -8,8 +8,8 @@
 
 struct ParamAppPageArgs;
 class AdresseAutocomplete;
-class CatalogueAppBar;
 class LoadingOverlay;
+class PageAppBar;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -35,13 +35,12 @@ protected:
 private:
     QWidget *buildRow(int row, QWidget *parent);
     void refresh();
-    void close(const QString &result);
     void openTimePicker(int row);
     void onMultiChanged(int row);
 
     ParamAppEditor *m_editor;
     CatalogueSeams m_seams;
-    CatalogueAppBar *m_bar;
+    PageAppBar *m_bar;
     LoadingOverlay *m_overlay;
     QHash<int, QLineEdit *> m_lines;
     QHash<int, QPlainTextEdit *> m_multis;

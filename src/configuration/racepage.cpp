@@ -1,16 +1,15 @@
 #include "configuration/racepage.h"
 
-#include "configuration/catalogueappbar.h"
 #include "foundation/service/session.h"
 #include "foundation/shell/pageargs.h"
 #include "foundation/text/langue.h"
-#include "foundation/ui/dialogs.h"
 #include "foundation/ui/dureefield.h"
 #include "foundation/ui/fieldmessage.h"
+#include "foundation/ui/pageappbar.h"
+#include "foundation/ui/pageframe.h"
 #include "foundation/ui/pickers.h"
 #include "foundation/ui/plaintext.h"
 #include "foundation/ui/toast.h"
-#include "platform/navigation/navigator.h"
 #include "platform/widgets/loadingoverlay.h"
 
 #include <QApplication>
@@ -63,9 +62,11 @@ RacePage::RacePage(Session &session, const RacePageArgs &args, const CatalogueSe
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    m_bar = new CatalogueAppBar(this);
-    connect(m_bar, &CatalogueAppBar::back, this, &RacePage::onLeavePage);
-    connect(m_bar, &CatalogueAppBar::save, m_editor, &RaceEditor::saveRace);
+    PageAppBarOptions barOptions;
+    barOptions.actionPointSize = 12;
+    m_bar = new PageAppBar(this, barOptions);
+    connect(m_bar, &PageAppBar::back, this, &RacePage::onLeavePage);
+    connect(m_bar, &PageAppBar::triggered, m_editor, &RaceEditor::saveRace);
     outer->addWidget(m_bar);
 
     auto *form = new QWidget(this);
@@ -124,7 +125,7 @@ RacePage::RacePage(Session &session, const RacePageArgs &args, const CatalogueSe
 
     connect(m_editor, &RaceEditor::stateChanged, this, &RacePage::refresh);
     connect(m_editor, &RaceEditor::toast, this, [this](const QString &text) { textToast(this, text); });
-    connect(m_editor, &RaceEditor::finished, this, &RacePage::close);
+    connect(m_editor, &RaceEditor::finished, this, [this](const QString &result) { closePage(this, result); });
 
     m_editor->start();
     refresh();
@@ -154,24 +155,9 @@ void RacePage::refresh()
     }
 }
 
-void RacePage::close(const QString &result)
-{
-    if (Navigator *navigator = Navigator::of(this))
-        navigator->pop(result);
-}
-
 void RacePage::onLeavePage()
 {
-    if (!m_editor->isChanged()) {
-        if (Navigator *navigator = Navigator::of(this))
-            navigator->pop();
-        return;
-    }
-    QPointer<RaceEditor> editor(m_editor);
-    askSaveBeforeLeaving(this, [editor] {
-        if (editor)
-            editor->saveRace();
-    });
+    leavePage(this, m_editor->isChanged(), m_editor, &RaceEditor::saveRace);
 }
 
 void RacePage::showMultiSelectSoins()

@@ -6,9 +6,9 @@
 #include <QWidget>
 
 struct RacePageArgs;
-class CatalogueAppBar;
 class DureeField;
 class LoadingOverlay;
+class PageAppBar;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -33,12 +33,11 @@ protected:
 
 private:
     void refresh();
-    void close(const QString &result);
     void showMultiSelectSoins();
     void onFocusChanged(QWidget *old, QWidget *now);
 
     RaceEditor *m_editor;
-    CatalogueAppBar *m_bar;
+    PageAppBar *m_bar;
     LoadingOverlay *m_overlay;
     QCheckBox *m_inactif;
     QLineEdit *m_nom;

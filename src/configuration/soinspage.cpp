@@ -1,17 +1,16 @@
 #include "configuration/soinspage.h"
 
-#include "configuration/catalogueappbar.h"
 #include "configuration/checklistviews.h"
 #include "foundation/service/session.h"
 #include "foundation/shell/pageargs.h"
 #include "foundation/text/langue.h"
-#include "foundation/ui/dialogs.h"
 #include "foundation/ui/dureefield.h"
 #include "foundation/ui/fieldmessage.h"
+#include "foundation/ui/pageappbar.h"
+#include "foundation/ui/pageframe.h"
 #include "foundation/ui/plaintext.h"
 #include "foundation/ui/tabicons.h"
 #include "foundation/ui/toast.h"
-#include "platform/navigation/navigator.h"
 #include "platform/widgets/loadingoverlay.h"
 
 #include <QApplication>
@@ -102,9 +101,11 @@ SoinsPage::SoinsPage(Session &session, const SoinsPageArgs &args, const Catalogu
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    m_bar = new CatalogueAppBar(this);
-    connect(m_bar, &CatalogueAppBar::back, this, &SoinsPage::onLeavePage);
-    connect(m_bar, &CatalogueAppBar::save, this, &SoinsPage::save);
+    PageAppBarOptions barOptions;
+    barOptions.actionPointSize = 12;
+    m_bar = new PageAppBar(this, barOptions);
+    connect(m_bar, &PageAppBar::back, this, &SoinsPage::onLeavePage);
+    connect(m_bar, &PageAppBar::triggered, this, &SoinsPage::save);
     outer->addWidget(m_bar);
 
     m_tabs = new QTabWidget(this);
@@ -116,13 +117,7 @@ SoinsPage::SoinsPage(Session &session, const SoinsPageArgs &args, const Catalogu
     infos->setObjectName(QStringLiteral("infosTab"));
     auto *infosColumn = new QVBoxLayout(infos);
     infosColumn->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea(infos);
-    scroll->setObjectName(QStringLiteral("formScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *form = new QWidget(scroll);
-    form->setObjectName(QStringLiteral("form"));
-    scroll->setWidget(form);
+    auto [scroll, form] = formScroll(infos);
     infosColumn->addWidget(scroll, 3);
     auto *grid = new QGridLayout(form);
 
@@ -216,7 +211,7 @@ SoinsPage::SoinsPage(Session &session, const SoinsPageArgs &args, const Catalogu
     connect(m_editor, &SoinsEditor::stateChanged, this, &SoinsPage::refresh);
     connect(m_editor, &SoinsEditor::toast, this, [this](const QString &text) { textToast(this, text); });
     connect(m_editor, &SoinsEditor::showInfos, this, [this] { m_tabs->setCurrentIndex(0); });
-    connect(m_editor, &SoinsEditor::finished, this, &SoinsPage::close);
+    connect(m_editor, &SoinsEditor::finished, this, [this](const QString &result) { closePage(this, result); });
 
     m_editor->start();
     refresh();
@@ -261,24 +256,9 @@ void SoinsPage::save()
     m_editor->saveSoins(m_tabs->currentIndex() == 1);
 }
 
-void SoinsPage::close(const QString &result)
-{
-    if (Navigator *navigator = Navigator::of(this))
-        navigator->pop(result);
-}
-
 void SoinsPage::onLeavePage()
 {
-    if (!m_editor->isChanged()) {
-        if (Navigator *navigator = Navigator::of(this))
-            navigator->pop();
-        return;
-    }
-    QPointer<SoinsPage> page(this);
-    askSaveBeforeLeaving(this, [page] {
-        if (page)
-            page->save();
-    });
+    leavePage(this, m_editor->isChanged(), this, &SoinsPage::save);
 }
 
 void SoinsPage::onTabChanged(int index)

@@ -6,9 +6,9 @@
 #include <QWidget>
 
 struct SoinsPageArgs;
-class CatalogueAppBar;
 class DureeField;
 class LoadingOverlay;
+class PageAppBar;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -35,13 +35,12 @@ public:
 private:
     void refresh();
     void save();
-    void close(const QString &result);
     void onTabChanged(int index);
     void showMultiSelectSoins();
     void onFocusChanged(QWidget *old, QWidget *now);
 
     SoinsEditor *m_editor;
-    CatalogueAppBar *m_bar;
+    PageAppBar *m_bar;
     QTabWidget *m_tabs;
     int m_shownTab = 0;
     LoadingOverlay *m_overlay;

@@ -12,11 +12,11 @@
 #include "foundation/io/files.h"
 #include "foundation/ui/dialogs.h"
 #include "foundation/ui/dureefield.h"
+#include "foundation/ui/pageframe.h"
 #include "foundation/ui/pickers.h"
 #include "foundation/ui/placeholders.h"
 #include "foundation/ui/plaintext.h"
 #include "foundation/ui/toast.h"
-#include "platform/navigation/navigator.h"
 #include "platform/net/cloudstorage.h"
 #include "platform/net/mapsclient.h"
 #include "platform/widgets/loadingoverlay.h"
@@ -916,7 +916,7 @@ void CaseHorairePage::onFreeSlot(const FreeSlotAnswer &answer)
 void CaseHorairePage::onSaved(const QString &reply, const QString &idAttente)
 {
     if (idAttente == QLatin1String("0")) {
-        close(CaseHoraireEditor::resultText(reply, false));
+        closePage(this, CaseHoraireEditor::resultText(reply, false));
         return;
     }
     QPointer<CaseHorairePage> self(this);
@@ -927,7 +927,7 @@ void CaseHorairePage::onSaved(const QString &reply, const QString &idAttente)
         QString(), QString(), QStringLiteral("Non"),
         [self, reply] {
             if (self)
-                self->close(CaseHoraireEditor::resultText(reply, false));
+                closePage(self, CaseHoraireEditor::resultText(reply, false));
         },
         QStringLiteral("Oui"),
         [self, reply, idAttente] {
@@ -938,30 +938,14 @@ void CaseHorairePage::onSaved(const QString &reply, const QString &idAttente)
                     return;
                 // The toast outlives the page: it goes on the window.
                 textToast(self->window(), toast);
-                self->close(CaseHoraireEditor::resultText(reply, true));
+                closePage(self, CaseHoraireEditor::resultText(reply, true));
             });
         });
 }
 
-void CaseHorairePage::close(const QString &result)
-{
-    if (Navigator *navigator = Navigator::of(this)) {
-        if (navigator->currentPage() == this)
-            navigator->pop(result);
-    }
-}
-
 void CaseHorairePage::onLeavePage()
 {
-    if (!m_editor->isChanged()) {
-        popCancel(this);
-        return;
-    }
-    QPointer<CaseHorairePage> self(this);
-    askSaveBeforeLeaving(this, [self] {
-        if (self)
-            self->verifyConflitAndSave();
-    });
+    leavePage(this, m_editor->isChanged(), this, &CaseHorairePage::verifyConflitAndSave, LeaveUnchanged::Cancel);
 }
 
 bool CaseHorairePage::eventFilter(QObject *watched, QEvent *event)

@@ -62,7 +62,6 @@ private:
     bool validateForm();
     void onFreeSlot(const FreeSlotAnswer &answer);
     void onSaved(const QString &reply, const QString &idAttente);
-    void close(const QString &result);
     void openDatePicker();
     void openPhoto(const QString &path);
     void placeBadges();

@@ -7,11 +7,12 @@
 #include "foundation/ui/colormenu.h"
 #include "foundation/ui/dialogs.h"
 #include "foundation/ui/frameicons.h"
+#include "foundation/ui/pageappbar.h"
+#include "foundation/ui/pageframe.h"
 #include "foundation/ui/pickers.h"
 #include "foundation/ui/fieldmessage.h"
 #include "foundation/ui/plaintext.h"
 #include "foundation/ui/toast.h"
-#include "platform/navigation/navigator.h"
 #include "platform/widgets/loadingoverlay.h"
 
 #include <QEvent>
@@ -66,29 +67,11 @@ CaseNaPage::CaseNaPage(Session &session, const CaseNaPageArgs &args, const Edito
     outer->setSpacing(0);
 
     // App bar: back arrow, title, "enreg." and the save icon.
-    auto *bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("appBar"));
-    bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setStyleSheet(QStringLiteral("#appBar { background: #800080; } QLabel, QToolButton { color: white; }"));
-    auto *barLayout = new QHBoxLayout(bar);
-    QToolButton *back = frameIconButton(bar, FrameIcon::ArrowLeft, Qt::white, 24, QStringLiteral("backButton"));
-    connect(back, &QToolButton::clicked, this, &CaseNaPage::onLeavePage);
-    barLayout->addWidget(back);
-    m_title = plainLabel(QString(), bar);
-    m_title->setObjectName(QStringLiteral("title"));
-    barLayout->addWidget(m_title, 1);
-    auto *saveText = new QToolButton(bar);
-    saveText->setObjectName(QStringLiteral("saveText"));
-    saveText->setText(Langue::saveBtn());
-    saveText->setAutoRaise(true);
-    saveText->setStyleSheet(QStringLiteral("color: white; font-size: 11px;"));
-    barLayout->addWidget(saveText);
-    QToolButton *saveIcon =
-        frameIconButton(bar, FrameIcon::Save, Qt::white, 24, QStringLiteral("saveIcon"), Langue::save());
-    barLayout->addWidget(saveIcon);
-    for (QToolButton *save : {saveText, saveIcon})
-        connect(save, &QToolButton::clicked, m_editor, &CaseNaEditor::saveFiche);
-    outer->addWidget(bar);
+    m_bar = new PageAppBar(this);
+    m_bar->actionText()->setStyleSheet(QStringLiteral("color: white; font-size: 11px;"));
+    connect(m_bar, &PageAppBar::back, this, &CaseNaPage::onLeavePage);
+    connect(m_bar, &PageAppBar::triggered, m_editor, &CaseNaEditor::saveFiche);
+    outer->addWidget(m_bar);
 
     auto *form = new QWidget(this);
     form->setObjectName(QStringLiteral("form"));
@@ -171,7 +154,7 @@ CaseNaPage::CaseNaPage(Session &session, const CaseNaPageArgs &args, const Edito
     connect(m_editor, &CaseNaEditor::stateChanged, this, &CaseNaPage::refresh);
     connect(m_editor, &CaseNaEditor::slotLoaded, this, [this] { closeKeyboard(this); });
     connect(m_editor, &CaseNaEditor::toast, this, [this](const QString &text) { textToast(this, text); });
-    connect(m_editor, &CaseNaEditor::finished, this, &CaseNaPage::close);
+    connect(m_editor, &CaseNaEditor::finished, this, [this](const QString &result) { closePage(this, result); });
 
     m_editor->start();
     // The colour entries are fixed for the page's life: "aucun" and the
@@ -188,7 +171,7 @@ void CaseNaPage::refresh()
 {
     const CaseNaEditor &e = *m_editor;
     m_overlay->setBusy(e.isBusy());
-    setPlainText(m_title, e.title());
+    m_bar->setTitle(e.title());
     const Result<QColor> colour = HexColor(e.borderColor());
     QPixmap square(40, 40);
     square.fill(colour ? *colour : QColor(Qt::white));
@@ -219,23 +202,9 @@ void CaseNaPage::refresh()
     setFieldMessage(m_finError, e.heureFinError());
 }
 
-void CaseNaPage::close(const QString &result)
-{
-    if (Navigator *navigator = Navigator::of(this))
-        navigator->pop(result);
-}
-
 void CaseNaPage::onLeavePage()
 {
-    if (!m_editor->isChanged()) {
-        popCancel(this);
-        return;
-    }
-    QPointer<CaseNaEditor> editor(m_editor);
-    askSaveBeforeLeaving(this, [editor] {
-        if (editor)
-            editor->saveFiche();
-    });
+    leavePage(this, m_editor->isChanged(), m_editor, &CaseNaEditor::saveFiche, LeaveUnchanged::Cancel);
 }
 
 void CaseNaPage::showDebutPicker()

@@ -7,6 +7,7 @@
 
 struct CaseNaPageArgs;
 class LoadingOverlay;
+class PageAppBar;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -32,13 +33,12 @@ protected:
 
 private:
     void refresh();
-    void close(const QString &result);
     void showDebutPicker();
     void showFinPicker();
 
     CaseNaEditor *m_editor;
     LoadingOverlay *m_overlay = nullptr;
-    QLabel *m_title;
+    PageAppBar *m_bar;
     QLabel *m_square;
     QToolButton *m_typeMenu;
     QLineEdit *m_type;

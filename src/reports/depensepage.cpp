@@ -2,15 +2,15 @@
 
 #include "foundation/service/session.h"
 #include "foundation/shell/pageargs.h"
-#include "foundation/text/langue.h"
 #include "foundation/ui/autocompleteaddress.h"
 #include "foundation/ui/dialogs.h"
 #include "foundation/ui/frameicons.h"
+#include "foundation/ui/pageappbar.h"
+#include "foundation/ui/pageframe.h"
 #include "foundation/ui/pickers.h"
 #include "foundation/ui/plaintext.h"
 #include "foundation/ui/roundedphoto.h"
 #include "foundation/ui/toast.h"
-#include "platform/navigation/navigator.h"
 #include "platform/net/cloudstorage.h"
 #include "platform/net/mapsclient.h"
 #include "platform/widgets/loadingoverlay.h"
@@ -150,45 +150,21 @@ DepensePage::DepensePage(Session &session, const DepensePageArgs &args, const Ex
     outer->setSpacing(0);
 
     // App bar: back arrow, title, "enreg." and the save icon.
-    auto *bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("appBar"));
-    bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setStyleSheet(QStringLiteral("#appBar { background: #800080; } QLabel, QToolButton { color: white; }"));
-    auto *barLayout = new QHBoxLayout(bar);
-    QToolButton *back = frameIconButton(bar, FrameIcon::ArrowLeft, Qt::white, 24, QStringLiteral("backButton"));
-    connect(back, &QToolButton::clicked, this, &DepensePage::onLeavePage);
-    barLayout->addWidget(back);
-    m_title = plainLabel(QString(), bar);
-    m_title->setObjectName(QStringLiteral("title"));
-    barLayout->addWidget(m_title, 1);
-    auto *saveText = new QToolButton(bar);
-    saveText->setObjectName(QStringLiteral("saveText"));
-    saveText->setText(Langue::saveBtn());
-    saveText->setAutoRaise(true);
-    saveText->setStyleSheet(QStringLiteral("font-size: 12pt;"));
-    barLayout->addWidget(saveText);
-    QToolButton *saveIcon =
-        frameIconButton(bar, FrameIcon::Save, Qt::white, 24, QStringLiteral("saveIcon"), Langue::save());
-    barLayout->addWidget(saveIcon);
-    for (QToolButton *save : {saveText, saveIcon}) {
-        // The amount being typed is formatted before the save reads it.
-        connect(save, &QToolButton::clicked, this, [this] {
-            QPointer<DepenseEditor> editor(m_editor);
-            safeAppBarAction(this, [editor] {
-                if (editor)
-                    editor->saveDepense();
-            });
+    m_bar = new PageAppBar(this);
+    m_bar->actionText()->setStyleSheet(QStringLiteral("font-size: 12pt;"));
+    connect(m_bar, &PageAppBar::back, this, &DepensePage::onLeavePage);
+    // The amount being typed is formatted before the save reads it.
+    connect(m_bar, &PageAppBar::triggered, this, [this] {
+        QPointer<DepenseEditor> editor(m_editor);
+        safeAppBarAction(this, [editor] {
+            if (editor)
+                editor->saveDepense();
         });
-    }
-    outer->addWidget(bar);
+    });
+    outer->addWidget(m_bar);
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("formScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    m_form = new QWidget(scroll);
-    m_form->setObjectName(QStringLiteral("form"));
-    scroll->setWidget(m_form);
+    auto [scroll, form] = formScroll(this);
+    m_form = form;
     outer->addWidget(scroll, 1);
     auto *column = new QVBoxLayout(m_form);
 
@@ -327,7 +303,7 @@ DepensePage::DepensePage(Session &session, const DepensePageArgs &args, const Ex
     connect(m_editor, &DepenseEditor::stateChanged, this, &DepensePage::refresh);
     connect(m_editor, &DepenseEditor::depenseLoaded, this, [this] { closeKeyboard(this); });
     connect(m_editor, &DepenseEditor::toast, this, [this](const QString &text) { textToast(this, text); });
-    connect(m_editor, &DepenseEditor::finished, this, &DepensePage::close);
+    connect(m_editor, &DepenseEditor::finished, this, [this](const QString &result) { closePage(this, result); });
 
     m_editor->start();
     refresh();
@@ -338,7 +314,7 @@ void DepensePage::refresh()
     const DepenseEditor &e = *m_editor;
     // Nothing is typed before the expense is there, nor while a request runs.
     m_overlay->setBusy(!e.acceptsInput());
-    setPlainText(m_title, e.title());
+    m_bar->setTitle(e.title());
     setIfDifferent(m_date, e.dateDepense());
     setIfDifferent(m_refNum, e.refNum());
     if (m_desc->toPlainText() != e.descDepense()) {
@@ -380,24 +356,9 @@ void DepensePage::refresh()
     }
 }
 
-void DepensePage::close(const QString &result)
-{
-    if (Navigator *navigator = Navigator::of(this))
-        navigator->pop(result);
-}
-
 void DepensePage::onLeavePage()
 {
-    if (!m_editor->isChanged()) {
-        if (Navigator *navigator = Navigator::of(this))
-            navigator->pop();
-        return;
-    }
-    QPointer<DepenseEditor> editor(m_editor);
-    askSaveBeforeLeaving(this, [editor] {
-        if (editor)
-            editor->saveDepense();
-    });
+    leavePage(this, m_editor->isChanged(), m_editor, &DepenseEditor::saveDepense);
 }
 
 void DepensePage::onFocusChanged(QWidget *old, QWidget *)

@@ -8,6 +8,7 @@
 struct DepensePageArgs;
 class AdresseAutocomplete;
 class LoadingOverlay;
+class PageAppBar;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -35,7 +36,6 @@ protected:
 
 private:
     void refresh();
-    void close(const QString &result);
     void showPickerDateDepense();
     void tapPhoto(int slot);
     void onFocusChanged(QWidget *old, QWidget *now);
@@ -43,7 +43,7 @@ private:
     DepenseEditor *m_editor;
     LoadingOverlay *m_overlay;
     QWidget *m_form;
-    QLabel *m_title;
+    PageAppBar *m_bar;
     QLineEdit *m_date;
     QLineEdit *m_refNum;
     QPlainTextEdit *m_desc;

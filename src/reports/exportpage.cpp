@@ -4,6 +4,8 @@
 #include "foundation/shell/pageargs.h"
 #include "foundation/ui/dialogs.h"
 #include "foundation/ui/frameicons.h"
+#include "foundation/ui/pageappbar.h"
+#include "foundation/ui/pageframe.h"
 #include "foundation/ui/pickers.h"
 #include "foundation/ui/plaintext.h"
 #include "foundation/ui/toast.h"
@@ -104,39 +106,19 @@ ExportPage::ExportPage(Session &session, const ExportPageArgs &args, const Expor
     outer->setSpacing(0);
 
     // App bar: back arrow, title, the two export buttons (outside the overlay).
-    auto *bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("appBar"));
-    bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setStyleSheet(QStringLiteral("#appBar { background: #800080; } QLabel, QToolButton { color: white; }"));
-    auto *barLayout = new QHBoxLayout(bar);
-    QToolButton *back = frameIconButton(bar, FrameIcon::ArrowLeft, Qt::white, 24, QStringLiteral("backButton"));
-    connect(back, &QToolButton::clicked, this, [this] {
+    PageAppBarOptions options;
+    options.title = exportTitle;
+    options.action = PageAppBarAction{exportTitle, FrameIcon::ImportExport, QStringLiteral("exportText"),
+                                      QStringLiteral("exportIcon"), exportTitle};
+    auto *bar = new PageAppBar(this, options);
+    connect(bar, &PageAppBar::back, this, [this] {
         if (Navigator *navigator = Navigator::of(this))
             navigator->pop();
     });
-    barLayout->addWidget(back);
-    QLabel *title = plainLabel(exportTitle, bar);
-    title->setObjectName(QStringLiteral("title"));
-    barLayout->addWidget(title, 1);
-    auto *exportText = new QToolButton(bar);
-    exportText->setObjectName(QStringLiteral("exportText"));
-    exportText->setText(exportTitle);
-    exportText->setAutoRaise(true);
-    barLayout->addWidget(exportText);
-    QToolButton *exportIcon =
-        frameIconButton(bar, FrameIcon::ImportExport, Qt::white, 24, QStringLiteral("exportIcon"), exportTitle);
-    barLayout->addWidget(exportIcon);
-    for (QToolButton *button : {exportText, exportIcon})
-        connect(button, &QToolButton::clicked, m_editor, &ExportEditor::extractToFile);
+    connect(bar, &PageAppBar::triggered, m_editor, &ExportEditor::extractToFile);
     outer->addWidget(bar);
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("formScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *form = new QWidget(scroll);
-    form->setObjectName(QStringLiteral("form"));
-    scroll->setWidget(form);
+    auto [scroll, form] = formScroll(this);
     outer->addWidget(scroll, 1);
     auto *column = new QVBoxLayout(form);
 

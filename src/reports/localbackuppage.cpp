@@ -4,6 +4,7 @@
 #include "foundation/text/utils_colors.h"
 #include "foundation/ui/dialogs.h"
 #include "foundation/ui/frameicons.h"
+#include "foundation/ui/pageappbar.h"
 #include "foundation/ui/plaintext.h"
 #include "platform/navigation/navigator.h"
 
@@ -67,23 +68,18 @@ LocalBackupPage::LocalBackupPage(const QString &localBackup, const QString &mapA
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
 
-    auto *bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("appBar"));
-    bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setStyleSheet(QStringLiteral("#appBar { background: #800080; } QLabel { color: white; }"));
-    auto *barLayout = new QHBoxLayout(bar);
-    QToolButton *back = frameIconButton(bar, FrameIcon::ArrowLeft, Qt::white, 24, QStringLiteral("backButton"));
-    connect(back, &QToolButton::clicked, this, [this] {
+    PageAppBarOptions options;
+    options.title = QStringLiteral("Mode Hors ligne");
+    options.action.reset();
+    options.styleSheet = QStringLiteral("#appBar { background: #800080; } QLabel { color: white; }");
+    auto *bar = new PageAppBar(this, options);
+    connect(bar, &PageAppBar::back, this, [this] {
         QPointer<LocalBackupPage> page(this);
         safeAppBarAction(this, [page] {
             if (Navigator *navigator = page ? Navigator::of(page) : nullptr)
                 navigator->pop();
         });
     });
-    barLayout->addWidget(back);
-    QLabel *title = plainLabel(QStringLiteral("Mode Hors ligne"), bar);
-    title->setObjectName(QStringLiteral("title"));
-    barLayout->addWidget(title, 1);
     outer->addWidget(bar);
 
     auto *filterRow = new QHBoxLayout;

@@ -7,10 +7,11 @@
 #include "foundation/ui/dialogs.h"
 #include "foundation/ui/fieldmessage.h"
 #include "foundation/ui/frameicons.h"
+#include "foundation/ui/pageappbar.h"
+#include "foundation/ui/pageframe.h"
 #include "foundation/ui/plaintext.h"
 #include "foundation/ui/tabicons.h"
 #include "foundation/ui/toast.h"
-#include "platform/navigation/navigator.h"
 #include "platform/net/mapsclient.h"
 #include "platform/widgets/loadingoverlay.h"
 #include "platform/widgets/typeaheadfield.h"
@@ -115,7 +116,7 @@ AttentePage::AttentePage(Session &session, const AttentePageArgs &args, const Cl
     connect(m_editor, &AttenteEditor::focusNomAnimal, this,
             [this] { m_edits.value(AttenteChamp::NomAnimal)->setFocus(Qt::OtherFocusReason); });
     connect(m_editor, &AttenteEditor::toast, this, [this](const QString &text) { textToast(this, text); });
-    connect(m_editor, &AttenteEditor::finished, this, &AttentePage::close);
+    connect(m_editor, &AttenteEditor::finished, this, [this](const QString &result) { closePage(this, result); });
 
     m_editor->start();
     refresh();
@@ -123,50 +124,26 @@ AttentePage::AttentePage(Session &session, const AttentePageArgs &args, const Cl
 
 QWidget *AttentePage::buildAppBar()
 {
-    auto *bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("appBar"));
-    bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setStyleSheet(QStringLiteral("#appBar { background: #800080; } QLabel, QToolButton { color: white; }"));
-    auto *column = new QVBoxLayout(bar);
-    column->setContentsMargins(0, 0, 0, 0);
-    auto *row = new QHBoxLayout;
-    QToolButton *back = frameIconButton(bar, FrameIcon::ArrowLeft, Qt::white, 24, QStringLiteral("backButton"));
-    connect(back, &QToolButton::clicked, this, &AttentePage::onLeavePage);
-    row->addWidget(back);
+    auto *tabs = new QTabBar;
+    tabs->setObjectName(QStringLiteral("tabs"));
+    tabs->addTab(QStringLiteral("Liste d'attente"));
+    tabs->setStyleSheet(QStringLiteral("QTabBar::tab { color: white; background: transparent; }"));
+    PageAppBarOptions options;
+    options.actionPointSize = 12;
+    options.below = tabs;
+    m_bar = new PageAppBar(this, options);
+    connect(m_bar, &PageAppBar::back, this, &AttentePage::onLeavePage);
+    connect(m_bar, &PageAppBar::triggered, this, &AttentePage::save);
 
-    m_toiletteurMenu = frameIconButton(bar, FrameIcon::Person, Qt::white, 24, QStringLiteral("toiletteurMenu"),
+    m_toiletteurMenu = frameIconButton(m_bar, FrameIcon::Person, Qt::white, 24, QStringLiteral("toiletteurMenu"),
                                        QStringLiteral("Liste des employés"));
     m_toiletteurMenu->setPopupMode(QToolButton::InstantPopup);
     m_toiletteurMenu->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
     auto *groomers = new QMenu(m_toiletteurMenu);
     groomers->setObjectName(QStringLiteral("toiletteurEntries"));
     m_toiletteurMenu->setMenu(groomers);
-    row->addWidget(m_toiletteurMenu);
-    m_title = plainLabel(QString(), bar);
-    m_title->setObjectName(QStringLiteral("title"));
-    row->addWidget(m_title, 1);
-
-    auto *saveText = new QToolButton(bar);
-    saveText->setObjectName(QStringLiteral("saveText"));
-    saveText->setText(Langue::saveBtn());
-    saveText->setAutoRaise(true);
-    QFont small = saveText->font();
-    small.setPointSize(12);
-    saveText->setFont(small);
-    row->addWidget(saveText);
-    QToolButton *saveIcon =
-        frameIconButton(bar, FrameIcon::Save, Qt::white, 24, QStringLiteral("saveIcon"), Langue::save());
-    row->addWidget(saveIcon);
-    for (QToolButton *button : {saveText, saveIcon})
-        connect(button, &QToolButton::clicked, this, &AttentePage::save);
-    column->addLayout(row);
-
-    auto *tabs = new QTabBar(bar);
-    tabs->setObjectName(QStringLiteral("tabs"));
-    tabs->addTab(QStringLiteral("Liste d'attente"));
-    tabs->setStyleSheet(QStringLiteral("QTabBar::tab { color: white; background: transparent; }"));
-    column->addWidget(tabs);
-    return bar;
+    m_bar->insertBeforeTitle(m_toiletteurMenu);
+    return m_bar;
 }
 
 QWidget *AttentePage::buildForm()
@@ -175,13 +152,7 @@ QWidget *AttentePage::buildForm()
     holder->setObjectName(QStringLiteral("formHolder"));
     auto *holderLayout = new QVBoxLayout(holder);
     holderLayout->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea(holder);
-    scroll->setObjectName(QStringLiteral("formScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *form = new QWidget(scroll);
-    form->setObjectName(QStringLiteral("form"));
-    scroll->setWidget(form);
+    auto [scroll, form] = formScroll(holder);
     holderLayout->addWidget(scroll);
     auto *column = new QVBoxLayout(form);
 
@@ -505,7 +476,7 @@ void AttentePage::refresh()
 {
     const AttenteEditor &e = *m_editor;
     m_overlay->setBusy(e.isBusy());
-    setPlainText(m_title, e.nomToiletteur());
+    m_bar->setTitle(e.nomToiletteur());
     setPlainText(m_bandeauClient, e.bandeauClient());
 
     const bool isNew = e.isNewEntry();
@@ -602,22 +573,7 @@ void AttentePage::save()
     });
 }
 
-void AttentePage::close(const QString &result)
-{
-    if (Navigator *navigator = Navigator::of(this))
-        navigator->pop(result);
-}
-
 void AttentePage::onLeavePage()
 {
-    if (!m_editor->isChanged()) {
-        if (Navigator *navigator = Navigator::of(this))
-            navigator->pop();
-        return;
-    }
-    QPointer<AttenteEditor> editor(m_editor);
-    askSaveBeforeLeaving(this, [editor] {
-        if (editor)
-            editor->saveFiche();
-    });
+    leavePage(this, m_editor->isChanged(), m_editor, &AttenteEditor::saveFiche);
 }

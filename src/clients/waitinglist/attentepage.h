@@ -9,6 +9,7 @@
 struct AttentePageArgs;
 class AdresseAutocomplete;
 class LoadingOverlay;
+class PageAppBar;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -44,12 +45,11 @@ private:
     QToolButton *menuButton(const QString &name, const QString &toolTip, QWidget *parent);
     void refresh();
     void save();
-    void close(const QString &result);
 
     AttenteEditor *m_editor;
     ClientSeams m_seams;
     LoadingOverlay *m_overlay = nullptr;
-    QLabel *m_title = nullptr;
+    PageAppBar *m_bar = nullptr;
     QToolButton *m_toiletteurMenu = nullptr;
     QLabel *m_bandeauClient = nullptr;
     TypeAheadField *m_recherche = nullptr;

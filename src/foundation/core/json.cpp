@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 namespace
@@ -64,6 +66,39 @@ bool validatedDouble(std::string_view token, double &out)
     simdjson::dom::parser check;
     simdjson::dom::element element;
     return !check.parse(token.data(), token.size(), true).get(element) && !element.get_double().get(out);
+}
+
+// The text jsonDoubleText gives for a plain decimal token ("-12.50"), found
+// without converting it: with at most 15 significant digits a decimal is the
+// shortest text of its double, so only trailing zeros go. Nothing for any
+// other number (exponents, more digits, integers), which takes the long way.
+std::optional<QString> plainDecimalText(std::string_view token)
+{
+    // Short tokens keep far from the subnormal range, where fewer digits are exact.
+    if (token.empty() || token.size() > 24)
+        return std::nullopt;
+    size_t i = token.front() == '-' ? 1 : 0;
+    const size_t intStart = i;
+    while (i < token.size() && token[i] >= '0' && token[i] <= '9')
+        ++i;
+    const size_t intDigits = i - intStart;
+    if (intDigits == 0 || (intDigits > 1 && token[intStart] == '0') || i == token.size() || token[i] != '.')
+        return std::nullopt;
+    const size_t point = i++;
+    while (i < token.size() && token[i] >= '0' && token[i] <= '9')
+        ++i;
+    if (i != token.size() || i == point + 1)
+        return std::nullopt;
+    size_t end = token.size();
+    while (end > point + 2 && token[end - 1] == '0')
+        --end;
+    size_t first = intStart; // the first significant digit
+    while (first < end && (token[first] == '0' || token[first] == '.'))
+        ++first;
+    const size_t significant = first >= end ? 0 : end - first - (first < point ? 1 : 0);
+    if (significant > 15)
+        return std::nullopt;
+    return QString::fromLatin1(token.data(), qsizetype(end));
 }
 
 } // namespace
@@ -264,6 +299,8 @@ Result<QString> jsonValueText(simdjson::ondemand::value value)
             return QString::fromLatin1(token.data(), qsizetype(token.size()));
         }
         if (kind == ondemand::number_type::floating_point_number) {
+            if (std::optional<QString> text = plainDecimalText(token))
+                return *std::move(text);
             // Checked by the parser, converted by from_chars: the parser's own
             // conversion goes wrong on very long mantissas.
             double d = 0;

@@ -58,9 +58,11 @@ ServiceError jsonSyntaxError(simdjson::error_code code);
 // fails the whole reply. A long reply is read in pieces of a megabyte or two;
 // should a piece fail, restart() is called and the reply is read again whole,
 // so visit sees every object from the first once more and the error is the
-// one the whole reply gives.
-template <class Visit, class Restart>
-Result<bool> jsonForEachObject(const QByteArray &utf8, Visit &&visit, Restart &&restart);
+// one the whole reply gives. After the first piece of a long reply, expect(n)
+// is told about how many objects the whole reply holds, judged from that
+// piece, so the caller can make room once instead of growing step by step.
+template <class Visit, class Restart, class Expect>
+Result<bool> jsonForEachObject(const QByteArray &utf8, Visit &&visit, Restart &&restart, Expect &&expect);
 
 // Writes fields as a JSON object, keys in the given order.
 QByteArray jsonObjectText(const JsonFields &fields);
@@ -135,8 +137,19 @@ inline bool holdsByte(const char *p, size_t n, char c)
     return false;
 }
 
-// Reads one array of objects; a failure or nothing.
-template <class Visit> std::optional<ServiceError> forEachObject(simdjson::padded_string_view json, Visit &visit)
+// Whether the n bytes at p are all ASCII.
+inline bool isAscii(const char *p, size_t n)
+{
+    for (size_t i = 0; i < n; i += 8) {
+        if (lowBytes(loadWord(p + i), n - i) & 0x8080808080808080ull)
+            return false;
+    }
+    return true;
+}
+
+// Reads one array of objects; a failure or nothing. Adds the objects met to count.
+template <class Visit>
+std::optional<ServiceError> forEachObject(simdjson::padded_string_view json, Visit &visit, size_t &count)
 {
     using namespace simdjson;
     ondemand::document doc;
@@ -160,6 +173,7 @@ template <class Visit> std::optional<ServiceError> forEachObject(simdjson::padde
         JsonObject json(object);
         if (std::optional<ServiceError> failure = visit(json))
             return failure;
+        ++count;
     }
     // Past the end the location is out of bounds; anything else is trailing text.
     const char *rest = nullptr;
@@ -169,8 +183,8 @@ template <class Visit> std::optional<ServiceError> forEachObject(simdjson::padde
 }
 } // namespace jsondetail
 
-template <class Visit, class Restart>
-Result<bool> jsonForEachObject(const QByteArray &utf8, Visit &&visit, Restart &&restart)
+template <class Visit, class Restart, class Expect>
+Result<bool> jsonForEachObject(const QByteArray &utf8, Visit &&visit, Restart &&restart, Expect &&expect)
 {
     // Pieces keep the parser's indexes and the padded copy small, so a year
     // of slots adds little beyond the records, and they stay in the cache.
@@ -180,21 +194,28 @@ Result<bool> jsonForEachObject(const QByteArray &utf8, Visit &&visit, Restart &&
     const QByteArrayView text = withoutByteOrderMark(utf8);
     const char *data = text.constData();
     const size_t size = size_t(text.size());
+    size_t count = 0;
     for (size_t from = 0;;) {
         const size_t end = jsondetail::pieceEnd(data, size, from);
         const bool whole = from == 0 && end == size;
         auto failure =
-            jsondetail::forEachObject(jsondetail::padded(data + from, end - from, from > 0, end < size), visit);
+            jsondetail::forEachObject(jsondetail::padded(data + from, end - from, from > 0, end < size), visit, count);
         if (failure && whole)
             return *failure;
         if (failure)
             break;
         if (end == size)
             return true;
+        if (from == 0 && count > 0) {
+            // A little over the first piece's density: falling short means growing once more.
+            const double perByte = double(count) / double(end);
+            expect(size_t(perByte * double(size) * 1.05) + 16);
+        }
         from = end + 1;
     }
     restart();
-    if (auto failure = jsondetail::forEachObject(jsondetail::padded(data, size), visit))
+    count = 0;
+    if (auto failure = jsondetail::forEachObject(jsondetail::padded(data, size), visit, count))
         return *failure;
     return true;
 }

@@ -51,7 +51,7 @@ template <class R> struct FieldTable {
     // The index of a field's key, or -1 for a key the record does not have.
     // The expected key is compared with the reply's bytes as they stand,
     // which spares unescaping it.
-    simdjson::simdjson_result<int> find(simdjson::ondemand::field &field, int expected) const
+    Q_ALWAYS_INLINE simdjson::simdjson_result<int> find(simdjson::ondemand::field &field, int expected) const
     {
         if (expected < int(entries.size())) {
             const std::string &key = quoted[size_t(expected)];
@@ -70,7 +70,7 @@ private:
 
 // A text value's bytes when it holds no escape, read without copying; the
 // value is then consumed. Anything else is left for the caller to read.
-inline std::optional<std::string_view> plainText(simdjson::ondemand::value &value)
+Q_ALWAYS_INLINE std::optional<std::string_view> plainText(simdjson::ondemand::value &value)
 {
     const std::string_view token = value.raw_json_token();
     if (token.empty() || token.front() != '"')
@@ -96,73 +96,103 @@ inline std::optional<std::string_view> plainText(simdjson::ondemand::value &valu
 // far less memory for a year of slots. A column with too many distinct values
 // stops being shared. The cache owns copies of its keys, so it does not
 // depend on the parser's buffers. Each column first tries the value it met
-// last, then a small open-addressed table.
+// last, then a small open-addressed table. The texts given to text() lie in
+// a padded parser buffer, so keys are compared a word at a time.
 class TextInterner
 {
 public:
     explicit TextInterner(size_t columns) : m_columns(columns) {}
 
-    QString text(size_t column, std::string_view view)
+    // The common cases inline: nothing, not shared, or the value met last.
+    Q_ALWAYS_INLINE QString text(size_t column, std::string_view view)
     {
         if (view.empty())
             return QString();
         Column &c = m_columns[column];
         if (c.full || view.size() > maxLength)
             return fromUtf8(view);
-        if (c.last >= 0 && c.entries[size_t(c.last)].key == view)
+        if (c.last >= 0 && c.entries[size_t(c.last)].holds(view))
             return c.entries[size_t(c.last)].text;
+        return lookUp(column, view);
+    }
+
+private:
+    Q_NEVER_INLINE QString lookUp(size_t column, std::string_view view)
+    {
+        Column &c = m_columns[column];
         if (c.entries.empty()) {
             // Many columns hold one value throughout: no table for them.
-            c.entries.push_back({std::string(view), fromUtf8(view)});
+            c.entries.push_back(Entry::make(view));
             c.last = 0;
             return c.entries.front().text;
         }
         if (c.table.empty()) {
             c.table.assign(slotCount, -1);
-            c.table[hashOf(c.entries.front().key) & (slotCount - 1)] = 0;
+            const Entry &only = c.entries.front();
+            c.table[hashOf(only.key.data(), only.size) & (slotCount - 1)] = 0;
         }
-        for (size_t slot = hashOf(view) & (slotCount - 1);; slot = (slot + 1) & (slotCount - 1)) {
+        for (size_t slot = hashOf(view.data(), view.size()) & (slotCount - 1);; slot = (slot + 1) & (slotCount - 1)) {
             const int at = c.table[slot];
             if (at < 0) {
-                QString text = fromUtf8(view);
                 if (c.entries.size() >= maxDistinct) {
                     c = Column();
                     c.full = true;
-                } else {
-                    c.table[slot] = c.last = int(c.entries.size());
-                    c.entries.push_back({std::string(view), text});
+                    return fromUtf8(view);
                 }
-                return text;
+                c.table[slot] = c.last = int(c.entries.size());
+                c.entries.push_back(Entry::make(view));
+                return c.entries.back().text;
             }
-            if (c.entries[size_t(at)].key == view) {
+            if (c.entries[size_t(at)].holds(view)) {
                 c.last = at;
                 return c.entries[size_t(at)].text;
             }
         }
     }
 
-private:
     static constexpr size_t maxLength = 48;
     static constexpr size_t maxDistinct = 512;
     static constexpr size_t slotCount = 1024; // a power of two, twice maxDistinct
 
-    static QString fromUtf8(std::string_view view) { return QString::fromUtf8(view.data(), qsizetype(view.size())); }
-
-    static size_t hashOf(std::string_view view)
+    // Most texts are plain ASCII, which Latin-1 widening reads faster than
+    // the UTF-8 decoder.
+    static QString fromUtf8(std::string_view view)
     {
-        uint64_t h = uint64_t(view.size()) * 0x9e3779b97f4a7c15ull;
-        for (size_t i = 0; i < view.size(); i += 8) {
-            uint64_t word = 0;
-            std::memcpy(&word, view.data() + i, std::min<size_t>(8, view.size() - i));
-            h = (h ^ word) * 0xff51afd7ed558ccdull;
+        const qsizetype size = qsizetype(view.size());
+        if (jsondetail::isAscii(view.data(), view.size()))
+            return QString::fromLatin1(view.data(), size);
+        return QString::fromUtf8(view.data(), size);
+    }
+
+    // Reads whole words, as the padding of both sides allows.
+    static size_t hashOf(const char *data, size_t size)
+    {
+        uint64_t h = uint64_t(size) * 0x9e3779b97f4a7c15ull;
+        for (size_t i = 0; i < size; i += 8) {
+            h = (h ^ jsondetail::lowBytes(jsondetail::loadWord(data + i), size - i)) * 0xff51afd7ed558ccdull;
             h ^= h >> 32;
         }
         return size_t(h);
     }
 
     struct Entry {
-        std::string key;
+        std::string key; // the bytes, then 8 zero bytes for word reads
+        size_t size = 0;
         QString text;
+
+        static Entry make(std::string_view view)
+        {
+            Entry e;
+            e.key.reserve(view.size() + 8);
+            e.key.append(view).append(8, '\0');
+            e.size = view.size();
+            e.text = fromUtf8(view);
+            return e;
+        }
+        bool holds(std::string_view view) const
+        {
+            return size == view.size() && jsondetail::sameBytes(view.data(), key.data(), size);
+        }
     };
     struct Column {
         std::vector<Entry> entries;
@@ -284,7 +314,8 @@ template <class R> Result<QList<R>> decodeRecordList(const QByteArray &utf8, con
         else
             return decodeLenient(record, object, table, &interner);
     };
-    auto done = jsonForEachObject(utf8, visit, [&] { list.clear(); });
+    auto done = jsonForEachObject(
+        utf8, visit, [&] { list.clear(); }, [&](size_t expected) { list.reserve(qsizetype(expected)); });
     if (!done)
         return done.error();
     return list;

@@ -72,6 +72,8 @@ private slots:
     void unknownKeysIgnoredAndLastDuplicateWins();
     void strictRecordsFailWholeReply_data();
     void strictRecordsFailWholeReply();
+    void listTexts_data();
+    void listTexts();
     void longReplies_data();
     void longReplies();
     void roundTrip();
@@ -178,6 +180,13 @@ void TestRecords::numberTexts_data()
     QTest::newRow("tax rate") << QByteArray("0.09975") << QStringLiteral("0.09975");
     QTest::newRow("shortest form") << QByteArray("0.1000000000000000055511151231257827") << QStringLiteral("0.1");
     QTest::newRow("small exponent") << QByteArray("1.5e-3") << QStringLiteral("0.0015");
+    QTest::newRow("trailing zeros dropped") << QByteArray("0.0500") << QStringLiteral("0.05");
+    QTest::newRow("minus zero") << QByteArray("-0.00") << QStringLiteral("-0.0");
+    QTest::newRow("fifteen digits") << QByteArray("12345678901234.50") << QStringLiteral("12345678901234.5");
+    QTest::newRow("seventeen digits") << QByteArray("0.30000000000000004") << QStringLiteral("0.30000000000000004");
+    QTest::newRow("rounded long fraction") << QByteArray("123456789.123456789") << QStringLiteral("123456789.12345679");
+    QTest::newRow("tiny fraction") << QByteArray("0.000000000000000000001")
+                                   << QStringLiteral("0.000000000000000000001");
     QTest::newRow("large integer") << QByteArray("9007199254740993") << QStringLiteral("9007199254740993");
     QTest::newRow("true") << QByteArray("true") << QStringLiteral("true");
     QTest::newRow("false") << QByteArray("false") << QStringLiteral("false");
@@ -217,6 +226,48 @@ void TestRecords::unknownKeysIgnoredAndLastDuplicateWins()
     QCOMPARE(race.idRace, QStringLiteral("4"));
     QCOMPARE(race.soins, QStringLiteral("[BAIN]"));
     QCOMPARE(race.nomRaceFr, QStringLiteral("Caniche"));
+}
+
+// Texts of a list are shared between records and widened without the UTF-8
+// decoder when plain ASCII: every kind of text must still read as itself,
+// whether met first, again right after, or again after other values.
+void TestRecords::listTexts_data()
+{
+    QTest::addColumn<QByteArray>("literal");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("ascii") << QByteArray("\"Filou\"") << QStringLiteral("Filou");
+    QTest::newRow("eight ascii bytes") << QByteArray("\"Tremblay\"") << QStringLiteral("Tremblay");
+    QTest::newRow("accent past a word") << QByteArray("\"Gabrielle Côté\"") << QStringLiteral("Gabrielle Côté");
+    QTest::newRow("accent at byte eight") << QByteArray("\"abcdefghé\"") << QStringLiteral("abcdefghé");
+    QTest::newRow("beyond latin-1") << QByteArray("\"Œuf\"") << QStringLiteral("Œuf");
+    QTest::newRow("surrogate pair") << QByteArray("\"chien 🐶\"") << QString::fromUtf8("chien \xF0\x9F\x90\xB6");
+    QTest::newRow("escaped accent") << QByteArray(R"("L\u00e9a")") << QStringLiteral("Léa");
+    QTest::newRow("escaped surrogate pair") << QByteArray(R"("\ud83d\udc36")") << QString::fromUtf8("\xF0\x9F\x90\xB6");
+    QTest::newRow("longer than shared texts")
+        << QByteArray("\"Préfère les rendez-vous du matin, appeler la veille svp\"")
+        << QStringLiteral("Préfère les rendez-vous du matin, appeler la veille svp");
+}
+
+void TestRecords::listTexts()
+{
+    QFETCH(QByteArray, literal);
+    QFETCH(QString, text);
+    // The value, then itself again, then others, then itself once more.
+    const QList<QByteArray> values = {literal, literal, "\"autre\"", "\"Côté\"", literal};
+    QByteArray reply = "[";
+    for (const QByteArray &value : values)
+        reply += "{\"nomClient\":" + value + ",\"tel\":" + value + "},";
+    reply.chop(1);
+    reply += ']';
+    const auto list = CaseHoraire::listFromJson(reply);
+    QVERIFY2(list.ok(), qPrintable(list.errorText()));
+    QCOMPARE(list->size(), values.size());
+    for (int i : {0, 1, 4}) {
+        QCOMPARE(list->at(i).nomClient, text);
+        QCOMPARE(list->at(i).tel, text);
+    }
+    QCOMPARE(list->at(2).nomClient, QStringLiteral("autre"));
+    QCOMPARE(list->at(3).nomClient, QStringLiteral("Côté"));
 }
 
 // A reply of a few megabytes is read in pieces cut between objects: a cut

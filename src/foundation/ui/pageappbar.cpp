@@ -1,0 +1,78 @@
+#include "foundation/ui/pageappbar.h"
+
+#include "foundation/text/langue.h"
+#include "foundation/ui/plaintext.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+PageAppBarAction PageAppBarAction::save()
+{
+    return {Langue::saveBtn(), FrameIcon::Save, QStringLiteral("saveText"), QStringLiteral("saveIcon"), Langue::save()};
+}
+
+QString PageAppBarOptions::standardStyleSheet()
+{
+    return QStringLiteral("#appBar { background: #800080; } QLabel, QToolButton { color: white; }");
+}
+
+PageAppBar::PageAppBar(QWidget *parent, const PageAppBarOptions &options) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("appBar"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(options.styleSheet);
+    if (options.below) {
+        auto *column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        m_row = new QHBoxLayout;
+        column->addLayout(m_row);
+        column->addWidget(options.below);
+    } else {
+        m_row = new QHBoxLayout(this);
+    }
+
+    QToolButton *arrow = frameIconButton(this, FrameIcon::ArrowLeft, Qt::white, 24, QStringLiteral("backButton"));
+    connect(arrow, &QToolButton::clicked, this, &PageAppBar::back);
+    m_row->addWidget(arrow);
+    m_title = plainLabel(options.title, this);
+    m_title->setObjectName(QStringLiteral("title"));
+    m_row->addWidget(m_title, 1);
+    if (!options.action)
+        return;
+
+    const PageAppBarAction &action = *options.action;
+    m_actionText = new QToolButton(this);
+    m_actionText->setObjectName(action.textName);
+    m_actionText->setText(action.text);
+    m_actionText->setAutoRaise(true);
+    if (options.actionPointSize > 0) {
+        QFont font = m_actionText->font();
+        font.setPointSize(options.actionPointSize);
+        m_actionText->setFont(font);
+    }
+    m_row->addWidget(m_actionText);
+    m_actionIcon = frameIconButton(this, action.icon, Qt::white, 24, action.iconName, action.toolTip);
+    m_row->addWidget(m_actionIcon);
+    for (QToolButton *button : {m_actionText, m_actionIcon})
+        connect(button, &QToolButton::clicked, this, &PageAppBar::triggered);
+}
+
+void PageAppBar::setTitle(const QString &title)
+{
+    setPlainText(m_title, title);
+}
+
+void PageAppBar::setActionEnabled(bool enabled)
+{
+    for (QToolButton *button : {m_actionText, m_actionIcon}) {
+        if (button)
+            button->setEnabled(enabled);
+    }
+}
+
+void PageAppBar::insertBeforeTitle(QWidget *widget)
+{
+    m_row->insertWidget(m_row->indexOf(m_title), widget);
+}

@@ -1,0 +1,202 @@
+#include "foundation/ui/pageappbar.h"
+#include "foundation/ui/pageframe.h"
+#include "platform/navigation/navigator.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabBar>
+#include <QToolButton>
+#include <QtTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace
+{
+
+QDialog *shownDialog()
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        auto *dialog = qobject_cast<QDialog *>(w);
+        if (dialog && dialog->objectName() == u"doubleActionDialog"_s && dialog->isVisible())
+            return dialog;
+    }
+    return nullptr;
+}
+
+void clickDialogButton(const QString &text)
+{
+    QDialog *dialog = shownDialog();
+    QVERIFY(dialog);
+    for (QPushButton *b : dialog->findChildren<QPushButton *>()) {
+        if (b->text() == text) {
+            QTest::mouseClick(b, Qt::LeftButton);
+            return;
+        }
+    }
+    QFAIL("no such button");
+}
+
+// Counts the saves of a page's editor.
+class Saver : public QObject
+{
+public:
+    void save() { ++saves; }
+    int saves = 0;
+};
+
+} // namespace
+
+class TestPageFrame : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void leaveUnchanged_data();
+    void leaveUnchanged();
+    void leaveChangedAsksFirst();
+    void saveAfterEditorGoneDoesNothing();
+    void coveredPageIsNotClosed();
+    void barButtonsInOrder();
+
+private:
+    std::unique_ptr<QWidget> m_window;
+    Navigator *m_navigator = nullptr;
+    QWidget *m_page = nullptr;
+    QList<std::optional<QString>> m_results;
+};
+
+void TestPageFrame::init()
+{
+    m_window = std::make_unique<QWidget>();
+    m_window->resize(400, 300);
+    m_navigator = new Navigator(m_window.get());
+    m_navigator->resize(m_window->size());
+    m_navigator->push(new QWidget);
+    m_page = new QWidget;
+    m_results.clear();
+    m_navigator->push(m_page, [this](std::optional<QString> result) { m_results.append(result); });
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void TestPageFrame::cleanup()
+{
+    if (QDialog *dialog = shownDialog())
+        dialog->close();
+    m_window.reset();
+}
+
+void TestPageFrame::leaveUnchanged_data()
+{
+    QTest::addColumn<LeaveUnchanged>("how");
+    QTest::addColumn<std::optional<QString>>("result");
+    QTest::newRow("no result") << LeaveUnchanged::NoResult << std::optional<QString>();
+    QTest::newRow("cancel") << LeaveUnchanged::Cancel << std::optional<QString>(u"cancel"_s);
+}
+
+void TestPageFrame::leaveUnchanged()
+{
+    QFETCH(LeaveUnchanged, how);
+    QFETCH(std::optional<QString>, result);
+    Saver saver;
+    leavePage(m_page, false, &saver, &Saver::save, how);
+    QCOMPARE(m_results, (QList<std::optional<QString>>{result}));
+    QCOMPARE(m_navigator->depth(), 1);
+    QCOMPARE(saver.saves, 0);
+}
+
+void TestPageFrame::leaveChangedAsksFirst()
+{
+    Saver saver;
+    leavePage(m_page, true, &saver, &Saver::save);
+    QTRY_VERIFY(shownDialog());
+    QVERIFY(m_results.isEmpty());
+    clickDialogButton(u"ENREGISTRER"_s);
+    QCOMPARE(saver.saves, 1);
+    QCOMPARE(m_navigator->currentPage(), m_page);
+
+    leavePage(m_page, true, &saver, &Saver::save);
+    QTRY_VERIFY(shownDialog());
+    clickDialogButton(u"Ne pas enregistrer"_s);
+    QCOMPARE(m_results, (QList<std::optional<QString>>{u"cancel"_s}));
+    QCOMPARE(saver.saves, 1);
+}
+
+void TestPageFrame::saveAfterEditorGoneDoesNothing()
+{
+    auto *saver = new Saver;
+    leavePage(m_page, true, saver, &Saver::save);
+    QTRY_VERIFY(shownDialog());
+    delete saver;
+    clickDialogButton(u"ENREGISTRER"_s);
+    QVERIFY(m_results.isEmpty());
+    QCOMPARE(m_navigator->currentPage(), m_page);
+}
+
+void TestPageFrame::coveredPageIsNotClosed()
+{
+    // A reply that ends a page after another was opened over it.
+    auto *above = new QWidget;
+    QList<std::optional<QString>> aboveResults;
+    m_navigator->push(above, [&](std::optional<QString> result) { aboveResults.append(result); });
+    closePage(m_page, u"saved"_s);
+    leavePage(m_page, false, [] {});
+    QCOMPARE(m_navigator->currentPage(), above);
+    QVERIFY(aboveResults.isEmpty());
+    QVERIFY(m_results.isEmpty());
+
+    m_navigator->pop();
+    closePage(m_page, u"saved"_s);
+    QCOMPARE(m_results, (QList<std::optional<QString>>{u"saved"_s}));
+}
+
+void TestPageFrame::barButtonsInOrder()
+{
+    auto *menu = new QToolButton;
+    menu->setObjectName(u"extra"_s);
+    auto *tabs = new QTabBar;
+    PageAppBarOptions options;
+    options.title = u"<b>Rex</b>"_s;
+    options.below = tabs;
+    auto *bar = new PageAppBar(m_page, options);
+    bar->insertBeforeTitle(menu);
+    bar->resize(400, 80);
+    bar->show();
+    QSignalSpy back(bar, &PageAppBar::back);
+    QSignalSpy triggered(bar, &PageAppBar::triggered);
+
+    QStringList order;
+    QList<QWidget *> row{bar->findChild<QToolButton *>(u"backButton"_s), menu, bar->title(), bar->actionText(),
+                         bar->actionIcon()};
+    for (int i = 1; i < row.size(); ++i)
+        QVERIFY2(row.at(i - 1)->x() < row.at(i)->x(), qPrintable(row.at(i)->objectName()));
+    QVERIFY(tabs->y() > bar->title()->y());
+    QCOMPARE(bar->title()->textFormat(), Qt::PlainText);
+    QCOMPARE(bar->actionText()->objectName(), u"saveText"_s);
+    QCOMPARE(bar->actionIcon()->objectName(), u"saveIcon"_s);
+
+    QTest::mouseClick(row.first(), Qt::LeftButton);
+    QTest::mouseClick(bar->actionText(), Qt::LeftButton);
+    QTest::mouseClick(bar->actionIcon(), Qt::LeftButton);
+    QCOMPARE(back.count(), 1);
+    QCOMPARE(triggered.count(), 2);
+
+    bar->setActionEnabled(false);
+    QTest::mouseClick(bar->actionIcon(), Qt::LeftButton);
+    QCOMPARE(triggered.count(), 2);
+
+    PageAppBarOptions bare;
+    bare.action.reset();
+    auto *plain = new PageAppBar(m_page, bare);
+    QVERIFY(!plain->actionText());
+    QVERIFY(!plain->findChild<QToolButton *>(u"saveIcon"_s));
+    plain->setActionEnabled(false);
+}
+
+QTEST_MAIN(TestPageFrame)
+#include "tst_pageframe.moc"
