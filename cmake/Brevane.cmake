@@ -43,6 +43,17 @@ function(brevane_library name)
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
     brevane_compile_options(${name})
+    # Parsing the Qt headers costs most of a compile; a library's sources are
+    # compiled a few at a time in one unit, so they are parsed once per batch.
+    # Names at file scope (anonymous namespaces, statics) must therefore be
+    # unique within a library.
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ${BREVANE_UNITY}
+                          UNITY_BUILD_BATCH_SIZE ${BREVANE_UNITY_BATCH})
+    if(BREVANE_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      # g++ takes a .cpp included into the batch for a header, and warns when a
+      # class of it holds a type from its own anonymous namespace.
+      target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+    endif()
   endif()
   if(ARG_RECURSE)
     set_property(TARGET ${name} PROPERTY BREVANE_SCREEN ON)

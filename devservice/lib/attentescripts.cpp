@@ -11,7 +11,7 @@
 namespace
 {
 
-template <class R, class Pred> R *findWhere(QList<R> &list, Pred pred)
+template <class R, class Pred> R *attenteFindWhere(QList<R> &list, Pred pred)
 {
     for (R &record : list) {
         if (pred(record))
@@ -82,16 +82,17 @@ void registerAttenteScripts(DevService &service)
 
         AttenteInfo *entry = nullptr;
         if (idAttente != QLatin1String("0")) {
-            entry = findWhere(store.attentes, [&idAttente](const AttenteInfo &a) { return a.idAttente == idAttente; });
+            entry = attenteFindWhere(store.attentes,
+                                     [&idAttente](const AttenteInfo &a) { return a.idAttente == idAttente; });
             if (!entry)
                 return HttpResponse::text(QStringLiteral("error: entrée inconnue"));
         }
-        const SoinsInfo *soins = findWhere(
+        const SoinsInfo *soins = attenteFindWhere(
             store.soins, [&r](const SoinsInfo &s) { return s.idSoins == r.value(QStringLiteral("idSoins")); });
         if (!soins)
             return HttpResponse::text(QStringLiteral("error: soins inconnu"));
         const QString idToiletteur = v("idToiletteur");
-        const ToiletteurInfo *groomer = findWhere(
+        const ToiletteurInfo *groomer = attenteFindWhere(
             store.toiletteurs, [&idToiletteur](const ToiletteurInfo &t) { return t.idToiletteur == idToiletteur; });
         if (!groomer && idToiletteur != QLatin1String("1001"))
             return HttpResponse::text(QStringLiteral("error: toiletteur inconnu"));
@@ -105,14 +106,15 @@ void registerAttenteScripts(DevService &service)
                 }
                 return false;
             };
-            if (findWhere(store.clients, known))
+            if (attenteFindWhere(store.clients, known))
                 return HttpResponse::text(QStringLiteral("doublon client"));
         } else {
-            client = findWhere(store.clients, [&idClient](const ClientInfo &c) { return c.idClient == idClient; });
+            client =
+                attenteFindWhere(store.clients, [&idClient](const ClientInfo &c) { return c.idClient == idClient; });
             if (!client)
                 return HttpResponse::text(QStringLiteral("error: client inconnu"));
             if (!entry &&
-                findWhere(store.attentes, [&idClient](const AttenteInfo &a) { return a.idClient == idClient; }))
+                attenteFindWhere(store.attentes, [&idClient](const AttenteInfo &a) { return a.idClient == idClient; }))
                 return HttpResponse::text(QStringLiteral("doublon attente"));
         }
         if (!client) {
@@ -134,9 +136,10 @@ void registerAttenteScripts(DevService &service)
         client->note = v("noteClient");
 
         const QString idRace = v("idRace");
-        const RaceInfo *race = findWhere(store.races, [&idRace](const RaceInfo &b) { return b.idRace == idRace; });
+        const RaceInfo *race =
+            attenteFindWhere(store.races, [&idRace](const RaceInfo &b) { return b.idRace == idRace; });
         QString idAnimal = v("idAnimal");
-        AnimalInfo *animal = findWhere(
+        AnimalInfo *animal = attenteFindWhere(
             store.animaux, [&](const AnimalInfo &a) { return a.idAnimal == idAnimal && a.idClient == idClient; });
         if (!animal) {
             AnimalInfo fresh;

@@ -9,7 +9,7 @@
 namespace
 {
 
-ClientInfo *findClient(DemoStore &store, const QString &id)
+ClientInfo *clientFindClient(DemoStore &store, const QString &id)
 {
     for (ClientInfo &c : store.clients) {
         if (c.idClient == id)
@@ -18,7 +18,7 @@ ClientInfo *findClient(DemoStore &store, const QString &id)
     return nullptr;
 }
 
-AnimalInfo *findAnimal(DemoStore &store, const QString &id)
+AnimalInfo *clientFindAnimal(DemoStore &store, const QString &id)
 {
     for (AnimalInfo &a : store.animaux) {
         if (a.idAnimal == id)
@@ -70,7 +70,7 @@ void renameAnimals(DemoStore &store, const QString &idClient)
         if (a.idClient == idClient)
             names.append(a.nomAnimal);
     }
-    if (ClientInfo *c = findClient(store, idClient))
+    if (ClientInfo *c = clientFindClient(store, idClient))
         c->animaux = names.join(QStringLiteral(", "));
 }
 
@@ -118,7 +118,7 @@ void registerClientScripts(DevService &service)
 
     service.addScript(QStringLiteral("updateClientV1.php"), [&store, svc](const DevService::ScriptRequest &r) {
         const QString id = r.value(QStringLiteral("idClient"));
-        ClientInfo *c = findClient(store, id);
+        ClientInfo *c = clientFindClient(store, id);
         if (!c)
             return HttpResponse::text(QStringLiteral("error: client introuvable"));
         if (const QString why = refused(r); !why.isEmpty())
@@ -148,8 +148,8 @@ void registerClientScripts(DevService &service)
         const QString deleteId = r.value(QStringLiteral("idAnimalToDelete"));
         if (keepId == deleteId)
             return HttpResponse::text(QStringLiteral("error: un animal ne peut être fusionné avec lui-même"));
-        const AnimalInfo *keep = findAnimal(store, keepId);
-        const AnimalInfo *gone = findAnimal(store, deleteId);
+        const AnimalInfo *keep = clientFindAnimal(store, keepId);
+        const AnimalInfo *gone = clientFindAnimal(store, deleteId);
         if (!keep || !gone)
             return HttpResponse::text(QStringLiteral("error: animal introuvable"));
         if (keep->idClient != gone->idClient)

@@ -13,7 +13,7 @@
 namespace
 {
 
-template <class R, class Pred> QList<R> firstWhere(const QList<R> &list, Pred pred)
+template <class R, class Pred> QList<R> editorFirstWhere(const QList<R> &list, Pred pred)
 {
     for (const R &record : list) {
         if (pred(record))
@@ -58,17 +58,17 @@ void registerEditorScripts(DevService &service)
 
     service.addScript(QStringLiteral("getCaseHoraireByIdV3.php"), [&store](const DevService::ScriptRequest &r) {
         const QString id = r.value(QStringLiteral("idCaseHoraire"));
-        return jsonList(firstWhere(store.cases, [&id](const CaseHoraire &c) { return c.idCaseHoraire == id; }));
+        return jsonList(editorFirstWhere(store.cases, [&id](const CaseHoraire &c) { return c.idCaseHoraire == id; }));
     });
 
     service.addScript(QStringLiteral("getClientById.php"), [&store](const DevService::ScriptRequest &r) {
         const QString id = r.value(QStringLiteral("idClient"));
-        return jsonList(firstWhere(store.clients, [&id](const ClientInfo &c) { return c.idClient == id; }));
+        return jsonList(editorFirstWhere(store.clients, [&id](const ClientInfo &c) { return c.idClient == id; }));
     });
 
     service.addScript(QStringLiteral("getAttenteByIdV1.php"), [&store](const DevService::ScriptRequest &r) {
         const QString id = r.value(QStringLiteral("idAttente"));
-        return jsonList(firstWhere(store.attentes, [&id](const AttenteInfo &a) { return a.idAttente == id; }));
+        return jsonList(editorFirstWhere(store.attentes, [&id](const AttenteInfo &a) { return a.idAttente == id; }));
     });
 
     // Every client, inactive ones too, in the store's order; a search text
@@ -118,7 +118,7 @@ void registerEditorScripts(DevService &service)
         const QString idRace = r.value(QStringLiteral("idRace"));
         const QString groomer = QLatin1Char('[') + r.value(QStringLiteral("idToiletteur")) + QLatin1Char(']');
         const QList<RaceInfo> race =
-            firstWhere(store.races, [&idRace](const RaceInfo &b) { return b.idRace == idRace; });
+            editorFirstWhere(store.races, [&idRace](const RaceInfo &b) { return b.idRace == idRace; });
         QList<SoinsInfo> found;
         if (race.isEmpty())
             return jsonList(found);

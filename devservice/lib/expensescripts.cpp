@@ -41,7 +41,7 @@ QByteArray receiptJpeg()
     return bytes;
 }
 
-double hours(const QString &text)
+double expenseHours(const QString &text)
 {
     bool ok = false;
     const double value = text.toDouble(&ok);
@@ -132,7 +132,7 @@ void registerExpenseScripts(DevService &service)
             std::stable_sort(found.begin(), found.end(), [](const CaseHoraire &a, const CaseHoraire &b) {
                 if (a.dateJour.left(10) != b.dateJour.left(10))
                     return a.dateJour.left(10) < b.dateJour.left(10);
-                return hours(a.hreDebut) < hours(b.hreDebut);
+                return expenseHours(a.hreDebut) < expenseHours(b.hreDebut);
             });
             return jsonList(found);
         });

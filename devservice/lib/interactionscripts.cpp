@@ -12,7 +12,7 @@
 namespace
 {
 
-const ToiletteurInfo *findGroomer(const DemoStore &store, const QString &id)
+const ToiletteurInfo *interactionFindGroomer(const DemoStore &store, const QString &id)
 {
     for (const QList<ToiletteurInfo> *list : {&store.toiletteurs, &store.toiletteursPension}) {
         for (const ToiletteurInfo &t : *list) {
@@ -28,7 +28,7 @@ bool isDate(const QString &text)
     return QDate::fromString(text, Qt::ISODate).isValid();
 }
 
-bool isHours(const QString &text, double *value = nullptr)
+bool interactionIsHours(const QString &text, double *value = nullptr)
 {
     bool ok = false;
     const double hours = text.toDouble(&ok);
@@ -49,12 +49,12 @@ HttpResponse addSlot(DemoStore &store, DevService *svc, const QString &id, const
                      const QString &fin, const QString &type, const QString &groomer, const QString &note,
                      const QString &border)
 {
-    const ToiletteurInfo *t = findGroomer(store, groomer);
+    const ToiletteurInfo *t = interactionFindGroomer(store, groomer);
     if (!t)
         return HttpResponse::text(QStringLiteral("erreur: toiletteur inconnu"));
     double from = 0;
     double to = 0;
-    if (!isDate(date) || !isHours(debut, &from) || !isHours(fin, &to) || to < from)
+    if (!isDate(date) || !interactionIsHours(debut, &from) || !interactionIsHours(fin, &to) || to < from)
         return HttpResponse::text(QStringLiteral("erreur: date ou heures invalides"));
     CaseHoraire *c = nullptr;
     if (!id.isEmpty() && id != QLatin1String("0")) {
@@ -98,17 +98,17 @@ HttpResponse addDay(DemoStore &store, DevService *svc, const DevService::ScriptR
     const QString opening = r.value(QStringLiteral("hreOuverture"));
     const QString closing = r.value(QStringLiteral("hreFermeture"));
     const QString groomer = r.value(QStringLiteral("idToiletteur"));
-    if (!findGroomer(store, groomer) && groomer != QLatin1String("1001"))
+    if (!interactionFindGroomer(store, groomer) && groomer != QLatin1String("1001"))
         return HttpResponse::text(QStringLiteral("erreur: toiletteur inconnu"));
     double from = 0;
     double to = 0;
-    if (!isDate(date) || !isHours(opening, &from) || !isHours(closing, &to) || to <= from)
+    if (!isDate(date) || !interactionIsHours(opening, &from) || !interactionIsHours(closing, &to) || to <= from)
         return HttpResponse::text(QStringLiteral("erreur: date ou heures invalides"));
     QList<ToiletteurInfo> groomers;
     if (groomer == QLatin1String("1001"))
         groomers = store.toiletteurs;
     else
-        groomers.append(*findGroomer(store, groomer));
+        groomers.append(*interactionFindGroomer(store, groomer));
     for (const ToiletteurInfo &t : std::as_const(groomers)) {
         auto add = [&](const QString &slotType, const QString &debut, const QString &fin, const QString &label) {
             CaseHoraire c;
@@ -142,11 +142,11 @@ HttpResponse pasteSlots(DemoStore &store, DevService *svc, const QStringList &id
 {
     const QString date = r.value(QStringLiteral("dateJour"));
     const QString startText = r.value(QStringLiteral("hreDebut"));
-    const ToiletteurInfo *t = findGroomer(store, r.value(QStringLiteral("idToiletteur")));
+    const ToiletteurInfo *t = interactionFindGroomer(store, r.value(QStringLiteral("idToiletteur")));
     double start = 0;
     // Four decimals, as the program sends them.
     static const QRegularExpression fourDecimals(QStringLiteral("^\\d{1,2}\\.\\d{4}$"));
-    if (!t || !isDate(date) || !fourDecimals.match(startText).hasMatch() || !isHours(startText, &start))
+    if (!t || !isDate(date) || !fourDecimals.match(startText).hasMatch() || !interactionIsHours(startText, &start))
         return HttpResponse::text(QStringLiteral("erreur: destination invalide"));
     if (ids.isEmpty())
         return HttpResponse::text(QStringLiteral("erreur: aucune case"));
@@ -215,7 +215,7 @@ void registerInteractionScripts(DevService &service)
     service.addScript(QStringLiteral("insertOuvertureFermeture.php"),
                       [&store, svc](const DevService::ScriptRequest &r) { return addDay(store, svc, r, QString()); });
     service.addScript(QStringLiteral("calculateDispo.php"), [&store](const DevService::ScriptRequest &r) {
-        if (!findGroomer(store, r.value(QStringLiteral("idToiletteur"))) &&
+        if (!interactionFindGroomer(store, r.value(QStringLiteral("idToiletteur"))) &&
             r.value(QStringLiteral("idToiletteur")) != QLatin1String("1001"))
             return HttpResponse::text(QStringLiteral("error: toiletteur inconnu"));
         if (!isDate(r.value(QStringLiteral("dateJour"))))

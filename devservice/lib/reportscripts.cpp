@@ -25,7 +25,7 @@ bool filledFrom(const RequeteInfo &query, const QString &text)
     return shape.match(text).hasMatch();
 }
 
-QDate dateField(const DevService::ScriptRequest &r, const char *name)
+QDate reportDateField(const DevService::ScriptRequest &r, const char *name)
 {
     return QDate::fromString(r.value(QLatin1String(name)), Qt::ISODate);
 }
@@ -53,8 +53,8 @@ void registerReportScripts(DevService &service)
 
     // Oldest first, both dates included.
     service.addScript(QStringLiteral("getStatsDepense.php"), [&store](const DevService::ScriptRequest &r) {
-        const QDate from = dateField(r, "dateDebut");
-        const QDate to = dateField(r, "dateFin");
+        const QDate from = reportDateField(r, "dateDebut");
+        const QDate to = reportDateField(r, "dateFin");
         if (!from.isValid() || !to.isValid())
             return HttpResponse::text(QStringLiteral("error: dates invalides"), 400);
         QList<DepenseInfo> found;

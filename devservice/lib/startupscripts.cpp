@@ -10,7 +10,7 @@
 
 namespace {
 
-QDate dateField(const DevService::ScriptRequest &request, const char *name)
+QDate startupDateField(const DevService::ScriptRequest &request, const char *name)
 {
     return QDate::fromString(request.value(QLatin1String(name)).left(10), Qt::ISODate);
 }
@@ -120,16 +120,16 @@ void registerStartupScripts(DevService &service)
     });
 
     service.addScript(QStringLiteral("getCaseHoraireByToiletteurV14.php"), [&store](const DevService::ScriptRequest &r) {
-        const QDate from = dateField(r, "dateDebut");
-        const QDate to = dateField(r, "dateFin");
+        const QDate from = startupDateField(r, "dateDebut");
+        const QDate to = startupDateField(r, "dateFin");
         if (!from.isValid() || !to.isValid())
             return HttpResponse::text(QStringLiteral("error: dates invalides"));
         return casesResponse(store.casesBetween(r.value(QStringLiteral("idToiletteur")), from, to));
     });
 
     service.addScript(QStringLiteral("getCaseHoraireByToiletteurV14_localBackup.php"), [&store](const DevService::ScriptRequest &r) {
-        const QDate from = dateField(r, "dateDebut");
-        const QDate to = dateField(r, "dateFin");
+        const QDate from = startupDateField(r, "dateDebut");
+        const QDate to = startupDateField(r, "dateFin");
         if (!from.isValid() || !to.isValid())
             return HttpResponse::text(QStringLiteral("error: dates invalides"));
         return casesResponse(store.casesBetween(r.value(QStringLiteral("idToiletteur")), from, to));

@@ -13,19 +13,19 @@
 namespace
 {
 
-QString folded(const QString &text)
+QString tabFolded(const QString &text)
 {
     return removeAccent(text).toLower();
 }
 
 // True when the search is empty or found in one of the texts.
-bool matches(const QString &search, const QStringList &texts)
+bool tabMatches(const QString &search, const QStringList &texts)
 {
-    const QString wanted = folded(search.trimmed());
+    const QString wanted = tabFolded(search.trimmed());
     if (wanted.isEmpty())
         return true;
     for (const QString &text : texts) {
-        if (folded(text).contains(wanted))
+        if (tabFolded(text).contains(wanted))
             return true;
     }
     return false;
@@ -59,14 +59,14 @@ void registerTabScripts(DevService &service)
         for (const ClientInfo &c : store.clients) {
             if (activeOnly && c.actif != QLatin1String("1"))
                 continue;
-            if (matches(search, {c.prenomClient + QLatin1Char(' ') + c.nomClient,
-                                 c.nomClient + QLatin1Char(' ') + c.prenomClient, c.telCell, c.telMaison, c.courriel,
-                                 c.animaux}))
+            if (tabMatches(search, {c.prenomClient + QLatin1Char(' ') + c.nomClient,
+                                    c.nomClient + QLatin1Char(' ') + c.prenomClient, c.telCell, c.telMaison, c.courriel,
+                                    c.animaux}))
                 found.append(c);
         }
         std::stable_sort(found.begin(), found.end(), [](const ClientInfo &a, const ClientInfo &b) {
-            return folded(a.nomClient + QLatin1Char(' ') + a.prenomClient) <
-                   folded(b.nomClient + QLatin1Char(' ') + b.prenomClient);
+            return tabFolded(a.nomClient + QLatin1Char(' ') + a.prenomClient) <
+                   tabFolded(b.nomClient + QLatin1Char(' ') + b.prenomClient);
         });
         return jsonList(found);
     });
@@ -75,7 +75,7 @@ void registerTabScripts(DevService &service)
         const QString search = r.value(QStringLiteral("search"));
         QList<RaceInfo> found;
         for (const RaceInfo &race : store.races) {
-            if (matches(search, {race.nomRaceFr, race.nomRaceEn, race.nomEspece}))
+            if (tabMatches(search, {race.nomRaceFr, race.nomRaceEn, race.nomEspece}))
                 found.append(race);
         }
         return jsonList(found);
@@ -85,7 +85,7 @@ void registerTabScripts(DevService &service)
         const QString search = r.value(QStringLiteral("search"));
         QList<SoinsInfo> found;
         for (const SoinsInfo &soins : store.soins) {
-            if (matches(search, {soins.descSoins, soins.codeSoins, soins.codeDisplay}))
+            if (tabMatches(search, {soins.descSoins, soins.codeSoins, soins.codeDisplay}))
                 found.append(soins);
         }
         return jsonList(found);
@@ -168,8 +168,8 @@ void registerTabScripts(DevService &service)
         for (const AttenteInfo &a : store.attentes) {
             if (groomer != QLatin1String("1001") && a.idToiletteur != groomer)
                 continue;
-            if (matches(search, {a.prenomClient + QLatin1Char(' ') + a.nomClient, a.nomClient, a.nomAnimal, a.nomRace,
-                                 a.tel, a.telCell, a.noteDispo}))
+            if (tabMatches(search, {a.prenomClient + QLatin1Char(' ') + a.nomClient, a.nomClient, a.nomAnimal,
+                                    a.nomRace, a.tel, a.telCell, a.noteDispo}))
                 found.append(a);
         }
         return jsonList(found);
@@ -187,7 +187,7 @@ void registerTabScripts(DevService &service)
         const QString search = r.value(QStringLiteral("search"));
         QList<ModeleHoraireInfo> found;
         for (const ModeleHoraireInfo &m : store.modeles) {
-            if (matches(search, {m.nomModele, m.prenomToiletteur, m.nomToiletteur}))
+            if (tabMatches(search, {m.nomModele, m.prenomToiletteur, m.nomToiletteur}))
                 found.append(m);
         }
         return jsonList(found);
@@ -213,7 +213,7 @@ void registerTabScripts(DevService &service)
             const QDate day = QDate::fromString(d.dateDepense.left(10), Qt::ISODate);
             if (day < from || day > to)
                 continue;
-            if (matches(search, {d.descDepense, d.refNum}))
+            if (tabMatches(search, {d.descDepense, d.refNum}))
                 found.append(d);
         }
         std::stable_sort(found.begin(), found.end(),
@@ -237,7 +237,7 @@ void registerTabScripts(DevService &service)
         for (const CaseHoraire &c : store.cases) {
             if (c.idRecu.isEmpty())
                 continue;
-            if (matches(search, {c.prenomClient + QLatin1Char(' ') + c.nomClient, c.nomAnimal, c.idRecu}))
+            if (tabMatches(search, {c.prenomClient + QLatin1Char(' ') + c.nomClient, c.nomAnimal, c.idRecu}))
                 found.append(c);
         }
         std::stable_sort(found.begin(), found.end(), [](const CaseHoraire &a, const CaseHoraire &b) {

@@ -25,7 +25,7 @@ HttpResponse erreur(const QString &why)
     return HttpResponse::text(QStringLiteral("erreur: ") + why);
 }
 
-QString hours(double value)
+QString templateHours(double value)
 {
     return QString::number(value, 'g', 12);
 }
@@ -46,7 +46,7 @@ double settingsHours(const QString &hhmm, double fallback)
     return t.isValid() ? t.hour() + t.minute() / 60.0 : fallback;
 }
 
-const ToiletteurInfo *findGroomer(const DemoStore &store, const QString &id)
+const ToiletteurInfo *templateFindGroomer(const DemoStore &store, const QString &id)
 {
     for (const QList<ToiletteurInfo> *list : {&store.toiletteurs, &store.toiletteursPension}) {
         for (const ToiletteurInfo &t : *list) {
@@ -86,7 +86,8 @@ std::array<QString *, 14> headerHours(ModeleHoraireInfo &m)
 ModeleHoraireItemInfo item(DemoStore &store, const QString &idModele, const QString &type, double debut, double fin,
                            int day)
 {
-    return ModeleHoraireItemInfo{store.nextId(),        idModele, type, hours(debut), hours(fin), QString::number(day),
+    return ModeleHoraireItemInfo{store.nextId(),        idModele,           type,
+                                 templateHours(debut),  templateHours(fin), QString::number(day),
                                  typeLabel(store, type)};
 }
 
@@ -213,7 +214,7 @@ std::optional<QList<const ToiletteurInfo *>> readGroomers(const DemoStore &store
 {
     QList<const ToiletteurInfo *> out;
     for (const QString &id : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        const ToiletteurInfo *t = findGroomer(store, id);
+        const ToiletteurInfo *t = templateFindGroomer(store, id);
         if (!t)
             return std::nullopt;
         out.append(t);
@@ -263,7 +264,7 @@ void registerTemplateScripts(DevService &service)
                           if (nom.isEmpty())
                               return erreur(QStringLiteral("descriptif vide"));
                           const bool tous = idToiletteur == QLatin1String("-1");
-                          const ToiletteurInfo *groomer = tous ? nullptr : findGroomer(store, idToiletteur);
+                          const ToiletteurInfo *groomer = tous ? nullptr : templateFindGroomer(store, idToiletteur);
                           if (!tous && !groomer)
                               return erreur(QStringLiteral("toiletteur inconnu"));
                           const auto ouv = sevenHours(r.value(QStringLiteral("heuresOuv")));
@@ -303,8 +304,10 @@ void registerTemplateScripts(DevService &service)
                               s.ouverture[day] = (*ouv)[day];
                               s.fermeture[day] = (*ferm)[day];
                               s.conge[day] = conges.at(day) == QLatin1String("1");
-                              *header[std::size_t(2 * day)] = s.conge[day] ? QString() : hours(s.ouverture[day]);
-                              *header[std::size_t(2 * day + 1)] = s.conge[day] ? QString() : hours(s.fermeture[day]);
+                              *header[std::size_t(2 * day)] =
+                                  s.conge[day] ? QString() : templateHours(s.ouverture[day]);
+                              *header[std::size_t(2 * day + 1)] =
+                                  s.conge[day] ? QString() : templateHours(s.fermeture[day]);
                           }
                           s.blocs = *blocs;
                           const QString idModele = modele->idModeleHoraire;

@@ -9,7 +9,7 @@
 namespace
 {
 
-const QString champObligatoire = QStringLiteral("champ obligatoire");
+const QString clientChampObligatoire = QStringLiteral("champ obligatoire");
 const QString champsInvalides = QStringLiteral("Certains champs sont invalides");
 const QString erreurSauvegarde = QStringLiteral("Erreur de sauvegarde");
 
@@ -355,8 +355,8 @@ void ClientEditor::clearAnniversaire()
 
 bool ClientEditor::validate()
 {
-    m_prenomError = m_form.prenom.isEmpty() ? champObligatoire : QString();
-    m_nomError = m_form.nom.isEmpty() ? champObligatoire : QString();
+    m_prenomError = m_form.prenom.isEmpty() ? clientChampObligatoire : QString();
+    m_nomError = m_form.nom.isEmpty() ? clientChampObligatoire : QString();
     m_telMaisonError = clientPhoneMessage(m_form.telMaison, m_form.telCell);
     m_telCellError = clientPhoneMessage(m_form.telCell, m_form.telMaison);
     const bool ok =

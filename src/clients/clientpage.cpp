@@ -46,7 +46,7 @@ namespace
 const QColor purple(0xFF800080);
 const QColor notesBand(0xFF993299);
 
-ClientStart startOf(const Session &session, const ClientPageArgs &a, const ClientSeams &seams)
+ClientStart clientStartOf(const Session &session, const ClientPageArgs &a, const ClientSeams &seams)
 {
     ClientStart s;
     s.idClient = a.idClient.isEmpty() ? QStringLiteral("0") : a.idClient;
@@ -99,7 +99,7 @@ ClientPage::ClientPage(Session &session, const ClientPageArgs &args, const Clien
     : QWidget(parent), m_session(&session), m_pages(pages), m_seams(seams)
 {
     setObjectName(QStringLiteral("clientPage"));
-    m_editor = new ClientEditor(*seams.webService, startOf(session, args, seams), this);
+    m_editor = new ClientEditor(*seams.webService, clientStartOf(session, args, seams), this);
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

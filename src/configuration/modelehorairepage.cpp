@@ -35,7 +35,7 @@
 namespace
 {
 
-ModeleHoraireStart startOf(const Session &session, const ModeleHorairePageArgs &a)
+ModeleHoraireStart modeleStartOf(const Session &session, const ModeleHorairePageArgs &a)
 {
     ModeleHoraireStart s;
     s.license = session.license();
@@ -177,7 +177,7 @@ ModeleHorairePage::ModeleHorairePage(Session &session, const ModeleHorairePageAr
     setLocale(QLocale(QLocale::French, QLocale::Canada));
     ScreenClock *clock = seams.clock ? seams.clock : &ScreenClock::system();
     m_editor = new ModeleHoraireEditor(
-        *seams.webService, startOf(session, args), [clock] { return clock->now(); }, this);
+        *seams.webService, modeleStartOf(session, args), [clock] { return clock->now(); }, this);
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

@@ -28,7 +28,7 @@
 namespace
 {
 
-SoinsStart startOf(const Session &session, const SoinsPageArgs &a)
+SoinsStart soinsStartOf(const Session &session, const SoinsPageArgs &a)
 {
     SoinsStart s;
     s.idSoins = a.idSoins.isEmpty() ? QStringLiteral("0") : a.idSoins;
@@ -39,8 +39,8 @@ SoinsStart startOf(const Session &session, const SoinsPageArgs &a)
 }
 
 // A field with its label above and its message under it, in a column of the grid.
-QLineEdit *gridField(QGridLayout *grid, int row, int column, int span, const QString &name, const QString &label,
-                     QLabel **message, QWidget *parent)
+QLineEdit *soinsGridField(QGridLayout *grid, int row, int column, int span, const QString &name, const QString &label,
+                          QLabel **message, QWidget *parent)
 {
     auto *box = new QVBoxLayout;
     box->addWidget(plainLabel(label, parent));
@@ -57,7 +57,7 @@ QLineEdit *gridField(QGridLayout *grid, int row, int column, int span, const QSt
     return edit;
 }
 
-QToolButton *menuButton(const QString &name, const QString &tip, QWidget *parent)
+QToolButton *soinsMenuButton(const QString &name, const QString &tip, QWidget *parent)
 {
     auto *button = new QToolButton(parent);
     button->setObjectName(name);
@@ -75,7 +75,7 @@ QCheckBox *box(const QString &name, const QString &text, QWidget *parent)
     return check;
 }
 
-bool isInside(const QWidget *widget, const QWidget *holder)
+bool soinsIsInside(const QWidget *widget, const QWidget *holder)
 {
     return widget && holder && (widget == holder || holder->isAncestorOf(widget));
 }
@@ -96,7 +96,7 @@ SoinsPage::SoinsPage(Session &session, const SoinsPageArgs &args, const Catalogu
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("soinsPage"));
-    m_editor = new SoinsEditor(*seams.webService, startOf(session, args), this);
+    m_editor = new SoinsEditor(*seams.webService, soinsStartOf(session, args), this);
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -125,7 +125,8 @@ SoinsPage::SoinsPage(Session &session, const SoinsPageArgs &args, const Catalogu
     connect(m_inactif, &QCheckBox::clicked, m_editor, &SoinsEditor::setInactif);
     grid->addWidget(m_inactif, 0, 0, 1, 15);
 
-    m_desc = gridField(grid, 1, 0, 10, QStringLiteral("descSoins"), QStringLiteral("Desc. soin"), &m_descError, form);
+    m_desc =
+        soinsGridField(grid, 1, 0, 10, QStringLiteral("descSoins"), QStringLiteral("Desc. soin"), &m_descError, form);
     m_desc->addAction(tabIcon(TabGlyph::Service, QColor(0xFF800080)), QLineEdit::LeadingPosition);
     connect(m_desc, &QLineEdit::textEdited, m_editor, [this](const QString &text) {
         QString shown = text;
@@ -134,19 +135,19 @@ SoinsPage::SoinsPage(Session &session, const SoinsPageArgs &args, const Catalogu
         rewrite(m_desc, shown);
         m_editor->setDescSoins(shown);
     });
-    m_code = gridField(grid, 1, 10, 5, QStringLiteral("codeSoins"), QStringLiteral("Code"), &m_codeError, form);
+    m_code = soinsGridField(grid, 1, 10, 5, QStringLiteral("codeSoins"), QStringLiteral("Code"), &m_codeError, form);
     connect(m_code, &QLineEdit::textEdited, m_editor, [this](const QString &text) {
         rewrite(m_code, text.toUpper());
         m_editor->setCodeSoins(text.toUpper());
     });
 
-    m_espece = gridField(grid, 2, 0, 6, QStringLiteral("espece"), QStringLiteral("Espèce"), &m_especeError, form);
+    m_espece = soinsGridField(grid, 2, 0, 6, QStringLiteral("espece"), QStringLiteral("Espèce"), &m_especeError, form);
     m_espece->setReadOnly(true);
-    m_especeMenu = menuButton(QStringLiteral("especeMenu"), QStringLiteral("Espèce"), form);
+    m_especeMenu = soinsMenuButton(QStringLiteral("especeMenu"), QStringLiteral("Espèce"), form);
     m_especeMenu->setMenu(new QMenu(m_especeMenu));
     m_especeMenu->menu()->setObjectName(QStringLiteral("especeEntries"));
     grid->addWidget(m_especeMenu, 2, 6, Qt::AlignBottom);
-    m_prix = gridField(grid, 2, 7, 3, QStringLiteral("prix"), QStringLiteral("Prix"), &m_prixError, form);
+    m_prix = soinsGridField(grid, 2, 7, 3, QStringLiteral("prix"), QStringLiteral("Prix"), &m_prixError, form);
     connect(m_prix, &QLineEdit::textEdited, m_editor, &SoinsEditor::setPrix);
     connect(m_prix, &QLineEdit::editingFinished, m_editor, &SoinsEditor::onPrixFocusLost);
     m_minutes = new DureeField(Langue::dureeMinute(), new DureeMode(true, this), form);
@@ -288,6 +289,6 @@ void SoinsPage::showMultiSelectSoins()
 void SoinsPage::onFocusChanged(QWidget *old, QWidget *now)
 {
     // The duration field is entered when the focus comes from outside all of it.
-    if (isInside(now, m_minutes) && !isInside(old, m_minutes))
+    if (soinsIsInside(now, m_minutes) && !soinsIsInside(old, m_minutes))
         m_editor->onMinutesFocusGained();
 }

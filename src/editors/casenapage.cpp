@@ -32,7 +32,7 @@
 namespace
 {
 
-CaseNaStart startOf(const Session &session, const CaseNaPageArgs &a)
+CaseNaStart caseNaStartOf(const Session &session, const CaseNaPageArgs &a)
 {
     CaseNaStart s;
     s.idCaseHoraire = a.idCaseHoraire.isEmpty() ? QStringLiteral("0") : a.idCaseHoraire;
@@ -60,7 +60,7 @@ CaseNaPage::CaseNaPage(Session &session, const CaseNaPageArgs &args, const Edito
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("caseNaPage"));
-    m_editor = new CaseNaEditor(*seams.webService, startOf(session, args), this);
+    m_editor = new CaseNaEditor(*seams.webService, caseNaStartOf(session, args), this);
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

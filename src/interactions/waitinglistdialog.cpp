@@ -33,7 +33,7 @@
 namespace
 {
 
-QString loadFailure(const ServiceReply &reply, const ServiceError &error)
+QString listLoadFailure(const ServiceReply &reply, const ServiceError &error)
 {
     return reply.failed() ? QStringLiteral("Erreur de connexion : ") + error.text
                           : QStringLiteral("Erreur de chargement : ") + error.text;
@@ -72,7 +72,7 @@ void WaitingListDialog::load(const QString &groomerId, std::function<void(const 
                                    self->m_screen.setBusy(false);
                                    const Result<QList<AttenteInfo>> entries = strictLoad<AttenteInfo>(reply);
                                    if (!entries) {
-                                       textToast(self->host(), loadFailure(reply, entries.error()));
+                                       textToast(self->host(), listLoadFailure(reply, entries.error()));
                                        failed();
                                        return;
                                    }

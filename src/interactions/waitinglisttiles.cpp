@@ -9,7 +9,7 @@
 namespace
 {
 
-const QColor purple(0xFF800080);
+const QColor listPurple(0xFF800080);
 
 } // namespace
 
@@ -45,14 +45,15 @@ Tile waitingListTile(const AttenteInfo &a, int index)
 QList<TileMenuEntry> waitingListMenu(const AttenteInfo &a)
 {
     return {
-        {QStringLiteral("Appeler"), QStringLiteral("appeler"), true, tabIcon(TabGlyph::Mobile, purple)},
-        {QStringLiteral("SMS"), QStringLiteral("sms"), !a.telCell.isEmpty(), tabIcon(TabGlyph::Message, purple)},
+        {QStringLiteral("Appeler"), QStringLiteral("appeler"), true, tabIcon(TabGlyph::Mobile, listPurple)},
+        {QStringLiteral("SMS"), QStringLiteral("sms"), !a.telCell.isEmpty(), tabIcon(TabGlyph::Message, listPurple)},
         {QStringLiteral("courriel"), QStringLiteral("courriel"), !a.courriel.isEmpty(),
-         tabIcon(TabGlyph::Mail, purple)},
+         tabIcon(TabGlyph::Mail, listPurple)},
         {QStringLiteral("Itinéraire"), QStringLiteral("itineraire"), !a.adresse.isEmpty(),
-         tabIcon(TabGlyph::Navigation, purple)},
-        {QStringLiteral("Client"), QStringLiteral("ficheClient"), true, tabIcon(TabGlyph::Contacts, purple)},
-        {QStringLiteral("Fiche animal"), QStringLiteral("ficheAnimal"), true, tabIcon(TabGlyph::AnimalRecord, purple)},
+         tabIcon(TabGlyph::Navigation, listPurple)},
+        {QStringLiteral("Client"), QStringLiteral("ficheClient"), true, tabIcon(TabGlyph::Contacts, listPurple)},
+        {QStringLiteral("Fiche animal"), QStringLiteral("ficheAnimal"), true,
+         tabIcon(TabGlyph::AnimalRecord, listPurple)},
         {QStringLiteral("SUPPRIMER"), QStringLiteral("delete"), true, tabIcon(TabGlyph::Bin, Qt::black)},
     };
 }

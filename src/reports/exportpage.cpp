@@ -32,7 +32,7 @@ namespace
 
 const QString exportTitle = QStringLiteral("Export CSV (Excel)");
 
-ExportStart startOf(const Session &session, const ExportPageArgs &a, const ExportSeams &seams)
+ExportStart exportStartOf(const Session &session, const ExportPageArgs &a, const ExportSeams &seams)
 {
     ExportStart s;
     s.license = session.license();
@@ -99,7 +99,7 @@ ExportPage::ExportPage(Session &session, const ExportPageArgs &args, const Expor
 {
     setObjectName(QStringLiteral("exportPage"));
     setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
-    m_editor = new ExportEditor(startOf(session, args, seams), seams, this);
+    m_editor = new ExportEditor(exportStartOf(session, args, seams), seams, this);
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

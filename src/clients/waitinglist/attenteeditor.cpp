@@ -10,13 +10,13 @@
 namespace
 {
 
-const QString champObligatoire = QStringLiteral("champ obligatoire");
-const QString raceInexistante = QStringLiteral("Race inexistante");
+const QString attenteChampObligatoire = QStringLiteral("champ obligatoire");
+const QString attenteRaceInexistante = QStringLiteral("Race inexistante");
 const QString soinsInexistant = QStringLiteral("Soins inexistant");
 const QString nombreInvalide = QStringLiteral("nombre invalide");
 const QString saveError = QStringLiteral("save error");
 
-constexpr QRgb purple = 0xFF800080;
+constexpr QRgb nouveauPurple = 0xFF800080;
 constexpr QRgb teal = 0xFF39C9BB;
 
 // Decimal hours of a record as whole minutes, halves away from zero; "0"
@@ -77,7 +77,7 @@ void AttenteEditor::setBusy(bool busy)
 
 QColor AttenteEditor::couleurClient() const
 {
-    return QColor::fromRgba(m_nouveauClient ? purple : teal);
+    return QColor::fromRgba(m_nouveauClient ? nouveauPurple : teal);
 }
 
 const QString &AttenteEditor::text(AttenteChamp champ) const
@@ -487,7 +487,7 @@ bool AttenteEditor::validate()
     m_errors.clear();
     const auto required = [this](AttenteChamp champ) {
         if (text(champ).isEmpty())
-            m_errors.insert(champ, champObligatoire);
+            m_errors.insert(champ, attenteChampObligatoire);
     };
     if (isNewEntry()) {
         for (const auto &[champ, other] : {std::pair{AttenteChamp::TelMaison, AttenteChamp::TelCell},
@@ -507,17 +507,17 @@ bool AttenteEditor::validate()
     required(AttenteChamp::NomAnimal);
     for (AttenteChamp champ : {AttenteChamp::TarifExtra, AttenteChamp::TempsExtra}) {
         if (text(champ).isEmpty())
-            m_errors.insert(champ, champObligatoire);
+            m_errors.insert(champ, attenteChampObligatoire);
         else if (!strToDouble(text(champ)))
             m_errors.insert(champ, nombreInvalide);
     }
     const QList<RaceInfo> races = getFilteredListRaceInfo(m_races, m_heldRace);
     if (races.isEmpty() || text(AttenteChamp::Race).isEmpty())
-        m_errors.insert(AttenteChamp::Race, raceInexistante);
+        m_errors.insert(AttenteChamp::Race, attenteRaceInexistante);
     else
         m_heldRace = races.first().nomRaceFr;
     if (text(AttenteChamp::Soins).isEmpty())
-        m_errors.insert(AttenteChamp::Soins, champObligatoire);
+        m_errors.insert(AttenteChamp::Soins, attenteChampObligatoire);
     else if (!m_codesSoins.contains(text(AttenteChamp::Soins)))
         m_errors.insert(AttenteChamp::Soins, soinsInexistant);
     return m_errors.isEmpty();

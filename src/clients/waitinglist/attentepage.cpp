@@ -34,10 +34,10 @@
 namespace
 {
 
-constexpr QRgb purple = 0xFF800080;
+constexpr QRgb attentePurple = 0xFF800080;
 const QString bandStyle = QStringLiteral("background: #993299; color: white; font-size: 14pt; padding: 4px;");
 
-AttenteStart startOf(const Session &session, const AttentePageArgs &a)
+AttenteStart attenteStartOf(const Session &session, const AttentePageArgs &a)
 {
     AttenteStart s;
     s.idAttente = a.idAttente.isEmpty() ? QStringLiteral("0") : a.idAttente;
@@ -58,7 +58,7 @@ QString clientTile(const ClientInfo &c)
            QStringLiteral("  C:") + c.telCell;
 }
 
-QLabel *band(const QString &name, const QString &text, QWidget *parent)
+QLabel *attenteBand(const QString &name, const QString &text, QWidget *parent)
 {
     QLabel *label = plainLabel(text, parent);
     label->setObjectName(name);
@@ -103,7 +103,7 @@ AttentePage::AttentePage(Session &session, const AttentePageArgs &args, const Cl
     : QWidget(parent), m_seams(seams)
 {
     setObjectName(QStringLiteral("attentePage"));
-    m_editor = new AttenteEditor(*seams.webService, startOf(session, args), this);
+    m_editor = new AttenteEditor(*seams.webService, attenteStartOf(session, args), this);
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -163,7 +163,7 @@ QWidget *AttentePage::buildForm()
     clientBand->setStyleSheet(QStringLiteral("#clientBand { background: #993299; }"));
     auto *bandRow = new QHBoxLayout(clientBand);
     bandRow->setContentsMargins(0, 0, 4, 0);
-    m_bandeauClient = band(QStringLiteral("bandeauClient"), QString(), clientBand);
+    m_bandeauClient = attenteBand(QStringLiteral("bandeauClient"), QString(), clientBand);
     bandRow->addWidget(m_bandeauClient, 1);
     m_recherche = clientTypeAhead(QStringLiteral("rechercheClient"), AttenteChamp::RechercheClient,
                                   QStringLiteral("Recherche client"), false, clientBand);
@@ -243,12 +243,12 @@ QWidget *AttentePage::buildForm()
     QLineEdit *courriel =
         lineEdit(QStringLiteral("courriel"), AttenteChamp::Courriel, QStringLiteral("courriel"), m_courrielRow);
     courriel->setInputMethodHints(Qt::ImhEmailCharactersOnly);
-    courriel->addAction(tabIcon(TabGlyph::Mail, QColor(purple)), QLineEdit::LeadingPosition);
+    courriel->addAction(tabIcon(TabGlyph::Mail, QColor(attentePurple)), QLineEdit::LeadingPosition);
     courrielLayout->addWidget(courriel);
     column->addWidget(m_courrielRow);
 
     // Row 7: the animal band.
-    column->addWidget(band(QStringLiteral("bandeauAnimal"), QStringLiteral(" INFO ANIMAL"), form));
+    column->addWidget(attenteBand(QStringLiteral("bandeauAnimal"), QStringLiteral(" INFO ANIMAL"), form));
 
     // Row 8: name with the animal menu, extra price and minutes, 6 : 4 : 5.
     auto *animal = new QHBoxLayout;
@@ -286,7 +286,7 @@ QWidget *AttentePage::buildForm()
         textArea(QStringLiteral("noteAnimal"), AttenteChamp::NoteAnimal, QStringLiteral("Note animal"), form));
 
     // Rows 11 and 12: the appointment band and the service, under the name.
-    column->addWidget(band(QStringLiteral("bandeauRdv"), QStringLiteral(" INFO RDV"), form));
+    column->addWidget(attenteBand(QStringLiteral("bandeauRdv"), QStringLiteral(" INFO RDV"), form));
     auto *soinsRow = new QHBoxLayout;
     auto *soinsCell = new QVBoxLayout;
     auto *soinsLine = new QHBoxLayout;
@@ -306,7 +306,7 @@ QWidget *AttentePage::buildForm()
         textArea(QStringLiteral("noteDispo"), AttenteChamp::NoteDispo, QStringLiteral("Note sur disponibilité"), form);
     dispo->setProperty("sentences", false);
     column->addWidget(dispo);
-    column->addWidget(band(QStringLiteral("bandeauFin"), QString(), form));
+    column->addWidget(attenteBand(QStringLiteral("bandeauFin"), QString(), form));
     column->addStretch();
 
     // The overlay covers the form only: the app bar stays usable.
@@ -378,7 +378,7 @@ QToolButton *AttentePage::menuButton(const QString &name, const QString &toolTip
     auto *button = new QToolButton(parent);
     button->setObjectName(name);
     button->setToolTip(plainToolTip(toolTip));
-    button->setIcon(frameIcon(FrameIcon::ChevronDown, QColor(purple)));
+    button->setIcon(frameIcon(FrameIcon::ChevronDown, QColor(attentePurple)));
     button->setPopupMode(QToolButton::InstantPopup);
     button->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
     auto *menu = new QMenu(button);
@@ -412,7 +412,7 @@ TypeAheadField *AttentePage::clientTypeAhead(const QString &name, AttenteChamp c
         m_clientIcons.append(icon);
         field->addLeading(icon);
         QToolButton *clear =
-            frameIconButton(field, FrameIcon::Clear, QColor(purple), 18, name + QStringLiteral("Close"));
+            frameIconButton(field, FrameIcon::Clear, QColor(attentePurple), 18, name + QStringLiteral("Close"));
         connect(clear, &QToolButton::clicked, m_editor, &AttenteEditor::clearClientFields);
         field->addTrailing(clear);
     } else {
@@ -468,7 +468,7 @@ void AttentePage::buildRaceField(QWidget *parent)
     connect(m_race, &TypeAheadField::submitted, m_editor, [this](const QString &text) {
         if (!m_editor->submitRace(text))
             showSimpleAlert(this, QString(), QStringLiteral("Race inexistante"), QStringLiteral("fermer"),
-                            QColor(purple));
+                            QColor(attentePurple));
     });
 }
 
@@ -504,8 +504,8 @@ void AttentePage::refresh()
     auto *icon = m_race->findChild<QLabel *>(QStringLiteral("raceIcon"));
     if (icon->property("glyph").toString() != raceIcon) {
         icon->setProperty("glyph", raceIcon);
-        icon->setPixmap(
-            tabIcon(raceIcon == QLatin1String("cat") ? TabGlyph::Cat : TabGlyph::Dog, QColor(purple)).pixmap(20, 20));
+        icon->setPixmap(tabIcon(raceIcon == QLatin1String("cat") ? TabGlyph::Cat : TabGlyph::Dog, QColor(attentePurple))
+                            .pixmap(20, 20));
     }
 
     for (auto it = m_edits.cbegin(); it != m_edits.cend(); ++it) {

@@ -23,7 +23,7 @@ namespace
 {
 
 const QString titreListe = QStringLiteral("Envoi de la liste des futurs RDV");
-const QString sansCourriel = QStringLiteral("Courriel non défini");
+const QString menuSansCourriel = QStringLiteral("Courriel non défini");
 
 QByteArray crlf(QString text)
 {
@@ -33,7 +33,7 @@ QByteArray crlf(QString text)
     return text.toUtf8();
 }
 
-QString noteHtml(const QString &note)
+QString menuNoteHtml(const QString &note)
 {
     return htmlText(note).replace(QLatin1Char('\n'), QLatin1String("<br>"));
 }
@@ -75,7 +75,7 @@ FutureList futureListHtml(const ParamAppInfo &params, const QList<CaseHoraire> &
             {QStringLiteral("vUrlLogo"), htmlText(params.urlLogo)},
             {QStringLiteral("vNoFacture"), htmlText(r.idRecu)},
             {QStringLiteral("vSoins"), htmlText(r.descSoins)},
-            {QStringLiteral("vNoteRdv"), noteHtml(r.noteRDV)},
+            {QStringLiteral("vNoteRdv"), menuNoteHtml(r.noteRDV)},
             {QStringLiteral("vListRDV"), listText},
             {QStringLiteral("vRDV"), htmlText(lastLine)},
             {QStringLiteral("vToiletteur"), htmlText(r.prenomToiletteur)},
@@ -211,7 +211,7 @@ void AppointmentActionMenu::showListDialog(const FutureList &list)
             if (!self || !self->m_session)
                 return;
             if (courriel.isEmpty()) {
-                textToast(self->widget(), sansCourriel);
+                textToast(self->widget(), menuSansCourriel);
                 return;
             }
             if (!isMailAddress(courriel)) {

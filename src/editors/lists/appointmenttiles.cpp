@@ -28,7 +28,7 @@ QString startEnd(const CaseHoraire &record)
     return floatToTimeFormat(record.hreDebut) + QLatin1Char('-') + floatToTimeFormat(record.hreFin);
 }
 
-QString clientLine(const CaseHoraire &record)
+QString tileClientLine(const CaseHoraire &record)
 {
     return record.prenomClient + QLatin1Char(' ') + record.nomClient;
 }
@@ -94,11 +94,11 @@ TileTexts mainTileTexts(const CaseHoraire &record, int mode)
     TileTexts texts;
     switch (mode) {
     case ListMode::annulations:
-        texts.title = {clientLine(record), animalLine(record), phoneFormat(record.tel, QStringLiteral("-"))};
+        texts.title = {tileClientLine(record), animalLine(record), phoneFormat(record.tel, QStringLiteral("-"))};
         texts.subtitle = QStringList{startEnd(record)} + noteLines(record.noteRDV.trimmed());
         break;
     case ListMode::groupe:
-        texts.title = {clientLine(record), animalLine(record)};
+        texts.title = {tileClientLine(record), animalLine(record)};
         texts.subtitle = QStringList{startEnd(record)} + noteLines(record.noteRDV.trimmed());
         break;
     case ListMode::annulationsPension: {

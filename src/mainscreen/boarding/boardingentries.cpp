@@ -25,7 +25,7 @@ Result<double> readHours(const QString &text)
 }
 
 // The day at 00:00 plus the hours, to the nearest minute, on the wall clock.
-QDateTime atHours(const QDate &day, double hours)
+QDateTime atBoardingHours(const QDate &day, double hours)
 {
     const qint64 minutes = std::llround(hours * 60);
     const qint64 days = qint64(std::floor(double(minutes) / 1440));
@@ -123,8 +123,8 @@ std::optional<ServiceError> Maker::add(const CaseHoraire &record)
     if (!fin)
         return fin.error();
 
-    const QDateTime start = atHours(day, *debut);
-    QDateTime end = atHours(day, *fin);
+    const QDateTime start = atBoardingHours(day, *debut);
+    QDateTime end = atBoardingHours(day, *fin);
     int nights = 0;
     if (*fin > 24) {
         nights = int(*fin / 24);
@@ -137,9 +137,9 @@ std::optional<ServiceError> Maker::add(const CaseHoraire &record)
     auto slot = std::make_shared<CaseHoraire>(record);
 
     if (type == QLatin1String("-1") && !cancelled)
-        return append(slot, QString(), atHours(day, s.startHour), end);
+        return append(slot, QString(), atBoardingHours(day, s.startHour), end);
     if (type == QLatin1String("-2") && !cancelled)
-        return append(slot, QString(), start, atHours(day, s.endHour));
+        return append(slot, QString(), start, atBoardingHours(day, s.endHour));
     if (type == QLatin1String("-99"))
         return std::nullopt;
     if (type.contains(QLatin1Char('-')))

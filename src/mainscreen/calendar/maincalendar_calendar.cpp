@@ -16,7 +16,7 @@
 namespace
 {
 
-const QString kTous = QStringLiteral("Tous");
+const QString kTousChoice = QStringLiteral("Tous");
 const QString kAllGroomers = QStringLiteral("1001");
 
 QString calendarScript(bool calendarTab)
@@ -84,7 +84,7 @@ void MainCalendar::onSelectToiletteuse(const QString &name)
     qsizetype position = m_session.listToiletteur().indexOf(name);
     m_tab = MainTab::Calendar;
     MainPrefs::nomToiletteur.write(Preferences::shared(), name);
-    if (!setCalendarParam(name == kTous))
+    if (!setCalendarParam(name == kTousChoice))
         return;
     if (position < 0) {
         if (m_session.listToiletteur().isEmpty()) {

@@ -11,7 +11,7 @@
 
 namespace
 {
-const QColor purple(0xFF800080);
+const QColor refreshPurple(0xFF800080);
 } // namespace
 
 FloatingButtons::FloatingButtons(QWidget *parent) : QWidget(parent)
@@ -66,7 +66,7 @@ void FloatingButtons::apply()
         m_refresh->setIcon(tabIcon(TabGlyph::WifiOff, Qt::white));
     } else if (m_state.refreshing) {
         paintRound(m_refresh, Qt::transparent);
-        m_refresh->setIcon(tabIcon(TabGlyph::Loading, purple));
+        m_refresh->setIcon(tabIcon(TabGlyph::Loading, refreshPurple));
     } else {
         paintRound(m_refresh, QColor(0xFF94004A));
         m_refresh->setIcon(tabIcon(TabGlyph::Refresh, Qt::white));

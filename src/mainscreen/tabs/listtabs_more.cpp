@@ -23,7 +23,7 @@
 namespace
 {
 
-const QColor purple(0xFF800080);
+const QColor morePurple(0xFF800080);
 
 QString fieldText(const QLineEdit *field)
 {
@@ -73,7 +73,7 @@ Tile modeleHoraireTile(const ModeleHoraireInfo &m)
 {
     Tile tile;
     tile.key = m.idModeleHoraire;
-    tile.avatarColor = purple;
+    tile.avatarColor = morePurple;
     tile.avatarText = m.prenomToiletteur.left(1) + m.nomToiletteur.left(1);
     tile.title = {{m.nomModele + QStringLiteral("  [") + m.prenomToiletteur + QStringLiteral("]")}};
     tile.buttons = {{QStringLiteral("delete"), tabIcon(TabGlyph::Bin, Qt::black), QString()}};
@@ -196,14 +196,15 @@ void AttenteTab::buttonClicked(int row, const QString &id, const QRect &rect)
         return;
     const AttenteInfo a = m_shown.at(row);
     const QList<TileMenuEntry> entries = {
-        {QStringLiteral("Appeler"), QStringLiteral("appeler"), true, tabIcon(TabGlyph::Mobile, purple)},
-        {QStringLiteral("SMS"), QStringLiteral("sms"), !a.telCell.isEmpty(), tabIcon(TabGlyph::Message, purple)},
+        {QStringLiteral("Appeler"), QStringLiteral("appeler"), true, tabIcon(TabGlyph::Mobile, morePurple)},
+        {QStringLiteral("SMS"), QStringLiteral("sms"), !a.telCell.isEmpty(), tabIcon(TabGlyph::Message, morePurple)},
         {QStringLiteral("courriel"), QStringLiteral("courriel"), !a.courriel.isEmpty(),
-         tabIcon(TabGlyph::Mail, purple)},
+         tabIcon(TabGlyph::Mail, morePurple)},
         {QStringLiteral("Itinéraire"), QStringLiteral("itineraire"), !a.adresse.isEmpty(),
-         tabIcon(TabGlyph::Navigation, purple)},
-        {QStringLiteral("Client"), QStringLiteral("ficheClient"), true, tabIcon(TabGlyph::Contacts, purple)},
-        {QStringLiteral("Fiche animal"), QStringLiteral("ficheAnimal"), true, tabIcon(TabGlyph::AnimalRecord, purple)},
+         tabIcon(TabGlyph::Navigation, morePurple)},
+        {QStringLiteral("Client"), QStringLiteral("ficheClient"), true, tabIcon(TabGlyph::Contacts, morePurple)},
+        {QStringLiteral("Fiche animal"), QStringLiteral("ficheAnimal"), true,
+         tabIcon(TabGlyph::AnimalRecord, morePurple)},
         {QStringLiteral("SUPPRIMER"), QStringLiteral("delete"), true, tabIcon(TabGlyph::Bin, Qt::black)},
     };
     MainCalendar *main = m_main;
