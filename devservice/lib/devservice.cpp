@@ -2,6 +2,7 @@
 
 #include "foundation/core/json.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTimer>
@@ -258,6 +259,15 @@ HttpResponse casesResponse(const QList<CaseHoraire> &cases)
     for (const CaseHoraire &c : cases)
         objects.append(DemoStore::caseJson(c));
     return jsonObjectsResponse(objects);
+}
+
+QByteArray encodedImage(const QImage &image, const char *format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
 }
 
 CaseHoraire *findCase(DemoStore &store, const QString &id)

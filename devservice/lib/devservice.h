@@ -4,6 +4,7 @@
 #include "devservice/lib/httpserver.h"
 
 #include <QHash>
+#include <QImage>
 #include <QObject>
 
 #include <functional>
@@ -121,6 +122,8 @@ HttpResponse jsonList(const QList<R> &list)
 }
 // Slots as a JSON array, each with its receipt number (which toJson leaves out).
 HttpResponse casesResponse(const QList<CaseHoraire> &cases);
+// A drawn demo picture as the bytes of an image file ("PNG", "JPEG").
+QByteArray encodedImage(const QImage &image, const char *format);
 
 // Registers the scripts of each area; DevService's constructor calls them all.
 void registerStartupScripts(DevService &service);

@@ -6,7 +6,6 @@
 
 #include "foundation/text/accents.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QPainter>
 
@@ -34,11 +33,7 @@ QByteArray photoPng()
     painter.drawEllipse(QRect(40, 20, 25, 35));
     painter.drawEllipse(QRect(95, 20, 25, 35));
     painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return encodedImage(image, "PNG");
 }
 
 } // namespace

@@ -5,7 +5,6 @@
 
 #include "foundation/records/catdepenseinfo.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QPainter>
 
@@ -34,11 +33,7 @@ QByteArray receiptJpeg()
         painter.fillRect(QRect(20, y, y % 24 ? 70 : 100, 6), QColor(0xFF9E9E9E));
     painter.fillRect(QRect(70, 112, 50, 12), QColor(0xFF424242));
     painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG");
-    return bytes;
+    return encodedImage(image, "JPEG");
 }
 
 double expenseHours(const QString &text)

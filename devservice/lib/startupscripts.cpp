@@ -4,7 +4,6 @@
 
 #include "devservice/lib/devservice.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QPainter>
 
@@ -35,11 +34,7 @@ QByteArray demoImage(QRgb colour)
     painter.drawEllipse(QRect(5, 5, 35, 35));
     painter.drawRoundedRect(QRect(48, 15, 66, 15), 6, 6);
     painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return encodedImage(image, "PNG");
 }
 
 } // namespace

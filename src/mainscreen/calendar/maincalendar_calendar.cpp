@@ -47,6 +47,19 @@ void showFailedLoad(MainCalendar &screen, CalendarState &state, const QString &w
     screen.redraw();
 }
 
+// A load whose reply or entries failed is shown as such (true); any other
+// takes the refresh button's offline look away.
+bool showLoadFailure(MainCalendar &screen, CalendarState &state, const CalendarLoadResult &loaded)
+{
+    const std::optional<ServiceError> &failure = loaded.replyFailure ? loaded.replyFailure : loaded.buildFailure;
+    if (failure) {
+        showFailedLoad(screen, state, failure->text);
+        return true;
+    }
+    state.isOffline = false;
+    return false;
+}
+
 QDateTime midnightOf(const QDateTime &dt)
 {
     return QDateTime(dt.date(), QTime(0, 0));
@@ -147,13 +160,7 @@ void MainCalendar::getData_fillCaseHoraire_quickLoad(const QDateTime &first, con
                 dispos.append(dispo);
         }
         buildCalendarLoad(serial, reply, std::move(dispos), false, [this](CalendarLoadResult loaded) {
-            if (loaded.replyFailure) {
-                showFailedLoad(*this, m_calendar, loaded.replyFailure->text);
-            } else if (loaded.buildFailure) {
-                m_calendar.isOffline = false;
-                showFailedLoad(*this, m_calendar, loaded.buildFailure->text);
-            } else {
-                m_calendar.isOffline = false;
+            if (!showLoadFailure(*this, m_calendar, loaded)) {
                 const int skipped = loaded.unreadable + loaded.entries.skipped;
                 showCalendarEntries(std::move(loaded.entries), true, skipped, std::move(loaded.indexes));
             }
@@ -239,13 +246,7 @@ void MainCalendar::runCalendarPhase(quint64 serial, int phase, const QDateTime &
              buildCalendarLoad(
                  serial, reply, {}, phase > 1,
                  [this, serial, phase, start, end, historyStart, groomerId](CalendarLoadResult loaded) {
-                     if (loaded.replyFailure) {
-                         showFailedLoad(*this, m_calendar, loaded.replyFailure->text);
-                     } else if (loaded.buildFailure) {
-                         m_calendar.isOffline = false;
-                         showFailedLoad(*this, m_calendar, loaded.buildFailure->text);
-                     } else {
-                         m_calendar.isOffline = false;
+                     if (!showLoadFailure(*this, m_calendar, loaded)) {
                          // The later phases add to what the first one shows.
                          const int skipped = loaded.unreadable + loaded.entries.skipped;
                          if (loaded.joined)
