@@ -14,7 +14,9 @@ LoadingOverlay::LoadingOverlay(QWidget *host) : QWidget(host)
     m_spin.setInterval(40);
     connect(&m_spin, &QTimer::timeout, this, [this] {
         m_angle = (m_angle + 12) % 360;
-        update();
+        // Only the spinner turns: repainting the whole layer would repaint
+        // everything under it, 25 times a second.
+        update(spinnerRect().adjusted(-spinnerPen, -spinnerPen, spinnerPen, spinnerPen));
     });
     hide();
 }
@@ -52,16 +54,20 @@ bool LoadingOverlay::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+QRect LoadingOverlay::spinnerRect() const
+{
+    const int size = 40;
+    return QRect(width() / 2 - size / 2, height() / 2 - size / 2, size, size);
+}
+
 void LoadingOverlay::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     if (m_dimmed)
         p.fillRect(rect(), QColor(0, 0, 0, 90));
-    const int size = 40;
-    const QRect circle(width() / 2 - size / 2, height() / 2 - size / 2, size, size);
-    p.setPen(QPen(QColor(0xFF800080), 4, Qt::SolidLine, Qt::RoundCap));
-    p.drawArc(circle, -m_angle * 16, 270 * 16);
+    p.setPen(QPen(QColor(0xFF800080), spinnerPen, Qt::SolidLine, Qt::RoundCap));
+    p.drawArc(spinnerRect(), -m_angle * 16, 270 * 16);
 }
 
 void LoadingOverlay::keyPressEvent(QKeyEvent *event)

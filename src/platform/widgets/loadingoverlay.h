@@ -24,6 +24,9 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
+    static constexpr int spinnerPen = 4;
+    QRect spinnerRect() const;
+
     QTimer m_spin;
     int m_angle = 0;
     bool m_dimmed = true;

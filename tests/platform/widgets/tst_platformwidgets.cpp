@@ -6,6 +6,7 @@
 #include "platform/widgets/tilelist.h"
 
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QScrollBar>
@@ -35,6 +36,7 @@ private slots:
     void cleanup();
 
     void overlayTakesClicksWhileBusy();
+    void overlaySpinsWithoutRepaintingTheHost();
     void badgeShowsOnlyWithText();
     void slideInBarTellsHowItWent_data();
     void slideInBarTellsHowItWent();
@@ -82,6 +84,45 @@ void TestPlatformWidgets::overlayTakesClicksWhileBusy()
     overlay.setBusy(false);
     QTest::mouseClick(m_window->childAt(20, 20), Qt::LeftButton, {}, QPoint(10, 10));
     QCOMPARE(clicked.count(), 1);
+}
+
+// Counts the paints a widget gets.
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+            painted += static_cast<QPaintEvent *>(event)->region();
+        }
+        return false;
+    }
+};
+
+void TestPlatformWidgets::overlaySpinsWithoutRepaintingTheHost()
+{
+    // A corner widget, away from the spinner in the middle.
+    auto *corner = new QPushButton(QStringLiteral("Go"), m_window);
+    corner->setGeometry(10, 10, 100, 30);
+    corner->show();
+    LoadingOverlay overlay(m_window);
+    overlay.setBusy(true);
+    PaintCounter cornerPaints;
+    PaintCounter overlayPaints;
+    QTRY_VERIFY(overlay.isVisible());
+    QCoreApplication::processEvents();
+    corner->installEventFilter(&cornerPaints);
+    overlay.installEventFilter(&overlayPaints);
+    QTRY_VERIFY(overlayPaints.paints >= 3);
+    QCOMPARE(cornerPaints.paints, 0);
+    const QRect spun = overlayPaints.painted.boundingRect();
+    QVERIFY2(spun.width() < 60 && spun.height() < 60, qPrintable(QStringLiteral("%1x%2").arg(spun.width()).arg(spun.height())));
+    QVERIFY(spun.contains(overlay.rect().center()));
 }
 
 void TestPlatformWidgets::badgeShowsOnlyWithText()
