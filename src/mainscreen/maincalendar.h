@@ -6,6 +6,7 @@
 #include "mainscreen/boarding/boardingstate.h"
 #include "mainscreen/calendar/calendardatasource.h"
 #include "mainscreen/calendar/calendardisplay.h"
+#include "mainscreen/calendar/calendarloadworker.h"
 #include "mainscreen/calendar/calendarstate.h"
 #include "mainscreen/calendar/groomerselection.h"
 #include "mainscreen/startup/startupstate.h"
@@ -41,7 +42,6 @@ class AppBar;
 class BoardingTimeline;
 class CalendarArea;
 class BottomNavigation;
-class CalendarLoadWorker;
 class FloatingButtons;
 class Form;
 class LoadingOverlay;
@@ -358,16 +358,18 @@ private:
     std::optional<QList<QDate>> shownCalendarDates();
     // Every calendar load takes the next number; a reply of an older one is dropped.
     quint64 m_calendarLoadSerial = 0;
+    // The same number, for the network thread.
+    CalendarLoadSerial m_newestCalendarLoad = std::make_shared<std::atomic<quint64>>(0);
+    quint64 nextCalendarLoad();
     void runCalendarPhase(quint64 serial, int phase, const QDateTime &start, const QDateTime &end,
                           const QString &historyStart, const QString &groomerId);
-    // Replies are decoded and their entries built off the UI thread, by the
-    // worker made with the first load.
-    CalendarLoadWorker *m_calendarLoads = nullptr;
-    // done gets the built entries of reply (then extra) on the UI thread,
-    // unless a newer load was started meanwhile. addToShown: the result also
-    // holds them joined after those shown, unless the shown ones changed.
-    void buildCalendarLoad(quint64 serial, const ServiceReply &reply, QList<CaseHoraire> extra, bool addToShown,
-                           std::function<void(CalendarLoadResult)> done);
+    // Posts a calendar load of load serial. Its reply is read and decoded,
+    // and its entries (then extra's) built, off the UI thread. done gets them
+    // on the UI thread, unless a newer load was started meanwhile.
+    // addToShown: the result also holds them joined after those shown when
+    // posted, unless the shown ones changed since.
+    void postCalendarLoad(quint64 serial, const QString &script, const Form &form, QList<CaseHoraire> extra,
+                          bool addToShown, std::function<void(CalendarLoadResult)> done);
     EntryBuilderSettings entryBuilderSettings() const;
     // Swaps built entries in (replace: instead of those shown), ends the busy
     // state and shows the one toast counting the slots left out.

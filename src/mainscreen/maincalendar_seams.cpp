@@ -29,7 +29,8 @@ EntryBuilderSettings MainCalendar::entryBuilderSettings() const
 
 void MainCalendar::showCalendarEntries(CalendarEntries built, bool replace, int skipped, CalendarDayIndexes indexes)
 {
-    publishCalendarEntries(std::move(built), replace, &m_calendar.listCalendarCaseHoraire, &m_calendar.listCalendarCaseHoraireToiletteur);
+    publishCalendarEntries(std::move(built), replace, &m_calendar.listCalendarCaseHoraire,
+                           &m_calendar.listCalendarCaseHoraireToiletteur);
     // Entries joined here have no index yet: the views make their own.
     m_calendar.dayIndexes = replace ? std::move(indexes) : CalendarDayIndexes();
     m_calendar.isLoading = false;
@@ -53,7 +54,8 @@ Result<bool> MainCalendar::fillCalendarFromListCaseHoraire(const QList<CaseHorai
     for (const CaseHoraire &slot : list)
         slotList.append(std::make_shared<CaseHoraire>(slot));
 
-    Result<CalendarEntries> built = buildCalendarEntries(slotList, entryBuilderSettings(), &m_calendar.lastIdCaseHoraire);
+    Result<CalendarEntries> built =
+        buildCalendarEntries(slotList, entryBuilderSettings(), &m_calendar.lastIdCaseHoraire);
     if (!built)
         return built.error();
     const int skipped = unreadable + built->skipped;
@@ -61,36 +63,43 @@ Result<bool> MainCalendar::fillCalendarFromListCaseHoraire(const QList<CaseHorai
     return true;
 }
 
-void MainCalendar::buildCalendarLoad(quint64 serial, const ServiceReply &reply, QList<CaseHoraire> extra,
-                                     bool addToShown, std::function<void(CalendarLoadResult)> done)
+quint64 MainCalendar::nextCalendarLoad()
 {
-    if (!m_calendarLoads)
-        m_calendarLoads = new CalendarLoadWorker(this);
-    CalendarLoadJob job{reply, std::move(extra), entryBuilderSettings(), m_calendar.lastIdCaseHoraire, std::nullopt};
+    m_newestCalendarLoad->store(++m_calendarLoadSerial);
+    return m_calendarLoadSerial;
+}
+
+void MainCalendar::postCalendarLoad(quint64 serial, const QString &script, const Form &form, QList<CaseHoraire> extra,
+                                    bool addToShown, std::function<void(CalendarLoadResult)> done)
+{
+    CalendarLoadJob job{ServiceReply(), std::move(extra), entryBuilderSettings(), m_calendar.lastIdCaseHoraire,
+                        std::nullopt};
     if (addToShown)
         job.addTo = ShownEntries{m_calendar.listCalendarCaseHoraire, m_calendar.listCalendarCaseHoraireToiletteur};
     std::optional<ShownEntries> shown = job.addTo;
-    m_calendarLoads->start(std::move(job), [this, serial, shown = std::move(shown),
-                                            done = std::move(done)](CalendarLoadResult result) mutable {
-        // Copies of the entries shown: the last one goes off the UI thread.
-        auto release = [&shown] {
-            if (shown) {
-                releaseEntriesLater(std::move(shown->single));
-                releaseEntriesLater(std::move(shown->columns));
-            }
-        };
-        // A load started while this one was being built wins.
-        if (serial != m_calendarLoadSerial) {
-            release();
-            return;
-        }
-        // The entries joined off the UI thread stand only if those shown are
-        // still the ones they were joined with.
-        if (result.joined && !(shown && m_calendar.listCalendarCaseHoraire.isSharedWith(shown->single) &&
-                               m_calendar.listCalendarCaseHoraireToiletteur.isSharedWith(shown->columns)))
-            result.joined.reset();
-        release();
-        m_calendar.lastIdCaseHoraire = result.lastIdCaseHoraire;
-        done(std::move(result));
-    });
+    ::postCalendarLoad(*m_app.webService, script, form, std::move(job), this, m_newestCalendarLoad, serial,
+                       [this, serial, shown = std::move(shown),
+                        done = std::move(done)](std::optional<CalendarLoadResult> result) mutable {
+                           // Copies of the entries shown: the last one goes off the UI thread.
+                           auto release = [&shown] {
+                               if (shown) {
+                                   releaseEntriesLater(std::move(shown->single));
+                                   releaseEntriesLater(std::move(shown->columns));
+                               }
+                           };
+                           // A load started while this one was on its way wins.
+                           if (!result || serial != m_calendarLoadSerial) {
+                               release();
+                               return;
+                           }
+                           // The entries joined off the UI thread stand only if those shown
+                           // are still the ones they were joined with.
+                           if (result->joined &&
+                               !(shown && m_calendar.listCalendarCaseHoraire.isSharedWith(shown->single) &&
+                                 m_calendar.listCalendarCaseHoraireToiletteur.isSharedWith(shown->columns)))
+                               result->joined.reset();
+                           release();
+                           m_calendar.lastIdCaseHoraire = result->lastIdCaseHoraire;
+                           done(std::move(*result));
+                       });
 }

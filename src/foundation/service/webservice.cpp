@@ -8,6 +8,7 @@
 #include <QNetworkCookieJar>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QThread>
 #include <QTimer>
 
 namespace
@@ -95,13 +96,103 @@ Result<QByteArray> ServiceReply::utf8() const
     return replyBodyAsUtf8(body, contentType);
 }
 
-WebService::WebService(const QUrl &baseUrl, QObject *parent)
-    : QObject(parent), m_baseUrl(baseUrl), m_network(new QNetworkAccessManager(this))
+namespace
 {
-    m_network->setCookieJar(new NoCookieJar(m_network));
+
+QNetworkAccessManager *newNetwork(QObject *parent)
+{
+    auto *network = new QNetworkAccessManager(parent);
+    network->setCookieJar(new NoCookieJar(network));
+    return network;
 }
 
-WebService::~WebService() = default;
+// Sends one post on network, from network's thread, and hands its reply to
+// finished there.
+void sendPost(QNetworkAccessManager *network, const QUrl &url, const QByteArray &body, std::optional<int> timeoutMs,
+              std::function<void(ServiceReply &&)> finished)
+{
+    QNetworkRequest request(url);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, Form::contentType);
+    // One post, one request on the wire: the body is handed over unbuffered
+    // so it cannot be sent again (see OneShotBody). The length is the one the
+    // buffered post would send.
+    request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
+    request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+    auto *upload = new OneShotBody(body, nullptr);
+    QNetworkReply *reply = network->post(request, upload);
+    upload->setParent(reply);
+
+    auto timedOut = std::make_shared<bool>(false);
+    if (timeoutMs) {
+        auto *timer = new QTimer(reply);
+        timer->setSingleShot(true);
+        QObject::connect(timer, &QTimer::timeout, reply, [reply, timedOut] {
+            *timedOut = true;
+            reply->abort();
+        });
+        timer->start(*timeoutMs);
+    }
+
+    // The body is taken as it arrives: read at the end in one piece, a reply
+    // of megabytes would hold the thread for a long while.
+    auto received = std::make_shared<QByteArray>();
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, received] {
+        if (received->isEmpty()) {
+            const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+            if (length > 0)
+                received->reserve(qsizetype(std::min<qint64>(length, qint64(1) << 30)));
+        }
+        received->append(reply->readAll());
+    });
+
+    QObject::connect(
+        reply, &QNetworkReply::finished, reply, [reply, timedOut, timeoutMs, received, finished = std::move(finished)] {
+            reply->deleteLater();
+            ServiceReply result;
+            const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+            if (*timedOut) {
+                result.failure =
+                    ServiceError::make(ServiceError::Kind::Timeout,
+                                       QStringLiteral("Aucune réponse après %1 secondes").arg(*timeoutMs / 1000));
+            } else if (reply->error() == QNetworkReply::ContentReSendError) {
+                // Sent once and cut off before the reply: it may or may not have
+                // been carried out, so the user checks before trying again.
+                result.failure = ServiceError::make(
+                    ServiceError::Kind::Socket, QStringLiteral("La connexion a été coupée avant la réponse du service;"
+                                                               " la demande n'a pas été renvoyée."));
+            } else if (!status.isValid()) {
+                result.failure = ServiceError::make(failureKind(reply->error()), reply->errorString());
+            } else {
+                result.status = status.toInt();
+                result.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+                if (result.contentType.isEmpty())
+                    result.contentType = reply->rawHeader("Content-Type");
+                received->append(reply->readAll());
+                result.body = std::move(*received);
+            }
+            finished(std::move(result));
+        });
+}
+
+} // namespace
+
+WebService::WebService(const QUrl &baseUrl, QObject *parent)
+    : QObject(parent), m_baseUrl(baseUrl), m_network(newNetwork(this))
+{
+}
+
+WebService::~WebService()
+{
+    if (!m_networkThread)
+        return;
+    // Requests still out are aborted there; what they leave for this
+    // object's thread is dropped with this object.
+    QMetaObject::invokeMethod(
+        m_threadNetwork, [network = m_threadNetwork] { delete network; }, Qt::BlockingQueuedConnection);
+    m_networkThread->quit();
+    m_networkThread->wait();
+    delete m_networkThread;
+}
 
 QUrl WebService::scriptUrl(const QString &script) const
 {
@@ -112,73 +203,54 @@ QUrl WebService::scriptUrl(const QString &script) const
 void WebService::post(const QString &script, const Form &form, QObject *context, Handler done,
                       std::optional<int> timeoutMs)
 {
-    QNetworkRequest request(scriptUrl(script));
-    request.setHeader(QNetworkRequest::ContentTypeHeader, Form::contentType);
-    // One post, one request on the wire: the body is handed over unbuffered
-    // so it cannot be sent again (see OneShotBody). The length is the one the
-    // buffered post would send.
-    const QByteArray body = form.encode();
-    request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
-    request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
-    auto *upload = new OneShotBody(body, nullptr);
-    QNetworkReply *reply = m_network->post(request, upload);
-    upload->setParent(reply);
-
-    auto timedOut = std::make_shared<bool>(false);
-    if (timeoutMs) {
-        auto *timer = new QTimer(reply);
-        timer->setSingleShot(true);
-        connect(timer, &QTimer::timeout, reply, [reply, timedOut] {
-            *timedOut = true;
-            reply->abort();
-        });
-        timer->start(*timeoutMs);
-    }
-
-    // The body is taken as it arrives: read at the end in one piece, a reply
-    // of megabytes would hold the UI thread for a long while.
-    auto received = std::make_shared<QByteArray>();
-    connect(reply, &QNetworkReply::readyRead, this, [reply, received] {
-        if (received->isEmpty()) {
-            const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
-            if (length > 0)
-                received->reserve(qsizetype(std::min<qint64>(length, qint64(1) << 30)));
-        }
-        received->append(reply->readAll());
-    });
-
     QPointer<QObject> guard(context);
     const bool hasContext = context != nullptr;
-    connect(reply, &QNetworkReply::finished, this,
-            [this, reply, script, guard, hasContext, timedOut, timeoutMs, received, done = std::move(done)] {
-                reply->deleteLater();
-                ServiceReply result;
-                const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-                if (*timedOut) {
-                    result.failure =
-                        ServiceError::make(ServiceError::Kind::Timeout,
-                                           QStringLiteral("Aucune réponse après %1 secondes").arg(*timeoutMs / 1000));
-                } else if (reply->error() == QNetworkReply::ContentReSendError) {
-                    // Sent once and cut off before the reply: it may or may not have
-                    // been carried out, so the user checks before trying again.
-                    result.failure =
-                        ServiceError::make(ServiceError::Kind::Socket,
-                                           QStringLiteral("La connexion a été coupée avant la réponse du service;"
-                                                          " la demande n'a pas été renvoyée."));
-                } else if (!status.isValid()) {
-                    result.failure = ServiceError::make(failureKind(reply->error()), reply->errorString());
-                } else {
-                    result.status = status.toInt();
-                    result.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
-                    if (result.contentType.isEmpty())
-                        result.contentType = reply->rawHeader("Content-Type");
-                    received->append(reply->readAll());
-                    result.body = std::move(*received);
-                }
-                emit replied(script, result.status);
+    sendPost(m_network, scriptUrl(script), form.encode(), timeoutMs,
+             [this, script, guard, hasContext, done = std::move(done)](ServiceReply &&result) {
+                 emit replied(script, result.status);
+                 if (hasContext && !guard)
+                     return;
+                 if (done)
+                     done(result);
+             });
+}
+
+QNetworkAccessManager *WebService::offThreadNetwork()
+{
+    if (!m_threadNetwork) {
+        m_networkThread = new QThread;
+        m_networkThread->setObjectName(QStringLiteral("webServiceNetwork"));
+        m_networkThread->start();
+        m_threadNetwork = newNetwork(nullptr);
+        m_threadNetwork->moveToThread(m_networkThread);
+    }
+    return m_threadNetwork;
+}
+
+void WebService::postOffThread(const QString &script, const Form &form, QObject *context, Work work,
+                               std::optional<int> timeoutMs)
+{
+    QNetworkAccessManager *network = offThreadNetwork();
+    QPointer<QObject> guard(context);
+    const bool hasContext = context != nullptr;
+    auto finished = [this, script, guard, hasContext, work = std::move(work)](ServiceReply &&result) {
+        // Told as the reply comes, before the work on it, as post does.
+        QMetaObject::invokeMethod(
+            this, [this, script, status = result.status] { emit replied(script, status); }, Qt::QueuedConnection);
+        Continuation then = work ? work(std::move(result)) : Continuation();
+        if (!then)
+            return;
+        QMetaObject::invokeMethod(
+            this,
+            [guard, hasContext, then = std::move(then)] {
                 if (hasContext && !guard)
                     return;
-                if (done)
-                    done(result);
-            });
+                then();
+            },
+            Qt::QueuedConnection);
+    };
+    QMetaObject::invokeMethod(network, [network, url = scriptUrl(script), body = form.encode(), timeoutMs,
+                                        finished = std::move(finished)]() mutable {
+        sendPost(network, url, body, timeoutMs, std::move(finished));
+    });
 }

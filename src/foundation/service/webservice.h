@@ -12,10 +12,12 @@
 #include <optional>
 
 class QNetworkAccessManager;
+class QThread;
 
 // One reply of the web service: the status and the raw body, or the
 // transport failure that stopped the request.
-class ServiceReply {
+class ServiceReply
+{
 public:
     int status = 0;
     QByteArray contentType;
@@ -32,7 +34,8 @@ public:
 // Posts forms to the web service's scripts. Replies arrive on the UI thread's
 // event loop; nothing is retried, cached or cancelled, and no request has a
 // time limit unless its caller gives one.
-class WebService : public QObject {
+class WebService : public QObject
+{
     Q_OBJECT
 public:
     using Handler = std::function<void(const ServiceReply &)>;
@@ -48,11 +51,29 @@ public:
     void post(const QString &script, const Form &form, QObject *context, Handler done,
               std::optional<int> timeoutMs = std::nullopt);
 
+    // What runs on the service's network thread with a reply, and what it
+    // leaves to run on context's thread.
+    using Continuation = std::function<void()>;
+    using Work = std::function<Continuation(ServiceReply &&)>;
+    // Like post, for replies of megabytes: the reply is read and handed to
+    // work on a network thread of the service's own, so neither reading nor
+    // decoding it holds the UI thread. work must touch no widget and nothing
+    // the UI thread changes; its continuation runs once on context's thread
+    // unless context is gone by then. Replies are worked through one at a
+    // time, in the order they come.
+    void postOffThread(const QString &script, const Form &form, QObject *context, Work work,
+                       std::optional<int> timeoutMs = std::nullopt);
+
 signals:
     // Every reply, for tests and diagnostics; never carries the form.
     void replied(const QString &script, int status);
 
 private:
+    QNetworkAccessManager *offThreadNetwork();
+
     QUrl m_baseUrl;
     QNetworkAccessManager *m_network;
+    // Made on the first postOffThread; the manager lives on the thread.
+    QThread *m_networkThread = nullptr;
+    QNetworkAccessManager *m_threadNetwork = nullptr;
 };

@@ -3,8 +3,6 @@
 #include "foundation/service/replycheck.h"
 #include "mainscreen/calendar/calendardatasource.h"
 
-#include <QMetaObject>
-
 CalendarLoadResult runCalendarLoad(const CalendarLoadJob &job)
 {
     CalendarLoadResult out;
@@ -47,38 +45,19 @@ CalendarLoadResult runCalendarLoad(const CalendarLoadJob &job)
     return out;
 }
 
-CalendarLoadWorker::CalendarLoadWorker(QObject *parent) : QObject(parent)
+void postCalendarLoad(WebService &web, const QString &script, const Form &form, CalendarLoadJob job, QObject *context,
+                      CalendarLoadSerial current, quint64 serial,
+                      std::function<void(std::optional<CalendarLoadResult>)> done)
 {
-    // One job at a time, in order.
-    m_pool.setMaxThreadCount(1);
-    m_pool.setObjectName(QStringLiteral("calendarLoad"));
-}
-
-CalendarLoadWorker::~CalendarLoadWorker()
-{
-    m_cancelled->store(true);
-    m_pool.clear();
-    m_pool.waitForDone();
-}
-
-void CalendarLoadWorker::start(CalendarLoadJob job, Done done)
-{
-    auto cancelled = m_cancelled;
-    // The pool waits for its job in the destructor, so this object is alive
-    // while the job posts its result; a result posted to it is dropped with it.
-    m_pool.start([this, cancelled, job = std::move(job), done = std::move(done)]() mutable {
-        if (cancelled->load())
-            return;
-        auto result = std::make_shared<CalendarLoadResult>(runCalendarLoad(job));
-        job = {}; // the reply's bytes go before the result is swapped in
-        if (cancelled->load())
-            return;
-        QMetaObject::invokeMethod(
-            this,
-            [cancelled, result, done = std::move(done)] {
-                if (!cancelled->load() && done)
-                    done(std::move(*result));
-            },
-            Qt::QueuedConnection);
-    });
+    web.postOffThread(script, form, context,
+                      [job = std::move(job), current = std::move(current), serial,
+                       done = std::move(done)](ServiceReply &&reply) mutable -> WebService::Continuation {
+                          auto result = std::make_shared<std::optional<CalendarLoadResult>>();
+                          if (current->load() == serial) {
+                              job.reply = std::move(reply);
+                              *result = runCalendarLoad(job);
+                          }
+                          job = {}; // the reply's bytes go before the result is swapped in
+                          return [result, done = std::move(done)] { done(std::move(*result)); };
+                      });
 }

@@ -1,17 +1,13 @@
 #pragma once
 
-// Decoding a calendar reply and building its entries off the UI thread. The
-// worker is given the reply and a value snapshot of what the entry builder
+// Reading a calendar reply, decoding it and building its entries off the UI
+// thread. The load is given a value snapshot of what the entry builder
 // reads; the finished entries come back on the UI thread, where the screen
-// only swaps them in. Jobs run one at a time in the order given, so the
-// phases of a load come back in the order they were asked for.
+// only swaps them in.
 
 #include "foundation/records/casehoraire.h"
 #include "foundation/service/webservice.h"
 #include "mainscreen/calendar/calendarentries.h"
-
-#include <QObject>
-#include <QThreadPool>
 
 #include <atomic>
 #include <functional>
@@ -53,21 +49,13 @@ struct CalendarLoadResult {
 // Decodes and builds on the calling thread: what the worker runs.
 CalendarLoadResult runCalendarLoad(const CalendarLoadJob &job);
 
-class CalendarLoadWorker : public QObject
-{
-    Q_OBJECT
-public:
-    using Done = std::function<void(CalendarLoadResult)>;
+// The number of the newest calendar load, read on the network thread.
+using CalendarLoadSerial = std::shared_ptr<std::atomic<quint64>>;
 
-    explicit CalendarLoadWorker(QObject *parent = nullptr);
-    // Drops the jobs not started and waits for the running one; no result
-    // is delivered after this.
-    ~CalendarLoadWorker() override;
-
-    // done runs on this object's thread, unless the worker is gone by then.
-    void start(CalendarLoadJob job, Done done);
-
-private:
-    QThreadPool m_pool;
-    std::shared_ptr<std::atomic<bool>> m_cancelled = std::make_shared<std::atomic<bool>>(false);
-};
+// Posts a calendar load on web's network thread, where its reply is read and
+// built with job (whose reply it fills). done gets the result on context's
+// thread, unless context is gone by then; it gets nothing when current has
+// moved past serial, and such a reply is not decoded at all.
+void postCalendarLoad(WebService &web, const QString &script, const Form &form, CalendarLoadJob job, QObject *context,
+                      CalendarLoadSerial current, quint64 serial,
+                      std::function<void(std::optional<CalendarLoadResult>)> done);

@@ -142,7 +142,7 @@ void MainCalendar::reloadCalendar()
 void MainCalendar::getData_fillCaseHoraire_quickLoad(const QDateTime &first, const QDateTime &last,
                                                      const QString &groomerId)
 {
-    const quint64 serial = ++m_calendarLoadSerial;
+    const quint64 serial = nextCalendarLoad();
     m_calendar.isLoading = true;
     m_calendar.isRefreshing = true;
     redraw();
@@ -151,24 +151,21 @@ void MainCalendar::getData_fillCaseHoraire_quickLoad(const QDateTime &first, con
     const QString script = calendarScript(calendarTab);
     const QString from = getDatePart(first);
     const QString to = getDatePart(last);
-    post(script, calendarForm(m_session, calendarTab, groomerId, from, to), [this, serial](const ServiceReply &reply) {
-        if (serial != m_calendarLoadSerial)
-            return; // a newer load is on its way
-        QList<CaseHoraire> dispos;
-        for (const CaseHoraire &dispo : std::as_const(m_calendar.listDispo)) {
-            if (m_groomers.idToiletteur == kAllGroomers || dispo.idToiletteur == m_groomers.idToiletteur)
-                dispos.append(dispo);
-        }
-        buildCalendarLoad(serial, reply, std::move(dispos), false, [this](CalendarLoadResult loaded) {
-            if (!showLoadFailure(*this, m_calendar, loaded)) {
-                const int skipped = loaded.unreadable + loaded.entries.skipped;
-                showCalendarEntries(std::move(loaded.entries), true, skipped, std::move(loaded.indexes));
-            }
-            m_calendar.isLoading = false;
-            m_calendar.isRefreshing = false;
-            redraw();
-        });
-    });
+    QList<CaseHoraire> dispos;
+    for (const CaseHoraire &dispo : std::as_const(m_calendar.listDispo)) {
+        if (m_groomers.idToiletteur == kAllGroomers || dispo.idToiletteur == m_groomers.idToiletteur)
+            dispos.append(dispo);
+    }
+    postCalendarLoad(serial, script, calendarForm(m_session, calendarTab, groomerId, from, to), std::move(dispos),
+                     false, [this](CalendarLoadResult loaded) {
+                         if (!showLoadFailure(*this, m_calendar, loaded)) {
+                             const int skipped = loaded.unreadable + loaded.entries.skipped;
+                             showCalendarEntries(std::move(loaded.entries), true, skipped, std::move(loaded.indexes));
+                         }
+                         m_calendar.isLoading = false;
+                         m_calendar.isRefreshing = false;
+                         redraw();
+                     });
 }
 
 void MainCalendar::getData_fillCaseHoraire(const QString &historyStart, const QString &groomerId)
@@ -205,7 +202,7 @@ void MainCalendar::getData_fillCaseHoraire(const QString &historyStart, const QS
         break;
     }
 
-    runCalendarPhase(++m_calendarLoadSerial, 1, start, end, historyStart, groomerId);
+    runCalendarPhase(nextCalendarLoad(), 1, start, end, historyStart, groomerId);
 }
 
 void MainCalendar::runCalendarPhase(quint64 serial, int phase, const QDateTime &start, const QDateTime &end,
@@ -239,26 +236,21 @@ void MainCalendar::runCalendarPhase(quint64 serial, int phase, const QDateTime &
     redraw();
 
     const QString script = calendarScript(calendarTab);
-    post(script, calendarForm(m_session, calendarTab, groomerId, from, to),
-         [this, serial, phase, start, end, historyStart, groomerId](const ServiceReply &reply) {
-             if (serial != m_calendarLoadSerial)
-                 return;
-             buildCalendarLoad(
-                 serial, reply, {}, phase > 1,
-                 [this, serial, phase, start, end, historyStart, groomerId](CalendarLoadResult loaded) {
-                     if (!showLoadFailure(*this, m_calendar, loaded)) {
-                         // The later phases add to what the first one shows.
-                         const int skipped = loaded.unreadable + loaded.entries.skipped;
-                         if (loaded.joined)
-                             showCalendarEntries(std::move(*loaded.joined), true, skipped, std::move(loaded.indexes));
-                         else if (phase == 1)
-                             showCalendarEntries(std::move(loaded.entries), true, skipped, std::move(loaded.indexes));
-                         else
-                             showCalendarEntries(std::move(loaded.entries), false, skipped);
-                     }
-                     runCalendarPhase(serial, phase + 1, start, end, historyStart, groomerId);
-                 });
-         });
+    postCalendarLoad(
+        serial, script, calendarForm(m_session, calendarTab, groomerId, from, to), {}, phase > 1,
+        [this, serial, phase, start, end, historyStart, groomerId](CalendarLoadResult loaded) {
+            if (!showLoadFailure(*this, m_calendar, loaded)) {
+                // The later phases add to what the first one shows.
+                const int skipped = loaded.unreadable + loaded.entries.skipped;
+                if (loaded.joined)
+                    showCalendarEntries(std::move(*loaded.joined), true, skipped, std::move(loaded.indexes));
+                else if (phase == 1)
+                    showCalendarEntries(std::move(loaded.entries), true, skipped, std::move(loaded.indexes));
+                else
+                    showCalendarEntries(std::move(loaded.entries), false, skipped);
+            }
+            runCalendarPhase(serial, phase + 1, start, end, historyStart, groomerId);
+        });
 }
 
 void MainCalendar::smartRefreshCalendarByDateInterval(const QString &, const QString &)

@@ -7,14 +7,28 @@
 #include <QTcpServer>
 #include <QtTest>
 
-namespace {
+namespace
+{
 
-// Posts and waits for the reply on the event loop.
-ServiceReply postAndWait(WebService &ws, const QString &script, const Form &form, std::optional<int> timeoutMs = {})
+// Posts and waits for the reply on the event loop; offThread: through the
+// network thread, the reply handed back by the work's continuation.
+ServiceReply postAndWait(WebService &ws, const QString &script, const Form &form, std::optional<int> timeoutMs = {},
+                         bool offThread = false)
 {
     std::optional<ServiceReply> got;
     QObject context;
-    ws.post(script, form, &context, [&](const ServiceReply &r) { got = r; }, timeoutMs);
+    if (offThread) {
+        ws.postOffThread(
+            script, form, &context,
+            [&got](ServiceReply &&r) -> WebService::Continuation {
+                auto reply = std::make_shared<ServiceReply>(std::move(r));
+                return [&got, reply] { got = *reply; };
+            },
+            timeoutMs);
+    } else {
+        ws.post(
+            script, form, &context, [&](const ServiceReply &r) { got = r; }, timeoutMs);
+    }
     if (!QTest::qWaitFor([&] { return got.has_value(); }, 20000))
         qFatal("no reply from %s", qPrintable(script));
     return *got;
@@ -29,7 +43,8 @@ quint16 freePort()
 
 } // namespace
 
-class TestWebService : public QObject {
+class TestWebService : public QObject
+{
     Q_OBJECT
 private slots:
     void init();
@@ -40,6 +55,8 @@ private slots:
     void transportFailures_data();
     void transportFailures();
     void goneContextIsNotCalledBack();
+    void offThreadPostWorksOffTheUiThread();
+    void serviceGoesWithPostsOut();
     void onePostPerCallOnDrops_data();
     void onePostPerCallOnDrops();
     void startupScriptsDecode_data();
@@ -93,7 +110,8 @@ void TestWebService::wrongKeyIsRefusedWithError()
 {
     for (const QString &script : {QStringLiteral("getToiletteurBySessionV3.php"), QStringLiteral("getParam_V10.php"),
                                   QStringLiteral("getNbAttente_V1.php")}) {
-        const ServiceReply reply = postAndWait(*m_ws, script, Form{{QStringLiteral("license"), QStringLiteral("nope")}});
+        const ServiceReply reply =
+            postAndWait(*m_ws, script, Form{{QStringLiteral("license"), QStringLiteral("nope")}});
         QVERIFY(replyError(textReply(reply).value()));
         QVERIFY(!strictLoad<ToiletteurInfo>(reply).ok());
     }
@@ -107,7 +125,8 @@ void TestWebService::wrongKeyIsRefusedWithError()
 void TestWebService::faultsReachTheChecks()
 {
     const Form form{{QStringLiteral("license"), key()}};
-    m_service->setFault(QStringLiteral("getStatut.php"), Fault{500, 0, QByteArray("<h1>Erreur</h1>"), QByteArray("text/html"), false});
+    m_service->setFault(QStringLiteral("getStatut.php"),
+                        Fault{500, 0, QByteArray("<h1>Erreur</h1>"), QByteArray("text/html"), false});
     ServiceReply reply = postAndWait(*m_ws, QStringLiteral("getStatut.php"), form);
     QCOMPARE(reply.status, 500);
     QCOMPARE(reply.contentType, QByteArray("text/html"));
@@ -116,7 +135,8 @@ void TestWebService::faultsReachTheChecks()
     QVERIFY(!uncheckedLoad<StatutInfo>(reply).ok());
 
     // Bytes that are not UTF-8 under a JSON type fail even with status 200.
-    m_service->setFault(QStringLiteral("getStatut.php"), Fault{200, 0, QByteArray("[{\"statut\":\"\xe9\"}]"), QByteArray("application/json"), false});
+    m_service->setFault(QStringLiteral("getStatut.php"),
+                        Fault{200, 0, QByteArray("[{\"statut\":\"\xe9\"}]"), QByteArray("application/json"), false});
     reply = postAndWait(*m_ws, QStringLiteral("getStatut.php"), form);
     QCOMPARE(lenientLoad<StatutInfo>(reply).error().kind, ServiceError::Kind::Decode);
 
@@ -129,16 +149,24 @@ void TestWebService::transportFailures_data()
 {
     QTest::addColumn<QString>("how");
     QTest::addColumn<int>("kind");
-    QTest::newRow("time-out") << QStringLiteral("delay") << int(ServiceError::Kind::Timeout);
-    QTest::newRow("dropped connection") << QStringLiteral("drop") << int(ServiceError::Kind::Socket);
-    QTest::newRow("nothing listening") << QStringLiteral("closed") << int(ServiceError::Kind::Socket);
-    QTest::newRow("https to a plain port") << QStringLiteral("tls") << int(ServiceError::Kind::Tls);
+    QTest::addColumn<bool>("offThread");
+    for (const bool offThread : {false, true}) {
+        const char *where = offThread ? " (network thread)" : "";
+        QTest::addRow("time-out%s", where) << QStringLiteral("delay") << int(ServiceError::Kind::Timeout) << offThread;
+        QTest::addRow("dropped connection%s", where)
+            << QStringLiteral("drop") << int(ServiceError::Kind::Socket) << offThread;
+        QTest::addRow("nothing listening%s", where)
+            << QStringLiteral("closed") << int(ServiceError::Kind::Socket) << offThread;
+        QTest::addRow("https to a plain port%s", where)
+            << QStringLiteral("tls") << int(ServiceError::Kind::Tls) << offThread;
+    }
 }
 
 void TestWebService::transportFailures()
 {
     QFETCH(QString, how);
     QFETCH(int, kind);
+    QFETCH(bool, offThread);
     const QString script = QStringLiteral("validateLicenseKeyAndOptions.php");
     std::unique_ptr<WebService> ws;
     if (how == QLatin1String("delay")) {
@@ -150,7 +178,8 @@ void TestWebService::transportFailures()
     } else {
         ws = std::make_unique<WebService>(QUrl(QStringLiteral("https://127.0.0.1:%1/").arg(m_service->port())));
     }
-    const ServiceReply reply = postAndWait(ws ? *ws : *m_ws, script, Form{{QStringLiteral("license"), QString()}}, 300);
+    const ServiceReply reply =
+        postAndWait(ws ? *ws : *m_ws, script, Form{{QStringLiteral("license"), QString()}}, 300, offThread);
     QVERIFY(reply.failed());
     QCOMPARE(int(reply.failure->kind), kind);
     QVERIFY(!reply.failure->text.isEmpty());
@@ -168,6 +197,68 @@ void TestWebService::goneContextIsNotCalledBack()
     delete context;
     QVERIFY(replied.wait(5000)); // the request still completes
     QVERIFY(!called);
+}
+
+void TestWebService::offThreadPostWorksOffTheUiThread()
+{
+    const Form form{{QStringLiteral("license"), key()}, {QStringLiteral("note"), QStringLiteral("Côté & fils + 1")}};
+    QSignalSpy replied(m_ws.get(), &WebService::replied);
+    QThread *workedOn = nullptr;
+    std::optional<int> worked;
+    int repliesBeforeContinuation = -1;
+    QObject context;
+    m_ws->postOffThread(QStringLiteral("getStatut.php"), form, &context,
+                        [&](ServiceReply &&reply) -> WebService::Continuation {
+                            workedOn = QThread::currentThread();
+                            const auto statuts = strictLoad<StatutInfo>(reply);
+                            const int count = statuts ? int(statuts->size()) : -1;
+                            return [&, count] {
+                                worked = count;
+                                repliesBeforeContinuation = int(replied.size());
+                            };
+                        });
+    QTRY_VERIFY(worked.has_value());
+    QVERIFY(workedOn && workedOn != QThread::currentThread());
+    QCOMPARE(*worked, int(m_service->store().statuts.size()));
+    // Told as the reply came, ahead of the continuation.
+    QCOMPARE(repliesBeforeContinuation, 1);
+    QCOMPARE(replied.first().at(1).toInt(), 200);
+    QCOMPARE(m_service->requestLog().size(), 1);
+    QCOMPARE(m_service->requestLog().first().fields, form.fields());
+    QCOMPARE(m_service->requestLog().first().contentType,
+             QByteArray("application/x-www-form-urlencoded; charset=utf-8"));
+
+    // A gone context gets no continuation; the work still ran.
+    m_service->setFault(QStringLiteral("getStatut.php"), Fault{std::nullopt, 200, std::nullopt, std::nullopt, false});
+    std::atomic<bool> ran = false;
+    bool continued = false;
+    auto *gone = new QObject;
+    m_ws->postOffThread(QStringLiteral("getStatut.php"), form, gone, [&](ServiceReply &&) -> WebService::Continuation {
+        ran = true;
+        return [&continued] { continued = true; };
+    });
+    delete gone;
+    replied.clear();
+    QVERIFY(replied.wait(5000));
+    QTRY_VERIFY(ran.load());
+    QCoreApplication::processEvents();
+    QVERIFY(!continued);
+}
+
+void TestWebService::serviceGoesWithPostsOut()
+{
+    // The service is closed while a reply is still awaited on its network
+    // thread: nothing is called back and nothing hangs.
+    m_service->setFault(QStringLiteral("getStatut.php"), Fault{std::nullopt, 3000, std::nullopt, std::nullopt, false});
+    bool continued = false;
+    QObject context;
+    m_ws->postOffThread(
+        QStringLiteral("getStatut.php"), Form{{QStringLiteral("license"), key()}}, &context,
+        [&continued](ServiceReply &&) -> WebService::Continuation { return [&continued] { continued = true; }; });
+    QTRY_COMPARE(m_service->requestLog().size(), 1);
+    m_ws.reset();
+    QCoreApplication::processEvents();
+    QVERIFY(!continued);
 }
 
 void TestWebService::onePostPerCallOnDrops_data()
@@ -238,23 +329,28 @@ void TestWebService::startupScriptsDecode_data()
     QTest::newRow("settings") << QStringLiteral("getParam_V10.php") << QStringList() << QStringLiteral("params");
     QTest::newRow("statuses") << QStringLiteral("getStatut.php") << QStringList() << QStringLiteral("statuts");
     QTest::newRow("groomers") << QStringLiteral("getToiletteurBySessionV3.php")
-                              << QStringList{QStringLiteral("idToiletteur"), QStringLiteral("11"), QStringLiteral("typeCompte"), QStringLiteral("admin")}
+                              << QStringList{QStringLiteral("idToiletteur"), QStringLiteral("11"),
+                                             QStringLiteral("typeCompte"), QStringLiteral("admin")}
                               << QStringLiteral("toiletteurs");
-    QTest::newRow("boarding groomers") << QStringLiteral("getToiletteurPension.php") << QStringList() << QStringLiteral("toiletteurs");
+    QTest::newRow("boarding groomers") << QStringLiteral("getToiletteurPension.php") << QStringList()
+                                       << QStringLiteral("toiletteurs");
     QTest::newRow("waiting count") << QStringLiteral("getNbAttente_V1.php") << QStringList() << QStringLiteral("count");
     const QString today = QDate::currentDate().toString(Qt::ISODate);
     const QString nextWeek = QDate::currentDate().addDays(7).toString(Qt::ISODate);
     QTest::newRow("calendar all groomers") << QStringLiteral("getCaseHoraireByToiletteurV14.php")
-                                           << QStringList{QStringLiteral("idToiletteur"), QStringLiteral("1001"), QStringLiteral("dateDebut"), today,
-                                                          QStringLiteral("dateFin"), nextWeek}
+                                           << QStringList{QStringLiteral("idToiletteur"), QStringLiteral("1001"),
+                                                          QStringLiteral("dateDebut"),    today,
+                                                          QStringLiteral("dateFin"),      nextWeek}
                                            << QStringLiteral("cases");
     QTest::newRow("calendar one groomer") << QStringLiteral("getCaseHoraireByToiletteurV14.php")
-                                          << QStringList{QStringLiteral("idToiletteur"), QStringLiteral("12"), QStringLiteral("dateDebut"), today,
-                                                         QStringLiteral("dateFin"), nextWeek}
+                                          << QStringList{QStringLiteral("idToiletteur"), QStringLiteral("12"),
+                                                         QStringLiteral("dateDebut"),    today,
+                                                         QStringLiteral("dateFin"),      nextWeek}
                                           << QStringLiteral("cases");
     QTest::newRow("local backup") << QStringLiteral("getCaseHoraireByToiletteurV14_localBackup.php")
-                                  << QStringList{QStringLiteral("idToiletteur"), QStringLiteral("1001"), QStringLiteral("dateDebut"), today,
-                                                 QStringLiteral("dateFin"), nextWeek}
+                                  << QStringList{QStringLiteral("idToiletteur"), QStringLiteral("1001"),
+                                                 QStringLiteral("dateDebut"),    today,
+                                                 QStringLiteral("dateFin"),      nextWeek}
                                   << QStringLiteral("cases");
 }
 
@@ -303,7 +399,8 @@ void TestWebService::loginAndRevalidation_data()
     QTest::addColumn<QString>("password");
     QTest::addColumn<bool>("accepted");
     QTest::newRow("login") << QString() << QStringLiteral("demo@brevane.test") << QStringLiteral("demo1234") << true;
-    QTest::newRow("login, e-mail in capitals") << QString() << QStringLiteral("Demo@Brevane.test") << QStringLiteral("demo1234") << true;
+    QTest::newRow("login, e-mail in capitals")
+        << QString() << QStringLiteral("Demo@Brevane.test") << QStringLiteral("demo1234") << true;
     QTest::newRow("wrong password") << QString() << QStringLiteral("demo@brevane.test") << QStringLiteral("x") << false;
     QTest::newRow("re-validation by key") << QStringLiteral("*") << QString() << QString() << true;
     QTest::newRow("unknown key") << QStringLiteral("old-key") << QString() << QString() << false;

@@ -411,15 +411,10 @@ void TestCalendarLoads::builtAfterNewerLoadDropped()
         if (script != kV14 || overtaken)
             return;
         overtaken = true;
-        // Queued behind the reply's handler, ahead of what the worker sends back.
-        QMetaObject::invokeMethod(
-            main,
-            [main, &newer] {
-                main->getData_fillCaseHoraire_quickLoad(QDateTime(QDate(2024, 5, 12), QTime(0, 0)),
-                                                        QDateTime(QDate(2024, 5, 18), QTime(0, 0)), u"11"_s);
-                newer = true;
-            },
-            Qt::QueuedConnection);
+        // Told as the reply comes, ahead of what is built from it.
+        main->getData_fillCaseHoraire_quickLoad(QDateTime(QDate(2024, 5, 12), QTime(0, 0)),
+                                                QDateTime(QDate(2024, 5, 18), QTime(0, 0)), u"11"_s);
+        newer = true;
     });
     const qsizetype before = f.calendarLoads().size();
     if (threePhase)
@@ -455,13 +450,8 @@ void TestCalendarLoads::laterPhaseAddsToWhatIsShownNow()
     connect(f.web.get(), &WebService::replied, main, [&](const QString &script) {
         if (script != kV14 || ++replies != 2)
             return;
-        QMetaObject::invokeMethod(
-            main,
-            [main] {
-                QVERIFY(main->fillCalendarFromListCaseHoraire(
-                    {fixtureSlot(u"X1"_s, u"11"_s, u"2024-05-16"_s, u"9"_s, u"10"_s)}, true));
-            },
-            Qt::QueuedConnection);
+        QVERIFY(main->fillCalendarFromListCaseHoraire({fixtureSlot(u"X1"_s, u"11"_s, u"2024-05-16"_s, u"9"_s, u"10"_s)},
+                                                      true));
     });
     main->getData_fillCaseHoraire(u"2024-01-01"_s, u"11"_s);
     QTRY_COMPARE(replies, 3);
