@@ -1,5 +1,7 @@
 #include "platform/scheduler/scheduleview.h"
 
+#include "platform/scheduler/cachedscrollbar.h"
+
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -8,6 +10,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QThreadPool>
 #include <QStyleHints>
 #include <QToolTip>
 
@@ -73,6 +76,8 @@ struct ScheduleView::Geometry {
 ScheduleView::ScheduleView(QWidget *parent) : QAbstractScrollArea(parent)
 {
     setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBar(new CachedScrollBar(Qt::Horizontal, this));
+    setVerticalScrollBar(new CachedScrollBar(Qt::Vertical, this));
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     viewport()->setMouseTracking(true);
@@ -434,6 +439,9 @@ QList<int> ScheduleView::agendaEntries() const
 void ScheduleView::dataChanged()
 {
     m_indexValid = false;
+    // The index of a long list takes milliseconds to free: not on the UI thread.
+    if (m_index && m_index.use_count() == 1 && m_index->count() >= 512)
+        QThreadPool::globalInstance()->start([index = std::move(m_index)]() mutable { index.reset(); });
     m_index.reset();
     m_dayLayouts.clear();
     m_timelineLayouts.clear();
