@@ -65,13 +65,16 @@ BottomNavigation::BottomNavigation(QWidget *parent) : QWidget(parent)
 
 void BottomNavigation::follow(MainTab selected, int waitingCount)
 {
-    for (qsizetype i = 0; i < m_items.size(); ++i) {
-        const QColor colour = int(selected) == i ? purple : grey;
-        m_items[i]->setIcon(tabIcon(m_glyphs[i], colour));
-        m_items[i]->setStyleSheet(
-            QStringLiteral("QToolButton { color: %1; border: none; font-size: 12px; }").arg(colour.name()));
+    if (m_followed != selected) {
+        m_followed = selected;
+        for (qsizetype i = 0; i < m_items.size(); ++i) {
+            const QColor colour = int(selected) == i ? purple : grey;
+            m_items[i]->setIcon(tabIcon(m_glyphs[i], colour));
+            m_items[i]->setStyleSheet(
+                QStringLiteral("QToolButton { color: %1; border: none; font-size: 12px; }").arg(colour.name()));
+        }
+        m_moreButton->setIcon(tabIcon(TabGlyph::MoreDots, selected == MainTab::More ? purple : grey));
     }
-    m_moreButton->setIcon(tabIcon(TabGlyph::MoreDots, selected == MainTab::More ? purple : grey));
     m_badge->setText(QString::number(waitingCount));
     m_badge->setShowBadge(waitingCount > 0);
 }

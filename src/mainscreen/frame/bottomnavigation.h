@@ -8,6 +8,8 @@
 #include <QList>
 #include <QWidget>
 
+#include <optional>
+
 class CountBadge;
 class QToolButton;
 enum class TabGlyph;
@@ -26,6 +28,9 @@ signals:
     void moreTapped();
 
 private:
+    // The tab the icons and colours were last set for: a screen redraw
+    // follows every change of state, and restyling the bar each time costs.
+    std::optional<MainTab> m_followed;
     QList<QToolButton *> m_items;
     QList<TabGlyph> m_glyphs;
     QToolButton *m_moreButton = nullptr;
