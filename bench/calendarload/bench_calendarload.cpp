@@ -21,6 +21,7 @@
 #include "foundation/ui/toast.h"
 #include "mainscreen/maincalendar.h"
 #include "platform/secrets/secretstore.h"
+#include "platform/scheduler/scheduleview.h"
 #include "platform/system/screenclock.h"
 
 #include <QApplication>
@@ -114,6 +115,24 @@ qint64 threadCpuNs()
     return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
+// Tells when a calendar view's area has been painted.
+class PaintWatch : public QObject
+{
+public:
+    explicit PaintWatch(std::function<void()> painted) : m_painted(std::move(painted)) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && watched->parent() && qobject_cast<ScheduleView *>(watched->parent()))
+            m_painted();
+        return false;
+    }
+
+private:
+    std::function<void()> m_painted;
+};
+
 struct Round {
     double longestBlockMs = 0;
     double longestCpuMs = 0; // the UI thread's own CPU time in its longest gap
@@ -180,8 +199,8 @@ int main(int argc, char **argv)
     main->resize(1920, 1080);
     main->show();
     if (!waitFor([&] {
-            return !main->session().listToiletteur().isEmpty() && !main->calendarState().listStatut.isEmpty() && !main->calendarState().isLoading &&
-                   !main->calendarState().isRefreshing;
+            return !main->session().listToiletteur().isEmpty() && !main->calendarState().listStatut.isEmpty() &&
+                   !main->calendarState().isLoading && !main->calendarState().isRefreshing;
         })) {
         std::fprintf(stderr, "the main screen did not start\n");
         return 1;
@@ -205,6 +224,13 @@ int main(int argc, char **argv)
         lastCpuNs = cpu;
     });
 
+    qint64 viewPainted = -1;
+    PaintWatch paintWatch([&] {
+        if (viewPainted < 0)
+            viewPainted = clockMs.nsecsElapsed();
+    });
+    application.installEventFilter(&paintWatch);
+
     std::printf("calendar load: %d slots, %d groomers (\"Tous\", week view), %d rounds\n", slotCount, groomers, rounds);
     std::vector<Round> results;
     for (int r = 0; r < rounds; ++r) {
@@ -222,10 +248,13 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "the load did not end\n");
             return 1;
         }
-        // Drawn: the next paint of what was swapped in.
-        main->repaint();
+        // Drawn: the calendar's next paint of what was swapped in, as the
+        // screen schedules it (a load that changes nothing shown paints none).
+        const qint64 ended = clockMs.nsecsElapsed();
+        viewPainted = -1;
+        waitFor([&] { return viewPainted >= 0; }, 100);
         Round round;
-        round.drawnMs = double(clockMs.nsecsElapsed() - begin) / 1e6;
+        round.drawnMs = double((viewPainted >= 0 ? viewPainted : ended) - begin) / 1e6;
         waitFor([] { return false; }, 20);
         ticker.stop();
         round.longestBlockMs = double(longestNs) / 1e6;
