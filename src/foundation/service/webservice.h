@@ -52,15 +52,15 @@ public:
               std::optional<int> timeoutMs = std::nullopt);
 
     // What runs on the service's network thread with a reply, and what it
-    // leaves to run on context's thread.
+    // leaves to run on the service's own thread.
     using Continuation = std::function<void()>;
     using Work = std::function<Continuation(ServiceReply &&)>;
     // Like post, for replies of megabytes: the reply is read and handed to
     // work on a network thread of the service's own, so neither reading nor
     // decoding it holds the UI thread. work must touch no widget and nothing
-    // the UI thread changes; its continuation runs once on context's thread
-    // unless context is gone by then. Replies are worked through one at a
-    // time, in the order they come.
+    // the UI thread changes; its continuation runs once on this object's
+    // thread (context lives there too) unless context is gone by then.
+    // Replies are worked through one at a time, in the order they come.
     void postOffThread(const QString &script, const Form &form, QObject *context, Work work,
                        std::optional<int> timeoutMs = std::nullopt);
 

@@ -53,7 +53,7 @@ CalendarLoadResult runCalendarLoad(const CalendarLoadJob &job);
 using CalendarLoadSerial = std::shared_ptr<std::atomic<quint64>>;
 
 // Posts a calendar load on web's network thread, where its reply is read and
-// built with job (whose reply it fills). done gets the result on context's
+// built with job (whose reply it fills). done gets the result on web's
 // thread, unless context is gone by then; it gets nothing when current has
 // moved past serial, and such a reply is not decoded at all.
 void postCalendarLoad(WebService &web, const QString &script, const Form &form, CalendarLoadJob job, QObject *context,

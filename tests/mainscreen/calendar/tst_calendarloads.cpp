@@ -711,6 +711,18 @@ void TestCalendarLoads::startupAsksEachRangeOnce()
     for (const LoggedRequest &r : f.calendarLoads())
         sent.append(r.value(u"idToiletteur"_s) + u' ' + MainScreenFixture::range(r));
     QVERIFY2(sent == asked, qPrintable(sent.join(u" | "_s)));
+
+    // So does the first move to the next period.
+    const qsizetype before = f.calendarLoads().size();
+    main->gotoNextCalendar();
+    QVERIFY(f.settle());
+    f.awaitMarkerRequest();
+    QCoreApplication::processEvents();
+    f.awaitMarkerRequest();
+    QStringList next;
+    for (const LoggedRequest &r : f.calendarLoads().mid(before))
+        next.append(r.value(u"idToiletteur"_s) + u' ' + MainScreenFixture::range(r));
+    QVERIFY2(next.size() == 1, qPrintable(next.join(u" | "_s)));
 }
 
 void TestCalendarLoads::threePhaseOutlivesRepeatedReport_data()
