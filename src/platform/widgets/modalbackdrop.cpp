@@ -1,6 +1,8 @@
 #include "platform/widgets/modalbackdrop.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QFocusEvent>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -78,7 +80,33 @@ void ModalBackdrop::present()
     showPart(m_grow->startValue().toReal());
     m_dialog->show();
     m_dialog->setFocus(Qt::OtherFocusReason); // Escape reaches it
+    // Tab must not walk out to what the layer covers.
+    qApp->installEventFilter(this);
     m_grow->start();
+}
+
+void ModalBackdrop::keepFocusIn(QWidget *gained, Qt::FocusReason reason)
+{
+    if (!m_dialog || isHidden() || gained == m_dialog || m_dialog->isAncestorOf(gained) || gained->window() != window())
+        return;
+    // A dialog opened over this one keeps its own focus.
+    for (QWidget *w = gained; w; w = w->parentWidget()) {
+        if (w != this && qobject_cast<ModalBackdrop *>(w) && w->isVisible())
+            return;
+    }
+    // Around the dialog's own focus chain, as in a dialog of its own.
+    QWidget *first = nullptr;
+    QWidget *last = nullptr;
+    for (QWidget *w = m_dialog->nextInFocusChain(); w && w != m_dialog; w = w->nextInFocusChain()) {
+        if (!m_dialog->isAncestorOf(w) || !w->isVisibleTo(m_dialog) || !w->isEnabled() ||
+            !(w->focusPolicy() & Qt::TabFocus))
+            continue;
+        if (!first)
+            first = w;
+        last = w;
+    }
+    QWidget *target = reason == Qt::BacktabFocusReason ? last : first;
+    (target ? target : m_dialog.data())->setFocus(reason);
 }
 
 void ModalBackdrop::follow()
@@ -108,11 +136,21 @@ void ModalBackdrop::showPart(qreal scale)
 
 bool ModalBackdrop::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::FocusIn && watched->isWidgetType()) {
+        keepFocusIn(static_cast<QWidget *>(watched), static_cast<QFocusEvent *>(event)->reason());
+        return QWidget::eventFilter(watched, event);
+    }
     if (watched == parentWidget() && event->type() == QEvent::Resize)
         follow();
     else if (watched == m_dialog && event->type() == QEvent::Hide && !isHidden())
         hide();
     return QWidget::eventFilter(watched, event);
+}
+
+void ModalBackdrop::hideEvent(QHideEvent *event)
+{
+    qApp->removeEventFilter(this);
+    QWidget::hideEvent(event);
 }
 
 void ModalBackdrop::paintEvent(QPaintEvent *)

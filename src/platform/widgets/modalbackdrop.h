@@ -42,12 +42,15 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     void follow();
+    // Brings focus that went beneath the layer back into the dialog.
+    void keepFocusIn(QWidget *gained, Qt::FocusReason reason);
     void showPart(qreal scale);
 
     QPointer<QDialog> m_dialog;

@@ -1,10 +1,12 @@
 #include "platform/widgets/countbadge.h"
 #include "platform/widgets/datetimepicker.h"
 #include "platform/widgets/loadingoverlay.h"
+#include "platform/widgets/modalbackdrop.h"
 #include "foundation/ui/pickers.h"
 #include "platform/widgets/slideinbar.h"
 #include "platform/widgets/tilelist.h"
 
+#include <QDialog>
 #include <QLineEdit>
 #include <QPaintEvent>
 #include <QPushButton>
@@ -37,6 +39,7 @@ private slots:
 
     void overlayTakesClicksWhileBusy();
     void overlaySpinsWithoutRepaintingTheHost();
+    void backdropKeepsTabInTheDialog();
     void badgeShowsOnlyWithText();
     void slideInBarTellsHowItWent_data();
     void slideInBarTellsHowItWent();
@@ -121,8 +124,52 @@ void TestPlatformWidgets::overlaySpinsWithoutRepaintingTheHost()
     QTRY_VERIFY(overlayPaints.paints >= 3);
     QCOMPARE(cornerPaints.paints, 0);
     const QRect spun = overlayPaints.painted.boundingRect();
-    QVERIFY2(spun.width() < 60 && spun.height() < 60, qPrintable(QStringLiteral("%1x%2").arg(spun.width()).arg(spun.height())));
+    QVERIFY2(spun.width() < 60 && spun.height() < 60,
+             qPrintable(QStringLiteral("%1x%2").arg(spun.width()).arg(spun.height())));
     QVERIFY(spun.contains(overlay.rect().center()));
+}
+
+void TestPlatformWidgets::backdropKeepsTabInTheDialog()
+{
+    auto *layout = new QVBoxLayout(m_window);
+    auto *beforeField = new QLineEdit(m_window);
+    auto *afterField = new QLineEdit(m_window);
+    layout->addWidget(beforeField);
+    layout->addWidget(afterField);
+    beforeField->setFocus();
+    QTRY_VERIFY(beforeField->hasFocus());
+
+    auto *dialog = new QDialog;
+    auto *dialogLayout = new QVBoxLayout(dialog);
+    auto *first = new QLineEdit(dialog);
+    auto *second = new QLineEdit(dialog);
+    auto *ok = new QPushButton(QStringLiteral("OK"), dialog);
+    dialogLayout->addWidget(first);
+    dialogLayout->addWidget(second);
+    dialogLayout->addWidget(ok);
+    auto *backdrop = new ModalBackdrop(m_window, dialog, QSize(300, 200));
+    backdrop->present();
+    first->setFocus();
+    QTRY_VERIFY(first->hasFocus());
+
+    // Round the dialog both ways, never beneath it.
+    const QList<QWidget *> forward{second, ok, first, second};
+    for (QWidget *expected : forward) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), expected);
+    }
+    const QList<QWidget *> backward{first, ok, second};
+    for (QWidget *expected : backward) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), expected);
+    }
+
+    // Once the dialog is done, Tab goes on through the window again.
+    dialog->accept();
+    QTRY_VERIFY(backdrop->isHidden());
+    afterField->setFocus();
+    QTest::keyClick(afterField, Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), beforeField);
 }
 
 void TestPlatformWidgets::badgeShowsOnlyWithText()
