@@ -203,7 +203,7 @@ void WaitingListDialog::showDialog()
     auto *dialog = new QDialog(h->window());
     dialog->setObjectName(QStringLiteral("waitingListDialog"));
     dialog->setWindowTitle(QStringLiteral("Liste attente"));
-    dialog->setStyleSheet(QStringLiteral("QDialog#waitingListDialog { border: 1px solid grey; }"));
+    dialog->setStyleSheet(QStringLiteral("QDialog#waitingListDialog { border: 1px solid grey; background: white; }"));
     m_dialog = dialog;
 
     auto *layout = new QVBoxLayout(dialog);

@@ -711,6 +711,9 @@ void TestPanels::dialogsOverADimmedWindow()
     }
     QVERIFY(dialog()->mask().isEmpty());
     QCOMPARE(dialog()->geometry().center(), backdrop->rect().center());
+    // Its own empty space is white, not what the layer dims beneath it.
+    const QPoint corner = backdrop->mapTo(main->window(), dialog()->geometry().topLeft() + QPoint(3, 3));
+    QCOMPARE(main->window()->grab(QRect(corner, QSize(1, 1))).toImage().pixelColor(0, 0), QColor(Qt::white));
 
     main->startLoading();
     // Inside the dialog, on its own empty space.
