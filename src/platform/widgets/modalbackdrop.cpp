@@ -126,6 +126,10 @@ void ModalBackdrop::showPart(qreal scale)
         return;
     if (scale >= 1.0) {
         m_dialog->clearMask();
+        // What the mask hid of the dialog's children is not painted on its own.
+        m_dialog->update();
+        for (QWidget *child : m_dialog->findChildren<QWidget *>())
+            child->update();
         return;
     }
     const QRect whole = m_dialog->rect();
