@@ -46,7 +46,7 @@ struct CalendarLoadResult {
     QString lastIdCaseHoraire;
 };
 
-// Decodes and builds on the calling thread: what the worker runs.
+// Decodes and builds on the calling thread: what the network thread runs.
 CalendarLoadResult runCalendarLoad(const CalendarLoadJob &job);
 
 // The number of the newest calendar load, read on the network thread.
