@@ -18,6 +18,14 @@ namespace
 
 const QString kV14 = u"getCaseHoraireByToiletteurV14.php"_s;
 
+// One slot of Julie's in the history and one in the following year, away
+// from the weeks around the base date.
+void addSlotsBeforeAndAfter(MainScreenFixture &f)
+{
+    f.service.store().cases.append(fixtureSlot(u"J0"_s, u"11"_s, u"2024-03-01"_s, u"9"_s, u"10"_s));
+    f.service.store().cases.append(fixtureSlot(u"JF"_s, u"11"_s, u"2024-09-02"_s, u"9"_s, u"10"_s));
+}
+
 // What the calendars hold: the one-groomer list, or every column of "Tous".
 QStringList allShownIds(const MainCalendar *main)
 {
@@ -217,9 +225,7 @@ void TestCalendarLoads::threePhaseRanges()
     QFETCH(QDate, day);
 
     MainScreenFixture f(FixtureData::CalendarWeek);
-    // One slot before and one after the weeks around the base date.
-    f.service.store().cases.append(fixtureSlot(u"J0"_s, u"11"_s, u"2024-03-01"_s, u"9"_s, u"10"_s));
-    f.service.store().cases.append(fixtureSlot(u"JF"_s, u"11"_s, u"2024-09-02"_s, u"9"_s, u"10"_s));
+    addSlotsBeforeAndAfter(f);
     MainPrefs::nomToiletteur.write(*f.prefs, storedGroomer);
     MainCalendar *main = f.open();
     QVERIFY(main);
@@ -279,8 +285,7 @@ void TestCalendarLoads::threePhaseFailures()
     QFETCH(QStringList, shown);
 
     MainScreenFixture f(FixtureData::CalendarWeek);
-    f.service.store().cases.append(fixtureSlot(u"J0"_s, u"11"_s, u"2024-03-01"_s, u"9"_s, u"10"_s));
-    f.service.store().cases.append(fixtureSlot(u"JF"_s, u"11"_s, u"2024-09-02"_s, u"9"_s, u"10"_s));
+    addSlotsBeforeAndAfter(f);
     MainPrefs::nomToiletteur.write(*f.prefs, u"Julie"_s);
     MainCalendar *main = f.open();
     QVERIFY(main);
@@ -436,8 +441,7 @@ void TestCalendarLoads::builtAfterNewerLoadDropped()
 void TestCalendarLoads::laterPhaseAddsToWhatIsShownNow()
 {
     MainScreenFixture f(FixtureData::CalendarWeek);
-    f.service.store().cases.append(fixtureSlot(u"J0"_s, u"11"_s, u"2024-03-01"_s, u"9"_s, u"10"_s));
-    f.service.store().cases.append(fixtureSlot(u"JF"_s, u"11"_s, u"2024-09-02"_s, u"9"_s, u"10"_s));
+    addSlotsBeforeAndAfter(f);
     MainPrefs::nomToiletteur.write(*f.prefs, u"Julie"_s);
     MainCalendar *main = f.open();
     QVERIFY(main);
