@@ -6,9 +6,15 @@
 #include "foundation/core/json.h"
 #include "foundation/records/record.h"
 
+#include <QStringDecoder>
 #include <QStringList>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -91,130 +97,149 @@ Q_ALWAYS_INLINE std::optional<std::string_view> plainText(simdjson::ondemand::va
     return text;
 }
 
-// Shares one QString between the records of a list for values that repeat
-// in a column (status ids, colours, dates, names): far fewer allocations and
-// far less memory for a year of slots. A column with too many distinct values
-// stops being shared. The cache owns copies of its keys, so it does not
-// depend on the parser's buffers. Each column first tries the value it met
-// last, then a small open-addressed table. The texts given to text() lie in
-// a padded parser buffer, so keys are compared a word at a time.
-class TextInterner
+// Gathers the texts of one record as it is read, then gives them all one
+// allocation: each field is a QString over its own part of a shared buffer,
+// ended by its own '\0' like any QString. A year of slots then costs one
+// allocation per slot, not one per field. A field changed later detaches as
+// any shared QString does.
+class RecordTexts
 {
 public:
-    explicit TextInterner(size_t columns) : m_columns(columns) {}
+    explicit RecordTexts(size_t fields) : m_pieces(fields), m_set((fields + 63) / 64, 0) {}
 
-    // The common cases inline: nothing, not shared, or the value met last.
-    Q_ALWAYS_INLINE QString text(size_t column, std::string_view view)
+    // Forgets what a record that failed half-way left.
+    void begin()
     {
-        if (view.empty())
-            return QString();
-        Column &c = m_columns[column];
-        if (c.full || view.size() > maxLength)
-            return fromUtf8(view);
-        if (c.last >= 0 && c.entries[size_t(c.last)].holds(view))
-            return c.entries[size_t(c.last)].text;
-        return lookUp(column, view);
+        std::fill(m_set.begin(), m_set.end(), 0);
+        m_converted.clear();
+    }
+
+    // Bytes of the padded parser buffer, kept until giveTo.
+    Q_ALWAYS_INLINE void plain(int field, std::string_view text)
+    {
+        m_pieces[size_t(field)] = Piece{text.data(), qsizetype(text.size()), -1};
+        mark(field, !text.empty());
+    }
+    void converted(int field, QString text)
+    {
+        const qsizetype size = text.size();
+        m_pieces[size_t(field)] = Piece{nullptr, size, int(m_converted.size())};
+        m_converted.push_back(std::move(text));
+        mark(field, size > 0);
+    }
+
+    // Moves the gathered texts into the record's fields.
+    template <class R, class Table> void giveTo(R &record, const Table &table)
+    {
+        qsizetype units = 0;
+        int parts = 0;
+        forEachSet([&](size_t field) {
+            units += m_pieces[field].size + 1;
+            ++parts;
+        });
+        if (parts > 0) {
+            // Room past the end for the last text's whole-block writes.
+            auto [header, start] = QTypedArrayData<char16_t>::allocate(units + widenBlock);
+            Q_CHECK_PTR(header);
+            char16_t *at = start;
+            forEachSet([&](size_t field) {
+                const Piece &p = m_pieces[field];
+                char16_t *begin = at;
+                if (p.converted >= 0) {
+                    const QString &text = m_converted[size_t(p.converted)];
+                    at = std::copy_n(reinterpret_cast<const char16_t *>(text.constData()), text.size(), at);
+                } else {
+                    at = widen(at, p.data, p.size);
+                }
+                *at++ = u'\0';
+                record.*(table.entries[field].member) =
+                    QString(QString::DataPointer(header, begin, qsizetype(at - 1 - begin)));
+            });
+            // The buffer is new and not yet seen by any other thread.
+            header->ref_.storeRelaxed(parts);
+        }
     }
 
 private:
-    Q_NEVER_INLINE QString lookUp(size_t column, std::string_view view)
-    {
-        Column &c = m_columns[column];
-        if (c.entries.empty()) {
-            // Many columns hold one value throughout: no table for them.
-            c.entries.push_back(Entry::make(view));
-            c.last = 0;
-            return c.entries.front().text;
-        }
-        if (c.table.empty()) {
-            c.table.assign(slotCount, -1);
-            const Entry &only = c.entries.front();
-            c.table[hashOf(only.key.data(), only.size) & (slotCount - 1)] = 0;
-        }
-        for (size_t slot = hashOf(view.data(), view.size()) & (slotCount - 1);; slot = (slot + 1) & (slotCount - 1)) {
-            const int at = c.table[slot];
-            if (at < 0) {
-                if (c.entries.size() >= maxDistinct) {
-                    c = Column();
-                    c.full = true;
-                    return fromUtf8(view);
-                }
-                c.table[slot] = c.last = int(c.entries.size());
-                c.entries.push_back(Entry::make(view));
-                return c.entries.back().text;
-            }
-            if (c.entries[size_t(at)].holds(view)) {
-                c.last = at;
-                return c.entries[size_t(at)].text;
-            }
-        }
-    }
-
-    static constexpr size_t maxLength = 48;
-    static constexpr size_t maxDistinct = 512;
-    static constexpr size_t slotCount = 1024; // a power of two, twice maxDistinct
-
-    // Most texts are plain ASCII, which Latin-1 widening reads faster than
-    // the UTF-8 decoder.
-    static QString fromUtf8(std::string_view view)
-    {
-        const qsizetype size = qsizetype(view.size());
-        if (jsondetail::isAscii(view.data(), view.size()))
-            return QString::fromLatin1(view.data(), size);
-        return QString::fromUtf8(view.data(), size);
-    }
-
-    // Reads whole words, as the padding of both sides allows.
-    static size_t hashOf(const char *data, size_t size)
-    {
-        uint64_t h = uint64_t(size) * 0x9e3779b97f4a7c15ull;
-        for (size_t i = 0; i < size; i += 8) {
-            h = (h ^ jsondetail::lowBytes(jsondetail::loadWord(data + i), size - i)) * 0xff51afd7ed558ccdull;
-            h ^= h >> 32;
-        }
-        return size_t(h);
-    }
-
-    struct Entry {
-        std::string key; // the bytes, then 8 zero bytes for word reads
-        size_t size = 0;
-        QString text;
-
-        static Entry make(std::string_view view)
-        {
-            Entry e;
-            e.key.reserve(view.size() + 8);
-            e.key.append(view).append(8, '\0');
-            e.size = view.size();
-            e.text = fromUtf8(view);
-            return e;
-        }
-        bool holds(std::string_view view) const
-        {
-            return size == view.size() && jsondetail::sameBytes(view.data(), key.data(), size);
-        }
+    struct Piece {
+        const char *data;
+        qsizetype size;
+        int converted; // index into m_converted, or -1 for plain bytes
     };
-    struct Column {
-        std::vector<Entry> entries;
-        std::vector<int> table; // index into entries, -1 for a free slot
-        int last = -1;
-        bool full = false;
-    };
-    std::vector<Column> m_columns;
+
+    Q_ALWAYS_INLINE void mark(int field, bool on)
+    {
+        const uint64_t bit = uint64_t(1) << (field & 63);
+        uint64_t &word = m_set[size_t(field) >> 6];
+        word = on ? word | bit : word & ~bit;
+    }
+
+    template <class F> Q_ALWAYS_INLINE void forEachSet(F &&f) const
+    {
+        for (size_t w = 0; w < m_set.size(); ++w) {
+            for (uint64_t bits = m_set[w]; bits; bits &= bits - 1)
+                f(w * 64 + size_t(std::countr_zero(bits)));
+        }
+    }
+
+    static constexpr qsizetype widenBlock = 16;
+
+    // ASCII sixteen bytes at a time, as the padding of the parser's buffer
+    // and of the block allow; anything else through the UTF-8 decoder, which
+    // never writes more units than it reads bytes.
+    char16_t *widen(char16_t *out, const char *data, qsizetype size)
+    {
+        qsizetype i = 0;
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128();
+        for (; i < size; i += widenBlock) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i));
+            const qsizetype left = size - i;
+            const unsigned high = unsigned(_mm_movemask_epi8(bytes)) & (left >= 16 ? 0xffffu : (1u << left) - 1);
+            if (high)
+                break;
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm_unpacklo_epi8(bytes, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i + 8), _mm_unpackhi_epi8(bytes, zero));
+        }
+#else
+        for (; i < size && uchar(data[i]) < 0x80; ++i)
+            out[i] = char16_t(uchar(data[i]));
+#endif
+        if (i >= size)
+            return out + size;
+        char16_t *to = out + i;
+        // QString::fromUtf8 drops a byte-order mark only at the very start.
+        if (i == 0 && size >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0)
+            i = 3;
+        return reinterpret_cast<char16_t *>(
+            m_decoder.appendToBuffer(reinterpret_cast<QChar *>(to), QByteArrayView(data + i, size - i)));
+    }
+
+    std::vector<Piece> m_pieces; // by field
+    std::vector<uint64_t> m_set; // the fields with a text, a bit each
+    std::vector<QString> m_converted;
+    // Nothing carries over from one text to the next, and a byte-order mark
+    // inside a text stays, as QString::fromUtf8 reads them.
+    QStringDecoder m_decoder{QStringDecoder::Utf8,
+                             QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom};
 };
 
 // Lenient: any value becomes its text; unknown keys are ignored (but their
 // values must still be valid JSON).
 template <class R>
 std::optional<ServiceError> decodeLenient(R &record, JsonObject &json, const FieldTable<R> &table,
-                                          TextInterner *interner = nullptr)
+                                          RecordTexts *texts = nullptr)
 {
     using namespace simdjson;
+    if (texts)
+        texts->begin();
     int expected = 0;
     for (auto item : json.raw()) {
-        ondemand::field field;
-        if (auto err = std::move(item).get(field))
+        // The field is used where it lies: copying it out costs a stalled
+        // load per field.
+        if (auto err = item.error())
             return jsonSyntaxError(err);
+        ondemand::field &field = item.value_unsafe();
         int i = -1;
         if (auto err = table.find(field, expected).get(i))
             return jsonSyntaxError(err);
@@ -224,10 +249,21 @@ std::optional<ServiceError> decodeLenient(R &record, JsonObject &json, const Fie
                 return jsonSyntaxError(TAPE_ERROR);
             continue;
         }
+        if (texts) {
+            if (const std::optional<std::string_view> text = plainText(value)) {
+                texts->plain(i, *text);
+            } else {
+                auto converted = jsonValueText(value);
+                if (!converted)
+                    return converted.error();
+                texts->converted(i, std::move(converted).value());
+            }
+            expected = i + 1;
+            continue;
+        }
         QString &target = record.*(table.entries[size_t(i)].member);
         if (const std::optional<std::string_view> text = plainText(value)) {
-            target =
-                interner ? interner->text(size_t(i), *text) : QString::fromUtf8(text->data(), qsizetype(text->size()));
+            target = QString::fromUtf8(text->data(), qsizetype(text->size()));
         } else {
             auto converted = jsonValueText(value);
             if (!converted)
@@ -236,6 +272,8 @@ std::optional<ServiceError> decodeLenient(R &record, JsonObject &json, const Fie
         }
         expected = i + 1;
     }
+    if (texts)
+        texts->giveTo(record, table);
     return std::nullopt;
 }
 
@@ -247,9 +285,11 @@ template <class R> std::optional<ServiceError> decodeStrict(R &record, JsonObjec
     std::vector<char> state(table.entries.size(), 0); // 0 missing, 1 text, 2 not a text
     int expected = 0;
     for (auto item : json.raw()) {
-        ondemand::field field;
-        if (auto err = std::move(item).get(field))
+        // The field is used where it lies: copying it out costs a stalled
+        // load per field.
+        if (auto err = item.error())
             return jsonSyntaxError(err);
+        ondemand::field &field = item.value_unsafe();
         int i = -1;
         if (auto err = table.find(field, expected).get(i))
             return jsonSyntaxError(err);
@@ -306,13 +346,13 @@ template <class R> Result<QList<R>> decodeRecordList(const QByteArray &utf8, con
     // Relocatable records let the list grow by realloc, not field by field.
     static_assert(QTypeInfo<R>::isRelocatable);
     QList<R> list;
-    TextInterner interner(table.entries.size());
+    RecordTexts texts(table.entries.size());
     auto visit = [&](JsonObject &object) -> std::optional<ServiceError> {
         R &record = list.emplaceBack();
         if constexpr (R::strictDecoding)
             return decodeStrict(record, object, table);
         else
-            return decodeLenient(record, object, table, &interner);
+            return decodeLenient(record, object, table, &texts);
     };
     auto done = jsonForEachObject(
         utf8, visit, [&] { list.clear(); }, [&](size_t expected) { list.reserve(qsizetype(expected)); });

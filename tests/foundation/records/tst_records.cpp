@@ -74,8 +74,10 @@ private slots:
     void strictRecordsFailWholeReply();
     void listTexts_data();
     void listTexts();
+    void textsStandAlone();
     void longReplies_data();
     void longReplies();
+    void failedPieceLeavesNothing();
     void roundTrip();
     void texts();
     void lookups();
@@ -228,9 +230,9 @@ void TestRecords::unknownKeysIgnoredAndLastDuplicateWins()
     QCOMPARE(race.nomRaceFr, QStringLiteral("Caniche"));
 }
 
-// Texts of a list are shared between records and widened without the UTF-8
-// decoder when plain ASCII: every kind of text must still read as itself,
-// whether met first, again right after, or again after other values.
+// The texts of a record share one buffer and are widened sixteen bytes at a
+// time while plain ASCII: every kind of text must still read as itself, and
+// as QString::fromUtf8 would read it, wherever it falls.
 void TestRecords::listTexts_data()
 {
     QTest::addColumn<QByteArray>("literal");
@@ -243,9 +245,19 @@ void TestRecords::listTexts_data()
     QTest::newRow("surrogate pair") << QByteArray("\"chien 🐶\"") << QString::fromUtf8("chien \xF0\x9F\x90\xB6");
     QTest::newRow("escaped accent") << QByteArray(R"("L\u00e9a")") << QStringLiteral("Léa");
     QTest::newRow("escaped surrogate pair") << QByteArray(R"("\ud83d\udc36")") << QString::fromUtf8("\xF0\x9F\x90\xB6");
-    QTest::newRow("longer than shared texts")
+    QTest::newRow("long")
         << QByteArray("\"Préfère les rendez-vous du matin, appeler la veille svp\"")
         << QStringLiteral("Préfère les rendez-vous du matin, appeler la veille svp");
+    QTest::newRow("sixteen ascii bytes") << QByteArray("\"abcdefghijklmnop\"") << QStringLiteral("abcdefghijklmnop");
+    QTest::newRow("seventeen ascii bytes") << QByteArray("\"abcdefghijklmnopq\"")
+                                           << QStringLiteral("abcdefghijklmnopq");
+    QTest::newRow("accent at byte sixteen") << QByteArray("\"abcdefghijklmnopé\"")
+                                            << QStringLiteral("abcdefghijklmnopé");
+    QTest::newRow("accent at byte fifteen") << QByteArray("\"abcdefghijklmnoé\"") << QStringLiteral("abcdefghijklmnoé");
+    QTest::newRow("byte-order mark first") << QByteArray("\"\xEF\xBB\xBF" "abc\"") << QString::fromUtf8("\xEF\xBB\xBF" "abc");
+    QTest::newRow("byte-order mark at byte sixteen")
+        << QByteArray("\"abcdefghijklmnop\xEF\xBB\xBF\"") << QString::fromUtf8("abcdefghijklmnop\xEF\xBB\xBF");
+    QTest::newRow("number") << QByteArray("12.50") << QStringLiteral("12.5");
 }
 
 void TestRecords::listTexts()
@@ -265,9 +277,43 @@ void TestRecords::listTexts()
     for (int i : {0, 1, 4}) {
         QCOMPARE(list->at(i).nomClient, text);
         QCOMPARE(list->at(i).tel, text);
+        // Ended as every QString is, for what reads up to the '\0'.
+        QCOMPARE(list->at(i).nomClient.utf16()[text.size()], u'\0');
+        QCOMPARE(list->at(i).tel.utf16()[text.size()], u'\0');
     }
     QCOMPARE(list->at(2).nomClient, QStringLiteral("autre"));
     QCOMPARE(list->at(3).nomClient, QStringLiteral("Côté"));
+}
+
+// The fields of a record lie in one buffer: each must still act as a QString
+// of its own when changed, copied, or kept after its record is gone.
+void TestRecords::textsStandAlone()
+{
+    auto decoded = CaseHoraire::listFromJson(
+        R"([{"nomClient":"Côté","nomAnimal":"Filou","tel":"4505550000","noteRDV":"Coupe"},{"nomAnimal":"Moka"}])");
+    QVERIFY2(decoded.ok(), qPrintable(decoded.errorText()));
+    std::optional<QList<CaseHoraire>> list = std::move(decoded).value();
+    CaseHoraire &slot = (*list)[0];
+    QString kept = slot.nomAnimal;
+    slot.nomClient += QStringLiteral(" et fils"); // runs into its neighbour's place unless it detaches
+    slot.tel.replace(0, 3, QStringLiteral("514"));
+    QCOMPARE(slot.nomClient, QStringLiteral("Côté et fils"));
+    QCOMPARE(slot.nomAnimal, QStringLiteral("Filou"));
+    QCOMPARE(slot.tel, QStringLiteral("5145550000"));
+    QCOMPARE(slot.noteRDV, QStringLiteral("Coupe"));
+    QCOMPARE(list->at(1).nomAnimal, QStringLiteral("Moka"));
+    QCOMPARE(list->at(1).nomClient, QString());
+
+    QString last = list->at(1).nomAnimal;
+    list.reset();
+    QCOMPARE(kept, QStringLiteral("Filou"));
+    // Now the only holder of its buffer: it may grow in place.
+    kept += QStringLiteral(" le chat");
+    last.append(QString(200, QLatin1Char('x')));
+    QCOMPARE(kept, QStringLiteral("Filou le chat"));
+    QCOMPARE(kept.utf16()[kept.size()], u'\0');
+    QCOMPARE(last.size(), 204);
+    QVERIFY(last.startsWith(QStringLiteral("Mokax")));
 }
 
 // A reply of a few megabytes is read in pieces cut between objects: a cut
@@ -322,6 +368,24 @@ void TestRecords::longReplies()
     }
     QCOMPARE(list->at(count - 1).nomClient, QStringLiteral("Côté"));
     QCOMPARE(list->at(count - 1).hreDebut, QStringLiteral("8.5"));
+}
+
+// A piece that does not read is read again with the whole reply: what the
+// object it failed in had gathered must not reach the first object.
+void TestRecords::failedPieceLeavesNothing()
+{
+    QByteArray reply = R"([{"typeCase":"1"})";
+    // A cut in the nested list fails only once the object's first fields are read.
+    const QByteArray slot = R"(,{"typeCase":"2","nomClient":"Côté","tel":"%1","autre":[{"a":1},{"b":2}],"tip":"5.00"})";
+    for (int i = 0; i < 20000; ++i)
+        reply += QByteArray(slot).replace("%1", QByteArray::number(i));
+    reply += ']';
+    const auto list = CaseHoraire::listFromJson(reply);
+    QVERIFY2(list.ok(), qPrintable(list.errorText()));
+    QCOMPARE(list->size(), 20001);
+    QCOMPARE(list->first(), decodeOne<CaseHoraire>(R"({"typeCase":"1"})"));
+    QCOMPARE(list->last().tel, QStringLiteral("19999"));
+    QCOMPARE(list->last().tip, QStringLiteral("5.00"));
 }
 
 void TestRecords::strictRecordsFailWholeReply_data()
