@@ -139,9 +139,10 @@ public:
         });
         if (parts > 0) {
             // Room past the end for the last text's whole-block writes.
-            auto [header, start] = QTypedArrayData<char16_t>::allocate(units + widenBlock);
+            const auto block = QTypedArrayData<char16_t>::allocate(units + widenBlock);
+            QTypedArrayData<char16_t> *header = block.first;
             Q_CHECK_PTR(header);
-            char16_t *at = start;
+            char16_t *at = block.second;
             forEachSet([&](size_t field) {
                 const Piece &p = m_pieces[field];
                 char16_t *begin = at;
