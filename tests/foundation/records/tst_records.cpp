@@ -228,6 +228,12 @@ void TestRecords::unknownKeysIgnoredAndLastDuplicateWins()
     QCOMPARE(race.idRace, QStringLiteral("4"));
     QCOMPARE(race.soins, QStringLiteral("[BAIN]"));
     QCOMPARE(race.nomRaceFr, QStringLiteral("Caniche"));
+    // An empty text wins over an earlier one as any other would.
+    const CaseHoraire slot =
+        decodeOne<CaseHoraire>(R"({"nomClient":"Roy","tel":"","nomAnimal":"Moka","nomClient":"","tel":"5"})");
+    QCOMPARE(slot.nomClient, QString());
+    QCOMPARE(slot.tel, QStringLiteral("5"));
+    QCOMPARE(slot.nomAnimal, QStringLiteral("Moka"));
 }
 
 // The texts of a record share one buffer and are widened sixteen bytes at a
