@@ -228,12 +228,10 @@ private:
 // Lenient: any value becomes its text; unknown keys are ignored (but their
 // values must still be valid JSON).
 template <class R>
-std::optional<ServiceError> decodeLenient(R &record, JsonObject &json, const FieldTable<R> &table,
-                                          RecordTexts *texts = nullptr)
+std::optional<ServiceError> decodeLenient(R &record, JsonObject &json, const FieldTable<R> &table, RecordTexts &texts)
 {
     using namespace simdjson;
-    if (texts)
-        texts->begin();
+    texts.begin();
     int expected = 0;
     for (auto item : json.raw()) {
         // The field is used where it lies: copying it out costs a stalled
@@ -250,31 +248,17 @@ std::optional<ServiceError> decodeLenient(R &record, JsonObject &json, const Fie
                 return jsonSyntaxError(TAPE_ERROR);
             continue;
         }
-        if (texts) {
-            if (const std::optional<std::string_view> text = plainText(value)) {
-                texts->plain(i, *text);
-            } else {
-                auto converted = jsonValueText(value);
-                if (!converted)
-                    return converted.error();
-                texts->converted(i, std::move(converted).value());
-            }
-            expected = i + 1;
-            continue;
-        }
-        QString &target = record.*(table.entries[size_t(i)].member);
         if (const std::optional<std::string_view> text = plainText(value)) {
-            target = QString::fromUtf8(text->data(), qsizetype(text->size()));
+            texts.plain(i, *text);
         } else {
             auto converted = jsonValueText(value);
             if (!converted)
                 return converted.error();
-            target = std::move(converted).value();
+            texts.converted(i, std::move(converted).value());
         }
         expected = i + 1;
     }
-    if (texts)
-        texts->giveTo(record, table);
+    texts.giveTo(record, table);
     return std::nullopt;
 }
 
@@ -353,7 +337,7 @@ template <class R> Result<QList<R>> decodeRecordList(const QByteArray &utf8, con
         if constexpr (R::strictDecoding)
             return decodeStrict(record, object, table);
         else
-            return decodeLenient(record, object, table, &texts);
+            return decodeLenient(record, object, table, texts);
     };
     auto done = jsonForEachObject(
         utf8, visit, [&] { list.clear(); }, [&](size_t expected) { list.reserve(qsizetype(expected)); });
@@ -404,7 +388,8 @@ template <class R> Result<QList<R>> decodeRecordList(const QByteArray &utf8, con
     Result<R> R::fromJson(JsonObject &json)                                                                            \
     {                                                                                                                  \
         R record;                                                                                                      \
-        if (auto failure = decodeLenient(record, json, R##_table()))                                                   \
+        RecordTexts texts(R##_table().entries.size());                                                                 \
+        if (auto failure = decodeLenient(record, json, R##_table(), texts))                                            \
             return *failure;                                                                                           \
         return record;                                                                                                 \
     }
