@@ -251,18 +251,17 @@ void TestRecords::listTexts_data()
     QTest::newRow("surrogate pair") << QByteArray("\"chien 🐶\"") << QString::fromUtf8("chien \xF0\x9F\x90\xB6");
     QTest::newRow("escaped accent") << QByteArray(R"("L\u00e9a")") << QStringLiteral("Léa");
     QTest::newRow("escaped surrogate pair") << QByteArray(R"("\ud83d\udc36")") << QString::fromUtf8("\xF0\x9F\x90\xB6");
-    QTest::newRow("long")
-        << QByteArray("\"Préfère les rendez-vous du matin, appeler la veille svp\"")
-        << QStringLiteral("Préfère les rendez-vous du matin, appeler la veille svp");
+    QTest::newRow("long") << QByteArray("\"Préfère les rendez-vous du matin, appeler la veille svp\"")
+                          << QStringLiteral("Préfère les rendez-vous du matin, appeler la veille svp");
     QTest::newRow("sixteen ascii bytes") << QByteArray("\"abcdefghijklmnop\"") << QStringLiteral("abcdefghijklmnop");
-    QTest::newRow("seventeen ascii bytes") << QByteArray("\"abcdefghijklmnopq\"")
-                                           << QStringLiteral("abcdefghijklmnopq");
-    QTest::newRow("accent at byte sixteen") << QByteArray("\"abcdefghijklmnopé\"")
-                                            << QStringLiteral("abcdefghijklmnopé");
+    QTest::newRow("seventeen ascii bytes")
+        << QByteArray("\"abcdefghijklmnopq\"") << QStringLiteral("abcdefghijklmnopq");
+    QTest::newRow("accent at byte sixteen")
+        << QByteArray("\"abcdefghijklmnopé\"") << QStringLiteral("abcdefghijklmnopé");
     QTest::newRow("accent at byte fifteen") << QByteArray("\"abcdefghijklmnoé\"") << QStringLiteral("abcdefghijklmnoé");
-    QTest::newRow("byte-order mark first") << QByteArray("\"\xEF\xBB\xBF" "abc\"") << QString::fromUtf8("\xEF\xBB\xBF" "abc");
+    QTest::newRow("byte-order mark first") << QByteArray("\"\uFEFFabc\"") << QString::fromUtf8("\uFEFFabc");
     QTest::newRow("byte-order mark at byte sixteen")
-        << QByteArray("\"abcdefghijklmnop\xEF\xBB\xBF\"") << QString::fromUtf8("abcdefghijklmnop\xEF\xBB\xBF");
+        << QByteArray("\"abcdefghijklmnop\uFEFF\"") << QString::fromUtf8("abcdefghijklmnop\uFEFF");
     QTest::newRow("number") << QByteArray("12.50") << QStringLiteral("12.5");
 }
 
@@ -398,10 +397,11 @@ void TestRecords::strictRecordsFailWholeReply_data()
 {
     QTest::addColumn<QByteArray>("second");
     QTest::addColumn<bool>("ok");
-    const QByteArray full = R"({"idSoins":"2","codeSoins":"TOIL","codeDisplay":"TOIL","soinsTempsExtra":"2","tarifExtra":"75",)"
-                            R"("idEspece":"1","nomEspece":"Chien","toiletteurs":"","descSoins":"Toilettage","descSoinsWeb":"",)"
-                            R"("nonUtilise":"0","tarifAbsolu":"0","tempsAbsolu":"0","dispoWeb":"1","allRaces":"1","isExtra":"0",)"
-                            R"("idSoinsParent":""})";
+    const QByteArray full =
+        R"({"idSoins":"2","codeSoins":"TOIL","codeDisplay":"TOIL","soinsTempsExtra":"2","tarifExtra":"75",)"
+        R"("idEspece":"1","nomEspece":"Chien","toiletteurs":"","descSoins":"Toilettage","descSoinsWeb":"",)"
+        R"("nonUtilise":"0","tarifAbsolu":"0","tempsAbsolu":"0","dispoWeb":"1","allRaces":"1","isExtra":"0",)"
+        R"("idSoinsParent":""})";
     QTest::newRow("all texts") << full << true;
     QByteArray number = full;
     number.replace(R"("tarifExtra":"75")", R"("tarifExtra":25)");
