@@ -137,16 +137,6 @@ inline bool holdsByte(const char *p, size_t n, char c)
     return false;
 }
 
-// Whether the n bytes at p are all ASCII.
-inline bool isAscii(const char *p, size_t n)
-{
-    for (size_t i = 0; i < n; i += 8) {
-        if (lowBytes(loadWord(p + i), n - i) & 0x8080808080808080ull)
-            return false;
-    }
-    return true;
-}
-
 // Reads one array of objects; a failure or nothing. Adds the objects met to count.
 template <class Visit>
 std::optional<ServiceError> forEachObject(simdjson::padded_string_view json, Visit &visit, size_t &count)
