@@ -186,29 +186,52 @@ private:
     static constexpr qsizetype widenBlock = 16;
 
     // ASCII sixteen bytes at a time, as the padding of the parser's buffer
-    // and of the block allow; anything else through the UTF-8 decoder, which
-    // never writes more units than it reads bytes.
+    // and of the block allow, and two-byte letters (the accents of French
+    // names) one at a time between runs of ASCII; anything else through the
+    // UTF-8 decoder, which never writes more units than it reads bytes. The
+    // parser has checked the UTF-8 already, so a two-byte sequence here is
+    // always a whole letter.
     char16_t *widen(char16_t *out, const char *data, qsizetype size)
     {
         qsizetype i = 0;
+        char16_t *to = out;
+        while (i < size) {
 #if defined(__SSE2__)
-        const __m128i zero = _mm_setzero_si128();
-        for (; i < size; i += widenBlock) {
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i));
-            const qsizetype left = size - i;
-            const unsigned high = unsigned(_mm_movemask_epi8(bytes)) & (left >= 16 ? 0xffffu : (1u << left) - 1);
-            if (high)
-                break;
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm_unpacklo_epi8(bytes, zero));
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i + 8), _mm_unpackhi_epi8(bytes, zero));
-        }
+            const __m128i zero = _mm_setzero_si128();
+            for (;;) {
+                const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i));
+                const qsizetype left = size - i;
+                const unsigned high =
+                    unsigned(_mm_movemask_epi8(bytes)) & (left >= 16 ? 0xffffu : (1u << left) - 1);
+                // Units past the ASCII are written over by what follows, or
+                // fall in the block's slack.
+                _mm_storeu_si128(reinterpret_cast<__m128i *>(to), _mm_unpacklo_epi8(bytes, zero));
+                _mm_storeu_si128(reinterpret_cast<__m128i *>(to + 8), _mm_unpackhi_epi8(bytes, zero));
+                if (high) {
+                    const int ascii = std::countr_zero(high);
+                    to += ascii;
+                    i += ascii;
+                    break;
+                }
+                if (left <= widenBlock)
+                    return to + left;
+                to += widenBlock;
+                i += widenBlock;
+            }
 #else
-        for (; i < size && uchar(data[i]) < 0x80; ++i)
-            out[i] = char16_t(uchar(data[i]));
+            for (; i < size && uchar(data[i]) < 0x80; ++i)
+                *to++ = char16_t(uchar(data[i]));
+            if (i >= size)
+                return to;
 #endif
+            const uchar lead = uchar(data[i]);
+            if (lead < 0xC2 || lead > 0xDF || i + 1 >= size || (uchar(data[i + 1]) & 0xC0) != 0x80)
+                break;
+            *to++ = char16_t(((lead & 0x1F) << 6) | (uchar(data[i + 1]) & 0x3F));
+            i += 2;
+        }
         if (i >= size)
-            return out + size;
-        char16_t *to = out + i;
+            return to;
         // QString::fromUtf8 drops a byte-order mark only at the very start.
         if (i == 0 && size >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0)
             i = 3;

@@ -262,6 +262,14 @@ void TestRecords::listTexts_data()
     QTest::newRow("byte-order mark first") << QByteArray("\"\uFEFFabc\"") << QString::fromUtf8("\uFEFFabc");
     QTest::newRow("byte-order mark at byte sixteen")
         << QByteArray("\"abcdefghijklmnop\uFEFF\"") << QString::fromUtf8("abcdefghijklmnop\uFEFF");
+    QTest::newRow("accent first") << QByteArray("\"Éric\"") << QStringLiteral("Éric");
+    QTest::newRow("accent then seventeen ascii bytes")
+        << QByteArray("\"éabcdefghijklmnopq\"") << QStringLiteral("éabcdefghijklmnopq");
+    QTest::newRow("two-byte letters past sixteen bytes")
+        << QByteArray("\"éèêëàâäôöûüùçîïÉ\"") << QStringLiteral("éèêëàâäôöûüùçîïÉ");
+    QTest::newRow("edges of the two-byte letters")
+        << QByteArray("\"\u0080a\u07FF\"") << QString::fromUtf8("\u0080a\u07FF");
+    QTest::newRow("two-byte then three-byte") << QByteArray("\"dé€ja\"") << QStringLiteral("dé€ja");
     QTest::newRow("number") << QByteArray("12.50") << QStringLiteral("12.5");
 }
 
