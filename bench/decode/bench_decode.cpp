@@ -3,7 +3,9 @@
 // unescaped, numbers read) and QJsonDocument's plain parse. Figures are the
 // best of the rounds, warm, and a first decode in a fresh process (this
 // program runs itself again for each); ratios are records / anchor, so below
-// 1 is faster.
+// 1 is faster. A floor follows: what any decoder into these records spends
+// on work that is not its own (the parse, and the slots with their texts
+// built and freed), beside the visit.
 //
 //   bench_decode [SLOTS] [ROUNDS]     defaults 20000 and 5
 //   bench_decode --first records|simdjson|qt FILE
@@ -193,6 +195,76 @@ struct SimdjsonVisit {
     }
 };
 
+// Part of the floor: the parse, and every key and value located but none
+// read, as any decoder must at least do.
+struct SimdjsonWalk {
+    simdjson::ondemand::parser parser;
+    size_t sink = 0;
+
+    bool run(const simdjson::padded_string &json)
+    {
+        using namespace simdjson;
+        ondemand::document doc;
+        ondemand::array array;
+        if (parser.iterate(json).get(doc) || doc.get_array().get(array))
+            return false;
+        for (auto item : array) {
+            ondemand::object object;
+            if (item.get_object().get(object))
+                return false;
+            for (auto field : object) {
+                if (field.error())
+                    return false;
+                sink += field.value_unsafe().key().raw()[0];
+                sink += field.value_unsafe().value().raw_json_token().size();
+            }
+        }
+        return true;
+    }
+};
+
+// The rest of the floor: as many slots as the list holds, each given the
+// list's texts in one buffer as the decoder does, copied as they are (no
+// widening), then freed. What a list of 63 text fields a slot costs anyway.
+double slotsBuiltAndFreed(const QList<CaseHoraire> &source)
+{
+#define BENCH_MEMBER(name) &CaseHoraire::name,
+    static QString CaseHoraire::*const members[] = {CASEHORAIRE_FIELDS(BENCH_MEMBER)};
+#undef BENCH_MEMBER
+    QElapsedTimer t;
+    t.start();
+    {
+        QList<CaseHoraire> list;
+        list.reserve(source.size());
+        for (const CaseHoraire &from : source) {
+            CaseHoraire &slot = list.emplaceBack();
+            qsizetype units = 0;
+            int parts = 0;
+            for (QString CaseHoraire::*member : members) {
+                if (const qsizetype size = (from.*member).size()) {
+                    units += size + 1;
+                    ++parts;
+                }
+            }
+            if (parts == 0)
+                continue;
+            const auto block = QTypedArrayData<char16_t>::allocate(units);
+            char16_t *at = block.second;
+            for (QString CaseHoraire::*member : members) {
+                const QString &text = from.*member;
+                if (text.isEmpty())
+                    continue;
+                char16_t *begin = at;
+                at = std::copy_n(reinterpret_cast<const char16_t *>(text.constData()), text.size(), at);
+                *at++ = u'\0';
+                slot.*member = QString(QString::DataPointer(block.first, begin, text.size()));
+            }
+            block.first->ref_.storeRelaxed(parts);
+        }
+    }
+    return t.nsecsElapsed() / 1e6;
+}
+
 // One decode of what: true when it read the reply.
 bool decodeOnce(const QString &what, const QByteArray &reply, const simdjson::padded_string &padded,
                 SimdjsonVisit &visit, qsizetype *records = nullptr)
@@ -313,6 +385,22 @@ int main(int argc, char **argv)
         out << "records: " << decoded << " decoded\n";
         return 1;
     }
+    // The floor under the records' figure, from work that is not ours.
+    double walked = 1e99, slotTime = 1e99;
+    {
+        const auto list = CaseHoraire::listFromJson(reply);
+        SimdjsonWalk walk;
+        for (int r = 0; r < *rounds; ++r) {
+            QElapsedTimer t;
+            t.start();
+            if (!walk.run(padded) || !list) {
+                out << "floor: walk failed\n";
+                return 1;
+            }
+            walked = std::min(walked, t.nsecsElapsed() / 1e6);
+            slotTime = std::min(slotTime, slotsBuiltAndFreed(*list));
+        }
+    }
     double first[3], peak[3];
     for (int k = 0; k < 3; ++k) {
         const QByteArray name = names[k].toLatin1();
@@ -335,6 +423,13 @@ int main(int argc, char **argv)
     out << "  warm,  records / QJsonDocument: " << fixed(warm[0] / warm[2], 2) << "\n";
     out << "  first, records / QJsonDocument: " << fixed(first[0] / first[2], 2) << "\n";
     out << "  first / warm, records:          " << fixed(first[0] / warm[0], 2) << "\n";
+    out << "floor, work that is not the decoder's own (ratios to the simdjson visit):\n";
+    out << "  parse, every field located, none read    " << fixed(walked).rightJustified(6) << " ms  "
+        << fixed(walked / warm[1], 2) << "\n";
+    out << "  slots built from ready texts, then freed " << fixed(slotTime).rightJustified(6) << " ms  "
+        << fixed(slotTime / warm[1], 2) << "\n";
+    out << "  together                                 " << fixed(walked + slotTime).rightJustified(6) << " ms  "
+        << fixed((walked + slotTime) / warm[1], 2) << "\n";
     const bool fast = warm[0] / warm[1] <= 2.0, firstFast = first[0] / first[2] <= 0.6, small = peak[0] <= 2 * replyMiB;
     out << "aims: warm records / simdjson <= 2.0 " << (fast ? "met" : "NOT met")
         << "; first records / QJsonDocument <= 0.6 " << (firstFast ? "met" : "NOT met") << "; peak <= 2x the reply "
