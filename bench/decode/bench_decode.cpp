@@ -152,12 +152,14 @@ QByteArray makeReply(int slotCount)
 }
 
 // The anchor: every key, every string unescaped, every number read, with
-// the reply already padded, so only the parser's own work is timed.
+// the reply already padded, so only the parser's own work is timed. Without
+// reading, it is part of the floor: the parse, and every key and value
+// located but none read, as any decoder must at least do.
 struct SimdjsonVisit {
     simdjson::ondemand::parser parser;
     size_t sink = 0;
 
-    bool run(const simdjson::padded_string &json)
+    template <bool Read = true> bool run(const simdjson::padded_string &json)
     {
         using namespace simdjson;
         ondemand::document doc;
@@ -170,6 +172,13 @@ struct SimdjsonVisit {
             if (item.get_object().get(object))
                 return false;
             for (auto field : object) {
+                if constexpr (!Read) {
+                    if (field.error())
+                        return false;
+                    sink += size_t(field.value_unsafe().key().raw()[0]);
+                    sink += field.value_unsafe().value().raw_json_token().size();
+                    continue;
+                }
                 std::string_view key, text;
                 ondemand::value value;
                 ondemand::json_type type;
@@ -192,34 +201,6 @@ struct SimdjsonVisit {
             ++objects;
         }
         return objects > 0;
-    }
-};
-
-// Part of the floor: the parse, and every key and value located but none
-// read, as any decoder must at least do.
-struct SimdjsonWalk {
-    simdjson::ondemand::parser parser;
-    size_t sink = 0;
-
-    bool run(const simdjson::padded_string &json)
-    {
-        using namespace simdjson;
-        ondemand::document doc;
-        ondemand::array array;
-        if (parser.iterate(json).get(doc) || doc.get_array().get(array))
-            return false;
-        for (auto item : array) {
-            ondemand::object object;
-            if (item.get_object().get(object))
-                return false;
-            for (auto field : object) {
-                if (field.error())
-                    return false;
-                sink += field.value_unsafe().key().raw()[0];
-                sink += field.value_unsafe().value().raw_json_token().size();
-            }
-        }
-        return true;
     }
 };
 
@@ -389,11 +370,11 @@ int main(int argc, char **argv)
     double walked = 1e99, slotTime = 1e99;
     {
         const auto list = CaseHoraire::listFromJson(reply);
-        SimdjsonWalk walk;
+        SimdjsonVisit walk;
         for (int r = 0; r < *rounds; ++r) {
             QElapsedTimer t;
             t.start();
-            if (!walk.run(padded) || !list) {
+            if (!walk.run<false>(padded) || !list) {
                 out << "floor: walk failed\n";
                 return 1;
             }
