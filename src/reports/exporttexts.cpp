@@ -20,17 +20,70 @@ QString shortest(double value)
     return QString::number(value, 'g', QLocale::FloatingPointShortest);
 }
 
-QString quotedMoney(const QString &text)
+// The rows of a text in the file's own form: ";" between fields, a field
+// between double quotes holding ";", line breaks and doubled quotes; an
+// empty line is a row of no field. Read leniently: a quote inside a bare
+// field, or after a closing one, is kept as a character.
+QList<QStringList> csvRows(const QString &text)
 {
-    return QLatin1Char('"') + getMoneyFormat(text) + QLatin1Char('"');
+    QList<QStringList> rows;
+    QStringList row;
+    QString field;
+    bool quoted = false;
+    bool fieldStarted = false;
+    const auto endField = [&] {
+        row.append(field);
+        field.clear();
+        fieldStarted = false;
+    };
+    const auto endRow = [&] {
+        if (fieldStarted || !row.isEmpty())
+            endField();
+        rows.append(row);
+        row.clear();
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (quoted) {
+            if (c != QLatin1Char('"'))
+                field += c;
+            else if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('"'))
+                field += text.at(++i);
+            else
+                quoted = false;
+        } else if (c == QLatin1Char('"') && !fieldStarted) {
+            quoted = fieldStarted = true;
+        } else if (c == QLatin1Char(';')) {
+            endField();
+        } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+            endRow();
+        } else {
+            field += c;
+            fieldStarted = true;
+        }
+    }
+    if (fieldStarted || !row.isEmpty())
+        endRow();
+    return rows;
 }
 
-// The reference is written bare, as the file always had it, unless a
-// spreadsheet would split it, break its line or run it.
-QString referenceField(const QString &text)
+// The rows written back with cell, one line each; a line end after the last
+// one when the text had one.
+QString csvRowsWith(const QString &text, QString (*cell)(const QString &))
 {
-    static const QRegularExpression unsafe(QStringLiteral("[;\"\\r\\n]|^[=+\\-@\\t]"));
-    return unsafe.match(text).hasMatch() ? csvTextField(text) : text;
+    QStringList lines;
+    for (const QStringList &row : csvRows(text)) {
+        QStringList cells;
+        for (const QString &value : row)
+            cells.append(cell(value));
+        lines.append(cells.join(QLatin1Char(';')));
+    }
+    QString out = lines.join(QLatin1Char('\n'));
+    if (!out.isEmpty() && (text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r'))))
+        out += QLatin1Char('\n');
+    return out;
 }
 
 bool isControl(QChar c)
@@ -132,25 +185,26 @@ QString depenseCsv(const QList<DepenseInfo> &depenses, const std::function<QStri
         tps += getMoneyFormat(d.montantTps).toDouble();
         total += getMoneyFormat(d.montantTotal).toDouble();
         const QStringList fields = {
-            referenceField(d.refNum),
+            // The reference stands bare, as the file always had it.
+            csvBareField(d.refNum),
             csvTextField(d.dateDepense),
             csvTextField(d.descDepense),
             csvTextField(d.adresseDep),
             csvTextField(d.adresseDest),
             csvTextField(d.retourDomicile == QLatin1String("1") ? QStringLiteral("Oui") : QStringLiteral("Non")),
             csvTextField(d.km),
-            quotedMoney(d.montantDepense),
-            quotedMoney(d.montantTvq),
-            quotedMoney(d.montantTps),
-            quotedMoney(d.montantTotal),
+            csvMoneyField(d.montantDepense),
+            csvMoneyField(d.montantTvq),
+            csvMoneyField(d.montantTps),
+            csvMoneyField(d.montantTotal),
             csvTextField(link(d.image1)),
             csvTextField(link(d.image2)),
         };
         text += fields.join(QLatin1Char(';')) + QLatin1Char('\n');
     }
-    text += QStringLiteral(";;;;;TOTAL:;") + QStringList{quotedMoney(shortest(km)), quotedMoney(shortest(prix)),
-                                                         quotedMoney(shortest(tvq)), quotedMoney(shortest(tps)),
-                                                         quotedMoney(shortest(total))}
+    text += QStringLiteral(";;;;;TOTAL:;") + QStringList{csvMoneyField(shortest(km)), csvMoneyField(shortest(prix)),
+                                                         csvMoneyField(shortest(tvq)), csvMoneyField(shortest(tps)),
+                                                         csvMoneyField(shortest(total))}
                                                  .join(QLatin1Char(';'));
     return text;
 }
@@ -218,5 +272,10 @@ Result<QString> fillStoredQuery(const QString &sql, const QueryValues &values)
 
 QString storedQueryCsv(const RequeteInfo &query, const QString &rows)
 {
-    return query.colEntetes + QLatin1Char('\n') + rows;
+    // The service's rows are read into cells and written again like every
+    // export's: a cell it sends as a formula reaches the file guarded.
+    QString header = csvRowsWith(query.colEntetes, csvBareField);
+    if (header.endsWith(QLatin1Char('\n')))
+        header.chop(1);
+    return header + QLatin1Char('\n') + csvRowsWith(rows, csvTextField);
 }

@@ -99,5 +99,7 @@ QString sqlLiteralContent(const QString &value);
 // looked at.
 Result<QString> fillStoredQuery(const QString &sql, const QueryValues &values);
 
-// A stored query's file: its column titles, a line end, then the reply's rows.
+// A stored query's file: its column titles, a line end, then the reply's
+// rows. Both are read as ";" separated cells and written again: the titles
+// bare (quoted only where they must be), the rows' cells quoted, each guarded.
 QString storedQueryCsv(const RequeteInfo &query, const QString &rows);

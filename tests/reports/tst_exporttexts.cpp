@@ -318,6 +318,60 @@ private slots:
                  "Url Image 1;Url Image 2\n;;;;;TOTAL:;\"0.00\";\"0.00\";\"0.00\";\"0.00\";\"0.00\""_s);
     }
 
+    // The reference stands bare unless a spreadsheet would split, break or
+    // run it; judged once brought to Latin-1, where a dash has become "-".
+    void bareReference_data()
+    {
+        QTest::addColumn<QString>("refNum");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("plain") << u"F-1001"_s << u"F-1001"_s;
+        QTest::newRow("en dash") << u"–tiret"_s << u"\"'-tiret\""_s;
+        QTest::newRow("em dash") << u"—2"_s << u"\"'-2\""_s;
+        QTest::newRow("typographic quotes") << u"“A”"_s << u"\"\"\"A\"\"\""_s;
+        QTest::newRow("formula") << u"@SUM(A1)"_s << u"\"'@SUM(A1)\""_s;
+        QTest::newRow("separator") << u"A;B"_s << u"\"A;B\""_s;
+        QTest::newRow("carriage return first") << u"\rx"_s << u"\"'\rx\""_s;
+        QTest::newRow("empty") << u""_s << u""_s;
+    }
+    void bareReference()
+    {
+        QFETCH(QString, refNum);
+        QFETCH(QString, field);
+        const QString line = depenseCsv({depense({refNum, u"2024-05-01"_s})}, imageLink).section(u'\n', 1, 1);
+        QVERIFY2(line.startsWith(field + u";\"2024-05-01\";"_s), qPrintable(line));
+    }
+
+    // The stored query's titles and rows read as cells and written again:
+    // titles bare where they can be, row cells quoted, every one guarded.
+    void storedQueryFile_data()
+    {
+        QTest::addColumn<QString>("titles");
+        QTest::addColumn<QString>("rows");
+        QTest::addColumn<QString>("file");
+        const QString t = u"DATE;CLIENT"_s;
+        QTest::newRow("the service's quoted rows")
+            << t << u"\"2024-05-15\";\"Zoé Roy\"\n"_s << u"DATE;CLIENT\n\"2024-05-15\";\"Zoé Roy\"\n"_s;
+        QTest::newRow("bare cells") << t << u"a;12.5\n"_s << u"DATE;CLIENT\n\"a\";\"12.5\"\n"_s;
+        QTest::newRow("formulas") << t << u"=1+2;@SUM(A1:A2)\n+3;-4"_s
+                                  << u"DATE;CLIENT\n\"'=1+2\";\"'@SUM(A1:A2)\"\n\"'+3\";\"'-4\""_s;
+        QTest::newRow("quoted formula, tab, en dash")
+            << t << u"\"=x\";\"\ty\";–5\n"_s << u"DATE;CLIENT\n\"'=x\";\"'\ty\";\"'-5\"\n"_s;
+        QTest::newRow("quote, separator and line break in a cell")
+            << t << u"\"a;\"\"b\"\"\nc\";d\n"_s << u"DATE;CLIENT\n\"a;\"\"b\"\"\nc\";\"d\"\n"_s;
+        QTest::newRow("CRLF lines, empty cells and lines")
+            << t << u";x;\r\n\r\nb\r\n"_s << u"DATE;CLIENT\n\"\";\"x\";\"\"\n\n\"b\"\n"_s;
+        QTest::newRow("no rows") << t << u""_s << u"DATE;CLIENT\n"_s;
+        QTest::newRow("a title that would run") << u"=A;B \"x\""_s << u"1\n"_s << u"\"'=A\";\"B \"\"x\"\"\"\n\"1\"\n"_s;
+    }
+    void storedQueryFile()
+    {
+        QFETCH(QString, titles);
+        QFETCH(QString, rows);
+        RequeteInfo q = query(u"Q"_s, {});
+        q.colEntetes = titles;
+        QTEST(storedQueryCsv(q, rows), "file");
+    }
+
     void storedQuery_data()
     {
         QTest::addColumn<QString>("sql");

@@ -21,7 +21,7 @@ QString money(double value)
 
 QString quotedMoney(double value)
 {
-    return QLatin1Char('"') + money(value) + QLatin1Char('"');
+    return csvMoneyField(shortest(value));
 }
 
 // To the cent, as the totals add them.

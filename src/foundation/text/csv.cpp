@@ -1,5 +1,7 @@
 #include "foundation/text/csv.h"
 
+#include "foundation/text/utils_numbers.h"
+
 #include <QList>
 
 namespace
@@ -30,6 +32,25 @@ const char *latin1Fallback(char32_t c)
     }
 }
 
+// Looked at after the conversion to Latin-1, where a dash has become "-".
+bool runsAsFormula(const QString &latin1)
+{
+    if (latin1.isEmpty())
+        return false;
+    const QChar first = latin1.at(0);
+    return first == QLatin1Char('=') || first == QLatin1Char('+') || first == QLatin1Char('-') ||
+           first == QLatin1Char('@') || first == QLatin1Char('\t') || first == QLatin1Char('\r');
+}
+
+QString quotedLatin1(const QString &latin1)
+{
+    QString value = latin1;
+    if (runsAsFormula(value))
+        value.prepend(QLatin1Char('\''));
+    value.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + value + QLatin1Char('"');
+}
+
 } // namespace
 
 QString latin1Text(const QString &text)
@@ -52,13 +73,18 @@ QString latin1Text(const QString &text)
 
 QString csvTextField(const QString &text)
 {
-    QString value = latin1Text(text);
-    if (!value.isEmpty()) {
-        const QChar first = value.at(0);
-        if (first == QLatin1Char('=') || first == QLatin1Char('+') || first == QLatin1Char('-') ||
-            first == QLatin1Char('@') || first == QLatin1Char('\t') || first == QLatin1Char('\r'))
-            value.prepend(QLatin1Char('\''));
-    }
-    value.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + value + QLatin1Char('"');
+    return quotedLatin1(latin1Text(text));
+}
+
+QString csvBareField(const QString &text)
+{
+    const QString value = latin1Text(text);
+    const bool splits = value.contains(QLatin1Char(';')) || value.contains(QLatin1Char('"')) ||
+                        value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r'));
+    return splits || runsAsFormula(value) ? quotedLatin1(value) : value;
+}
+
+QString csvMoneyField(const QString &number)
+{
+    return QLatin1Char('"') + getMoneyFormat(number) + QLatin1Char('"');
 }

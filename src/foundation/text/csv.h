@@ -15,3 +15,13 @@ QString latin1Text(const QString &text);
 // (starting with "=", "+", "-", "@", a tab or a carriage return) gets a
 // leading "'"; then it is quoted, each quote doubled.
 QString csvTextField(const QString &text);
+
+// A text written bare, as a file's references and column titles always were:
+// brought to Latin-1 and checked as csvTextField does, and written as
+// csvTextField writes it when it would be guarded or holds ";", a quote or a
+// line break.
+QString csvBareField(const QString &text);
+
+// A money field: the number's text through getMoneyFormat (two decimals,
+// "0.00" for a text that is no number), quoted. Never guarded: it is a number.
+QString csvMoneyField(const QString &number);
