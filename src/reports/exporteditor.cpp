@@ -142,25 +142,17 @@ template <class R> std::optional<QList<R>> ExportEditor::records(const ServiceRe
         fail(list.errorText());
         return std::nullopt;
     }
-    if (list->isEmpty()) {
-        fail(noData());
-        return std::nullopt;
-    }
     return *list;
 }
 
 void ExportEditor::writeDataAndOpenFile(const QString &title, const QString &text)
 {
     const QString name = exportFileName(title);
-    const std::optional<QString> path = localDataFile(name);
-    const Result<bool> written =
-        path ? writeCsv(*path, text)
-             : Result<bool>(ServiceError::make(ServiceError::Kind::Format, QStringLiteral("nom refusé")));
-    if (!written) {
-        emit writeFailed(QStringLiteral("Le fichier %1 n'a pas pu être écrit: %2").arg(name, written.errorText()));
+    const Result<QString> path = writeExportCsv(name, text);
+    if (!path) {
+        emit writeFailed(QStringLiteral("Le fichier %1 n'a pas pu être écrit: %2").arg(name, path.errorText()));
         return;
     }
-    openFileCsv(*path);
     emit fileWritten(*path);
 }
 
@@ -189,6 +181,9 @@ void ExportEditor::getClientsMessage()
                    const std::optional<QList<ClientInfo>> list = records<ClientInfo>(reply);
                    if (!list)
                        return;
+                   // No totals to say anything: an empty list is no file.
+                   if (list->isEmpty())
+                       return fail(noData());
                    const QString text = clientListCsv(*list);
                    setBusy(false);
                    writeDataAndOpenFile(Extraction::clients(), text);

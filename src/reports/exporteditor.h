@@ -83,7 +83,8 @@ private:
     void setBusy(bool busy);
     // Ends a running export: the busy state goes, the message is toasted.
     void fail(const QString &message);
-    // Checks what a list export got; the message when it cannot go on.
+    // Checks what a list export got; the message when it cannot go on. An
+    // empty list is the exporter's to judge: files with totals still say 0.
     template <class R> std::optional<QList<R>> records(const ServiceReply &reply);
     void writeDataAndOpenFile(const QString &title, const QString &text);
     void getStatsMessage();

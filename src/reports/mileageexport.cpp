@@ -128,7 +128,7 @@ QString mileageCsv(const QList<MileageLeg> &legs, const QList<DistanceReply> &re
         totalMetres += reply.metres();
     }
     // Summed in metres, so the total has no rounding of its own before cents.
-    return text + QStringLiteral(";;;;;TOTAL KM:;") + fixedDecimals(double(totalMetres) / 1000.0, 2);
+    return text + QStringLiteral(";;;;;TOTAL KM:;") + csvMoneyField(fixedDecimals(double(totalMetres) / 1000.0, 2));
 }
 
 MileageExport::MileageExport(WebService &web, MapsClient &maps, const QString &license, const QString &adresseInitiale,
@@ -180,13 +180,9 @@ void MileageExport::requestLeg()
 
 void MileageExport::writeFile()
 {
-    const std::optional<QString> path = localDataFile(mileageFileName);
+    const Result<QString> path = writeExportCsv(mileageFileName, mileageCsv(m_legs, m_replies));
     if (!path)
-        return finish(Outcome{Outcome::Kind::Failed, QString(), QStringLiteral("Dossier de données introuvable")});
-    const Result<bool> written = writeCsv(*path, mileageCsv(m_legs, m_replies));
-    if (!written)
-        return finish(Outcome{Outcome::Kind::Failed, QString(), written.errorText()});
-    openFileCsv(*path);
+        return finish(Outcome{Outcome::Kind::Failed, QString(), path.errorText()});
     finish(Outcome{Outcome::Kind::Written, *path, QString()});
 }
 

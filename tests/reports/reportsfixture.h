@@ -77,6 +77,8 @@ struct ReportsFixture {
         store().storageObjects.insert(objectPath(name), DemoStore::StoredObject{bytes, type});
     }
     QString dataFile(const QString &name) const { return utilLocalPath() + u'/' + name; }
+    // Where an export lands: the top of the Documents folder.
+    QString exportFile(const QString &name) const { return dir.filePath(QStringLiteral("Documents/") + name); }
 
     // A distance reply of the service's layout with one element of metres.
     static QByteArray distanceBody(qint64 metres)

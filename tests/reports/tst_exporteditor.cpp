@@ -12,6 +12,7 @@
 #include "platform/system/systemservices.h"
 #include "reports/exporteditor.h"
 
+#include <QDirIterator>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -71,7 +72,17 @@ struct EditorFixture {
         }
         return out;
     }
-    QString file(const QString &name) const { return QDir(utilLocalPath()).filePath(name); }
+    // Exports land at the top of the Documents folder.
+    QString file(const QString &name) const { return dir.filePath(u"Documents/"_s + name); }
+    // The CSV files anywhere under the Documents folder.
+    QStringList csvFiles() const
+    {
+        QStringList out;
+        QDirIterator it(dir.filePath(u"Documents"_s), {u"*.csv"_s}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            out.append(it.next());
+        return out;
+    }
 };
 
 // Runs the export and waits until it has ended one way or the other.
@@ -207,6 +218,8 @@ private slots:
         QCOMPARE(f.system.openedFiles, (QList<QPair<QString, QString>>{{path, u"text/csv"_s}}));
         QCOMPARE(f.requests(script).size(), 1);
         QCOMPARE(f.requests(script).first().fields.first().first, u"license"_s);
+        // Not among the program's own files in its data folder.
+        QCOMPARE(f.csvFiles(), QStringList{path});
 
         const QByteArray bytes = readFileBytes(path);
         QCOMPARE(bytes.count('\n'), bytes.count("\r\n"));
@@ -299,6 +312,73 @@ private slots:
                                            {u"2024-05-01"_s, u"O'Brien"_s, u"12.00"_s}}));
     }
 
+    // The service's rows are cells like any other export's: a formula it
+    // sends, in its titles or its rows, bare or quoted, reaches the file
+    // guarded and quoted; quotes and ";" inside a quoted cell stay one cell.
+    void storedQueryCellsGuarded()
+    {
+        EditorFixture f;
+        RequeteInfo q;
+        q.idRequete = u"78"_s;
+        q.titreRequete = u"Hostile"_s;
+        q.requeteSql = u"SELECT 1"_s;
+        q.colEntetes = u"A;=B"_s;
+        f.store().requetes.append(q);
+        f.store().requeteRows.insert(
+            u"78"_s, u"=1+2;@SUM(A1:A2)\n+3;-4\n\"-5\";\"a;\"\"b\"\"\"\n\"\tx\";plain\n"_s);
+        const auto e = f.ready();
+        e->onSelectExtraction(q.titreRequete);
+        QSignalSpy written(e.get(), &ExportEditor::fileWritten);
+        QVERIFY(runExport(*e));
+        QCOMPARE(written.size(), 1);
+        const QByteArray bytes = readFileBytes(f.file(u"Hostile.csv"_s));
+        QVERIFY2(bytes.startsWith("A;\"'=B\"\r\n\"'=1+2\";\"'@SUM(A1:A2)\"\r\n\"'+3\";\"'-4\"\r\n"), bytes.constData());
+        QCOMPARE(pythonCsvRows(bytes), (QList<QStringList>{{u"A"_s, u"'=B"_s},
+                                                           {u"'=1+2"_s, u"'@SUM(A1:A2)"_s},
+                                                           {u"'+3"_s, u"'-4"_s},
+                                                           {u"'-5"_s, u"a;\"b\""_s},
+                                                           {u"'\tx"_s, u"plain"_s}}));
+        QCOMPARE(f.system.openedFiles.size(), 1);
+    }
+
+    // A period without appointments or expenses still gives its file: the
+    // titles and totals of zero, which is the answer the salon asked for.
+    void emptyPeriodWritesTotals_data()
+    {
+        QTest::addColumn<QString>("extraction");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("totals");
+        QTest::newRow("revenue") << u"Revenu-Service"_s << u"Revenu-Service.csv"_s
+                                 << QByteArray(";;;;;;TOTAL:;\"0.00\";\"0.00\";\"0.00\";\"0.00\";\"0.00\"\r\n"
+                                               ";;;;;;ARGENT:;;;;\"0.00\";\"0.00\"\r\n"
+                                               ";;;;;;VIREMENT:;;;;\"0.00\";\"0.00\"\r\n"
+                                               ";;;;;;DEBIT:;;;;\"0.00\";\"0.00\"\r\n"
+                                               ";;;;;;CREDIT:;;;;\"0.00\";\"0.00\"");
+        QTest::newRow("expenses") << u"Calcul dépenses"_s << u"Calcul-dépenses.csv"_s
+                                  << QByteArray(";;;;;TOTAL:;\"0.00\";\"0.00\";\"0.00\";\"0.00\";\"0.00\"");
+    }
+    void emptyPeriodWritesTotals()
+    {
+        QFETCH(QString, extraction);
+        QFETCH(QString, file);
+        QFETCH(QByteArray, totals);
+        EditorFixture f;
+        const auto e = f.ready();
+        e->setDateFin(QDate(2001, 1, 2));
+        e->setDateDebut(QDate(2001, 1, 1));
+        e->onSelectExtraction(extraction);
+        QSignalSpy toasts(e.get(), &ExportEditor::toast);
+        QSignalSpy written(e.get(), &ExportEditor::fileWritten);
+        QVERIFY(runExport(*e));
+        QCOMPARE(written.size(), 1);
+        QCOMPARE(toasts.size(), 0);
+        QCOMPARE(f.system.openedFiles, (QList<QPair<QString, QString>>{{f.file(file), u"text/csv"_s}}));
+        const QByteArray bytes = readFileBytes(f.file(file));
+        const qsizetype headerEnd = bytes.indexOf("\r\n");
+        QVERIFY(headerEnd > 0);
+        QCOMPARE(bytes.mid(headerEnd + 2), totals);
+    }
+
     // A refused value posts nothing and says why.
     void storedQueryRefusesControlCharacters()
     {
@@ -323,10 +403,9 @@ private slots:
         QTest::addColumn<int>("status"); // 0: the connection drops; -1: the period is empty
         QTest::newRow("revenue, dropped") << u"Revenu-Service"_s << u"getStatsCaseHoraireV2.php"_s << 0;
         QTest::newRow("revenue, status 500") << u"Revenu-Service"_s << u"getStatsCaseHoraireV2.php"_s << 500;
-        QTest::newRow("revenue, empty period") << u"Revenu-Service"_s << u"getStatsCaseHoraireV2.php"_s << -1;
         QTest::newRow("clients, dropped") << u"Liste clients"_s << u"searchClientExtract.php"_s << 0;
         QTest::newRow("expenses, status 404") << u"Calcul dépenses"_s << u"getStatsDepense.php"_s << 404;
-        QTest::newRow("expenses, empty period") << u"Calcul dépenses"_s << u"getStatsDepense.php"_s << -1;
+        QTest::newRow("clients, none") << u"Liste clients"_s << u"searchClientExtract.php"_s << -1;
         QTest::newRow("stored query, dropped") << u"Rappels à envoyer"_s << u"getStatsCustom.php"_s << 0;
         QTest::newRow("stored query, error page") << u"Rappels à envoyer"_s << u"getStatsCustom.php"_s << 500;
         QTest::newRow("stored query, no rows") << u"Rappels à envoyer"_s << u"getStatsCustom.php"_s << -1;
@@ -340,8 +419,7 @@ private slots:
         const auto e = f.ready();
         e->onSelectExtraction(extraction);
         if (status == -1) {
-            e->setDateFin(QDate(2001, 1, 2));
-            e->setDateDebut(QDate(2001, 1, 1));
+            f.store().clients.clear();
             f.store().requeteRows.insert(u"3"_s, u"\n"_s);
         } else {
             wholeDemo(*e);
@@ -362,7 +440,7 @@ private slots:
             QCOMPARE(toasts.first().first().toString(), u"Aucune donnée à exporter"_s);
         QCOMPARE(written.size(), 0);
         QVERIFY(f.system.openedFiles.isEmpty());
-        QVERIFY(!QDir(utilLocalPath()).exists() || QDir(utilLocalPath()).isEmpty());
+        QCOMPARE(f.csvFiles(), QStringList());
         QCOMPARE(e->extraction(), extraction);
         QCOMPARE(e->param(0), u"gardé"_s);
     }
@@ -391,9 +469,8 @@ private slots:
     void writeFailureAlerted()
     {
         EditorFixture f;
-        // The data folder's place is taken by a file.
-        QDir().mkpath(f.dir.filePath(u"Documents"_s));
-        QFile blocker(f.dir.filePath(u"Documents/brevane"_s));
+        // The Documents folder's place is taken by a file.
+        QFile blocker(f.dir.filePath(u"Documents"_s));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         const auto e = f.ready();

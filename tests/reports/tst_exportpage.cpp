@@ -179,7 +179,8 @@ private slots:
         QVERIFY(f.choose(u"extractionMenu"_s, u"Liste clients"_s));
         QTest::mouseClick(f.find<QToolButton>(u"exportIcon"_s), Qt::LeftButton);
         QTRY_COMPARE(f.system.openedFiles.size(), 1);
-        QCOMPARE(f.system.openedFiles.first().first, QDir(utilLocalPath()).filePath(u"Liste-clients.csv"_s));
+        // At the top of the Documents folder, not among the program's files.
+        QCOMPARE(f.system.openedFiles.first().first, f.dir.filePath(u"Documents/Liste-clients.csv"_s));
         QTRY_VERIFY(!f.find<LoadingOverlay>(u"exportOverlay"_s)->isBusy());
         QTest::mouseClick(f.find<QToolButton>(u"backButton"_s), Qt::LeftButton);
         QVERIFY(f.closed);
@@ -247,7 +248,7 @@ private slots:
         QCOMPARE(shown, counts);
         QVERIFY(!page->editor().isBusy());
         QCOMPARE(text->text(), QString());
-        const QString file = utilLocalPath() + u"/Calcul-Kilométrage.csv"_s;
+        const QString file = f.dir.filePath(u"Documents/Calcul-Kilométrage.csv"_s);
         if (ending == u"file"_s) {
             QCOMPARE(f.system.openedFiles.size(), 1);
             QCOMPARE(f.system.openedFiles.first().first, file);

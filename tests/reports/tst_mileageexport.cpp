@@ -72,7 +72,7 @@ struct MileageFixture : ReportsFixture {
 
     QStringList fileLines() const
     {
-        QFile file(dataFile(mileageFileName));
+        QFile file(exportFile(mileageFileName));
         if (!file.open(QIODevice::ReadOnly))
             return {u"<no file>"_s};
         return QString::fromLatin1(file.readAll()).split(u"\r\n"_s);
@@ -228,8 +228,8 @@ private slots:
                  u"TOILETTEUR;DATE;CLIENT;ANIMAL;Départ;Destination;KM\n"
                  "\"Julie T\";\"2024-05-13\";\"'=A Nom\";\"'=A-chien\";\"Salon \"\"Chez nous\"\"\";\"a\";\"12.345\"\n"
                  "\"Julie T\";\"2024-05-13\";\"Retour \";\"\";\"o\";\"d\";\"2.005\"\n"
-                 ";;;;;TOTAL KM:;14.35"_s);
-        QCOMPARE(mileageCsv({}, {}), u"TOILETTEUR;DATE;CLIENT;ANIMAL;Départ;Destination;KM\n;;;;;TOTAL KM:;0.00"_s);
+                 ";;;;;TOTAL KM:;\"14.35\""_s);
+        QCOMPARE(mileageCsv({}, {}), u"TOILETTEUR;DATE;CLIENT;ANIMAL;Départ;Destination;KM\n;;;;;TOTAL KM:;\"0.00\""_s);
     }
 
     void twoDaysGiveSixLegs()
@@ -262,7 +262,7 @@ private slots:
         QCOMPARE(column(legs, 4).first(), u"1000 Rue Principale, Granby, QC, Canada"_s);
         QCOMPARE(column(legs, 5).at(2), u"1000 Rue Principale, Granby, QC, Canada"_s);
         QCOMPARE(column(legs, 6), (QStringList{u"1.0"_s, u"2.34"_s, u"3.34"_s, u"12.8"_s, u"0.0"_s, u"12.8"_s}));
-        QCOMPARE(lines.last(), u";;;;;TOTAL KM:;32.28"_s);
+        QCOMPARE(lines.last(), u";;;;;TOTAL KM:;\"32.28\""_s);
     }
 
     // For the exports screen, which writes the file itself.
@@ -279,9 +279,9 @@ private slots:
             [&](const MileageExport::Outcome &o) { outcome = o; });
         QTRY_VERIFY(outcome.has_value());
         QCOMPARE(int(outcome->kind), int(MileageExport::Outcome::Kind::Text));
-        QVERIFY(outcome->text.endsWith(u";;;;;TOTAL KM:;32.28"_s));
+        QVERIFY(outcome->text.endsWith(u";;;;;TOTAL KM:;\"32.28\""_s));
         QCOMPARE(progress, (QList<int>{0, 1, 2, 3, 4, 5, 6}));
-        QVERIFY(!QFile::exists(f.dataFile(mileageFileName)));
+        QVERIFY(!QFile::exists(f.exportFile(mileageFileName)));
     }
 
     void noAppointmentNoMapsRequest()
@@ -290,7 +290,7 @@ private slots:
         QVERIFY(f.finish());
         QCOMPARE(f.legsAsked().size(), 0);
         QCOMPARE(f.fileLines(),
-                 (QStringList{u"TOILETTEUR;DATE;CLIENT;ANIMAL;Départ;Destination;KM"_s, u";;;;;TOTAL KM:;0.00"_s}));
+                 (QStringList{u"TOILETTEUR;DATE;CLIENT;ANIMAL;Départ;Destination;KM"_s, u";;;;;TOTAL KM:;\"0.00\""_s}));
     }
 
     void addressErrors_data()
@@ -322,7 +322,7 @@ private slots:
         QTEST(outcome->text, "text");
         // Every leg was still asked, and nothing was written.
         QCOMPARE(f.legsAsked().size(), 6);
-        QVERIFY(!QFile::exists(f.dataFile(mileageFileName)));
+        QVERIFY(!QFile::exists(f.exportFile(mileageFileName)));
     }
 
     // The second leg's connection drops: that leg has its line, the others
@@ -353,7 +353,7 @@ private slots:
         QList<QPair<QString, QString>> legs = f.legsAsked();
         legs.erase(std::unique(legs.begin(), legs.end()), legs.end());
         QCOMPARE(legs.size(), 6);
-        QVERIFY(!QFile::exists(f.dataFile(mileageFileName)));
+        QVERIFY(!QFile::exists(f.exportFile(mileageFileName)));
         QFile file(log);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray lines = file.readAll();
@@ -426,7 +426,7 @@ private slots:
         QCOMPARE(f.count(u"getStatsCaseHoraireRevenus_V1.php"_s), 1);
         QTRY_VERIFY(!screen.findChild<LoadingOverlay *>(u"mileageOverlay"_s));
         if (written) {
-            QCOMPARE(*path, f.dataFile(mileageFileName));
+            QCOMPARE(*path, f.exportFile(mileageFileName));
             QCOMPARE(system.openedFiles, (QList<QPair<QString, QString>>{{*path, u"text/csv"_s}}));
         } else {
             QCOMPARE(*path, QString());

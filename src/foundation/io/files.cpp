@@ -28,12 +28,19 @@ void setDocumentsFolder(const QString &folder)
     documentsOverride = folder;
 }
 
-QString utilLocalPath()
+QString localPath()
 {
     const QString documents = documentsOverride.isEmpty()
                                   ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
                                   : documentsOverride;
-    const QString path = QDir::cleanPath(QDir(documents).filePath(QStringLiteral("brevane")));
+    const QString path = QDir::cleanPath(documents);
+    QDir().mkpath(path);
+    return path;
+}
+
+QString utilLocalPath()
+{
+    const QString path = QDir(localPath()).filePath(QStringLiteral("brevane"));
     QDir().mkpath(path);
     return path;
 }
@@ -54,6 +61,13 @@ std::optional<QString> localDataFile(const QString &fileName)
     if (!isPlainBaseName(fileName))
         return std::nullopt;
     return QDir(utilLocalPath()).filePath(fileName);
+}
+
+std::optional<QString> documentsFile(const QString &fileName)
+{
+    if (!isPlainBaseName(fileName))
+        return std::nullopt;
+    return QDir(localPath()).filePath(fileName);
 }
 
 Result<bool> writeFileBytes(const QString &path, const QByteArray &bytes)
@@ -84,6 +98,18 @@ QByteArray csvBytes(const QString &text)
 Result<bool> writeCsv(const QString &path, const QString &text)
 {
     return writeFileBytes(path, csvBytes(text));
+}
+
+Result<QString> writeExportCsv(const QString &fileName, const QString &text)
+{
+    const std::optional<QString> path = documentsFile(fileName);
+    if (!path)
+        return fileError(fileName, QStringLiteral("nom refusé"));
+    const Result<bool> written = writeCsv(*path, text);
+    if (!written)
+        return written.error();
+    openFileCsv(*path);
+    return *path;
 }
 
 void openFileCsv(const QString &path)

@@ -15,6 +15,9 @@ class CloudStorage;
 // The local data folder: the user's Documents folder joined with "brevane",
 // created when missing. No trailing separator.
 QString utilLocalPath();
+// The user's Documents folder itself, created when missing: exports go at
+// its top, the program's own files into utilLocalPath(). No trailing separator.
+QString localPath();
 // Tests point the Documents folder elsewhere; "" goes back to the user's.
 void setDocumentsFolder(const QString &folder);
 
@@ -25,6 +28,9 @@ bool isPlainBaseName(const QString &name);
 // The local data folder joined with fileName, or none when it is not a plain
 // base name.
 std::optional<QString> localDataFile(const QString &fileName);
+
+// localPath() joined with fileName, or none when it is not a plain base name.
+std::optional<QString> documentsFile(const QString &fileName);
 
 // Writes bytes through QSaveFile: the old file stays whole unless the new one
 // was written completely.
@@ -38,6 +44,11 @@ QByteArray csvBytes(const QString &text);
 // Writes csvBytes(text) to path, replacing the file; a failed write is the
 // error.
 Result<bool> writeCsv(const QString &path, const QString &text);
+
+// An export: text written as writeCsv does at the top of the Documents
+// folder under fileName, then handed to its application as text/csv. The
+// path, or why nothing was written (and nothing opened).
+Result<QString> writeExportCsv(const QString &fileName, const QString &text);
 
 // Hands a file to its default application as text/csv or text/html; the
 // answer is not waited for.
