@@ -45,6 +45,20 @@ struct EditorFixture {
 
     DemoStore &store() { return service.store(); }
 
+    // A stored query of the account and the rows the service answers it with.
+    RequeteInfo addQuery(const QString &id, const QString &title, const QString &sql, const QString &titles,
+                         const QString &rows)
+    {
+        RequeteInfo q;
+        q.idRequete = id;
+        q.titreRequete = title;
+        q.requeteSql = sql;
+        q.colEntetes = titles;
+        store().requetes.append(q);
+        store().requeteRows.insert(id, rows);
+        return q;
+    }
+
     ExportStart start(const QStringList &names = {u"Julie"_s, u"Marc"_s, u"Tous"_s},
                       const QStringList &ids = {u"11"_s, u"12"_s, u"1001"_s})
     {
@@ -281,15 +295,13 @@ private slots:
     void storedQueryPostsItsText()
     {
         EditorFixture f;
-        RequeteInfo q;
-        q.idRequete = u"77"_s;
-        q.titreRequete = u"Ventes d'un client"_s;
-        q.requeteSql = u"SELECT a FROM t WHERE d >= '@param2' AND e >= '@param2' AND g = @param1 AND n = '@param4'"_s;
-        q.colEntetes = u"DATE;CLIENT;TOTAL"_s;
+        RequeteInfo q = f.addQuery(
+            u"77"_s, u"Ventes d'un client"_s,
+            u"SELECT a FROM t WHERE d >= '@param2' AND e >= '@param2' AND g = @param1 AND n = '@param4'"_s,
+            u"DATE;CLIENT;TOTAL"_s, u"\"2024-05-01\";\"O'Brien\";\"12.00\"\n"_s);
         q.param2 = u"datedebut"_s;
         q.param4 = u"Client"_s;
-        f.store().requetes.append(q);
-        f.store().requeteRows.insert(u"77"_s, u"\"2024-05-01\";\"O'Brien\";\"12.00\"\n"_s);
+        f.store().requetes.last() = q;
         const auto e = f.ready();
         e->onSelectExtraction(q.titreRequete);
         QCOMPARE(e->fields().paramLabels[0], u"Client"_s);
@@ -318,14 +330,8 @@ private slots:
     void storedQueryCellsGuarded()
     {
         EditorFixture f;
-        RequeteInfo q;
-        q.idRequete = u"78"_s;
-        q.titreRequete = u"Hostile"_s;
-        q.requeteSql = u"SELECT 1"_s;
-        q.colEntetes = u"A;=B"_s;
-        f.store().requetes.append(q);
-        f.store().requeteRows.insert(
-            u"78"_s, u"=1+2;@SUM(A1:A2)\n+3;-4\n\"-5\";\"a;\"\"b\"\"\"\n\"\tx\";plain\n"_s);
+        const RequeteInfo q = f.addQuery(u"78"_s, u"Hostile"_s, u"SELECT 1"_s, u"A;=B"_s,
+                                         u"=1+2;@SUM(A1:A2)\n+3;-4\n\"-5\";\"a;\"\"b\"\"\"\n\"\tx\";plain\n"_s);
         const auto e = f.ready();
         e->onSelectExtraction(q.titreRequete);
         QSignalSpy written(e.get(), &ExportEditor::fileWritten);
