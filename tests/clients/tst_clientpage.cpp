@@ -241,7 +241,8 @@ private slots:
         QVERIFY(bar);
         auto *done = f.find<QToolButton>(bar, u"slideInBarClose"_s);
         const auto doneOnPage = [&] { return QRect(done->mapTo(page, QPoint(0, 0)), done->size()); };
-        QTRY_VERIFY(bar->isShowing() && bar->geometry().bottom() < page->height() && !bar->geometry().intersects(fab->geometry()));
+        QTRY_VERIFY(bar->isShowing() && bar->geometry().bottom() < page->height() &&
+                    !bar->geometry().intersects(fab->geometry()));
         QVERIFY(!doneOnPage().intersects(fab->geometry()));
 
         const QImage shot = bar->grab().toImage();
