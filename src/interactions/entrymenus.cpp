@@ -15,8 +15,6 @@
 #include "interactions/interactionbars.h"
 #include "interactions/interactioncontroller.h"
 
-#include <QHash>
-
 namespace
 {
 

@@ -16,7 +16,7 @@ bool has(const QString &value)
     return !value.isEmpty();
 }
 
-QIcon icon(const char *name, QRgb colour)
+QIcon tileMenuIcon(const char *name, QRgb colour)
 {
     return menuIcon(QLatin1String(name), QColor(colour));
 }
@@ -165,16 +165,16 @@ QList<TileMenuEntry> getStatutMenuItems(const CaseHoraire &record)
 {
     const bool cell = has(record.telCell);
     return {
-        {QStringLiteral("Confirmer"), QStringLiteral("confirmer"), true, icon("check", 0x009900)},
-        {QStringLiteral("Annuler"), QStringLiteral("annuler"), true, icon("delete_forever", 0x2f1a2f)},
-        {QStringLiteral("Sms conf."), QStringLiteral("smsConfirmation"), cell, icon("sms_failed", 0xcc8400)},
+        {QStringLiteral("Confirmer"), QStringLiteral("confirmer"), true, tileMenuIcon("check", 0x009900)},
+        {QStringLiteral("Annuler"), QStringLiteral("annuler"), true, tileMenuIcon("delete_forever", 0x2f1a2f)},
+        {QStringLiteral("Sms conf."), QStringLiteral("smsConfirmation"), cell, tileMenuIcon("sms_failed", 0xcc8400)},
         {QStringLiteral("Client\narrivé").replace(QLatin1Char('\n'), QLatin1Char(' ')), QStringLiteral("clientArrive"),
-         true, icon("own:F11E", 0x3baee5)},
-        {QStringLiteral("No show"), QStringLiteral("noShow"), true, icon("close", 0xd21919)},
-        {QStringLiteral("Inscrit"), QStringLiteral("inscrit"), true, icon("book", 0x800080)},
-        {QStringLiteral("Msg laissé"), QStringLiteral("msgLaisse"), true, icon("voicemail", 0x7e3f12)},
+         true, tileMenuIcon("own:F11E", 0x3baee5)},
+        {QStringLiteral("No show"), QStringLiteral("noShow"), true, tileMenuIcon("close", 0xd21919)},
+        {QStringLiteral("Inscrit"), QStringLiteral("inscrit"), true, tileMenuIcon("book", 0x800080)},
+        {QStringLiteral("Msg laissé"), QStringLiteral("msgLaisse"), true, tileMenuIcon("voicemail", 0x7e3f12)},
         {QStringLiteral("  Soins\nterminés").replace(QLatin1Char('\n'), QLatin1Char(' ')).trimmed(),
-         QStringLiteral("soinsTermines"), cell, icon("message", 0x006b33)},
+         QStringLiteral("soinsTermines"), cell, tileMenuIcon("message", 0x006b33)},
     };
 }
 
@@ -193,17 +193,17 @@ QList<TileMenuEntry> getRdvMenuItems(const CaseHoraire &record, ActionScreen scr
     const bool cell = has(record.telCell);
     const bool mail = has(record.courriel);
     return {
-        {QStringLiteral("Confirmer"), QStringLiteral("confirmer"), true, icon("check", 0x009900)},
-        {QStringLiteral("Annuler"), QStringLiteral("annuler"), true, icon("delete_forever", 0x2f1a2f)},
-        {QStringLiteral("Sms conf."), QStringLiteral("smsConfirmation"), cell, icon("sms_failed", 0xcc8400)},
+        {QStringLiteral("Confirmer"), QStringLiteral("confirmer"), true, tileMenuIcon("check", 0x009900)},
+        {QStringLiteral("Annuler"), QStringLiteral("annuler"), true, tileMenuIcon("delete_forever", 0x2f1a2f)},
+        {QStringLiteral("Sms conf."), QStringLiteral("smsConfirmation"), cell, tileMenuIcon("sms_failed", 0xcc8400)},
         {QStringLiteral("Courriel\n   RDV").remove(QLatin1Char('\n')), QStringLiteral("courrielRDV"), mail,
-         icon("email", 0xcc8400)},
-        {QStringLiteral("Msg laissé"), QStringLiteral("msgLaisse"), true, icon("voicemail", 0x7e3f12)},
-        {QStringLiteral("No show"), QStringLiteral("noShow"), true, icon("close", 0xd21919)},
-        {QStringLiteral("Inscrit"), QStringLiteral("inscrit"), true, icon("book", 0x800080)},
+         tileMenuIcon("email", 0xcc8400)},
+        {QStringLiteral("Msg laissé"), QStringLiteral("msgLaisse"), true, tileMenuIcon("voicemail", 0x7e3f12)},
+        {QStringLiteral("No show"), QStringLiteral("noShow"), true, tileMenuIcon("close", 0xd21919)},
+        {QStringLiteral("Inscrit"), QStringLiteral("inscrit"), true, tileMenuIcon("book", 0x800080)},
         {envoyerRecuLabel(), QStringLiteral("recu"), screen != ActionScreen::ClientScreen || mail,
-         icon("receipt", 0x808080)},
-        {QStringLiteral("SMS"), QStringLiteral("sms"), cell, icon("sms", 0xcc8400)},
+         tileMenuIcon("receipt", 0x808080)},
+        {QStringLiteral("SMS"), QStringLiteral("sms"), cell, tileMenuIcon("sms", 0xcc8400)},
     };
 }
 
@@ -211,15 +211,15 @@ QList<TileMenuEntry> mainRdvMenuItems(const CaseHoraire &record)
 {
     constexpr QRgb purple = 0x800080;
     return {
-        {QStringLiteral("Appeler"), QStringLiteral("appeler"), true, icon("phone_android", purple)},
-        {QStringLiteral("SMS"), QStringLiteral("sms"), has(record.telCell), icon("sms", purple)},
-        {QStringLiteral("courriel"), QStringLiteral("courriel"), has(record.courriel), icon("email", purple)},
+        {QStringLiteral("Appeler"), QStringLiteral("appeler"), true, tileMenuIcon("phone_android", purple)},
+        {QStringLiteral("SMS"), QStringLiteral("sms"), has(record.telCell), tileMenuIcon("sms", purple)},
+        {QStringLiteral("courriel"), QStringLiteral("courriel"), has(record.courriel), tileMenuIcon("email", purple)},
         {QStringLiteral("Itinéraire"), QStringLiteral("itineraire"), has(record.adresseDep),
-         icon("navigation", purple)},
-        {QStringLiteral("Client"), QStringLiteral("ficheClient"), true, icon("contacts", purple)},
-        {QStringLiteral("Fiche animal"), QStringLiteral("ficheAnimal"), true, icon("own:E800", purple)},
-        {envoyerRecuLabel(), QStringLiteral("recu"), true, icon("receipt", purple)},
-        {QStringLiteral("Suppression du RDV"), QStringLiteral("delete"), true, icon("delete", 0x000000)},
+         tileMenuIcon("navigation", purple)},
+        {QStringLiteral("Client"), QStringLiteral("ficheClient"), true, tileMenuIcon("contacts", purple)},
+        {QStringLiteral("Fiche animal"), QStringLiteral("ficheAnimal"), true, tileMenuIcon("own:E800", purple)},
+        {envoyerRecuLabel(), QStringLiteral("recu"), true, tileMenuIcon("receipt", purple)},
+        {QStringLiteral("Suppression du RDV"), QStringLiteral("delete"), true, tileMenuIcon("delete", 0x000000)},
     };
 }
 
@@ -230,7 +230,7 @@ QList<TileMenuEntry> getSmsMenuItems()
         QString label = value;
         if (value != QLatin1String("Sms conf."))
             label.remove(QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-        items.append({label, value, true, icon(name, 0xcc8400)});
+        items.append({label, value, true, tileMenuIcon(name, 0xcc8400)});
     }
     return items;
 }

@@ -3,6 +3,7 @@
 #include "foundation/ui/tabicons.h"
 
 #include <QFile>
+#include <QFont>
 #include <QFontDatabase>
 #include <QHash>
 #include <QPainter>
