@@ -116,6 +116,7 @@ ClientsTab::ClientsTab(MainCalendar *main, QWidget *parent) : ListTab(main, 1, p
         m_main->lists().afficherClientsInactifs = checked;
         m_main->redraw();
     });
+    list()->setBottomMargin(91);
 }
 
 void ClientsTab::followState()
@@ -180,6 +181,7 @@ void ClientsTab::buttonClicked(int row, const QString &id, const QRect &rect)
 
 RacesTab::RacesTab(MainCalendar *main, QWidget *parent) : ListTab(main, 2, parent)
 {
+    list()->setBottomMargin(91);
 }
 
 ListTab::Request RacesTab::request() const

@@ -131,6 +131,7 @@ AttenteTab::AttenteTab(MainCalendar *main, QWidget *parent) : ListTab(main, 6, p
     row->addStretch(1);
     addHeader(header);
     connect(m_filterButton, &QToolButton::clicked, this, [this] { openFilterMenu(); });
+    list()->setBottomMargin(91);
     followState();
 }
 
@@ -225,6 +226,7 @@ void AttenteTab::buttonClicked(int row, const QString &id, const QRect &rect)
 
 ModeleHoraireTab::ModeleHoraireTab(MainCalendar *main, QWidget *parent) : ListTab(main, 7, parent)
 {
+    list()->setBottomMargin(91);
 }
 
 ListTab::Request ModeleHoraireTab::request() const
@@ -259,6 +261,7 @@ void ModeleHoraireTab::buttonClicked(int row, const QString &id, const QRect &)
 
 DepenseTab::DepenseTab(MainCalendar *main, QWidget *parent) : ListTab(main, 8, parent)
 {
+    list()->setBottomMargin(91);
 }
 
 ListTab::Request DepenseTab::request() const
@@ -294,6 +297,7 @@ void DepenseTab::buttonClicked(int row, const QString &id, const QRect &)
 
 RecuTab::RecuTab(MainCalendar *main, QWidget *parent) : ListTab(main, 9, parent)
 {
+    list()->setBottomMargin(91);
 }
 
 ListTab::Request RecuTab::request() const
