@@ -145,7 +145,11 @@ private slots:
             }
             return false;
         };
-        auto *tempsEdit = f.find<DureeField>(page, u"tempsExtra"_s)->findChild<QLineEdit *>();
+        QLineEdit *tempsEdit = nullptr; // the one of the two modes shown
+        for (QLineEdit *edit : f.find<DureeField>(page, u"tempsExtra"_s)->findChildren<QLineEdit *>()) {
+            if (edit->isVisible())
+                tempsEdit = edit;
+        }
         QVERIFY(tempsEdit);
         const QList<std::tuple<QString, QString, QWidget *>> fields = {
             {u"Nom animal"_s, u"nomAnimal"_s, f.find(page, u"nomAnimal"_s)},
