@@ -5,6 +5,7 @@
 #include "foundation/ui/dialogs.h"
 #include "foundation/ui/dureefield.h"
 #include "foundation/ui/frameicons.h"
+#include "foundation/ui/materialicons.h"
 #include "foundation/ui/pageappbar.h"
 #include "foundation/ui/pageframe.h"
 #include "foundation/ui/pickers.h"
@@ -26,6 +27,7 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -59,25 +61,45 @@ AnimalStart startOf(const Session &session, const AnimalPageArgs &a, const Clien
     return s;
 }
 
-// A text field with its label above; every field's hint is its label.
-QLineEdit *field(const QString &name, const QString &label, QVBoxLayout *column, QWidget *parent)
+// A text field whose hint is its label; the label stands above it (addPair).
+QLineEdit *field(const QString &name, const QString &label, QWidget *parent)
 {
-    column->addWidget(plainLabel(label, parent));
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(name);
     edit->setPlaceholderText(label);
-    column->addWidget(edit);
     return edit;
 }
 
-QLineEdit *totalField(const QString &name, const QString &label, QVBoxLayout *column, QWidget *parent)
+QLineEdit *totalField(const QString &name, const QString &label, QWidget *parent)
 {
-    QLineEdit *edit = field(name, label, column, parent);
+    QLineEdit *edit = field(name, label, parent);
     edit->setEnabled(false);
     QFont italic = edit->font();
     italic.setItalic(true);
     edit->setFont(italic);
     return edit;
+}
+
+// One half of a form row from grid row `row` on: the label, the field under
+// it, and the field's message (hidden until there is one) under that.
+void addPair(QGridLayout *grid, int row, int col, const QString &label, QWidget *field, QLabel *message = nullptr)
+{
+    grid->addWidget(plainLabel(label, field->parentWidget()), row, col);
+    grid->addWidget(field, row + 1, col);
+    if (message)
+        grid->addWidget(message, row + 2, col);
+}
+
+// A field with its button at its end, on the field's own row.
+QWidget *withButton(QWidget *field, QWidget *button, QWidget *parent)
+{
+    auto *box = new QWidget(parent);
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(2);
+    row->addWidget(field, 1);
+    row->addWidget(button, 0, Qt::AlignVCenter);
+    return box;
 }
 
 bool isInside(const QWidget *widget, const QWidget *holder)
@@ -114,11 +136,19 @@ AnimalPage::AnimalPage(Session &session, const AnimalPageArgs &args, const Clien
     connect(m_inactif, &QCheckBox::clicked, m_editor, &AnimalEditor::setInactif);
     column->addWidget(m_inactif);
 
+    // Rows 2 to 5: two fields side by side, each label above its field and
+    // each field's message under it, so both halves of a row line up.
+    auto *grid = new QGridLayout;
+    grid->setHorizontalSpacing(16);
+    grid->setVerticalSpacing(2);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
+    column->addLayout(grid);
+    const QColor purple(0xFF800080);
+
     // Row 2: name and breed.
-    auto *row2 = new QHBoxLayout;
-    auto *nomColumn = new QVBoxLayout;
-    m_nom = field(QStringLiteral("nomAnimal"), QStringLiteral("Nom animal"), nomColumn, form);
-    m_nom->addAction(frameIcon(FrameIcon::Person, QColor(0xFF800080)), QLineEdit::LeadingPosition);
+    m_nom = field(QStringLiteral("nomAnimal"), QStringLiteral("Nom animal"), form);
+    m_nom->addAction(frameIcon(FrameIcon::Person, purple), QLineEdit::LeadingPosition);
     connect(m_nom, &QLineEdit::textEdited, m_editor, [this](const QString &text) {
         // Words capitalised as they are typed.
         QString shown = text;
@@ -134,80 +164,54 @@ AnimalPage::AnimalPage(Session &session, const AnimalPageArgs &args, const Clien
         m_editor->setNomAnimal(shown);
     });
     m_nomError = fieldMessageLabel(QStringLiteral("nomAnimalError"), form);
-    nomColumn->addWidget(m_nomError);
-    nomColumn->addStretch();
-    row2->addLayout(nomColumn, 1);
-    auto *raceColumn = new QVBoxLayout;
-    raceColumn->addWidget(plainLabel(QStringLiteral("Race"), form));
     buildRaceField(form);
-    raceColumn->addWidget(m_race);
     m_raceError = fieldMessageLabel(QStringLiteral("raceError"), form);
-    raceColumn->addWidget(m_raceError);
-    raceColumn->addStretch();
-    row2->addLayout(raceColumn, 1);
-    column->addLayout(row2);
+    addPair(grid, 0, 0, QStringLiteral("Nom animal"), m_nom, m_nomError);
+    addPair(grid, 0, 1, QStringLiteral("Race"), m_race, m_raceError);
 
     // Row 3: extra price and its total.
-    auto *row3 = new QHBoxLayout;
-    auto *tarifColumn = new QVBoxLayout;
-    m_tarif = field(QStringLiteral("tarifExtra"), QStringLiteral("prix"), tarifColumn, form);
-    m_tarif->addAction(frameIcon(FrameIcon::ImportExport, QColor(0xFF800080)), QLineEdit::LeadingPosition);
+    m_tarif = field(QStringLiteral("tarifExtra"), QStringLiteral("prix"), form);
+    m_tarif->addAction(materialIcon(QStringLiteral("attach_money"), purple), QLineEdit::LeadingPosition);
     connect(m_tarif, &QLineEdit::textEdited, m_editor, &AnimalEditor::setTarifExtra);
     connect(m_tarif, &QLineEdit::editingFinished, m_editor, &AnimalEditor::onTarifExtraFocusChanged);
     m_tarifError = fieldMessageLabel(QStringLiteral("tarifExtraError"), form);
-    tarifColumn->addWidget(m_tarifError);
-    row3->addLayout(tarifColumn, 1);
-    auto *totalPrixColumn = new QVBoxLayout;
-    m_totalPrix = totalField(QStringLiteral("totalPrix"), QStringLiteral("Total prix"), totalPrixColumn, form);
-    totalPrixColumn->addStretch();
-    row3->addLayout(totalPrixColumn, 1);
-    column->addLayout(row3);
+    m_totalPrix = totalField(QStringLiteral("totalPrix"), QStringLiteral("Total prix"), form);
+    addPair(grid, 3, 0, QStringLiteral("prix"), m_tarif, m_tarifError);
+    addPair(grid, 3, 1, QStringLiteral("Total prix"), m_totalPrix);
 
-    // Row 4: extra time and its total.
-    auto *row4 = new QHBoxLayout;
+    // Row 4: extra time and its total. The duration field brings its own
+    // label: it spans the label and field rows, its field on the field row.
     m_temps = new DureeField(QStringLiteral("Temps"), new DureeMode(true, this), form);
     m_temps->setObjectName(QStringLiteral("tempsExtra"));
+    m_temps->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     connect(m_temps, &DureeField::changed, m_editor, [this] { m_editor->setTempsExtra(m_temps->text()); });
-    row4->addWidget(m_temps, 1);
-    auto *totalDureeColumn = new QVBoxLayout;
-    m_totalDuree = totalField(QStringLiteral("totalDuree"), QStringLiteral("Total duree"), totalDureeColumn, form);
-    row4->addLayout(totalDureeColumn, 1);
-    column->addLayout(row4);
+    grid->addWidget(m_temps, 6, 0, 2, 1, Qt::AlignBottom);
+    m_totalDuree = totalField(QStringLiteral("totalDuree"), QStringLiteral("Total duree"), form);
+    addPair(grid, 6, 1, QStringLiteral("Total duree"), m_totalDuree);
     connect(qApp, &QApplication::focusChanged, this, &AnimalPage::onFocusChanged);
 
-    // Row 5: birthday and preferred groomer.
-    auto *row5 = new QHBoxLayout;
-    auto *annivColumn = new QVBoxLayout;
-    m_anniversaire = field(QStringLiteral("anniversaire"), QStringLiteral("anniversaire"), annivColumn, form);
+    // Row 5: birthday and preferred groomer, each button on its field's row.
+    m_anniversaire = field(QStringLiteral("anniversaire"), QStringLiteral("anniversaire"), form);
     m_anniversaire->setReadOnly(true);
-    m_anniversaire->addAction(frameIcon(FrameIcon::Calendar, QColor(0xFF800080)), QLineEdit::LeadingPosition);
+    m_anniversaire->addAction(materialIcon(QStringLiteral("cake"), purple), QLineEdit::LeadingPosition);
     m_anniversaire->installEventFilter(this);
-    auto *annivRow = new QHBoxLayout;
-    annivRow->addWidget(m_anniversaire, 1);
-    QToolButton *clear = frameIconButton(form, FrameIcon::Clear, QColor(0xFF800080), 20,
-                                         QStringLiteral("anniversaireClear"), QStringLiteral("Effacer"));
+    QToolButton *clear = frameIconButton(form, FrameIcon::Clear, purple, 20, QStringLiteral("anniversaireClear"),
+                                         QStringLiteral("Effacer"));
     connect(clear, &QToolButton::clicked, m_editor, &AnimalEditor::clearAnniversaire);
-    annivRow->addWidget(clear);
-    annivColumn->addLayout(annivRow);
-    row5->addLayout(annivColumn, 1);
-    auto *toilColumn = new QVBoxLayout;
-    m_toiletteur = field(QStringLiteral("toiletteurPref"), QStringLiteral("Toil. préf."), toilColumn, form);
+    m_toiletteur = field(QStringLiteral("toiletteurPref"), QStringLiteral("Toil. préf."), form);
     connect(m_toiletteur, &QLineEdit::textEdited, m_editor, &AnimalEditor::setToiletteurPref);
-    auto *toilRow = new QHBoxLayout;
-    toilRow->addWidget(m_toiletteur, 1);
     m_toiletteurMenu = new QToolButton(form);
     m_toiletteurMenu->setObjectName(QStringLiteral("toiletteurMenu"));
     m_toiletteurMenu->setToolTip(plainToolTip(QStringLiteral("Extraction")));
-    m_toiletteurMenu->setText(QStringLiteral("▾"));
+    m_toiletteurMenu->setIcon(materialIcon(QStringLiteral("arrow_drop_down"), purple));
+    m_toiletteurMenu->setAutoRaise(true);
     m_toiletteurMenu->setPopupMode(QToolButton::InstantPopup);
     m_toiletteurMenu->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
     auto *groomers = new QMenu(m_toiletteurMenu);
     groomers->setObjectName(QStringLiteral("toiletteurEntries"));
     m_toiletteurMenu->setMenu(groomers);
-    toilRow->addWidget(m_toiletteurMenu);
-    toilColumn->addLayout(toilRow);
-    row5->addLayout(toilColumn, 1);
-    column->addLayout(row5);
+    addPair(grid, 9, 0, QStringLiteral("anniversaire"), withButton(m_anniversaire, clear, form));
+    addPair(grid, 9, 1, QStringLiteral("Toil. préf."), withButton(m_toiletteur, m_toiletteurMenu, form));
 
     // Row 6: the note.
     column->addWidget(plainLabel(QStringLiteral("Note animal"), form));

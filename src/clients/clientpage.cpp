@@ -538,7 +538,9 @@ void ClientPage::placeBadges()
 
 void ClientPage::placeFab()
 {
-    m_fab->move(width() - m_fab->width() - 16, height() - m_fab->height() - 16);
+    // Over the merge bar while it shows, so its "Terminer" stays in reach.
+    const int bottom = m_mergeBar && m_mergeBar->isShowing() ? height() - m_mergeBar->height() - 8 : height();
+    m_fab->move(width() - m_fab->width() - 16, bottom - m_fab->height() - 16);
     m_fab->raise();
 }
 
@@ -579,8 +581,10 @@ void ClientPage::showMergeBar(const AnimalInfo &keep)
         if (editor && reason == SlideInBar::DismissReason::User)
             editor->endMerge();
     });
+    connect(bar, &SlideInBar::dismissed, this, [this] { placeFab(); });
     m_mergeBar = bar;
     bar->showBar();
+    placeFab();
 }
 
 void ClientPage::askMerge(const AnimalInfo &keep, const AnimalInfo &other)

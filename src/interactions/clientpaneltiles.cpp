@@ -5,6 +5,7 @@
 #include "foundation/text/utils_colors.h"
 #include "foundation/text/utils_numbers.h"
 #include "foundation/text/utils_time.h"
+#include "foundation/ui/materialicons.h"
 #include "foundation/ui/tabicons.h"
 
 #include <QFont>
@@ -47,14 +48,15 @@ Tile clientResultTile(const AnimalClientInfo &r, bool wide)
 QList<TileMenuEntry> clientResultMenu(const AnimalClientInfo &r)
 {
     return {
-        {QStringLiteral("Appeler"), QStringLiteral("appeler"), true, tabIcon(TabGlyph::Mobile, purple)},
-        {QStringLiteral("SMS"), QStringLiteral("sms"), !r.telCell.isEmpty(), tabIcon(TabGlyph::Message, purple)},
+        {QStringLiteral("Appeler"), QStringLiteral("appeler"), true, menuIcon(QStringLiteral("phone_android"), purple)},
+        {QStringLiteral("SMS"), QStringLiteral("sms"), !r.telCell.isEmpty(), menuIcon(QStringLiteral("sms"), purple)},
         {QStringLiteral("courriel"), QStringLiteral("courriel"), !r.courriel.isEmpty(),
-         tabIcon(TabGlyph::Mail, purple)},
+         menuIcon(QStringLiteral("email"), purple)},
         {QStringLiteral("Itinéraire"), QStringLiteral("itineraire"), !r.adresseDep.isEmpty(),
-         tabIcon(TabGlyph::Navigation, purple)},
-        {QStringLiteral("Client"), QStringLiteral("ficheClient"), true, tabIcon(TabGlyph::Contacts, purple)},
-        {QStringLiteral("Fiche animal"), QStringLiteral("ficheAnimal"), true, tabIcon(TabGlyph::AnimalRecord, purple)},
+         menuIcon(QStringLiteral("navigation"), purple)},
+        {QStringLiteral("Client"), QStringLiteral("ficheClient"), true, menuIcon(QStringLiteral("contacts"), purple)},
+        {QStringLiteral("Fiche animal"), QStringLiteral("ficheAnimal"), true,
+         menuIcon(QStringLiteral("own:E800"), purple)},
     };
 }
 

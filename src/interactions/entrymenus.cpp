@@ -9,48 +9,17 @@
 #include "foundation/text/utils_time.h"
 #include "foundation/ui/dialogs.h"
 #include "foundation/ui/popupmenu.h"
-#include "foundation/ui/tabicons.h"
+#include "foundation/ui/materialicons.h"
 #include "foundation/ui/toast.h"
 #include "interactions/groupmenus.h"
 #include "interactions/interactionbars.h"
 #include "interactions/interactioncontroller.h"
-
-#include <QHash>
 
 namespace
 {
 
 const QString sansCellulaire = QStringLiteral("Cellulaire non spécifié");
 const QString annulerCase = QStringLiteral("Êtes-vous sûr(e) de vouloir annuler cette case?");
-
-// Our own drawings where we have one; the icon theme's otherwise.
-QIcon menuIcon(const QString &name)
-{
-    static const QHash<QString, TabGlyph> drawn = {
-        {QStringLiteral("add"), TabGlyph::Plus},
-        {QStringLiteral("delete_forever"), TabGlyph::Bin},
-        {QStringLiteral("clear"), TabGlyph::Cancel},
-        {QStringLiteral("phone_android"), TabGlyph::Mobile},
-        {QStringLiteral("sms"), TabGlyph::Message},
-        {QStringLiteral("sms_failed"), TabGlyph::Message},
-        {QStringLiteral("message"), TabGlyph::Message},
-        {QStringLiteral("email"), TabGlyph::Mail},
-        {QStringLiteral("navigation"), TabGlyph::Navigation},
-        {QStringLiteral("contacts"), TabGlyph::Contacts},
-        {QStringLiteral("schedule"), TabGlyph::Clock},
-        {QStringLiteral("content_copy"), TabGlyph::Clip},
-        {QStringLiteral("content_paste"), TabGlyph::Clip},
-        {QStringLiteral("own:E800"), TabGlyph::AnimalRecord},
-        {QStringLiteral("own:E801"), TabGlyph::Clip},
-        {QStringLiteral("own:F11E"), TabGlyph::Person},
-    };
-    if (name.isEmpty())
-        return QIcon();
-    const auto glyph = drawn.constFind(name);
-    if (glyph != drawn.constEnd())
-        return tabIcon(*glyph, Qt::white);
-    return QIcon::fromTheme(name);
-}
 
 } // namespace
 
@@ -103,7 +72,7 @@ void EntryMenus::showFor(const CalendarCaseHoraire &entry)
     style.color = Qt::white;
     style.pixelSize = 9;
     for (const EntryMenuItem &item : entryMenuItems(m_kind))
-        menu->items.append(MenuItem(item.title, menuIcon(item.icon), style));
+        menu->items.append(MenuItem(item.title, menuIcon(item.icon, Qt::white), style));
     QPointer<EntryMenus> self(this);
     const EntryMenuKind kind = m_kind;
     menu->onClickMenu = [self, kind](const MenuItemProvider &item) {
@@ -188,7 +157,7 @@ void EntryMenus::copyOrCut(bool cut, int copyMode, int textPixels)
     copied.caseHoraire = std::make_shared<CaseHoraire>(m_selected);
     const QString row = m_kind == EntryMenuKind::Appointment ? appointmentClipboardRow(m_selected) : m_entry.texte;
     m_controller.copyToClipboard(copied, cut ? 21 : copyMode, row,
-                                 menuIcon(cut ? QStringLiteral("own:E801") : QStringLiteral("content_copy")),
+                                 menuIcon(cut ? QStringLiteral("own:E801") : QStringLiteral("content_copy"), Qt::white),
                                  textPixels);
 }
 

@@ -11,6 +11,7 @@
 #include "foundation/text/fixedwords.h"
 #include "foundation/text/utils_time.h"
 #include "foundation/ui/dialogs.h"
+#include "foundation/ui/materialicons.h"
 #include "foundation/ui/popupmenu.h"
 #include "foundation/ui/toast.h"
 #include "interactions/clientpanel.h"
@@ -415,7 +416,7 @@ void InteractionController::showMenuCellule(const QDateTime &date)
     style.color = Qt::white;
     style.pixelSize = 9;
     for (const CellMenuItem &item : cellMenuItems())
-        menu->items.append(MenuItem(item.title, QIcon::fromTheme(item.icon), style));
+        menu->items.append(MenuItem(item.title, menuIcon(item.icon, Qt::white), style));
     QPointer<InteractionController> self(this);
     menu->onClickMenu = [self](const MenuItemProvider &item) {
         if (self)

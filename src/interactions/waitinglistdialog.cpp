@@ -12,6 +12,7 @@
 #include "foundation/ui/dialogs.h"
 #include "foundation/text/utils_time.h"
 #include "foundation/ui/frameicons.h"
+#include "foundation/ui/materialicons.h"
 #include "foundation/ui/plaintext.h"
 #include "foundation/ui/popupmenu.h"
 #include "foundation/ui/tabicons.h"
@@ -101,8 +102,8 @@ void WaitingListDialog::showMenu(const CaseHoraire &record)
     MenuTextStyle style;
     style.color = Qt::white;
     style.pixelSize = 9;
-    menu->items = {MenuItem(addTitle, tabIcon(TabGlyph::Plus, Qt::white), style),
-                   MenuItem(viewTitle, frameIcon(FrameIcon::List, Qt::white), style)};
+    menu->items = {MenuItem(addTitle, menuIcon(QStringLiteral("add"), Qt::white), style),
+                   MenuItem(viewTitle, menuIcon(QStringLiteral("remove_red_eye"), Qt::white), style)};
     QPointer<WaitingListDialog> self(this);
     menu->onClickMenu = [self, record](const MenuItemProvider &item) {
         if (self)

@@ -2,6 +2,7 @@
 
 #include "foundation/text/phone.h"
 #include "foundation/text/utils_time.h"
+#include "foundation/ui/materialicons.h"
 #include "foundation/ui/tabicons.h"
 
 #include <QFont>
@@ -45,16 +46,19 @@ Tile waitingListTile(const AttenteInfo &a, int index)
 QList<TileMenuEntry> waitingListMenu(const AttenteInfo &a)
 {
     return {
-        {QStringLiteral("Appeler"), QStringLiteral("appeler"), true, tabIcon(TabGlyph::Mobile, listPurple)},
-        {QStringLiteral("SMS"), QStringLiteral("sms"), !a.telCell.isEmpty(), tabIcon(TabGlyph::Message, listPurple)},
+        {QStringLiteral("Appeler"), QStringLiteral("appeler"), true,
+         menuIcon(QStringLiteral("phone_android"), listPurple)},
+        {QStringLiteral("SMS"), QStringLiteral("sms"), !a.telCell.isEmpty(),
+         menuIcon(QStringLiteral("sms"), listPurple)},
         {QStringLiteral("courriel"), QStringLiteral("courriel"), !a.courriel.isEmpty(),
-         tabIcon(TabGlyph::Mail, listPurple)},
+         menuIcon(QStringLiteral("email"), listPurple)},
         {QStringLiteral("Itinéraire"), QStringLiteral("itineraire"), !a.adresse.isEmpty(),
-         tabIcon(TabGlyph::Navigation, listPurple)},
-        {QStringLiteral("Client"), QStringLiteral("ficheClient"), true, tabIcon(TabGlyph::Contacts, listPurple)},
+         menuIcon(QStringLiteral("navigation"), listPurple)},
+        {QStringLiteral("Client"), QStringLiteral("ficheClient"), true,
+         menuIcon(QStringLiteral("contacts"), listPurple)},
         {QStringLiteral("Fiche animal"), QStringLiteral("ficheAnimal"), true,
-         tabIcon(TabGlyph::AnimalRecord, listPurple)},
-        {QStringLiteral("SUPPRIMER"), QStringLiteral("delete"), true, tabIcon(TabGlyph::Bin, Qt::black)},
+         menuIcon(QStringLiteral("own:E800"), listPurple)},
+        {QStringLiteral("SUPPRIMER"), QStringLiteral("delete"), true, menuIcon(QStringLiteral("delete"), Qt::black)},
     };
 }
 

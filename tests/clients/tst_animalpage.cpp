@@ -125,6 +125,61 @@ private slots:
         ToastView::setMillisecondsPerSecond(200);
     }
 
+    // Both halves of every row line up: each label just above its field, the
+    // two fields of a row on one line, and the birthday's and the groomer's
+    // buttons on their own field's line.
+    void formRowsLineUp()
+    {
+        PageFixture f;
+        AnimalPage *page = f.open(u"500"_s);
+        QVERIFY(page);
+        QTRY_VERIFY(page->isVisible());
+        const auto box = [page](QWidget *w) { return QRect(w->mapTo(page, QPoint(0, 0)), w->size()); };
+        const auto labelOver = [page, &box](const QString &text, QWidget *field) {
+            for (QLabel *label : page->findChildren<QLabel *>()) {
+                if (label->text() != text || !label->isVisible())
+                    continue;
+                const QRect l = box(label);
+                const QRect r = box(field);
+                return l.bottom() <= r.top() && r.top() - l.bottom() <= 8 && qAbs(l.left() - r.left()) <= 4;
+            }
+            return false;
+        };
+        QLineEdit *tempsEdit = nullptr; // the one of the two modes shown
+        for (QLineEdit *edit : f.find<DureeField>(page, u"tempsExtra"_s)->findChildren<QLineEdit *>()) {
+            if (edit->isVisible())
+                tempsEdit = edit;
+        }
+        QVERIFY(tempsEdit);
+        const QList<std::tuple<QString, QString, QWidget *>> fields = {
+            {u"Nom animal"_s, u"nomAnimal"_s, f.find(page, u"nomAnimal"_s)},
+            {u"Race"_s, u"raceTypeAhead"_s, f.find(page, u"raceTypeAhead"_s)},
+            {u"prix"_s, u"tarifExtra"_s, f.find(page, u"tarifExtra"_s)},
+            {u"Total prix"_s, u"totalPrix"_s, f.find(page, u"totalPrix"_s)},
+            {u"Temps"_s, u"tempsExtra"_s, tempsEdit},
+            {u"Total duree"_s, u"totalDuree"_s, f.find(page, u"totalDuree"_s)},
+            {u"anniversaire"_s, u"anniversaire"_s, f.find(page, u"anniversaire"_s)},
+            {u"Toil. préf."_s, u"toiletteurPref"_s, f.find(page, u"toiletteurPref"_s)},
+        };
+        for (const auto &[label, name, field] : fields) {
+            QVERIFY2(field, qPrintable(name));
+            QVERIFY2(labelOver(label, field), qPrintable(label));
+        }
+        for (int i = 0; i < fields.size(); i += 2) {
+            const QRect left = box(std::get<2>(fields.at(i)));
+            const QRect right = box(std::get<2>(fields.at(i + 1)));
+            QVERIFY2(qAbs(left.center().y() - right.center().y()) <= 4, qPrintable(std::get<0>(fields.at(i))));
+            QVERIFY2(left.right() < right.left(), qPrintable(std::get<0>(fields.at(i))));
+        }
+        for (const auto &[button, name] : {std::pair{u"anniversaireClear"_s, u"anniversaire"_s},
+                                           std::pair{u"toiletteurMenu"_s, u"toiletteurPref"_s}}) {
+            const QRect b = box(f.find(page, button));
+            const QRect field = box(f.find(page, name));
+            QVERIFY2(b.center().y() >= field.top() && b.center().y() <= field.bottom(), qPrintable(button));
+            QVERIFY2(b.left() >= field.right(), qPrintable(button));
+        }
+    }
+
     // A new animal typed and saved through the widgets: capitalised name,
     // a breed chosen among the suggestions, the totals that follow it.
     void newAnimalThroughTheForm()

@@ -222,6 +222,40 @@ private slots:
         QVERIFY(!page->editor().mergeChoice());
     }
 
+    // The merge bar reads white on its dark ground, and the floating button
+    // moves up over it so the bar's "Terminer" stays uncovered, and back down
+    // when the bar goes.
+    void mergeBarLooksAndStaysReachable()
+    {
+        PageFixture f;
+        const QString id = f.addClient();
+        f.addAnimal(id, u"Rex"_s, u"Caniche"_s);
+        ClientPage *page = f.open(id);
+        f.clickTab(page, ClientEditor::Animaux);
+        auto *tiles = f.find<TileListView>(page, u"animalTiles"_s);
+        QTRY_COMPARE(tiles->tileCount(), 1);
+        auto *fab = f.find<QToolButton>(page, u"fabNouvAnimal"_s);
+        const QRect resting = fab->geometry();
+        QTest::mouseClick(tiles->viewport(), Qt::LeftButton, {}, tiles->buttonRect(0, u"merge"_s).center());
+        QPointer<SlideInBar> bar = f.find<SlideInBar>(page, u"mergeBar"_s);
+        QVERIFY(bar);
+        auto *done = f.find<QToolButton>(bar, u"slideInBarClose"_s);
+        const auto doneOnPage = [&] { return QRect(done->mapTo(page, QPoint(0, 0)), done->size()); };
+        QTRY_VERIFY(bar->isShowing() && bar->geometry().bottom() < page->height() &&
+                    !bar->geometry().intersects(fab->geometry()));
+        QVERIFY(!doneOnPage().intersects(fab->geometry()));
+
+        const QImage shot = bar->grab().toImage();
+        const QColor ground = shot.pixelColor(shot.width() / 2, 3);
+        QVERIFY2(ground.lightness() < 80, qPrintable(ground.name()));
+        QLabel *text = f.find<QLabel>(bar, u"mergeText"_s);
+        QCOMPARE(text->palette().color(text->foregroundRole()), QColor(Qt::white));
+
+        done->click();
+        QTRY_VERIFY(!bar || !bar->isShowing());
+        QTRY_COMPARE(fab->geometry(), resting);
+    }
+
     // The tab label and its badges for a fixture client's appointments.
     void tabLabelAndBadges_data()
     {

@@ -2,9 +2,12 @@
 // and which status it sets, the ids of a group, the confirmed group runs, the
 // clipboard bar's text of an appointment and the reminder's fields.
 
+#include "foundation/ui/materialicons.h"
 #include "interactions/appointmentmenu.h"
+#include "interactions/dayactions.h"
 #include "interactions/groupmenus.h"
 
+#include <QImage>
 #include <QtTest>
 
 #include <ctime>
@@ -30,6 +33,9 @@ private slots:
     void titlesRunTheirAction_data();
     void titlesRunTheirAction();
     void everyItemOfEveryMenuRunsSomething();
+    void everyMenuIconIsDrawn_data();
+    void everyMenuIconIsDrawn();
+    void copyCutAndPasteLookApart();
     void groupIdsOfAnEntry_data();
     void groupIdsOfAnEntry();
     void groupRuns_data();
@@ -114,6 +120,65 @@ void TestEntryMenuItems::everyItemOfEveryMenuRunsSomething()
             QVERIFY2(entryAction(item.title) != EntryAction::None, qPrintable(item.title));
         }
     }
+}
+
+namespace
+{
+
+QImage rendered(const QString &icon)
+{
+    return menuIcon(icon, Qt::white).pixmap(24, 24).toImage();
+}
+
+int opaquePixels(const QImage &image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += qAlpha(image.pixel(x, y)) > 128;
+    return count;
+}
+
+} // namespace
+
+void TestEntryMenuItems::everyMenuIconIsDrawn_data()
+{
+    QTest::addColumn<QString>("icon");
+    const QList<QPair<const char *, EntryMenuKind>> menus = {{"appointment", EntryMenuKind::Appointment},
+                                                             {"reminder", EntryMenuKind::Reminder},
+                                                             {"availability", EntryMenuKind::Availability},
+                                                             {"non-availability", EntryMenuKind::NonAvailability},
+                                                             {"group", EntryMenuKind::Group},
+                                                             {"client group", EntryMenuKind::GroupClient}};
+    for (const auto &[menu, kind] : menus) {
+        for (const EntryMenuItem &item : entryMenuItems(kind)) {
+            if (!item.icon.isEmpty())
+                QTest::addRow("%s %s", menu, qPrintable(QString(item.title).simplified())) << item.icon;
+        }
+    }
+    for (const CellMenuItem &item : cellMenuItems())
+        QTest::addRow("cell %s", qPrintable(QString(item.title).simplified())) << item.icon;
+}
+
+// Each name is one the font has (or a figure of the program's own), and the
+// icon shows something: a name the font lacks would leave the item bare.
+void TestEntryMenuItems::everyMenuIconIsDrawn()
+{
+    QFETCH(QString, icon);
+    if (!icon.startsWith(u"own:"_s))
+        QVERIFY2(materialCodepoint(icon) != 0, qPrintable(icon));
+    QVERIFY(!menuIcon(icon, Qt::white).isNull());
+    QVERIFY(opaquePixels(rendered(icon)) > 10);
+}
+
+void TestEntryMenuItems::copyCutAndPasteLookApart()
+{
+    const QImage copy = rendered(u"content_copy"_s);
+    const QImage cut = rendered(u"own:E801"_s);
+    const QImage paste = rendered(u"content_paste"_s);
+    QVERIFY(copy != cut);
+    QVERIFY(copy != paste);
+    QVERIFY(cut != paste);
 }
 
 void TestEntryMenuItems::groupIdsOfAnEntry_data()
@@ -237,5 +302,5 @@ void TestEntryMenuItems::reminderFields()
     QCOMPARE(animalRappelFields(u"501"_s, code), expected);
 }
 
-QTEST_GUILESS_MAIN(TestEntryMenuItems)
+QTEST_MAIN(TestEntryMenuItems)
 #include "tst_entrymenuitems.moc"

@@ -161,6 +161,8 @@ private slots:
     void newAppointmentAtTheEntry();
     void proposedAvailabilityIsOnlyDropped();
     void entriesWithoutAMenu();
+    void shownMenusCarryTheirIcons_data();
+    void shownMenusCarryTheirIcons();
     void itemsThatLeaveTheProgram_data();
     void itemsThatLeaveTheProgram();
     void demoReceiptAndFutureList();
@@ -654,6 +656,56 @@ void TestEntryMenus::entriesWithoutAMenu()
     lunch.typeCase = u"-3"_s;
     main->onLongPressCalendar(pressOn(groupOf({lunch}, u"-2000"_s)), u"11"_s);
     QVERIFY(!menus->shownMenu());
+}
+
+void TestEntryMenus::shownMenusCarryTheirIcons_data()
+{
+    QTest::addColumn<QString>("entryType"); // "" a long press on an empty cell
+    QTest::addColumn<QString>("recordType");
+    QTest::addColumn<int>("items");
+    QTest::newRow("appointment") << u"1"_s << u"1"_s << 20;
+    QTest::newRow("reminder") << u"-98"_s << u"-98"_s << 3;
+    QTest::newRow("availability") << u"-100"_s << u"-100"_s << 4;
+    QTest::newRow("non-availability") << u"-3"_s << u"-3"_s << 6;
+    QTest::newRow("group") << u"-2000"_s << u"1"_s << 8;
+    QTest::newRow("client group") << u"-2001"_s << u"1"_s << 20;
+    QTest::newRow("cell") << QString() << QString() << 12;
+}
+
+// Every item with a title shows a picture; only the blank fillers have none.
+void TestEntryMenus::shownMenusCarryTheirIcons()
+{
+    QFETCH(QString, entryType);
+    QFETCH(QString, recordType);
+    QFETCH(int, items);
+    MainScreenFixture f(FixtureData::CalendarWeek);
+    MainCalendar *main = f.open();
+    InteractionController *c = controllerOf(main);
+    PopupMenu *menu = nullptr;
+    if (entryType.isEmpty()) {
+        CalendarTapDetails d;
+        d.date = QDateTime(QDate(2024, 5, 17), QTime(14, 30));
+        d.targetElement = Element::CalendarCell;
+        main->onLongPressCalendar(d, u"11"_s);
+        menu = c->cellMenu();
+    } else {
+        CaseHoraire record = stored(f, u"J2"_s);
+        record.typeCase = recordType;
+        CalendarCaseHoraire entry = entryFor(record);
+        if (entryType.startsWith(u"-200"_s))
+            entry = groupOf({record, stored(f, u"J1"_s)}, entryType);
+        main->onLongPressCalendar(pressOn(entry), u"11"_s);
+        menu = c->entryMenus()->shownMenu();
+    }
+    QVERIFY(menu);
+    QCOMPARE(menu->items.size(), items);
+    QStringList bare;
+    for (const MenuItem &item : std::as_const(menu->items)) {
+        if (!item.title.isEmpty() && item.image.isNull())
+            bare.append(item.title);
+    }
+    QCOMPARE(bare, QStringList());
+    menu->dismiss();
 }
 
 void TestEntryMenus::itemsThatLeaveTheProgram_data()

@@ -7,6 +7,7 @@
 #include "foundation/service/session.h"
 #include "foundation/service/webservice.h"
 #include "foundation/ui/dialogs.h"
+#include "foundation/ui/materialicons.h"
 #include "foundation/ui/popupmenu.h"
 #include "foundation/ui/toast.h"
 #include "platform/mail/smtpsender.h"
@@ -251,8 +252,12 @@ PopupMenu *AppointmentActions::showMenuSmsPhone(const CaseHoraire &record, const
     MenuTextStyle style;
     style.color = Qt::white;
     style.pixelSize = 9;
-    for (const QString &title : {itemSmsConf, itemSoinsTermines, itemMessage1, itemMessage2})
-        menu->items.append(MenuItem(title, QIcon(), style));
+    const QList<QPair<QString, QString>> items = {{itemSmsConf, QStringLiteral("sms_failed")},
+                                                  {itemSoinsTermines, QStringLiteral("message")},
+                                                  {itemMessage1, QStringLiteral("chat_bubble_outline")},
+                                                  {itemMessage2, QStringLiteral("chat_bubble_outline")}};
+    for (const auto &[title, icon] : items)
+        menu->items.append(MenuItem(title, menuIcon(icon, Qt::white), style));
     QPointer<AppointmentActions> self(this);
     menu->onClickMenu = [self](const MenuItemProvider &item) {
         if (self)

@@ -11,7 +11,7 @@
 #include "foundation/text/phone.h"
 #include "foundation/text/utils_time.h"
 #include "foundation/ui/dialogs.h"
-#include "foundation/ui/frameicons.h"
+#include "foundation/ui/materialicons.h"
 #include "foundation/ui/popupmenu.h"
 #include "foundation/ui/toast.h"
 #include "platform/system/systemservices.h"
@@ -135,10 +135,10 @@ PopupMenu *AppointmentActionMenu::showMenuActionRDV(const CaseHoraire &record, c
     style.color = Qt::white;
     style.pixelSize = 9;
     const QColor white(Qt::white);
-    menu->items = {MenuItem(itemCourriel, QIcon(), style),
-                   MenuItem(itemListe, frameIcon(FrameIcon::List, white), style),
-                   MenuItem(itemCalendrier, frameIcon(FrameIcon::Calendar, white), style),
-                   MenuItem(itemContact, frameIcon(FrameIcon::Person, white), style)};
+    menu->items = {MenuItem(itemCourriel, menuIcon(QStringLiteral("email"), white), style),
+                   MenuItem(itemListe, menuIcon(QStringLiteral("list"), white), style),
+                   MenuItem(itemCalendrier, menuIcon(QStringLiteral("calendar_month"), white), style),
+                   MenuItem(itemContact, menuIcon(QStringLiteral("contact_phone"), white), style)};
     QPointer<AppointmentActionMenu> self(this);
     menu->onClickMenu = [self](const MenuItemProvider &item) {
         if (self)

@@ -4,6 +4,7 @@
 #include "foundation/text/utils_colors.h"
 #include "foundation/text/utils_numbers.h"
 #include "foundation/text/utils_time.h"
+#include "foundation/ui/materialicons.h"
 
 #include <cmath>
 
@@ -13,6 +14,23 @@ namespace
 bool has(const QString &value)
 {
     return !value.isEmpty();
+}
+
+QIcon tileMenuIcon(const char *name, QRgb colour)
+{
+    return menuIcon(QLatin1String(name), QColor(colour));
+}
+
+// The SMS sub-menu's values and their icons.
+const QList<QPair<QString, const char *>> &smsMenuIcons()
+{
+    static const QList<QPair<QString, const char *>> items = {
+        {QStringLiteral("Sms conf."), "sms_failed"},
+        {QStringLiteral("  Soins\nterminés"), "message"},
+        {QStringLiteral("Message\n       1"), "chat_bubble_outline"},
+        {QStringLiteral("Message\n       2"), "chat_bubble_outline"},
+    };
+    return items;
 }
 
 // A note keeps its own line breaks, one tile line each.
@@ -147,15 +165,16 @@ QList<TileMenuEntry> getStatutMenuItems(const CaseHoraire &record)
 {
     const bool cell = has(record.telCell);
     return {
-        {QStringLiteral("Confirmer"), QStringLiteral("confirmer")},
-        {QStringLiteral("Annuler"), QStringLiteral("annuler")},
-        {QStringLiteral("Sms conf."), QStringLiteral("smsConfirmation"), cell},
-        {QStringLiteral("Client\narrivé").replace(QLatin1Char('\n'), QLatin1Char(' ')), QStringLiteral("clientArrive")},
-        {QStringLiteral("No show"), QStringLiteral("noShow")},
-        {QStringLiteral("Inscrit"), QStringLiteral("inscrit")},
-        {QStringLiteral("Msg laissé"), QStringLiteral("msgLaisse")},
+        {QStringLiteral("Confirmer"), QStringLiteral("confirmer"), true, tileMenuIcon("check", 0x009900)},
+        {QStringLiteral("Annuler"), QStringLiteral("annuler"), true, tileMenuIcon("delete_forever", 0x2f1a2f)},
+        {QStringLiteral("Sms conf."), QStringLiteral("smsConfirmation"), cell, tileMenuIcon("sms_failed", 0xcc8400)},
+        {QStringLiteral("Client\narrivé").replace(QLatin1Char('\n'), QLatin1Char(' ')), QStringLiteral("clientArrive"),
+         true, tileMenuIcon("own:F11E", 0x3baee5)},
+        {QStringLiteral("No show"), QStringLiteral("noShow"), true, tileMenuIcon("close", 0xd21919)},
+        {QStringLiteral("Inscrit"), QStringLiteral("inscrit"), true, tileMenuIcon("book", 0x800080)},
+        {QStringLiteral("Msg laissé"), QStringLiteral("msgLaisse"), true, tileMenuIcon("voicemail", 0x7e3f12)},
         {QStringLiteral("  Soins\nterminés").replace(QLatin1Char('\n'), QLatin1Char(' ')).trimmed(),
-         QStringLiteral("soinsTermines"), cell},
+         QStringLiteral("soinsTermines"), cell, tileMenuIcon("message", 0x006b33)},
     };
 }
 
@@ -174,41 +193,44 @@ QList<TileMenuEntry> getRdvMenuItems(const CaseHoraire &record, ActionScreen scr
     const bool cell = has(record.telCell);
     const bool mail = has(record.courriel);
     return {
-        {QStringLiteral("Confirmer"), QStringLiteral("confirmer")},
-        {QStringLiteral("Annuler"), QStringLiteral("annuler")},
-        {QStringLiteral("Sms conf."), QStringLiteral("smsConfirmation"), cell},
-        {QStringLiteral("Courriel\n   RDV").remove(QLatin1Char('\n')), QStringLiteral("courrielRDV"), mail},
-        {QStringLiteral("Msg laissé"), QStringLiteral("msgLaisse")},
-        {QStringLiteral("No show"), QStringLiteral("noShow")},
-        {QStringLiteral("Inscrit"), QStringLiteral("inscrit")},
-        {envoyerRecuLabel(), QStringLiteral("recu"), screen != ActionScreen::ClientScreen || mail},
-        {QStringLiteral("SMS"), QStringLiteral("sms"), cell},
+        {QStringLiteral("Confirmer"), QStringLiteral("confirmer"), true, tileMenuIcon("check", 0x009900)},
+        {QStringLiteral("Annuler"), QStringLiteral("annuler"), true, tileMenuIcon("delete_forever", 0x2f1a2f)},
+        {QStringLiteral("Sms conf."), QStringLiteral("smsConfirmation"), cell, tileMenuIcon("sms_failed", 0xcc8400)},
+        {QStringLiteral("Courriel\n   RDV").remove(QLatin1Char('\n')), QStringLiteral("courrielRDV"), mail,
+         tileMenuIcon("email", 0xcc8400)},
+        {QStringLiteral("Msg laissé"), QStringLiteral("msgLaisse"), true, tileMenuIcon("voicemail", 0x7e3f12)},
+        {QStringLiteral("No show"), QStringLiteral("noShow"), true, tileMenuIcon("close", 0xd21919)},
+        {QStringLiteral("Inscrit"), QStringLiteral("inscrit"), true, tileMenuIcon("book", 0x800080)},
+        {envoyerRecuLabel(), QStringLiteral("recu"), screen != ActionScreen::ClientScreen || mail,
+         tileMenuIcon("receipt", 0x808080)},
+        {QStringLiteral("SMS"), QStringLiteral("sms"), cell, tileMenuIcon("sms", 0xcc8400)},
     };
 }
 
 QList<TileMenuEntry> mainRdvMenuItems(const CaseHoraire &record)
 {
+    constexpr QRgb purple = 0x800080;
     return {
-        {QStringLiteral("Appeler"), QStringLiteral("appeler")},
-        {QStringLiteral("SMS"), QStringLiteral("sms"), has(record.telCell)},
-        {QStringLiteral("courriel"), QStringLiteral("courriel"), has(record.courriel)},
-        {QStringLiteral("Itinéraire"), QStringLiteral("itineraire"), has(record.adresseDep)},
-        {QStringLiteral("Client"), QStringLiteral("ficheClient")},
-        {QStringLiteral("Fiche animal"), QStringLiteral("ficheAnimal")},
-        {envoyerRecuLabel(), QStringLiteral("recu")},
-        {QStringLiteral("Suppression du RDV"), QStringLiteral("delete")},
+        {QStringLiteral("Appeler"), QStringLiteral("appeler"), true, tileMenuIcon("phone_android", purple)},
+        {QStringLiteral("SMS"), QStringLiteral("sms"), has(record.telCell), tileMenuIcon("sms", purple)},
+        {QStringLiteral("courriel"), QStringLiteral("courriel"), has(record.courriel), tileMenuIcon("email", purple)},
+        {QStringLiteral("Itinéraire"), QStringLiteral("itineraire"), has(record.adresseDep),
+         tileMenuIcon("navigation", purple)},
+        {QStringLiteral("Client"), QStringLiteral("ficheClient"), true, tileMenuIcon("contacts", purple)},
+        {QStringLiteral("Fiche animal"), QStringLiteral("ficheAnimal"), true, tileMenuIcon("own:E800", purple)},
+        {envoyerRecuLabel(), QStringLiteral("recu"), true, tileMenuIcon("receipt", purple)},
+        {QStringLiteral("Suppression du RDV"), QStringLiteral("delete"), true, tileMenuIcon("delete", 0x000000)},
     };
 }
 
 QList<TileMenuEntry> getSmsMenuItems()
 {
     QList<TileMenuEntry> items;
-    for (const QString &value : {QStringLiteral("Sms conf."), QStringLiteral("  Soins\nterminés"),
-                                 QStringLiteral("Message\n       1"), QStringLiteral("Message\n       2")}) {
+    for (const auto &[value, name] : smsMenuIcons()) {
         QString label = value;
         if (value != QLatin1String("Sms conf."))
             label.remove(QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-        items.append({label, value});
+        items.append({label, value, true, tileMenuIcon(name, 0xcc8400)});
     }
     return items;
 }

@@ -19,8 +19,9 @@ SlideInBar::SlideInBar(QWidget *host, Edge edge)
       m_body(new QVBoxLayout), m_slide(new QPropertyAnimation(this, "geometry", this))
 {
     setObjectName(QStringLiteral("slideInBar"));
-    setStyleSheet(QStringLiteral("QFrame#slideInBar { background: #323232; border-radius: 6px; }"
-                                 " QFrame#slideInBar QLabel { color: white; }"));
+    // By class, not by name: an opener may name its bar.
+    setStyleSheet(QStringLiteral("SlideInBar { background: #323232; border-radius: 6px; }"
+                                 " SlideInBar QLabel { color: white; }"));
     m_title->setObjectName(QStringLiteral("slideInBarTitle"));
     m_title->setStyleSheet(QStringLiteral("font-weight: bold;"));
     m_title->hide();

@@ -346,6 +346,45 @@ private slots:
         QTEST(disabled, "disabled");
     }
 
+    // Each entry shows its icon in the colour of its menu: the darkest
+    // opaque pixel of the picture is that colour.
+    void menuIcons_data()
+    {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QStringList>("colours"); // one per entry, in order
+        QTest::newRow("status") << u"statut"_s << QStringList{u"#009900"_s, u"#2f1a2f"_s, u"#cc8400"_s, u"#3baee5"_s,
+                                                              u"#d21919"_s, u"#800080"_s, u"#7e3f12"_s, u"#006b33"_s};
+        QTest::newRow("editor") << u"editor"_s
+                                << QStringList{u"#009900"_s, u"#2f1a2f"_s, u"#cc8400"_s, u"#cc8400"_s, u"#7e3f12"_s,
+                                               u"#d21919"_s, u"#800080"_s, u"#808080"_s, u"#cc8400"_s};
+        QTest::newRow("main") << u"main"_s << QStringList{u"#800080"_s, u"#800080"_s, u"#800080"_s, u"#800080"_s,
+                                                          u"#800080"_s, u"#800080"_s, u"#800080"_s, u"#000000"_s};
+        QTest::newRow("sms") << u"sms"_s << QStringList(4, u"#cc8400"_s);
+    }
+    void menuIcons()
+    {
+        QFETCH(QString, menu);
+        QFETCH(QStringList, colours);
+        const QList<TileMenuEntry> entries = menu == u"statut"_s   ? getStatutMenuItems(rdv())
+                                             : menu == u"editor"_s ? getRdvMenuItems(rdv(), ActionScreen::Editor)
+                                             : menu == u"main"_s   ? mainRdvMenuItems(rdv())
+                                                                   : getSmsMenuItems();
+        QStringList shown;
+        for (const TileMenuEntry &e : entries) {
+            const QImage image = e.icon.pixmap(24, 24).toImage();
+            QColor found;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    const QColor p = image.pixelColor(x, y);
+                    if (p.alpha() == 255 && (!found.isValid() || p.lightness() < found.lightness()))
+                        found = p;
+                }
+            }
+            shown.append(e.icon.isNull() ? u"none"_s : found.isValid() ? found.name() : u"blank"_s);
+        }
+        QCOMPARE(shown, colours);
+    }
+
     void menuLabels()
     {
         QStringList statut;
@@ -391,10 +430,8 @@ private slots:
                                << "\"\"";
         // Brought to Latin-1 before quoting: the quote it becomes is doubled,
         // the dash it becomes is guarded.
-        QTest::newRow("typographic quotes") << u"Dit “Lou”"_s
-                                            << u"\"Dit \"\"Lou\"\"\""_s;
-        QTest::newRow("leading dash") << u"–1"_s
-                                      << u"\"'-1\""_s;
+        QTest::newRow("typographic quotes") << u"Dit “Lou”"_s << u"\"Dit \"\"Lou\"\"\""_s;
+        QTest::newRow("leading dash") << u"–1"_s << u"\"'-1\""_s;
     }
     void csvField()
     {
