@@ -171,7 +171,9 @@ void sendPost(QNetworkAccessManager *network, const QUrl &url, const QByteArray 
                     ServiceError::Kind::Socket, QStringLiteral("La connexion a été coupée avant la réponse du service;"
                                                                " la demande n'a pas été renvoyée."));
             } else if (!status.isValid()) {
-                result.failure = ServiceError::make(failureKind(reply->error()), reply->errorString());
+                result.failure = ServiceError::make(
+                    failureKind(reply->error()),
+                    QStringLiteral("Le service n'a pas répondu (%1).").arg(reply->errorString()));
             } else {
                 result.status = status.toInt();
                 result.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();

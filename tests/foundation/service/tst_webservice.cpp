@@ -131,7 +131,7 @@ void TestWebService::faultsReachTheChecks()
     QCOMPARE(reply.status, 500);
     QCOMPARE(reply.contentType, QByteArray("text/html"));
     QVERIFY(lenientLoad<StatutInfo>(reply)->isEmpty());
-    QCOMPARE(strictLoad<StatutInfo>(reply).errorText(), QStringLiteral("Failed to load internet"));
+    QCOMPARE(strictLoad<StatutInfo>(reply).errorText(), QStringLiteral("Le service a répondu avec le statut 500."));
     QVERIFY(!uncheckedLoad<StatutInfo>(reply).ok());
 
     // Bytes that are not UTF-8 under a JSON type fail even with status 200.
