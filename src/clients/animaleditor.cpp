@@ -489,7 +489,7 @@ void AnimalEditor::updateAnimal()
         const Result<QString> text = textReply(reply);
         emit stateChanged();
         if (!text) {
-            emit toast(QStringLiteral("Erreur de sauvegarde") + text.errorText());
+            emit toast(saveErrorText(text.errorText()));
             return;
         }
         if (replySucces(*text)) {
@@ -498,7 +498,7 @@ void AnimalEditor::updateAnimal()
         } else if (replyDoublon(*text)) {
             emit toast(QStringLiteral("doublon: un animal de ce client porte déjà ce nom"));
         } else {
-            emit toast(QStringLiteral("Erreur de sauvegarde") + *text);
+            emit toast(saveErrorText(*text));
         }
     });
     uploadPhotos();

@@ -1,5 +1,6 @@
 #include "clients/clienteditor.h"
 
+#include "foundation/text/langue.h"
 #include "foundation/service/replycheck.h"
 #include "foundation/service/session.h"
 #include "foundation/service/webservice.h"
@@ -10,8 +11,6 @@ namespace
 {
 
 const QString clientChampObligatoire = QStringLiteral("champ obligatoire");
-const QString champsInvalides = QStringLiteral("Certains champs sont invalides");
-const QString erreurSauvegarde = QStringLiteral("Erreur de sauvegarde");
 
 QString flag(bool on)
 {
@@ -363,7 +362,7 @@ bool ClientEditor::validate()
         m_prenomError.isEmpty() && m_nomError.isEmpty() && m_telMaisonError.isEmpty() && m_telCellError.isEmpty();
     emit stateChanged();
     if (!ok)
-        emit toast(champsInvalides);
+        emit toast(Langue::champsInvalides());
     return ok;
 }
 
@@ -424,7 +423,7 @@ void ClientEditor::updateClient(bool addAnimal)
         const Result<QString> text = textReply(reply);
         emit stateChanged();
         if (!text) {
-            emit toast(erreurSauvegarde + text.errorText());
+            emit toast(saveErrorText(text.errorText()));
             return;
         }
         if (replySucces(*text)) {
@@ -436,7 +435,7 @@ void ClientEditor::updateClient(bool addAnimal)
             // animal would belong to no one.
             const QString id = insert ? insertedId(*text) : m_idClient;
             if (id.isEmpty()) {
-                emit toast(erreurSauvegarde + *text);
+                emit toast(saveErrorText(*text));
                 return;
             }
             m_idClient = id;
@@ -451,7 +450,7 @@ void ClientEditor::updateClient(bool addAnimal)
             emit toast(QStringLiteral("doublon de téléphone"));
             return;
         }
-        emit toast(erreurSauvegarde + *text);
+        emit toast(saveErrorText(*text));
     });
 }
 

@@ -213,7 +213,7 @@ void HoraireEditor::post(const QString &script, const Form &form)
         emit stateChanged();
         const Result<QString> text = textReply(reply);
         if (!text) {
-            emit toast(QStringLiteral("Erreur de sauvegarde") + text.errorText());
+            emit toast(saveErrorText(text.errorText()));
             return;
         }
         if (replySucces(*text)) {
@@ -222,7 +222,7 @@ void HoraireEditor::post(const QString &script, const Form &form)
         } else if (replyDoublon(*text)) {
             emit toast(QStringLiteral("doublon: cet horaire est déjà en place"));
         } else {
-            emit toast(QStringLiteral("Erreur de sauvegarde") + *text);
+            emit toast(saveErrorText(*text));
         }
     });
 }

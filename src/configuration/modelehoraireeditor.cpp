@@ -388,7 +388,7 @@ void ModeleHoraireEditor::updateModeleHoraire(const QList<QPair<QString, QString
         emit stateChanged();
         const Result<QString> text = textReply(reply);
         if (!text) {
-            emit toast(QStringLiteral("Erreur de sauvegarde") + text.errorText());
+            emit toast(saveErrorText(text.errorText()));
             return;
         }
         if (replySucces(*text))
@@ -396,6 +396,6 @@ void ModeleHoraireEditor::updateModeleHoraire(const QList<QPair<QString, QString
         else if (replyDoublon(*text))
             emit toast(QStringLiteral("doublon Descriptif Horaire"));
         else
-            emit toast(QStringLiteral("Erreur de sauvegarde") + *text);
+            emit toast(saveErrorText(*text));
     });
 }

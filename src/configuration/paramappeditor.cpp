@@ -202,12 +202,12 @@ void ParamAppEditor::updateParamApp()
         const Result<QString> text = textReply(reply);
         emit stateChanged();
         if (!text) {
-            emit toast(QStringLiteral("Erreur de sauvegarde") + text.errorText());
+            emit toast(saveErrorText(text.errorText()));
             return;
         }
         if (replySucces(*text))
             emit finished(QStringLiteral("saved"));
         else
-            emit toast(QStringLiteral("Erreur de sauvegarde") + *text);
+            emit toast(saveErrorText(*text));
     });
 }

@@ -222,12 +222,12 @@ void RaceEditor::updateRace(const TailleInfo &taille)
         const Result<QString> text = textReply(reply);
         emit stateChanged();
         if (!text) {
-            emit toast(QStringLiteral("Erreur de sauvegarde ") + text.errorText());
+            emit toast(saveErrorText(text.errorText()));
             return;
         }
         if (replySucces(*text))
             emit finished(QStringLiteral("saved"));
         else
-            emit toast(QStringLiteral("Erreur de sauvegarde ") + *text);
+            emit toast(saveErrorText(*text));
     });
 }

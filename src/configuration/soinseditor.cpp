@@ -353,7 +353,7 @@ void SoinsEditor::updateSoins()
         const Result<QString> text = textReply(reply);
         emit stateChanged();
         if (!text) {
-            emit toast(QStringLiteral("Erreur de sauvegarde ") + text.errorText());
+            emit toast(saveErrorText(text.errorText()));
             return;
         }
         if (replySucces(*text))
@@ -361,6 +361,6 @@ void SoinsEditor::updateSoins()
         else if (replyDoublon(*text))
             emit toast(QStringLiteral("doublon de code soin"));
         else
-            emit toast(QStringLiteral("Erreur de sauvegarde ") + *text);
+            emit toast(saveErrorText(*text));
     });
 }

@@ -205,7 +205,7 @@ void CaseHoraireEditor::saveFiche(const QString &idToiletteurSave)
             m_saving = false;
             emit stateChanged();
             emit saveFailed(replyDoublon(*body) ? QStringLiteral("doublon de téléphone")
-                                                : QStringLiteral("Erreur de sauvegarde") + *body);
+                                                : saveErrorText(*body));
             return;
         }
         // Only a saved appointment touches the stored photos.

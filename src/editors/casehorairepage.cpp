@@ -871,7 +871,7 @@ void CaseHorairePage::verifyConflitAndSave()
     if (m_editor->isSaving())
         return;
     if (!validateForm()) {
-        textToast(this, QStringLiteral("save error"));
+        textToast(this, Langue::champsInvalides());
         return;
     }
     QPointer<CaseHorairePage> self(this);

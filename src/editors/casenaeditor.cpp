@@ -291,7 +291,7 @@ void CaseNaEditor::updateCaseNA(const CaseNaFields &fields)
         const Result<QString> text = textReply(reply);
         emit stateChanged();
         if (!text) {
-            emit toast(QStringLiteral("Erreur de sauvegarde") + text.errorText());
+            emit toast(saveErrorText(text.errorText()));
             return;
         }
         if (replySucces(*text))
@@ -299,6 +299,6 @@ void CaseNaEditor::updateCaseNA(const CaseNaFields &fields)
         else if (replyDoublon(*text))
             emit toast(QStringLiteral("doublon de téléphone"));
         else
-            emit toast(QStringLiteral("Erreur de sauvegarde") + *text);
+            emit toast(saveErrorText(*text));
     });
 }

@@ -446,7 +446,7 @@ void InteractionController::onClickMenuCellule(const QString &title)
         if (reply.contains(QLatin1String("succes")))
             self->refreshAfterDayAction();
         else
-            textToast(self->m_screen.widget(), QStringLiteral("Erreur de sauvegarde") + reply);
+            textToast(self->m_screen.widget(), saveErrorText(reply));
     };
     switch (cellMenuAction(title)) {
     case CellAction::None:
@@ -498,7 +498,7 @@ void InteractionController::onClickMenuCellule(const QString &title)
             else if (reply.contains(QLatin1String("doublon")))
                 textToast(self->m_screen.widget(), QStringLiteral("doublon de téléphone"));
             else
-                textToast(self->m_screen.widget(), QStringLiteral("Erreur de sauvegarde") + reply);
+                textToast(self->m_screen.widget(), saveErrorText(reply));
         });
         break;
     case CellAction::WaitingList:
@@ -540,7 +540,7 @@ void InteractionController::runDayAction(const std::optional<DayRequest> &reques
             if (!text) {
                 textToast(self->m_screen.widget(), reply.failed()
                                                        ? failureText(reply)
-                                                       : QStringLiteral("Erreur de sauvegarde") + text.error().text);
+                                                       : saveErrorText(text.error().text));
                 return;
             }
             handle(*text);

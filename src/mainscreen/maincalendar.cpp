@@ -81,15 +81,18 @@ void MainCalendar::getData_validateLicenseKey()
             // No reply to go on: the same choices as a refusal rather than a
             // screen that waits for ever. Nothing can be refreshed, so no timer.
             qWarning().noquote() << QStringLiteral("Re-validation: %1").arg(text.errorText());
-            showConnectionProblem();
+            showConnectionProblem(text.errorText());
             return;
         }
         QStringList fields = splitTilde(*text);
         // A reply too short to carry the account, or whose key could not be
         // sent back, is a refusal too.
         const Result<QString> key = checkedAccountKey(tildeField(fields, 5).value_or(QString()));
-        if (replyError(*text) || !key) {
-            showConnectionProblem();
+        if (replyError(*text)) {
+            showConnectionProblem(reply.status == 200 ? refusedKeyText() : statusError(reply.status).text);
+        } else if (!key) {
+            showConnectionProblem(reply.status == 200 ? unreadableReply(reply, key.error()).text
+                                                      : statusError(reply.status).text);
         } else {
             fields[5] = *key;
             applyValidation(fields);
@@ -110,14 +113,14 @@ void MainCalendar::applyValidation(const QStringList &fields)
     getData_fillListToiletteurPension();
 }
 
-void MainCalendar::showConnectionProblem()
+void MainCalendar::showConnectionProblem(const QString &why)
 {
     // Nothing will load: the overlay goes, the calendar stays empty.
     m_calendar.isLoading = false;
     redraw();
     showDoubleActionDialog(
         this, QStringLiteral("Problème de connexion"),
-        QStringLiteral("Un problème de connexion est survenu, voici vos options:"), QStringLiteral("fermer"),
+        why + QStringLiteral("\n\nUn problème de connexion est survenu, voici vos options:"), QStringLiteral("fermer"),
         QStringLiteral("Mode Hors ligne"), [this] { openLocalBackupPage(); },
         QStringLiteral("Se connecter avec un autre compte"),
         [this] {

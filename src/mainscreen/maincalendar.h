@@ -340,7 +340,7 @@ private:
     bool m_showOptions = false;
 
     void post(const QString &script, const Form &form, std::function<void(const ServiceReply &)> done);
-    void showConnectionProblem();
+    void showConnectionProblem(const QString &why);
     void applyValidation(const QStringList &fields);
     void writeLocalBackup(const QString &text);
     void buildFrame();

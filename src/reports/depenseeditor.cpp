@@ -409,7 +409,7 @@ void DepenseEditor::updateDepense()
         const Result<QString> text = textReply(reply);
         emit stateChanged();
         if (!text) {
-            emit toast(QStringLiteral("Erreur de sauvegarde") + text.errorText());
+            emit toast(saveErrorText(text.errorText()));
             return;
         }
         if (replySucces(*text))
@@ -417,7 +417,7 @@ void DepenseEditor::updateDepense()
         else if (replyDoublon(*text))
             emit toast(QStringLiteral("doublon de dépense"));
         else
-            emit toast(QStringLiteral("Erreur de sauvegarde") + *text);
+            emit toast(saveErrorText(*text));
     });
     uploadPhotos();
 }

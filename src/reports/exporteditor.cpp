@@ -267,7 +267,7 @@ void ExportEditor::getCustomMessage()
                    }
                    // An error page is no result: it never goes into the file.
                    if (reply.status != 200) {
-                       fail(statusError().text);
+                       fail(statusError(reply.status).text);
                        return;
                    }
                    const Result<QString> rows = reply.text();

@@ -221,7 +221,7 @@ private slots:
         QTest::newRow("doublon: the client has a Filou")
             << QByteArray() << false << u"Filou"_s << u""_s << u"doublon: un animal de ce client porte déjà ce nom"_s;
         QTest::newRow("other reply shown whole, no blank") << QByteArray("error: base fermée") << false << u"Rex"_s
-                                                           << u""_s << u"Erreur de sauvegardeerror: base fermée"_s;
+                                                           << u""_s << u"Erreur de sauvegarde : error: base fermée"_s;
         QTest::newRow("succes inside a longer text")
             << QByteArray("ok succes~77") << false << u"Rex"_s << u"saved"_s << u""_s;
         QTest::newRow("dropped connection") << QByteArray() << true << u"Rex"_s << u""_s << u"Erreur de sauvegarde"_s;

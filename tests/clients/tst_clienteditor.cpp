@@ -212,7 +212,7 @@ private slots:
         QTest::newRow("doublon") << QByteArray("doublon") << false << ""
                                  << "doublon de téléphone";
         QTest::newRow("other text") << QByteArray("error: base pleine") << false << ""
-                                    << "Erreur de sauvegardeerror: base pleine";
+                                    << "Erreur de sauvegarde : error: base pleine";
         QTest::newRow("connection dropped") << QByteArray() << true << ""
                                             << "Erreur de sauvegarde*";
     }
@@ -301,7 +301,7 @@ private slots:
         if (opened.isEmpty()) {
             // The animal would belong to no one: an error, the form kept.
             QCOMPARE(open.count(), 0);
-            QCOMPARE(toasts.last().first().toString(), u"Erreur de sauvegarde"_s + QString::fromUtf8(reply));
+            QCOMPARE(toasts.last().first().toString(), u"Erreur de sauvegarde : "_s + QString::fromUtf8(reply));
             QVERIFY(e->isNew());
             QCOMPARE(finished.count(), 0);
             return;
@@ -482,7 +482,7 @@ private slots:
         editor->start();
         QTRY_VERIFY(!editor->isLoading());
         QVERIFY(toasts.count() >= 1);
-        QCOMPARE(toasts.first().first().toString(), u"Failed to load internet"_s);
+        QCOMPARE(toasts.first().first().toString(), u"Le service a répondu avec le statut 500."_s);
         QVERIFY(!editor->isBusy());
         QVERIFY(!editor->isNew());
         f.service.clearFaults();
@@ -494,7 +494,7 @@ private slots:
             QCOMPARE(f.store().clients.last().note2, u"Nouveau chien en juin"_s);
             QCOMPARE(f.store().clients.last().prenomClient, u"Rose"_s);
         } else {
-            QCOMPARE(toasts.last().first().toString(), u"Failed to load internet"_s);
+            QCOMPARE(toasts.last().first().toString(), u"Le service a répondu avec le statut 500."_s);
             QCOMPARE(f.count(u"updateClientV1.php"_s), 0);
         }
     }

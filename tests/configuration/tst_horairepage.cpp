@@ -294,7 +294,7 @@ private slots:
     {
         QTest::addColumn<bool>("drop");
         QTest::addColumn<QString>("toast");
-        QTest::newRow("refused") << false << u"Erreur de sauvegardeerreur: modèle introuvable"_s;
+        QTest::newRow("refused") << false << u"Erreur de sauvegarde : erreur: modèle introuvable"_s;
         QTest::newRow("transport") << true << u"Erreur de sauvegarde"_s;
     }
     void echecs()

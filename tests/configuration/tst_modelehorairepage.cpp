@@ -140,7 +140,7 @@ private slots:
         }
         // No field is checked here: the web service refuses the empty name.
         f.save(page);
-        QTRY_COMPARE(f.toast(), u"Erreur de sauvegardeerreur: descriptif vide"_s);
+        QTRY_COMPARE(f.toast(), u"Erreur de sauvegarde : erreur: descriptif vide"_s);
         QVERIFY(!f.closed.has_value());
         const Fields expected{{u"idModeleHoraire"_s, u"0"_s},
                               {u"idToiletteur"_s, f.ids().first()},
@@ -300,8 +300,8 @@ private slots:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("toast");
         QTest::newRow("doublon") << QByteArray("doublon") << u"doublon Descriptif Horaire"_s;
-        QTest::newRow("other text") << QByteArray("abc") << u"Erreur de sauvegardeabc"_s;
-        QTest::newRow("error status, text kept") << QByteArray("erreur: base") << u"Erreur de sauvegardeerreur: base"_s;
+        QTest::newRow("other text") << QByteArray("abc") << u"Erreur de sauvegarde : abc"_s;
+        QTest::newRow("error status, text kept") << QByteArray("erreur: base") << u"Erreur de sauvegarde : erreur: base"_s;
     }
     void reponsesEnregistrement()
     {
@@ -387,7 +387,7 @@ private slots:
         QCOMPARE(page->editor().chargement(), ModeleHoraireEditor::Chargement::Failed);
         QTRY_VERIFY(!f.toast().isEmpty());
         if (status != 200)
-            QCOMPARE(f.toast(), u"Failed to load internet"_s);
+            QCOMPARE(f.toast(), u"Le service a répondu avec le statut %1."_s.arg(status));
         QVERIFY(f.chips(page, 1).isEmpty());
         f.save(page);
         QTRY_VERIFY(f.toast().startsWith(u"Modèle non chargé"_s));

@@ -272,7 +272,7 @@ private slots:
         if (drop)
             QVERIFY(text.startsWith(u"Erreur de sauvegarde"_s) && text.size() > 20);
         else
-            QCOMPARE(text, u"Erreur de sauvegardeerror: refusé"_s);
+            QCOMPARE(text, u"Erreur de sauvegarde : error: refusé"_s);
         QCOMPARE(e->text(rowOf("nomSalon")), u"Salon"_s);
     }
 };

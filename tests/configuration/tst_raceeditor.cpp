@@ -206,8 +206,8 @@ private slots:
         QTest::addColumn<bool>("drop");
         QTest::addColumn<QString>("toast");
         QTest::newRow("duplicate name") << u"Golden Retriever"_s << false
-                                        << u"Erreur de sauvegarde doublon: cette race existe déjà"_s;
-        QTest::newRow("dropped") << u"Labrador"_s << true << u"Erreur de sauvegarde "_s;
+                                        << u"Erreur de sauvegarde : doublon: cette race existe déjà"_s;
+        QTest::newRow("dropped") << u"Labrador"_s << true << u"Erreur de sauvegarde"_s;
     }
     void refusedSaves()
     {

@@ -119,8 +119,8 @@ private slots:
         QTest::addColumn<int>("fault"); // 0 none, 1 other body, 2 dropped
         QTest::addColumn<QString>("toast");
         QTest::newRow("code already used") << u"BAIN"_s << 0 << u"doublon de code soin"_s;
-        QTest::newRow("refused") << u"NEUF"_s << 1 << u"Erreur de sauvegarde error: base fermée"_s;
-        QTest::newRow("connection dropped") << u"NEUF"_s << 2 << u"Erreur de sauvegarde "_s;
+        QTest::newRow("refused") << u"NEUF"_s << 1 << u"Erreur de sauvegarde : error: base fermée"_s;
+        QTest::newRow("connection dropped") << u"NEUF"_s << 2 << u"Erreur de sauvegarde"_s;
     }
     void refusedSaves()
     {

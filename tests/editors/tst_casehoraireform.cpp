@@ -106,7 +106,7 @@ private slots:
         f.child<QLineEdit>(page, u"tip"_s)->setText(QString());
         page->editor().edit(Champ::tip, QString());
         QTest::mouseClick(f.child<QPushButton>(page, u"saveButton"_s), Qt::LeftButton);
-        QCOMPARE(f.toast(), u"save error"_s);
+        QCOMPARE(f.toast(), u"Certains champs sont invalides"_s);
         for (const QString &name : {u"prenomClient"_s, u"nomClient"_s, u"nomAnimal"_s, u"codeSoins"_s, u"tip"_s}) {
             auto *error = f.child<QLabel>(page, u"erreur_"_s + name);
             QVERIFY2(error && error->isVisible(), qPrintable(name));
@@ -136,7 +136,7 @@ private slots:
         QTRY_VERIFY(!page->editor().isLoading());
         page->editor().edit(Champ::duree, u"12.5"_s);
         QTest::mouseClick(f.child<QPushButton>(page, u"saveButton"_s), Qt::LeftButton);
-        QCOMPARE(f.toast(), u"save error"_s);
+        QCOMPARE(f.toast(), u"Certains champs sont invalides"_s);
         QVERIFY(f.child<QLabel>(page, u"erreur_duree"_s)->isVisible());
         QCOMPARE(f.count(u"getToiletteursLibresPension.php"_s), 0);
     }

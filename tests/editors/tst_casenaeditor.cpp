@@ -230,7 +230,7 @@ private slots:
                                                 << u"saved~succes~4321~2024-05-01~9.0~9.5~-3"_s << QString();
         QTest::newRow("doublon") << QByteArray("doublon") << false << QString() << u"doublon de téléphone"_s;
         QTest::newRow("an error text") << QByteArray("Table locked") << false << QString()
-                                       << u"Erreur de sauvegardeTable locked"_s;
+                                       << u"Erreur de sauvegarde : Table locked"_s;
         QTest::newRow("connection dropped") << QByteArray() << true << QString() << u"Erreur de sauvegarde"_s;
     }
     void reponses()

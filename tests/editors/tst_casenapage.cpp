@@ -320,7 +320,7 @@ private slots:
         f.service.setFault(u"updateCaseNA_V5.php"_s, Fault{{}, 0, QByteArray("<b>refus</b>"), {}, false, false});
         QTest::mouseClick(child<QToolButton>(page, u"saveIcon"_s), Qt::LeftButton);
         QTRY_VERIFY(ToastView::current());
-        QCOMPARE(ToastView::current()->text(), u"Erreur de sauvegarde<b>refus</b>"_s);
+        QCOMPARE(ToastView::current()->text(), u"Erreur de sauvegarde : <b>refus</b>"_s);
         QVERIFY(!f.closed.has_value());
     }
 
@@ -349,7 +349,7 @@ private slots:
         f.service.setFault(u"getTypeCaseNA.php"_s, fault);
         CaseNaPage *page = f.open();
         QTRY_VERIFY(ToastView::current());
-        QCOMPARE(ToastView::current()->text(), u"Failed to load internet"_s);
+        QCOMPARE(ToastView::current()->text(), u"Le service a répondu avec le statut 500."_s);
         QVERIFY(!child<LoadingOverlay>(page, u"loadingOverlay"_s)->isBusy());
         QVERIFY(child<QToolButton>(page, u"typeCaseMenu"_s)->menu()->actions().isEmpty());
         QTest::mouseClick(child<QToolButton>(page, u"backButton"_s), Qt::LeftButton);

@@ -229,7 +229,7 @@ void TestInteractions::dayActionReplies_data()
     QTest::newRow("note of the day twice: doublon")
         << u"note du jour"_s << u"updateCaseNA_V5.php"_s << QByteArray("doublon") << u"doublon de téléphone"_s << false;
     QTest::newRow("holidays refused") << u"Vacances"_s << u"insertJourneeConge.php"_s << QByteArray("non")
-                                      << u"Erreur de sauvegardenon"_s << false;
+                                      << u"Erreur de sauvegarde : non"_s << false;
     QTest::newRow("day off") << u"  Jour\nCongé"_s << u"insertJourneeConge.php"_s << QByteArray() << QString() << true;
     QTest::newRow("opening and closing") << u"Ouverture\nfermeture"_s << u"insertOuvertureFermeture.php"_s
                                          << QByteArray() << QString() << true;
@@ -545,7 +545,7 @@ void TestInteractions::failedListLoadEndsTheOverlay_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<bool>("drop");
     QTest::addColumn<QString>("toast");
-    QTest::newRow("status 500") << 500 << false << u"Erreur de chargement : Failed to load internet"_s;
+    QTest::newRow("status 500") << 500 << false << u"Erreur de chargement : Le service a répondu avec le statut 500."_s;
     QTest::newRow("dropped connection") << 200 << true << u"Erreur de connexion"_s;
 }
 

@@ -368,7 +368,7 @@ private slots:
         QTest::addColumn<bool>("drop");
         QTest::addColumn<QString>("toast");
         QTest::newRow("doublon") << QByteArray("doublon") << false << u"doublon de dépense"_s;
-        QTest::newRow("other reply") << QByteArray("refused") << false << u"Erreur de sauvegarderefused"_s;
+        QTest::newRow("other reply") << QByteArray("refused") << false << u"Erreur de sauvegarde : refused"_s;
         QTest::newRow("lost connection") << QByteArray() << true << u"Erreur de sauvegarde"_s;
     }
     void saveReplies()

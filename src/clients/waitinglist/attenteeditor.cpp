@@ -1,5 +1,6 @@
 #include "clients/waitinglist/attenteeditor.h"
 
+#include "foundation/text/langue.h"
 #include "foundation/records/searchfilters.h"
 #include "foundation/service/replycheck.h"
 #include "foundation/service/session.h"
@@ -14,7 +15,6 @@ const QString attenteChampObligatoire = QStringLiteral("champ obligatoire");
 const QString attenteRaceInexistante = QStringLiteral("Race inexistante");
 const QString soinsInexistant = QStringLiteral("Soins inexistant");
 const QString nombreInvalide = QStringLiteral("nombre invalide");
-const QString saveError = QStringLiteral("save error");
 
 constexpr QRgb nouveauPurple = 0xFF800080;
 constexpr QRgb teal = 0xFF39C9BB;
@@ -47,7 +47,7 @@ AttenteSaveOutcome attenteSaveOutcome(const QString &reply)
         return {false, QStringLiteral("doublon de téléphone")};
     if (reply.contains(QLatin1String("doublon attente")))
         return {false, QStringLiteral("Client déjà sur la liste d'attente")};
-    return {false, QStringLiteral("Erreur de sauvegarde ") + reply};
+    return {false, saveErrorText(reply)};
 }
 
 AttenteEditor::AttenteEditor(WebService &web, const AttenteStart &start, QObject *parent)
@@ -548,7 +548,7 @@ void AttenteEditor::saveFiche()
     }
     if (!validate()) {
         emit stateChanged();
-        emit toast(saveError);
+        emit toast(Langue::champsInvalides());
         return;
     }
     // What is sent is what the fields show once left.

@@ -2,9 +2,25 @@
 
 #include <QStringDecoder>
 
-ServiceError statusError()
+ServiceError statusError(int status)
 {
-    return ServiceError::make(ServiceError::Kind::Status, QStringLiteral("Failed to load internet"));
+    return ServiceError::make(ServiceError::Kind::Status,
+                              QStringLiteral("Le service a répondu avec le statut %1.").arg(status));
+}
+
+QString refusedKeyText()
+{
+    return QStringLiteral("Le service a refusé la clé du compte.");
+}
+
+ServiceError unreadableReply(const ServiceReply &reply, const ServiceError &why)
+{
+    // Only the first bytes are looked at: the body may be megabytes.
+    const QByteArray start = reply.body.left(64).trimmed();
+    if (start.startsWith("error"))
+        return ServiceError::make(why.kind, refusedKeyText());
+    return ServiceError::make(why.kind,
+                              QStringLiteral("Le service a répondu quelque chose d'illisible (%1).").arg(why.text));
 }
 
 bool isUtf8(const QByteArray &bytes)
@@ -86,7 +102,7 @@ Result<QString> strictTrimmedText(const ServiceReply &reply)
     if (reply.failed())
         return *reply.failure;
     if (reply.status != 200)
-        return statusError();
+        return statusError(reply.status);
     auto text = reply.text();
     if (!text)
         return text.error();
@@ -105,6 +121,13 @@ Result<qint64> strictInteger(const ServiceReply &reply)
         return ServiceError::make(ServiceError::Kind::Json,
                                   QStringLiteral("« %1 » n'est pas un nombre entier").arg(text->left(40)));
     return value;
+}
+
+QString saveErrorText(const QString &why)
+{
+    const QString detail = why.trimmed();
+    const QString head = QStringLiteral("Erreur de sauvegarde");
+    return detail.isEmpty() ? head : head + QStringLiteral(" : ") + detail;
 }
 
 QStringList splitTilde(const QString &text)

@@ -9,8 +9,27 @@
 
 #include <optional>
 
-// "Failed to load internet": a strict load's status other than 200.
-ServiceError statusError();
+// A strict load's status other than 200, said with the status.
+ServiceError statusError(int status);
+
+// Why a reply that came could not be read, said to the user: the service
+// refused the request (an account key it no longer takes answers "error" to
+// every load) or answered something unreadable; why is the reader's detail.
+ServiceError unreadableReply(const ServiceReply &reply, const ServiceError &why);
+// The service answered "error" where the account key is checked.
+QString refusedKeyText();
+
+// The records of a reply's body, or why they could not be read.
+template <class R> Result<QList<R>> decodeReplyRecords(const ServiceReply &reply)
+{
+    auto utf8 = reply.utf8();
+    if (!utf8)
+        return unreadableReply(reply, utf8.error());
+    auto list = R::listFromJson(*utf8);
+    if (!list)
+        return unreadableReply(reply, list.error());
+    return list;
+}
 
 // Strict load: a status other than 200 fails; 200 decodes the records.
 template <class R> Result<QList<R>> strictLoad(const ServiceReply &reply)
@@ -18,11 +37,8 @@ template <class R> Result<QList<R>> strictLoad(const ServiceReply &reply)
     if (reply.failed())
         return *reply.failure;
     if (reply.status != 200)
-        return statusError();
-    auto utf8 = reply.utf8();
-    if (!utf8)
-        return utf8.error();
-    return R::listFromJson(*utf8);
+        return statusError(reply.status);
+    return decodeReplyRecords<R>(reply);
 }
 
 // The top-level items of a JSON array, each as its own bytes; nothing when
@@ -45,7 +61,7 @@ template <class R> Result<PartialList<R>> strictLoadSkippingRows(const ServiceRe
     if (reply.failed())
         return *reply.failure;
     if (reply.status != 200)
-        return statusError();
+        return statusError(reply.status);
     auto utf8 = reply.utf8();
     std::optional<ServiceError> whole;
     if (utf8) {
@@ -59,7 +75,7 @@ template <class R> Result<PartialList<R>> strictLoadSkippingRows(const ServiceRe
     // Only a reply that failed as a whole is read again row by row.
     const auto items = jsonArrayItems(utf8 ? *utf8 : reply.body);
     if (!items)
-        return *whole;
+        return unreadableReply(reply, *whole);
     PartialList<R> out;
     for (const QByteArray &item : *items) {
         if (!isUtf8(item)) {
@@ -82,10 +98,7 @@ template <class R> Result<QList<R>> lenientLoad(const ServiceReply &reply)
         return *reply.failure;
     if (reply.status != 200)
         return QList<R>();
-    auto utf8 = reply.utf8();
-    if (!utf8)
-        return utf8.error();
-    return R::listFromJson(*utf8);
+    return decodeReplyRecords<R>(reply);
 }
 
 // Unchecked load: decoded whatever the status.
@@ -93,10 +106,7 @@ template <class R> Result<QList<R>> uncheckedLoad(const ServiceReply &reply)
 {
     if (reply.failed())
         return *reply.failure;
-    auto utf8 = reply.utf8();
-    if (!utf8)
-        return utf8.error();
-    return R::listFromJson(*utf8);
+    return decodeReplyRecords<R>(reply);
 }
 
 // Text reply: the body text whatever the status.
@@ -105,6 +115,10 @@ Result<QString> textReply(const ServiceReply &reply);
 Result<QString> strictTrimmedText(const ServiceReply &reply);
 // Strict load of one decimal integer from the trimmed text (the waiting-list count).
 Result<qint64> strictInteger(const ServiceReply &reply);
+
+// "Erreur de sauvegarde", then the reply or error that made a save fail,
+// set apart from it.
+QString saveErrorText(const QString &why);
 
 // Fields of a tilde reply: split at every "~", empty fields kept, nothing trimmed.
 QStringList splitTilde(const QString &text);

@@ -107,9 +107,10 @@ QNetworkAccessManager *newNetwork(QObject *parent)
 }
 
 // Sends one post on network, from network's thread, and hands its reply to
-// finished there.
+// finished there. Without a time limit of its own, the request ends once
+// nothing has come or gone for silenceMs.
 void sendPost(QNetworkAccessManager *network, const QUrl &url, const QByteArray &body, std::optional<int> timeoutMs,
-              std::function<void(ServiceReply &&)> finished)
+              int silenceMs, std::function<void(ServiceReply &&)> finished)
 {
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::ContentTypeHeader, Form::contentType);
@@ -123,14 +124,21 @@ void sendPost(QNetworkAccessManager *network, const QUrl &url, const QByteArray 
     upload->setParent(reply);
 
     auto timedOut = std::make_shared<bool>(false);
+    auto *timer = new QTimer(reply);
+    timer->setSingleShot(true);
+    QObject::connect(timer, &QTimer::timeout, reply, [reply, timedOut] {
+        *timedOut = true;
+        reply->abort();
+    });
     if (timeoutMs) {
-        auto *timer = new QTimer(reply);
-        timer->setSingleShot(true);
-        QObject::connect(timer, &QTimer::timeout, reply, [reply, timedOut] {
-            *timedOut = true;
-            reply->abort();
-        });
         timer->start(*timeoutMs);
+    } else {
+        // A service that stays silent must not keep a screen busy for good;
+        // one that is still sending or reading is given its time.
+        auto restart = [timer, silenceMs] { timer->start(silenceMs); };
+        QObject::connect(reply, &QNetworkReply::uploadProgress, timer, restart);
+        QObject::connect(reply, &QNetworkReply::downloadProgress, timer, restart);
+        restart();
     }
 
     // The body is taken as it arrives: read at the end in one piece, a reply
@@ -146,14 +154,16 @@ void sendPost(QNetworkAccessManager *network, const QUrl &url, const QByteArray 
     });
 
     QObject::connect(
-        reply, &QNetworkReply::finished, reply, [reply, timedOut, timeoutMs, received, finished = std::move(finished)] {
+        reply, &QNetworkReply::finished, reply,
+        [reply, timedOut, timeoutMs, silenceMs, received, finished = std::move(finished)] {
             reply->deleteLater();
             ServiceReply result;
             const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
             if (*timedOut) {
-                result.failure =
-                    ServiceError::make(ServiceError::Kind::Timeout,
-                                       QStringLiteral("Aucune réponse après %1 secondes").arg(*timeoutMs / 1000));
+                result.failure = ServiceError::make(
+                    ServiceError::Kind::Timeout,
+                    timeoutMs ? QStringLiteral("Aucune réponse après %1 secondes").arg(*timeoutMs / 1000)
+                              : QStringLiteral("Le service ne répond plus depuis %1 secondes").arg((silenceMs + 999) / 1000));
             } else if (reply->error() == QNetworkReply::ContentReSendError) {
                 // Sent once and cut off before the reply: it may or may not have
                 // been carried out, so the user checks before trying again.
@@ -161,7 +171,9 @@ void sendPost(QNetworkAccessManager *network, const QUrl &url, const QByteArray 
                     ServiceError::Kind::Socket, QStringLiteral("La connexion a été coupée avant la réponse du service;"
                                                                " la demande n'a pas été renvoyée."));
             } else if (!status.isValid()) {
-                result.failure = ServiceError::make(failureKind(reply->error()), reply->errorString());
+                result.failure = ServiceError::make(
+                    failureKind(reply->error()),
+                    QStringLiteral("Le service n'a pas répondu (%1).").arg(reply->errorString()));
             } else {
                 result.status = status.toInt();
                 result.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
@@ -205,7 +217,7 @@ void WebService::post(const QString &script, const Form &form, QObject *context,
 {
     QPointer<QObject> guard(context);
     const bool hasContext = context != nullptr;
-    sendPost(m_network, scriptUrl(script), form.encode(), timeoutMs,
+    sendPost(m_network, scriptUrl(script), form.encode(), timeoutMs, m_silenceMs,
              [this, script, guard, hasContext, done = std::move(done)](ServiceReply &&result) {
                  emit replied(script, result.status);
                  if (hasContext && !guard)
@@ -250,7 +262,7 @@ void WebService::postOffThread(const QString &script, const Form &form, QObject 
             Qt::QueuedConnection);
     };
     QMetaObject::invokeMethod(network, [network, url = scriptUrl(script), body = form.encode(), timeoutMs,
-                                        finished = std::move(finished)]() mutable {
-        sendPost(network, url, body, timeoutMs, std::move(finished));
+                                        silenceMs = m_silenceMs, finished = std::move(finished)]() mutable {
+        sendPost(network, url, body, timeoutMs, silenceMs, std::move(finished));
     });
 }

@@ -32,8 +32,9 @@ public:
 };
 
 // Posts forms to the web service's scripts. Replies arrive on the UI thread's
-// event loop; nothing is retried, cached or cancelled, and no request has a
-// time limit unless its caller gives one.
+// event loop; nothing is retried or cached. A request ends with the caller's
+// time limit, or without one once the service has been silent for
+// silenceMs (60 s unless set).
 class WebService : public QObject
 {
     Q_OBJECT
@@ -45,6 +46,11 @@ public:
 
     QUrl baseUrl() const { return m_baseUrl; }
     QUrl scriptUrl(const QString &script) const;
+
+    // How long a request without a time limit of its own waits while nothing
+    // comes or goes; applies to the posts made after it is set.
+    void setSilenceMs(int ms) { m_silenceMs = ms; }
+    int silenceMs() const { return m_silenceMs; }
 
     // Posts form to script. done runs once, unless context is gone by then
     // (a closed screen is not called back; the request still completes).
@@ -72,6 +78,7 @@ private:
     QNetworkAccessManager *offThreadNetwork();
 
     QUrl m_baseUrl;
+    int m_silenceMs = 60000;
     QNetworkAccessManager *m_network;
     // Made on the first postOffThread; the manager lives on the thread.
     QThread *m_networkThread = nullptr;

@@ -47,6 +47,8 @@ public:
     static QString save() { return QStringLiteral("ENREGISTRER"); }
     static QString saveBtn() { return QStringLiteral("enreg."); }
     static QString listeDesEmployes() { return QStringLiteral("Liste des employés"); }
+    // A save refused before posting: the fields say which and why.
+    static QString champsInvalides() { return QStringLiteral("Certains champs sont invalides"); }
 };
 
 // The required-field check: "champ obligatoire" for a null or empty text,

@@ -183,7 +183,7 @@ void LoginPage::getData_validateLicenseKey()
             // A failing service is no wrong password: its error pages may
             // well contain "error", so the status is looked at first.
             if (reply.status >= 500) {
-                showServiceProblem(reply.status);
+                showServiceProblem(statusError(reply.status).text);
                 return;
             }
             if (replyError(*text)) {
@@ -194,7 +194,11 @@ void LoginPage::getData_validateLicenseKey()
             // Too short to carry the key: not an answer of the login script.
             const std::optional<QString> field = tildeField(splitTilde(*text), 5);
             if (!field) {
-                showServiceProblem(reply.status);
+                showServiceProblem(reply.status == 200
+                                       ? unreadableReply(reply, ServiceError::make(ServiceError::Kind::Json,
+                                                                                  QStringLiteral("réponse trop courte")))
+                                             .text
+                                       : statusError(reply.status).text);
                 return;
             }
             const Result<QString> key = checkedAccountKey(*field);
@@ -210,13 +214,10 @@ void LoginPage::getData_validateLicenseKey()
         m_app.loginTimeoutMs);
 }
 
-void LoginPage::showServiceProblem(int status)
+void LoginPage::showServiceProblem(const QString &what)
 {
-    showSimpleAlert(this, QStringLiteral("Problème de connexion"),
-                    QStringLiteral("Un problème de connexion est survenu: le service est injoignable ou en panne"
-                                   " (statut HTTP %1).")
-                        .arg(status),
-                    QStringLiteral("Fermer"), QColor(dialogRed));
+    showSimpleAlert(this, QStringLiteral("Problème de connexion"), what, QStringLiteral("Fermer"),
+                    QColor(dialogRed));
 }
 
 void LoginPage::openTerms()

@@ -42,7 +42,7 @@ protected:
 private:
     void setBusy(bool busy);
     // A reply the login script cannot have meant (a failing service).
-    void showServiceProblem(int status);
+    void showServiceProblem(const QString &what);
 
     AppContext m_app;
     QString m_licenseKey;

@@ -59,7 +59,7 @@ void MainCalendar::createLocalBackup()
         if (reply.failed())
             return fail(reply.failure->text);
         if (reply.status != 200)
-            return fail(statusError().text);
+            return fail(statusError(reply.status).text);
         const Result<QString> text = reply.text();
         if (!text)
             return fail(text.errorText());

@@ -103,9 +103,9 @@ private slots:
         QTest::newRow("the number is tested first")
             << u"doublon attente, doublon client"_s << false << u"doublon de téléphone"_s;
         QTest::newRow("anything else, whole")
-            << u"erreur: champ manquant"_s << false << u"Erreur de sauvegarde erreur: champ manquant"_s;
-        QTest::newRow("case counts") << u"Succes"_s << false << u"Erreur de sauvegarde Succes"_s;
-        QTest::newRow("empty") << QString() << false << u"Erreur de sauvegarde "_s;
+            << u"erreur: champ manquant"_s << false << u"Erreur de sauvegarde : erreur: champ manquant"_s;
+        QTest::newRow("case counts") << u"Succes"_s << false << u"Erreur de sauvegarde : Succes"_s;
+        QTest::newRow("empty") << QString() << false << u"Erreur de sauvegarde"_s;
     }
 
     void saveReply()
@@ -264,7 +264,7 @@ private slots:
         QSignalSpy toasts(e.get(), &AttenteEditor::toast);
         e->saveFiche();
         QCOMPARE(toasts.size(), 1);
-        QCOMPARE(toasts.first().first().toString(), u"save error"_s);
+        QCOMPARE(toasts.first().first().toString(), u"Certains champs sont invalides"_s);
         QTEST(e->error(AttenteChamp(champ)), "message");
         QTest::qWait(0);
         QCOMPARE(f.count(u"updateAttenteV1.php"_s), 0);
@@ -415,7 +415,7 @@ private slots:
         AttenteFixture::settle(*e);
         QVERIFY(!e->isBusy());
         QCOMPARE(toasts.size(), 1);
-        QCOMPARE(toasts.first().first().toString(), u"Failed to load internet"_s);
+        QCOMPARE(toasts.first().first().toString(), u"Le service a répondu avec le statut 500."_s);
         QCOMPARE(ids(e->suggestClients(u"hel"_s)), QStringList{u"7"_s});
     }
 

@@ -569,7 +569,7 @@ void TestAppointmentActions::extrasFailures_data()
 
     QTest::newRow("error reply") << 200 << QByteArray("error: base indisponible") << "error: base indisponible"
                                  << false;
-    QTest::newRow("status 500") << 500 << QByteArray("[]") << "Failed to load internet" << true;
+    QTest::newRow("status 500") << 500 << QByteArray("[]") << "Le service a répondu avec le statut 500." << true;
     QTest::newRow("not a list") << 200 << QByteArray("<html>panne</html>") << "*" << true;
 }
 

@@ -82,6 +82,7 @@ void TestReplyText::checksByStatus_data()
         QTest::addRow("%s 200 object not list", check) << c << 200 << QByteArray(R"({"idStatut":"1"})") << -1;
         QTest::addRow("%s 200 list of non-objects", check) << c << 200 << QByteArray(R"([{"idStatut":"1"},3])") << -1;
         QTest::addRow("%s 200 empty body", check) << c << 200 << QByteArray() << -1;
+        QTest::addRow("%s 200 error, a refused key", check) << c << 200 << QByteArray("error\n") << -1;
     }
     QTest::newRow("strict 500 list") << QStringLiteral("strict") << 500 << two << -1;
     QTest::newRow("lenient 500 list") << QStringLiteral("lenient") << 500 << two << 0;
@@ -109,7 +110,13 @@ void TestReplyText::checksByStatus()
     if (records >= 0)
         QCOMPARE(result->size(), records);
     if (check == QLatin1String("strict") && status != 200)
-        QCOMPARE(result.errorText(), QStringLiteral("Failed to load internet"));
+        QCOMPARE(result.errorText(), QStringLiteral("Le service a répondu avec le statut %1.").arg(status));
+    // What the user reads says what came back, in French.
+    if (records < 0 && status == 200) {
+        const QString expected = body.startsWith("error") ? QStringLiteral("Le service a refusé la clé du compte.")
+                                                          : QStringLiteral("Le service a répondu quelque chose d'illisible (");
+        QVERIFY2(result.errorText().startsWith(expected), qPrintable(result.errorText()));
+    }
 
     // A text reply gives the body whatever the status.
     const auto text = textReply(reply);

@@ -131,7 +131,7 @@ void TestWebService::faultsReachTheChecks()
     QCOMPARE(reply.status, 500);
     QCOMPARE(reply.contentType, QByteArray("text/html"));
     QVERIFY(lenientLoad<StatutInfo>(reply)->isEmpty());
-    QCOMPARE(strictLoad<StatutInfo>(reply).errorText(), QStringLiteral("Failed to load internet"));
+    QCOMPARE(strictLoad<StatutInfo>(reply).errorText(), QStringLiteral("Le service a répondu avec le statut 500."));
     QVERIFY(!uncheckedLoad<StatutInfo>(reply).ok());
 
     // Bytes that are not UTF-8 under a JSON type fail even with status 200.
@@ -153,6 +153,8 @@ void TestWebService::transportFailures_data()
     for (const bool offThread : {false, true}) {
         const char *where = offThread ? " (network thread)" : "";
         QTest::addRow("time-out%s", where) << QStringLiteral("delay") << int(ServiceError::Kind::Timeout) << offThread;
+        QTest::addRow("silent service, no time limit%s", where)
+            << QStringLiteral("silence") << int(ServiceError::Kind::Timeout) << offThread;
         QTest::addRow("dropped connection%s", where)
             << QStringLiteral("drop") << int(ServiceError::Kind::Socket) << offThread;
         QTest::addRow("nothing listening%s", where)
@@ -169,8 +171,16 @@ void TestWebService::transportFailures()
     QFETCH(bool, offThread);
     const QString script = QStringLiteral("validateLicenseKeyAndOptions.php");
     std::unique_ptr<WebService> ws;
+    std::optional<int> timeoutMs = 300;
     if (how == QLatin1String("delay")) {
         m_service->setFault(script, Fault{std::nullopt, 5000, std::nullopt, std::nullopt, false});
+    } else if (how == QLatin1String("silence")) {
+        // A request with no limit of its own still ends once the service
+        // has said nothing for the service's silence limit.
+        m_service->setFault(script, Fault{std::nullopt, 5000, std::nullopt, std::nullopt, false});
+        ws = std::make_unique<WebService>(m_ws->baseUrl());
+        ws->setSilenceMs(300);
+        timeoutMs.reset();
     } else if (how == QLatin1String("drop")) {
         m_service->setFault(script, Fault{std::nullopt, 0, std::nullopt, std::nullopt, true});
     } else if (how == QLatin1String("closed")) {
@@ -179,9 +189,11 @@ void TestWebService::transportFailures()
         ws = std::make_unique<WebService>(QUrl(QStringLiteral("https://127.0.0.1:%1/").arg(m_service->port())));
     }
     const ServiceReply reply =
-        postAndWait(ws ? *ws : *m_ws, script, Form{{QStringLiteral("license"), QString()}}, 300, offThread);
+        postAndWait(ws ? *ws : *m_ws, script, Form{{QStringLiteral("license"), QString()}}, timeoutMs, offThread);
     QVERIFY(reply.failed());
     QCOMPARE(int(reply.failure->kind), kind);
+    if (how == QLatin1String("silence"))
+        QVERIFY2(reply.failure->text.contains(QStringLiteral("ne répond plus")), qPrintable(reply.failure->text));
     QVERIFY(!reply.failure->text.isEmpty());
     QVERIFY(!textReply(reply).ok());
 }

@@ -66,19 +66,22 @@ void TestLoginFaults::refusedWithoutStoring_data()
     QTest::addColumn<QString>("messagePart"); // "" : not checked
 
     const QString problem = u"Problème de connexion"_s;
-    const QString failing = u"Un problème de connexion est survenu"_s;
+    const QString status = u"Le service a répondu avec le statut "_s;
+    const QString unreadable = u"Le service a répondu quelque chose d'illisible"_s;
     const QString refused = u"ÉCHEC D'AUTHENTIFICATION"_s;
     const QByteArray good = "succes~Salon~demo@brevane.test~11~admin~DEMO-KEY";
 
     // The service is down or failing: not the user's password.
-    QTest::newRow("503 error page") << replyFault(503, "<h1>Service Unavailable</h1><p>error</p>") << problem << failing
+    QTest::newRow("503 error page") << replyFault(503, "<h1>Service Unavailable</h1><p>error</p>") << problem << status
                                     << u"503"_s;
-    QTest::newRow("500 carrying a login reply") << replyFault(500, good) << problem << failing << u"500"_s;
+    QTest::newRow("500 carrying a login reply") << replyFault(500, good) << problem << status << u"500"_s;
+    // A reply that is no login answer is said to be unreadable, not a
+    // service "down" with status 200.
     QTest::newRow("200 maintenance page")
-        << replyFault(200, "<html>Maintenance en cours</html>") << problem << failing << u"200"_s;
-    QTest::newRow("200 empty body") << replyFault(200, QByteArray()) << problem << failing << u"200"_s;
-    QTest::newRow("too few fields") << replyFault(200, "succes~Salon~demo@brevane.test~11~admin") << problem << failing
-                                    << u"200"_s;
+        << replyFault(200, "<html>Maintenance en cours</html>") << problem << unreadable << QString();
+    QTest::newRow("200 empty body") << replyFault(200, QByteArray()) << problem << unreadable << QString();
+    QTest::newRow("too few fields") << replyFault(200, "succes~Salon~demo@brevane.test~11~admin") << problem
+                                    << unreadable << QString();
     Fault dropped;
     dropped.drop = true;
     QTest::newRow("connection dropped after the body") << dropped << u"SOCKET EXCEPTION"_s << QString() << QString();

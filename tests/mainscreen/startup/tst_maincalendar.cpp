@@ -178,15 +178,21 @@ void TestMainCalendar::refusalLoadsNothing_data()
     QTest::addColumn<bool>("setFault");
     QTest::addColumn<Fault>("fault");
     QTest::addColumn<bool>("timerStarts");
+    QTest::addColumn<QString>("why"); // the dialog's first line
 
-    QTest::newRow("unknown key") << QStringLiteral("OLD-KEY") << false << Fault{} << true;
+    const QString refused = QStringLiteral("Le service a refusé la clé du compte.");
+    QTest::newRow("unknown key") << QStringLiteral("OLD-KEY") << false << Fault{} << true << refused;
     QTest::newRow("error inside a field")
-        << QString() << true << Fault{200, 0, QByteArray("succes~a~b~11~admin~terror"), std::nullopt, false} << true;
+        << QString() << true << Fault{200, 0, QByteArray("succes~a~b~11~admin~terror"), std::nullopt, false} << true
+        << refused;
     QTest::newRow("too few fields") << QString() << true
                                     << Fault{200, 0, QByteArray("succes~salon~x~11~admin"), std::nullopt, false}
-                                    << true;
+                                    << true << QStringLiteral("Le service a répondu quelque chose d'illisible");
+    QTest::newRow("status 503") << QString() << true
+                                << Fault{503, 0, QByteArray("<h1>Service Unavailable</h1>"), std::nullopt, false}
+                                << true << QStringLiteral("Le service a répondu avec le statut 503.");
     QTest::newRow("connection dropped") << QString() << true << Fault{std::nullopt, 0, std::nullopt, std::nullopt, true}
-                                        << false;
+                                        << false << QStringLiteral("La connexion a été coupée avant la réponse du service");
 }
 
 void TestMainCalendar::refusalLoadsNothing()
@@ -195,6 +201,7 @@ void TestMainCalendar::refusalLoadsNothing()
     QFETCH(bool, setFault);
     QFETCH(Fault, fault);
     QFETCH(bool, timerStarts);
+    QFETCH(QString, why);
 
     MainScreenFixture f;
     if (setFault)
@@ -205,8 +212,11 @@ void TestMainCalendar::refusalLoadsNothing()
     QDialog *dialog = MainScreenFixture::shownDialog(QStringLiteral("doubleActionDialog"));
     QCOMPARE(MainScreenFixture::labelText(dialog, QStringLiteral("dialogTitle")),
              QStringLiteral("Problème de connexion"));
-    QCOMPARE(MainScreenFixture::labelText(dialog, QStringLiteral("dialogMessage")),
-             QStringLiteral("Un problème de connexion est survenu, voici vos options:"));
+    // What happened, then the choices.
+    const QString message = MainScreenFixture::labelText(dialog, QStringLiteral("dialogMessage"));
+    QVERIFY2(message.startsWith(why), qPrintable(message));
+    QVERIFY2(message.endsWith(QStringLiteral("\n\nUn problème de connexion est survenu, voici vos options:")),
+             qPrintable(message));
     for (const char *text : {"fermer", "Mode Hors ligne", "Se connecter avec un autre compte"})
         QVERIFY2(MainScreenFixture::button(dialog, QString::fromUtf8(text)), text);
 
@@ -683,7 +693,7 @@ void TestMainCalendar::startupFailures_data()
     const QByteArray json("application/json");
     const Fault status500{500, 0, QByteArray("[]"), json, false};
     const QString groomers = u"getToiletteurBySessionV3.php"_s;
-    QTest::newRow("groomer load 500") << groomers << status500 << QString() << u"Failed to load internet"_s;
+    QTest::newRow("groomer load 500") << groomers << status500 << QString() << u"Le service a répondu avec le statut 500."_s;
     QTest::newRow("garbled groomer reply")
         << groomers << Fault{200, 0, QByteArray("[{\"idToiletteur\":"), json, false} << QString() << QString();
     QTest::newRow("single account without its groomer")

@@ -529,7 +529,7 @@ void TestListTabs::failedFetch()
     f.service.setFault(u"searchSoinsV1.php"_s, broken);
     main->setSelectedTab(MainTab(3));
     ListTab *tab = f.tab(3);
-    QTRY_COMPARE(tab->failureText(), u"Failed to load internet"_s);
+    QTRY_COMPARE(tab->failureText(), u"Le service a répondu avec le statut 500."_s);
     QVERIFY(tab->isWaiting());
 
     f.service.clearFaults();
