@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
+#include <QImage>
 #include <QMimeDatabase>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -144,7 +145,9 @@ void saveImageFromUrl(const QUrl &url, const QString &fileName, QObject *context
     }
     net::get(url, context, [path = *target, done = std::move(done)](const NetReply &reply) {
         QString saved;
-        if (!reply.failed() && reply.status == 200) {
+        // An error page or stray bytes served with status 200 must not take
+        // the place of the image kept.
+        if (!reply.failed() && reply.status == 200 && !QImage::fromData(reply.body).isNull()) {
             const Result<bool> written = writeFileBytes(path, reply.body);
             if (written.ok())
                 saved = QStringLiteral("file://") + path;

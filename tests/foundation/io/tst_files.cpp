@@ -73,6 +73,8 @@ private slots:
     void plainBaseNames();
     void savedImageReplacesOlderFile();
     void failedImageDownloadKeepsOlderFile();
+    void downloadThatIsNoImageKeepsOlderFile_data();
+    void downloadThatIsNoImageKeepsOlderFile();
     void storageRoundTrip();
     void storageRefusesPathsOutsideTheFolder();
     void opensOnlyImagesAndPdf_data();
@@ -213,6 +215,31 @@ void TestFiles::failedImageDownloadKeepsOlderFile()
     QTRY_VERIFY(result.has_value());
     QCOMPARE(*result, QString());
     QVERIFY(m_service->requestLog().isEmpty());
+}
+
+void TestFiles::downloadThatIsNoImageKeepsOlderFile_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QByteArray>("type");
+    QTest::newRow("error page") << QByteArray("<html><body>404 introuvable</body></html>") << QByteArray("text/html");
+    QTest::newRow("stray bytes as an image") << QByteArray("EVIL-BYTES") << QByteArray("image/jpeg");
+    QTest::newRow("empty") << QByteArray() << QByteArray("image/png");
+    QTest::newRow("cut-off image") << png.left(png.size() / 2) << QByteArray("image/png");
+}
+
+void TestFiles::downloadThatIsNoImageKeepsOlderFile()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArray, type);
+    m_service->store().storageObjects.insert(QStringLiteral("brevane/12/logo.jpg"), {body, type});
+    const QString target = QDir(utilLocalPath()).filePath(QStringLiteral("logo.jpg"));
+    writeAll(target, png);
+    std::optional<QString> result;
+    saveImageFromUrl(m_storage->downloadUrl(QStringLiteral("brevane/12/logo.jpg")), QStringLiteral("logo.jpg"), this,
+                     [&](const QString &saved) { result = saved; });
+    QTRY_VERIFY(result.has_value());
+    QCOMPARE(*result, QString());
+    QCOMPARE(readAll(target), png);
 }
 
 void TestFiles::storageRoundTrip()
