@@ -382,7 +382,10 @@ void TestDialogs::appBarActionReadsSettledField()
 QRect settledRect(QDialog *dialog)
 {
     ModalBackdrop *backdrop = ModalBackdrop::of(dialog);
-    [&] { QTRY_COMPARE(backdrop->growAnimation()->state(), QAbstractAnimation::Stopped); }();
+    [&] {
+        QVERIFY2(backdrop, "over the dimmed layer");
+        QTRY_COMPARE(backdrop->growAnimation()->state(), QAbstractAnimation::Stopped);
+    }();
     return dialog->geometry();
 }
 
