@@ -10,6 +10,7 @@
 #include "foundation/ui/fieldmessage.h"
 #include "foundation/ui/frameicons.h"
 #include "foundation/ui/pageappbar.h"
+#include "foundation/ui/pagetabs.h"
 #include "foundation/ui/pageframe.h"
 #include "foundation/ui/pickers.h"
 #include "foundation/ui/plaintext.h"
@@ -108,10 +109,7 @@ ClientPage::ClientPage(Session &session, const ClientPageArgs &args, const Clien
 
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("tabs"));
-    m_tabs->setStyleSheet(QStringLiteral("QTabBar { background: #800080; }"
-                                         "QTabBar::tab { color: rgba(255,255,255,179); background: #800080;"
-                                         " min-height: 38px; padding: 6px 18px; }"
-                                         "QTabBar::tab:selected { color: white; border-bottom: 2px solid white; }"));
+    stylePageTabs(m_tabs);
     m_tabs->addTab(buildInfos(), Langue::infos());
     m_tabs->addTab(buildAnimaux(), QStringLiteral("Animaux"));
     m_tabs->addTab(buildRdv(), rdvTabText(0));

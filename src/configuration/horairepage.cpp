@@ -11,6 +11,7 @@
 #include "foundation/ui/pickers.h"
 #include "foundation/ui/plaintext.h"
 #include "foundation/ui/toast.h"
+#include "platform/widgets/dialogbuttons.h"
 #include "platform/navigation/navigator.h"
 #include "platform/widgets/loadingoverlay.h"
 #include "platform/widgets/multidatepicker.h"
@@ -18,6 +19,7 @@
 #include <QButtonGroup>
 #include <QCalendarWidget>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -237,17 +239,10 @@ void HorairePage::showPickerDate(bool debut)
     // Both pickers open on the end date.
     calendar->setSelectedDate(m_editor->dateFin());
     layout->addWidget(calendar);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    auto *cancel = new QPushButton(QStringLiteral("Annuler"), picker);
-    cancel->setObjectName(QStringLiteral("datePickerCancel"));
-    auto *ok = new QPushButton(QStringLiteral("OK"), picker);
-    ok->setObjectName(QStringLiteral("datePickerOk"));
-    buttons->addWidget(cancel);
-    buttons->addWidget(ok);
-    layout->addLayout(buttons);
-    connect(cancel, &QPushButton::clicked, picker, &QDialog::reject);
-    connect(ok, &QPushButton::clicked, picker, &QDialog::accept);
+    QDialogButtonBox *buttons = dialogButtons(picker);
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("datePickerCancel"));
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("datePickerOk"));
+    layout->addWidget(buttons);
     datePickerTheme(picker);
     QPointer<HoraireEditor> editor(m_editor);
     connect(picker, &QDialog::accepted, picker, [editor, calendar, debut] {
@@ -258,7 +253,7 @@ void HorairePage::showPickerDate(bool debut)
         else
             editor->setDateFin(calendar->selectedDate());
     });
-    picker->open();
+    openDialog(this, picker);
 }
 
 void HorairePage::showMultidateCalendar()
@@ -276,7 +271,7 @@ void HorairePage::showMultidateCalendar()
         if (editor)
             editor->setDatesPicked(picker->pickedDates());
     });
-    picker->open();
+    openDialog(this, picker);
 }
 
 void HorairePage::onSucceeded()

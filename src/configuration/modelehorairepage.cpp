@@ -344,7 +344,7 @@ void ModeleHorairePage::openTag(int day, int index)
         if (editor)
             editor->confirmBloc(day, index, dialog->type(), dialog->debut(), dialog->fin());
     });
-    dialog->open();
+    openDialog(this, dialog);
 }
 
 void ModeleHorairePage::askRemoveTag(int day, int index)

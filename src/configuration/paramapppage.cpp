@@ -4,6 +4,7 @@
 #include "foundation/shell/pageargs.h"
 #include "foundation/text/utils_colors.h"
 #include "foundation/ui/autocompleteaddress.h"
+#include "foundation/ui/dialogs.h"
 #include "foundation/ui/fieldmessage.h"
 #include "foundation/ui/pageappbar.h"
 #include "foundation/ui/pageframe.h"
@@ -247,7 +248,7 @@ void ParamAppPage::openTimePicker(int row)
             return;
         editor->pickTime(row, picker->dateTime().toString(QStringLiteral("HH:mm")));
     });
-    picker->open();
+    openDialog(this, picker, m_lines.value(row));
 }
 
 bool ParamAppPage::eventFilter(QObject *watched, QEvent *event)

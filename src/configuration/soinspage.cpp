@@ -8,6 +8,7 @@
 #include "foundation/ui/fieldmessage.h"
 #include "foundation/ui/pageappbar.h"
 #include "foundation/ui/pageframe.h"
+#include "foundation/ui/pagetabs.h"
 #include "foundation/ui/plaintext.h"
 #include "foundation/ui/tabicons.h"
 #include "foundation/ui/toast.h"
@@ -110,6 +111,7 @@ SoinsPage::SoinsPage(Session &session, const SoinsPageArgs &args, const Catalogu
 
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("tabs"));
+    stylePageTabs(m_tabs);
     outer->addWidget(m_tabs, 1);
 
     // Tab "Infos": the form, then the breed checklist filling the rest.

@@ -13,6 +13,7 @@
 #include "foundation/ui/dialogs.h"
 #include "foundation/ui/dureefield.h"
 #include "foundation/ui/pageframe.h"
+#include "foundation/ui/pagetabs.h"
 #include "foundation/ui/pickers.h"
 #include "foundation/ui/placeholders.h"
 #include "foundation/ui/plaintext.h"
@@ -20,6 +21,7 @@
 #include "platform/net/cloudstorage.h"
 #include "platform/net/mapsclient.h"
 #include "platform/widgets/loadingoverlay.h"
+#include "platform/widgets/dialogbuttons.h"
 #include "platform/widgets/typeaheadfield.h"
 
 #include <QComboBox>
@@ -33,6 +35,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QDialogButtonBox>
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QTabBar>
@@ -92,10 +95,7 @@ CaseHorairePage::CaseHorairePage(Session &session, const CaseHorairePageArgs &ar
 
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("tabs"));
-    m_tabs->setStyleSheet(QStringLiteral("QTabBar { background: #800080; }"
-                                         "QTabBar::tab { color: rgba(255,255,255,179); background: #800080; min-height: 38px;"
-                                         " padding: 6px 18px; }"
-                                         "QTabBar::tab:selected { color: white; border-bottom: 2px solid white; }"));
+    stylePageTabs(m_tabs);
     m_tabs->addTab(buildInfos(), Langue::infos());
     m_tabs->addTab(buildNotes(), Langue::notes());
     m_appointmentsTab = new QWidget(m_tabs);
@@ -792,22 +792,15 @@ void CaseHorairePage::openSoinsExtra(int index)
                 editor->setChanged(true);
         });
 
-    auto *buttons = new QHBoxLayout;
-    auto *cancel = new QPushButton(QStringLiteral("annuler"), dialog);
-    cancel->setObjectName(QStringLiteral("extraCancel"));
-    auto *ok = new QPushButton(QStringLiteral("OK"), dialog);
-    ok->setObjectName(QStringLiteral("extraOk"));
-    buttons->addWidget(cancel);
-    buttons->addWidget(ok);
-    layout->addLayout(buttons);
-    connect(cancel, &QPushButton::clicked, dialog, &QDialog::close);
-    connect(ok, &QPushButton::clicked, dialog, [dialog, editor, index, code, desc, amount, minutes] {
-        const QStringList values{code->text(), desc->text(), amount->text(), minutes->text()};
-        dialog->close();
+    QDialogButtonBox *buttons = dialogButtons(dialog, QStringLiteral("annuler"), QStringLiteral("OK"));
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("extraCancel"));
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("extraOk"));
+    layout->addWidget(buttons);
+    connect(dialog, &QDialog::accepted, dialog, [editor, index, code, desc, amount, minutes] {
         if (editor)
-            editor->confirmSoinsExtra(index, values.at(0), values.at(1), values.at(2), values.at(3));
+            editor->confirmSoinsExtra(index, code->text(), desc->text(), amount->text(), minutes->text());
     });
-    dialog->open();
+    openDialog(this, dialog);
 }
 
 void CaseHorairePage::showDateHeureFinPickerDialog()

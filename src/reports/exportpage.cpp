@@ -9,6 +9,7 @@
 #include "foundation/ui/pickers.h"
 #include "foundation/ui/plaintext.h"
 #include "foundation/ui/toast.h"
+#include "platform/widgets/dialogbuttons.h"
 #include "platform/navigation/navigator.h"
 #include "platform/widgets/loadingoverlay.h"
 
@@ -262,12 +263,8 @@ void ExportPage::pickDate(const QString &help, std::function<void(const QDate &)
     calendar->setDateRange(QDate(2000, 1, 1), QDate(2101, 1, 1));
     calendar->setSelectedDate(initial);
     layout->addWidget(calendar);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, picker);
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Annuler"));
-    connect(buttons, &QDialogButtonBox::accepted, picker, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, picker, &QDialog::reject);
-    layout->addWidget(buttons);
+    layout->addWidget(dialogButtons(picker));
     datePickerTheme(picker);
     connect(picker, &QDialog::accepted, picker, [done, calendar] { done(calendar->selectedDate()); });
-    picker->open();
+    openDialog(this, picker);
 }

@@ -49,7 +49,7 @@ struct TemplateFixture {
 
     ~TemplateFixture()
     {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
+        for (QWidget *w : QApplication::allWidgets()) {
             if (qobject_cast<QDialog *>(w))
                 w->deleteLater();
         }
@@ -92,7 +92,7 @@ struct TemplateFixture {
 
     static QDialog *dialog(const QString &name)
     {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
+        for (QWidget *w : QApplication::allWidgets()) {
             auto *d = qobject_cast<QDialog *>(w);
             if (d && d->isVisible() && d->objectName() == name)
                 return d;

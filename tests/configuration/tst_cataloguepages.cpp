@@ -139,6 +139,9 @@ private slots:
         QCOMPARE(find<QLabel>(page, u"title"_s)->text(), u"Nouveau soin"_s + QString(14, u' '));
         QCOMPARE(find<QLineEdit>(page, u"espece"_s)->text(), u"Chien"_s);
         auto *tabs = find<QTabWidget>(page, u"tabs"_s);
+        // The page tabs of every record page: white on purple.
+        const QRect other = tabs->tabBar()->tabRect(1);
+        QCOMPARE(tabs->tabBar()->grab().toImage().pixelColor(other.left() + 2, other.top() + 2), QColor(0x80, 0x00, 0x80));
         tabs->setCurrentIndex(1);
         QCOMPARE(tabs->currentIndex(), 0);
         QCOMPARE(find<QLabel>(page, u"descSoinsError"_s)->text(), u"champ obligatoire"_s);

@@ -39,7 +39,7 @@ struct PageFixture : EditorFixture {
 
     ~PageFixture()
     {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
+        for (QWidget *w : QApplication::allWidgets()) {
             if (qobject_cast<QDialog *>(w))
                 w->deleteLater();
         }
@@ -74,7 +74,7 @@ struct PageFixture : EditorFixture {
 
     static QDialog *dialog(const QString &name)
     {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
+        for (QWidget *w : QApplication::allWidgets()) {
             auto *d = qobject_cast<QDialog *>(w);
             if (d && d->isVisible() && d->objectName() == name)
                 return d;

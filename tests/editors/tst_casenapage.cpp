@@ -50,7 +50,7 @@ struct PageFixture : CaseNaFixture {
     ~PageFixture()
     {
         ToastView::dismiss();
-        for (QWidget *w : QApplication::topLevelWidgets()) {
+        for (QWidget *w : QApplication::allWidgets()) {
             if (qobject_cast<QDialog *>(w))
                 w->deleteLater();
         }
@@ -78,7 +78,7 @@ struct PageFixture : CaseNaFixture {
 
     static QDialog *dialog(const QString &name)
     {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
+        for (QWidget *w : QApplication::allWidgets()) {
             auto *d = qobject_cast<QDialog *>(w);
             if (d && d->isVisible() && d->objectName() == name)
                 return d;

@@ -232,7 +232,7 @@ QStringList MainScreenFixture::shownIds(const ScheduleView *view)
 
 QDialog *MainScreenFixture::shownDialog(const QString &name)
 {
-    for (QWidget *w : QApplication::topLevelWidgets()) {
+    for (QWidget *w : QApplication::allWidgets()) {
         auto *dialog = qobject_cast<QDialog *>(w);
         if (dialog && dialog->isVisible() && (name.isEmpty() || dialog->objectName() == name))
             return dialog;
@@ -243,7 +243,7 @@ QDialog *MainScreenFixture::shownDialog(const QString &name)
 QStringList MainScreenFixture::shownDialogTitles()
 {
     QStringList out;
-    for (QWidget *w : QApplication::topLevelWidgets()) {
+    for (QWidget *w : QApplication::allWidgets()) {
         auto *dialog = qobject_cast<QDialog *>(w);
         if (dialog && dialog->isVisible())
             out.append(dialog->objectName() == QLatin1String("passwordDialog")
@@ -283,7 +283,7 @@ void MainScreenFixture::answer(const QString &text)
 
 void MainScreenFixture::closeDialogs()
 {
-    for (QWidget *w : QApplication::topLevelWidgets()) {
+    for (QWidget *w : QApplication::allWidgets()) {
         if (auto *dialog = qobject_cast<QDialog *>(w)) {
             dialog->hide();
             dialog->deleteLater();
@@ -295,7 +295,7 @@ void MainScreenFixture::closeDialogs()
 
 QMenu *MainScreenFixture::shownMenu(const QString &name)
 {
-    for (QWidget *w : QApplication::topLevelWidgets()) {
+    for (QWidget *w : QApplication::allWidgets()) {
         auto *menu = qobject_cast<QMenu *>(w);
         if (menu && menu->isVisible() && menu->objectName() == name)
             return menu;

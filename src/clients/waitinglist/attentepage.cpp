@@ -9,6 +9,7 @@
 #include "foundation/ui/frameicons.h"
 #include "foundation/ui/pageappbar.h"
 #include "foundation/ui/pageframe.h"
+#include "foundation/ui/pagetabs.h"
 #include "foundation/ui/plaintext.h"
 #include "foundation/ui/tabicons.h"
 #include "foundation/ui/toast.h"
@@ -127,7 +128,7 @@ QWidget *AttentePage::buildAppBar()
     auto *tabs = new QTabBar;
     tabs->setObjectName(QStringLiteral("tabs"));
     tabs->addTab(QStringLiteral("Liste d'attente"));
-    tabs->setStyleSheet(QStringLiteral("QTabBar::tab { color: white; background: transparent; }"));
+    stylePageTabs(tabs);
     PageAppBarOptions options;
     options.actionPointSize = 12;
     options.below = tabs;

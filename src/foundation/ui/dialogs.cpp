@@ -1,10 +1,12 @@
 #include "foundation/ui/dialogs.h"
 
 #include "platform/navigation/navigator.h"
+#include "platform/widgets/modalbackdrop.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -12,23 +14,38 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int focusPauseMs = 100;
+// Narrower dialogs wrap their message into a tall column.
+constexpr int dialogMinWidth = 320;
 
-void dropFocus()
+// Drops the keyboard focus and gives the field that had it.
+QWidget *dropFocus()
 {
-    if (QWidget *focused = QApplication::focusWidget())
+    QWidget *focused = QApplication::focusWidget();
+    if (focused)
         focused->clearFocus();
+    return focused;
 }
 
 // The common opening: focus away, the pause, and nothing if context is gone.
-void afterPause(QObject *context, std::function<void()> then)
+// then gets the field the dialog speaks of: context when it is a field,
+// otherwise the one that had the focus (nullptr when it is gone too).
+void afterPause(QObject *context, std::function<void(QWidget *)> then)
 {
-    dropFocus();
+    auto *contextWidget = qobject_cast<QWidget *>(context);
+    const bool contextIsField = contextWidget && !contextWidget->isWindow() &&
+                                (contextWidget->focusPolicy() & Qt::ClickFocus);
+    QPointer<QWidget> about(contextIsField ? contextWidget : nullptr);
+    QPointer<QWidget> focused(dropFocus());
+    if (!about)
+        about = focused;
     if (!context)
         return;
-    QTimer::singleShot(focusPauseMs, context, std::move(then));
+    QTimer::singleShot(focusPauseMs, context, [about, then = std::move(then)] { then(about); });
 }
 
 // Closes only through its buttons.
@@ -95,14 +112,39 @@ void addButton(MessageParts &parts, const QString &text, const QColor &color, st
 
 } // namespace
 
+ModalBackdrop *openDialog(QWidget *context, QDialog *dialog, QWidget *keepClear)
+{
+    if (!context) {
+        // No window to sit in: a window of its own.
+        dialog->open();
+        return nullptr;
+    }
+    QWidget *window = context->window();
+    if (!keepClear) {
+        QWidget *focused = QApplication::focusWidget();
+        if (focused && focused->window() == window && !dialog->isAncestorOf(focused))
+            keepClear = focused;
+    }
+    dialog->ensurePolished();
+    if (dialog->layout())
+        dialog->layout()->activate();
+    const int width = std::min(std::max(dialogMinWidth, dialog->sizeHint().width()), window->width() * 9 / 10);
+    const int height = dialog->hasHeightForWidth() ? dialog->heightForWidth(width) : dialog->sizeHint().height();
+    auto *backdrop = new ModalBackdrop(window, dialog, QSize(width, std::max(height, dialog->minimumSizeHint().height())));
+    if (keepClear && keepClear->window() == window)
+        backdrop->setKeepClear(keepClear);
+    backdrop->present();
+    return backdrop;
+}
+
 void showSimpleAlert(QWidget *context, const QString &title, const QString &message, const QString &buttonText,
                      const QColor &buttonColor)
 {
     QPointer<QWidget> guard(context);
-    afterPause(context, [guard, title, message, buttonText, buttonColor] {
+    afterPause(context, [guard, title, message, buttonText, buttonColor](QWidget *focused) {
         MessageParts parts = messageDialog(guard, QStringLiteral("simpleAlert"), title, message);
         addButton(parts, buttonText, buttonColor, {});
-        parts.dialog->open();
+        openDialog(guard, parts.dialog, focused);
     });
 }
 
@@ -111,11 +153,11 @@ void showConfirmDialog(QWidget *context, const QString &title, const QString &me
 {
     QPointer<QWidget> guard(context);
     afterPause(context, [guard, title, message, cancelText, confirmText, onConfirm = std::move(onConfirm),
-                         onCancel = std::move(onCancel)] {
+                         onCancel = std::move(onCancel)](QWidget *focused) {
         MessageParts parts = messageDialog(guard, QStringLiteral("confirmDialog"), title, message);
         addButton(parts, cancelText, QColor(dialogPurple), onCancel);
         addButton(parts, confirmText, QColor(dialogPurple), onConfirm);
-        parts.dialog->open();
+        openDialog(guard, parts.dialog, focused);
     });
 }
 
@@ -124,13 +166,13 @@ void showDoubleActionDialog(QWidget *context, const QString &title, const QStrin
                             std::function<void()> secondAction, std::function<void()> onCancel)
 {
     QPointer<QWidget> guard(context);
-    afterPause(context, [=] {
+    afterPause(context, [=](QWidget *focused) {
         MessageParts parts = messageDialog(guard, QStringLiteral("doubleActionDialog"), title, message);
         if (!cancelText.isEmpty())
             addButton(parts, cancelText, QColor(dialogPurple), onCancel);
         addButton(parts, firstText, QColor(dialogPurple), firstAction);
         addButton(parts, secondText, QColor(dialogPurple), secondAction);
-        parts.dialog->open();
+        openDialog(guard, parts.dialog, focused);
     });
 }
 
@@ -138,7 +180,7 @@ void showDialogPassword(QWidget *context, const QString &expected, std::function
                         std::function<void()> onCancel)
 {
     QPointer<QWidget> guard(context);
-    afterPause(context, [=] {
+    afterPause(context, [=](QWidget *focused) {
         auto *dialog = new ButtonOnlyDialog(guard->window());
         dialog->setObjectName(QStringLiteral("passwordDialog"));
         auto *layout = new QVBoxLayout(dialog);
@@ -178,7 +220,7 @@ void showDialogPassword(QWidget *context, const QString &expected, std::function
             dialog->closeWith(onSuccess);
         });
         QObject::connect(field, &QLineEdit::returnPressed, open, &QPushButton::click);
-        dialog->open();
+        openDialog(guard, dialog, focused);
         field->setFocus(Qt::OtherFocusReason);
     });
 }
@@ -195,7 +237,7 @@ void closeKeyboard(QWidget *context)
 void safeAppBarAction(QObject *context, std::function<void()> action)
 {
     // Without a context the action is the application's and always runs.
-    afterPause(context ? context : qApp, [action = std::move(action)] {
+    afterPause(context ? context : qApp, [action = std::move(action)](QWidget *) {
         if (action)
             action();
     });

@@ -7,15 +7,26 @@
 
 #include <functional>
 
+class QDialog;
+class ModalBackdrop;
+
 // Colours callers give the alert's button: information, and the login's
 // transport errors. The other dialogs use the first for all their buttons.
 inline constexpr QRgb dialogPurple = 0xFF9C27B0;
 inline constexpr QRgb dialogRed = 0xFFF44336;
 
+// Every dialog of the program opens this way: inside context's window,
+// framed, over the dimmed layer, centred at its own size, and moved off
+// keepClear (the field it speaks of; by default the one holding the keyboard
+// focus) when centred would cover it. A click beside it does nothing.
+ModalBackdrop *openDialog(QWidget *context, QDialog *dialog, QWidget *keepClear = nullptr);
+
 // Every dialog here first takes the keyboard focus away, waits 100 ms so the
 // field that had it settles, and shows nothing when context is gone by then.
-// It opens over context's window; a click beside it or Escape does not close
-// it: only its buttons do, closing it before they run their action.
+// It opens by openDialog, kept off context when context is a field (a
+// control that takes the focus), otherwise off the field that had it; a click
+// beside it or Escape does not close it: only its buttons do, closing it
+// before they run their action.
 
 // One button that closes the dialog. The title is shown even when "".
 void showSimpleAlert(QWidget *context, const QString &title, const QString &message, const QString &buttonText,

@@ -251,6 +251,22 @@ QIcon frameIcon(FrameIcon kind, const QColor &colour)
     return QIcon(new FrameIconEngine(kind, colour));
 }
 
+QString flatBarButtonStyleSheet(const QColor &colour)
+{
+    const auto wash = [&colour](double alpha) {
+        return QStringLiteral("rgba(%1, %2, %3, %4)")
+            .arg(colour.red())
+            .arg(colour.green())
+            .arg(colour.blue())
+            .arg(alpha);
+    };
+    return QStringLiteral("QToolButton { color: %1; border: none; border-radius: 4px; background: transparent;"
+                          " padding: 3px; }"
+                          " QToolButton:hover { background: %2; }"
+                          " QToolButton:pressed, QToolButton:checked { background: %3; }")
+        .arg(colour.name(), wash(0.16), wash(0.28));
+}
+
 QToolButton *frameIconButton(QWidget *parent, FrameIcon kind, const QColor &colour, int iconSize, const QString &name,
                              const QString &toolTip)
 {
@@ -261,20 +277,6 @@ QToolButton *frameIconButton(QWidget *parent, FrameIcon kind, const QColor &colo
     button->setToolTip(toolTip);
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
-    // The style's own hover and press panels are drawn in the palette's
-    // button colour, white here: a white icon on them is a blank square. A
-    // light wash of the icon's colour keeps the drawing on any bar.
-    const auto wash = [&colour](double alpha) {
-        return QStringLiteral("rgba(%1, %2, %3, %4)")
-            .arg(colour.red())
-            .arg(colour.green())
-            .arg(colour.blue())
-            .arg(alpha);
-    };
-    button->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 4px; background: transparent;"
-                                         " padding: 3px; }"
-                                         " QToolButton:hover { background: %1; }"
-                                         " QToolButton:pressed, QToolButton:checked { background: %2; }")
-                              .arg(wash(0.16), wash(0.28)));
+    button->setStyleSheet(flatBarButtonStyleSheet(colour));
     return button;
 }

@@ -47,6 +47,12 @@ enum class FrameIcon {
 
 QIcon frameIcon(FrameIcon kind, const QColor &colour);
 
+// The look of a flat bar button drawn in colour (its icon or its text): no
+// panel, a light wash of that colour under the pointer and when pressed. The
+// style's own panels use the palette's white button colour, on which a white
+// drawing is a blank box.
+QString flatBarButtonStyleSheet(const QColor &colour);
+
 // A flat button showing one of the icons, for the bars and the side menu.
 QToolButton *frameIconButton(QWidget *parent, FrameIcon kind, const QColor &colour, int iconSize, const QString &name,
                              const QString &toolTip = QString());

@@ -1,5 +1,6 @@
 #include "foundation/ui/multiselectdialog.h"
 #include "foundation/ui/plaintext.h"
+#include "platform/widgets/dialogbuttons.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -39,15 +40,5 @@ void MultiSelectDialogBase::build(const QStringList &labels, const QList<bool> &
     scroll->setFrameShape(QFrame::NoFrame);
     layout->addWidget(scroll, 1);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    auto *cancel = new QPushButton(QStringLiteral("CANCEL"), this);
-    auto *ok = new QPushButton(QStringLiteral("OK"), this);
-    for (QPushButton *button : {cancel, ok}) {
-        button->setFlat(true);
-        buttons->addWidget(button);
-    }
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    layout->addLayout(buttons);
+    layout->addWidget(dialogButtons(this));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/ui/dialogs.h"
+
 #include <QDialog>
 #include <QList>
 #include <QString>
@@ -12,7 +14,7 @@ class QCheckBox;
 class QVBoxLayout;
 
 // The list dialog's widgets: one tick box per choice, in the choices' order,
-// then "CANCEL" and "OK".
+// then "Annuler" and "OK".
 class MultiSelectDialogBase : public QDialog {
     Q_OBJECT
 public:
@@ -38,7 +40,7 @@ struct MultiSelectDialogItem {
 // Picks a set of values. The working selection starts as the initial values
 // (those matching no choice included) and keeps insertion order: ticking
 // appends, unticking removes. "OK" gives the selection (possibly empty),
-// "CANCEL" or Escape gives none.
+// "Annuler" or Escape gives none.
 template <class V>
 class MultiSelectDialog : public MultiSelectDialogBase {
 public:
@@ -73,7 +75,7 @@ public:
             if (done)
                 done(result == QDialog::Accepted ? std::optional<QList<V>>(dialog->m_selected) : std::nullopt);
         });
-        dialog->QDialog::open();
+        openDialog(parent, dialog);
         return dialog;
     }
 

@@ -47,6 +47,8 @@ PageAppBar::PageAppBar(QWidget *parent, const PageAppBarOptions &options) : QWid
     m_actionText->setObjectName(action.textName);
     m_actionText->setText(action.text);
     m_actionText->setAutoRaise(true);
+    m_actionText->setCursor(Qt::PointingHandCursor);
+    m_actionText->setStyleSheet(flatBarButtonStyleSheet(Qt::white));
     if (options.actionPointSize > 0) {
         QFont font = m_actionText->font();
         font.setPointSize(options.actionPointSize);

@@ -1,6 +1,8 @@
 #include "foundation/ui/pickers.h"
 
+#include "foundation/ui/dialogs.h"
 #include "foundation/ui/plaintext.h"
+#include "platform/widgets/dialogbuttons.h"
 #include "platform/widgets/datetimepicker.h"
 
 #include <QCalendarWidget>
@@ -42,7 +44,7 @@ void openPicker(QWidget *context, const QDateTime &initial, QLineEdit *field, co
         if (done)
             done();
     });
-    picker->open();
+    openDialog(context, picker, field);
 }
 
 } // namespace
@@ -98,15 +100,11 @@ void calendarDatePicker(QWidget *context, const QString &name, const QString &ti
     calendar->setDateRange(QDate(1900, 1, 1), QDate(2300, 1, 1));
     calendar->setSelectedDate(selected);
     layout->addWidget(calendar);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, picker);
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Annuler"));
-    QObject::connect(buttons, &QDialogButtonBox::accepted, picker, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, picker, &QDialog::reject);
-    layout->addWidget(buttons);
+    layout->addWidget(dialogButtons(picker));
     datePickerTheme(picker);
     QObject::connect(picker, &QDialog::accepted, picker, [calendar, chosen = std::move(chosen)] {
         if (chosen)
             chosen(calendar->selectedDate());
     });
-    picker->open();
+    openDialog(context, picker);
 }

@@ -313,7 +313,7 @@ void AppBar::pickExpenseDate(QLineEdit *field)
         target->setText(picker->date().toString(QStringLiteral("yyyy-MM-dd")));
         emit expenseDateChosen();
     });
-    picker->open();
+    openDialog(this, picker, field);
 }
 
 void AppBar::showGroomerMenu()

@@ -12,6 +12,7 @@
 
 #include "mainscreen/boarding/boardingentries.h"
 #include "platform/widgets/countbadge.h"
+#include "platform/widgets/dialogbuttons.h"
 #include "foundation/ui/dialogs.h"
 #include "foundation/ui/frameicons.h"
 #include "foundation/ui/multiselectdialog.h"
@@ -109,15 +110,11 @@ void MainCalendar::showPickerJumpToDate()
     calendar->setDateRange(QDate(2000, 1, 1), QDate(2101, 1, 1));
     calendar->setSelectedDate(m_app.clock->now().date());
     layout->addWidget(calendar);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Cancel | QDialogButtonBox::Ok, dialog);
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Annuler"));
-    layout->addWidget(buttons);
+    layout->addWidget(dialogButtons(dialog));
     datePickerTheme(dialog);
-    connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     connect(calendar, &QCalendarWidget::activated, dialog, &QDialog::accept);
     connect(dialog, &QDialog::accepted, this, [this, calendar] { jumpToDate(calendar->selectedDate()); });
-    dialog->open();
+    openDialog(this, dialog);
 }
 
 void MainCalendar::jumpToDate(const QDate &date)

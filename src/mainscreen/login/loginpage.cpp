@@ -176,7 +176,7 @@ void LoginPage::getData_validateLicenseKey()
             const Result<QString> text = textReply(reply);
             if (!text) {
                 const ServiceError &error = text.error();
-                showSimpleAlert(this, transportTitle(error.kind), error.text, QStringLiteral("Fermer"),
+                showSimpleAlert(usernameController, transportTitle(error.kind), error.text, QStringLiteral("Fermer"),
                                 QColor(dialogRed));
                 return;
             }
@@ -187,7 +187,7 @@ void LoginPage::getData_validateLicenseKey()
                 return;
             }
             if (replyError(*text)) {
-                showSimpleAlert(this, QString(), QStringLiteral("ÉCHEC D'AUTHENTIFICATION"), QStringLiteral("Fermer"),
+                showSimpleAlert(usernameController, QString(), QStringLiteral("ÉCHEC D'AUTHENTIFICATION"), QStringLiteral("Fermer"),
                                 QColor(dialogPurple));
                 return;
             }
@@ -203,7 +203,7 @@ void LoginPage::getData_validateLicenseKey()
             }
             const Result<QString> key = checkedAccountKey(*field);
             if (!key) {
-                showSimpleAlert(this, QString(), QStringLiteral("ÉCHEC D'AUTHENTIFICATION\n") + key.errorText(),
+                showSimpleAlert(usernameController, QString(), QStringLiteral("ÉCHEC D'AUTHENTIFICATION\n") + key.errorText(),
                                 QStringLiteral("Fermer"), QColor(dialogPurple));
                 return;
             }
@@ -216,7 +216,7 @@ void LoginPage::getData_validateLicenseKey()
 
 void LoginPage::showServiceProblem(const QString &what)
 {
-    showSimpleAlert(this, QStringLiteral("Problème de connexion"), what, QStringLiteral("Fermer"),
+    showSimpleAlert(usernameController, QStringLiteral("Problème de connexion"), what, QStringLiteral("Fermer"),
                     QColor(dialogRed));
 }
 
@@ -231,7 +231,7 @@ void LoginPage::forgotPassword()
 {
     const QString email = usernameController->text();
     if (email.isEmpty()) {
-        showSimpleAlert(this, QStringLiteral("champ obligatoire"), QStringLiteral("Courriel non défini"),
+        showSimpleAlert(usernameController, QStringLiteral("champ obligatoire"), QStringLiteral("Courriel non défini"),
                         QStringLiteral("OK"), QColor(dialogPurple));
         return;
     }
@@ -256,7 +256,7 @@ void LoginPage::envoyerEmailMdp(const QString &email)
         QString message = QStringLiteral("Le mot de passe n'a pas pu être envoyé à \n") + email;
         if (!why.isEmpty())
             message += QStringLiteral("\n") + why;
-        showSimpleAlert(this, QStringLiteral("Mot de passe oublié"), message, QStringLiteral("OK"),
+        showSimpleAlert(usernameController, QStringLiteral("Mot de passe oublié"), message, QStringLiteral("OK"),
                         QColor(dialogPurple));
     };
     const Form form{{QStringLiteral("courriel"), email},
@@ -278,7 +278,7 @@ void LoginPage::envoyerEmailMdp(const QString &email)
                     if (!outcome.ok)
                         return notSent(outcome.error);
                     setBusy(false);
-                    showSimpleAlert(this, QStringLiteral("Mot de passe oublié"),
+                    showSimpleAlert(usernameController, QStringLiteral("Mot de passe oublié"),
                                     QStringLiteral("Le mot de passe correspondant à ce courriel a été envoyé à \n") +
                                         email,
                                     QStringLiteral("OK"), QColor(dialogPurple));

@@ -1,5 +1,7 @@
 #include "platform/widgets/datetimepicker.h"
 
+#include "platform/widgets/dialogbuttons.h"
+
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -82,10 +84,8 @@ DateTimePickerDialog::DateTimePickerDialog(QWidget *parent)
     time->addWidget(m_minutes);
     time->addStretch(1);
 
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Cancel | QDialogButtonBox::Ok, this);
+    QDialogButtonBox *buttons = dialogButtons(this);
     m_ok = buttons->button(QDialogButtonBox::Ok);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_calendar, &QCalendarWidget::selectionChanged, this, &DateTimePickerDialog::updateOk);
 
     auto *layout = new QVBoxLayout(this);

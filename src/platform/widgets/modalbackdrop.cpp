@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVariantAnimation>
+#include <algorithm>
 
 namespace
 {
@@ -16,6 +17,11 @@ constexpr int sideMargin = 40;
 constexpr int topMargin = 24;
 // Black at 12 %.
 const QColor dimColor(0, 0, 0, 0x1F);
+// The dialog's frame, and its shadow fading out over this many pixels.
+const QColor frameColor(0xBD, 0xBD, 0xBD);
+constexpr int shadowWidth = 12;
+// The room left between the dialog and the widget it keeps clear of.
+constexpr int keepClearGap = 8;
 
 } // namespace
 
@@ -63,6 +69,22 @@ QRect ModalBackdrop::dialogRect() const
     QSize size = m_size.boundedTo(area.size());
     size = size.expandedTo(QSize(1, 1));
     QRect r(QPoint(0, 0), size);
+    r.moveCenter(rect().center());
+    if (!m_keepClear || !m_keepClear->isVisible() || m_keepClear->window() != window())
+        return r;
+    const QRect clear(m_keepClear->mapTo(window(), QPoint(0, 0)), m_keepClear->size());
+    if (!r.intersects(clear))
+        return r;
+    // Below the widget first, as a message under the field it is about;
+    // where neither side has room it stays centred.
+    if (clear.bottom() + keepClearGap + r.height() <= area.bottom()) {
+        r.moveTop(clear.bottom() + 1 + keepClearGap);
+        return r;
+    }
+    if (clear.top() - keepClearGap - r.height() >= area.top()) {
+        r.moveBottom(clear.top() - 1 - keepClearGap);
+        return r;
+    }
     r.moveCenter(rect().center());
     return r;
 }
@@ -124,6 +146,11 @@ void ModalBackdrop::showPart(qreal scale)
 {
     if (!m_dialog)
         return;
+    const QRect whole = m_dialog->rect();
+    QRect part(QPoint(0, 0), (QSizeF(whole.size()) * std::min(scale, 1.0)).toSize().expandedTo(QSize(1, 1)));
+    part.moveCenter(whole.center());
+    m_shown = part.translated(m_dialog->pos());
+    update();
     if (scale >= 1.0) {
         m_dialog->clearMask();
         // What the mask hid of the dialog's children is not painted on its own.
@@ -132,9 +159,6 @@ void ModalBackdrop::showPart(qreal scale)
             child->update();
         return;
     }
-    const QRect whole = m_dialog->rect();
-    QRect part(QPoint(0, 0), (QSizeF(whole.size()) * scale).toSize().expandedTo(QSize(1, 1)));
-    part.moveCenter(whole.center());
     m_dialog->setMask(QRegion(part));
 }
 
@@ -161,6 +185,21 @@ void ModalBackdrop::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.fillRect(rect(), dimColor);
+    if (!m_dialog || m_shown.isEmpty())
+        return;
+    // The shadow: rings fading outwards, a little lower than the dialog, as
+    // if lit from above.
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    for (int i = shadowWidth; i > 0; --i) {
+        const int alpha = 6 + (shadowWidth - i) * 3;
+        p.setBrush(QColor(0, 0, 0, alpha / 2));
+        p.drawRoundedRect(QRectF(m_shown.adjusted(-i, -i + 3, i, i + 3)), i, i);
+    }
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(frameColor);
+    p.drawRect(m_shown.adjusted(-1, -1, 0, 0));
 }
 
 void ModalBackdrop::mousePressEvent(QMouseEvent *event)

@@ -12,8 +12,9 @@ class QVariantAnimation;
 // (outside the dialog) emits outsideClicked; the owner closes the dialog as
 // its close icon would. The dialog grows from its centre to its full size:
 // it stands at that size from the start, and what shows of it grows, so its
-// content never moves under a click. The layer hides when the dialog is
-// done and goes when the dialog goes.
+// content never moves under a click. The layer draws the dialog's frame and
+// shadow. The layer hides when the dialog is done and goes when the dialog
+// goes.
 class ModalBackdrop : public QWidget
 {
     Q_OBJECT
@@ -29,8 +30,11 @@ public:
     static ModalBackdrop *of(const QWidget *dialog);
 
     QDialog *dialog() const { return m_dialog; }
-    // Where the dialog ends up: its size centred in the window.
+    // Where the dialog ends up: its size centred in the window, moved just
+    // below (or else above) the kept-clear widget when centred would cover it.
     QRect dialogRect() const;
+    // The widget the dialog speaks of, left in sight; set before present().
+    void setKeepClear(QWidget *widget) { m_keepClear = widget; }
     // From 0.1 to 1: the part of the dialog shown, around its centre.
     QVariantAnimation *growAnimation() const { return m_grow; }
 
@@ -54,7 +58,10 @@ private:
     void showPart(qreal scale);
 
     QPointer<QDialog> m_dialog;
+    QPointer<QWidget> m_keepClear;
     QSize m_size;
+    // The part of the dialog shown, in the layer's coordinates, for its frame.
+    QRect m_shown;
     QVariantAnimation *m_grow;
     bool m_pressedOutside = false;
 };

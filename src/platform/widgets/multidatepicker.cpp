@@ -1,5 +1,8 @@
 #include "platform/widgets/multidatepicker.h"
 
+#include "platform/widgets/dialogbuttons.h"
+
+#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPushButton>
@@ -69,16 +72,11 @@ MultiDatePickerDialog::MultiDatePickerDialog(const QList<QDate> &initial, const 
     m_calendar->setObjectName(QStringLiteral("multiDateCalendar"));
     m_calendar->setPickedDates(initial);
     layout->addWidget(m_calendar, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    m_cancel = new QPushButton(cancelText, this);
+    QDialogButtonBox *buttons = dialogButtons(this, cancelText, okText);
+    m_cancel = buttons->button(QDialogButtonBox::Cancel);
     m_cancel->setObjectName(QStringLiteral("multiDateCancel"));
-    m_ok = new QPushButton(okText, this);
+    m_ok = buttons->button(QDialogButtonBox::Ok);
     m_ok->setObjectName(QStringLiteral("multiDateOk"));
     m_ok->setDefault(true);
-    buttons->addWidget(m_cancel);
-    buttons->addWidget(m_ok);
-    layout->addLayout(buttons);
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
+    layout->addWidget(buttons);
 }

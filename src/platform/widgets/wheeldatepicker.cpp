@@ -1,5 +1,7 @@
 #include "platform/widgets/wheeldatepicker.h"
 
+#include "platform/widgets/dialogbuttons.h"
+
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -67,10 +69,7 @@ WheelDatePickerDialog::WheelDatePickerDialog(const QDate &first, const QDate &la
     wheels->addWidget(m_month);
     wheels->addWidget(m_year);
     layout->addLayout(wheels);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Cancel | QDialogButtonBox::Ok, this);
-    layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(dialogButtons(this));
 
     setDate(initial);
     for (QSpinBox *box : {m_day, m_month, m_year})

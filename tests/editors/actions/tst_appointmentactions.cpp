@@ -150,7 +150,7 @@ QString html5Text(const QString &path, const QString &id)
 
 QDialog *shownDialog()
 {
-    for (QWidget *w : QApplication::topLevelWidgets()) {
+    for (QWidget *w : QApplication::allWidgets()) {
         auto *dialog = qobject_cast<QDialog *>(w);
         if (dialog && dialog->isVisible() && dialog->objectName() == u"doubleActionDialog"_s)
             return dialog;
@@ -160,7 +160,7 @@ QDialog *shownDialog()
 
 bool alertShown()
 {
-    for (QWidget *w : QApplication::topLevelWidgets()) {
+    for (QWidget *w : QApplication::allWidgets()) {
         if (w->isVisible() && w->objectName() == u"simpleAlert"_s)
             return true;
     }
@@ -188,7 +188,7 @@ void press(QDialog *dialog, const QString &text)
 
 void closeDialogs()
 {
-    for (QWidget *w : QApplication::topLevelWidgets()) {
+    for (QWidget *w : QApplication::allWidgets()) {
         if (auto *dialog = qobject_cast<QDialog *>(w)) {
             dialog->hide();
             dialog->deleteLater();

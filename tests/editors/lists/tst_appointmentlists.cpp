@@ -89,7 +89,7 @@ AnimalInfo animal(const QString &id, const QString &name)
 
 QWidget *shown(const QString &name)
 {
-    for (QWidget *w : QApplication::topLevelWidgets()) {
+    for (QWidget *w : QApplication::allWidgets()) {
         if (w->isVisible() && w->objectName() == name)
             return w;
     }
@@ -119,7 +119,7 @@ QStringList buttons(const QString &dialog)
 
 void closeAll()
 {
-    for (QWidget *w : QApplication::topLevelWidgets()) {
+    for (QWidget *w : QApplication::allWidgets()) {
         if (qobject_cast<QDialog *>(w) || qobject_cast<QMenu *>(w)) {
             w->hide();
             w->deleteLater();

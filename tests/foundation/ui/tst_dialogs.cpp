@@ -1,18 +1,20 @@
 #include "foundation/ui/dialogs.h"
 #include "platform/navigation/navigator.h"
 #include "foundation/ui/toast.h"
+#include "platform/widgets/modalbackdrop.h"
 
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVariantAnimation>
 #include <QtTest>
 
 namespace {
 
 QDialog *shownDialog(const QString &name)
 {
-    for (QWidget *w : QApplication::topLevelWidgets()) {
+    for (QWidget *w : QApplication::allWidgets()) {
         auto *dialog = qobject_cast<QDialog *>(w);
         if (dialog && dialog->objectName() == name && dialog->isVisible())
             return dialog;
@@ -78,6 +80,10 @@ private slots:
     void saveBeforeLeavingPopsWithCancel();
     void appBarActionReadsSettledField();
 
+    void dialogFramedOverDimmedLayer();
+    void dialogLeavesItsFieldInSight_data();
+    void dialogLeavesItsFieldInSight();
+
     void toastReplacesCurrent();
     void toastTimerRemovesOnlyItsOwnToast();
     void toastGravity_data();
@@ -106,6 +112,8 @@ void TestDialogs::cleanup()
         if (qobject_cast<QDialog *>(w))
             delete w;
     }
+    for (QDialog *dialog : m_window->findChildren<QDialog *>())
+        delete dialog;
     ToastView::dismiss();
     delete m_window;
     m_window = nullptr;
@@ -122,8 +130,8 @@ void TestDialogs::alertShowsAfterFocusDropAndPause()
     QTRY_VERIFY(shownDialog(QStringLiteral("simpleAlert")));
     QVERIFY(clock.elapsed() >= 100);
     QDialog *dialog = shownDialog(QStringLiteral("simpleAlert"));
-    QCOMPARE(dialog->parentWidget(), m_window);
-    QVERIFY(dialog->isModal());
+    QVERIFY(ModalBackdrop::of(dialog));
+    QCOMPARE(ModalBackdrop::of(dialog)->parentWidget(), m_window);
     QCOMPARE(labelText(dialog, QStringLiteral("dialogTitle")), QStringLiteral("TIMEOUT"));
     QCOMPARE(labelText(dialog, QStringLiteral("dialogMessage")), QStringLiteral("Aucune réponse"));
     QCOMPARE(buttonTexts(dialog), QStringList{QStringLiteral("Fermer")});
@@ -368,6 +376,73 @@ void TestDialogs::appBarActionReadsSettledField()
     QVERIFY(!ran);
     QTRY_VERIFY(ran);
     QVERIFY(clock.elapsed() >= 100);
+}
+
+// Waits until the dialog has grown to its place.
+QRect settledRect(QDialog *dialog)
+{
+    ModalBackdrop *backdrop = ModalBackdrop::of(dialog);
+    [&] {
+        QVERIFY2(backdrop, "over the dimmed layer");
+        QTRY_COMPARE(backdrop->growAnimation()->state(), QAbstractAnimation::Stopped);
+    }();
+    return dialog->geometry();
+}
+
+void TestDialogs::dialogFramedOverDimmedLayer()
+{
+    showSimpleAlert(m_window, QString(), QStringLiteral("Race inexistante"), QStringLiteral("fermer"),
+                    QColor(dialogPurple));
+    QTRY_VERIFY(shownDialog(QStringLiteral("simpleAlert")));
+    QDialog *dialog = shownDialog(QStringLiteral("simpleAlert"));
+    QVERIFY(!dialog->isWindow());
+    ModalBackdrop *backdrop = ModalBackdrop::of(dialog);
+    QVERIFY(backdrop && backdrop->isVisible());
+    QCOMPARE(backdrop->geometry(), m_window->rect());
+    const QRect placed = settledRect(dialog);
+    QVERIFY(qAbs(placed.center().x() - m_window->rect().center().x()) <= 1);
+
+    // Beside the dialog: its frame, darker than the dimmed window, and a
+    // shadow under it.
+    const QImage shot = m_window->grab().toImage();
+    const int dimmed = shot.pixelColor(m_window->width() - 3, m_window->height() - 3).lightness();
+    QVERIFY2(dimmed < 255, "the window is dimmed");
+    const int frame = shot.pixelColor(placed.left() - 1, placed.center().y()).lightness();
+    QVERIFY2(frame < dimmed - 20, qPrintable(QStringLiteral("frame %1, dimmed %2").arg(frame).arg(dimmed)));
+    const int shadow = shot.pixelColor(placed.center().x(), placed.bottom() + 4).lightness();
+    QVERIFY2(shadow < dimmed, qPrintable(QStringLiteral("shadow %1, dimmed %2").arg(shadow).arg(dimmed)));
+    QVERIFY(shot.pixelColor(placed.center().x(), placed.top() + 2).lightness() > frame + 20);
+}
+
+void TestDialogs::dialogLeavesItsFieldInSight_data()
+{
+    QTest::addColumn<int>("fieldTop");
+    QTest::addColumn<bool>("byContext");
+    // The window is 500 high: its middle is 250.
+    QTest::newRow("focused field in the middle") << 235 << false;
+    QTest::newRow("focused field low: above it") << 400 << false;
+    QTest::newRow("focused field at the top: centred") << 30 << false;
+    QTest::newRow("field given as context") << 235 << true;
+}
+
+void TestDialogs::dialogLeavesItsFieldInSight()
+{
+    QFETCH(int, fieldTop);
+    QFETCH(bool, byContext);
+    m_field->setGeometry(100, fieldTop, 400, 30);
+    auto *other = new QLineEdit(m_window);
+    other->setGeometry(100, 470, 100, 20);
+    other->show();
+    (byContext ? other : m_field)->setFocus();
+    QTRY_VERIFY(QApplication::focusWidget());
+    showSimpleAlert(byContext ? static_cast<QWidget *>(m_field) : m_window, QString(),
+                    QStringLiteral("ÉCHEC D'AUTHENTIFICATION"), QStringLiteral("Fermer"), QColor(dialogPurple));
+    QTRY_VERIFY(shownDialog(QStringLiteral("simpleAlert")));
+    const QRect placed = settledRect(shownDialog(QStringLiteral("simpleAlert")));
+    QVERIFY2(!placed.intersects(m_field->geometry()), qPrintable(QStringLiteral("dialog at %1").arg(placed.y())));
+    QVERIFY(m_window->rect().contains(placed));
+    if (fieldTop < 100)
+        QVERIFY(qAbs(placed.center().y() - m_window->rect().center().y()) <= 1);
 }
 
 void TestDialogs::toastReplacesCurrent()

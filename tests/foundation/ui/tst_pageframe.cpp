@@ -1,11 +1,13 @@
 #include "foundation/ui/pageappbar.h"
 #include "foundation/ui/pageframe.h"
+#include "foundation/ui/pagetabs.h"
 #include "platform/navigation/navigator.h"
 
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QtTest>
 
@@ -18,7 +20,7 @@ namespace
 
 QDialog *shownDialog()
 {
-    for (QWidget *w : QApplication::topLevelWidgets()) {
+    for (QWidget *w : QApplication::allWidgets()) {
         auto *dialog = qobject_cast<QDialog *>(w);
         if (dialog && dialog->objectName() == u"doubleActionDialog"_s && dialog->isVisible())
             return dialog;
@@ -47,6 +49,17 @@ public:
     int saves = 0;
 };
 
+// The share of the image's pixels that are nearly white.
+double whiteShare(const QImage &image)
+{
+    int white = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            white += image.pixelColor(x, y).lightness() > 200;
+    }
+    return double(white) / (image.width() * image.height());
+}
+
 } // namespace
 
 class TestPageFrame : public QObject
@@ -62,6 +75,8 @@ private slots:
     void saveAfterEditorGoneDoesNothing();
     void coveredPageIsNotClosed();
     void barButtonsInOrder();
+    void actionTextReadableUnderPointer();
+    void pageTabsWhiteOnPurple();
 
 private:
     std::unique_ptr<QWidget> m_window;
@@ -200,3 +215,42 @@ void TestPageFrame::barButtonsInOrder()
 
 QTEST_MAIN(TestPageFrame)
 #include "tst_pageframe.moc"
+
+// Under the pointer the word stays white on the bar's purple, not on a
+// white panel of the style's own.
+void TestPageFrame::actionTextReadableUnderPointer()
+{
+    auto *bar = new PageAppBar(m_page, PageAppBarOptions{});
+    bar->resize(400, 56);
+    bar->show();
+    QToolButton *text = bar->actionText();
+    QTRY_VERIFY(text->isVisible());
+    const double away = whiteShare(bar->grab(text->geometry()).toImage());
+    text->setAttribute(Qt::WA_UnderMouse, true);
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), text->mapToGlobal(QPointF(2, 2)));
+    QApplication::sendEvent(text, &enter);
+    const QImage hovered = bar->grab(text->geometry()).toImage();
+    const double under = whiteShare(hovered);
+    QVERIFY2(under > 0.01, "the word shows");
+    QVERIFY2(under < 0.5, qPrintable(QStringLiteral("%1 of the button is white under the pointer").arg(under)));
+    QVERIFY(qAbs(under - away) < 0.2);
+    QVERIFY(hovered.pixelColor(1, hovered.height() / 2).lightness() < 160);
+}
+
+void TestPageFrame::pageTabsWhiteOnPurple()
+{
+    auto *tabs = new QTabWidget(m_page);
+    stylePageTabs(tabs);
+    tabs->addTab(new QWidget, u"Infos"_s);
+    tabs->addTab(new QWidget, u"Toiletteur"_s);
+    tabs->resize(400, 200);
+    tabs->show();
+    QTRY_VERIFY(tabs->isVisible());
+    QTabBar *bar = tabs->tabBar();
+    const QImage shot = bar->grab().toImage();
+    const QRect chosen = bar->tabRect(0);
+    const QRect other = bar->tabRect(1);
+    QCOMPARE(shot.pixelColor(other.left() + 2, other.top() + 2), QColor(0x80, 0x00, 0x80));
+    QCOMPARE(shot.pixelColor(chosen.center().x(), chosen.bottom() - 1), QColor(Qt::white));
+    QVERIFY(whiteShare(shot.copy(chosen)) > 0.0);
+}

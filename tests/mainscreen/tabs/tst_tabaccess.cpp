@@ -139,7 +139,7 @@ void TestTabAccess::accessRule()
     }
     if (expected == u"refused"_s) {
         QCOMPARE(dialogs, (QStringList{u"Accès refusé"_s, u"marker"_s}));
-        for (QWidget *w : QApplication::topLevelWidgets()) {
+        for (QWidget *w : QApplication::allWidgets()) {
             auto *dialog = qobject_cast<QDialog *>(w);
             if (dialog && dialog->isVisible() && f.labelText(dialog, u"dialogTitle"_s) == u"Accès refusé"_s)
                 QCOMPARE(f.labelText(dialog, u"dialogMessage"_s),

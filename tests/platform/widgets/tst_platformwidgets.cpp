@@ -1,12 +1,15 @@
 #include "platform/widgets/countbadge.h"
 #include "platform/widgets/datetimepicker.h"
 #include "platform/widgets/loadingoverlay.h"
+#include "platform/widgets/multidatepicker.h"
+#include "platform/widgets/wheeldatepicker.h"
 #include "platform/widgets/modalbackdrop.h"
 #include "foundation/ui/pickers.h"
 #include "platform/widgets/slideinbar.h"
 #include "platform/widgets/tilelist.h"
 
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPaintEvent>
 #include <QPushButton>
@@ -21,7 +24,7 @@ namespace
 
 DateTimePickerDialog *shownPicker()
 {
-    for (QWidget *w : QApplication::topLevelWidgets()) {
+    for (QWidget *w : QApplication::allWidgets()) {
         if (auto *picker = qobject_cast<DateTimePickerDialog *>(w); picker && picker->isVisible())
             return picker;
     }
@@ -48,6 +51,8 @@ private slots:
     void pickerWritesChoiceOrInitial();
     void pickerStepsMinutesByFive();
     void unavailableDayCannotBeChosen();
+    void pickersEndWithCancelThenOk_data();
+    void pickersEndWithCancelThenOk();
 
     void tilesFitTheWidth_data();
     void tilesFitTheWidth();
@@ -253,7 +258,7 @@ void TestPlatformWidgets::pickerWritesChoiceOrInitial()
         dateTimePickerDialog(m_window, initial, field, [&] { done = true; });
     DateTimePickerDialog *picker = shownPicker();
     QVERIFY(picker);
-    QVERIFY(picker->isModal());
+    QVERIFY(ModalBackdrop::of(picker)); // the dimmed layer takes every click beside it
     QCOMPARE(picker->calendar()->minimumDate(), timeOnly ? initial.date() : QDate(2000, 1, 1));
     QCOMPARE(picker->calendar()->maximumDate(), timeOnly ? initial.date() : QDate(2200, 12, 31));
     if (!timeOnly)
@@ -357,3 +362,43 @@ void TestPlatformWidgets::tilesFitTheWidth()
 
 QTEST_MAIN(TestPlatformWidgets)
 #include "tst_platformwidgets.moc"
+
+void TestPlatformWidgets::pickersEndWithCancelThenOk_data()
+{
+    QTest::addColumn<QString>("picker");
+    QTest::newRow("date and time") << QStringLiteral("dateTime");
+    QTest::newRow("wheels") << QStringLiteral("wheel");
+    QTest::newRow("several days") << QStringLiteral("multiDate");
+    QTest::newRow("calendar day") << QStringLiteral("calendar");
+}
+
+void TestPlatformWidgets::pickersEndWithCancelThenOk()
+{
+    QFETCH(QString, picker);
+    const QDate day(2024, 5, 1);
+    QDialog *dialog = nullptr;
+    if (picker == u"dateTime")
+        dialog = new DateTimePickerDialog(m_window);
+    else if (picker == u"wheel")
+        dialog = new WheelDatePickerDialog(QDate(2000, 1, 1), QDate(2100, 1, 1), day, m_window);
+    else if (picker == u"multiDate")
+        dialog = new MultiDatePickerDialog({day}, QStringLiteral("Annuler"), QStringLiteral("OK"), m_window);
+    if (dialog) {
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->show();
+    } else {
+        calendarDatePicker(m_window, QStringLiteral("day"), QStringLiteral("Date"), day, {});
+        dialog = m_window->findChild<QDialog *>(QStringLiteral("dayPicker"));
+    }
+    QVERIFY(dialog);
+    QTRY_VERIFY(dialog->isVisible());
+    auto *box = dialog->findChild<QDialogButtonBox *>();
+    QVERIFY(box);
+    QPushButton *cancel = box->button(QDialogButtonBox::Cancel);
+    QPushButton *ok = box->button(QDialogButtonBox::Ok);
+    QCOMPARE(cancel->text(), QStringLiteral("Annuler"));
+    QCOMPARE(ok->text(), QStringLiteral("OK"));
+    QVERIFY2(cancel->x() < ok->x(), "Annuler | OK");
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    QTRY_VERIFY(!dialog || !dialog->isVisible());
+}
