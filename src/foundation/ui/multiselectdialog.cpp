@@ -40,5 +40,6 @@ void MultiSelectDialogBase::build(const QStringList &labels, const QList<bool> &
     scroll->setFrameShape(QFrame::NoFrame);
     layout->addWidget(scroll, 1);
 
-    layout->addWidget(dialogButtons(this));
+    // The button texts are the dialog's own, as its callers document them.
+    layout->addWidget(dialogButtons(this, QStringLiteral("CANCEL")));
 }

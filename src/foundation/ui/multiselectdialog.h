@@ -14,7 +14,7 @@ class QCheckBox;
 class QVBoxLayout;
 
 // The list dialog's widgets: one tick box per choice, in the choices' order,
-// then "Annuler" and "OK".
+// then "CANCEL" and "OK".
 class MultiSelectDialogBase : public QDialog {
     Q_OBJECT
 public:
@@ -40,7 +40,7 @@ struct MultiSelectDialogItem {
 // Picks a set of values. The working selection starts as the initial values
 // (those matching no choice included) and keeps insertion order: ticking
 // appends, unticking removes. "OK" gives the selection (possibly empty),
-// "Annuler" or Escape gives none.
+// "CANCEL" or Escape gives none.
 template <class V>
 class MultiSelectDialog : public MultiSelectDialogBase {
 public:

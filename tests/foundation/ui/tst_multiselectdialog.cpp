@@ -52,7 +52,7 @@ void TestMultiSelectDialog::showsChoicesInOrderWithTicks()
     }
     QCOMPARE(labels, (QStringList{QStringLiteral("Julie"), QStringLiteral("Marc"), QStringLiteral("Zoé")}));
     QCOMPARE(ticks, (QList<bool>{false, true, false}));
-    QVERIFY(button(dialog, QStringLiteral("Annuler"))->x() < button(dialog, QStringLiteral("OK"))->x());
+    QVERIFY(button(dialog, QStringLiteral("CANCEL"))->x() < button(dialog, QStringLiteral("OK"))->x());
 }
 
 void TestMultiSelectDialog::okKeepsInsertionOrder_data()
@@ -112,7 +112,7 @@ void TestMultiSelectDialog::cancelGivesNoResult()
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
     QTest::mouseClick(dialog->checkBoxes()[0], Qt::LeftButton, {}, QPoint(5, 5));
     QTest::mouseClick(dialog->checkBoxes()[2], Qt::LeftButton, {}, QPoint(5, 5));
-    QTest::mouseClick(button(dialog, QStringLiteral("Annuler")), Qt::LeftButton);
+    QTest::mouseClick(button(dialog, QStringLiteral("CANCEL")), Qt::LeftButton);
     QCOMPARE(calls, 1);
     QVERIFY(!result.has_value());
 }

@@ -315,7 +315,7 @@ void TestAppBars::groomersShownSideBySide()
         box->click();
     }
     for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
-        if (button->text() == (ok ? u"OK"_s : u"Annuler"_s))
+        if (button->text() == (ok ? u"OK"_s : u"CANCEL"_s))
             button->click();
     }
     QTRY_VERIFY(!MainScreenFixture::shownDialog(u"shownGroomersDialog"_s));
