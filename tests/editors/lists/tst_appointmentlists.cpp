@@ -377,6 +377,66 @@ private slots:
         QCOMPARE(list->records().first().idStatut, u"3"_s);
     }
 
+    // The client screen's status menu for an account that sends by hand: the
+    // confirmation goes to the clipboard, the care-finished entry sets the
+    // status only; neither posts an SMS request.
+    void clientStatusMenuByHand_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("statut");
+        QTest::addColumn<QString>("clipboard"); // "" nothing copied
+        QTest::newRow("Sms conf.") << "smsConfirmation" << "2" << "Pompon mercredi 22 mai\n09:30\n";
+        QTest::newRow("Soins terminés") << "soinsTermines" << "8" << "";
+    }
+    void clientStatusMenuByHand()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, statut);
+        QFETCH(QString, clipboard);
+        ListsFixture f;
+        f.session->setTypeCompte(u"autonome"_s);
+        ParamAppInfo p = f.session->params();
+        p.msgConfirmation = u"vNomAnimal vRDV"_s;
+        p.msgTermine = u"vNomAnimal est prêt"_s;
+        f.session->setParams(p);
+        AppointmentListArgs args;
+        args.idClient = u"100"_s;
+        std::unique_ptr<QWidget> page(f.app.pages.make(*f.session, args));
+        auto *list = qobject_cast<AppointmentListWidget *>(page.get());
+        QVERIFY(list);
+        page->resize(600, 400);
+        page->show();
+        QTRY_VERIFY(list->isRdvLoaded());
+        int row = -1;
+        for (int i = 0; i < list->records().size(); ++i) {
+            if (list->records().at(i).idCaseHoraire == u"9004"_s)
+                row = i;
+        }
+        QVERIFY(row >= 0);
+        const QRect tile = list->list()->tileRect(row);
+        QTest::mouseClick(list->list()->viewport(), Qt::LeftButton, {}, QPoint(tile.left() + 30, tile.center().y()));
+        QMenu *menu = nullptr;
+        QTRY_VERIFY((menu = qobject_cast<QMenu *>(shown(u"appointmentMenu"_s))));
+        bool chosen = false;
+        for (QAction *a : menu->actions()) {
+            if (a->data().toString() == value && a->isEnabled()) {
+                a->trigger();
+                chosen = true;
+            }
+        }
+        QVERIFY(chosen);
+        QTRY_COMPARE(f.count(u"updateCaseStatut.php"_s), 1);
+        QCOMPARE(f.lastFields(u"updateCaseStatut.php"_s),
+                 (Fields{{u"idCaseHoraire"_s, u"9004"_s}, {u"idStatut"_s, statut}}));
+        if (!clipboard.isEmpty())
+            QTRY_COMPARE(f.system.clipboardHistory, QStringList{clipboard});
+        QTRY_COMPARE(f.count(u"getCaseHoraireByClientV4.php"_s), 2); // the redraw after the status
+        QTRY_VERIFY(list->isRdvLoaded());
+        QCOMPARE(f.system.clipboardHistory, clipboard.isEmpty() ? QStringList() : QStringList{clipboard});
+        QCOMPARE(f.count(u"insertSendSms.php"_s) + f.count(u"insertSendSms_v1.php"_s), 0);
+        QVERIFY(f.service.store().smsRecords.isEmpty());
+    }
+
     // The main dialog's tiles: texts by mode, the status menu recolours the
     // tile from the status list at once, and a status change reloads behind.
     void mainTiles()
