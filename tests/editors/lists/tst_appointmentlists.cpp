@@ -437,6 +437,68 @@ private slots:
         QVERIFY(f.service.store().smsRecords.isEmpty());
     }
 
+    // An appointment not billed yet: "Soins terminés" from the client
+    // screen's status menu gives it its receipt number at the stand-in, and
+    // the receipt viewed afterwards carries it.
+    void receiptNumberAfterCareFinished()
+    {
+        ListsFixture f;
+        CaseHoraire &fresh = f.service.store().cases[3];
+        fresh.idRecu.clear();
+        fresh.idStatut = u"3"_s;
+        AppointmentListArgs args;
+        args.idClient = u"100"_s;
+        std::unique_ptr<QWidget> page(f.app.pages.make(*f.session, args));
+        auto *list = qobject_cast<AppointmentListWidget *>(page.get());
+        QVERIFY(list);
+        page->resize(600, 400);
+        page->show();
+        QTRY_VERIFY(list->isRdvLoaded());
+        const auto rowOf = [list] {
+            for (int i = 0; i < list->records().size(); ++i) {
+                if (list->records().at(i).idCaseHoraire == u"9004"_s)
+                    return i;
+            }
+            return -1;
+        };
+        QVERIFY(rowOf() >= 0);
+        QCOMPARE(list->records().at(rowOf()).idRecu, QString());
+        const auto choose = [&](bool statusMenu, const QString &value) {
+            const int row = rowOf();
+            if (statusMenu) {
+                const QRect tile = list->list()->tileRect(row);
+                QTest::mouseClick(list->list()->viewport(), Qt::LeftButton, {},
+                                  QPoint(tile.left() + 30, tile.center().y()));
+            } else {
+                QTest::mouseClick(list->list()->viewport(), Qt::LeftButton, {},
+                                  list->list()->buttonRect(row, u"menu"_s).center());
+            }
+            QMenu *menu = nullptr;
+            if (!QTest::qWaitFor([&menu] { return (menu = qobject_cast<QMenu *>(shown(u"appointmentMenu"_s))); }))
+                return false;
+            for (QAction *a : menu->actions()) {
+                if (a->data().toString() == value && a->isEnabled()) {
+                    a->trigger();
+                    return true;
+                }
+            }
+            return false;
+        };
+        QVERIFY(choose(true, u"soinsTermines"_s));
+        QTRY_COMPARE(f.count(u"getCaseHoraireByClientV4.php"_s), 2);
+        QTRY_VERIFY(list->isRdvLoaded());
+        const QString recu = list->records().at(rowOf()).idRecu;
+        QVERIFY(!recu.isEmpty());
+
+        closeAll();
+        QVERIFY(choose(false, u"recu"_s));
+        QTRY_VERIFY(shown(u"doubleActionDialog"_s));
+        QVERIFY(press(u"doubleActionDialog"_s, u"Visualiser"_s));
+        QTRY_VERIFY(QFile::exists(f.localFile(u"recu.html"_s)));
+        const QByteArray html = readAll(f.localFile(u"recu.html"_s));
+        QVERIFY2(html.contains((u"Reçu "_s + recu + u" du 2024-05-22"_s).toUtf8()), html.constData());
+    }
+
     // The main dialog's tiles: texts by mode, the status menu recolours the
     // tile from the status list at once, and a status change reloads behind.
     void mainTiles()
