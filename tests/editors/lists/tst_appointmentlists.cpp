@@ -139,6 +139,36 @@ QByteArray readAll(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
 }
 
+// The row of that appointment in the list, -1 when it is not there.
+int rowOf(const AppointmentListWidget *list, const QString &id)
+{
+    for (int i = 0; i < list->records().size(); ++i) {
+        if (list->records().at(i).idCaseHoraire == id)
+            return int(i);
+    }
+    return -1;
+}
+
+// Opens a row's status menu (its badge) or its actions menu and chooses the
+// enabled entry of value.
+bool chooseInRowMenu(AppointmentListWidget *list, int row, bool statusMenu, const QString &value)
+{
+    const QRect tile = list->list()->tileRect(row);
+    const QPoint at = statusMenu ? QPoint(tile.left() + 30, tile.center().y())
+                                 : list->list()->buttonRect(row, QStringLiteral("menu")).center();
+    QTest::mouseClick(list->list()->viewport(), Qt::LeftButton, {}, at);
+    QMenu *menu = nullptr;
+    if (!QTest::qWaitFor([&menu] { return (menu = qobject_cast<QMenu *>(shown(QStringLiteral("appointmentMenu")))); }))
+        return false;
+    for (QAction *a : menu->actions()) {
+        if (a->data().toString() == value && a->isEnabled()) {
+            a->trigger();
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 // The stand-in with one client's appointments, a session and a screen that
@@ -201,6 +231,16 @@ struct ListsFixture {
         return {animal(u"200"_s, u"Filou"_s), animal(u"201"_s, u"Pompon"_s), animal(u"0"_s, u"Nouvel animal"_s)};
     }
     QString localFile(const QString &name) const { return dir.filePath(u"Documents/brevane/"_s + name); }
+    // The client screen's list of client 100, from the registry, on screen.
+    std::unique_ptr<QWidget> clientScreenList()
+    {
+        AppointmentListArgs args;
+        args.idClient = u"100"_s;
+        std::unique_ptr<QWidget> page(app.pages.make(*session, args));
+        page->resize(600, 400);
+        page->show();
+        return page;
+    }
 };
 
 class TestAppointmentLists : public QObject
@@ -399,32 +439,11 @@ private slots:
         p.msgConfirmation = u"vNomAnimal vRDV"_s;
         p.msgTermine = u"vNomAnimal est prêt"_s;
         f.session->setParams(p);
-        AppointmentListArgs args;
-        args.idClient = u"100"_s;
-        std::unique_ptr<QWidget> page(f.app.pages.make(*f.session, args));
+        std::unique_ptr<QWidget> page = f.clientScreenList();
         auto *list = qobject_cast<AppointmentListWidget *>(page.get());
         QVERIFY(list);
-        page->resize(600, 400);
-        page->show();
         QTRY_VERIFY(list->isRdvLoaded());
-        int row = -1;
-        for (int i = 0; i < list->records().size(); ++i) {
-            if (list->records().at(i).idCaseHoraire == u"9004"_s)
-                row = i;
-        }
-        QVERIFY(row >= 0);
-        const QRect tile = list->list()->tileRect(row);
-        QTest::mouseClick(list->list()->viewport(), Qt::LeftButton, {}, QPoint(tile.left() + 30, tile.center().y()));
-        QMenu *menu = nullptr;
-        QTRY_VERIFY((menu = qobject_cast<QMenu *>(shown(u"appointmentMenu"_s))));
-        bool chosen = false;
-        for (QAction *a : menu->actions()) {
-            if (a->data().toString() == value && a->isEnabled()) {
-                a->trigger();
-                chosen = true;
-            }
-        }
-        QVERIFY(chosen);
+        QVERIFY(chooseInRowMenu(list, rowOf(list, u"9004"_s), true, value));
         QTRY_COMPARE(f.count(u"updateCaseStatut.php"_s), 1);
         QCOMPARE(f.lastFields(u"updateCaseStatut.php"_s),
                  (Fields{{u"idCaseHoraire"_s, u"9004"_s}, {u"idStatut"_s, statut}}));
@@ -446,52 +465,19 @@ private slots:
         CaseHoraire &fresh = f.service.store().cases[3];
         fresh.idRecu.clear();
         fresh.idStatut = u"3"_s;
-        AppointmentListArgs args;
-        args.idClient = u"100"_s;
-        std::unique_ptr<QWidget> page(f.app.pages.make(*f.session, args));
+        std::unique_ptr<QWidget> page = f.clientScreenList();
         auto *list = qobject_cast<AppointmentListWidget *>(page.get());
         QVERIFY(list);
-        page->resize(600, 400);
-        page->show();
         QTRY_VERIFY(list->isRdvLoaded());
-        const auto rowOf = [list] {
-            for (int i = 0; i < list->records().size(); ++i) {
-                if (list->records().at(i).idCaseHoraire == u"9004"_s)
-                    return i;
-            }
-            return -1;
-        };
-        QVERIFY(rowOf() >= 0);
-        QCOMPARE(list->records().at(rowOf()).idRecu, QString());
-        const auto choose = [&](bool statusMenu, const QString &value) {
-            const int row = rowOf();
-            if (statusMenu) {
-                const QRect tile = list->list()->tileRect(row);
-                QTest::mouseClick(list->list()->viewport(), Qt::LeftButton, {},
-                                  QPoint(tile.left() + 30, tile.center().y()));
-            } else {
-                QTest::mouseClick(list->list()->viewport(), Qt::LeftButton, {},
-                                  list->list()->buttonRect(row, u"menu"_s).center());
-            }
-            QMenu *menu = nullptr;
-            if (!QTest::qWaitFor([&menu] { return (menu = qobject_cast<QMenu *>(shown(u"appointmentMenu"_s))); }))
-                return false;
-            for (QAction *a : menu->actions()) {
-                if (a->data().toString() == value && a->isEnabled()) {
-                    a->trigger();
-                    return true;
-                }
-            }
-            return false;
-        };
-        QVERIFY(choose(true, u"soinsTermines"_s));
+        QCOMPARE(list->records().value(rowOf(list, u"9004"_s)).idRecu, QString());
+        QVERIFY(chooseInRowMenu(list, rowOf(list, u"9004"_s), true, u"soinsTermines"_s));
         QTRY_COMPARE(f.count(u"getCaseHoraireByClientV4.php"_s), 2);
         QTRY_VERIFY(list->isRdvLoaded());
-        const QString recu = list->records().at(rowOf()).idRecu;
+        const QString recu = list->records().value(rowOf(list, u"9004"_s)).idRecu;
         QVERIFY(!recu.isEmpty());
 
         closeAll();
-        QVERIFY(choose(false, u"recu"_s));
+        QVERIFY(chooseInRowMenu(list, rowOf(list, u"9004"_s), false, u"recu"_s));
         QTRY_VERIFY(shown(u"doubleActionDialog"_s));
         QVERIFY(press(u"doubleActionDialog"_s, u"Visualiser"_s));
         QTRY_VERIFY(QFile::exists(f.localFile(u"recu.html"_s)));
