@@ -44,6 +44,10 @@ void registerActionScripts(DevService &service)
             return HttpResponse::text(QStringLiteral("error: statut inconnu"));
         c->idStatut = idStatut;
         c->couleur = status->couleur;
+        // Care finished is when an appointment is billed: it keeps that
+        // receipt number whatever its status becomes afterwards.
+        if (idStatut == QLatin1String("8") && c->typeCase == QLatin1String("1") && c->idRecu.isEmpty())
+            c->idRecu = store.nextRecu();
         svc->saveStore();
         return HttpResponse::text(QStringLiteral("succes"));
     });

@@ -264,17 +264,7 @@ void registerAppointmentSaveScripts(DevService &service)
         store.soinsExtras.removeIf([&idCase](const SoinsExtraInfo &e) { return e.idCaseHoraire == idCase; });
         const QList<SoinsExtraInfo> extras = extrasOf(store, idCase, v("listSoinsExtra"));
         store.soinsExtras.append(extras);
-        QStringList descs;
-        double montant = 0;
-        double minutes = 0;
-        for (const SoinsExtraInfo &e : extras) {
-            descs.append(e.descSoinsExtra);
-            montant += e.montantSoinsExtra.toDouble();
-            minutes += e.dureeSoinsExtra.toDouble();
-        }
-        slot->descSoinsExtras = descs.join(QStringLiteral(", "));
-        slot->montantExtras = extras.isEmpty() ? QString() : QString::number(montant, 'f', 2);
-        slot->dureeExtras = extras.isEmpty() ? QString() : QString::number(minutes);
+        DemoStore::setExtras(*slot, extras);
 
         QString idAttente = QStringLiteral("0");
         for (const AttenteInfo &a : store.attentes) {

@@ -10,6 +10,8 @@
 #include <QRandomGenerator>
 #include <QSaveFile>
 
+#include <algorithm>
+
 namespace {
 
 QString num(int i)
@@ -65,6 +67,32 @@ QString DemoStore::nextId()
     return num(++m_nextId);
 }
 
+QString DemoStore::nextRecu() const
+{
+    int highest = 3000;
+    for (const CaseHoraire &c : cases)
+        highest = std::max(highest, c.idRecu.toInt());
+    return num(highest + 1);
+}
+
+void DemoStore::setExtras(CaseHoraire &slot, const QList<SoinsExtraInfo> &extras)
+{
+    QStringList descs;
+    QString codes;
+    double montant = 0;
+    double minutes = 0;
+    for (const SoinsExtraInfo &e : extras) {
+        descs.append(e.descSoinsExtra);
+        codes += e.codeSoinsExtra + QLatin1Char(';');
+        montant += e.montantSoinsExtra.toDouble();
+        minutes += e.dureeSoinsExtra.toDouble();
+    }
+    slot.descSoinsExtras = descs.join(QStringLiteral(", "));
+    slot.codeSoinsExtras = codes;
+    slot.montantExtras = extras.isEmpty() ? QString() : QString::number(montant, 'f', 2);
+    slot.dureeExtras = extras.isEmpty() ? QString() : QString::number(minutes);
+}
+
 void DemoStore::seedDemo(const QDate &today)
 {
     account = {QStringLiteral("demo@brevane.test"), QStringLiteral("demo1234"),
@@ -77,8 +105,11 @@ void DemoStore::seedDemo(const QDate &today)
     params.nomSalon = QStringLiteral("Salon Poil Luisant");
     params.afficherAdresse = QStringLiteral("1");
     params.msgRappel = QStringLiteral("Bonjour vPrenomClient, il est temps de prendre rendez-vous pour vNomAnimal chez vNomSalon.");
-    params.msgTermine = QStringLiteral("vNomAnimal est prêt! Vous pouvez venir le chercher chez vNomSalon.");
-    params.msgConfirmation = QStringLiteral("Rappel: vNomAnimal a rendez-vous vRDV chez vNomSalon. Répondez OUI pour confirmer.");
+    // Each template holds only the words that every action sending it fills:
+    // the care-finished text is filled with the animal alone, the
+    // confirmation copied by hand with the animal and the date.
+    params.msgTermine = QStringLiteral("vNomAnimal est prêt! Vous pouvez venir le chercher.");
+    params.msgConfirmation = QStringLiteral("Rappel: vNomAnimal a rendez-vous vRDV. Répondez OUI pour confirmer.");
     params.tauxTPS = QStringLiteral("0.05");
     params.tauxTVQ = QStringLiteral("0.09975");
     params.hreOuverture = QStringLiteral("08:00");
@@ -550,22 +581,13 @@ void DemoStore::seedExtrasAndPhotos()
     for (CaseHoraire &c : cases) {
         if (c.typeCase != QLatin1String("1") || c.nomToiletteur == QLatin1String("pension") || ++n % 5 != 0)
             continue;
-        SoinsExtraInfo dents{nextId(), c.idCaseHoraire, QStringLiteral("Brossage des dents"), QStringLiteral("DENTS"),
-                             QStringLiteral("12.00"), QStringLiteral("15")};
-        soinsExtras.append(dents);
-        QStringList descs{dents.descSoinsExtra};
-        double montant = 12;
-        int minutes = 15;
-        if (n % 10 == 0) {
-            SoinsExtraInfo parfum{nextId(), c.idCaseHoraire, QStringLiteral("Parfum"), QStringLiteral("+"),
-                                  QStringLiteral("5.00"), QStringLiteral("0")};
-            soinsExtras.append(parfum);
-            descs.append(parfum.descSoinsExtra);
-            montant += 5;
-        }
-        c.descSoinsExtras = descs.join(QStringLiteral(", "));
-        c.montantExtras = QString::number(montant, 'f', 2);
-        c.dureeExtras = num(minutes);
+        QList<SoinsExtraInfo> extras{{nextId(), c.idCaseHoraire, QStringLiteral("Brossage des dents"),
+                                      QStringLiteral("DENTS"), QStringLiteral("12.00"), QStringLiteral("15")}};
+        if (n % 10 == 0)
+            extras.append({nextId(), c.idCaseHoraire, QStringLiteral("Parfum"), QStringLiteral("+"),
+                           QStringLiteral("5.00"), QStringLiteral("0")});
+        soinsExtras.append(extras);
+        setExtras(c, extras);
     }
     // The first animal has two photos in the cloud storage only.
     if (!animaux.isEmpty()) {

@@ -92,6 +92,12 @@ public:
     bool save(const QString &dir) const;
 
     QString nextId();
+    // The receipt number an appointment gets once its care is finished: the
+    // one after the highest given so far.
+    QString nextRecu() const;
+    // What a slot carries of its extras: their descriptions, their codes
+    // (each followed by ";"), their amount and their minutes.
+    static void setExtras(CaseHoraire &slot, const QList<SoinsExtraInfo> &extras);
 
 private:
     void seedTemplatesAndExpenses(const QDate &today);

@@ -1,6 +1,7 @@
 // Scripts of the appointment editor: the records it opens (appointment,
 // client, waiting-list entry), the client list, the breeds, a client's
-// animals, the services of a breed and groomer, and an appointment's extras.
+// animals and the services of a breed and groomer. An appointment's extras
+// are answered with the actions' scripts.
 
 #include "devservice/lib/devservice.h"
 
@@ -122,16 +123,6 @@ void registerEditorScripts(DevService &service)
             const bool byGroomer = s.toiletteurs.isEmpty() || s.toiletteurs.contains(groomer);
             if (forBreed && byGroomer)
                 found.append(s);
-        }
-        return jsonList(found);
-    });
-
-    service.addScript(QStringLiteral("getSoinsExtra.php"), [&store](const DevService::ScriptRequest &r) {
-        const QString id = r.value(QStringLiteral("idCaseHoraire"));
-        QList<SoinsExtraInfo> found;
-        for (const SoinsExtraInfo &e : std::as_const(store.soinsExtras)) {
-            if (e.idCaseHoraire == id)
-                found.append(e);
         }
         return jsonList(found);
     });

@@ -180,8 +180,8 @@ void TestEntryMenus::appointmentMenuItems_data()
     QTest::addColumn<QString>("clipboard");
 
     const QString confirmationCopy =
-        u"Rappel: Filou a rendez-vous mercredi, 15 mai 14:00 chez vNomSalon. Répondez OUI pour confirmer."_s;
-    const QString careCopy = u"Filou est prêt! Vous pouvez venir le chercher chez vNomSalon."_s;
+        u"Rappel: Filou a rendez-vous mercredi, 15 mai 14:00. Répondez OUI pour confirmer."_s;
+    const QString careCopy = u"Filou est prêt! Vous pouvez venir le chercher."_s;
     const QString reminderCopy =
         u"Bonjour Marie, il est temps de prendre rendez-vous pour Filou chez Salon Poil Luisant."_s;
     const QString copied = u"Message copié dans presse-papier"_s;
@@ -338,7 +338,7 @@ void TestEntryMenus::groupRuns_data()
     QTest::newRow("sms conf. by hand names the first animal")
         << u"autonome"_s << u"-2001"_s << u"Sms conf."_s << u"Envoi SMS confirmation"_s << u"oui"_s << cell
         << QByteArray() << QStringList{u"statut J1=2"_s, u"statut J2=2"_s} << u"Message copié dans presse-papier"_s
-        << u"Rappel: Filou a rendez-vous lundi, 13 mai 09:00 chez vNomSalon. Répondez OUI pour confirmer."_s
+        << u"Rappel: Filou a rendez-vous lundi, 13 mai 09:00. Répondez OUI pour confirmer."_s
         << QString();
     QTest::newRow("care finished for two animals")
         << u"public"_s << u"-2001"_s << u"  Soins\nterminés"_s << u"Envoi Soins terminés"_s << u"oui"_s << cell
@@ -347,7 +347,7 @@ void TestEntryMenus::groupRuns_data()
     QTest::newRow("care finished by hand")
         << u"autonome"_s << u"-2001"_s << u"  Soins\nterminés"_s << u"Envoi Soins terminés"_s << u"oui"_s << cell
         << QByteArray() << QStringList{u"statut J1=8"_s, u"statut J2=8"_s} << u"Message copié dans presse-papier"_s
-        << u"vos animaux est prêt! Vous pouvez venir le chercher chez vNomSalon."_s << QString();
+        << u"vos animaux est prêt! Vous pouvez venir le chercher."_s << QString();
     QTest::newRow("sms conf. without a cell phone changes no status")
         << u"admin"_s << u"-2001"_s << u"Sms conf."_s << u"Envoi SMS confirmation"_s << u"oui"_s << QString()
         << QByteArray() << QStringList() << u"Cellulaire non spécifié"_s << QString() << QString();

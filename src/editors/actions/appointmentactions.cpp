@@ -213,7 +213,7 @@ void AppointmentActions::choisirSoinsTermines(const CaseHoraire &record, MenuSou
     updateStatutCaseHoraire(record.idCaseHoraire, QStringLiteral("8"));
     if (source == MenuSource::AlwaysRequest || typeCompte() != QLatin1String("autonome"))
         sendSmsSoinsTermines(record);
-    else
+    else if (source != MenuSource::ClientStatusMenu)
         copy(handSoinsTerminesText(params(), record.nomAnimal));
 }
 

@@ -31,9 +31,10 @@ public:
     // Which menu chose a status with a message: what the account type that
     // sends by hand gets instead of the request differs between them.
     enum class MenuSource {
-        CalendarMenu,  // the main screen's calendar appointment menu
-        TileMenu,      // the status menus of the main screen's tiles and of the client screen
-        AlwaysRequest, // the editor's menus and the client screen's action menu
+        CalendarMenu,     // the main screen's calendar appointment menu
+        TileMenu,         // the status menu of the main screen's tiles
+        ClientStatusMenu, // the client screen's status menu: copies the confirmation only
+        AlwaysRequest,    // the editor's menus and the client screen's action menu
     };
 
     AppointmentActions(ActionScreen screen, WebService *webService, Session *session, QWidget *screenWidget);
@@ -61,7 +62,8 @@ public:
     void sendSmsSoinsTerminesV2(const QString &idCaseHoraire, const QString &telCell);
 
     // A menu's "Sms conf." and "Soins terminés": the status, then the message
-    // (copied instead of requested for the account type "autonome").
+    // (copied instead of requested for the account type "autonome"; the
+    // client screen's status menu sends that type no care-finished text).
     void choisirSmsConfirmation(const CaseHoraire &record, MenuSource source);
     void choisirSoinsTermines(const CaseHoraire &record, MenuSource source);
     // The group forms: the message only, the group menu changes the statuses.

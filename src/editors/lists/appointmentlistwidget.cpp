@@ -343,10 +343,10 @@ void AppointmentListWidget::onSelectStatutMenu(int row, const QString &value)
     if (row < 0 || row >= m_records.size())
         return;
     const CaseHoraire record = m_records.at(row);
-    // The editor always requests the message; the client screen copies it
-    // for the account type that sends by hand.
+    // The editor always requests the message; the client screen copies the
+    // confirmation for the account type that sends by hand.
     const auto source = m_screen == ActionScreen::Editor ? AppointmentActions::MenuSource::AlwaysRequest
-                                                         : AppointmentActions::MenuSource::TileMenu;
+                                                         : AppointmentActions::MenuSource::ClientStatusMenu;
     if (value == QLatin1String("smsConfirmation"))
         m_actions->choisirSmsConfirmation(record, source);
     else if (value == QLatin1String("soinsTermines"))

@@ -5,6 +5,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <utility>
+
 LoadingOverlay::LoadingOverlay(QWidget *host) : QWidget(host)
 {
     setObjectName(QStringLiteral("loadingOverlay"));
@@ -30,10 +32,22 @@ void LoadingOverlay::setBusy(bool busy)
         setGeometry(parentWidget()->rect());
         show();
         raise();
-        setFocus(Qt::OtherFocusReason);
+        // The layer takes the keys meant for the widget it covers, and only
+        // those: a field of a page or dialog over it, or beside it, keeps the
+        // focus, and is not handed on along its focus chain once the layer
+        // hides again.
+        QWidget *focused = window()->focusWidget();
+        if (!focused || focused == parentWidget() || parentWidget()->isAncestorOf(focused)) {
+            m_focusBefore = focused;
+            setFocus(Qt::OtherFocusReason);
+        }
         m_spin.start();
     } else {
         m_spin.stop();
+        QPointer<QWidget> before = std::exchange(m_focusBefore, nullptr);
+        // Back where the user left it, before hiding moves it on.
+        if (window()->focusWidget() == this && before && before->isVisible() && before->isEnabled())
+            before->setFocus(Qt::OtherFocusReason);
         hide();
     }
 }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
 // A modal busy layer over one widget: it dims the widget, turns a spinner and
-// takes every mouse and key event meant for it until the work ends.
+// takes every mouse and key event meant for it until the work ends. It takes
+// the keyboard focus only from inside that widget, and gives it back.
 class LoadingOverlay : public QWidget
 {
     Q_OBJECT
@@ -30,4 +32,5 @@ private:
     QTimer m_spin;
     int m_angle = 0;
     bool m_dimmed = true;
+    QPointer<QWidget> m_focusBefore; // the covered widget's focus, given back at the end
 };

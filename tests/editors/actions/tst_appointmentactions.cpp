@@ -334,8 +334,14 @@ void TestAppointmentActions::menuChoices_data()
         << "conf/tile" << ActionScreen::ClientScreen << "autonome" << QStringList{status} << cell;
     QTest::newRow("editor conf, autonome: always requested")
         << "conf/always" << ActionScreen::Editor << "autonome" << QStringList{status, sms} << "";
-    QTest::newRow("tile care finished, autonome") << "soins/tile" << ActionScreen::ClientScreen << "autonome"
+    QTest::newRow("tile care finished, autonome") << "soins/tile" << ActionScreen::MainScreen << "autonome"
                                                   << QStringList{status} << "Filou est prêt vNomSalon";
+    QTest::newRow("client status conf, autonome: the cell text")
+        << "conf/client" << ActionScreen::ClientScreen << "autonome" << QStringList{status} << cell;
+    QTest::newRow("client status care finished, autonome: the status only")
+        << "soins/client" << ActionScreen::ClientScreen << "autonome" << QStringList{status} << "";
+    QTest::newRow("client status care finished, admin: requested")
+        << "soins/client" << ActionScreen::ClientScreen << "admin" << QStringList{status, sms} << "";
     QTest::newRow("tile care finished, public")
         << "soins/tile" << ActionScreen::MainScreen << "public" << QStringList{status, sms} << "";
     QTest::newRow("group care finished, autonome")
@@ -360,8 +366,12 @@ void TestAppointmentActions::menuChoices()
         f.actions->choisirSmsConfirmation(r, Source::TileMenu);
     else if (choice == u"conf/always"_s)
         f.actions->choisirSmsConfirmation(r, Source::AlwaysRequest);
+    else if (choice == u"conf/client"_s)
+        f.actions->choisirSmsConfirmation(r, Source::ClientStatusMenu);
     else if (choice == u"soins/tile"_s)
         f.actions->choisirSoinsTermines(r, Source::TileMenu);
+    else if (choice == u"soins/client"_s)
+        f.actions->choisirSoinsTermines(r, Source::ClientStatusMenu);
     else if (choice == u"groupSoins"_s)
         f.actions->choisirSoinsTerminesGroupe(u"9001"_s, u"4505557777"_s);
     else if (choice == u"groupConf"_s)

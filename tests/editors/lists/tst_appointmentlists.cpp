@@ -139,6 +139,36 @@ QByteArray readAll(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
 }
 
+// The row of that appointment in the list, -1 when it is not there.
+int rowOf(const AppointmentListWidget *list, const QString &id)
+{
+    for (int i = 0; i < list->records().size(); ++i) {
+        if (list->records().at(i).idCaseHoraire == id)
+            return int(i);
+    }
+    return -1;
+}
+
+// Opens a row's status menu (its badge) or its actions menu and chooses the
+// enabled entry of value.
+bool chooseInRowMenu(AppointmentListWidget *list, int row, bool statusMenu, const QString &value)
+{
+    const QRect tile = list->list()->tileRect(row);
+    const QPoint at = statusMenu ? QPoint(tile.left() + 30, tile.center().y())
+                                 : list->list()->buttonRect(row, QStringLiteral("menu")).center();
+    QTest::mouseClick(list->list()->viewport(), Qt::LeftButton, {}, at);
+    QMenu *menu = nullptr;
+    if (!QTest::qWaitFor([&menu] { return (menu = qobject_cast<QMenu *>(shown(QStringLiteral("appointmentMenu")))); }))
+        return false;
+    for (QAction *a : menu->actions()) {
+        if (a->data().toString() == value && a->isEnabled()) {
+            a->trigger();
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 // The stand-in with one client's appointments, a session and a screen that
@@ -201,6 +231,16 @@ struct ListsFixture {
         return {animal(u"200"_s, u"Filou"_s), animal(u"201"_s, u"Pompon"_s), animal(u"0"_s, u"Nouvel animal"_s)};
     }
     QString localFile(const QString &name) const { return dir.filePath(u"Documents/brevane/"_s + name); }
+    // The client screen's list of client 100, from the registry, on screen.
+    std::unique_ptr<QWidget> clientScreenList()
+    {
+        AppointmentListArgs args;
+        args.idClient = u"100"_s;
+        std::unique_ptr<QWidget> page(app.pages.make(*session, args));
+        page->resize(600, 400);
+        page->show();
+        return page;
+    }
 };
 
 class TestAppointmentLists : public QObject
@@ -375,6 +415,74 @@ private slots:
         QTRY_COMPARE(f.count(script), 2);
         QTRY_VERIFY(list->isRdvLoaded());
         QCOMPARE(list->records().first().idStatut, u"3"_s);
+    }
+
+    // The client screen's status menu for an account that sends by hand: the
+    // confirmation goes to the clipboard, the care-finished entry sets the
+    // status only; neither posts an SMS request.
+    void clientStatusMenuByHand_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("statut");
+        QTest::addColumn<QString>("clipboard"); // "" nothing copied
+        QTest::newRow("Sms conf.") << "smsConfirmation" << "2" << "Pompon mercredi 22 mai\n09:30\n";
+        QTest::newRow("Soins terminés") << "soinsTermines" << "8" << "";
+    }
+    void clientStatusMenuByHand()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, statut);
+        QFETCH(QString, clipboard);
+        ListsFixture f;
+        f.session->setTypeCompte(u"autonome"_s);
+        ParamAppInfo p = f.session->params();
+        p.msgConfirmation = u"vNomAnimal vRDV"_s;
+        p.msgTermine = u"vNomAnimal est prêt"_s;
+        f.session->setParams(p);
+        std::unique_ptr<QWidget> page = f.clientScreenList();
+        auto *list = qobject_cast<AppointmentListWidget *>(page.get());
+        QVERIFY(list);
+        QTRY_VERIFY(list->isRdvLoaded());
+        QVERIFY(chooseInRowMenu(list, rowOf(list, u"9004"_s), true, value));
+        QTRY_COMPARE(f.count(u"updateCaseStatut.php"_s), 1);
+        QCOMPARE(f.lastFields(u"updateCaseStatut.php"_s),
+                 (Fields{{u"idCaseHoraire"_s, u"9004"_s}, {u"idStatut"_s, statut}}));
+        if (!clipboard.isEmpty())
+            QTRY_COMPARE(f.system.clipboardHistory, QStringList{clipboard});
+        QTRY_COMPARE(f.count(u"getCaseHoraireByClientV4.php"_s), 2); // the redraw after the status
+        QTRY_VERIFY(list->isRdvLoaded());
+        QCOMPARE(f.system.clipboardHistory, clipboard.isEmpty() ? QStringList() : QStringList{clipboard});
+        QCOMPARE(f.count(u"insertSendSms.php"_s) + f.count(u"insertSendSms_v1.php"_s), 0);
+        QVERIFY(f.service.store().smsRecords.isEmpty());
+    }
+
+    // An appointment not billed yet: "Soins terminés" from the client
+    // screen's status menu gives it its receipt number at the stand-in, and
+    // the receipt viewed afterwards carries it.
+    void receiptNumberAfterCareFinished()
+    {
+        ListsFixture f;
+        CaseHoraire &fresh = f.service.store().cases[3];
+        fresh.idRecu.clear();
+        fresh.idStatut = u"3"_s;
+        std::unique_ptr<QWidget> page = f.clientScreenList();
+        auto *list = qobject_cast<AppointmentListWidget *>(page.get());
+        QVERIFY(list);
+        QTRY_VERIFY(list->isRdvLoaded());
+        QCOMPARE(list->records().value(rowOf(list, u"9004"_s)).idRecu, QString());
+        QVERIFY(chooseInRowMenu(list, rowOf(list, u"9004"_s), true, u"soinsTermines"_s));
+        QTRY_COMPARE(f.count(u"getCaseHoraireByClientV4.php"_s), 2);
+        QTRY_VERIFY(list->isRdvLoaded());
+        const QString recu = list->records().value(rowOf(list, u"9004"_s)).idRecu;
+        QVERIFY(!recu.isEmpty());
+
+        closeAll();
+        QVERIFY(chooseInRowMenu(list, rowOf(list, u"9004"_s), false, u"recu"_s));
+        QTRY_VERIFY(shown(u"doubleActionDialog"_s));
+        QVERIFY(press(u"doubleActionDialog"_s, u"Visualiser"_s));
+        QTRY_VERIFY(QFile::exists(f.localFile(u"recu.html"_s)));
+        const QByteArray html = readAll(f.localFile(u"recu.html"_s));
+        QVERIFY2(html.contains((u"Reçu "_s + recu + u" du 2024-05-22"_s).toUtf8()), html.constData());
     }
 
     // The main dialog's tiles: texts by mode, the status menu recolours the

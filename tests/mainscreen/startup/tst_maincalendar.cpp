@@ -8,6 +8,8 @@
 #include "mainscreen/login/welcomepage.h"
 
 #include <QFile>
+#include <QLineEdit>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -72,6 +74,14 @@ protected:
     }
 };
 
+// Types text through the window, as a keyboard does: the keys go to
+// whatever holds the focus.
+void typeIntoWindow(QWidget *window, const QString &text)
+{
+    for (const QChar c : text)
+        QTest::keyClick(window->windowHandle(), c.toLatin1());
+}
+
 QByteArray readFile(const QString &path)
 {
     QFile file(path);
@@ -95,6 +105,8 @@ private slots:
     void storedPreferences();
     void refreshTick_data();
     void refreshTick();
+    void refreshKeepsTheFocus_data();
+    void refreshKeepsTheFocus();
     void resumeReloadsAfterDelay_data();
     void resumeReloadsAfterDelay();
     void backupWritten();
@@ -413,6 +425,54 @@ void TestMainCalendar::refreshTick()
         QVERIFY2(!scriptsAfter(f, before).contains(script), qPrintable(script));
     QTRY_VERIFY(!main->calendarState().isRefreshing);
     QVERIFY(main->refreshTimer()->isActive());
+}
+
+void TestMainCalendar::refreshKeepsTheFocus_data()
+{
+    QTest::addColumn<bool>("clientSearch");
+    QTest::newRow("a page over the main screen") << false;
+    QTest::newRow("the client search over the calendar") << true;
+}
+
+// The 5-minute refresh behind a field being typed in: the keys typed after
+// it still reach the field, and Enter in the client search still searches.
+void TestMainCalendar::refreshKeepsTheFocus()
+{
+    QFETCH(bool, clientSearch);
+    MainScreenFixture f;
+    MainCalendar *main = f.open();
+    f.navigator.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.navigator));
+
+    QLineEdit *field = nullptr;
+    if (clientSearch) {
+        QTest::mouseClick(f.find<QAbstractButton>(u"clientSearchButton"_s), Qt::LeftButton);
+        QTRY_VERIFY((field = main->window()->findChild<QLineEdit *>(u"clientSearchField"_s)) && field->isVisible());
+    } else {
+        auto *page = new QWidget;
+        field = new QLineEdit(page);
+        field->setObjectName(u"noteRdv"_s);
+        (new QVBoxLayout(page))->addWidget(field);
+        f.navigator.push(page);
+        field->setFocus();
+    }
+    QTRY_COMPARE(QApplication::focusWidget(), field);
+    typeIntoWindow(&f.navigator, u"Trem"_s);
+
+    const int calendar = int(f.calendarLoads().size());
+    const int count = f.count(u"getNbAttente_V1.php"_s);
+    f.clock.advance(MainCalendar::refreshIntervalMs());
+    QTRY_COMPARE(int(f.calendarLoads().size()), calendar + 1);
+    QTRY_COMPARE(f.count(u"getNbAttente_V1.php"_s), count + 1);
+    QVERIFY(f.settle());
+
+    QCOMPARE(QApplication::focusWidget(), field);
+    typeIntoWindow(&f.navigator, u"blay"_s);
+    QCOMPARE(field->text(), u"Tremblay"_s);
+    if (clientSearch) {
+        QTest::keyClick(f.navigator.windowHandle(), Qt::Key_Return);
+        QTRY_COMPARE(f.lastValue(u"searchAnimalClient.php"_s, u"search"_s), u"Tremblay"_s);
+    }
 }
 
 void TestMainCalendar::resumeReloadsAfterDelay_data()

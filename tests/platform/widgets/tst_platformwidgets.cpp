@@ -42,6 +42,8 @@ private slots:
 
     void overlayTakesClicksWhileBusy();
     void overlaySpinsWithoutRepaintingTheHost();
+    void overlayTakesOnlyTheHostsKeys_data();
+    void overlayTakesOnlyTheHostsKeys();
     void backdropKeepsTabInTheDialog();
     void badgeShowsOnlyWithText();
     void slideInBarTellsHowItWent_data();
@@ -132,6 +134,40 @@ void TestPlatformWidgets::overlaySpinsWithoutRepaintingTheHost()
     QVERIFY2(spun.width() < 60 && spun.height() < 60,
              qPrintable(QStringLiteral("%1x%2").arg(spun.width()).arg(spun.height())));
     QVERIFY(spun.contains(overlay.rect().center()));
+}
+
+void TestPlatformWidgets::overlayTakesOnlyTheHostsKeys_data()
+{
+    QTest::addColumn<bool>("inHost");
+    QTest::newRow("a field beside the host keeps its keys") << false;
+    QTest::newRow("a field of the host gets its focus back") << true;
+}
+
+// Keys typed through the window while the host is busy, then after.
+void TestPlatformWidgets::overlayTakesOnlyTheHostsKeys()
+{
+    QFETCH(bool, inHost);
+    auto *layout = new QVBoxLayout(m_window);
+    auto *host = new QWidget(m_window);
+    auto *hostField = new QLineEdit(host);
+    (new QVBoxLayout(host))->addWidget(hostField);
+    auto *beside = new QLineEdit(m_window);
+    layout->addWidget(host);
+    layout->addWidget(beside);
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    QLineEdit *field = inHost ? hostField : beside;
+    field->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), field);
+
+    LoadingOverlay overlay(host);
+    overlay.setBusy(true);
+    QTest::keyClick(m_window->windowHandle(), 'a');
+    QCOMPARE(field->text(), inHost ? QString() : QStringLiteral("a"));
+    overlay.setBusy(false);
+    QCOMPARE(QApplication::focusWidget(), field);
+    QTest::keyClick(m_window->windowHandle(), 'b');
+    QCOMPARE(field->text(), inHost ? QStringLiteral("b") : QStringLiteral("ab"));
 }
 
 void TestPlatformWidgets::backdropKeepsTabInTheDialog()
