@@ -657,7 +657,7 @@ void CaseHorairePage::refresh()
     for (TypeAheadField *phone : {m_telMaisonTypeAhead, m_telCellTypeAhead})
         phone->lineEdit()->setStyleSheet(QStringLiteral("border-left: 4px solid %1;").arg(iconColor));
     if (QLineEdit *name = m_edits.value(Champ::nomAnimal))
-        name->setReadOnly(e.animalExistant());
+        name->setReadOnly(e.nomAnimalReadOnly());
     {
         const QSignalBlocker block(m_animalMenu);
         m_animalMenu->clear();

@@ -113,6 +113,89 @@ private slots:
         QCOMPARE(page->editor().getSoinsExtraInfoString(), u";Parfum;5;10~"_s);
     }
 
+    // A client the salon does not know yet: everything typed into the form,
+    // the animal's name included, goes out in one save as a new client and
+    // a new animal.
+    void nouveauClientReserve()
+    {
+        PageFixture f;
+        CaseHorairePage *page = f.open();
+        QTRY_COMPARE(page->editor().listClientInfo().size(), f.store().clients.size());
+        QTRY_VERIFY(!page->editor().listRaceInfo().isEmpty());
+        auto *cell = f.child<TypeAheadField>(page, u"telCellTypeAhead"_s);
+        QTest::keyClicks(cell->lineEdit(), u"5145550199"_s);
+        QVERIFY(cell->suggestions().isEmpty());
+        QTest::keyClicks(f.child<QLineEdit>(page, u"prenomClient"_s), u"Lina"_s);
+        QTest::keyClicks(f.child<QLineEdit>(page, u"nomClient"_s), u"Roy"_s);
+        auto *nomAnimal = f.child<QLineEdit>(page, u"nomAnimal"_s);
+        QVERIFY(!nomAnimal->isReadOnly());
+        QTest::keyClicks(nomAnimal, u"Biscuit"_s);
+        QCOMPARE(page->editor().text(Champ::nomAnimal), u"Biscuit"_s);
+        auto *race = f.child<TypeAheadField>(page, u"raceTypeAhead"_s);
+        QTest::keyClicks(race->lineEdit(), u"golden"_s);
+        QCOMPARE(race->suggestions(), QStringList{u"Golden Retriever"_s});
+        QTest::mouseClick(race->suggestionList()->viewport(), Qt::LeftButton, {},
+                          race->suggestionList()->visualItemRect(race->suggestionList()->item(0)).center());
+        QCOMPARE(page->editor().text(Champ::race), u"Golden Retriever"_s);
+        auto *soins = f.child<QComboBox>(page, u"soinsMenu"_s);
+        QTRY_VERIFY(soins->findText(u"BAIN"_s) >= 0);
+        emit soins->textActivated(u"BAIN"_s);
+
+        QTest::mouseClick(f.child<QPushButton>(page, u"saveButton"_s), Qt::LeftButton);
+        QTRY_VERIFY(f.closed.has_value());
+        QVERIFY(f.closed->value_or(QString()).startsWith(u"saved~succes~"_s));
+        QCOMPARE(f.count(u"updateFicheRDV_V9.php"_s), 1);
+        const Fields posted = f.fields(u"updateFicheRDV_V9.php"_s);
+        const auto value = [&posted](const QString &name) {
+            for (const auto &[key, v] : posted) {
+                if (key == name)
+                    return v;
+            }
+            return u"<absent>"_s;
+        };
+        QCOMPARE(value(u"idCaseHoraire"_s), u"0"_s);
+        QCOMPARE(value(u"idClient"_s), u"0"_s);
+        QCOMPARE(value(u"idAnimal"_s), u"0"_s);
+        QCOMPARE(value(u"prenomClient"_s), u"Lina"_s);
+        QCOMPARE(value(u"nomClient"_s), u"Roy"_s);
+        QCOMPARE(value(u"telCell"_s), u"5145550199"_s);
+        QCOMPARE(value(u"telMaison"_s), QString());
+        QCOMPARE(value(u"nomAnimal"_s), u"Biscuit"_s);
+        QString idRace;
+        for (const RaceInfo &r : f.store().races) {
+            if (r.nomRaceFr == u"Golden Retriever"_s)
+                idRace = r.idRace;
+        }
+        QCOMPARE(value(u"idRace"_s), idRace);
+        QVERIFY(!value(u"idSoins"_s).isEmpty());
+    }
+
+    // The animal name is locked only on an animal of a client found in the list.
+    void nomAnimalModifiable()
+    {
+        PageFixture f;
+        CaseHorairePage *page = f.open();
+        QTRY_COMPARE(page->editor().listClientInfo().size(), f.store().clients.size());
+        auto *nomAnimal = f.child<QLineEdit>(page, u"nomAnimal"_s);
+        QVERIFY(!nomAnimal->isReadOnly());
+        auto *search = f.child<TypeAheadField>(page, u"rechercheClient"_s);
+        QTest::keyClicks(search->lineEdit(), u"Éric"_s);
+        QTest::keyClick(search->lineEdit(), Qt::Key_Return);
+        QTRY_COMPARE(shown(page, u"nomAnimal"_s), f.store().animaux.at(7).nomAnimal);
+        QTRY_VERIFY(!page->editor().isLoading());
+        QVERIFY(nomAnimal->isReadOnly());
+        // The menu's last entry: a new animal of this client, to be named.
+        auto *animals = f.child<QComboBox>(page, u"animalMenu"_s);
+        emit animals->textActivated(animals->itemText(animals->count() - 1));
+        QVERIFY(!nomAnimal->isReadOnly());
+        // The client cleared: a new client again, whose animal is typed.
+        emit animals->textActivated(animals->itemText(0));
+        QVERIFY(nomAnimal->isReadOnly());
+        QTest::mouseClick(f.child<QToolButton>(page, u"telCellTypeAheadClose"_s), Qt::LeftButton);
+        QVERIFY(page->editor().nouveauClient());
+        QVERIFY(!nomAnimal->isReadOnly());
+    }
+
     void rendezVousExistant()
     {
         PageFixture f;
