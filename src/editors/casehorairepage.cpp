@@ -16,6 +16,8 @@
 #include "foundation/ui/pickers.h"
 #include "foundation/ui/placeholders.h"
 #include "foundation/ui/plaintext.h"
+#include "foundation/ui/suggestiontiles.h"
+#include "foundation/ui/tabicons.h"
 #include "foundation/ui/toast.h"
 #include "platform/net/cloudstorage.h"
 #include "platform/net/mapsclient.h"
@@ -65,10 +67,16 @@ CaseHoraireStart startOf(const Session &session, const CaseHorairePageArgs &a)
     return s;
 }
 
-QString clientLine(const ClientInfo &c)
+constexpr QRgb editorPurple = 0xFF800080;
+
+// A field icon drawn in colour, redrawn only when the glyph or colour changes.
+void setFieldIcon(QLabel *icon, TabGlyph glyph, const QColor &colour)
 {
-    return c.prenomClient + QLatin1Char(' ') + c.nomClient + QStringLiteral("  ") + c.telCell + QLatin1Char(' ') +
-           c.telMaison + QStringLiteral("  ") + c.animaux;
+    const QString key = QString::number(int(glyph)) + colour.name();
+    if (icon->property("iconKey").toString() == key)
+        return;
+    icon->setProperty("iconKey", key);
+    icon->setPixmap(tabIcon(glyph, colour).pixmap(20, 20));
 }
 
 } // namespace
@@ -232,7 +240,8 @@ QWidget *CaseHorairePage::buildInfos()
                                       std::pair{QStringLiteral("telCell"), Champ::telCell}}) {
         auto *swap = new QToolButton(m_telPlain);
         swap->setObjectName(QStringLiteral("inverser_") + name);
-        swap->setText(champ == Champ::telMaison ? QStringLiteral("☎") : QStringLiteral("✆"));
+        swap->setIcon(tabIcon(champ == Champ::telMaison ? TabGlyph::Phone : TabGlyph::Mobile, QColor(editorPurple)));
+        swap->setAutoRaise(true);
         swap->setToolTip(Langue::inverserTel());
         connect(swap, &QToolButton::clicked, m_editor, &CaseHoraireEditor::inverserTel);
         plain->addWidget(swap);
@@ -535,19 +544,23 @@ TypeAheadField *CaseHorairePage::clientTypeAhead(const QString &name, Champ cham
         return phone ? m_editor->suggestPhones(text) : m_editor->suggestClients(text);
     };
     field->setSuggest([suggestions](const QString &text) {
-        QStringList lines;
+        QStringList tiles;
         for (const ClientInfo &c : suggestions(text))
-            lines.append(clientLine(c));
-        return lines;
+            tiles.append(clientTileText(c));
+        return tiles;
     });
+    setSuggestionTiles(field, phone ? SuggestionTiles::Client : SuggestionTiles::ClientSearch);
     if (!phone)
         field->setEmptyText([this](const QString &) {
             return m_editor->text(Champ::rechercheClient).isEmpty() ? QString() : QStringLiteral("Aucun résultat");
         });
     else {
-        auto *close = new QToolButton(field);
-        close->setObjectName(name + QStringLiteral("Close"));
-        close->setText(QStringLiteral("✕"));
+        auto *icon = new QLabel(field);
+        icon->setObjectName(name + QStringLiteral("Icon"));
+        icon->setProperty("glyph", int(champ == Champ::telMaison ? TabGlyph::Phone : TabGlyph::Mobile));
+        field->addLeading(icon);
+        QToolButton *close =
+            frameIconButton(field, FrameIcon::Clear, QColor(editorPurple), 18, name + QStringLiteral("Close"));
         connect(close, &QToolButton::clicked, m_editor, &CaseHoraireEditor::clearClientFields);
         field->addTrailing(close);
     }
@@ -573,6 +586,10 @@ void CaseHorairePage::buildRaceField()
     m_race->setObjectName(QStringLiteral("raceTypeAhead"));
     m_race->lineEdit()->setObjectName(QStringLiteral("raceTypeAheadEdit"));
     m_race->setPlaceholderText(QStringLiteral("*Race"));
+    m_raceIcon = new QLabel(m_race);
+    m_raceIcon->setObjectName(QStringLiteral("raceIcon"));
+    m_race->addLeading(m_raceIcon);
+    setSuggestionTiles(m_race, SuggestionTiles::Race);
     m_race->setSuggest([this](const QString &text) {
         QStringList names;
         for (const RaceInfo &race : m_editor->suggestRaces(text))
@@ -653,9 +670,12 @@ void CaseHorairePage::refresh()
     }
     if (!m_raceTyped && m_race->text() != e.text(Champ::race))
         m_race->setText(e.text(Champ::race));
-    const QString iconColor = e.couleurIconeClient().name();
-    for (TypeAheadField *phone : {m_telMaisonTypeAhead, m_telCellTypeAhead})
-        phone->lineEdit()->setStyleSheet(QStringLiteral("border-left: 4px solid %1;").arg(iconColor));
+    for (TypeAheadField *phone : {m_telMaisonTypeAhead, m_telCellTypeAhead}) {
+        auto *icon = phone->findChild<QLabel *>(phone->objectName() + QStringLiteral("Icon"));
+        setFieldIcon(icon, TabGlyph(icon->property("glyph").toInt()), e.couleurIconeClient());
+    }
+    setFieldIcon(m_raceIcon, e.text(Champ::race) == QLatin1String("Chat") ? TabGlyph::Cat : TabGlyph::Dog,
+                 QColor(editorPurple));
     if (QLineEdit *name = m_edits.value(Champ::nomAnimal))
         name->setReadOnly(e.nomAnimalReadOnly());
     {

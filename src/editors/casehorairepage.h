@@ -106,6 +106,7 @@ private:
     QLineEdit *m_telCell;
     QComboBox *m_animalMenu;
     TypeAheadField *m_race;
+    QLabel *m_raceIcon = nullptr;
     QComboBox *m_soinsMenu;
     QLabel *m_descSoins;
     DureeField *m_duree = nullptr;

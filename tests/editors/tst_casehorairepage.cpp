@@ -11,6 +11,7 @@
 #include "foundation/shell/pageargs.h"
 #include "foundation/shell/pageregistry.h"
 #include "foundation/ui/dureefield.h"
+#include "foundation/ui/tabicons.h"
 #include "platform/navigation/navigator.h"
 #include "platform/widgets/typeaheadfield.h"
 
@@ -24,6 +25,30 @@
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
+
+namespace
+{
+
+QImage iconImage(TabGlyph glyph, QRgb colour)
+{
+    return tabIcon(glyph, QColor(colour)).pixmap(20, 20).toImage();
+}
+
+QImage shownIcon(QWidget *page, const QString &name)
+{
+    auto *label = page->findChild<QLabel *>(name);
+    return label ? label->pixmap().toImage() : QImage();
+}
+
+// The colour the first suggestion's tile is painted in, beside its text.
+QColor firstTileColour(TypeAheadField *field)
+{
+    QListWidget *list = field->suggestionList();
+    const QRect tile = list->visualItemRect(list->item(0));
+    return QColor(list->viewport()->grab().toImage().pixel(tile.left() + 2, tile.top() + 2));
+}
+
+} // namespace
 
 class TestCaseHorairePage : public QObject
 {
@@ -194,6 +219,89 @@ private slots:
         QTest::mouseClick(f.child<QToolButton>(page, u"telCellTypeAheadClose"_s), Qt::LeftButton);
         QVERIFY(page->editor().nouveauClient());
         QVERIFY(!nomAnimal->isReadOnly());
+    }
+
+    // Each client field suggests the client's names, then "M:" with the home
+    // phone and "  C:" with the cell phone, on the tile of that field.
+    void tuilesClient_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<bool>("byPhone");
+        QTest::addColumn<QColor>("tile");
+        QTest::newRow("recherche") << u"rechercheClient"_s << false << QColor(0xFF800080);
+        QTest::newRow("cellulaire") << u"telCellTypeAhead"_s << true << QColor(0xFFBBDEFB);
+        QTest::newRow("fixe") << u"telMaisonTypeAhead"_s << true << QColor(0xFFBBDEFB);
+    }
+    void tuilesClient()
+    {
+        QFETCH(QString, field);
+        QFETCH(bool, byPhone);
+        QFETCH(QColor, tile);
+        PageFixture f;
+        // A client with both numbers, so the tile shows each in its place.
+        ClientInfo &client = f.store().clients.first();
+        client.telMaison = u"4507771234"_s;
+        CaseHorairePage *page = f.open();
+        QTRY_COMPARE(page->editor().listClientInfo().size(), f.store().clients.size());
+        auto *typeAhead = f.child<TypeAheadField>(page, field);
+        QTest::keyClicks(typeAhead->lineEdit(),
+                         byPhone ? client.telCell : client.prenomClient + u" "_s + client.nomClient);
+        QCOMPARE(typeAhead->suggestions().value(0),
+                 client.prenomClient + u" "_s + client.nomClient + u"\nM:4507771234  C:"_s + client.telCell);
+        QVERIFY(typeAhead->suggestionList()->isVisible());
+        QCOMPARE(firstTileColour(typeAhead), tile);
+    }
+
+    void tuileRace()
+    {
+        PageFixture f;
+        CaseHorairePage *page = f.open();
+        QTRY_VERIFY(!page->editor().listRaceInfo().isEmpty());
+        auto *race = f.child<TypeAheadField>(page, u"raceTypeAhead"_s);
+        QTest::keyClicks(race->lineEdit(), u"golden"_s);
+        QCOMPARE(race->suggestions(), QStringList{u"Golden Retriever"_s});
+        QCOMPARE(firstTileColour(race), QColor(0xFFBBDEFB));
+    }
+
+    // The phone icons follow the client's colour; the breed's icon is a cat
+    // for "Chat", a dog otherwise; the swap buttons show the phones.
+    void iconesDesChamps()
+    {
+        PageFixture f;
+        RaceInfo chat = f.store().races.first();
+        chat.idRace = u"900"_s;
+        chat.nomRaceFr = u"Chat"_s;
+        f.store().races.prepend(chat);
+        CaseHorairePage *page = f.open();
+        QTRY_COMPARE(page->editor().listClientInfo().size(), f.store().clients.size());
+        QTRY_VERIFY(!page->editor().listRaceInfo().isEmpty());
+        QCOMPARE(shownIcon(page, u"telMaisonTypeAheadIcon"_s), iconImage(TabGlyph::Phone, 0xFF800080));
+        QCOMPARE(shownIcon(page, u"telCellTypeAheadIcon"_s), iconImage(TabGlyph::Mobile, 0xFF800080));
+        QCOMPARE(shownIcon(page, u"raceIcon"_s), iconImage(TabGlyph::Dog, 0xFF800080));
+        QVERIFY(!f.child<QToolButton>(page, u"telCellTypeAheadClose"_s)->icon().isNull());
+
+        auto *search = f.child<TypeAheadField>(page, u"rechercheClient"_s);
+        QTest::keyClicks(search->lineEdit(), u"Éric"_s);
+        QTest::keyClick(search->lineEdit(), Qt::Key_Return);
+        QCOMPARE(shownIcon(page, u"telCellTypeAheadIcon"_s), iconImage(TabGlyph::Mobile, 0xFF39C9BB));
+        QCOMPARE(shownIcon(page, u"telMaisonTypeAheadIcon"_s), iconImage(TabGlyph::Phone, 0xFF39C9BB));
+        auto *race = f.child<TypeAheadField>(page, u"raceTypeAhead"_s);
+        race->lineEdit()->selectAll();
+        QTest::keyClicks(race->lineEdit(), u"Chat"_s);
+        QTest::keyClick(race->lineEdit(), Qt::Key_Return);
+        QCOMPARE(page->editor().text(Champ::race), u"Chat"_s);
+        QCOMPARE(shownIcon(page, u"raceIcon"_s), iconImage(TabGlyph::Cat, 0xFF800080));
+        QTest::mouseClick(f.child<QToolButton>(page, u"telCellTypeAheadClose"_s), Qt::LeftButton);
+        QCOMPARE(shownIcon(page, u"telCellTypeAheadIcon"_s), iconImage(TabGlyph::Mobile, 0xFF800080));
+        QCOMPARE(shownIcon(page, u"raceIcon"_s), iconImage(TabGlyph::Dog, 0xFF800080));
+
+        PageFixture g;
+        CaseHorairePage *existing = g.open(g.store().cases.first().idCaseHoraire);
+        QTRY_VERIFY(!existing->editor().isLoading());
+        QCOMPARE(g.child<QToolButton>(existing, u"inverser_telMaison"_s)->icon().pixmap(20, 20).toImage(),
+                 iconImage(TabGlyph::Phone, 0xFF800080));
+        QCOMPARE(g.child<QToolButton>(existing, u"inverser_telCell"_s)->icon().pixmap(20, 20).toImage(),
+                 iconImage(TabGlyph::Mobile, 0xFF800080));
     }
 
     void rendezVousExistant()
