@@ -13,6 +13,7 @@
 #include "foundation/ui/dureefield.h"
 #include "foundation/ui/tabicons.h"
 #include "platform/navigation/navigator.h"
+#include "platform/widgets/chipflow.h"
 #include "platform/widgets/typeaheadfield.h"
 
 #include <QApplication>
@@ -134,7 +135,8 @@ private slots:
         QTest::mouseClick(extra->findChild<QPushButton *>(u"extraOk"_s), Qt::LeftButton);
         QCOMPARE(shown(page, u"prixFinal"_s), u"65.00"_s);
         QCOMPARE(duree->text(), u"100"_s);
-        QTRY_COMPARE(f.child<QPushButton>(page, u"extraChipLabel"_s)->text(), u"Parfum"_s);
+        QTRY_VERIFY(f.child<Chip>(page, u"extraChip0"_s));
+        QCOMPARE(f.child<Chip>(page, u"extraChip0"_s)->text(), u"Parfum"_s);
         QCOMPARE(page->editor().getSoinsExtraInfoString(), u";Parfum;5;10~"_s);
     }
 
@@ -304,6 +306,50 @@ private slots:
                  iconImage(TabGlyph::Mobile, 0xFF800080));
     }
 
+    // In the "Extra" dialog a tap on the amount or the minutes selects the
+    // whole text; the chips take as many rows as they need, above the
+    // "Ajouter Extra" link.
+    void extraSelectionEtRangees()
+    {
+        PageFixture f;
+        CaseHorairePage *page = f.open(u"0"_s, u"100"_s, u"Filou"_s, u"BAIN"_s);
+        QTRY_COMPARE(page->editor().text(Champ::codeSoins), u"BAIN"_s);
+        QTRY_VERIFY(!page->editor().isLoading());
+        auto *add = f.child<QPushButton>(page, u"ajouterExtra"_s);
+        QTest::mouseClick(add, Qt::LeftButton);
+        QTRY_VERIFY(f.dialog(u"extraDialog"_s));
+        QDialog *extra = f.dialog(u"extraDialog"_s);
+        QVERIFY(QTest::qWaitForWindowActive(extra));
+        for (const auto &[name, value] :
+             {std::pair{u"tarifSoinsExtra"_s, u"12.50"_s}, std::pair{u"tempsSoinsExtra"_s, u"15"_s}}) {
+            auto *edit = extra->findChild<QLineEdit *>(name);
+            edit->setText(value);
+            QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(4, edit->height() / 2));
+            QTRY_COMPARE(edit->selectedText(), value);
+        }
+        extra->findChild<QLineEdit *>(u"descSoinsExtra"_s)->setText(u"Coupe des griffes et limage"_s);
+        QTest::mouseClick(extra->findChild<QPushButton *>(u"extraOk"_s), Qt::LeftButton);
+        for (int i = 1; i < 9; ++i) {
+            const int at = page->editor().addSoinsExtra();
+            page->editor().confirmSoinsExtra(at, u"+"_s, u"Extra numéro %1 du jour"_s.arg(i), u"1"_s, u"1"_s);
+        }
+        QWidget *chips = f.child<QWidget>(page, u"extraChips"_s);
+        QTRY_COMPARE(chips->findChildren<Chip *>().size(), 9);
+        auto *first = f.child<Chip>(page, u"extraChip0"_s);
+        auto *last = f.child<Chip>(page, u"extraChip8"_s);
+        QTRY_VERIFY(last->y() > first->y());
+        for (Chip *chip : chips->findChildren<Chip *>()) {
+            QVERIFY2(chips->rect().contains(chip->geometry()), qPrintable(chip->text()));
+            QVERIFY(chip->isVisible());
+        }
+        QVERIFY(add->mapTo(page, QPoint(0, 0)).y() >= chips->mapTo(page, QPoint(0, chips->height())).y());
+        // A chip still opens its extra.
+        QTest::mouseClick(first, Qt::LeftButton, {}, QPoint(12, first->height() / 2));
+        QTRY_VERIFY(f.dialog(u"extraDialog"_s));
+        QCOMPARE(f.dialog(u"extraDialog"_s)->findChild<QLineEdit *>(u"descSoinsExtra"_s)->text(),
+                 u"Coupe des griffes et limage"_s);
+    }
+
     void rendezVousExistant()
     {
         PageFixture f;
@@ -317,7 +363,7 @@ private slots:
         QTest::mouseClick(f.child<QToolButton>(page, u"inverser_telCell"_s), Qt::LeftButton);
         QCOMPARE(shown(page, u"telMaison"_s), slot.telCell);
         QCOMPARE(shown(page, u"telCell"_s), slot.telMaison);
-        QTRY_VERIFY(f.child<QPushButton>(page, u"extraChipLabel"_s));
+        QTRY_VERIFY(f.child<Chip>(page, u"extraChip0"_s));
     }
 
     void raceInexistante()
