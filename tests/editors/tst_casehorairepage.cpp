@@ -172,14 +172,7 @@ private slots:
         QTRY_VERIFY(f.closed.has_value());
         QVERIFY(f.closed->value_or(QString()).startsWith(u"saved~succes~"_s));
         QCOMPARE(f.count(u"updateFicheRDV_V9.php"_s), 1);
-        const Fields posted = f.fields(u"updateFicheRDV_V9.php"_s);
-        const auto value = [&posted](const QString &name) {
-            for (const auto &[key, v] : posted) {
-                if (key == name)
-                    return v;
-            }
-            return u"<absent>"_s;
-        };
+        const auto value = [&f](const QString &name) { return f.lastValue(u"updateFicheRDV_V9.php"_s, name); };
         QCOMPARE(value(u"idCaseHoraire"_s), u"0"_s);
         QCOMPARE(value(u"idClient"_s), u"0"_s);
         QCOMPARE(value(u"idAnimal"_s), u"0"_s);
