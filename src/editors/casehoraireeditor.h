@@ -116,6 +116,9 @@ public:
     bool nouveauClient() const { return m_nouveauClient; }
     QColor couleurIconeClient() const { return m_couleurIconeClient; }
     bool animalExistant() const { return m_animalExistant; }
+    // Only an animal of a client found in the list keeps its name: a new
+    // client's animal, or a client's new animal, is named here.
+    bool nomAnimalReadOnly() const { return m_animalExistant && !m_nouveauClient; }
 
     const QString &idCaseHoraire() const { return m_idCaseHoraire; }
     const QString &idClient() const { return m_idClient; }

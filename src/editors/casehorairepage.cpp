@@ -17,9 +17,12 @@
 #include "foundation/ui/pickers.h"
 #include "foundation/ui/placeholders.h"
 #include "foundation/ui/plaintext.h"
+#include "foundation/ui/suggestiontiles.h"
+#include "foundation/ui/tabicons.h"
 #include "foundation/ui/toast.h"
 #include "platform/net/cloudstorage.h"
 #include "platform/net/mapsclient.h"
+#include "platform/widgets/chipflow.h"
 #include "platform/widgets/loadingoverlay.h"
 #include "platform/widgets/dialogbuttons.h"
 #include "platform/widgets/typeaheadfield.h"
@@ -68,10 +71,16 @@ CaseHoraireStart startOf(const Session &session, const CaseHorairePageArgs &a)
     return s;
 }
 
-QString clientLine(const ClientInfo &c)
+constexpr QRgb editorPurple = 0xFF800080;
+
+// A field icon drawn in colour, redrawn only when the glyph or colour changes.
+void setFieldIcon(QLabel *icon, TabGlyph glyph, const QColor &colour)
 {
-    return c.prenomClient + QLatin1Char(' ') + c.nomClient + QStringLiteral("  ") + c.telCell + QLatin1Char(' ') +
-           c.telMaison + QStringLiteral("  ") + c.animaux;
+    const QString key = QString::number(int(glyph)) + colour.name();
+    if (icon->property("iconKey").toString() == key)
+        return;
+    icon->setProperty("iconKey", key);
+    icon->setPixmap(tabIcon(glyph, colour).pixmap(20, 20));
 }
 
 } // namespace
@@ -232,7 +241,8 @@ QWidget *CaseHorairePage::buildInfos()
                                       std::pair{QStringLiteral("telCell"), Champ::telCell}}) {
         auto *swap = new QToolButton(m_telPlain);
         swap->setObjectName(QStringLiteral("inverser_") + name);
-        swap->setText(champ == Champ::telMaison ? QStringLiteral("☎") : QStringLiteral("✆"));
+        swap->setIcon(tabIcon(champ == Champ::telMaison ? TabGlyph::Phone : TabGlyph::Mobile, QColor(editorPurple)));
+        swap->setAutoRaise(true);
         swap->setToolTip(Langue::inverserTel());
         connect(swap, &QToolButton::clicked, m_editor, &CaseHoraireEditor::inverserTel);
         plain->addWidget(swap);
@@ -295,6 +305,7 @@ QWidget *CaseHorairePage::buildInfos()
     animal->addWidget(m_animalMenu);
     QLineEdit *tarifExtra = lineEdit(QStringLiteral("tarifExtra"), Champ::tarifExtra, Langue::prixSup());
     tarifExtra->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    tarifExtra->setProperty("selectAllOnTap", true);
     animal->addWidget(checked(tarifExtra, Champ::tarifExtra, QStringLiteral("tarifExtra")));
     m_tempsExtra = new DureeField(Langue::minSup(), m_dureeMode, m_form);
     m_tempsExtra->setObjectName(QStringLiteral("tempsExtra"));
@@ -382,6 +393,7 @@ QWidget *CaseHorairePage::buildInfos()
     soins->addWidget(m_descSoins, 1);
     QLineEdit *prix = lineEdit(QStringLiteral("prixFinal"), Champ::prixFinal, Langue::prix());
     prix->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    prix->setProperty("selectAllOnTap", true);
     soins->addWidget(checked(prix, Champ::prixFinal, QStringLiteral("prixFinal")));
     QLineEdit *avTx = lineEdit(QStringLiteral("prixAvTx"), Champ::prixAvTx, Langue::prixAvTx());
     avTx->setReadOnly(true);
@@ -392,9 +404,8 @@ QWidget *CaseHorairePage::buildInfos()
     // Extras.
     m_chips = new QWidget(m_form);
     m_chips->setObjectName(QStringLiteral("extraChips"));
-    m_chipsLayout = new QHBoxLayout(m_chips);
-    m_chipsLayout->setContentsMargins(0, 0, 0, 0);
-    m_chipsLayout->setSpacing(8);
+    // The chips wrap onto as many rows as they need.
+    m_chipsLayout = new FlowLayout(m_chips, 8, 8);
     form->addWidget(m_chips);
     auto *addExtra = new QPushButton(Langue::ajouterExtra(), m_form);
     addExtra->setObjectName(QStringLiteral("ajouterExtra"));
@@ -446,6 +457,7 @@ QWidget *CaseHorairePage::buildInfos()
     pay->addWidget(plainLabel(Langue::pourboire(), m_form));
     QLineEdit *tip = lineEdit(QStringLiteral("tip"), Champ::tip, Langue::prix());
     tip->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    tip->setProperty("selectAllOnTap", true);
     pay->addWidget(checked(tip, Champ::tip, QStringLiteral("tip")), 1);
     form->addLayout(pay);
     form->addWidget(band(QString(), QStringLiteral("bandeauFin"), m_form));
@@ -535,19 +547,23 @@ TypeAheadField *CaseHorairePage::clientTypeAhead(const QString &name, Champ cham
         return phone ? m_editor->suggestPhones(text) : m_editor->suggestClients(text);
     };
     field->setSuggest([suggestions](const QString &text) {
-        QStringList lines;
+        QStringList tiles;
         for (const ClientInfo &c : suggestions(text))
-            lines.append(clientLine(c));
-        return lines;
+            tiles.append(clientTileText(c));
+        return tiles;
     });
+    setSuggestionTiles(field, phone ? SuggestionTiles::Client : SuggestionTiles::ClientSearch);
     if (!phone)
         field->setEmptyText([this](const QString &) {
             return m_editor->text(Champ::rechercheClient).isEmpty() ? QString() : QStringLiteral("Aucun résultat");
         });
     else {
-        auto *close = new QToolButton(field);
-        close->setObjectName(name + QStringLiteral("Close"));
-        close->setText(QStringLiteral("✕"));
+        auto *icon = new QLabel(field);
+        icon->setObjectName(name + QStringLiteral("Icon"));
+        icon->setProperty("glyph", int(champ == Champ::telMaison ? TabGlyph::Phone : TabGlyph::Mobile));
+        field->addLeading(icon);
+        QToolButton *close =
+            frameIconButton(field, FrameIcon::Clear, QColor(editorPurple), 18, name + QStringLiteral("Close"));
         connect(close, &QToolButton::clicked, m_editor, &CaseHoraireEditor::clearClientFields);
         field->addTrailing(close);
     }
@@ -573,6 +589,10 @@ void CaseHorairePage::buildRaceField()
     m_race->setObjectName(QStringLiteral("raceTypeAhead"));
     m_race->lineEdit()->setObjectName(QStringLiteral("raceTypeAheadEdit"));
     m_race->setPlaceholderText(QStringLiteral("*Race"));
+    m_raceIcon = new QLabel(m_race);
+    m_raceIcon->setObjectName(QStringLiteral("raceIcon"));
+    m_race->addLeading(m_raceIcon);
+    setSuggestionTiles(m_race, SuggestionTiles::Race);
     m_race->setSuggest([this](const QString &text) {
         QStringList names;
         for (const RaceInfo &race : m_editor->suggestRaces(text))
@@ -653,11 +673,14 @@ void CaseHorairePage::refresh()
     }
     if (!m_raceTyped && m_race->text() != e.text(Champ::race))
         m_race->setText(e.text(Champ::race));
-    const QString iconColor = e.couleurIconeClient().name();
-    for (TypeAheadField *phone : {m_telMaisonTypeAhead, m_telCellTypeAhead})
-        phone->lineEdit()->setStyleSheet(QStringLiteral("border-left: 4px solid %1;").arg(iconColor));
+    for (TypeAheadField *phone : {m_telMaisonTypeAhead, m_telCellTypeAhead}) {
+        auto *icon = phone->findChild<QLabel *>(phone->objectName() + QStringLiteral("Icon"));
+        setFieldIcon(icon, TabGlyph(icon->property("glyph").toInt()), e.couleurIconeClient());
+    }
+    setFieldIcon(m_raceIcon, e.text(Champ::race) == QLatin1String("Chat") ? TabGlyph::Cat : TabGlyph::Dog,
+                 QColor(editorPurple));
     if (QLineEdit *name = m_edits.value(Champ::nomAnimal))
-        name->setReadOnly(e.animalExistant());
+        name->setReadOnly(e.nomAnimalReadOnly());
     {
         const QSignalBlocker block(m_animalMenu);
         m_animalMenu->clear();
@@ -687,29 +710,24 @@ void CaseHorairePage::refresh()
 
 void CaseHorairePage::refreshExtras()
 {
-    while (QLayoutItem *item = m_chipsLayout->takeAt(0)) {
-        if (QWidget *w = item->widget())
-            w->deleteLater();
-        delete item;
-    }
     const QStringList tags = m_editor->listTagSoinsExtra();
+    if (tags == m_shownTags && m_chipsLayout->count() == tags.size())
+        return;
+    m_shownTags = tags;
+    m_chipsLayout->clear();
     for (int i = 0; i < tags.size(); ++i) {
-        auto *chip = new QWidget(m_chips);
+        auto *chip = new Chip(tags.at(i), m_chips);
         chip->setObjectName(QStringLiteral("extraChip%1").arg(i));
-        auto *row = new QHBoxLayout(chip);
-        row->setContentsMargins(0, 0, 0, 0);
-        auto *label = new QPushButton(tags.at(i), chip);
-        label->setObjectName(QStringLiteral("extraChipLabel"));
-        connect(label, &QPushButton::clicked, this, [this, i] { openSoinsExtra(i); });
-        auto *remove = new QToolButton(chip);
-        remove->setObjectName(QStringLiteral("extraChipDelete"));
-        remove->setText(QStringLiteral("✕"));
-        connect(remove, &QToolButton::clicked, this, [this, i] { askRemoveExtra(i); });
-        row->addWidget(label);
-        row->addWidget(remove);
+        chip->setStyleSheet(QStringLiteral("Chip { background: #E0E0E0; border-radius: 12px; }"));
+        QFont font = chip->font();
+        font.setPointSize(14);
+        chip->findChild<QLabel *>(QStringLiteral("chipText"))->setFont(font);
+        chip->setMaximumTextWidth(260); // cut again at the chip's size
+        connect(chip, &Chip::clicked, this, [this, i] { openSoinsExtra(i); });
+        connect(chip, &Chip::deleteClicked, this, [this, i] { askRemoveExtra(i); });
         m_chipsLayout->addWidget(chip);
+        chip->show();
     }
-    m_chipsLayout->addStretch(1);
 }
 
 void CaseHorairePage::askRemoveExtra(int index)
@@ -759,6 +777,11 @@ void CaseHorairePage::openSoinsExtra(int index)
     auto *minutes = new QLineEdit(extra.dureeSoinsExtra, dialog);
     minutes->setObjectName(QStringLiteral("tempsSoinsExtra"));
     minutes->setPlaceholderText(QStringLiteral("Minutes extra"));
+    for (QLineEdit *number : {amount, minutes}) {
+        number->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+        number->setProperty("selectAllOnTap", true);
+        number->installEventFilter(this);
+    }
     numbers->addWidget(amount);
     numbers->addWidget(minutes);
     layout->addLayout(numbers);
@@ -969,12 +992,10 @@ bool CaseHorairePage::eventFilter(QObject *watched, QEvent *event)
                             watched == m_tempsExtra->minutesField();
     const bool duree = watched == m_duree->minutesModeField() || watched == m_duree->hoursField() ||
                        watched == m_duree->minutesField();
-    if (in) {
+    if (in && watched->property("selectAllOnTap").toBool()) {
         // A tap on an amount selects it whole, to be typed over.
-        for (Champ c : {Champ::prixFinal, Champ::tarifExtra, Champ::tip}) {
-            if (QLineEdit *edit = m_edits.value(c); edit && watched == edit)
-                QTimer::singleShot(0, edit, [edit] { selectAllText(edit); });
-        }
+        auto *edit = static_cast<QLineEdit *>(watched);
+        QTimer::singleShot(0, edit, [edit] { selectAllText(edit); });
     }
     if (watched == m_edits.value(Champ::tip)) {
         m_editor->onTipFocusChanged();

@@ -8,6 +8,7 @@
 struct CaseHorairePageArgs;
 class DureeField;
 class DureeMode;
+class FlowLayout;
 class LoadingOverlay;
 class AdresseAutocomplete;
 class QComboBox;
@@ -106,13 +107,16 @@ private:
     QLineEdit *m_telCell;
     QComboBox *m_animalMenu;
     TypeAheadField *m_race;
+    QLabel *m_raceIcon = nullptr;
     QComboBox *m_soinsMenu;
     QLabel *m_descSoins;
     DureeField *m_duree = nullptr;
     QLabel *m_photo1;
     QLabel *m_photo2;
     QWidget *m_chips;
-    QHBoxLayout *m_chipsLayout;
+    FlowLayout *m_chipsLayout;
+    // The labels the chips show, so a redraw that changes none keeps them.
+    QStringList m_shownTags;
     QHash<Champ, QLineEdit *> m_edits;
     // Typed in the breed field since the last choice or Enter.
     bool m_raceTyped = false;

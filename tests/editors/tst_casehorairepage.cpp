@@ -11,7 +11,9 @@
 #include "foundation/shell/pageargs.h"
 #include "foundation/shell/pageregistry.h"
 #include "foundation/ui/dureefield.h"
+#include "foundation/ui/tabicons.h"
 #include "platform/navigation/navigator.h"
+#include "platform/widgets/chipflow.h"
 #include "platform/widgets/typeaheadfield.h"
 
 #include <QApplication>
@@ -24,6 +26,30 @@
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
+
+namespace
+{
+
+QImage iconImage(TabGlyph glyph, QRgb colour)
+{
+    return tabIcon(glyph, QColor(colour)).pixmap(20, 20).toImage();
+}
+
+QImage shownIcon(QWidget *page, const QString &name)
+{
+    auto *label = page->findChild<QLabel *>(name);
+    return label ? label->pixmap().toImage() : QImage();
+}
+
+// The colour the first suggestion's tile is painted in, beside its text.
+QColor firstTileColour(TypeAheadField *field)
+{
+    QListWidget *list = field->suggestionList();
+    const QRect tile = list->visualItemRect(list->item(0));
+    return QColor(list->viewport()->grab().toImage().pixel(tile.left() + 2, tile.top() + 2));
+}
+
+} // namespace
 
 class TestCaseHorairePage : public QObject
 {
@@ -109,8 +135,212 @@ private slots:
         QTest::mouseClick(extra->findChild<QPushButton *>(u"extraOk"_s), Qt::LeftButton);
         QCOMPARE(shown(page, u"prixFinal"_s), u"65.00"_s);
         QCOMPARE(duree->text(), u"100"_s);
-        QTRY_COMPARE(f.child<QPushButton>(page, u"extraChipLabel"_s)->text(), u"Parfum"_s);
+        QTRY_VERIFY(f.child<Chip>(page, u"extraChip0"_s));
+        QCOMPARE(f.child<Chip>(page, u"extraChip0"_s)->text(), u"Parfum"_s);
         QCOMPARE(page->editor().getSoinsExtraInfoString(), u";Parfum;5;10~"_s);
+    }
+
+    // A client the salon does not know yet: everything typed into the form,
+    // the animal's name included, goes out in one save as a new client and
+    // a new animal.
+    void nouveauClientReserve()
+    {
+        PageFixture f;
+        CaseHorairePage *page = f.open();
+        QTRY_COMPARE(page->editor().listClientInfo().size(), f.store().clients.size());
+        QTRY_VERIFY(!page->editor().listRaceInfo().isEmpty());
+        auto *cell = f.child<TypeAheadField>(page, u"telCellTypeAhead"_s);
+        QTest::keyClicks(cell->lineEdit(), u"5145550199"_s);
+        QVERIFY(cell->suggestions().isEmpty());
+        QTest::keyClicks(f.child<QLineEdit>(page, u"prenomClient"_s), u"Lina"_s);
+        QTest::keyClicks(f.child<QLineEdit>(page, u"nomClient"_s), u"Roy"_s);
+        auto *nomAnimal = f.child<QLineEdit>(page, u"nomAnimal"_s);
+        QVERIFY(!nomAnimal->isReadOnly());
+        QTest::keyClicks(nomAnimal, u"Biscuit"_s);
+        QCOMPARE(page->editor().text(Champ::nomAnimal), u"Biscuit"_s);
+        auto *race = f.child<TypeAheadField>(page, u"raceTypeAhead"_s);
+        QTest::keyClicks(race->lineEdit(), u"golden"_s);
+        QCOMPARE(race->suggestions(), QStringList{u"Golden Retriever"_s});
+        QTest::mouseClick(race->suggestionList()->viewport(), Qt::LeftButton, {},
+                          race->suggestionList()->visualItemRect(race->suggestionList()->item(0)).center());
+        QCOMPARE(page->editor().text(Champ::race), u"Golden Retriever"_s);
+        auto *soins = f.child<QComboBox>(page, u"soinsMenu"_s);
+        QTRY_VERIFY(soins->findText(u"BAIN"_s) >= 0);
+        emit soins->textActivated(u"BAIN"_s);
+
+        QTest::mouseClick(f.child<QPushButton>(page, u"saveButton"_s), Qt::LeftButton);
+        QTRY_VERIFY(f.closed.has_value());
+        QVERIFY(f.closed->value_or(QString()).startsWith(u"saved~succes~"_s));
+        QCOMPARE(f.count(u"updateFicheRDV_V9.php"_s), 1);
+        const auto value = [&f](const QString &name) { return f.lastValue(u"updateFicheRDV_V9.php"_s, name); };
+        QCOMPARE(value(u"idCaseHoraire"_s), u"0"_s);
+        QCOMPARE(value(u"idClient"_s), u"0"_s);
+        QCOMPARE(value(u"idAnimal"_s), u"0"_s);
+        QCOMPARE(value(u"prenomClient"_s), u"Lina"_s);
+        QCOMPARE(value(u"nomClient"_s), u"Roy"_s);
+        QCOMPARE(value(u"telCell"_s), u"5145550199"_s);
+        QCOMPARE(value(u"telMaison"_s), QString());
+        QCOMPARE(value(u"nomAnimal"_s), u"Biscuit"_s);
+        QString idRace;
+        for (const RaceInfo &r : f.store().races) {
+            if (r.nomRaceFr == u"Golden Retriever"_s)
+                idRace = r.idRace;
+        }
+        QCOMPARE(value(u"idRace"_s), idRace);
+        QVERIFY(!value(u"idSoins"_s).isEmpty());
+    }
+
+    // The animal name is locked only on an animal of a client found in the list.
+    void nomAnimalModifiable()
+    {
+        PageFixture f;
+        CaseHorairePage *page = f.open();
+        QTRY_COMPARE(page->editor().listClientInfo().size(), f.store().clients.size());
+        auto *nomAnimal = f.child<QLineEdit>(page, u"nomAnimal"_s);
+        QVERIFY(!nomAnimal->isReadOnly());
+        auto *search = f.child<TypeAheadField>(page, u"rechercheClient"_s);
+        QTest::keyClicks(search->lineEdit(), u"Éric"_s);
+        QTest::keyClick(search->lineEdit(), Qt::Key_Return);
+        QTRY_COMPARE(shown(page, u"nomAnimal"_s), f.store().animaux.at(7).nomAnimal);
+        QTRY_VERIFY(!page->editor().isLoading());
+        QVERIFY(nomAnimal->isReadOnly());
+        // The menu's last entry: a new animal of this client, to be named.
+        auto *animals = f.child<QComboBox>(page, u"animalMenu"_s);
+        emit animals->textActivated(animals->itemText(animals->count() - 1));
+        QVERIFY(!nomAnimal->isReadOnly());
+        // The client cleared: a new client again, whose animal is typed.
+        emit animals->textActivated(animals->itemText(0));
+        QVERIFY(nomAnimal->isReadOnly());
+        QTest::mouseClick(f.child<QToolButton>(page, u"telCellTypeAheadClose"_s), Qt::LeftButton);
+        QVERIFY(page->editor().nouveauClient());
+        QVERIFY(!nomAnimal->isReadOnly());
+    }
+
+    // Each client field suggests the client's names, then "M:" with the home
+    // phone and "  C:" with the cell phone, on the tile of that field.
+    void tuilesClient_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<bool>("byPhone");
+        QTest::addColumn<QColor>("tile");
+        QTest::newRow("recherche") << u"rechercheClient"_s << false << QColor(0xFF800080);
+        QTest::newRow("cellulaire") << u"telCellTypeAhead"_s << true << QColor(0xFFBBDEFB);
+        QTest::newRow("fixe") << u"telMaisonTypeAhead"_s << true << QColor(0xFFBBDEFB);
+    }
+    void tuilesClient()
+    {
+        QFETCH(QString, field);
+        QFETCH(bool, byPhone);
+        QFETCH(QColor, tile);
+        PageFixture f;
+        // A client with both numbers, so the tile shows each in its place.
+        ClientInfo &client = f.store().clients.first();
+        client.telMaison = u"4507771234"_s;
+        CaseHorairePage *page = f.open();
+        QTRY_COMPARE(page->editor().listClientInfo().size(), f.store().clients.size());
+        auto *typeAhead = f.child<TypeAheadField>(page, field);
+        QTest::keyClicks(typeAhead->lineEdit(),
+                         byPhone ? client.telCell : client.prenomClient + u" "_s + client.nomClient);
+        QCOMPARE(typeAhead->suggestions().value(0),
+                 client.prenomClient + u" "_s + client.nomClient + u"\nM:4507771234  C:"_s + client.telCell);
+        QVERIFY(typeAhead->suggestionList()->isVisible());
+        QCOMPARE(firstTileColour(typeAhead), tile);
+    }
+
+    void tuileRace()
+    {
+        PageFixture f;
+        CaseHorairePage *page = f.open();
+        QTRY_VERIFY(!page->editor().listRaceInfo().isEmpty());
+        auto *race = f.child<TypeAheadField>(page, u"raceTypeAhead"_s);
+        QTest::keyClicks(race->lineEdit(), u"golden"_s);
+        QCOMPARE(race->suggestions(), QStringList{u"Golden Retriever"_s});
+        QCOMPARE(firstTileColour(race), QColor(0xFFBBDEFB));
+    }
+
+    // The phone icons follow the client's colour; the breed's icon is a cat
+    // for "Chat", a dog otherwise; the swap buttons show the phones.
+    void iconesDesChamps()
+    {
+        PageFixture f;
+        RaceInfo chat = f.store().races.first();
+        chat.idRace = u"900"_s;
+        chat.nomRaceFr = u"Chat"_s;
+        f.store().races.prepend(chat);
+        CaseHorairePage *page = f.open();
+        QTRY_COMPARE(page->editor().listClientInfo().size(), f.store().clients.size());
+        QTRY_VERIFY(!page->editor().listRaceInfo().isEmpty());
+        QCOMPARE(shownIcon(page, u"telMaisonTypeAheadIcon"_s), iconImage(TabGlyph::Phone, 0xFF800080));
+        QCOMPARE(shownIcon(page, u"telCellTypeAheadIcon"_s), iconImage(TabGlyph::Mobile, 0xFF800080));
+        QCOMPARE(shownIcon(page, u"raceIcon"_s), iconImage(TabGlyph::Dog, 0xFF800080));
+        QVERIFY(!f.child<QToolButton>(page, u"telCellTypeAheadClose"_s)->icon().isNull());
+
+        auto *search = f.child<TypeAheadField>(page, u"rechercheClient"_s);
+        QTest::keyClicks(search->lineEdit(), u"Éric"_s);
+        QTest::keyClick(search->lineEdit(), Qt::Key_Return);
+        QCOMPARE(shownIcon(page, u"telCellTypeAheadIcon"_s), iconImage(TabGlyph::Mobile, 0xFF39C9BB));
+        QCOMPARE(shownIcon(page, u"telMaisonTypeAheadIcon"_s), iconImage(TabGlyph::Phone, 0xFF39C9BB));
+        auto *race = f.child<TypeAheadField>(page, u"raceTypeAhead"_s);
+        race->lineEdit()->selectAll();
+        QTest::keyClicks(race->lineEdit(), u"Chat"_s);
+        QTest::keyClick(race->lineEdit(), Qt::Key_Return);
+        QCOMPARE(page->editor().text(Champ::race), u"Chat"_s);
+        QCOMPARE(shownIcon(page, u"raceIcon"_s), iconImage(TabGlyph::Cat, 0xFF800080));
+        QTest::mouseClick(f.child<QToolButton>(page, u"telCellTypeAheadClose"_s), Qt::LeftButton);
+        QCOMPARE(shownIcon(page, u"telCellTypeAheadIcon"_s), iconImage(TabGlyph::Mobile, 0xFF800080));
+        QCOMPARE(shownIcon(page, u"raceIcon"_s), iconImage(TabGlyph::Dog, 0xFF800080));
+
+        PageFixture g;
+        CaseHorairePage *existing = g.open(g.store().cases.first().idCaseHoraire);
+        QTRY_VERIFY(!existing->editor().isLoading());
+        QCOMPARE(g.child<QToolButton>(existing, u"inverser_telMaison"_s)->icon().pixmap(20, 20).toImage(),
+                 iconImage(TabGlyph::Phone, 0xFF800080));
+        QCOMPARE(g.child<QToolButton>(existing, u"inverser_telCell"_s)->icon().pixmap(20, 20).toImage(),
+                 iconImage(TabGlyph::Mobile, 0xFF800080));
+    }
+
+    // In the "Extra" dialog a tap on the amount or the minutes selects the
+    // whole text; the chips take as many rows as they need, above the
+    // "Ajouter Extra" link.
+    void extraSelectionEtRangees()
+    {
+        PageFixture f;
+        CaseHorairePage *page = f.open(u"0"_s, u"100"_s, u"Filou"_s, u"BAIN"_s);
+        QTRY_COMPARE(page->editor().text(Champ::codeSoins), u"BAIN"_s);
+        QTRY_VERIFY(!page->editor().isLoading());
+        auto *add = f.child<QPushButton>(page, u"ajouterExtra"_s);
+        QTest::mouseClick(add, Qt::LeftButton);
+        QTRY_VERIFY(f.dialog(u"extraDialog"_s));
+        QDialog *extra = f.dialog(u"extraDialog"_s);
+        QVERIFY(QTest::qWaitForWindowActive(extra));
+        for (const auto &[name, value] :
+             {std::pair{u"tarifSoinsExtra"_s, u"12.50"_s}, std::pair{u"tempsSoinsExtra"_s, u"15"_s}}) {
+            auto *edit = extra->findChild<QLineEdit *>(name);
+            edit->setText(value);
+            QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(4, edit->height() / 2));
+            QTRY_COMPARE(edit->selectedText(), value);
+        }
+        extra->findChild<QLineEdit *>(u"descSoinsExtra"_s)->setText(u"Coupe des griffes et limage"_s);
+        QTest::mouseClick(extra->findChild<QPushButton *>(u"extraOk"_s), Qt::LeftButton);
+        for (int i = 1; i < 9; ++i) {
+            const int at = page->editor().addSoinsExtra();
+            page->editor().confirmSoinsExtra(at, u"+"_s, u"Extra numéro %1 du jour"_s.arg(i), u"1"_s, u"1"_s);
+        }
+        QWidget *chips = f.child<QWidget>(page, u"extraChips"_s);
+        QTRY_COMPARE(chips->findChildren<Chip *>().size(), 9);
+        auto *first = f.child<Chip>(page, u"extraChip0"_s);
+        auto *last = f.child<Chip>(page, u"extraChip8"_s);
+        QTRY_VERIFY(last->y() > first->y());
+        for (Chip *chip : chips->findChildren<Chip *>()) {
+            QVERIFY2(chips->rect().contains(chip->geometry()), qPrintable(chip->text()));
+            QVERIFY(chip->isVisible());
+        }
+        QVERIFY(add->mapTo(page, QPoint(0, 0)).y() >= chips->mapTo(page, QPoint(0, chips->height())).y());
+        // A chip still opens its extra.
+        QTest::mouseClick(first, Qt::LeftButton, {}, QPoint(12, first->height() / 2));
+        QTRY_VERIFY(f.dialog(u"extraDialog"_s));
+        QCOMPARE(f.dialog(u"extraDialog"_s)->findChild<QLineEdit *>(u"descSoinsExtra"_s)->text(),
+                 u"Coupe des griffes et limage"_s);
     }
 
     void rendezVousExistant()
@@ -126,7 +356,7 @@ private slots:
         QTest::mouseClick(f.child<QToolButton>(page, u"inverser_telCell"_s), Qt::LeftButton);
         QCOMPARE(shown(page, u"telMaison"_s), slot.telCell);
         QCOMPARE(shown(page, u"telCell"_s), slot.telMaison);
-        QTRY_VERIFY(f.child<QPushButton>(page, u"extraChipLabel"_s));
+        QTRY_VERIFY(f.child<Chip>(page, u"extraChip0"_s));
     }
 
     void raceInexistante()

@@ -11,6 +11,7 @@
 #include "foundation/ui/pageframe.h"
 #include "foundation/ui/pagetabs.h"
 #include "foundation/ui/plaintext.h"
+#include "foundation/ui/suggestiontiles.h"
 #include "foundation/ui/tabicons.h"
 #include "foundation/ui/toast.h"
 #include "platform/net/mapsclient.h"
@@ -50,13 +51,6 @@ AttenteStart attenteStartOf(const Session &session, const AttentePageArgs &a)
     s.params = a.params;
     s.idCaseHoraire = a.idCaseHoraire.isEmpty() ? QStringLiteral("0") : a.idCaseHoraire;
     return s;
-}
-
-// A suggestion: the client's names, then both numbers.
-QString clientTile(const ClientInfo &c)
-{
-    return c.prenomClient + QLatin1Char(' ') + c.nomClient + QLatin1Char('\n') + QStringLiteral("M:") + c.telMaison +
-           QStringLiteral("  C:") + c.telCell;
 }
 
 QLabel *attenteBand(const QString &name, const QString &text, QWidget *parent)
@@ -172,8 +166,7 @@ QWidget *AttentePage::buildForm()
     m_recherche->lineEdit()->setStyleSheet(
         QStringLiteral("QLineEdit { border: none; background: transparent; color: white; font-size: 13pt; }"));
     m_recherche->lineEdit()->addAction(frameIcon(FrameIcon::Search, Qt::white), QLineEdit::TrailingPosition);
-    m_recherche->suggestionList()->setStyleSheet(
-        QStringLiteral("QListWidget { background: #800080; color: white; font-size: 12pt; font-weight: bold; }"));
+    setSuggestionTiles(m_recherche, SuggestionTiles::ClientSearch);
     bandRow->addWidget(m_recherche, 1);
     column->addWidget(clientBand);
 
@@ -401,11 +394,11 @@ TypeAheadField *AttentePage::clientTypeAhead(const QString &name, AttenteChamp c
     field->setSuggest([suggestions](const QString &text) {
         QStringList tiles;
         for (const ClientInfo &c : suggestions(text))
-            tiles.append(clientTile(c));
+            tiles.append(clientTileText(c));
         return tiles;
     });
     if (phone) {
-        field->suggestionList()->setStyleSheet(QStringLiteral("QListWidget { background: #BBDEFB; font-size: 12pt; }"));
+        setSuggestionTiles(field, SuggestionTiles::Client);
         field->lineEdit()->setInputMethodHints(Qt::ImhDigitsOnly);
         auto *icon = new QLabel(field);
         icon->setObjectName(name + QStringLiteral("Icon"));
@@ -457,8 +450,7 @@ void AttentePage::buildRaceField(QWidget *parent)
         return names;
     });
     m_race->setEmptyText([](const QString &) { return QStringLiteral("Aucun résultat"); });
-    m_race->suggestionList()->setStyleSheet(
-        QStringLiteral("QListWidget { background: #BBDEFB; font-size: 14pt; font-weight: bold; }"));
+    setSuggestionTiles(m_race, SuggestionTiles::Race);
     connect(m_race, &TypeAheadField::edited, m_editor,
             [this](const QString &text) { m_editor->edit(AttenteChamp::Race, text); });
     connect(m_race, &TypeAheadField::chosen, m_editor, [this](int index) {
