@@ -20,8 +20,9 @@ OpenerOutcome slotEditorSaved(OpenedPage page, const QString &result, int tab, b
     } else if (tab == ScreenTab::boarding) {
         out.reloadPension = true;
     }
+    // The entry panel shows the slot as it was before the edit.
+    out.dismissInfoPanel = true;
     if (page == OpenedPage::CaseHoraire) {
-        out.dismissInfoPanel = true;
         // The flag closes the text however many fields the save reply had.
         const QStringList items = result.split(QLatin1Char('~'));
         out.refreshWaitingListCount = items.size() > 1 && items.last().trimmed() == QLatin1String("updateAttente");

@@ -134,9 +134,9 @@ void TestInteractionDecisions::openers_data()
     QTest::newRow("appointment back arrow") << CH << u"<none>"_s << 0 << false << QString();
     QTest::newRow("appointment other text") << CH << u"nothing"_s << 0 << false << QString();
     QTest::newRow("non-availability saved")
-        << OpenedPage::CaseNa << u"saved~succes~1~2~3~4~5"_s << 0 << true << u"toast calendar"_s;
+        << OpenedPage::CaseNa << u"saved~succes~1~2~3~4~5"_s << 0 << true << u"toast calendar infoPanel"_s;
     QTest::newRow("non-availability saved, boarding")
-        << OpenedPage::CaseNa << u"saved~succes"_s << 4 << false << u"toast pension"_s;
+        << OpenedPage::CaseNa << u"saved~succes"_s << 4 << false << u"toast pension infoPanel"_s;
     QTest::newRow("non-availability cancel leaves the panel")
         << OpenedPage::CaseNa << u"cancel"_s << 0 << false << QString();
     QTest::newRow("client saved on the calendar")

@@ -81,6 +81,7 @@ private slots:
     void droppedDayActionLeavesNoOverlay();
     void addedLunchShowsItsLabel();
     void tapsOpenPanelThenEditor();
+    void editedNoteOfTheDayClosesItsPanel();
     void panelFetchesAMissingPhoto();
     void secondTapOnACellOpensANewAppointment();
     void openerHandsTheBoardingListsOnce();
@@ -341,6 +342,41 @@ void TestInteractions::tapsOpenPanelThenEditor()
     // "cancel" closes the panel.
     f.navigator.pop(u"cancel"_s);
     QTRY_VERIFY(!c->infoPanelBar());
+}
+
+// The panel shows the note as it was: once its editor saved, it goes, and
+// the calendar loads the new text. A cancelled edit leaves it up.
+void TestInteractions::editedNoteOfTheDayClosesItsPanel()
+{
+    MainScreenFixture f(FixtureData::CalendarWeek);
+    Opened opened;
+    f.app.pages.install<CaseNaPageArgs>([&opened](Session &, const CaseNaPageArgs &a) -> QWidget * {
+        opened.caseNa = a;
+        return new QWidget;
+    });
+    MainCalendar *main = f.open();
+    InteractionController *c = controllerOf(main);
+    CaseHoraire note = f.service.store().cases.at(1);
+    note.typeCase = u"-99"_s;
+    note.noteRDV = u"Fermé à midi"_s;
+    const CalendarCaseHoraire e = entryFor(note);
+    auto noteShown = [&] { return c->infoPanelBar()->findChild<QLabel *>(u"infoNotes"_s)->text(); };
+
+    main->onTapCalendar(entryOf(e), u"11"_s);
+    QVERIFY(c->infoPanelBar());
+    QCOMPARE(noteShown(), u"Fermé à midi"_s);
+    main->onTapCalendar(entryOf(e), u"11"_s);
+    QVERIFY(opened.caseNa);
+    QCOMPARE(opened.caseNa->idCaseHoraire, note.idCaseHoraire);
+    f.navigator.pop(u"cancel"_s);
+    QVERIFY(c->infoPanelBar());
+
+    main->onTapCalendar(entryOf(e), u"11"_s);
+    main->onTapCalendar(entryOf(e), u"11"_s);
+    const int loads = f.count(u"getCaseHoraireByToiletteurV14.php"_s);
+    f.navigator.pop(u"saved~succes~2024-05-14~x~x~2024-05-14"_s);
+    QTRY_VERIFY(!c->infoPanelBar());
+    QTRY_VERIFY(f.count(u"getCaseHoraireByToiletteurV14.php"_s) > loads);
 }
 
 // Photos not kept locally come from the storage into the data folder: the

@@ -3,6 +3,7 @@
 #include "foundation/ui/plaintext.h"
 #include "mainscreen/calendar/calendartile.h"
 #include "platform/scheduler/scheduleview.h"
+#include "platform/scheduler/scheduleviewgroup.h"
 #include "platform/widgets/loadingoverlay.h"
 
 #include <QEvent>
@@ -81,6 +82,7 @@ CalendarArea::CalendarArea(ScheduleController *mainController, QWidget *parent)
     m_rowLayout->setSpacing(2);
     layout->addWidget(m_row);
     m_row->hide();
+    m_columnGroup = new ScheduleViewGroup(this);
 
     m_overlay = new LoadingOverlay(this);
 }
@@ -127,6 +129,7 @@ void CalendarArea::apply(Calendar &calendar, const Config &config, const QList<C
     if (calendar.applied != config) {
         view->setTimeInterval(config.interval);
         view->setHours(config.firstHour, config.lastHour);
+        view->setOpeningHour(config.openingHour);
         view->setNonWorkingDays(config.nonWorkingDays);
         if (!calendar.applied || calendar.applied->slotHeight != config.slotHeight)
             view->setTimeSlotHeight(config.slotHeight);
@@ -194,6 +197,7 @@ void CalendarArea::refresh(const State &state)
     config.interval = m_state.timeInterval;
     config.nonWorkingDays = m_state.nonWorkingDays;
     config.fontSize = m_state.fontSize;
+    config.openingHour = m_state.openingHour;
     if (!all) {
         // The one-groomer calendar keeps its hours within the day and may
         // have a fixed slot height.
@@ -213,6 +217,7 @@ void CalendarArea::refresh(const State &state)
     config.lastHour = m_state.endHour;
     config.slotHeight = -1;
     const QFont titleFont = calendarFont(m_state.fontSize + 4);
+    QList<ScheduleView *> shown;
     for (qsizetype i = 0; i < m_columns.size(); ++i) {
         Column &c = m_columns[i];
         apply(c.calendar, config, m_state.columnEntries.value(i), m_state.columnIndexes.value(i));
@@ -220,7 +225,10 @@ void CalendarArea::refresh(const State &state)
             c.title->setFont(titleFont);
         c.title->setVisible(all);
         c.block->setVisible(m_state.shownColumns.contains(c.name));
+        if (m_state.shownColumns.contains(c.name))
+            shown.append(c.calendar.view);
     }
+    m_columnGroup->setViews(shown);
     m_single.view->hide();
     m_row->show();
 }

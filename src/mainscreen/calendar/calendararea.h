@@ -23,6 +23,7 @@ class QHBoxLayout;
 class QLabel;
 class ScheduleController;
 class ScheduleView;
+class ScheduleViewGroup;
 enum class ScheduleViewKind;
 
 class CalendarArea : public QWidget
@@ -42,6 +43,8 @@ public:
         double startHour = 0;
         double endHour = 24;
         double cellHeight = -1;
+        // The salon's opening, which the days open on.
+        double openingHour = 7;
         // "Tous": a column per groomer, with its controller and entries.
         QStringList columnNames;
         QStringList columnIds;
@@ -81,6 +84,7 @@ private:
         double lastHour = 24;
         int interval = 15;
         qreal slotHeight = -1;
+        double openingHour = 7;
         QList<int> nonWorkingDays;
         double fontSize = 14;
         bool single = true;
@@ -112,5 +116,7 @@ private:
     QWidget *m_row = nullptr;
     QHBoxLayout *m_rowLayout = nullptr;
     QList<Column> m_columns;
+    // The "Tous" calendars on one time axis and one scroll.
+    ScheduleViewGroup *m_columnGroup = nullptr;
     LoadingOverlay *m_overlay = nullptr;
 };

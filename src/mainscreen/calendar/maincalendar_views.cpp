@@ -4,6 +4,7 @@
 #include "mainscreen/maincalendar.h"
 
 #include "foundation/text/fixedwords.h"
+#include "foundation/text/utils_time.h"
 #include "mainscreen/calendar/calendararea.h"
 
 #include <algorithm>
@@ -45,6 +46,11 @@ QWidget *MainCalendar::calendarAreaWidget()
         state.startHour = m_display.startHour;
         state.endHour = m_display.endHour;
         state.cellHeight = m_display.cellHeight;
+        state.openingHour = m_display.startHour;
+        if (!m_session.params().hreOuverture.isEmpty()) {
+            if (const Result<double> opening = strTimeFloatFormat(m_session.params().hreOuverture))
+                state.openingHour = *opening;
+        }
         // The last name and id are "Tous" and its id: no column of their own.
         const qsizetype groomers = std::max<qsizetype>(0, m_session.listToiletteur().size() - 1);
         state.columnNames = m_session.listToiletteur().mid(0, groomers);

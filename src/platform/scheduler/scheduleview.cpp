@@ -1,6 +1,7 @@
 #include "platform/scheduler/scheduleview.h"
 
 #include "platform/scheduler/cachedscrollbar.h"
+#include "platform/scheduler/scheduleviewgroup.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -104,6 +105,8 @@ ScheduleView::ScheduleView(QWidget *parent) : QAbstractScrollArea(parent)
 
 ScheduleView::~ScheduleView()
 {
+    if (m_group)
+        m_group->remove(this);
     // Children (the own controller, perhaps the data source) are deleted
     // after this object is gone: their signals must not reach it.
     for (const auto &c : std::as_const(m_controllerConnections))
@@ -222,6 +225,18 @@ void ScheduleView::setBottomMargin(int pixels)
     m_bottomMargin = pixels;
     updateScrollBars();
     viewport()->update();
+}
+
+void ScheduleView::setOpeningHour(double hour)
+{
+    const double minute = std::isfinite(hour) ? std::round(std::clamp(hour, 0.0, 24.0) * 60.0)
+                                              : std::numeric_limits<double>::quiet_NaN();
+    if (minute == m_openingMinute || (std::isnan(minute) && std::isnan(m_openingMinute)))
+        return;
+    m_openingMinute = minute;
+    if (m_atOpening)
+        m_scrollToDisplay = true;
+    updateScrollBars();
 }
 
 void ScheduleView::setTimelineSlotWidth(qreal width)
@@ -457,6 +472,11 @@ void ScheduleView::dataChanged()
         else
             ++it;
     }
+    if (m_group)
+        m_group->viewChanged(this);
+    // Entries that came after the view opened may start earlier.
+    if (m_atOpening)
+        m_scrollToDisplay = true;
     updateScrollBars();
     viewport()->update();
 }
@@ -465,6 +485,10 @@ void ScheduleView::layoutChanged()
 {
     m_dayLayouts.clear();
     m_timelineLayouts.clear();
+    if (m_group)
+        m_group->viewChanged(this);
+    if (m_atOpening)
+        m_scrollToDisplay = true;
     updateScrollBars();
     viewport()->update();
 }
@@ -475,6 +499,8 @@ void ScheduleView::displayDateMoved()
 {
     m_displayTime = controller()->displayDate().time();
     m_allDayValid = false;
+    if (m_group)
+        m_group->viewChanged(this);
     updateScrollBars();
     viewport()->update();
     rangeMayHaveChanged();
@@ -531,6 +557,9 @@ ScheduleView::Geometry ScheduleView::layoutGeometry() const
     case ScheduleViewKind::Week:
     case ScheduleViewKind::WorkWeek: {
         allDaySpans(g.days, &g.allDayLanes);
+        // Beside other calendars, the strip is as tall as the tallest, so the hours line up.
+        if (m_group)
+            g.allDayLanes = std::max(g.allDayLanes, m_group->allDayLanes());
         g.allDay = std::max(1, g.allDayLanes) * std::max<qreal>(1, m_style.allDayRowHeight);
         g.bodyTop = g.header + g.viewHeader + g.allDay;
         g.left = std::max<qreal>(0, m_style.timeRulerWidth);
@@ -572,6 +601,9 @@ ScheduleView::Geometry ScheduleView::layoutGeometry() const
 
 void ScheduleView::updateScrollBars()
 {
+    // A range that shrinks moves the bar: that is no scroll of the user's.
+    const bool wasScrollingItself = m_scrollingItself;
+    m_scrollingItself = true;
     const Geometry g = layoutGeometry();
     QScrollBar *h = horizontalScrollBar();
     QScrollBar *v = verticalScrollBar();
@@ -598,38 +630,82 @@ void ScheduleView::updateScrollBars()
         break;
     }
     }
+    m_scrollingItself = wasScrollingItself;
     applyPendingScroll();
 }
 
-// Brings the display date's time to the middle of the view, once per change
-// of the display date, as soon as the view has a size.
+// Opens the days on the morning, once per change of view or date, as soon
+// as the view has a size; the timeline brings the display date's time to
+// its middle.
 void ScheduleView::applyPendingScroll()
 {
     if (!m_scrollToDisplay || !m_shown)
         return;
     const Geometry g = layoutGeometry();
-    const QDateTime display = controller()->displayDate();
-    const double minute = display.time().msecsSinceStartOfDay() / 60000.0;
-    const double offset = std::clamp(minute, m_firstMinute, m_lastMinute) - m_firstMinute;
+    const bool wasScrollingItself = m_scrollingItself;
+    m_scrollingItself = true;
     if (isTimeSlotKind(g.kind)) {
-        verticalScrollBar()->setValue(int(offset * g.perMinute - g.bodyHeight() / 2));
+        const double minute = m_group ? m_group->openingMinute() : ownOpeningMinute();
+        const qreal lowest = std::max<qreal>(0, g.content - g.bodyHeight());
+        verticalScrollBar()->setValue(qRound(std::clamp<qreal>((minute - m_firstMinute) * g.perMinute, 0, lowest)));
     } else if (g.kind == ScheduleViewKind::Timeline) {
+        const QDateTime display = controller()->displayDate();
+        const double minute = display.time().msecsSinceStartOfDay() / 60000.0;
+        const double offset = std::clamp(minute, m_firstMinute, m_lastMinute) - m_firstMinute;
         horizontalScrollBar()->setValue(int(offset * g.perMinute - (g.width - g.left) / 2));
         verticalScrollBar()->setValue(0);
     } else {
         verticalScrollBar()->setValue(0);
     }
+    m_scrollingItself = wasScrollingItself;
     m_scrollToDisplay = false;
+    m_atOpening = true;
+}
+
+int ScheduleView::ownAllDayLanes() const
+{
+    if (!isTimeSlotKind(kind()))
+        return 0;
+    int lanes = 0;
+    allDaySpans(visibleDates(), &lanes);
+    return lanes;
+}
+
+double ScheduleView::ownOpeningMinute() const
+{
+    double minute = std::isnan(m_openingMinute) ? m_firstMinute : m_openingMinute;
+    if (m_source && isTimeSlotKind(kind())) {
+        ensureIndex();
+        for (const QDate day : visibleDates()) {
+            for (int entry : m_index->timed(day)) {
+                const QDateTime start = m_source->startTime(entry);
+                minute = std::min(minute, start.date() < day ? 0.0 : start.time().msecsSinceStartOfDay() / 60000.0);
+            }
+        }
+    }
+    return std::clamp(minute, m_firstMinute, m_lastMinute);
+}
+
+void ScheduleView::groupChanged()
+{
+    if (m_atOpening)
+        m_scrollToDisplay = true;
+    updateScrollBars();
+    viewport()->update();
 }
 
 void ScheduleView::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
+    if (m_atOpening)
+        m_scrollToDisplay = true;
     updateScrollBars();
 }
 
 void ScheduleView::scrollContentsBy(int, int)
 {
+    if (!m_scrollingItself)
+        m_atOpening = false;
     viewport()->update();
 }
 

@@ -17,10 +17,12 @@
 #include <QTimer>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 
 class QPainter;
+class ScheduleViewGroup;
 
 // What lies under the pointer of a tap or a long press.
 struct ScheduleHit {
@@ -167,6 +169,12 @@ public:
     // the view's bottom.
     void setBottomMargin(int pixels);
     int bottomMargin() const { return m_bottomMargin; }
+    // The hour a change of view or of date opens the day, week and work-week
+    // views on (7.5 is 07:30), or the start of the first entry of the days
+    // shown when it is earlier; NaN (the default) stands for the first hour.
+    // The view never opens lower than its last hour allows, so no room below
+    // the last hour shows. Paging keeps the place the user scrolled to.
+    void setOpeningHour(double hour);
     // Timeline: pixels per slot across; 0 or less fits the days to the width.
     void setTimelineSlotWidth(qreal width);
     // Timeline: the least height of a row; rows grow to fill the view.
@@ -242,6 +250,11 @@ private:
 
     void dataChanged();
     void layoutChanged();
+    // Group: what this view adds to the calendars beside it, and their change.
+    friend class ScheduleViewGroup;
+    int ownAllDayLanes() const;
+    double ownOpeningMinute() const;
+    void groupChanged();
     void rangeMayHaveChanged();
     void emitRangeIfChanged();
     void displayDateMoved();
@@ -291,6 +304,12 @@ private:
     bool m_rangeReported = false;
     QList<QDate> m_reportedRange;
     bool m_scrollToDisplay = true;
+    // Still where it opened (the user has not scrolled since): a new size or
+    // new entries open it again.
+    bool m_atOpening = false;
+    bool m_scrollingItself = false;
+    double m_openingMinute = std::numeric_limits<double>::quiet_NaN();
+    ScheduleViewGroup *m_group = nullptr;
     QTime m_displayTime;
 
     // Press in progress: where, and whether it already became a long press.

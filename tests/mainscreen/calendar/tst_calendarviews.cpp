@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QScrollBar>
+#include <QWheelEvent>
 
 #include <functional>
 #include <optional>
@@ -47,6 +49,35 @@ std::optional<QPoint> cellPoint(const ScheduleView *view, const QDateTime &at)
         view, [&](const ScheduleHit &hit) { return hit.element == Element::CalendarCell && hit.dateTime == at; });
 }
 
+// The first time slot at the calendar's top, below its all-day strip.
+QTime firstShownSlot(const ScheduleView *view)
+{
+    const int x = view->viewport()->width() - 10;
+    for (int y = 0; y < view->viewport()->height(); ++y) {
+        const ScheduleHit hit = view->hitTest(QPoint(x, y));
+        if ((hit.element == Element::CalendarCell || hit.element == Element::Appointment) &&
+            hit.dateTime.time() != QTime(0, 0))
+            return hit.dateTime.time();
+    }
+    return {};
+}
+
+// The calendar's bottom edge still lies within its hours: no blank band.
+bool bottomWithinHours(const ScheduleView *view)
+{
+    const QSize size = view->viewport()->size();
+    return view->hitTest(QPoint(size.width() - 10, size.height() - 2)).element != Element::None;
+}
+
+// A first tap on an evening cell: the date the next change of view shows.
+void selectEvening(MainCalendar *main)
+{
+    CalendarTapDetails cell;
+    cell.date = QDateTime(QDate(2024, 5, 15), QTime(18, 0));
+    cell.targetElement = Element::CalendarCell;
+    main->onTapCalendar(cell, main->session().listIdToiletteur().first());
+}
+
 struct Reached {
     QString handler;      // "tap" or "long press"
     QString id;           // the groomer id handed over
@@ -71,6 +102,8 @@ private slots:
     void touchReachesHandlers_data();
     void touchReachesHandlers();
     void tousCalendarsSideBySide();
+    void tousCalendarsOpenAndScrollTogether();
+    void oneGroomerOpensOnTheMorning();
     void tileBorder_data();
     void tileBorder();
     void tilePainted();
@@ -207,6 +240,69 @@ void TestCalendarViews::tousCalendarsSideBySide()
     QVERIFY(f.singleView()->isVisible());
     QVERIFY(!first->isVisible());
     QCOMPARE(MainScreenFixture::shownIds(f.singleView()), QStringList{u"M1"_s});
+}
+
+// The "Tous" calendars share one time axis: every change of view opens them
+// all on the first hour with nothing below the last, and a wheel turn over
+// one of them moves them all.
+void TestCalendarViews::tousCalendarsOpenAndScrollTogether()
+{
+    MainScreenFixture f(FixtureData::CalendarWeek);
+    MainPrefs::nomToiletteur.write(*f.prefs, u"Tous"_s);
+    MainCalendar *main = f.open();
+    QVERIFY(main);
+    const QTime first = QTime(int(main->display().startHour), 0);
+    for (const QString &view : {u"day"_s, u"week"_s, u"workWeek"_s, u"month"_s, u"week"_s}) {
+        selectEvening(main);
+        main->onViewMenuSelected(view);
+        QVERIFY(f.settle());
+        for (int i = 0; i < 3; ++i) {
+            ScheduleView *column = f.columnView(i);
+            if (view == u"month"_s) {
+                QCOMPARE(column->verticalScrollBar()->value(), 0);
+                continue;
+            }
+            QTRY_COMPARE(firstShownSlot(column), first);
+            QVERIFY2(bottomWithinHours(column), qPrintable(view + QString::number(i)));
+        }
+    }
+
+    ScheduleView *middle = f.columnView(1);
+    const QPointF at(middle->viewport()->width() / 2.0, middle->viewport()->height() / 2.0);
+    QWheelEvent wheel(at, middle->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(middle->viewport(), &wheel);
+    const QTime moved = firstShownSlot(middle);
+    QVERIFY(moved > first);
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(f.columnView(i)->verticalScrollBar()->value(), middle->verticalScrollBar()->value());
+        QCOMPARE(firstShownSlot(f.columnView(i)), moved);
+    }
+    // One scroll bar for the row, at its right.
+    auto barShown = [&](int i) { return f.columnView(i)->verticalScrollBar()->isVisibleTo(f.columnView(i)); };
+    QTRY_VERIFY(barShown(2));
+    QVERIFY(!barShown(0));
+    QVERIFY(!barShown(1));
+}
+
+// The one-groomer calendar, taller than the window, opens each view on the
+// morning (the salon opens at 08:00), not on the selected evening.
+void TestCalendarViews::oneGroomerOpensOnTheMorning()
+{
+    MainScreenFixture f(FixtureData::CalendarWeek);
+    MainPrefs::nomToiletteur.write(*f.prefs, u"Julie"_s);
+    MainCalendar *main = f.open();
+    QVERIFY(main);
+    ScheduleView *calendar = f.singleView();
+    QVERIFY(calendar->verticalScrollBar()->maximum() > 0);
+    for (const QString &view : {u"day"_s, u"workWeek"_s, u"week"_s}) {
+        selectEvening(main);
+        main->onViewMenuSelected(view);
+        QVERIFY(f.settle());
+        QTRY_VERIFY2(firstShownSlot(calendar) <= QTime(8, 0), qPrintable(view));
+        QVERIFY(firstShownSlot(calendar) >= QTime(int(main->display().startHour), 0));
+        QVERIFY(bottomWithinHours(calendar));
+    }
 }
 
 void TestCalendarViews::tileBorder_data()

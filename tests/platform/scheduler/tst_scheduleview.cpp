@@ -9,6 +9,11 @@
 #include "platform/scheduler/scheduledatasource.h"
 #include "platform/scheduler/schedulelayout.h"
 #include "platform/scheduler/scheduleview.h"
+#include "platform/scheduler/scheduleviewgroup.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QWheelEvent>
 
 #include <QPainter>
 #include <QScrollBar>
@@ -16,6 +21,7 @@
 #include <QTest>
 #include <QToolTip>
 
+#include <limits>
 #include <memory>
 
 using Element = ScheduleHit::Element;
@@ -168,6 +174,9 @@ private slots:
     void clickMapsToSnappedTime_data();
     void clickMapsToSnappedTime();
     void tallDayScrollsAndKeepsTimes();
+    void opensOnTheMorning_data();
+    void opensOnTheMorning();
+    void groupSharesOneTimeAxis();
     void deletedSourceLeavesEmptyCalendar();
     void visibleRangeChanges_data();
     void visibleRangeChanges();
@@ -441,11 +450,7 @@ void TstScheduleView::tallDayScrollsAndKeepsTimes()
     QScrollBar *bar = f.view->verticalScrollBar();
     QVERIFY(bar->maximum() > 0);
     QVERIFY(bar->isVisible());
-
-    // The display time (12:00) is brought into view.
-    const int bodyMiddle = bodyTop + (viewHeight - bodyTop) / 2;
-    const ScheduleHit middle = f.view->hitTest(QPoint(200, bodyMiddle));
-    QVERIFY2(qAbs(middle.dateTime.secsTo(at(15, 12))) <= 15 * 60, qPrintable(middle.dateTime.toString()));
+    QCOMPARE(bar->value(), 0); // the first hour, not the display time
 
     // Scrolled down, a click near the top of the body lands on a later slot.
     bar->setValue(1000); // 1000 pixels = 375 minutes below 07:30
@@ -454,12 +459,144 @@ void TstScheduleView::tallDayScrollsAndKeepsTimes()
     QCOMPARE(taps.count(), 1);
     QCOMPARE(taps.at(0).at(0).value<ScheduleHit>().dateTime, at(15, 13, 45));
 
-    // Paging keeps the time of day and so the place the user scrolled to;
-    // a new time of day brings that time into view.
+    // Paging and a reload keep the place the user scrolled to; another date
+    // opens on the morning again.
     f.view->controller()->forward();
     QCOMPARE(bar->value(), 1000);
-    f.view->controller()->setDisplayDate(at(16, 8));
-    QVERIFY(bar->value() < 1000);
+    f.source.setEntries(fixtureEntries());
+    QCOMPARE(bar->value(), 1000);
+    f.view->controller()->setDisplayDate(at(12, 18));
+    QCOMPARE(bar->value(), 0);
+}
+
+// The first slot under the body's top edge, and whether the body's bottom
+// edge is still within the hours.
+static QTime topSlot(const ScheduleView *view, int x)
+{
+    return view->hitTest(QPoint(x, bodyTop + 1)).dateTime.time();
+}
+
+static bool bottomWithinHours(const ScheduleView *view, int x)
+{
+    return view->hitTest(QPoint(x, view->viewport()->height() - 2)).element != Element::None;
+}
+
+void TstScheduleView::opensOnTheMorning_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QDateTime>("display");
+    QTest::addColumn<double>("opening"); // NaN: not set
+    QTest::addColumn<QTime>("top");
+
+    const double unset = std::numeric_limits<double>::quiet_NaN();
+    // Monday the 13th has entries at 09:00 and 09:30; Thursday the 17th one at 08:00.
+    QTest::newRow("day in the evening opens on the first hour")
+        << QStringLiteral("day") << at(13, 18) << unset << QTime(7, 30);
+    QTest::newRow("day on its opening hour") << QStringLiteral("day") << at(13, 18) << 8.0 << QTime(8, 0);
+    QTest::newRow("day on an entry before the opening")
+        << QStringLiteral("day") << at(13, 18) << 10.0 << QTime(9, 0);
+    QTest::newRow("week on the earliest entry of its days")
+        << QStringLiteral("week") << at(15, 18) << 10.0 << QTime(8, 0);
+    QTest::newRow("work week at noon") << QStringLiteral("workweek") << at(15, 12) << 8.5 << QTime(8, 0);
+    // 2000 pixels of day in a 500-pixel body: the lowest top is 16:52.
+    QTest::newRow("an opening late in the day shows no room below the last hour")
+        << QStringLiteral("day") << at(12, 8) << 19.5 << QTime(16, 45);
+}
+
+// Every change of view or date opens on the morning, whatever time the
+// display date carries, and never with the room kept below the last hour in view.
+void TstScheduleView::opensOnTheMorning()
+{
+    QFETCH(QString, kind);
+    QFETCH(QDateTime, display);
+    QFETCH(double, opening);
+    QFETCH(QTime, top);
+
+    Fixture f(ScheduleViewKind::Month, at(1, 12));
+    f.view->setTimeSlotHeight(40);
+    f.view->setBottomMargin(90);
+    f.view->setOpeningHour(opening);
+    QVERIFY(f.show());
+    QCOMPARE(f.view->verticalScrollBar()->value(), 0);
+    f.view->verticalScrollBar()->setValue(30); // the user's scroll, forgotten by the change
+    f.view->controller()->setView(kindNamed(kind));
+    f.view->controller()->setDisplayDate(display);
+    const int x = ruler + 20;
+    QTRY_COMPARE(topSlot(f.view.get(), x), top);
+    QVERIFY(bottomWithinHours(f.view.get(), x));
+
+    // Back to the month: its agenda from the top.
+    f.view->controller()->setView(ScheduleViewKind::Month);
+    QCOMPARE(f.view->verticalScrollBar()->value(), 0);
+}
+
+// Calendars side by side: the hours line up although one of them has two
+// all-day lanes, one scroll bar stands at the right, and a wheel turn over
+// any of them moves them all.
+void TstScheduleView::groupSharesOneTimeAxis()
+{
+    QWidget row;
+    row.resize(900, viewHeight);
+    auto *layout = new QHBoxLayout(&row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    ScheduleEntryList sources[3];
+    sources[0].setEntries({{midnight(15), midnight(15), QStringLiteral("Note"), Qt::gray, true, {}},
+                           {midnight(15), midnight(15), QStringLiteral("Fériés"), Qt::gray, true, {}}});
+    sources[2].setEntries({{at(15, 8), at(15, 9), QStringLiteral("Tôt"), Qt::red, false, {}}});
+    QList<ScheduleView *> views;
+    ScheduleStyle style;
+    style.headerHeight = 20;
+    style.viewHeaderHeight = 30;
+    style.allDayRowHeight = 20;
+    style.timeRulerWidth = ruler;
+    for (ScheduleEntryList &source : sources) {
+        auto *view = new ScheduleView(&row);
+        view->setScheduleStyle(style);
+        view->setHours(7, 20);
+        view->setTimeInterval(15);
+        view->setTimeSlotHeight(-1);
+        view->setBottomMargin(90);
+        view->controller()->setView(ScheduleViewKind::Day);
+        view->controller()->setDisplayDate(at(15, 18));
+        view->setDataSource(&source);
+        layout->addWidget(view);
+        views << view;
+    }
+    ScheduleViewGroup group;
+    group.setViews(views);
+    row.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&row));
+
+    auto timesAt = [&](int y) {
+        QList<QDateTime> times;
+        for (ScheduleView *view : views)
+            times << view->hitTest(QPoint(ruler + 20, y)).dateTime;
+        return times;
+    };
+    // Below the tallest all-day strip, each calendar shows the first hour.
+    const int top = 20 + 30 + 2 * 20 + 1;
+    QTRY_COMPARE(timesAt(top), QList<QDateTime>(3, at(15, 7)));
+    QCOMPARE(timesAt(300), QList<QDateTime>(3, timesAt(300).first()));
+    QVERIFY(!views[0]->verticalScrollBar()->isVisible());
+    QVERIFY(!views[1]->verticalScrollBar()->isVisible());
+    QTRY_VERIFY(views[2]->verticalScrollBar()->isVisible());
+
+    QWheelEvent wheel(QPointF(100, 200), views[1]->viewport()->mapToGlobal(QPointF(100, 200)), QPoint(),
+                      QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(views[1]->viewport(), &wheel);
+    const int moved = views[1]->verticalScrollBar()->value();
+    QVERIFY(moved > 0);
+    for (ScheduleView *view : views)
+        QCOMPARE(view->verticalScrollBar()->value(), moved);
+    QCOMPARE(timesAt(top), QList<QDateTime>(3, timesAt(top).first()));
+    QVERIFY(timesAt(top).first() > at(15, 7));
+
+    // A calendar that leaves the row scrolls on its own again.
+    group.setViews({views[0], views[1]});
+    const int shared = views[0]->verticalScrollBar()->value();
+    views[2]->verticalScrollBar()->setValue(shared + 30);
+    QCOMPARE(views[0]->verticalScrollBar()->value(), shared);
+    QCOMPARE(views[2]->verticalScrollBar()->value(), shared + 30);
 }
 
 void TstScheduleView::deletedSourceLeavesEmptyCalendar()
