@@ -1,5 +1,6 @@
 #include "foundation/text/langue.h"
 #include "foundation/text/utils.h"
+#include "support/halfcents.h"
 
 #include <QSet>
 #include <QStandardItem>
@@ -14,6 +15,8 @@ private slots:
     void taxes_data();
     void taxes();
     void taxesOnZeroDivisor();
+    void taxAmount_data();
+    void taxAmount();
     void phoneFormat_data();
     void phoneFormat();
     void validateTel_data();
@@ -80,6 +83,35 @@ void TestTexts::taxesOnZeroDivisor()
     const Result<double> nan = calculateAvantTaxes(QStringLiteral("0"), QStringLiteral("-0.5"), QStringLiteral("-0.5"));
     QVERIFY(nan.ok());
     QVERIFY(std::isnan(*nan));
+}
+
+void TestTexts::taxAmount_data()
+{
+    addHalfCentRows();
+    // tax "" stands for an error.
+    QTest::newRow("commas") << "43,50" << "0,05" << "2.18";
+    QTest::newRow("below the half goes down") << "57.49" << "0.05" << "2.87";
+    QTest::newRow("negative rate: half away from zero") << "43.50" << "-0.05" << "-2.18";
+    QTest::newRow("binary tail kept from the text") << "37.650000000000006" << "0.05" << "1.88";
+    QTest::newRow("exponent") << "1e2" << "0.09975" << "9.98";
+    QTest::newRow("tiny") << "1e-30" << "0.05" << "0.00";
+    QTest::newRow("zero rate") << "43.50" << "0" << "0.00";
+    QTest::newRow("unreadable amount") << "abc" << "0.05" << "";
+    QTest::newRow("empty rate") << "43.50" << "" << "";
+    QTest::newRow("too large to be money") << "1e30" << "0.05" << "";
+}
+
+void TestTexts::taxAmount()
+{
+    QFETCH(QString, amount);
+    QFETCH(QString, rate);
+    QFETCH(QString, tax);
+    const Result<QString> r = ::taxAmount(amount, rate);
+    QCOMPARE(r.ok(), !tax.isEmpty());
+    if (r)
+        QCOMPARE(*r, tax);
+    else
+        QCOMPARE(r.error().kind, ServiceError::Kind::Format);
 }
 
 void TestTexts::phoneFormat_data()
