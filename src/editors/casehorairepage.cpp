@@ -11,6 +11,7 @@
 #include "foundation/ui/colormenu.h"
 #include "foundation/io/files.h"
 #include "foundation/ui/dialogs.h"
+#include "foundation/ui/fieldmessage.h"
 #include "foundation/ui/dureefield.h"
 #include "foundation/ui/pageframe.h"
 #include "foundation/ui/pickers.h"
@@ -302,7 +303,7 @@ QWidget *CaseHorairePage::buildInfos()
             [this] { m_editor->edit(Champ::tempsExtra, m_tempsExtra->text()); });
     for (QLineEdit *part : {m_tempsExtra->minutesModeField(), m_tempsExtra->hoursField(), m_tempsExtra->minutesField()})
         part->installEventFilter(this);
-    animal->addWidget(m_tempsExtra);
+    animal->addWidget(checked(m_tempsExtra, Champ::tempsExtra, QStringLiteral("tempsExtra")));
     form->addLayout(animal);
     auto *race = new QHBoxLayout;
     buildRaceField();
@@ -759,8 +760,11 @@ void CaseHorairePage::openSoinsExtra(int index)
     auto *minutes = new QLineEdit(extra.dureeSoinsExtra, dialog);
     minutes->setObjectName(QStringLiteral("tempsSoinsExtra"));
     minutes->setPlaceholderText(QStringLiteral("Minutes extra"));
-    numbers->addWidget(amount);
-    numbers->addWidget(minutes);
+    // Each number with its message under it.
+    QLabel *amountError = nullptr;
+    QLabel *minutesError = nullptr;
+    for (auto [edit, error] : {std::pair{amount, &amountError}, std::pair{minutes, &minutesError}})
+        numbers->addLayout(withFieldMessage(edit, edit->objectName() + QStringLiteral("Error"), error, dialog));
     layout->addLayout(numbers);
 
     QPointer<CaseHoraireEditor> editor(m_editor);
@@ -777,12 +781,12 @@ void CaseHorairePage::openSoinsExtra(int index)
         menu->addAction(d, dialog, [select, d] { select(d); });
     connect(desc, &QLineEdit::editingFinished, dialog, [select, desc] { select(desc->text()); });
     connect(amount, &QLineEdit::editingFinished, dialog, [amount, editor] {
-        amount->setText(getMoneyFormat(amount->text()));
+        amount->setText(typedMoneyFormat(amount->text()));
         if (editor)
             editor->calculPrix();
     });
     connect(minutes, &QLineEdit::editingFinished, dialog, [minutes, editor] {
-        minutes->setText(getIntFormat(minutes->text()));
+        minutes->setText(typedIntFormat(minutes->text()));
         if (editor)
             editor->calculDuree();
     });
@@ -801,12 +805,19 @@ void CaseHorairePage::openSoinsExtra(int index)
     buttons->addWidget(ok);
     layout->addLayout(buttons);
     connect(cancel, &QPushButton::clicked, dialog, &QDialog::close);
-    connect(ok, &QPushButton::clicked, dialog, [dialog, editor, index, code, desc, amount, minutes] {
-        const QStringList values{code->text(), desc->text(), amount->text(), minutes->text()};
-        dialog->close();
-        if (editor)
-            editor->confirmSoinsExtra(index, values.at(0), values.at(1), values.at(2), values.at(3));
-    });
+    connect(ok, &QPushButton::clicked, dialog,
+            [dialog, editor, index, code, desc, amount, minutes, amountError, minutesError] {
+                const QString amountMessage = validateChampNombre(amount->text(), false);
+                const QString minutesMessage = validateChampNombre(minutes->text(), false);
+                setFieldMessage(amountError, amountMessage);
+                setFieldMessage(minutesError, minutesMessage);
+                if (!amountMessage.isEmpty() || !minutesMessage.isEmpty())
+                    return;
+                const QStringList values{code->text(), desc->text(), amount->text(), minutes->text()};
+                dialog->close();
+                if (editor)
+                    editor->confirmSoinsExtra(index, values.at(0), values.at(1), values.at(2), values.at(3));
+            });
     dialog->open();
 }
 

@@ -339,6 +339,11 @@ private slots:
         auto e = f.ready(u"9999"_s);
         QCOMPARE(e->idDepense(), u"0"_s);
         e->setDescDepense(u"Nouveau"_s);
+        // The form stays empty, and the distance is required.
+        e->saveDepense();
+        QCOMPARE(e->kmError(), u"champ obligatoire"_s);
+        QCOMPARE(f.count(u"updateDepense_V1.php"_s), 0);
+        e->setKm(u"0"_s);
         e->saveDepense();
         QTRY_VERIFY(f.finished.has_value());
         QCOMPARE(f.fields(u"updateDepense_V1.php"_s).first().second, u"0"_s);

@@ -33,6 +33,8 @@ private slots:
     void paletteColoursAreOpaque();
     void requiredFieldChecks_data();
     void requiredFieldChecks();
+    void typedNumberFields_data();
+    void typedNumberFields();
     void menuItemAndLabels();
 };
 
@@ -296,6 +298,48 @@ void TestTexts::requiredFieldChecks_data()
     QTest::newRow("empty") << QStringLiteral("") << false;
     QTest::newRow("blanks pass") << QStringLiteral("   ") << true;
     QTest::newRow("text") << QStringLiteral("Rex") << true;
+}
+
+// A typed number as its field keeps it once left, and the message of the
+// save's check, required or not.
+void TestTexts::typedNumberFields_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("money");
+    QTest::addColumn<QString>("whole");
+    QTest::addColumn<QString>("required");
+    QTest::addColumn<QString>("optional");
+    const QString nan = QStringLiteral("doit être un nombre");
+    const QString missing = QStringLiteral("champ obligatoire");
+    QTest::newRow("number") << "12,5"
+                            << "12.50"
+                            << "13"
+                            << ""
+                            << "";
+    QTest::newRow("letters stay") << "abc"
+                                  << "abc"
+                                  << "abc" << nan << nan;
+    QTest::newRow("digits and letters") << "12$"
+                                        << "12$"
+                                        << "12$" << nan << nan;
+    QTest::newRow("empty stays for the check") << ""
+                                               << ""
+                                               << "0" << missing << "";
+    QTest::newRow("blanks") << "  "
+                            << "  "
+                            << "0" << missing << "";
+    QTest::newRow("infinite") << "inf"
+                              << "inf"
+                              << "inf" << nan << nan;
+}
+
+void TestTexts::typedNumberFields()
+{
+    QFETCH(QString, typed);
+    QTEST(typedMoneyFormat(typed), "money");
+    QTEST(typedIntFormat(typed), "whole");
+    QTEST(validateChampNombre(typed, true), "required");
+    QTEST(validateChampNombre(typed, false), "optional");
 }
 
 void TestTexts::requiredFieldChecks()
