@@ -5,6 +5,7 @@
 #include "foundation/io/files.h"
 #include "foundation/service/replycheck.h"
 #include "foundation/service/session.h"
+#include "foundation/text/langue.h"
 #include "foundation/text/utils.h"
 #include "platform/net/cloudstorage.h"
 
@@ -240,7 +241,7 @@ void AnimalEditor::onSelectToiletteur(const QString &name)
 
 void AnimalEditor::onTarifExtraFocusChanged()
 {
-    m_tarifExtra = getMoneyFormat(m_tarifExtra);
+    m_tarifExtra = typedMoneyFormat(m_tarifExtra);
     calculPrix();
     emit stateChanged();
 }
@@ -420,7 +421,7 @@ void AnimalEditor::saveAnimal()
         return;
     }
     m_nomError = m_nomAnimal.isEmpty() ? champObligatoire : QString();
-    m_tarifError = m_tarifExtra.isEmpty() ? champObligatoire : QString();
+    m_tarifError = validateChampNombre(m_tarifExtra, true);
     const std::optional<RaceInfo> race = m_race.isEmpty() ? std::nullopt : raceForText(m_races, m_race);
     m_raceError = race ? QString() : raceInexistante;
     if (race)

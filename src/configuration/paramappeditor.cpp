@@ -2,6 +2,7 @@
 
 #include "foundation/service/replycheck.h"
 #include "foundation/service/session.h"
+#include "foundation/text/langue.h"
 #include "foundation/text/utils.h"
 
 namespace
@@ -58,11 +59,6 @@ QList<ParamRow> makeRows()
     };
     rows[5].hint = QStringLiteral("afficher adresse");
     return rows;
-}
-
-bool isDecimal(const QString &text)
-{
-    return bool(strToDouble(text.trimmed()));
 }
 
 } // namespace
@@ -181,8 +177,9 @@ void ParamAppEditor::saveFiche()
     m_errors.clear();
     for (const char *name : {"tauxTPS", "tauxTVQ"}) {
         const int at = paramRowOf(QLatin1String(name));
-        if (!isDecimal(m_texts.at(at)))
-            m_errors.insert(at, QStringLiteral("doit être un nombre (ex.: 0.05)"));
+        const QString error = validateNombre(m_texts.at(at).trimmed(), QStringLiteral("0.05"));
+        if (!error.isEmpty())
+            m_errors.insert(at, error);
     }
     emit stateChanged();
     if (!m_errors.isEmpty())

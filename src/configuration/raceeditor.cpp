@@ -162,13 +162,13 @@ void RaceEditor::setMinutes(const QString &minutes)
 
 void RaceEditor::onPrixFocusLost()
 {
-    m_prix = getMoneyFormat(m_prix);
+    m_prix = typedMoneyFormat(m_prix);
     emit stateChanged();
 }
 
 void RaceEditor::onMinutesFocusGained()
 {
-    m_minutes = getIntFormat(m_minutes);
+    m_minutes = typedIntFormat(m_minutes);
     emit stateChanged();
 }
 
@@ -182,7 +182,8 @@ void RaceEditor::saveRace()
     }
     m_nomError = validateChampObligatoire(m_nom);
     m_tailleError = validateChampObligatoire(m_taille);
-    m_prixError = validateChampObligatoire(m_prix);
+    m_prixError = validateChampNombre(m_prix, true);
+    m_minutesError = validateChampNombre(m_minutes, false);
     const qsizetype at = m_tailleNames.indexOf(m_taille);
     // The size class supplies the ids the save needs; a name that is not
     // among those loaded gives none.
@@ -190,7 +191,7 @@ void RaceEditor::saveRace()
         m_tailleError = m_tailleLoadError.isEmpty() ? QStringLiteral("taille inconnue, choisissez-en une")
                                                     : QStringLiteral("tailles non chargées");
     emit stateChanged();
-    if (!m_nomError.isEmpty() || !m_tailleError.isEmpty() || !m_prixError.isEmpty())
+    if (!m_nomError.isEmpty() || !m_tailleError.isEmpty() || !m_prixError.isEmpty() || !m_minutesError.isEmpty())
         return;
     if (!m_loadError.isEmpty()) {
         emit toast(m_loadError);

@@ -45,6 +45,7 @@ public:
     const QString &nomError() const { return m_nomError; }
     const QString &tailleError() const { return m_tailleError; }
     const QString &prixError() const { return m_prixError; }
+    const QString &minutesError() const { return m_minutesError; }
 
     void setInactif(bool on);
     void setNomRace(const QString &text);
@@ -98,6 +99,7 @@ private:
     QString m_nomError;
     QString m_tailleError;
     QString m_prixError;
+    QString m_minutesError;
     QList<MultiSelectDialogItem<QString>> m_choices;
     QList<QString> m_selected;
 };

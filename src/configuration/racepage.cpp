@@ -100,7 +100,9 @@ RacePage::RacePage(Session &session, const RacePageArgs &args, const CatalogueSe
     m_minutes = new DureeField(Langue::dureeMinute(), new DureeMode(true, this), form);
     m_minutes->setObjectName(QStringLiteral("minutes"));
     connect(m_minutes, &DureeField::changed, m_editor, [this] { m_editor->setMinutes(m_minutes->text()); });
-    grid->addWidget(m_minutes, 2, 9, 1, 5);
+    QVBoxLayout *minutesBox = withFieldMessage(m_minutes, QStringLiteral("minutesError"), &m_minutesError, form);
+    minutesBox->addStretch();
+    grid->addLayout(minutesBox, 2, 9, 1, 5);
     connect(qApp, &QApplication::focusChanged, this, &RacePage::onFocusChanged);
 
     auto *soinsBox = new QVBoxLayout;
@@ -146,6 +148,7 @@ void RacePage::refresh()
     setFieldMessage(m_nomError, e.nomError());
     setFieldMessage(m_tailleError, e.tailleError());
     setFieldMessage(m_prixError, e.prixError());
+    setFieldMessage(m_minutesError, e.minutesError());
     if (m_shownTailles != e.tailleNames()) {
         m_shownTailles = e.tailleNames();
         QMenu *menu = m_tailleMenu->menu();

@@ -47,6 +47,7 @@ private:
     QToolButton *m_tailleMenu;
     QLineEdit *m_prix;
     QLabel *m_prixError;
+    QLabel *m_minutesError;
     DureeField *m_minutes;
     QLineEdit *m_soins;
     QStringList m_shownTailles;

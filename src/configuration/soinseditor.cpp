@@ -262,13 +262,13 @@ void SoinsEditor::setPourToutesRaces(bool on)
 
 void SoinsEditor::onPrixFocusLost()
 {
-    m_prix = getMoneyFormat(m_prix);
+    m_prix = typedMoneyFormat(m_prix);
     emit stateChanged();
 }
 
 void SoinsEditor::onMinutesFocusGained()
 {
-    m_minutes = getIntFormat(m_minutes);
+    m_minutes = typedIntFormat(m_minutes);
     emit stateChanged();
 }
 
@@ -277,9 +277,11 @@ bool SoinsEditor::validateInfos()
     m_descError = validateChampObligatoire(m_desc);
     m_codeError = validateChampObligatoire(m_code);
     m_especeError = validateChampObligatoire(m_espece);
-    m_prixError = validateChampObligatoire(m_prix);
+    m_prixError = validateChampNombre(m_prix, true);
+    m_minutesError = validateChampNombre(m_minutes, false);
     emit stateChanged();
-    return m_descError.isEmpty() && m_codeError.isEmpty() && m_especeError.isEmpty() && m_prixError.isEmpty();
+    return m_descError.isEmpty() && m_codeError.isEmpty() && m_especeError.isEmpty() && m_prixError.isEmpty() &&
+           m_minutesError.isEmpty();
 }
 
 QString SoinsEditor::missingList() const

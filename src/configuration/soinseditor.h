@@ -69,6 +69,7 @@ public:
     const QString &codeError() const { return m_codeError; }
     const QString &especeError() const { return m_especeError; }
     const QString &prixError() const { return m_prixError; }
+    const QString &minutesError() const { return m_minutesError; }
 
     // The user's edits; each marks the form changed.
     void setDescSoins(const QString &text);
@@ -154,6 +155,7 @@ private:
     QString m_codeError;
     QString m_especeError;
     QString m_prixError;
+    QString m_minutesError;
     QList<MultiSelectDialogItem<QString>> m_parentChoices;
     QList<QString> m_selectedParents;
 };

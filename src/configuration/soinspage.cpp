@@ -155,7 +155,9 @@ SoinsPage::SoinsPage(Session &session, const SoinsPageArgs &args, const Catalogu
     m_minutes = new DureeField(Langue::dureeMinute(), new DureeMode(true, this), form);
     m_minutes->setObjectName(QStringLiteral("minutes"));
     connect(m_minutes, &DureeField::changed, m_editor, [this] { m_editor->setMinutes(m_minutes->text()); });
-    grid->addWidget(m_minutes, 2, 10, 1, 5);
+    QVBoxLayout *minutesBox = withFieldMessage(m_minutes, QStringLiteral("minutesError"), &m_minutesError, form);
+    minutesBox->addStretch();
+    grid->addLayout(minutesBox, 2, 10, 1, 5);
     connect(qApp, &QApplication::focusChanged, this, &SoinsPage::onFocusChanged);
 
     auto *bandWidget = new QWidget(form);
@@ -244,6 +246,7 @@ void SoinsPage::refresh()
     setFieldMessage(m_codeError, e.codeError());
     setFieldMessage(m_especeError, e.especeError());
     setFieldMessage(m_prixError, e.prixError());
+    setFieldMessage(m_minutesError, e.minutesError());
     if (m_shownEspeces != e.especeNames()) {
         m_shownEspeces = e.especeNames();
         QMenu *menu = m_especeMenu->menu();

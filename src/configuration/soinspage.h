@@ -54,6 +54,7 @@ private:
     QToolButton *m_especeMenu;
     QLineEdit *m_prix;
     QLabel *m_prixError;
+    QLabel *m_minutesError;
     DureeField *m_minutes;
     QCheckBox *m_extra;
     QWidget *m_parentsBox;

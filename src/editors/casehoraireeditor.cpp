@@ -566,33 +566,33 @@ void CaseHoraireEditor::calculDuree()
 
 void CaseHoraireEditor::onPrixFocusLost()
 {
-    setText(Champ::prixFinal, getMoneyFormat(text(Champ::prixFinal)));
+    setText(Champ::prixFinal, typedMoneyFormat(text(Champ::prixFinal)));
     calculTaxes();
     emit stateChanged();
 }
 
 void CaseHoraireEditor::onTipFocusChanged()
 {
-    setText(Champ::tip, getMoneyFormat(text(Champ::tip)));
+    setText(Champ::tip, typedMoneyFormat(text(Champ::tip)));
     emit stateChanged();
 }
 
 void CaseHoraireEditor::onDureeFocusLost()
 {
-    setText(Champ::duree, getIntFormat(text(Champ::duree)));
+    setText(Champ::duree, typedIntFormat(text(Champ::duree)));
     emit stateChanged();
 }
 
 void CaseHoraireEditor::onTempsExtraFocusLost()
 {
-    setText(Champ::tempsExtra, getIntFormat(text(Champ::tempsExtra)));
+    setText(Champ::tempsExtra, typedIntFormat(text(Champ::tempsExtra)));
     calculDuree();
     emit stateChanged();
 }
 
 void CaseHoraireEditor::onTarifExtraFocusLost()
 {
-    setText(Champ::tarifExtra, getMoneyFormat(text(Champ::tarifExtra)));
+    setText(Champ::tarifExtra, typedMoneyFormat(text(Champ::tarifExtra)));
     calculPrix();
     emit stateChanged();
 }

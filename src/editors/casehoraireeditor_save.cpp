@@ -71,9 +71,13 @@ QString CaseHoraireEditor::idSoinsChoisi() const
 QHash<Champ, QString> CaseHoraireEditor::validateForSave(const QString &raceText)
 {
     QHash<Champ, QString> messages;
-    for (Champ c : {Champ::prenomClient, Champ::nomClient, Champ::nomAnimal, Champ::tarifExtra, Champ::codeSoins,
-                    Champ::prixFinal, Champ::tip}) {
+    for (Champ c : {Champ::prenomClient, Champ::nomClient, Champ::nomAnimal, Champ::codeSoins}) {
         const QString message = validateChampObligatoire(text(c));
+        if (!message.isEmpty())
+            messages.insert(c, message);
+    }
+    for (Champ c : {Champ::tarifExtra, Champ::prixFinal, Champ::tip, Champ::duree, Champ::tempsExtra}) {
+        const QString message = validateChampNombre(text(c), c != Champ::duree && c != Champ::tempsExtra);
         if (!message.isEmpty())
             messages.insert(c, message);
     }
@@ -89,7 +93,7 @@ QHash<Champ, QString> CaseHoraireEditor::validateForSave(const QString &raceText
     // read the duration as whole minutes: neither may fail past this point.
     if (!messages.contains(Champ::codeSoins) && idSoinsChoisi().isEmpty())
         messages.insert(Champ::codeSoins, QStringLiteral("soin non offert"));
-    if (!isWholeMinutes(text(Champ::duree)))
+    if (!messages.contains(Champ::duree) && !isWholeMinutes(text(Champ::duree)))
         messages.insert(Champ::duree, QStringLiteral("minutes entières"));
     return messages;
 }

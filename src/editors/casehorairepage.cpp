@@ -11,6 +11,7 @@
 #include "foundation/ui/colormenu.h"
 #include "foundation/io/files.h"
 #include "foundation/ui/dialogs.h"
+#include "foundation/ui/fieldmessage.h"
 #include "foundation/ui/dureefield.h"
 #include "foundation/ui/pageframe.h"
 #include "foundation/ui/pagetabs.h"
@@ -313,7 +314,7 @@ QWidget *CaseHorairePage::buildInfos()
             [this] { m_editor->edit(Champ::tempsExtra, m_tempsExtra->text()); });
     for (QLineEdit *part : {m_tempsExtra->minutesModeField(), m_tempsExtra->hoursField(), m_tempsExtra->minutesField()})
         part->installEventFilter(this);
-    animal->addWidget(m_tempsExtra);
+    animal->addWidget(checked(m_tempsExtra, Champ::tempsExtra, QStringLiteral("tempsExtra")));
     form->addLayout(animal);
     auto *race = new QHBoxLayout;
     buildRaceField();
@@ -782,8 +783,11 @@ void CaseHorairePage::openSoinsExtra(int index)
         number->setProperty("selectAllOnTap", true);
         number->installEventFilter(this);
     }
-    numbers->addWidget(amount);
-    numbers->addWidget(minutes);
+    // Each number with its message under it.
+    QLabel *amountError = nullptr;
+    QLabel *minutesError = nullptr;
+    for (auto [edit, error] : {std::pair{amount, &amountError}, std::pair{minutes, &minutesError}})
+        numbers->addLayout(withFieldMessage(edit, edit->objectName() + QStringLiteral("Error"), error, dialog));
     layout->addLayout(numbers);
 
     QPointer<CaseHoraireEditor> editor(m_editor);
@@ -800,12 +804,12 @@ void CaseHorairePage::openSoinsExtra(int index)
         menu->addAction(d, dialog, [select, d] { select(d); });
     connect(desc, &QLineEdit::editingFinished, dialog, [select, desc] { select(desc->text()); });
     connect(amount, &QLineEdit::editingFinished, dialog, [amount, editor] {
-        amount->setText(getMoneyFormat(amount->text()));
+        amount->setText(typedMoneyFormat(amount->text()));
         if (editor)
             editor->calculPrix();
     });
     connect(minutes, &QLineEdit::editingFinished, dialog, [minutes, editor] {
-        minutes->setText(getIntFormat(minutes->text()));
+        minutes->setText(typedIntFormat(minutes->text()));
         if (editor)
             editor->calculDuree();
     });
@@ -819,6 +823,16 @@ void CaseHorairePage::openSoinsExtra(int index)
     buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("extraCancel"));
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("extraOk"));
     layout->addWidget(buttons);
+    // OK closes the dialog only once both numbers read.
+    QObject::disconnect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::accepted, dialog, [dialog, amount, minutes, amountError, minutesError] {
+        const QString amountMessage = validateChampNombre(amount->text(), false);
+        const QString minutesMessage = validateChampNombre(minutes->text(), false);
+        setFieldMessage(amountError, amountMessage);
+        setFieldMessage(minutesError, minutesMessage);
+        if (amountMessage.isEmpty() && minutesMessage.isEmpty())
+            dialog->accept();
+    });
     connect(dialog, &QDialog::accepted, dialog, [editor, index, code, desc, amount, minutes] {
         if (editor)
             editor->confirmSoinsExtra(index, code->text(), desc->text(), amount->text(), minutes->text());

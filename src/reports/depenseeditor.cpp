@@ -3,6 +3,8 @@
 #include "foundation/io/files.h"
 #include "foundation/service/replycheck.h"
 #include "foundation/service/session.h"
+#include "foundation/text/langue.h"
+#include "foundation/text/taxes.h"
 #include "foundation/text/utils_numbers.h"
 #include "platform/net/cloudstorage.h"
 #include "platform/net/mapsclient.h"
@@ -14,8 +16,9 @@
 namespace
 {
 
-constexpr double tauxTps = 0.05;
-constexpr double tauxTvq = 0.09975;
+const QString tauxTps = QStringLiteral("0.05");
+const QString tauxTvq = QStringLiteral("0.09975");
+constexpr double unPlusTaxes = 1.14975;
 
 // The shortest text of a number, as the money format reads it back.
 QString numberText(double value)
@@ -36,11 +39,20 @@ double centsOf(const QString &text)
     return read ? *read : 0.0;
 }
 
+// A tax of a money text, rounded as every tax is; a figure too large to be
+// money taxes nothing.
+double taxOf(const QString &montant, const QString &rate)
+{
+    const Result<QString> tax = taxAmount(montant, rate);
+    return tax ? tax->toDouble() : 0.0;
+}
+
 DepenseAmounts amountsFrom(double a)
 {
-    const double tps = cents(tauxTps * a);
-    const double tvq = cents(tauxTvq * a);
-    return {getMoneyFormat(numberText(a)), getMoneyFormat(numberText(tps)), getMoneyFormat(numberText(tvq)),
+    const QString montant = getMoneyFormat(numberText(a));
+    const double tps = taxOf(montant, tauxTps);
+    const double tvq = taxOf(montant, tauxTvq);
+    return {montant, getMoneyFormat(numberText(tps)), getMoneyFormat(numberText(tvq)),
             getMoneyFormat(numberText(a + tps + tvq))};
 }
 
@@ -58,7 +70,7 @@ DepenseAmounts taxesFromAmount(const QString &montant)
 
 DepenseAmounts taxesFromTotal(const QString &total)
 {
-    return amountsFrom(cents(centsOf(total) / (1 + tauxTps + tauxTvq)));
+    return amountsFrom(cents(centsOf(total) / unPlusTaxes));
 }
 
 std::optional<QString> totalOfAmounts(const QString &montant, const QString &tps, const QString &tvq)
@@ -243,7 +255,7 @@ QDate DepenseEditor::datePickerDate() const
 void DepenseEditor::formatAmounts()
 {
     for (QString *amount : {&m_montant, &m_tps, &m_total, &m_tvq, &m_km})
-        *amount = getMoneyFormat(*amount);
+        *amount = typedMoneyFormat(*amount);
     emit stateChanged();
 }
 
@@ -373,6 +385,16 @@ void DepenseEditor::saveDepense()
         return;
     }
     for (QString *amount : {&m_montant, &m_tps, &m_total, &m_tvq, &m_km})
+        *amount = typedMoneyFormat(*amount);
+    // The distance is required; an emptied amount counts 0.
+    m_montantError = validateChampNombre(m_montant, false);
+    m_totalError = validateChampNombre(m_total, false);
+    m_kmError = validateChampNombre(m_km, true);
+    if (!m_montantError.isEmpty() || !m_totalError.isEmpty() || !m_kmError.isEmpty()) {
+        emit stateChanged();
+        return;
+    }
+    for (QString *amount : {&m_montant, &m_tps, &m_total, &m_tvq})
         *amount = getMoneyFormat(*amount);
     const QString zero = QStringLiteral("0.00");
     if (m_total == zero && m_tps == zero && m_tvq == zero)

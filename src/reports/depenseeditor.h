@@ -78,6 +78,10 @@ public:
     const QString &adresseDest() const { return m_adresseDest; }
     bool retourDomicile() const { return m_retour; }
     const QString &km() const { return m_km; }
+    // The messages of the typed numbers, "" while valid.
+    const QString &montantError() const { return m_montantError; }
+    const QString &totalError() const { return m_totalError; }
+    const QString &kmError() const { return m_kmError; }
     double kmAller() const { return m_kmAller; }
     double kmRetour() const { return m_kmRetour; }
 
@@ -165,6 +169,9 @@ private:
     QString m_adresseDest;
     bool m_retour = false;
     QString m_km;
+    QString m_montantError;
+    QString m_totalError;
+    QString m_kmError;
     double m_kmAller = 0;
     double m_kmRetour = 0;
     Slot m_slot1;

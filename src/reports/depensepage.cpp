@@ -4,6 +4,7 @@
 #include "foundation/shell/pageargs.h"
 #include "foundation/ui/autocompleteaddress.h"
 #include "foundation/ui/dialogs.h"
+#include "foundation/ui/fieldmessage.h"
 #include "foundation/ui/frameicons.h"
 #include "foundation/ui/pageappbar.h"
 #include "foundation/ui/pageframe.h"
@@ -184,7 +185,8 @@ DepensePage::DepensePage(Session &session, const DepensePageArgs &args, const Ex
 
     // An amount with its tax button beside a tax with its clear button.
     const auto amountRow = [this, column](const QString &amountName, const QString &amountLabel, QLineEdit *&amount,
-                                          const QString &taxName, const QString &taxLabel, QLineEdit *&tax) {
+                                          QLabel *&amountError, const QString &taxName, const QString &taxLabel,
+                                          QLineEdit *&tax) {
         auto *row = new QHBoxLayout;
         auto *left = new QVBoxLayout;
         amount = field(amountName, amountLabel, left, m_form);
@@ -195,6 +197,8 @@ DepensePage::DepensePage(Session &session, const DepensePageArgs &args, const Ex
             textButton(amountName + QStringLiteral("Taxes"), QStringLiteral("Calculer les taxes"), m_form);
         leftRow->addWidget(calc);
         left->addLayout(leftRow);
+        amountError = fieldMessageLabel(amountName + QStringLiteral("Error"), m_form);
+        left->addWidget(amountError);
         row->addLayout(left, 1);
         auto *right = new QVBoxLayout;
         tax = field(taxName, taxLabel, right, m_form);
@@ -209,10 +213,12 @@ DepensePage::DepensePage(Session &session, const DepensePageArgs &args, const Ex
         column->addLayout(row);
         return std::pair{calc, clear};
     };
-    const auto [montantTaxes, tpsClear] = amountRow(QStringLiteral("montant"), QStringLiteral("Montant"), m_montant,
-                                                    QStringLiteral("tps"), QStringLiteral("TPS"), m_tps);
-    const auto [totalTaxes, tvqClear] = amountRow(QStringLiteral("montantTotal"), QStringLiteral("Montant total"),
-                                                  m_total, QStringLiteral("tvq"), QStringLiteral("TVQ"), m_tvq);
+    const auto [montantTaxes, tpsClear] =
+        amountRow(QStringLiteral("montant"), QStringLiteral("Montant"), m_montant, m_montantError,
+                  QStringLiteral("tps"), QStringLiteral("TPS"), m_tps);
+    const auto [totalTaxes, tvqClear] =
+        amountRow(QStringLiteral("montantTotal"), QStringLiteral("Montant total"), m_total, m_totalError,
+                  QStringLiteral("tvq"), QStringLiteral("TVQ"), m_tvq);
     connect(m_montant, &QLineEdit::textEdited, m_editor, &DepenseEditor::setMontant);
     connect(m_total, &QLineEdit::textEdited, m_editor, &DepenseEditor::setTotal);
     connect(montantTaxes, &QToolButton::clicked, m_editor, &DepenseEditor::addTaxes);
@@ -245,6 +251,8 @@ DepensePage::DepensePage(Session &session, const DepensePageArgs &args, const Ex
     connect(kmButton, &QToolButton::clicked, m_editor, &DepenseEditor::calculateDistanceKm);
     kmRow->addWidget(kmButton);
     kmColumn->addLayout(kmRow);
+    m_kmError = fieldMessageLabel(QStringLiteral("kmError"), m_form);
+    kmColumn->addWidget(m_kmError);
     tripRow->addLayout(kmColumn, 1);
     column->addLayout(tripRow);
 
@@ -313,6 +321,9 @@ void DepensePage::refresh()
         m_dest->setText(e.adresseDest());
     m_retour->setChecked(e.retourDomicile());
     setIfDifferent(m_km, e.km());
+    setFieldMessage(m_montantError, e.montantError());
+    setFieldMessage(m_totalError, e.totalError());
+    setFieldMessage(m_kmError, e.kmError());
 
     for (int i = 0; i < 2; ++i) {
         const int n = i + 1;

@@ -55,5 +55,8 @@ private:
     AdresseAutocomplete *m_dest;
     QCheckBox *m_retour;
     QLineEdit *m_km;
+    QLabel *m_montantError;
+    QLabel *m_totalError;
+    QLabel *m_kmError;
     QToolButton *m_photo[2];
 };

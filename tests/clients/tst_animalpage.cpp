@@ -103,6 +103,15 @@ struct PageFixture : AnimalFixture {
         button->click();
     }
 
+    // The name and the breed a new animal needs before it can be saved.
+    void typeFilouCaniche(AnimalPage *page)
+    {
+        QTest::keyClicks(find<QLineEdit>(page, u"nomAnimal"_s), u"Filou"_s);
+        auto *race = find<TypeAheadField>(page, u"raceTypeAhead"_s);
+        QTest::keyClicks(race->lineEdit(), u"Caniche"_s);
+        QTest::keyClick(race->lineEdit(), Qt::Key_Return);
+    }
+
     QString closedWith() const
     {
         if (!closed)
@@ -272,15 +281,42 @@ private slots:
         QCOMPARE(f.count(u"updateAnimal_V4.php"_s), 0);
     }
 
+    // A price in letters, or emptied, is refused at its field, even once the
+    // field was left: nothing is posted and the text stays as typed.
+    void priceRefused_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("letters") << u"douze"_s << u"doit être un nombre"_s;
+        QTest::newRow("emptied") << u""_s << u"champ obligatoire"_s;
+    }
+    void priceRefused()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        PageFixture f;
+        AnimalPage *page = f.open();
+        f.typeFilouCaniche(page);
+        auto *tarif = f.find<QLineEdit>(page, u"tarifExtra"_s);
+        tarif->selectAll();
+        QTest::keyClick(tarif, Qt::Key_Delete);
+        QTest::keyClicks(tarif, typed);
+        QTest::keyClick(tarif, Qt::Key_Return); // leaves the field as a focus loss does
+        QCOMPARE(tarif->text(), typed);
+        f.click(page, u"saveText"_s);
+        QTRY_COMPARE(f.find<QLabel>(page, u"tarifExtraError"_s)->text(), message);
+        QVERIFY(f.find<QLabel>(page, u"tarifExtraError"_s)->isVisible());
+        QCOMPARE(tarif->text(), typed);
+        QCOMPARE(f.count(u"updateAnimal_V4.php"_s), 0);
+        QCOMPARE(f.closedWith(), u"<open>"_s);
+    }
+
     // The doublon toast leaves the page open, the overlay gone.
     void refusedSaveStaysOpen()
     {
         PageFixture f;
         AnimalPage *page = f.open();
-        QTest::keyClicks(f.find<QLineEdit>(page, u"nomAnimal"_s), u"Filou"_s);
-        auto *race = f.find<TypeAheadField>(page, u"raceTypeAhead"_s);
-        QTest::keyClicks(race->lineEdit(), u"Caniche"_s);
-        QTest::keyClick(race->lineEdit(), Qt::Key_Return);
+        f.typeFilouCaniche(page);
         f.click(page, u"saveText"_s);
         QTRY_VERIFY(MainScreenFixture::toastText().startsWith(u"doublon"_s));
         QVERIFY(!f.find<LoadingOverlay>(page, u"loadingOverlay"_s)->isBusy());

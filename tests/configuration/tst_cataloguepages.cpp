@@ -211,6 +211,61 @@ private slots:
         QCOMPARE(f.value(u"updateSoins_V2.php"_s, u"soinsTempsExtra"_s), u"0.75"_s);
     }
 
+    // A price or minutes that are no number, or an emptied price, are
+    // refused at their field when saved: nothing is posted, the page stays
+    // with the text as typed, even once the price field was left.
+    void typedNumbersRefused_data()
+    {
+        QTest::addColumn<bool>("breed");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("service price in letters") << false << u"prix"_s << u"abc"_s << u"doit être un nombre"_s;
+        QTest::newRow("service price emptied") << false << u"prix"_s << u""_s << u"champ obligatoire"_s;
+        QTest::newRow("service minutes in letters")
+            << false << u"minutes"_s << u"une heure"_s << u"doit être un nombre"_s;
+        QTest::newRow("breed price in letters") << true << u"prix"_s << u"douze"_s << u"doit être un nombre"_s;
+        QTest::newRow("breed price emptied") << true << u"prix"_s << u""_s << u"champ obligatoire"_s;
+        QTest::newRow("breed minutes in letters") << true << u"minutes"_s << u"vingt"_s << u"doit être un nombre"_s;
+    }
+    void typedNumbersRefused()
+    {
+        QFETCH(bool, breed);
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        PageFixture f;
+        QWidget *page = nullptr;
+        if (breed) {
+            auto *p = f.open<RacePage>(RacePageArgs{u"1"_s});
+            QTRY_VERIFY(!p->editor().isLoading());
+            page = p;
+        } else {
+            auto *p = f.open<SoinsPage>(SoinsPageArgs{u"1"_s, u"BAIN"_s, u"Chien"_s});
+            QTRY_VERIFY(!p->editor().isLoading() && p->editor().races().isHeld());
+            page = p;
+        }
+        QLineEdit *edit =
+            field == u"minutes"_s ? find<DureeField>(page, field)->minutesModeField() : find<QLineEdit>(page, field);
+        retype(edit, typed);
+        // Leaving the field: it is formatted as on any focus loss.
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(edit->text(), typed);
+        click(page, u"saveText"_s);
+        QFETCH(QString, message);
+        QVERIFY(find<QLabel>(page, field + u"Error"_s));
+        QTRY_COMPARE(find<QLabel>(page, field + u"Error"_s)->text(), message);
+        QVERIFY(find<QLabel>(page, field + u"Error"_s)->isVisible());
+        QCOMPARE(edit->text(), typed);
+        QCOMPARE(f.count(breed ? u"insertRace.php"_s : u"updateSoins_V2.php"_s), 0);
+        QCOMPARE(f.closedWith(), u"<open>"_s);
+
+        // Put right, the same page saves.
+        retype(edit, u"12"_s);
+        click(page, u"saveText"_s);
+        QTRY_COMPARE(f.closedWith(), u"saved"_s);
+        QCOMPARE(f.count(breed ? u"insertRace.php"_s : u"updateSoins_V2.php"_s), 1);
+    }
+
     // Left by its back arrow once the species arrived, the service page asks
     // first; "Ne pas enregistrer" closes it with "cancel".
     void leaveQuestion()

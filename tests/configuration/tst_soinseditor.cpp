@@ -260,7 +260,8 @@ private slots:
         QTest::newRow("20 minutes") << u"1"_s << u"60"_s << u"20"_s << QString() << u"0.3333333333333333"_s
                                     << u"45.00"_s;
         QTest::newRow("comma price") << u"1"_s << u"60"_s << QString() << u"12,5"_s << u"1.0"_s << u"12.50"_s;
-        QTest::newRow("minutes not a number") << u"1"_s << u"60"_s << u"abc"_s << u"x"_s << u"0.0"_s << u"0.00"_s;
+        // Letters are refused at save (the service screen's test); blanks count 0.
+        QTest::newRow("minutes left blank") << u"1"_s << u"60"_s << u"  "_s << QString() << u"0.0"_s << u"45.00"_s;
         QTest::newRow("stored hours not a number")
             << u"n/a"_s << u"0"_s << QString() << QString() << u"0.0"_s << u"45.00"_s;
     }

@@ -141,6 +141,49 @@ private slots:
         QCOMPARE(f.count(u"getToiletteursLibresPension.php"_s), 0);
     }
 
+    // A price, a tip, the animal's price or a duration that is no number is
+    // refused at its field, even once the field was left: the text stays as
+    // typed and nothing is asked of the web service.
+    void nombresRefuses_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("prix") << u"prixFinal"_s << u"abc"_s;
+        QTest::newRow("tip") << u"tip"_s << u"cinq"_s;
+        QTest::newRow("prix de l'animal") << u"tarifExtra"_s << u"douze"_s;
+        QTest::newRow("durée") << u"duree"_s << u"une heure"_s;
+        QTest::newRow("minutes de l'animal") << u"tempsExtra"_s << u"dix"_s;
+    }
+    void nombresRefuses()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, typed);
+        PageFixture f;
+        CaseHorairePage *page = f.open(u"0"_s, u"100"_s, u"Filou"_s, u"BAIN"_s);
+        QTRY_COMPARE(page->editor().text(Champ::codeSoins), u"BAIN"_s);
+        QTRY_VERIFY(!page->editor().isLoading());
+        auto *duration = f.child<DureeField>(page, name);
+        QLineEdit *edit = duration ? duration->minutesModeField() : f.child<QLineEdit>(page, name);
+        QVERIFY(edit);
+        edit->setFocus();
+        QTRY_VERIFY(edit->hasFocus());
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, typed);
+        auto *other = f.child<QLineEdit>(page, u"prenomClient"_s);
+        other->setFocus();
+        QTRY_VERIFY(other->hasFocus());
+        QCOMPARE(edit->text(), typed);
+        QTest::mouseClick(f.child<QPushButton>(page, u"saveButton"_s), Qt::LeftButton);
+        auto *error = f.child<QLabel>(page, u"erreur_"_s + name);
+        QVERIFY(error);
+        QVERIFY(error->isVisible());
+        QCOMPARE(error->text(), u"doit être un nombre"_s);
+        QCOMPARE(edit->text(), typed);
+        QCOMPARE(f.count(u"getToiletteursLibresPension.php"_s), 0);
+        QCOMPARE(f.count(u"updateFicheRDV_V9.php"_s), 0);
+    }
+
     // The tip is rewritten as money as soon as it takes the focus; the price
     // only when it loses it.
     void montantsAuFocus()

@@ -469,9 +469,10 @@ private slots:
         e->edit(Champ::tip, u"5"_s);
         e->onTipFocusChanged();
         QCOMPARE(e->text(Champ::tip), u"5.00"_s);
+        // Letters stay as typed, for the save's check to refuse.
         e->edit(Champ::tip, u"abc"_s);
         e->onTipFocusChanged();
-        QCOMPARE(e->text(Champ::tip), u"0.00"_s);
+        QCOMPARE(e->text(Champ::tip), u"abc"_s);
         e->edit(Champ::duree, u"90.4"_s);
         e->onDureeFocusLost();
         QCOMPARE(e->text(Champ::duree), u"90"_s);

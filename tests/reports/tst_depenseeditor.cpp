@@ -96,6 +96,11 @@ private slots:
                                         << QStringList{u"0.01"_s, u"0.00"_s, u"0.00"_s, u"0.01"_s};
         QTest::newRow("a comma reads as a point")
             << u"montant"_s << u"10,50"_s << QStringList{u"10.50"_s, u"0.53"_s, u"1.05"_s, u"12.08"_s};
+        // Taxes on half a cent go up, as on the receipt (13.965 and 0.145).
+        QTest::newRow("TVQ on half a cent")
+            << u"montant"_s << u"140"_s << QStringList{u"140.00"_s, u"7.00"_s, u"13.97"_s, u"160.97"_s};
+        QTest::newRow("TPS on half a cent")
+            << u"montant"_s << u"2.90"_s << QStringList{u"2.90"_s, u"0.15"_s, u"0.29"_s, u"3.34"_s};
         QTest::newRow("the total may move a cent")
             << u"total"_s << u"10.01"_s << QStringList{u"8.71"_s, u"0.44"_s, u"0.87"_s, u"10.02"_s};
     }
@@ -339,6 +344,11 @@ private slots:
         auto e = f.ready(u"9999"_s);
         QCOMPARE(e->idDepense(), u"0"_s);
         e->setDescDepense(u"Nouveau"_s);
+        // The form stays empty, and the distance is required.
+        e->saveDepense();
+        QCOMPARE(e->kmError(), u"champ obligatoire"_s);
+        QCOMPARE(f.count(u"updateDepense_V1.php"_s), 0);
+        e->setKm(u"0"_s);
         e->saveDepense();
         QTRY_VERIFY(f.finished.has_value());
         QCOMPARE(f.fields(u"updateDepense_V1.php"_s).first().second, u"0"_s);

@@ -141,6 +141,50 @@ private slots:
         QCOMPARE(saved.retourDomicile, u"1"_s);
     }
 
+    // An emptied distance, or a distance or an amount in letters, is refused
+    // at its field when saved, even once the field was left: nothing is
+    // posted and the text stays as typed.
+    void typedNumbersRefused_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("distance emptied") << u"km"_s << u""_s << u"champ obligatoire"_s;
+        QTest::newRow("distance in letters") << u"km"_s << u"douze"_s << u"doit être un nombre"_s;
+        QTest::newRow("amount in letters") << u"montant"_s << u"abc"_s << u"doit être un nombre"_s;
+        QTest::newRow("total in letters") << u"montantTotal"_s << u"dix"_s << u"doit être un nombre"_s;
+    }
+    void typedNumbersRefused()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        PageFixture f;
+        DepensePage *page = f.open(f.addDepense(QString(), QString()));
+        QTRY_COMPARE(f.find<QLineEdit>(page, u"km"_s)->text(), u"0.00"_s);
+        QVERIFY(!f.find<LoadingOverlay>(page, u"loadingOverlay"_s)->isBusy());
+        f.navigator.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f.navigator));
+        auto *edit = f.find<QLineEdit>(page, field);
+        edit->setFocus();
+        QTRY_VERIFY(edit->hasFocus());
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, typed);
+        // Leaving the field formats the amounts.
+        f.find<QLineEdit>(page, u"refNum"_s)->setFocus();
+        QTRY_VERIFY(!edit->hasFocus());
+        QCOMPARE(edit->text(), typed);
+        f.click(page, u"saveText"_s);
+        QFETCH(QString, message);
+        auto *label = f.find<QLabel>(page, field + u"Error"_s);
+        QVERIFY(label);
+        QTRY_COMPARE(label->text(), message);
+        QVERIFY(label->isVisible());
+        QCOMPARE(edit->text(), typed);
+        QCOMPARE(f.count(u"updateDepense_V1.php"_s), 0);
+        QCOMPARE(f.closedWith(), u"<open>"_s);
+    }
+
     // The form takes no input until the expense is there.
     void noInputBeforeTheLoad()
     {

@@ -8,6 +8,7 @@
 #include "foundation/io/files.h"
 #include "foundation/io/revenuecsv.h"
 #include "reports/exporttexts.h"
+#include "support/halfcents.h"
 
 #include <QtTest>
 
@@ -224,6 +225,25 @@ private slots:
         const QString name = exportFileName(title);
         QTEST(name, "file");
         QVERIFY(isPlainBaseName(name));
+    }
+
+    void revenueTaxOnHalfCent_data() { addHalfCentRows(); }
+    // Both taxes at the row's rate, taxes added and then included.
+    void revenueTaxOnHalfCent()
+    {
+        QFETCH(QString, amount);
+        QFETCH(QString, rate);
+        QFETCH(QString, tax);
+        const CaseHoraire added = paid({u"4001"_s, u"Julie"_s, u"Tremblay"_s, u"Léa"_s, u"Dubé"_s, u"Mini"_s,
+                                        u"Bain"_s, u"argent"_s, amount, u"999.99"_s, rate, rate, u"0"_s});
+        const CaseHoraire included = paid({u"4002"_s, u"Julie"_s, u"Tremblay"_s, u"Léa"_s, u"Dubé"_s, u"Mini"_s,
+                                           u"Bain"_s, u"argent"_s, u"999.99"_s, amount, u'-' + rate, u'-' + rate,
+                                           u"0"_s});
+        const Result<QString> text = revenueCsv({added, included}, RevenueCsvStyle{UnreadableAmount::CountsZero, true});
+        QVERIFY2(text, qPrintable(text.errorText()));
+        const QList<QStringList> rows = pythonCsvRows(csvBytes(*text));
+        QCOMPARE(rows.at(1).mid(8, 2), (QStringList{tax, tax}));
+        QCOMPARE(rows.at(2).mid(8, 2), (QStringList{tax, tax}));
     }
 
     // The revenue file's bytes; both tax rules give the same line, amounts

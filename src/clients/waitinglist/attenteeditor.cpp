@@ -4,6 +4,7 @@
 #include "foundation/records/searchfilters.h"
 #include "foundation/service/replycheck.h"
 #include "foundation/service/session.h"
+#include "foundation/text/langue.h"
 #include "foundation/text/utils.h"
 
 #include <cmath>
@@ -14,7 +15,6 @@ namespace
 const QString attenteChampObligatoire = QStringLiteral("champ obligatoire");
 const QString attenteRaceInexistante = QStringLiteral("Race inexistante");
 const QString soinsInexistant = QStringLiteral("Soins inexistant");
-const QString nombreInvalide = QStringLiteral("nombre invalide");
 
 constexpr QRgb nouveauPurple = 0xFF800080;
 constexpr QRgb teal = 0xFF39C9BB;
@@ -241,13 +241,13 @@ void AttenteEditor::inverserTel()
 
 void AttenteEditor::onTarifExtraFocusChanged()
 {
-    field(AttenteChamp::TarifExtra) = getMoneyFormat(text(AttenteChamp::TarifExtra));
+    field(AttenteChamp::TarifExtra) = typedMoneyFormat(text(AttenteChamp::TarifExtra));
     emit stateChanged();
 }
 
 void AttenteEditor::onTempsExtraFocusChanged()
 {
-    field(AttenteChamp::TempsExtra) = getIntFormat(text(AttenteChamp::TempsExtra));
+    field(AttenteChamp::TempsExtra) = typedIntFormat(text(AttenteChamp::TempsExtra));
     emit stateChanged();
 }
 
@@ -506,10 +506,9 @@ bool AttenteEditor::validate()
     required(AttenteChamp::Nom);
     required(AttenteChamp::NomAnimal);
     for (AttenteChamp champ : {AttenteChamp::TarifExtra, AttenteChamp::TempsExtra}) {
-        if (text(champ).isEmpty())
-            m_errors.insert(champ, attenteChampObligatoire);
-        else if (!strToDouble(text(champ)))
-            m_errors.insert(champ, nombreInvalide);
+        const QString message = validateChampNombre(text(champ), true);
+        if (!message.isEmpty())
+            m_errors.insert(champ, message);
     }
     const QList<RaceInfo> races = getFilteredListRaceInfo(m_races, m_heldRace);
     if (races.isEmpty() || text(AttenteChamp::Race).isEmpty())

@@ -2,6 +2,7 @@
 
 #include "foundation/text/calendartext.h"
 #include "foundation/text/phone.h"
+#include "foundation/text/taxes.h"
 #include "foundation/text/utils_numbers.h"
 #include "foundation/text/utils_time.h"
 
@@ -65,11 +66,20 @@ const QString insertSendSms = QStringLiteral("insertSendSms.php");
 const QString insertSendSmsV1 = QStringLiteral("insertSendSms_v1.php");
 
 // A rate of the appointment without its sign.
+QString unsignedRateText(QString rate)
+{
+    return rate.remove(QLatin1Char('-'));
+}
+
 Result<double> unsignedRate(const QString &rate)
 {
-    QString text = rate;
-    text.remove(QLatin1Char('-'));
-    return strToDouble(text);
+    return strToDouble(unsignedRateText(rate));
+}
+
+// The tax line of the receipt, "" when the salon has no number for that tax.
+Result<QString> receiptTax(bool shown, const QString &sousTotal, const QString &rate)
+{
+    return shown ? taxAmount(sousTotal, unsignedRateText(rate)) : Result<QString>(QString());
 }
 
 // Money text of a computed amount, read back as the shortest decimal so a
@@ -270,6 +280,10 @@ Result<QString> getHtmlReceipt(ActionScreen screen, const ParamAppInfo &params, 
     const double sub = sousTotal.toDouble();
     const bool withTps = !params.noTPS.isEmpty();
     const bool withTvq = !params.noTVQ.isEmpty();
+    const Result<QString> montantTps = receiptTax(withTps, sousTotal, record.tauxTPS);
+    const Result<QString> montantTvq = receiptTax(withTvq, sousTotal, record.tauxTVQ);
+    if (!montantTps || !montantTvq)
+        return montantTps ? montantTvq.error() : montantTps.error();
 
     Replacements r = {
         {QStringLiteral("vNomSalon"), htmlText(params.nomSalon)},
@@ -296,8 +310,8 @@ Result<QString> getHtmlReceipt(ActionScreen screen, const ParamAppInfo &params, 
         {QStringLiteral("vNoTvq"),
          withTvq ? QStringLiteral("TVQ: %1 (%2%)").arg(htmlText(params.noTVQ), fixedDecimals(*tvqRate * 100, 3))
                  : QString()},
-        {QStringLiteral("vMontantTps"), withTps ? money(*tpsRate * sub) : QString()},
-        {QStringLiteral("vMontantTvq"), withTvq ? money(*tvqRate * sub) : QString()},
+        {QStringLiteral("vMontantTps"), *montantTps},
+        {QStringLiteral("vMontantTvq"), *montantTvq},
     };
     return replacePlaceholders(params.htmlRecu, r);
 }

@@ -1,6 +1,7 @@
 #include "foundation/io/revenuecsv.h"
 
 #include "foundation/text/csv.h"
+#include "foundation/text/taxes.h"
 #include "foundation/text/utils_numbers.h"
 
 #include <QLocale>
@@ -24,12 +25,6 @@ QString quotedMoney(double value)
     return csvMoneyField(shortest(value));
 }
 
-// To the cent, as the totals add them.
-double cents(double value)
-{
-    return getMoneyFormat(shortest(value)).toDouble();
-}
-
 Result<double> amount(const CaseHoraire &record, const QString &text, bool emptyIsZero, UnreadableAmount unreadable)
 {
     if (emptyIsZero && text.trimmed().isEmpty())
@@ -41,6 +36,19 @@ Result<double> amount(const CaseHoraire &record, const QString &text, bool empty
         return 0.0;
     return ServiceError::make(ServiceError::Kind::Format,
                               QStringLiteral("Montant illisible (RDV %1): %2").arg(record.idCaseHoraire, text));
+}
+
+// One tax of a line, rounded as the receipt rounds it. An amount or a rate
+// that counted as 0 (empty, or unreadable where that is allowed) taxes
+// nothing; sign turns the tax of a price that includes it.
+Result<double> lineTax(const QString &price, const QString &rate, double sign)
+{
+    if (!strToDouble(price) || !strToDouble(rate))
+        return 0.0;
+    const Result<QString> tax = taxAmount(price, rate);
+    if (!tax)
+        return tax.error();
+    return sign * tax->toDouble();
 }
 
 struct Sums {
@@ -78,8 +86,13 @@ Result<QString> revenueCsv(const QList<CaseHoraire> &records, const RevenueCsvSt
         const double prix = taxesAjoutees ? *prixFinal : *prixAvTx;
         const double montant = taxesAjoutees ? *prixAvTx : *prixFinal;
         const double sign = taxesAjoutees ? 1 : -1;
-        const double tvq = cents(sign * *tauxTvq * prix);
-        const double tps = cents(sign * *tauxTps * prix);
+        const QString &prixText = taxesAjoutees ? c.prixFinal : c.prixAvTx;
+        const Result<double> tvqAmount = lineTax(prixText, c.tauxTVQ, sign);
+        const Result<double> tpsAmount = lineTax(prixText, c.tauxTPS, sign);
+        if (!tvqAmount || !tpsAmount)
+            return tvqAmount ? tpsAmount.error() : tvqAmount.error();
+        const double tvq = *tvqAmount;
+        const double tps = *tpsAmount;
 
         const QStringList fields = {
             csvTextField(c.idRecu),

@@ -54,6 +54,13 @@ public:
 // The required-field check: "champ obligatoire" for a null or empty text,
 // "" (valid) otherwise; a text of blanks is valid.
 QString validateChampObligatoire(const QString &value);
+// The check of a typed number (a price, minutes, km, a rate, a tip): "" when
+// the text reads as a number (a comma counting as a point), otherwise "doit
+// être un nombre", followed by " (ex.: example)" when an example is given.
+QString validateNombre(const QString &value, const QString &example = QString());
+// A typed number's field: "champ obligatoire" when empty or blank and
+// required, "" when empty or blank and not, otherwise validateNombre.
+QString validateChampNombre(const QString &value, bool required);
 // The same check with the message "Please enter term value".
 QString validateTermValue(const QString &value);
 

@@ -71,6 +71,16 @@ QString getIntFormat(const QString &text)
     return value ? fixedDecimals(*value, 0) : QStringLiteral("0");
 }
 
+QString typedMoneyFormat(const QString &text)
+{
+    return strToDouble(text) ? getMoneyFormat(text) : text;
+}
+
+QString typedIntFormat(const QString &text)
+{
+    return strToDouble(text) || text.trimmed().isEmpty() ? getIntFormat(text) : text;
+}
+
 QString strHourToMinutes(const QString &text)
 {
     const Result<double> hours = strToDouble(text);

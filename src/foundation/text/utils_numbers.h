@@ -23,6 +23,12 @@ QString fixedDecimals(double value, int decimals);
 
 // Money text: two decimals and "."; "0.00" on bad input.
 QString getMoneyFormat(const QString &text);
+// What a typed money field holds once formatted: the money text when it
+// reads as a number, otherwise the text as typed, so that the check at save
+// sees an empty field or letters instead of "0.00".
+QString typedMoneyFormat(const QString &text);
+// The same for a typed whole number: getIntFormat when it reads or is blank.
+QString typedIntFormat(const QString &text);
 // Whole number text; "0" on bad, empty or blank input.
 QString getIntFormat(const QString &text);
 // Decimal hours to whole minutes as text; "0" on bad input.

@@ -3,6 +3,7 @@
 #include "foundation/ui/plaintext.h"
 
 #include <QLabel>
+#include <QVBoxLayout>
 
 QLabel *fieldMessageLabel(const QString &name, QWidget *parent)
 {
@@ -17,4 +18,13 @@ void setFieldMessage(QLabel *label, const QString &text)
 {
     setPlainText(label, text);
     label->setVisible(!text.isEmpty());
+}
+
+QVBoxLayout *withFieldMessage(QWidget *field, const QString &name, QLabel **message, QWidget *parent)
+{
+    auto *column = new QVBoxLayout;
+    column->addWidget(field);
+    *message = fieldMessageLabel(name, parent);
+    column->addWidget(*message);
+    return column;
 }

@@ -241,7 +241,12 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("unknown service") << int(AttenteChamp::Soins) << u"XYZ"_s << u"Soins inexistant"_s;
         QTest::newRow("no service") << int(AttenteChamp::Soins) << QString() << u"champ obligatoire"_s;
-        QTest::newRow("minutes not a number") << int(AttenteChamp::TempsExtra) << u"abc"_s << u"nombre invalide"_s;
+        QTest::newRow("minutes not a number") << int(AttenteChamp::TempsExtra) << u"abc"_s << u"doit être un nombre"_s;
+        // Leaving the field formats it: letters stay for the check to see.
+        QTest::newRow("price in letters, field left")
+            << int(AttenteChamp::TarifExtra) << u"douze"_s << u"doit être un nombre"_s;
+        QTest::newRow("minutes in letters, field left")
+            << int(AttenteChamp::TempsExtra) << u"vingt"_s << u"doit être un nombre"_s;
         QTest::newRow("no price") << int(AttenteChamp::TarifExtra) << QString() << u"champ obligatoire"_s;
         QTest::newRow("a long number") << int(AttenteChamp::TelCell) << u"450555987600"_s
                                        << u"doit contenir 10 chiffres."_s;
@@ -261,6 +266,13 @@ private slots:
         QFETCH(int, champ);
         QFETCH(QString, text);
         e->edit(AttenteChamp(champ), text);
+        if (QString::fromLatin1(QTest::currentDataTag()).endsWith(u"field left"_s)) {
+            if (AttenteChamp(champ) == AttenteChamp::TarifExtra)
+                e->onTarifExtraFocusChanged();
+            else
+                e->onTempsExtraFocusChanged();
+            QCOMPARE(e->text(AttenteChamp(champ)), text);
+        }
         QSignalSpy toasts(e.get(), &AttenteEditor::toast);
         e->saveFiche();
         QCOMPARE(toasts.size(), 1);

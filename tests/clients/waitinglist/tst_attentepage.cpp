@@ -167,18 +167,19 @@ private slots:
         QCOMPARE(fixe->text(), QString()); // her home number: none
     }
 
-    // Leaving "prix sup" or "min. sup" settles its text.
+    // Leaving "prix sup" or "min. sup" settles its text; what is no number
+    // stays as typed, for the save's check to refuse.
     void extrasSettled_data()
     {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("price left empty") << u"tarifExtra"_s << QString() << u"0.00"_s;
+        QTest::newRow("price left empty") << u"tarifExtra"_s << QString() << QString();
         QTest::newRow("price with a comma") << u"tarifExtra"_s << u"12,5"_s << u"12.50"_s;
-        QTest::newRow("price not a number") << u"tarifExtra"_s << u"abc"_s << u"0.00"_s;
+        QTest::newRow("price not a number") << u"tarifExtra"_s << u"abc"_s << u"abc"_s;
         QTest::newRow("minutes left empty") << u"tempsExtra"_s << QString() << u"0"_s;
         QTest::newRow("minutes, a half rounds up") << u"tempsExtra"_s << u"22.5"_s << u"23"_s;
-        QTest::newRow("minutes not a number") << u"tempsExtra"_s << u"abc"_s << u"0"_s;
+        QTest::newRow("minutes not a number") << u"tempsExtra"_s << u"abc"_s << u"abc"_s;
     }
 
     void extrasSettled()

@@ -3,6 +3,8 @@
 // the mail subjects. Run in a zone with daylight saving.
 
 #include "editors/actions/actiontexts.h"
+#include "foundation/text/utils_numbers.h"
+#include "support/halfcents.h"
 
 #include <QTest>
 
@@ -84,6 +86,8 @@ private slots:
     void receiptAmounts_data();
     void receiptAmounts();
     void receiptNeedsReadableRates();
+    void receiptTaxOnHalfCent_data();
+    void receiptTaxOnHalfCent();
     void rdvHtml_data();
     void rdvHtml();
     void placeholders();
@@ -344,6 +348,38 @@ void TestActionTexts::receiptNeedsReadableRates()
     record.tauxTVQ = QString();
     QVERIFY(!getHtmlReceipt(ActionScreen::Editor, settings(), record, QString(), 0).ok());
     QVERIFY(!getHtmlReceipt(ActionScreen::MainScreen, settings(), record, QString(), 0).ok());
+}
+
+void TestActionTexts::receiptTaxOnHalfCent_data()
+{
+    addHalfCentRows();
+}
+
+// Both taxes at the row's rate, prices with taxes added and then included:
+// the same cent either way.
+void TestActionTexts::receiptTaxOnHalfCent()
+{
+    QFETCH(QString, amount);
+    QFETCH(QString, rate);
+    QFETCH(QString, tax);
+    ParamAppInfo p = settings();
+    p.htmlRecu = u"vSousTotal|vMontantTps|vMontantTvq"_s;
+    CaseHoraire record = appointment();
+    record.prixFinal = amount;
+    record.prixAvTx = u"999.99"_s;
+    record.tauxTPS = rate;
+    record.tauxTVQ = rate;
+    const QString expected = getMoneyFormat(amount) + u'|' + tax + u'|' + tax;
+    const Result<QString> added = getHtmlReceipt(ActionScreen::Editor, p, record, QString(), 0);
+    QVERIFY2(added, qPrintable(added.errorText()));
+    QCOMPARE(*added, expected);
+
+    std::swap(record.prixFinal, record.prixAvTx);
+    record.tauxTPS = u'-' + rate;
+    record.tauxTVQ = u'-' + rate;
+    const Result<QString> included = getHtmlReceipt(ActionScreen::MainScreen, p, record, QString(), 0);
+    QVERIFY2(included, qPrintable(included.errorText()));
+    QCOMPARE(*included, expected);
 }
 
 void TestActionTexts::rdvHtml_data()

@@ -7,6 +7,7 @@
 #include "editors/lists/daytotal.h"
 #include "foundation/io/files.h"
 #include "foundation/text/csv.h"
+#include "support/halfcents.h"
 
 #include <QFile>
 #include <QProcess>
@@ -469,6 +470,31 @@ private slots:
                         ";;;;;;TOTAL:;0.00;0.00;0.00;0.00;0.00\n"
                         ";;;;;;ARGENT:;;;;0.00;0.00\n;;;;;;VIREMENT:;;;;0.00;0.00\n"
                         ";;;;;;DEBIT:;;;;0.00;0.00\n;;;;;;CREDIT:;;;;0.00;0.00"_s);
+    }
+
+    void dayTotalTaxOnHalfCent_data() { addHalfCentRows(); }
+    // Both taxes at the row's rate, taxes added and then included: the
+    // rounded taxes of the line and of the totals row.
+    void dayTotalTaxOnHalfCent()
+    {
+        QFETCH(QString, amount);
+        QFETCH(QString, rate);
+        QFETCH(QString, tax);
+        CaseHoraire added = rdv();
+        added.prixFinal = amount;
+        added.tauxTPS = rate;
+        added.tauxTVQ = rate;
+        CaseHoraire included = added;
+        std::swap(included.prixFinal, included.prixAvTx);
+        included.tauxTPS = u'-' + rate;
+        included.tauxTVQ = u'-' + rate;
+        for (const CaseHoraire &c : {added, included}) {
+            const Result<QString> text = dayTotalCsv({c});
+            QVERIFY2(text, qPrintable(text.errorText()));
+            const QStringList lines = text->split(u'\n');
+            QCOMPARE(lines.at(1).split(u';').mid(8, 2), (QStringList{u'"' + tax + u'"', u'"' + tax + u'"'}));
+            QCOMPARE(lines.at(2).split(u';').mid(8, 2), (QStringList{tax, tax}));
+        }
     }
 
     void dayTotalUnreadable_data()

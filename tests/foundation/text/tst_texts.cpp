@@ -1,5 +1,6 @@
 #include "foundation/text/langue.h"
 #include "foundation/text/utils.h"
+#include "support/halfcents.h"
 
 #include <QSet>
 #include <QStandardItem>
@@ -14,6 +15,8 @@ private slots:
     void taxes_data();
     void taxes();
     void taxesOnZeroDivisor();
+    void taxAmount_data();
+    void taxAmount();
     void phoneFormat_data();
     void phoneFormat();
     void validateTel_data();
@@ -30,6 +33,8 @@ private slots:
     void paletteColoursAreOpaque();
     void requiredFieldChecks_data();
     void requiredFieldChecks();
+    void typedNumberFields_data();
+    void typedNumberFields();
     void menuItemAndLabels();
 };
 
@@ -80,6 +85,35 @@ void TestTexts::taxesOnZeroDivisor()
     const Result<double> nan = calculateAvantTaxes(QStringLiteral("0"), QStringLiteral("-0.5"), QStringLiteral("-0.5"));
     QVERIFY(nan.ok());
     QVERIFY(std::isnan(*nan));
+}
+
+void TestTexts::taxAmount_data()
+{
+    addHalfCentRows();
+    // tax "" stands for an error.
+    QTest::newRow("commas") << "43,50" << "0,05" << "2.18";
+    QTest::newRow("below the half goes down") << "57.49" << "0.05" << "2.87";
+    QTest::newRow("negative rate: half away from zero") << "43.50" << "-0.05" << "-2.18";
+    QTest::newRow("binary tail kept from the text") << "37.650000000000006" << "0.05" << "1.88";
+    QTest::newRow("exponent") << "1e2" << "0.09975" << "9.98";
+    QTest::newRow("tiny") << "1e-30" << "0.05" << "0.00";
+    QTest::newRow("zero rate") << "43.50" << "0" << "0.00";
+    QTest::newRow("unreadable amount") << "abc" << "0.05" << "";
+    QTest::newRow("empty rate") << "43.50" << "" << "";
+    QTest::newRow("too large to be money") << "1e30" << "0.05" << "";
+}
+
+void TestTexts::taxAmount()
+{
+    QFETCH(QString, amount);
+    QFETCH(QString, rate);
+    QFETCH(QString, tax);
+    const Result<QString> r = ::taxAmount(amount, rate);
+    QCOMPARE(r.ok(), !tax.isEmpty());
+    if (r)
+        QCOMPARE(*r, tax);
+    else
+        QCOMPARE(r.error().kind, ServiceError::Kind::Format);
 }
 
 void TestTexts::phoneFormat_data()
@@ -264,6 +298,48 @@ void TestTexts::requiredFieldChecks_data()
     QTest::newRow("empty") << QStringLiteral("") << false;
     QTest::newRow("blanks pass") << QStringLiteral("   ") << true;
     QTest::newRow("text") << QStringLiteral("Rex") << true;
+}
+
+// A typed number as its field keeps it once left, and the message of the
+// save's check, required or not.
+void TestTexts::typedNumberFields_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("money");
+    QTest::addColumn<QString>("whole");
+    QTest::addColumn<QString>("required");
+    QTest::addColumn<QString>("optional");
+    const QString nan = QStringLiteral("doit être un nombre");
+    const QString missing = QStringLiteral("champ obligatoire");
+    QTest::newRow("number") << "12,5"
+                            << "12.50"
+                            << "13"
+                            << ""
+                            << "";
+    QTest::newRow("letters stay") << "abc"
+                                  << "abc"
+                                  << "abc" << nan << nan;
+    QTest::newRow("digits and letters") << "12$"
+                                        << "12$"
+                                        << "12$" << nan << nan;
+    QTest::newRow("empty stays for the check") << ""
+                                               << ""
+                                               << "0" << missing << "";
+    QTest::newRow("blanks") << "  "
+                            << "  "
+                            << "0" << missing << "";
+    QTest::newRow("infinite") << "inf"
+                              << "inf"
+                              << "inf" << nan << nan;
+}
+
+void TestTexts::typedNumberFields()
+{
+    QFETCH(QString, typed);
+    QTEST(typedMoneyFormat(typed), "money");
+    QTEST(typedIntFormat(typed), "whole");
+    QTEST(validateChampNombre(typed, true), "required");
+    QTEST(validateChampNombre(typed, false), "optional");
 }
 
 void TestTexts::requiredFieldChecks()
