@@ -248,7 +248,7 @@ void AnimalEditor::onTarifExtraFocusChanged()
 
 void AnimalEditor::onTempsExtraFocusChanged()
 {
-    m_tempsExtra = getIntFormat(m_tempsExtra);
+    m_tempsExtra = typedIntFormat(m_tempsExtra);
     calculDuree();
     emit stateChanged();
 }
@@ -422,11 +422,12 @@ void AnimalEditor::saveAnimal()
     }
     m_nomError = m_nomAnimal.isEmpty() ? champObligatoire : QString();
     m_tarifError = validateChampNombre(m_tarifExtra, true);
+    m_tempsError = validateChampNombre(m_tempsExtra, false);
     const std::optional<RaceInfo> race = m_race.isEmpty() ? std::nullopt : raceForText(m_races, m_race);
     m_raceError = race ? QString() : raceInexistante;
     if (race)
         m_race = race->nomRaceFr;
-    if (!m_nomError.isEmpty() || !m_tarifError.isEmpty() || !m_raceError.isEmpty()) {
+    if (!m_nomError.isEmpty() || !m_tarifError.isEmpty() || !m_tempsError.isEmpty() || !m_raceError.isEmpty()) {
         emit stateChanged();
         return;
     }

@@ -87,6 +87,7 @@ public:
     // The message under a field the last save refused, else "".
     const QString &nomError() const { return m_nomError; }
     const QString &tarifError() const { return m_tarifError; }
+    const QString &tempsError() const { return m_tempsError; }
     const QString &raceError() const { return m_raceError; }
 
     // The user's edits; each sets the changed flag.
@@ -198,6 +199,7 @@ private:
     QString m_dateRappel;
     QString m_nomError;
     QString m_tarifError;
+    QString m_tempsError;
     QString m_raceError;
     Slot m_slot1;
     Slot m_slot2;

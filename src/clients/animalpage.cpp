@@ -186,6 +186,8 @@ AnimalPage::AnimalPage(Session &session, const AnimalPageArgs &args, const Clien
     m_temps->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     connect(m_temps, &DureeField::changed, m_editor, [this] { m_editor->setTempsExtra(m_temps->text()); });
     grid->addWidget(m_temps, 6, 0, 2, 1, Qt::AlignBottom);
+    m_tempsError = fieldMessageLabel(QStringLiteral("tempsExtraError"), form);
+    grid->addWidget(m_tempsError, 8, 0);
     m_totalDuree = totalField(QStringLiteral("totalDuree"), QStringLiteral("Total duree"), form);
     addPair(grid, 6, 1, QStringLiteral("Total duree"), m_totalDuree);
     connect(qApp, &QApplication::focusChanged, this, &AnimalPage::onFocusChanged);
@@ -326,6 +328,7 @@ void AnimalPage::refresh()
     }
     setFieldMessage(m_nomError, e.nomError());
     setFieldMessage(m_tarifError, e.tarifError());
+    setFieldMessage(m_tempsError, e.tempsError());
     setFieldMessage(m_raceError, e.raceError());
 
     if (m_shownGroomers != e.listToiletteur()) {

@@ -54,6 +54,7 @@ private:
     QLabel *m_raceError;
     QLineEdit *m_tarif;
     QLabel *m_tarifError;
+    QLabel *m_tempsError = nullptr;
     QLineEdit *m_totalPrix;
     DureeField *m_temps;
     QLineEdit *m_totalDuree;

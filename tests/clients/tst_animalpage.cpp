@@ -283,30 +283,53 @@ private slots:
 
     // A price in letters, or emptied, is refused at its field, even once the
     // field was left: nothing is posted and the text stays as typed.
-    void priceRefused_data()
+    // A typed number that is not one, or an emptied price, is refused at
+    // its field: nothing posted, the page stays open with what was typed.
+    void numbersRefused_data()
     {
+        QTest::addColumn<QString>("which"); // "price", "minutes" or "hours"
         QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("errorLabel");
         QTest::addColumn<QString>("message");
-        QTest::newRow("letters") << u"douze"_s << u"doit être un nombre"_s;
-        QTest::newRow("emptied") << u""_s << u"champ obligatoire"_s;
+        QTest::newRow("price in letters") << u"price"_s << u"douze"_s << u"tarifExtraError"_s
+                                          << u"doit être un nombre"_s;
+        QTest::newRow("price emptied") << u"price"_s << u""_s << u"tarifExtraError"_s << u"champ obligatoire"_s;
+        QTest::newRow("minutes in letters") << u"minutes"_s << u"dix"_s << u"tempsExtraError"_s
+                                            << u"doit être un nombre"_s;
+        QTest::newRow("hours in letters") << u"hours"_s << u"deux"_s << u"tempsExtraError"_s
+                                          << u"doit être un nombre"_s;
     }
-    void priceRefused()
+    void numbersRefused()
     {
+        QFETCH(QString, which);
         QFETCH(QString, typed);
+        QFETCH(QString, errorLabel);
         QFETCH(QString, message);
         PageFixture f;
         AnimalPage *page = f.open();
         f.typeFilouCaniche(page);
-        auto *tarif = f.find<QLineEdit>(page, u"tarifExtra"_s);
-        tarif->selectAll();
-        QTest::keyClick(tarif, Qt::Key_Delete);
-        QTest::keyClicks(tarif, typed);
-        QTest::keyClick(tarif, Qt::Key_Return); // leaves the field as a focus loss does
-        QCOMPARE(tarif->text(), typed);
+        QLineEdit *edit = nullptr;
+        if (which == u"price"_s) {
+            edit = f.find<QLineEdit>(page, u"tarifExtra"_s);
+        } else {
+            auto *duree = f.find<DureeField>(page, u"tempsExtra"_s);
+            const bool minutes = which == u"minutes"_s;
+            if (duree->modeNotifier()->isMinuteMode() != minutes)
+                (minutes ? duree->toMinutesButton() : duree->toHoursButton())->click();
+            edit = minutes ? duree->minutesModeField() : duree->hoursField();
+        }
+        QTRY_VERIFY(edit->isVisible());
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, typed);
+        QTest::keyClick(edit, Qt::Key_Return); // leaves the field as a focus loss does
+        edit->clearFocus();
+        QCOMPARE(edit->text(), typed);
         f.click(page, u"saveText"_s);
-        QTRY_COMPARE(f.find<QLabel>(page, u"tarifExtraError"_s)->text(), message);
-        QVERIFY(f.find<QLabel>(page, u"tarifExtraError"_s)->isVisible());
-        QCOMPARE(tarif->text(), typed);
+        QTRY_COMPARE(f.find<QLabel>(page, errorLabel)->text(), message);
+        QVERIFY(f.find<QLabel>(page, errorLabel)->isVisible());
+        QCOMPARE(edit->text(), typed);
         QCOMPARE(f.count(u"updateAnimal_V4.php"_s), 0);
         QCOMPARE(f.closedWith(), u"<open>"_s);
     }

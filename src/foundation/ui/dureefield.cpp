@@ -32,6 +32,16 @@ int asInt(const QString &text)
     return ok ? value : 0;
 }
 
+// A typed count: blank is 0, anything else must read as a whole number.
+std::optional<int> typedCount(const QString &text)
+{
+    if (text.trimmed().isEmpty())
+        return 0;
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    return ok ? std::optional<int>(value) : std::nullopt;
+}
+
 QString twoDigits(int value)
 {
     return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
@@ -187,6 +197,8 @@ void DureeField::syncFromMinutes()
 
 void DureeField::syncToMinutes()
 {
+    if (keepUnreadableTotal())
+        return;
     const int hours = asInt(m_hours->text());
     const int minutes = asInt(m_minutes->text());
     m_total = QString::number(hours * 60 + minutes);
@@ -194,8 +206,22 @@ void DureeField::syncToMinutes()
     notifyChanged();
 }
 
+bool DureeField::keepUnreadableTotal()
+{
+    // Letters in either field are not 0 minutes: the total keeps what was
+    // typed, so the form's number check refuses it.
+    if (typedCount(m_hours->text()) && typedCount(m_minutes->text()))
+        return false;
+    m_total = m_hours->text() + QStringLiteral(" h ") + m_minutes->text();
+    m_minutesOnly->setText(m_total);
+    notifyChanged();
+    return true;
+}
+
 void DureeField::normalizeHoursMinutes()
 {
+    if (keepUnreadableTotal())
+        return;
     int hours = qMax(0, asInt(m_hours->text()));
     int minutes = qMax(0, asInt(m_minutes->text()));
     hours += minutes / 60;

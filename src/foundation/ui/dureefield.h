@@ -70,6 +70,8 @@ private:
     void syncFromMinutes();
     void syncToMinutes();
     void normalizeHoursMinutes();
+    // Whether hours or minutes hold letters; the total then keeps the text.
+    bool keepUnreadableTotal();
     void notifyChanged();
     void showMode();
     void onModeChangedExternally();
