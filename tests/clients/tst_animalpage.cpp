@@ -309,10 +309,22 @@ private slots:
         AnimalPage *page = f.open();
         f.typeFilouCaniche(page);
         QLineEdit *edit = nullptr;
+        // The duration's mode is a stored preference: put back as it was, so
+        // no later test opens in the mode this one chose.
+        struct ModeBack {
+            QPointer<DureeField> field;
+            bool minuteMode = true;
+            ~ModeBack()
+            {
+                if (field && field->modeNotifier()->isMinuteMode() != minuteMode)
+                    (minuteMode ? field->toMinutesButton() : field->toHoursButton())->click();
+            }
+        } modeBack;
         if (which == u"price"_s) {
             edit = f.find<QLineEdit>(page, u"tarifExtra"_s);
         } else {
             auto *duree = f.find<DureeField>(page, u"tempsExtra"_s);
+            modeBack = {duree, duree->modeNotifier()->isMinuteMode()};
             const bool minutes = which == u"minutes"_s;
             if (duree->modeNotifier()->isMinuteMode() != minutes)
                 (minutes ? duree->toMinutesButton() : duree->toHoursButton())->click();

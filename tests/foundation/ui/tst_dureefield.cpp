@@ -111,8 +111,9 @@ void TestDureeField::typingAndLeavingHoursMinutes_data()
                                               << QStringLiteral("2") << QStringLiteral("15") << QStringLiteral("135");
     QTest::newRow("negative minutes become 0") << QStringLiteral("1") << QStringLiteral("-5") << QStringLiteral("55")
                                                << QStringLiteral("1") << QStringLiteral("00") << QStringLiteral("60");
-    QTest::newRow("letters count 0") << QStringLiteral("2") << QStringLiteral("x") << QStringLiteral("120")
-                                     << QStringLiteral("2") << QStringLiteral("00") << QStringLiteral("120");
+    // Letters are no number of minutes: kept as typed for the form's check.
+    QTest::newRow("letters kept") << QStringLiteral("2") << QStringLiteral("x") << QStringLiteral("2 h x")
+                                  << QStringLiteral("2") << QStringLiteral("x") << QStringLiteral("2 h x");
 }
 
 void TestDureeField::typingAndLeavingHoursMinutes()
