@@ -167,6 +167,10 @@ public:
     // the view's bottom.
     void setBottomMargin(int pixels);
     int bottomMargin() const { return m_bottomMargin; }
+    // Room around the days that never scrolls, for buttons floating over
+    // the view: no entry passes under it.
+    using QAbstractScrollArea::setViewportMargins;
+    using QAbstractScrollArea::viewportMargins;
     // Timeline: pixels per slot across; 0 or less fits the days to the width.
     void setTimelineSlotWidth(qreal width);
     // Timeline: the least height of a row; rows grow to fill the view.
