@@ -87,7 +87,7 @@ private slots:
     void expenseDates();
     void listRowMenusClearOfFloatingButtons_data();
     void listRowMenusClearOfFloatingButtons();
-    void lastCalendarEntryClearOfFloatingButtons();
+    void calendarEntriesClearOfFloatingButtons();
     void entryPointsAwaitingTheirScreens_data();
     void entryPointsAwaitingTheirScreens();
 };
@@ -564,7 +564,7 @@ void TestAppBars::listRowMenusClearOfFloatingButtons()
     QTRY_VERIFY(list->tileRect(last).top() >= 0 && list->tileRect(last).bottom() < list->viewport()->height());
 }
 
-void TestAppBars::lastCalendarEntryClearOfFloatingButtons()
+void TestAppBars::calendarEntriesClearOfFloatingButtons()
 {
     MainScreenFixture f(FixtureData::CalendarWeek);
     MainPrefs::lastCalendarView.write(*f.prefs, u"CalendarView.week"_s);
