@@ -134,15 +134,17 @@ void MainCalendar::placeFloatingButtons()
     m_floatingButtons->setGeometry(host->width() - size.width() - 16, host->height() - size.height() - 16, size.width(),
                                    size.height());
     m_floatingButtons->raise();
-    // The body scrolls its end out from under the buttons: the last entries
-    // and the last rows' menus stay within reach.
-    const int room = size.height() + 16;
+    // The body's calendars and lists end above the buttons, so no entry and
+    // no tile's menu passes under them, wherever the view is scrolled.
+    const QMargins clear(0, 0, 0, size.height() + 16);
     if (QWidget *body = m_body ? m_body->currentWidget() : nullptr) {
-        for (ScheduleView *view : body->findChildren<ScheduleView *>())
-            view->setBottomMargin(room);
+        for (ScheduleView *view : body->findChildren<ScheduleView *>()) {
+            if (view->viewportMargins() != clear)
+                view->setViewportMargins(clear);
+        }
         for (TileListView *list : body->findChildren<TileListView *>()) {
-            if (list->bottomMargin() != room)
-                list->setBottomMargin(room);
+            if (list->viewportMargins() != clear)
+                list->setViewportMargins(clear);
         }
     }
 }

@@ -116,7 +116,6 @@ ClientsTab::ClientsTab(MainCalendar *main, QWidget *parent) : ListTab(main, 1, p
         m_main->lists().afficherClientsInactifs = checked;
         m_main->redraw();
     });
-    list()->setBottomMargin(91);
 }
 
 void ClientsTab::followState()
@@ -181,7 +180,6 @@ void ClientsTab::buttonClicked(int row, const QString &id, const QRect &rect)
 
 RacesTab::RacesTab(MainCalendar *main, QWidget *parent) : ListTab(main, 2, parent)
 {
-    list()->setBottomMargin(91);
 }
 
 ListTab::Request RacesTab::request() const

@@ -131,7 +131,6 @@ AttenteTab::AttenteTab(MainCalendar *main, QWidget *parent) : ListTab(main, 6, p
     row->addStretch(1);
     addHeader(header);
     connect(m_filterButton, &QToolButton::clicked, this, [this] { openFilterMenu(); });
-    list()->setBottomMargin(91);
     followState();
 }
 
@@ -226,7 +225,6 @@ void AttenteTab::buttonClicked(int row, const QString &id, const QRect &rect)
 
 ModeleHoraireTab::ModeleHoraireTab(MainCalendar *main, QWidget *parent) : ListTab(main, 7, parent)
 {
-    list()->setBottomMargin(91);
 }
 
 ListTab::Request ModeleHoraireTab::request() const
@@ -261,7 +259,6 @@ void ModeleHoraireTab::buttonClicked(int row, const QString &id, const QRect &)
 
 DepenseTab::DepenseTab(MainCalendar *main, QWidget *parent) : ListTab(main, 8, parent)
 {
-    list()->setBottomMargin(91);
 }
 
 ListTab::Request DepenseTab::request() const
@@ -297,7 +294,6 @@ void DepenseTab::buttonClicked(int row, const QString &id, const QRect &)
 
 RecuTab::RecuTab(MainCalendar *main, QWidget *parent) : ListTab(main, 9, parent)
 {
-    list()->setBottomMargin(91);
 }
 
 ListTab::Request RecuTab::request() const

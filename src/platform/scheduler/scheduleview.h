@@ -175,6 +175,10 @@ public:
     // The view never opens lower than its last hour allows, so no room below
     // the last hour shows. Paging keeps the place the user scrolled to.
     void setOpeningHour(double hour);
+    // Room around the days that never scrolls, for buttons floating over
+    // the view: no entry passes under it.
+    using QAbstractScrollArea::setViewportMargins;
+    using QAbstractScrollArea::viewportMargins;
     // Timeline: pixels per slot across; 0 or less fits the days to the width.
     void setTimelineSlotWidth(qreal width);
     // Timeline: the least height of a row; rows grow to fill the view.

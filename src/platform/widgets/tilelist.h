@@ -117,6 +117,10 @@ public:
     int tileCount() const { return int(m_model->tiles().size()); }
     void setBottomMargin(int pixels) { m_model->setBottomMargin(pixels); }
     int bottomMargin() const { return m_model->bottomMargin(); }
+    // Room around the tiles that never scrolls, for buttons floating over
+    // the list: no tile passes under it.
+    using QAbstractScrollArea::setViewportMargins;
+    using QAbstractScrollArea::viewportMargins;
     void setReorderEnabled(bool enabled);
     bool isReorderEnabled() const { return m_reorderEnabled; }
 

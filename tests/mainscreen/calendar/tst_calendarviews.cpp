@@ -7,11 +7,13 @@
 #include "mainscreen/calendar/calendartile.h"
 
 #include <QImage>
+#include <QScrollBar>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -21,17 +23,23 @@ using Element = ScheduleHit::Element;
 namespace
 {
 
-// A point of the calendar where the hit test finds what `wanted` accepts.
+// A point of the calendar where the hit test finds what `wanted` accepts,
+// the view scrolled a page at a time until it shows one.
 std::optional<QPoint> findPoint(const ScheduleView *view, const std::function<bool(const ScheduleHit &)> &wanted)
 {
     const QSize size = view->viewport()->size();
-    for (int y = 1; y < size.height(); y += 3) {
-        for (int x = 1; x < size.width(); x += 3) {
-            if (wanted(view->hitTest(QPoint(x, y))))
-                return QPoint(x, y);
+    QScrollBar *bar = view->verticalScrollBar();
+    for (int value = bar->minimum();; value += std::max(1, bar->pageStep())) {
+        bar->setValue(std::min(value, bar->maximum()));
+        for (int y = 1; y < size.height(); y += 3) {
+            for (int x = 1; x < size.width(); x += 3) {
+                if (wanted(view->hitTest(QPoint(x, y))))
+                    return QPoint(x, y);
+            }
         }
+        if (value >= bar->maximum())
+            return std::nullopt;
     }
-    return std::nullopt;
 }
 
 std::optional<QPoint> entryPoint(const ScheduleView *view, const QString &id)

@@ -85,9 +85,9 @@ private slots:
     void waitingListAndReceiptsShareOneField();
     void expenseDates_data();
     void expenseDates();
-    void lastListRowMenuClearOfFloatingButtons_data();
-    void lastListRowMenuClearOfFloatingButtons();
-    void lastCalendarEntryClearOfFloatingButtons();
+    void listRowMenusClearOfFloatingButtons_data();
+    void listRowMenusClearOfFloatingButtons();
+    void calendarEntriesClearOfFloatingButtons();
     void entryPointsAwaitingTheirScreens_data();
     void entryPointsAwaitingTheirScreens();
 };
@@ -508,14 +508,14 @@ void TestAppBars::expenseDates()
     QTRY_COMPARE(f.lastValue(u"searchDepense_V1.php"_s, sent), picked.toString(Qt::ISODate));
 }
 
-void TestAppBars::lastListRowMenuClearOfFloatingButtons_data()
+void TestAppBars::listRowMenusClearOfFloatingButtons_data()
 {
     QTest::addColumn<int>("tab");
     QTest::newRow("clients") << 1;
     QTest::newRow("services") << 3;
 }
 
-void TestAppBars::lastListRowMenuClearOfFloatingButtons()
+void TestAppBars::listRowMenusClearOfFloatingButtons()
 {
     QFETCH(int, tab);
     MainScreenFixture f;
@@ -537,23 +537,34 @@ void TestAppBars::lastListRowMenuClearOfFloatingButtons()
     QWidget *buttons = f.find(u"floatingButtons"_s);
     QVERIFY(buttons && buttons->isVisible());
 
-    list->scrollToBottom();
+    const QRect floating(buttons->mapToGlobal(QPoint(0, 0)), buttons->size());
     const int last = list->tileCount() - 1;
     QVERIFY(last > 20);
-    // Scrolled to its end, the whole last row, its menu button included, is
-    // clear of the buttons.
+    // At the top, half way and at the end, no row's menu button that the
+    // list shows lies under the buttons, and the end shows the last row whole.
+    QScrollBar *bar = list->verticalScrollBar();
+    for (const int value : {0, bar->maximum() / 2, bar->maximum()}) {
+        bar->setValue(value);
+        QTRY_COMPARE(bar->value(), value);
+        const QRect shown(list->viewport()->mapToGlobal(QPoint(0, 0)), list->viewport()->size());
+        for (int row = 0; row <= last; ++row) {
+            const QRect menu(list->viewport()->mapToGlobal(list->buttonRect(row, u"menu"_s).topLeft()),
+                             list->buttonRect(row, u"menu"_s).size());
+            if (!menu.intersects(shown))
+                continue;
+            QVERIFY2(!menu.intersected(shown).intersects(floating),
+                     qPrintable(u"row %1 at scroll %2: menu at %3,%4 under the buttons at %5,%6"_s.arg(row)
+                                    .arg(value)
+                                    .arg(menu.x())
+                                    .arg(menu.y())
+                                    .arg(floating.x())
+                                    .arg(floating.y())));
+        }
+    }
     QTRY_VERIFY(list->tileRect(last).top() >= 0 && list->tileRect(last).bottom() < list->viewport()->height());
-    const QRect row(list->viewport()->mapToGlobal(list->tileRect(last).topLeft()), list->tileRect(last).size());
-    const QRect floating(buttons->mapToGlobal(QPoint(0, 0)), buttons->size());
-    QVERIFY2(!row.intersects(floating), qPrintable(u"row %1,%2 %3x%4 under buttons at %5,%6"_s.arg(row.x())
-                                                       .arg(row.y())
-                                                       .arg(row.width())
-                                                       .arg(row.height())
-                                                       .arg(floating.x())
-                                                       .arg(floating.y())));
 }
 
-void TestAppBars::lastCalendarEntryClearOfFloatingButtons()
+void TestAppBars::calendarEntriesClearOfFloatingButtons()
 {
     MainScreenFixture f(FixtureData::CalendarWeek);
     MainPrefs::lastCalendarView.write(*f.prefs, u"CalendarView.week"_s);
@@ -575,18 +586,17 @@ void TestAppBars::lastCalendarEntryClearOfFloatingButtons()
     QWidget *buttons = f.find(u"floatingButtons"_s);
     QVERIFY(buttons && buttons->isVisible());
 
-    // Scrolled to the end of the day, no point under the buttons is the entry.
+    // The calendar ends above the buttons, so no entry lies under them at
+    // any scroll; scrolled to the end of the day, the last entry shows.
+    const QRect floating(buttons->mapToGlobal(QPoint(0, 0)), buttons->size());
+    const QRect shown(view->viewport()->mapToGlobal(QPoint(0, 0)), view->viewport()->size());
+    QVERIFY(!shown.intersects(floating));
+    QVERIFY(floating.left() < shown.right());
     view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
-    const QRect under = QRect(view->viewport()->mapFromGlobal(buttons->mapToGlobal(QPoint(0, 0))), buttons->size())
-                            .intersected(view->viewport()->rect());
-    QVERIFY(!under.isEmpty());
-    bool seen = false; // the entry is found above the buttons, in the same column
-    for (int y = under.top(); y <= under.bottom(); y += 2) {
-        for (int x = under.left(); x <= under.right(); x += 4)
-            QVERIFY2(!view->hitTest(QPoint(x, y)).entries.contains(index), qPrintable(u"%1,%2"_s.arg(x).arg(y)));
-    }
-    for (int y = under.top() - 1; y >= 0 && !seen; --y)
-        seen = view->hitTest(QPoint(under.center().x(), y)).entries.contains(index);
+    bool seen = false;
+    const int x = view->viewport()->mapFromGlobal(floating.center()).x();
+    for (int y = view->viewport()->height() - 1; y >= 0 && !seen; --y)
+        seen = view->hitTest(QPoint(x, y)).entries.contains(index);
     QVERIFY(seen);
 }
 

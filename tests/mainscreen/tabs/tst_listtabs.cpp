@@ -290,8 +290,8 @@ void TestListTabs::clientTiles()
     QCOMPARE(tab->list()->tileCount(), 1);
     QCOMPARE(f.tileTexts(tab, 0), texts);
     QCOMPARE(tab->list()->tiles().at(0).avatarColor, avatar);
-    // Room at the end for the floating buttons over the list.
-    QCOMPARE(tab->list()->bottomMargin(), f.find(u"floatingButtons"_s)->height() + 16);
+    // The list ends above the floating buttons.
+    QCOMPARE(tab->list()->viewportMargins().bottom(), f.find(u"floatingButtons"_s)->height() + 16);
 }
 
 // The menu's entries follow the client's phone, mail and address; the mail
@@ -370,7 +370,7 @@ void TestListTabs::raceAndServiceTiles()
     ListTab *tab = f.showTab(index);
     QCOMPARE(f.tileTexts(tab, 0), texts);
     QCOMPARE(tab->list()->tiles().at(0).avatarColor, avatar);
-    QCOMPARE(tab->list()->bottomMargin(), f.find(u"floatingButtons"_s)->height() + 16);
+    QCOMPARE(tab->list()->viewportMargins().bottom(), f.find(u"floatingButtons"_s)->height() + 16);
 }
 
 void TestListTabs::waitingListTiles_data()
