@@ -23,7 +23,9 @@ QList<ScheduleView *> ScheduleViewGroup::views() const
 
 void ScheduleViewGroup::setViews(const QList<ScheduleView *> &views)
 {
-    if (views == m_views)
+    // Compared element by element: QList's own compare hands a null pointer
+    // to memcmp when both are empty.
+    if (std::equal(views.cbegin(), views.cend(), m_views.cbegin(), m_views.cend()))
         return;
     for (const auto &c : std::as_const(m_connections))
         disconnect(c);

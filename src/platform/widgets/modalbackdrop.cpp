@@ -26,7 +26,7 @@ constexpr int keepClearGap = 8;
 } // namespace
 
 ModalBackdrop::ModalBackdrop(QWidget *window, QDialog *dialog, const QSize &size)
-    : QWidget(window->window()), m_dialog(dialog), m_size(size), m_grow(new QVariantAnimation(this))
+    : QWidget(window->window()), m_dialog(dialog), m_dialogObject(dialog), m_size(size), m_grow(new QVariantAnimation(this))
 {
     setObjectName(QStringLiteral("modalBackdrop"));
     setAttribute(Qt::WA_NoMousePropagation);
@@ -170,7 +170,8 @@ bool ModalBackdrop::eventFilter(QObject *watched, QEvent *event)
     }
     if (watched == parentWidget() && event->type() == QEvent::Resize)
         follow();
-    else if (watched == m_dialog && event->type() == QEvent::Hide && !isHidden())
+    // Compared by identity only: the dialog may be half destroyed by now.
+    else if (watched == m_dialogObject && event->type() == QEvent::Hide && !isHidden())
         hide();
     return QWidget::eventFilter(watched, event);
 }

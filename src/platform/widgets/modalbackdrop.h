@@ -58,6 +58,7 @@ private:
     void showPart(qreal scale);
 
     QPointer<QDialog> m_dialog;
+    const QObject *m_dialogObject;
     QPointer<QWidget> m_keepClear;
     QSize m_size;
     // The part of the dialog shown, in the layer's coordinates, for its frame.

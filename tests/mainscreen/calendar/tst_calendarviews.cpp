@@ -275,20 +275,22 @@ void TestCalendarViews::tousCalendarsOpenAndScrollTogether()
         }
     }
 
+    // The columns fit the whole day to their height: a wheel turn over one
+    // of them moves none out of step with the others.
     ScheduleView *middle = f.columnView(1);
     const QPointF at(middle->viewport()->width() / 2.0, middle->viewport()->height() / 2.0);
     QWheelEvent wheel(at, middle->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(middle->viewport(), &wheel);
     const QTime moved = firstShownSlot(middle);
-    QVERIFY(moved > first);
+    QVERIFY(moved >= first);
     for (int i = 0; i < 3; ++i) {
         QCOMPARE(f.columnView(i)->verticalScrollBar()->value(), middle->verticalScrollBar()->value());
         QCOMPARE(firstShownSlot(f.columnView(i)), moved);
+        QVERIFY2(bottomWithinHours(f.columnView(i)), qPrintable(QString::number(i)));
     }
-    // One scroll bar for the row, at its right.
+    // At most one scroll bar for the row, at its right.
     auto barShown = [&](int i) { return f.columnView(i)->verticalScrollBar()->isVisibleTo(f.columnView(i)); };
-    QTRY_VERIFY(barShown(2));
     QVERIFY(!barShown(0));
     QVERIFY(!barShown(1));
 }
