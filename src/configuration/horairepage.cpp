@@ -186,7 +186,7 @@ QWidget *HorairePage::buildAppBar()
     PageAppBarOptions options;
     options.title = QStringLiteral("Horaire");
     auto *bar = new PageAppBar(this, options);
-    bar->actionText()->setStyleSheet(QStringLiteral("QToolButton { color: white; font-size: 12pt; }"));
+    bar->setActionPointSize(12);
     connect(bar, &PageAppBar::back, this, &HorairePage::back);
     connect(bar, &PageAppBar::triggered, m_editor, &HoraireEditor::save);
     return bar;

@@ -233,7 +233,7 @@ QWidget *ModeleHorairePage::buildAppBar()
     PageAppBarOptions options;
     options.title = QStringLiteral("Horaire");
     auto *bar = new PageAppBar(this, options);
-    bar->actionText()->setStyleSheet(QStringLiteral("QToolButton { color: white; font-size: 12pt; }"));
+    bar->setActionPointSize(12);
     connect(bar, &PageAppBar::back, this, &ModeleHorairePage::back);
     connect(bar, &PageAppBar::triggered, m_editor, &ModeleHoraireEditor::save);
     return bar;

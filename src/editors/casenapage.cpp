@@ -68,7 +68,7 @@ CaseNaPage::CaseNaPage(Session &session, const CaseNaPageArgs &args, const Edito
 
     // App bar: back arrow, title, "enreg." and the save icon.
     m_bar = new PageAppBar(this);
-    m_bar->actionText()->setStyleSheet(QStringLiteral("color: white; font-size: 11px;"));
+    m_bar->setActionPointSize(8);
     connect(m_bar, &PageAppBar::back, this, &CaseNaPage::onLeavePage);
     connect(m_bar, &PageAppBar::triggered, m_editor, &CaseNaEditor::saveFiche);
     outer->addWidget(m_bar);

@@ -134,7 +134,7 @@ DepensePage::DepensePage(Session &session, const DepensePageArgs &args, const Ex
 
     // App bar: back arrow, title, "enreg." and the save icon.
     m_bar = new PageAppBar(this);
-    m_bar->actionText()->setStyleSheet(QStringLiteral("font-size: 12pt;"));
+    m_bar->setActionPointSize(12);
     connect(m_bar, &PageAppBar::back, this, &DepensePage::onLeavePage);
     // The amount being typed is formatted before the save reads it.
     connect(m_bar, &PageAppBar::triggered, this, [this] {

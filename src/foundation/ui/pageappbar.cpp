@@ -49,16 +49,24 @@ PageAppBar::PageAppBar(QWidget *parent, const PageAppBarOptions &options) : QWid
     m_actionText->setAutoRaise(true);
     m_actionText->setCursor(Qt::PointingHandCursor);
     m_actionText->setStyleSheet(flatBarButtonStyleSheet(Qt::white));
-    if (options.actionPointSize > 0) {
-        QFont font = m_actionText->font();
-        font.setPointSize(options.actionPointSize);
-        m_actionText->setFont(font);
-    }
+    if (options.actionPointSize > 0)
+        setActionPointSize(options.actionPointSize);
     m_row->addWidget(m_actionText);
     m_actionIcon = frameIconButton(this, action.icon, Qt::white, 24, action.iconName, action.toolTip);
     m_row->addWidget(m_actionIcon);
     for (QToolButton *button : {m_actionText, m_actionIcon})
         connect(button, &QToolButton::clicked, this, &PageAppBar::triggered);
+}
+
+void PageAppBar::setActionPointSize(int points)
+{
+    // Through the font, never a style sheet of the button's own: that would
+    // replace the one that keeps its text readable under the pointer.
+    if (!m_actionText)
+        return;
+    QFont font = m_actionText->font();
+    font.setPointSize(points);
+    m_actionText->setFont(font);
 }
 
 void PageAppBar::setTitle(const QString &title)

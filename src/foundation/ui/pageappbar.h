@@ -52,6 +52,8 @@ public:
     QToolButton *actionIcon() const { return m_actionIcon; }
     // Both action buttons.
     void setActionEnabled(bool enabled);
+    // The size of the action's text, in points.
+    void setActionPointSize(int points);
 
     // Puts widget between the back arrow and the title.
     void insertBeforeTitle(QWidget *widget);

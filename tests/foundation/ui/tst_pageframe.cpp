@@ -75,6 +75,7 @@ private slots:
     void saveAfterEditorGoneDoesNothing();
     void coveredPageIsNotClosed();
     void barButtonsInOrder();
+    void actionTextReadableUnderPointer_data();
     void actionTextReadableUnderPointer();
     void pageTabsWhiteOnPurple();
 
@@ -218,9 +219,19 @@ QTEST_MAIN(TestPageFrame)
 
 // Under the pointer the word stays white on the bar's purple, not on a
 // white panel of the style's own.
+void TestPageFrame::actionTextReadableUnderPointer_data()
+{
+    QTest::addColumn<int>("points"); // 0: the bar's own size
+    QTest::newRow("bar's own size") << 0;
+    QTest::newRow("size set by the page") << 12;
+}
+
 void TestPageFrame::actionTextReadableUnderPointer()
 {
+    QFETCH(int, points);
     auto *bar = new PageAppBar(m_page, PageAppBarOptions{});
+    if (points > 0)
+        bar->setActionPointSize(points);
     bar->resize(400, 56);
     bar->show();
     QToolButton *text = bar->actionText();
