@@ -76,9 +76,19 @@ QRect ModalBackdrop::dialogRect() const
     if (!r.intersects(clear))
         return r;
     // Below the widget first, as a message under the field it is about;
-    // where neither side has room it stays centred.
+    // then beside it, which keeps the fields above and below it in sight
+    // too (a form's column); then above; with no room anywhere it stays
+    // centred.
     if (clear.bottom() + keepClearGap + r.height() <= area.bottom()) {
         r.moveTop(clear.bottom() + 1 + keepClearGap);
+        return r;
+    }
+    if (clear.right() + keepClearGap + r.width() <= area.right()) {
+        r.moveLeft(clear.right() + 1 + keepClearGap);
+        return r;
+    }
+    if (clear.left() - keepClearGap - r.width() >= area.left()) {
+        r.moveRight(clear.left() - 1 - keepClearGap);
         return r;
     }
     if (clear.top() - keepClearGap - r.height() >= area.top()) {

@@ -195,6 +195,10 @@ void TestLogin::loginFailures()
     QPushButton *close = MainScreenFixture::button(alert, u"Fermer"_s);
     QVERIFY(close);
     QVERIFY2(close->styleSheet().contains(colour), qPrintable(close->styleSheet()));
+    // The message leaves the e-mail field it speaks of in sight.
+    QWidget *window = login->window();
+    const auto inWindow = [window](QWidget *w) { return QRect(w->mapTo(window, QPoint(0, 0)), w->size()); };
+    QTRY_VERIFY(!inWindow(alert).intersects(inWindow(login->usernameController)));
 
     // Nothing stored, still on the login with its fields, overlay gone.
     QVERIFY(!login->isBusy());
