@@ -3,6 +3,7 @@
 // clipboard bar's text of an appointment and the reminder's fields.
 
 #include "foundation/ui/materialicons.h"
+#include "support/pixels.h"
 #include "interactions/appointmentmenu.h"
 #include "interactions/dayactions.h"
 #include "interactions/groupmenus.h"
@@ -128,15 +129,6 @@ namespace
 QImage rendered(const QString &icon)
 {
     return menuIcon(icon, Qt::white).pixmap(24, 24).toImage();
-}
-
-int opaquePixels(const QImage &image)
-{
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            count += qAlpha(image.pixel(x, y)) > 128;
-    return count;
 }
 
 } // namespace

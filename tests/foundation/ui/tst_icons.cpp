@@ -4,6 +4,7 @@
 // the program's style and palette.
 
 #include "foundation/ui/frameicons.h"
+#include "support/pixels.h"
 #include "foundation/ui/tabicons.h"
 
 #include <QApplication>
@@ -35,15 +36,6 @@ QList<TabGlyph> allTabGlyphs()
     for (int i = int(TabGlyph::Calendar); i <= int(TabGlyph::Loading); ++i)
         out.append(TabGlyph(i));
     return out;
-}
-
-int opaquePixels(const QImage &image)
-{
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            count += qAlpha(image.pixel(x, y)) > 128;
-    return count;
 }
 
 // Pixels of the rect that are the white icon, and those that are the bar
