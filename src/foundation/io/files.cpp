@@ -57,18 +57,28 @@ bool isPlainBaseName(const QString &name)
     return true;
 }
 
-std::optional<QString> localDataFile(const QString &fileName)
+namespace
+{
+
+// A file directly in the folder, or none (the folder left untouched) when
+// the name would reach elsewhere.
+std::optional<QString> plainFileIn(QString (*folder)(), const QString &fileName)
 {
     if (!isPlainBaseName(fileName))
         return std::nullopt;
-    return QDir(utilLocalPath()).filePath(fileName);
+    return QDir(folder()).filePath(fileName);
+}
+
+} // namespace
+
+std::optional<QString> localDataFile(const QString &fileName)
+{
+    return plainFileIn(utilLocalPath, fileName);
 }
 
 std::optional<QString> documentsFile(const QString &fileName)
 {
-    if (!isPlainBaseName(fileName))
-        return std::nullopt;
-    return QDir(localPath()).filePath(fileName);
+    return plainFileIn(localPath, fileName);
 }
 
 Result<bool> writeFileBytes(const QString &path, const QByteArray &bytes)

@@ -25,13 +25,6 @@ bool loadModeOnce()
     return *storedMode;
 }
 
-int asInt(const QString &text)
-{
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    return ok ? value : 0;
-}
-
 // A typed count: blank is 0, anything else must read as a whole number.
 std::optional<int> typedCount(const QString &text)
 {
@@ -40,6 +33,11 @@ std::optional<int> typedCount(const QString &text)
     bool ok = false;
     const int value = text.trimmed().toInt(&ok);
     return ok ? std::optional<int>(value) : std::nullopt;
+}
+
+int asInt(const QString &text)
+{
+    return typedCount(text).value_or(0);
 }
 
 QString twoDigits(int value)

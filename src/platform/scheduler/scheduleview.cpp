@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QThreadPool>
 #include <QStyleHints>
@@ -602,8 +603,8 @@ ScheduleView::Geometry ScheduleView::layoutGeometry() const
 void ScheduleView::updateScrollBars()
 {
     // A range that shrinks moves the bar: that is no scroll of the user's.
-    const bool wasScrollingItself = m_scrollingItself;
-    m_scrollingItself = true;
+    {
+    const QScopedValueRollback<bool> itself(m_scrollingItself, true);
     const Geometry g = layoutGeometry();
     QScrollBar *h = horizontalScrollBar();
     QScrollBar *v = verticalScrollBar();
@@ -630,7 +631,7 @@ void ScheduleView::updateScrollBars()
         break;
     }
     }
-    m_scrollingItself = wasScrollingItself;
+    }
     applyPendingScroll();
 }
 
@@ -642,8 +643,8 @@ void ScheduleView::applyPendingScroll()
     if (!m_scrollToDisplay || !m_shown)
         return;
     const Geometry g = layoutGeometry();
-    const bool wasScrollingItself = m_scrollingItself;
-    m_scrollingItself = true;
+    {
+    const QScopedValueRollback<bool> itself(m_scrollingItself, true);
     if (isTimeSlotKind(g.kind)) {
         const double minute = m_group ? m_group->openingMinute() : ownOpeningMinute();
         const qreal lowest = std::max<qreal>(0, g.content - g.bodyHeight());
@@ -657,7 +658,7 @@ void ScheduleView::applyPendingScroll()
     } else {
         verticalScrollBar()->setValue(0);
     }
-    m_scrollingItself = wasScrollingItself;
+    }
     m_scrollToDisplay = false;
     m_atOpening = true;
 }
