@@ -208,8 +208,7 @@ void CaseHoraireEditor::saveFiche(const QString &idToiletteurSave)
         if (!replySucces(*body)) {
             m_saving = false;
             emit stateChanged();
-            emit saveFailed(replyDoublon(*body) ? QStringLiteral("doublon de téléphone")
-                                                : saveErrorText(*body));
+            emit saveFailed(replyDoublon(*body) ? QStringLiteral("doublon de téléphone") : saveErrorText(*body));
             return;
         }
         // Only a saved appointment touches the stored photos.

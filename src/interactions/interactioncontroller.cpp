@@ -538,9 +538,8 @@ void InteractionController::runDayAction(const std::optional<DayRequest> &reques
                 self->m_screen.setBusy(false);
             const Result<QString> text = reply.text();
             if (!text) {
-                textToast(self->m_screen.widget(), reply.failed()
-                                                       ? failureText(reply)
-                                                       : saveErrorText(text.error().text));
+                textToast(self->m_screen.widget(),
+                          reply.failed() ? failureText(reply) : saveErrorText(text.error().text));
                 return;
             }
             handle(*text);

@@ -291,13 +291,13 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("errorLabel");
         QTest::addColumn<QString>("message");
-        QTest::newRow("price in letters") << u"price"_s << u"douze"_s << u"tarifExtraError"_s
-                                          << u"doit être un nombre"_s;
+        QTest::newRow("price in letters")
+            << u"price"_s << u"douze"_s << u"tarifExtraError"_s << u"doit être un nombre"_s;
         QTest::newRow("price emptied") << u"price"_s << u""_s << u"tarifExtraError"_s << u"champ obligatoire"_s;
-        QTest::newRow("minutes in letters") << u"minutes"_s << u"dix"_s << u"tempsExtraError"_s
-                                            << u"doit être un nombre"_s;
-        QTest::newRow("hours in letters") << u"hours"_s << u"deux"_s << u"tempsExtraError"_s
-                                          << u"doit être un nombre"_s;
+        QTest::newRow("minutes in letters")
+            << u"minutes"_s << u"dix"_s << u"tempsExtraError"_s << u"doit être un nombre"_s;
+        QTest::newRow("hours in letters")
+            << u"hours"_s << u"deux"_s << u"tempsExtraError"_s << u"doit être un nombre"_s;
     }
     void numbersRefused()
     {

@@ -141,7 +141,8 @@ private slots:
         auto *tabs = find<QTabWidget>(page, u"tabs"_s);
         // The page tabs of every record page: white on purple.
         const QRect other = tabs->tabBar()->tabRect(1);
-        QCOMPARE(tabs->tabBar()->grab().toImage().pixelColor(other.left() + 2, other.top() + 2), QColor(0x80, 0x00, 0x80));
+        QCOMPARE(tabs->tabBar()->grab().toImage().pixelColor(other.left() + 2, other.top() + 2),
+                 QColor(0x80, 0x00, 0x80));
         tabs->setCurrentIndex(1);
         QCOMPARE(tabs->currentIndex(), 0);
         QCOMPARE(find<QLabel>(page, u"descSoinsError"_s)->text(), u"champ obligatoire"_s);

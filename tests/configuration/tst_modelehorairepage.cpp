@@ -301,7 +301,8 @@ private slots:
         QTest::addColumn<QString>("toast");
         QTest::newRow("doublon") << QByteArray("doublon") << u"doublon Descriptif Horaire"_s;
         QTest::newRow("other text") << QByteArray("abc") << u"Erreur de sauvegarde : abc"_s;
-        QTest::newRow("error status, text kept") << QByteArray("erreur: base") << u"Erreur de sauvegarde : erreur: base"_s;
+        QTest::newRow("error status, text kept")
+            << QByteArray("erreur: base") << u"Erreur de sauvegarde : erreur: base"_s;
     }
     void reponsesEnregistrement()
     {

@@ -75,23 +75,23 @@ struct DemoFixture {
         const ClientInfo client = store().clients.first();
         const AnimalInfo animal = store().animaux.first();
         const QString day = QDate::currentDate().addDays(1).toString(Qt::ISODate);
-        const QString reply = post(u"updateFicheRDV_V9.php"_s,
-                                   {{u"idCaseHoraire"_s, u"0"_s},
-                                    {u"idToiletteur"_s, store().toiletteurs.first().idToiletteur},
-                                    {u"dateJour"_s, day},
-                                    {u"hreDebut"_s, u"9"_s},
-                                    {u"hreFin"_s, u"10"_s},
-                                    {u"idClient"_s, client.idClient},
-                                    {u"prenomClient"_s, client.prenomClient},
-                                    {u"nomClient"_s, client.nomClient},
-                                    {u"telCell"_s, client.telCell},
-                                    {u"idAnimal"_s, animal.idAnimal},
-                                    {u"nomAnimal"_s, animal.nomAnimal},
-                                    {u"idRace"_s, animal.idRace},
-                                    {u"idSoins"_s, store().soins.first().idSoins},
-                                    {u"prixFinal"_s, u"60"_s},
-                                    {u"prixAvTx"_s, u"68.99"_s},
-                                    {u"listSoinsExtra"_s, listSoinsExtra}});
+        const QString reply =
+            post(u"updateFicheRDV_V9.php"_s, {{u"idCaseHoraire"_s, u"0"_s},
+                                              {u"idToiletteur"_s, store().toiletteurs.first().idToiletteur},
+                                              {u"dateJour"_s, day},
+                                              {u"hreDebut"_s, u"9"_s},
+                                              {u"hreFin"_s, u"10"_s},
+                                              {u"idClient"_s, client.idClient},
+                                              {u"prenomClient"_s, client.prenomClient},
+                                              {u"nomClient"_s, client.nomClient},
+                                              {u"telCell"_s, client.telCell},
+                                              {u"idAnimal"_s, animal.idAnimal},
+                                              {u"nomAnimal"_s, animal.nomAnimal},
+                                              {u"idRace"_s, animal.idRace},
+                                              {u"idSoins"_s, store().soins.first().idSoins},
+                                              {u"prixFinal"_s, u"60"_s},
+                                              {u"prixAvTx"_s, u"68.99"_s},
+                                              {u"listSoinsExtra"_s, listSoinsExtra}});
         const QStringList parts = reply.split(u'~');
         return parts.size() == 5 && parts.first() == u"succes"_s ? parts.at(2) : QString();
     }
@@ -172,7 +172,9 @@ private slots:
         QTest::newRow("two extras") << "DENTS;Brossage des dents;12.00;15~PARF;Parfum;5.00;0"
                                     << "DENTS;PARF;"
                                     << "Brossage des dents, Parfum";
-        QTest::newRow("none") << "" << "" << "";
+        QTest::newRow("none") << ""
+                              << ""
+                              << "";
     }
     void extrasCodesReachTheCalendar()
     {
@@ -183,9 +185,9 @@ private slots:
         const QString id = f.saveNew(listSoinsExtra);
         QVERIFY(!id.isEmpty());
         const QString day = QDate::currentDate().addDays(1).toString(Qt::ISODate);
-        const CaseHoraire shown = f.fromReply(
-            u"getCaseHoraireByToiletteurV14.php"_s,
-            {{u"idToiletteur"_s, u"1001"_s}, {u"dateDebut"_s, day}, {u"dateFin"_s, day}}, id);
+        const CaseHoraire shown =
+            f.fromReply(u"getCaseHoraireByToiletteurV14.php"_s,
+                        {{u"idToiletteur"_s, u"1001"_s}, {u"dateDebut"_s, day}, {u"dateFin"_s, day}}, id);
         QCOMPARE(shown.idCaseHoraire, id);
         QCOMPARE(shown.codeSoinsExtras, codes);
         QCOMPARE(shown.descSoinsExtras, descs);
@@ -217,12 +219,26 @@ private slots:
     void templatesFilledByTheirActions_data()
     {
         QTest::addColumn<QString>("action");
-        for (const char *action :
-             {"confirmation, main screen", "confirmation, editor", "confirmation, client screen", "confirmation copied",
-              "confirmation by hand", "confirmation of a group", "care finished", "care finished of a group",
-              "care finished by hand", "care finished copied, main screen", "care finished copied, client screen",
-              "message 1", "message 2", "reminder", "reminder copied", "receipt, main screen", "receipt, editor",
-              "receipt, client screen", "appointment mail, main screen", "appointment mail, client screen"})
+        for (const char *action : {"confirmation, main screen",
+                                   "confirmation, editor",
+                                   "confirmation, client screen",
+                                   "confirmation copied",
+                                   "confirmation by hand",
+                                   "confirmation of a group",
+                                   "care finished",
+                                   "care finished of a group",
+                                   "care finished by hand",
+                                   "care finished copied, main screen",
+                                   "care finished copied, client screen",
+                                   "message 1",
+                                   "message 2",
+                                   "reminder",
+                                   "reminder copied",
+                                   "receipt, main screen",
+                                   "receipt, editor",
+                                   "receipt, client screen",
+                                   "appointment mail, main screen",
+                                   "appointment mail, client screen"})
             QTest::newRow(action) << QString::fromLatin1(action);
     }
     void templatesFilledByTheirActions()
@@ -274,8 +290,8 @@ private slots:
             built = rappelText(p, r);
         else if (action.startsWith(u"receipt"_s)) {
             const ActionScreen screen = action.endsWith(u"main screen"_s) ? ActionScreen::MainScreen
-                                        : action.endsWith(u"editor"_s)   ? ActionScreen::Editor
-                                                                         : ActionScreen::ClientScreen;
+                                        : action.endsWith(u"editor"_s)    ? ActionScreen::Editor
+                                                                          : ActionScreen::ClientScreen;
             QList<SoinsExtraInfo> extras;
             for (const SoinsExtraInfo &e : std::as_const(f.store().soinsExtras)) {
                 if (e.idCaseHoraire == r.idCaseHoraire)

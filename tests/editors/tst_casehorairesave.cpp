@@ -349,8 +349,8 @@ private slots:
         const QString ok = u"succes~0~55~100~500"_s;
         const QString listed = u"succes~801~55~100~500"_s;
         QTest::newRow("doublon") << u"doublon"_s << QString() << u"doublon de téléphone"_s << QString() << 0;
-        QTest::newRow("erreur") << u"erreur: base"_s << QString() << u"Erreur de sauvegarde : erreur: base"_s << QString()
-                                << 0;
+        QTest::newRow("erreur") << u"erreur: base"_s << QString() << u"Erreur de sauvegarde : erreur: base"_s
+                                << QString() << 0;
         QTest::newRow("succès") << ok << QString() << QString() << u"saved~"_s + ok + u"~no"_s << 0;
         QTest::newRow("attente, non") << listed << u"Non"_s << QString() << u"saved~"_s + listed + u"~no"_s << 0;
         QTest::newRow("attente, oui") << listed << u"Oui"_s << u"Supprimé"_s

@@ -338,8 +338,7 @@ void TestEntryMenus::groupRuns_data()
     QTest::newRow("sms conf. by hand names the first animal")
         << u"autonome"_s << u"-2001"_s << u"Sms conf."_s << u"Envoi SMS confirmation"_s << u"oui"_s << cell
         << QByteArray() << QStringList{u"statut J1=2"_s, u"statut J2=2"_s} << u"Message copié dans presse-papier"_s
-        << u"Rappel: Filou a rendez-vous lundi, 13 mai 09:00. Répondez OUI pour confirmer."_s
-        << QString();
+        << u"Rappel: Filou a rendez-vous lundi, 13 mai 09:00. Répondez OUI pour confirmer."_s << QString();
     QTest::newRow("care finished for two animals")
         << u"public"_s << u"-2001"_s << u"  Soins\nterminés"_s << u"Envoi Soins terminés"_s << u"oui"_s << cell
         << QByteArray() << QStringList{u"statut J1=8"_s, u"statut J2=8"_s, u"insertSendSms.php J1 type 7"_s}

@@ -295,10 +295,10 @@ private slots:
     void storedQueryPostsItsText()
     {
         EditorFixture f;
-        RequeteInfo q = f.addQuery(
-            u"77"_s, u"Ventes d'un client"_s,
-            u"SELECT a FROM t WHERE d >= '@param2' AND e >= '@param2' AND g = @param1 AND n = '@param4'"_s,
-            u"DATE;CLIENT;TOTAL"_s, u"\"2024-05-01\";\"O'Brien\";\"12.00\"\n"_s);
+        RequeteInfo q =
+            f.addQuery(u"77"_s, u"Ventes d'un client"_s,
+                       u"SELECT a FROM t WHERE d >= '@param2' AND e >= '@param2' AND g = @param1 AND n = '@param4'"_s,
+                       u"DATE;CLIENT;TOTAL"_s, u"\"2024-05-01\";\"O'Brien\";\"12.00\"\n"_s);
         q.param2 = u"datedebut"_s;
         q.param4 = u"Client"_s;
         f.store().requetes.last() = q;

@@ -234,11 +234,11 @@ private slots:
         QFETCH(QString, amount);
         QFETCH(QString, rate);
         QFETCH(QString, tax);
-        const CaseHoraire added = paid({u"4001"_s, u"Julie"_s, u"Tremblay"_s, u"Léa"_s, u"Dubé"_s, u"Mini"_s,
-                                        u"Bain"_s, u"argent"_s, amount, u"999.99"_s, rate, rate, u"0"_s});
-        const CaseHoraire included = paid({u"4002"_s, u"Julie"_s, u"Tremblay"_s, u"Léa"_s, u"Dubé"_s, u"Mini"_s,
-                                           u"Bain"_s, u"argent"_s, u"999.99"_s, amount, u'-' + rate, u'-' + rate,
-                                           u"0"_s});
+        const CaseHoraire added = paid({u"4001"_s, u"Julie"_s, u"Tremblay"_s, u"Léa"_s, u"Dubé"_s, u"Mini"_s, u"Bain"_s,
+                                        u"argent"_s, amount, u"999.99"_s, rate, rate, u"0"_s});
+        const CaseHoraire included =
+            paid({u"4002"_s, u"Julie"_s, u"Tremblay"_s, u"Léa"_s, u"Dubé"_s, u"Mini"_s, u"Bain"_s, u"argent"_s,
+                  u"999.99"_s, amount, u'-' + rate, u'-' + rate, u"0"_s});
         const Result<QString> text = revenueCsv({added, included}, RevenueCsvStyle{UnreadableAmount::CountsZero, true});
         QVERIFY2(text, qPrintable(text.errorText()));
         const QList<QStringList> rows = pythonCsvRows(csvBytes(*text));

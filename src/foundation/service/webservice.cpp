@@ -162,8 +162,9 @@ void sendPost(QNetworkAccessManager *network, const QUrl &url, const QByteArray 
             if (*timedOut) {
                 result.failure = ServiceError::make(
                     ServiceError::Kind::Timeout,
-                    timeoutMs ? QStringLiteral("Aucune réponse après %1 secondes").arg(*timeoutMs / 1000)
-                              : QStringLiteral("Le service ne répond plus depuis %1 secondes").arg((silenceMs + 999) / 1000));
+                    timeoutMs
+                        ? QStringLiteral("Aucune réponse après %1 secondes").arg(*timeoutMs / 1000)
+                        : QStringLiteral("Le service ne répond plus depuis %1 secondes").arg((silenceMs + 999) / 1000));
             } else if (reply->error() == QNetworkReply::ContentReSendError) {
                 // Sent once and cut off before the reply: it may or may not have
                 // been carried out, so the user checks before trying again.
@@ -171,9 +172,9 @@ void sendPost(QNetworkAccessManager *network, const QUrl &url, const QByteArray 
                     ServiceError::Kind::Socket, QStringLiteral("La connexion a été coupée avant la réponse du service;"
                                                                " la demande n'a pas été renvoyée."));
             } else if (!status.isValid()) {
-                result.failure = ServiceError::make(
-                    failureKind(reply->error()),
-                    QStringLiteral("Le service n'a pas répondu (%1).").arg(reply->errorString()));
+                result.failure =
+                    ServiceError::make(failureKind(reply->error()),
+                                       QStringLiteral("Le service n'a pas répondu (%1).").arg(reply->errorString()));
             } else {
                 result.status = status.toInt();
                 result.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();

@@ -37,8 +37,8 @@ QWidget *dropFocus()
 void afterPause(QObject *context, std::function<void(QWidget *)> then)
 {
     auto *contextWidget = qobject_cast<QWidget *>(context);
-    const bool contextIsField = contextWidget && !contextWidget->isWindow() &&
-                                (contextWidget->focusPolicy() & Qt::ClickFocus);
+    const bool contextIsField =
+        contextWidget && !contextWidget->isWindow() && (contextWidget->focusPolicy() & Qt::ClickFocus);
     QPointer<QWidget> about(contextIsField ? contextWidget : nullptr);
     QPointer<QWidget> focused(dropFocus());
     if (!about)
@@ -130,7 +130,8 @@ ModalBackdrop *openDialog(QWidget *context, QDialog *dialog, QWidget *keepClear)
         dialog->layout()->activate();
     const int width = std::min(std::max(dialogMinWidth, dialog->sizeHint().width()), window->width() * 9 / 10);
     const int height = dialog->hasHeightForWidth() ? dialog->heightForWidth(width) : dialog->sizeHint().height();
-    auto *backdrop = new ModalBackdrop(window, dialog, QSize(width, std::max(height, dialog->minimumSizeHint().height())));
+    auto *backdrop =
+        new ModalBackdrop(window, dialog, QSize(width, std::max(height, dialog->minimumSizeHint().height())));
     if (keepClear && keepClear->window() == window)
         backdrop->setKeepClear(keepClear);
     backdrop->present();

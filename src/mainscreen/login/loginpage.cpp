@@ -187,23 +187,25 @@ void LoginPage::getData_validateLicenseKey()
                 return;
             }
             if (replyError(*text)) {
-                showSimpleAlert(usernameController, QString(), QStringLiteral("ÉCHEC D'AUTHENTIFICATION"), QStringLiteral("Fermer"),
-                                QColor(dialogPurple));
+                showSimpleAlert(usernameController, QString(), QStringLiteral("ÉCHEC D'AUTHENTIFICATION"),
+                                QStringLiteral("Fermer"), QColor(dialogPurple));
                 return;
             }
             // Too short to carry the key: not an answer of the login script.
             const std::optional<QString> field = tildeField(splitTilde(*text), 5);
             if (!field) {
-                showServiceProblem(reply.status == 200
-                                       ? unreadableReply(reply, ServiceError::make(ServiceError::Kind::Json,
-                                                                                  QStringLiteral("réponse trop courte")))
-                                             .text
-                                       : statusError(reply.status).text);
+                showServiceProblem(
+                    reply.status == 200
+                        ? unreadableReply(reply, ServiceError::make(ServiceError::Kind::Json,
+                                                                    QStringLiteral("réponse trop courte")))
+                              .text
+                        : statusError(reply.status).text);
                 return;
             }
             const Result<QString> key = checkedAccountKey(*field);
             if (!key) {
-                showSimpleAlert(usernameController, QString(), QStringLiteral("ÉCHEC D'AUTHENTIFICATION\n") + key.errorText(),
+                showSimpleAlert(usernameController, QString(),
+                                QStringLiteral("ÉCHEC D'AUTHENTIFICATION\n") + key.errorText(),
                                 QStringLiteral("Fermer"), QColor(dialogPurple));
                 return;
             }

@@ -230,8 +230,8 @@ void ScheduleView::setBottomMargin(int pixels)
 
 void ScheduleView::setOpeningHour(double hour)
 {
-    const double minute = std::isfinite(hour) ? std::round(std::clamp(hour, 0.0, 24.0) * 60.0)
-                                              : std::numeric_limits<double>::quiet_NaN();
+    const double minute =
+        std::isfinite(hour) ? std::round(std::clamp(hour, 0.0, 24.0) * 60.0) : std::numeric_limits<double>::quiet_NaN();
     if (minute == m_openingMinute || (std::isnan(minute) && std::isnan(m_openingMinute)))
         return;
     m_openingMinute = minute;
@@ -604,33 +604,33 @@ void ScheduleView::updateScrollBars()
 {
     // A range that shrinks moves the bar: that is no scroll of the user's.
     {
-    const QScopedValueRollback<bool> itself(m_scrollingItself, true);
-    const Geometry g = layoutGeometry();
-    QScrollBar *h = horizontalScrollBar();
-    QScrollBar *v = verticalScrollBar();
-    switch (g.kind) {
-    case ScheduleViewKind::Day:
-    case ScheduleViewKind::Week:
-    case ScheduleViewKind::WorkWeek:
-    case ScheduleViewKind::Month: {
-        const qreal shown = g.kind == ScheduleViewKind::Month ? g.height - g.agendaTop : g.bodyHeight();
-        h->setRange(0, 0);
-        v->setRange(0, std::max(0, qRound(g.content + m_bottomMargin - shown)));
-        v->setPageStep(std::max(1, int(shown)));
-        v->setSingleStep(std::max(1, int(m_slotHeight > 0 ? m_slotHeight : 20)));
-        break;
-    }
-    case ScheduleViewKind::Timeline: {
-        const qreal across = g.width - g.left;
-        h->setRange(0, std::max(0, qRound(g.content - across)));
-        h->setPageStep(std::max(1, int(across)));
-        h->setSingleStep(std::max(1, int(g.perMinute * m_interval)));
-        v->setRange(0, std::max(0, qRound(g.rows * g.rowHeight + m_bottomMargin - g.bodyHeight())));
-        v->setPageStep(std::max(1, int(g.bodyHeight())));
-        v->setSingleStep(std::max(1, int(g.rowHeight / 2)));
-        break;
-    }
-    }
+        const QScopedValueRollback<bool> itself(m_scrollingItself, true);
+        const Geometry g = layoutGeometry();
+        QScrollBar *h = horizontalScrollBar();
+        QScrollBar *v = verticalScrollBar();
+        switch (g.kind) {
+        case ScheduleViewKind::Day:
+        case ScheduleViewKind::Week:
+        case ScheduleViewKind::WorkWeek:
+        case ScheduleViewKind::Month: {
+            const qreal shown = g.kind == ScheduleViewKind::Month ? g.height - g.agendaTop : g.bodyHeight();
+            h->setRange(0, 0);
+            v->setRange(0, std::max(0, qRound(g.content + m_bottomMargin - shown)));
+            v->setPageStep(std::max(1, int(shown)));
+            v->setSingleStep(std::max(1, int(m_slotHeight > 0 ? m_slotHeight : 20)));
+            break;
+        }
+        case ScheduleViewKind::Timeline: {
+            const qreal across = g.width - g.left;
+            h->setRange(0, std::max(0, qRound(g.content - across)));
+            h->setPageStep(std::max(1, int(across)));
+            h->setSingleStep(std::max(1, int(g.perMinute * m_interval)));
+            v->setRange(0, std::max(0, qRound(g.rows * g.rowHeight + m_bottomMargin - g.bodyHeight())));
+            v->setPageStep(std::max(1, int(g.bodyHeight())));
+            v->setSingleStep(std::max(1, int(g.rowHeight / 2)));
+            break;
+        }
+        }
     }
     applyPendingScroll();
 }
@@ -644,20 +644,20 @@ void ScheduleView::applyPendingScroll()
         return;
     const Geometry g = layoutGeometry();
     {
-    const QScopedValueRollback<bool> itself(m_scrollingItself, true);
-    if (isTimeSlotKind(g.kind)) {
-        const double minute = m_group ? m_group->openingMinute() : ownOpeningMinute();
-        const qreal lowest = std::max<qreal>(0, g.content - g.bodyHeight());
-        verticalScrollBar()->setValue(qRound(std::clamp<qreal>((minute - m_firstMinute) * g.perMinute, 0, lowest)));
-    } else if (g.kind == ScheduleViewKind::Timeline) {
-        const QDateTime display = controller()->displayDate();
-        const double minute = display.time().msecsSinceStartOfDay() / 60000.0;
-        const double offset = std::clamp(minute, m_firstMinute, m_lastMinute) - m_firstMinute;
-        horizontalScrollBar()->setValue(int(offset * g.perMinute - (g.width - g.left) / 2));
-        verticalScrollBar()->setValue(0);
-    } else {
-        verticalScrollBar()->setValue(0);
-    }
+        const QScopedValueRollback<bool> itself(m_scrollingItself, true);
+        if (isTimeSlotKind(g.kind)) {
+            const double minute = m_group ? m_group->openingMinute() : ownOpeningMinute();
+            const qreal lowest = std::max<qreal>(0, g.content - g.bodyHeight());
+            verticalScrollBar()->setValue(qRound(std::clamp<qreal>((minute - m_firstMinute) * g.perMinute, 0, lowest)));
+        } else if (g.kind == ScheduleViewKind::Timeline) {
+            const QDateTime display = controller()->displayDate();
+            const double minute = display.time().msecsSinceStartOfDay() / 60000.0;
+            const double offset = std::clamp(minute, m_firstMinute, m_lastMinute) - m_firstMinute;
+            horizontalScrollBar()->setValue(int(offset * g.perMinute - (g.width - g.left) / 2));
+            verticalScrollBar()->setValue(0);
+        } else {
+            verticalScrollBar()->setValue(0);
+        }
     }
     m_scrollToDisplay = false;
     m_atOpening = true;

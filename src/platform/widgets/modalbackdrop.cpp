@@ -26,7 +26,8 @@ constexpr int keepClearGap = 8;
 } // namespace
 
 ModalBackdrop::ModalBackdrop(QWidget *window, QDialog *dialog, const QSize &size)
-    : QWidget(window->window()), m_dialog(dialog), m_dialogObject(dialog), m_size(size), m_grow(new QVariantAnimation(this))
+    : QWidget(window->window()), m_dialog(dialog), m_dialogObject(dialog), m_size(size),
+      m_grow(new QVariantAnimation(this))
 {
     setObjectName(QStringLiteral("modalBackdrop"));
     setAttribute(Qt::WA_NoMousePropagation);

@@ -334,8 +334,8 @@ void TestAppointmentActions::menuChoices_data()
         << "conf/tile" << ActionScreen::ClientScreen << "autonome" << QStringList{status} << cell;
     QTest::newRow("editor conf, autonome: always requested")
         << "conf/always" << ActionScreen::Editor << "autonome" << QStringList{status, sms} << "";
-    QTest::newRow("tile care finished, autonome") << "soins/tile" << ActionScreen::MainScreen << "autonome"
-                                                  << QStringList{status} << "Filou est prêt vNomSalon";
+    QTest::newRow("tile care finished, autonome")
+        << "soins/tile" << ActionScreen::MainScreen << "autonome" << QStringList{status} << "Filou est prêt vNomSalon";
     QTest::newRow("client status conf, autonome: the cell text")
         << "conf/client" << ActionScreen::ClientScreen << "autonome" << QStringList{status} << cell;
     QTest::newRow("client status care finished, autonome: the status only")

@@ -425,8 +425,12 @@ private slots:
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("statut");
         QTest::addColumn<QString>("clipboard"); // "" nothing copied
-        QTest::newRow("Sms conf.") << "smsConfirmation" << "2" << "Pompon mercredi 22 mai\n09:30\n";
-        QTest::newRow("Soins terminés") << "soinsTermines" << "8" << "";
+        QTest::newRow("Sms conf.") << "smsConfirmation"
+                                   << "2"
+                                   << "Pompon mercredi 22 mai\n09:30\n";
+        QTest::newRow("Soins terminés") << "soinsTermines"
+                                        << "8"
+                                        << "";
     }
     void clientStatusMenuByHand()
     {

@@ -113,8 +113,9 @@ void TestReplyText::checksByStatus()
         QCOMPARE(result.errorText(), QStringLiteral("Le service a répondu avec le statut %1.").arg(status));
     // What the user reads says what came back, in French.
     if (records < 0 && status == 200) {
-        const QString expected = body.startsWith("error") ? QStringLiteral("Le service a refusé la clé du compte.")
-                                                          : QStringLiteral("Le service a répondu quelque chose d'illisible (");
+        const QString expected = body.startsWith("error")
+                                     ? QStringLiteral("Le service a refusé la clé du compte.")
+                                     : QStringLiteral("Le service a répondu quelque chose d'illisible (");
         QVERIFY2(result.errorText().startsWith(expected), qPrintable(result.errorText()));
     }
 

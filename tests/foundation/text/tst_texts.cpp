@@ -91,16 +91,36 @@ void TestTexts::taxAmount_data()
 {
     addHalfCentRows();
     // tax "" stands for an error.
-    QTest::newRow("commas") << "43,50" << "0,05" << "2.18";
-    QTest::newRow("below the half goes down") << "57.49" << "0.05" << "2.87";
-    QTest::newRow("negative rate: half away from zero") << "43.50" << "-0.05" << "-2.18";
-    QTest::newRow("binary tail kept from the text") << "37.650000000000006" << "0.05" << "1.88";
-    QTest::newRow("exponent") << "1e2" << "0.09975" << "9.98";
-    QTest::newRow("tiny") << "1e-30" << "0.05" << "0.00";
-    QTest::newRow("zero rate") << "43.50" << "0" << "0.00";
-    QTest::newRow("unreadable amount") << "abc" << "0.05" << "";
-    QTest::newRow("empty rate") << "43.50" << "" << "";
-    QTest::newRow("too large to be money") << "1e30" << "0.05" << "";
+    QTest::newRow("commas") << "43,50"
+                            << "0,05"
+                            << "2.18";
+    QTest::newRow("below the half goes down") << "57.49"
+                                              << "0.05"
+                                              << "2.87";
+    QTest::newRow("negative rate: half away from zero") << "43.50"
+                                                        << "-0.05"
+                                                        << "-2.18";
+    QTest::newRow("binary tail kept from the text") << "37.650000000000006"
+                                                    << "0.05"
+                                                    << "1.88";
+    QTest::newRow("exponent") << "1e2"
+                              << "0.09975"
+                              << "9.98";
+    QTest::newRow("tiny") << "1e-30"
+                          << "0.05"
+                          << "0.00";
+    QTest::newRow("zero rate") << "43.50"
+                               << "0"
+                               << "0.00";
+    QTest::newRow("unreadable amount") << "abc"
+                                       << "0.05"
+                                       << "";
+    QTest::newRow("empty rate") << "43.50"
+                                << ""
+                                << "";
+    QTest::newRow("too large to be money") << "1e30"
+                                           << "0.05"
+                                           << "";
 }
 
 void TestTexts::taxAmount()

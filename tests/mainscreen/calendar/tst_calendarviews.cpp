@@ -279,8 +279,8 @@ void TestCalendarViews::tousCalendarsOpenAndScrollTogether()
     // of them moves none out of step with the others.
     ScheduleView *middle = f.columnView(1);
     const QPointF at(middle->viewport()->width() / 2.0, middle->viewport()->height() / 2.0);
-    QWheelEvent wheel(at, middle->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent wheel(at, middle->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
     QApplication::sendEvent(middle->viewport(), &wheel);
     const QTime moved = firstShownSlot(middle);
     QVERIFY(moved >= first);

@@ -198,13 +198,14 @@ void TestMainCalendar::refusalLoadsNothing_data()
         << QString() << true << Fault{200, 0, QByteArray("succes~a~b~11~admin~terror"), std::nullopt, false} << true
         << refused;
     QTest::newRow("too few fields") << QString() << true
-                                    << Fault{200, 0, QByteArray("succes~salon~x~11~admin"), std::nullopt, false}
-                                    << true << QStringLiteral("Le service a répondu quelque chose d'illisible");
+                                    << Fault{200, 0, QByteArray("succes~salon~x~11~admin"), std::nullopt, false} << true
+                                    << QStringLiteral("Le service a répondu quelque chose d'illisible");
     QTest::newRow("status 503") << QString() << true
                                 << Fault{503, 0, QByteArray("<h1>Service Unavailable</h1>"), std::nullopt, false}
                                 << true << QStringLiteral("Le service a répondu avec le statut 503.");
     QTest::newRow("connection dropped") << QString() << true << Fault{std::nullopt, 0, std::nullopt, std::nullopt, true}
-                                        << false << QStringLiteral("La connexion a été coupée avant la réponse du service");
+                                        << false
+                                        << QStringLiteral("La connexion a été coupée avant la réponse du service");
 }
 
 void TestMainCalendar::refusalLoadsNothing()
@@ -753,7 +754,8 @@ void TestMainCalendar::startupFailures_data()
     const QByteArray json("application/json");
     const Fault status500{500, 0, QByteArray("[]"), json, false};
     const QString groomers = u"getToiletteurBySessionV3.php"_s;
-    QTest::newRow("groomer load 500") << groomers << status500 << QString() << u"Le service a répondu avec le statut 500."_s;
+    QTest::newRow("groomer load 500") << groomers << status500 << QString()
+                                      << u"Le service a répondu avec le statut 500."_s;
     QTest::newRow("garbled groomer reply")
         << groomers << Fault{200, 0, QByteArray("[{\"idToiletteur\":"), json, false} << QString() << QString();
     QTest::newRow("single account without its groomer")

@@ -493,8 +493,7 @@ void TstScheduleView::opensOnTheMorning_data()
     QTest::newRow("day in the evening opens on the first hour")
         << QStringLiteral("day") << at(13, 18) << unset << QTime(7, 30);
     QTest::newRow("day on its opening hour") << QStringLiteral("day") << at(13, 18) << 8.0 << QTime(8, 0);
-    QTest::newRow("day on an entry before the opening")
-        << QStringLiteral("day") << at(13, 18) << 10.0 << QTime(9, 0);
+    QTest::newRow("day on an entry before the opening") << QStringLiteral("day") << at(13, 18) << 10.0 << QTime(9, 0);
     QTest::newRow("week on the earliest entry of its days")
         << QStringLiteral("week") << at(15, 18) << 10.0 << QTime(8, 0);
     QTest::newRow("work week at noon") << QStringLiteral("workweek") << at(15, 12) << 8.5 << QTime(8, 0);
