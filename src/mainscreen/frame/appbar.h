@@ -15,6 +15,7 @@
 #include <functional>
 
 class CountBadge;
+class ElidedLabel;
 class QLabel;
 class QLineEdit;
 class QToolButton;
@@ -81,7 +82,7 @@ private:
 
     QWidget *m_calendarBar = nullptr;
     CountBadge *m_menuBadge = nullptr;
-    QLabel *m_groomerName = nullptr;
+    ElidedLabel *m_groomerName = nullptr;
     QToolButton *m_groomerButton = nullptr;
     QToolButton *m_chooseShown = nullptr;
     QToolButton *m_previousWeek = nullptr;
