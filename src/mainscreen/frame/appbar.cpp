@@ -264,6 +264,10 @@ void AppBar::apply()
     default:
         break;
     }
+    if (m_state.refused) {
+        shown = m_empty;
+        search = nullptr;
+    }
     if (search) {
         shown = search->bar;
         search->clear->setVisible(!search->field->text().isEmpty());

@@ -35,6 +35,7 @@ public:
         bool allGroomers = false; // "Tous": the shown groomers can be chosen
         QStringList groomers;     // the groomer menu
         int cancelledStays = 0;
+        bool refused = false; // the account key could not be re-validated: only the menu
     };
 
     // The expenses' date fields are the main screen's: their texts are the
