@@ -5,6 +5,7 @@
 #include "foundation/shell/pageargs.h"
 #include "foundation/shell/pageregistry.h"
 #include "foundation/text/langue.h"
+#include "foundation/ui/elidedlabel.h"
 #include "foundation/ui/autocompleteaddress.h"
 #include "foundation/ui/dialogs.h"
 #include "foundation/ui/fieldmessage.h"
@@ -350,7 +351,7 @@ QWidget *ClientPage::buildRdv()
     m_rdvLayout->setContentsMargins(0, 0, 0, 0);
     auto *header = new QHBoxLayout;
     header->addSpacing(40);
-    m_filterLabel = plainLabel(QString(), m_rdvTab);
+    m_filterLabel = new ElidedLabel(QString(), m_rdvTab);
     m_filterLabel->setObjectName(QStringLiteral("nomAnimalFiltre"));
     m_filterLabel->setStyleSheet(
         QStringLiteral("color: %1; font-size: 20pt; font-weight: bold;").arg(notesBand.name()));

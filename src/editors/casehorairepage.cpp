@@ -1,5 +1,6 @@
 #include "editors/casehorairepage.h"
 #include "editors/lists/appointmentlistwidget.h"
+#include "foundation/ui/elidedlabel.h"
 #include "foundation/ui/frameicons.h"
 
 #include "foundation/service/session.h"
@@ -163,7 +164,7 @@ QWidget *CaseHorairePage::buildAppBar()
     m_toiletteur->setPopupMode(QToolButton::InstantPopup);
     m_toiletteur->setMenu(new QMenu(m_toiletteur));
     barLayout->addWidget(m_toiletteur);
-    m_nomToiletteur = plainLabel(QString(), bar);
+    m_nomToiletteur = new ElidedLabel(QString(), bar);
     m_nomToiletteur->setObjectName(QStringLiteral("nomToiletteur"));
     barLayout->addWidget(m_nomToiletteur);
     barLayout->addStretch(1);

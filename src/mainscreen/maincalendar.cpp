@@ -11,9 +11,11 @@
 #include "foundation/text/utils_time.h"
 #include "foundation/service/webservice.h"
 #include "mainscreen/login/welcomepage.h"
+#include "mainscreen/startup/connectionproblem.h"
 
 #include <QDebug>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
 
@@ -115,21 +117,39 @@ void MainCalendar::applyValidation(const QStringList &fields)
 
 void MainCalendar::showConnectionProblem(const QString &why)
 {
-    // Nothing will load: the overlay goes, the calendar stays empty.
+    // Nothing will load: the overlay goes, and the screen says why in its
+    // place, with the ways on, once the dialog is closed.
     m_calendar.isLoading = false;
+    m_startup.refusal = why;
     redraw();
+    showConnectionChoices(why);
+}
+
+void MainCalendar::showConnectionChoices(const QString &why)
+{
     showDoubleActionDialog(
-        this, QStringLiteral("Problème de connexion"),
-        why + QStringLiteral("\n\nUn problème de connexion est survenu, voici vos options:"), QStringLiteral("fermer"),
-        QStringLiteral("Mode Hors ligne"), [this] { openLocalBackupPage(); },
-        QStringLiteral("Se connecter avec un autre compte"),
-        [this] {
-            showConfirmDialog(
-                this, QStringLiteral("Déconnexion"),
-                QStringLiteral(
-                    "Êtes-vous sûr de vouloir vous déconnecter? Vous ne pourrez pas accéder au mode HORS LIGNE."),
-                QStringLiteral("annuler"), QStringLiteral("Déconnexion"), [this] { logout(); });
-        });
+        this, connectionProblemTitle(), connectionProblemMessage(why), QStringLiteral("fermer"),
+        QStringLiteral("Mode Hors ligne"), [this] { openOfflineAfterRefusal(); },
+        QStringLiteral("Se connecter avec un autre compte"), [this] { askOtherAccount(); });
+}
+
+void MainCalendar::openOfflineAfterRefusal()
+{
+    const Result<QString> backup = readLocalBackup();
+    if (!backup) {
+        // Nothing to show offline: said, with the choices again.
+        showConnectionChoices(backup.errorText());
+        return;
+    }
+    showLocalBackup(*backup);
+}
+
+void MainCalendar::askOtherAccount()
+{
+    showConfirmDialog(
+        this, QStringLiteral("Déconnexion"),
+        QStringLiteral("Êtes-vous sûr de vouloir vous déconnecter? Vous ne pourrez pas accéder au mode HORS LIGNE."),
+        QStringLiteral("annuler"), QStringLiteral("Déconnexion"), [this] { logout(); });
 }
 
 void MainCalendar::getData_fillListToiletteuse()
@@ -256,15 +276,36 @@ void MainCalendar::logout()
         navigator->clearTo(new WelcomePage(m_app));
 }
 
-void MainCalendar::openLocalBackupPage()
+Result<QString> MainCalendar::readLocalBackup() const
 {
     const std::optional<QString> path = localDataFile(QStringLiteral("localBackup.json"));
-    if (!path)
-        return;
+    if (!path || !QFileInfo::exists(*path)) {
+        return ServiceError::make(ServiceError::Kind::Range,
+                                  QStringLiteral("Il n'y a pas encore de sauvegarde locale sur cet ordinateur: le mode "
+                                                 "hors ligne n'a rien à afficher."));
+    }
     QFile file(*path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        return ServiceError::make(
+            ServiceError::Kind::Range,
+            QStringLiteral("La sauvegarde locale n'a pas pu être lue: le mode hors ligne n'a rien à afficher."));
+    }
+    return QString::fromUtf8(file.readAll());
+}
+
+void MainCalendar::openLocalBackupPage()
+{
+    const Result<QString> backup = readLocalBackup();
+    if (!backup) {
+        showSimpleAlert(this, QStringLiteral("Mode Hors ligne"), backup.errorText(), QStringLiteral("fermer"),
+                        QColor(dialogPurple));
         return;
-    const QString text = QString::fromUtf8(file.readAll());
+    }
+    showLocalBackup(*backup);
+}
+
+void MainCalendar::showLocalBackup(const QString &text)
+{
     Navigator *navigator = Navigator::of(this);
     if (!navigator || !m_app.makeLocalBackupPage)
         return;

@@ -41,6 +41,7 @@
 class AppBar;
 class BoardingTimeline;
 class CalendarArea;
+class ConnectionProblemNotice;
 class BottomNavigation;
 class FloatingButtons;
 class Form;
@@ -189,6 +190,7 @@ public:
 
     // --- Leaving ----------------------------------------------------------------------------
     void logout();
+    // The offline viewer on the local backup; says so when there is none to read.
     void openLocalBackupPage();
 
     void startLoading();
@@ -341,6 +343,13 @@ private:
 
     void post(const QString &script, const Form &form, std::function<void(const ServiceReply &)> done);
     void showConnectionProblem(const QString &why);
+    // The dialog after a refused re-validation: why, then the choices.
+    void showConnectionChoices(const QString &why);
+    void openOfflineAfterRefusal();
+    void askOtherAccount();
+    // The text of the local backup, or why there is none to show.
+    Result<QString> readLocalBackup() const;
+    void showLocalBackup(const QString &text);
     void applyValidation(const QStringList &fields);
     void writeLocalBackup(const QString &text);
     void buildFrame();
@@ -382,6 +391,8 @@ private:
     QStackedWidget *m_body = nullptr;
     QHash<int, QWidget *> m_bodies; // by tab, sub-pages 6..9 by their own number
     QWidget *m_floatingButtons = nullptr;
+    // In place of every tab once the re-validation failed.
+    ConnectionProblemNotice *m_connectionProblem = nullptr;
     ScheduleController *m_calendarController = nullptr; // m_mainController off the boarding tab
     bool m_refreshingFrame = false;
     bool m_frameAgain = false; // a redraw was asked while the frame refreshed

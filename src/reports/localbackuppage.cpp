@@ -2,6 +2,7 @@
 
 #include "foundation/io/links.h"
 #include "foundation/text/utils_colors.h"
+#include "foundation/ui/elidedlabel.h"
 #include "foundation/ui/dialogs.h"
 #include "foundation/ui/frameicons.h"
 #include "foundation/ui/pageappbar.h"
@@ -84,7 +85,7 @@ LocalBackupPage::LocalBackupPage(const QString &localBackup, const QString &mapA
 
     auto *filterRow = new QHBoxLayout;
     filterRow->setContentsMargins(12, 8, 12, 8);
-    m_filterLabel = plainLabel(m_filter, this);
+    m_filterLabel = new ElidedLabel(m_filter, this);
     m_filterLabel->setObjectName(QStringLiteral("filterLabel"));
     m_filterLabel->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 20px;"));
     filterRow->addWidget(m_filterLabel);

@@ -8,6 +8,7 @@
 #include "foundation/service/session.h"
 #include "foundation/service/webservice.h"
 #include "foundation/text/fixedwords.h"
+#include "foundation/ui/elidedlabel.h"
 #include "foundation/ui/dialogs.h"
 #include "foundation/ui/frameicons.h"
 #include "foundation/ui/plaintext.h"
@@ -44,7 +45,7 @@ AppointmentListWidget::AppointmentListWidget(Session &session, WebService *webSe
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     auto *filterRow = new QHBoxLayout;
-    m_filterLabel = plainLabel(QString(), this);
+    m_filterLabel = new ElidedLabel(QString(), this);
     m_filterLabel->setObjectName(QStringLiteral("filtreAnimalLabel"));
     m_filter = new QComboBox(this);
     m_filter->setObjectName(QStringLiteral("filtreAnimal"));

@@ -65,15 +65,6 @@ public:
     }
 };
 
-QPushButton *raisedButton(const QString &text, const QColor &color, QWidget *parent)
-{
-    auto *button = new QPushButton(text, parent);
-    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none;"
-                                         " border-radius: 4px; padding: 6px 16px; }")
-                              .arg(color.name()));
-    return button;
-}
-
 struct MessageParts {
     ButtonOnlyDialog *dialog;
     QHBoxLayout *buttons;
@@ -111,6 +102,15 @@ void addButton(MessageParts &parts, const QString &text, const QColor &color, st
 }
 
 } // namespace
+
+QPushButton *raisedButton(const QString &text, const QColor &color, QWidget *parent)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none;"
+                                         " border-radius: 4px; padding: 6px 16px; }")
+                              .arg(color.name()));
+    return button;
+}
 
 ModalBackdrop *openDialog(QWidget *context, QDialog *dialog, QWidget *keepClear)
 {

@@ -1,6 +1,7 @@
 #include "foundation/ui/pageappbar.h"
 
 #include "foundation/text/langue.h"
+#include "foundation/ui/elidedlabel.h"
 #include "foundation/ui/plaintext.h"
 
 #include <QHBoxLayout>
@@ -36,7 +37,8 @@ PageAppBar::PageAppBar(QWidget *parent, const PageAppBarOptions &options) : QWid
     QToolButton *arrow = frameIconButton(this, FrameIcon::ArrowLeft, Qt::white, 24, QStringLiteral("backButton"));
     connect(arrow, &QToolButton::clicked, this, &PageAppBar::back);
     m_row->addWidget(arrow);
-    m_title = plainLabel(options.title, this);
+    // A record's name as title: cut to the room the buttons leave.
+    m_title = new ElidedLabel(options.title, this);
     m_title->setObjectName(QStringLiteral("title"));
     m_row->addWidget(m_title, 1);
     if (!options.action)

@@ -1,5 +1,6 @@
 #include "mainscreen/calendar/calendararea.h"
 
+#include "foundation/ui/elidedlabel.h"
 #include "foundation/ui/plaintext.h"
 #include "mainscreen/calendar/calendartile.h"
 #include "platform/scheduler/scheduleview.h"
@@ -171,7 +172,7 @@ void CalendarArea::syncColumns()
         auto *layout = new QVBoxLayout(c.block);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(0);
-        c.title = plainLabel(c.name, c.block);
+        c.title = new ElidedLabel(c.name, c.block);
         c.title->setObjectName(QStringLiteral("calendarColumnTitle"));
         c.title->setAlignment(Qt::AlignCenter);
         c.title->setStyleSheet(QStringLiteral("color: #424242;"));

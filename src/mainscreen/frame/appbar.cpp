@@ -1,6 +1,7 @@
 #include "mainscreen/frame/appbar.h"
 
 #include "foundation/ui/dialogs.h"
+#include "foundation/ui/elidedlabel.h"
 #include "foundation/ui/frameicons.h"
 #include "foundation/ui/pickers.h"
 #include "foundation/ui/plaintext.h"
@@ -134,7 +135,8 @@ void AppBar::buildCalendarBar()
     connect(m_groomerButton, &QToolButton::clicked, this,
             [this] { safeAppBarAction(this, [this] { showGroomerMenu(); }); });
     layout->addWidget(m_groomerButton);
-    m_groomerName = plainLabel(QString(), m_calendarBar);
+    // The name takes the room the buttons leave, never more.
+    m_groomerName = new ElidedLabel(QString(), m_calendarBar);
     m_groomerName->setObjectName(QStringLiteral("groomerName"));
     layout->addWidget(m_groomerName);
     m_chooseShown = barButton(m_calendarBar, FrameIcon::Check, QString(), QStringLiteral("chooseShownButton"));
@@ -261,6 +263,10 @@ void AppBar::apply()
         break;
     default:
         break;
+    }
+    if (m_state.refused) {
+        shown = m_empty;
+        search = nullptr;
     }
     if (search) {
         shown = search->bar;

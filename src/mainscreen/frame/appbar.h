@@ -15,6 +15,7 @@
 #include <functional>
 
 class CountBadge;
+class ElidedLabel;
 class QLabel;
 class QLineEdit;
 class QToolButton;
@@ -34,6 +35,7 @@ public:
         bool allGroomers = false; // "Tous": the shown groomers can be chosen
         QStringList groomers;     // the groomer menu
         int cancelledStays = 0;
+        bool refused = false; // the account key could not be re-validated: only the menu
     };
 
     // The expenses' date fields are the main screen's: their texts are the
@@ -81,7 +83,7 @@ private:
 
     QWidget *m_calendarBar = nullptr;
     CountBadge *m_menuBadge = nullptr;
-    QLabel *m_groomerName = nullptr;
+    ElidedLabel *m_groomerName = nullptr;
     QToolButton *m_groomerButton = nullptr;
     QToolButton *m_chooseShown = nullptr;
     QToolButton *m_previousWeek = nullptr;

@@ -86,6 +86,7 @@ QWidget *MainCalendar::makeAppBar()
         state.allGroomers = m_groomers.nomToiletteur == FixedWords::tous();
         state.groomers = m_session.listToiletteur();
         state.cancelledStays = m_boardingState.nbAnnulationPension;
+        state.refused = m_startup.refusal.has_value();
         m_appBar->refresh(state);
     };
     connect(this, &MainCalendar::stateChanged, m_appBar, refresh);

@@ -5,6 +5,8 @@
 // refreshes them from the state and shows the body of the current tab.
 
 #include "mainscreen/maincalendar.h"
+#include "mainscreen/frame/bottomnavigation.h"
+#include "mainscreen/startup/connectionproblem.h"
 #include "platform/scheduler/scheduleview.h"
 #include "platform/widgets/tilelist.h"
 
@@ -102,6 +104,27 @@ void MainCalendar::followShownTab()
 void MainCalendar::refreshFrame()
 {
     followShownTab();
+
+    // A key that could not be re-validated leaves nothing to load: the
+    // screen says why and offers the ways on, with no tab to go to.
+    const bool refused = m_startup.refusal.has_value();
+    if (m_bottomNavigation)
+        m_bottomNavigation->setVisible(!refused);
+    if (m_floatingButtons)
+        m_floatingButtons->setVisible(!refused);
+    if (refused) {
+        if (!m_connectionProblem) {
+            m_connectionProblem = new ConnectionProblemNotice(m_body);
+            connect(m_connectionProblem, &ConnectionProblemNotice::offlinePressed, this,
+                    &MainCalendar::openOfflineAfterRefusal);
+            connect(m_connectionProblem, &ConnectionProblemNotice::otherAccountPressed, this,
+                    &MainCalendar::askOtherAccount);
+            m_body->addWidget(m_connectionProblem);
+        }
+        m_connectionProblem->setWhy(*m_startup.refusal);
+        m_body->setCurrentWidget(m_connectionProblem);
+        return;
+    }
 
     const int key = bodyKey(int(m_tab), int(m_subPage));
     QWidget *body = m_bodies.value(key);

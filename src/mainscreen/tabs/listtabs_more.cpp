@@ -3,6 +3,7 @@
 #include "mainscreen/tabs/listtabs.h"
 
 #include "foundation/text/fixedwords.h"
+#include "foundation/ui/elidedlabel.h"
 #include "foundation/ui/plaintext.h"
 
 #include "foundation/io/links.h"
@@ -118,7 +119,7 @@ AttenteTab::AttenteTab(MainCalendar *main, QWidget *parent) : ListTab(main, 6, p
     auto *header = new QWidget(this);
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(16, 6, 8, 0);
-    m_filterName = plainLabel(QString(), header);
+    m_filterName = new ElidedLabel(QString(), header);
     m_filterName->setObjectName(QStringLiteral("attenteFilterName"));
     m_filterName->setStyleSheet(QStringLiteral("color: #993299; font-weight: bold; font-size: 20px;"));
     m_filterButton = new QToolButton(header);

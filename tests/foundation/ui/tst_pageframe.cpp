@@ -1,3 +1,4 @@
+#include "foundation/ui/elidedlabel.h"
 #include "foundation/ui/pageappbar.h"
 #include "foundation/ui/pageframe.h"
 #include "foundation/ui/pagetabs.h"
@@ -9,6 +10,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include <memory>
@@ -78,6 +80,8 @@ private slots:
     void actionTextReadableUnderPointer_data();
     void actionTextReadableUnderPointer();
     void pageTabsWhiteOnPurple();
+    void longTitleKeepsTheWindow_data();
+    void longTitleKeepsTheWindow();
 
 private:
     std::unique_ptr<QWidget> m_window;
@@ -212,6 +216,52 @@ void TestPageFrame::barButtonsInOrder()
     QVERIFY(!plain->actionText());
     QVERIFY(!plain->findChild<QToolButton *>(u"saveIcon"_s));
     plain->setActionEnabled(false);
+}
+
+// A record's name as a page's title, as long as the service may send it.
+void TestPageFrame::longTitleKeepsTheWindow_data()
+{
+    QTest::addColumn<bool>("later"); // set once the record has loaded, not when the bar is made
+    QTest::newRow("title given to the bar") << false;
+    QTest::newRow("title set after the load") << true;
+}
+
+void TestPageFrame::longTitleKeepsTheWindow()
+{
+    QFETCH(bool, later);
+    const QString title = u"<b>Rex</b> Tremblay-Bouchard-Gagnon-Côté-Lavoie-Pelletier "_s.repeated(8);
+
+    Navigator window;
+    window.resize(400, 300);
+    auto *page = new QWidget;
+    auto *layout = new QVBoxLayout(page);
+    PageAppBarOptions options;
+    options.title = later ? u"Client"_s : title;
+    auto *bar = new PageAppBar(page, options);
+    layout->addWidget(bar);
+    layout->addStretch(1);
+    window.push(page);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    if (later)
+        bar->setTitle(title);
+    QApplication::processEvents();
+
+    QCOMPARE(window.size(), QSize(400, 300));
+    QVERIFY(window.minimumSizeHint().width() <= 400);
+    for (QWidget *button : {static_cast<QWidget *>(bar->actionText()), static_cast<QWidget *>(bar->actionIcon())}) {
+        const QRect inWindow(button->mapTo(&window, QPoint(0, 0)), button->size());
+        QVERIFY2(window.rect().contains(inWindow), qPrintable(button->objectName()));
+    }
+    auto *shown = qobject_cast<ElidedLabel *>(bar->title());
+    QVERIFY(shown && shown->isElided());
+    QCOMPARE(shown->text(), title);
+    QVERIFY(shown->fontMetrics().horizontalAdvance(shown->shownText()) <= shown->contentsRect().width());
+
+    // A short title is drawn whole.
+    bar->setTitle(u"Rex"_s);
+    QVERIFY(!shown->isElided());
+    QCOMPARE(shown->shownText(), u"Rex"_s);
 }
 
 QTEST_MAIN(TestPageFrame)

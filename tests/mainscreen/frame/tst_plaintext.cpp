@@ -1,9 +1,12 @@
 #include "support/mainscreenfixture.h"
 
+#include "foundation/ui/elidedlabel.h"
 #include "foundation/ui/plaintext.h"
 
+#include <QHelpEvent>
 #include <QLabel>
 #include <QTextDocument>
+#include <QToolTip>
 
 using namespace Qt::StringLiterals;
 
@@ -28,6 +31,28 @@ QStringList richLabels(const QWidget *root)
     return found;
 }
 
+// A name far wider than any window.
+const QString kLongName =
+    u"Marie-Ève-Geneviève-Anne-Sophie Tremblay-Bouchard-Gagnon-Côté-Lavoie-Pelletier "_s.repeated(6);
+
+// What the label's tooltip shows when the pointer rests on it; "" for none.
+QString restingToolTip(QLabel *label)
+{
+    QToolTip::hideText();
+    const QPoint at = label->rect().center();
+    QHelpEvent help(QEvent::ToolTip, at, label->mapToGlobal(at));
+    QApplication::sendEvent(label, &help);
+    if (!QToolTip::isVisible())
+        return QString();
+    QTextDocument shown;
+    shown.setHtml(QToolTip::text());
+    // The tip is a label of its own, drawn as markup on purpose: gone before the next look.
+    QToolTip::hideText();
+    if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
+        return u"<the tip stays>"_s;
+    return shown.toPlainText();
+}
+
 QStringList shownTexts(const QWidget *root)
 {
     QStringList texts;
@@ -48,6 +73,8 @@ private slots:
     void serviceTextIsNeverMarkup();
     void toolTipsAndActionTexts_data();
     void toolTipsAndActionTexts();
+    void longServerTextKeepsTheWindow_data();
+    void longServerTextKeepsTheWindow();
 };
 
 void TestPlainText::serviceTextIsNeverMarkup_data()
@@ -114,6 +141,89 @@ void TestPlainText::toolTipsAndActionTexts()
     // A menu entry shows the '&' it was given, with no mnemonic made of it.
     QAction action(plainActionText(text));
     QCOMPARE(QKeySequence::mnemonic(action.text()), QKeySequence());
+}
+
+void TestPlainText::longServerTextKeepsTheWindow_data()
+{
+    QTest::addColumn<QString>("name");     // the first groomer's name, as the service sends it
+    QTest::addColumn<bool>("allGroomers"); // "Tous": the column titles; otherwise the app bar
+
+    QTest::newRow("app bar: a long name") << kLongName << false;
+    QTest::newRow("app bar: a long name in markup") << kPayload.repeated(8) << false;
+    QTest::newRow("Tous: one long column title among short ones") << kLongName << true;
+    QTest::newRow("Tous: a long title in markup") << kPayload.repeated(8) << true;
+    // Wider than a third of the window, narrower than the window: room it could take from the others.
+    QTest::newRow("Tous: a title wider than its share")
+        << u"Marie-Ève-Geneviève-Anne-Sophie Tremblay-Bouchard-Gagnon"_s << true;
+}
+
+void TestPlainText::longServerTextKeepsTheWindow()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, allGroomers);
+
+    MainScreenFixture f(FixtureData::NoSlots);
+    QVERIFY(f.service.store().toiletteurs.size() >= 3);
+    f.service.store().toiletteurs.first().prenomToiletteur = name;
+    const QString selected = allGroomers ? u"Tous"_s : name;
+    MainPrefs::nomToiletteur.write(*f.prefs, selected);
+    const QSize window = f.navigator.size();
+
+    MainCalendar *main = f.open();
+    QTRY_COMPARE(main->groomers().nomToiletteur, selected);
+    QTRY_VERIFY(!main->calendarState().isRefreshing);
+    QApplication::processEvents();
+
+    // The window keeps its size and could be made no wider than it was.
+    QCOMPARE(f.navigator.size(), window);
+    QVERIFY2(f.navigator.minimumSizeHint().width() <= window.width(),
+             qPrintable(QString::number(f.navigator.minimumSizeHint().width())));
+    QVERIFY(f.navigator.minimumWidth() <= window.width());
+
+    // The right-hand buttons stay whole inside the window.
+    for (const char *button : {"clientSearchButton", "jumpButton", "nextButton", "viewMenuButton"}) {
+        QWidget *shown = f.findIn(u"calendarBar"_s, QString::fromUtf8(button));
+        QVERIFY2(shown && shown->isVisible(), button);
+        const QRect inWindow(shown->mapTo(&f.navigator, QPoint(0, 0)), shown->size());
+        QVERIFY2(f.navigator.rect().contains(inWindow), button);
+    }
+
+    // The cut text is whole in its tooltip; shown text is never markup.
+    QList<QLabel *> cut;
+    if (allGroomers) {
+        QList<QWidget *> columns;
+        for (int i = 0; QWidget *column = main->getCalendarToiletteur(i); ++i) {
+            if (column->isVisible())
+                columns.append(column);
+        }
+        QCOMPARE(columns.size(), f.service.store().toiletteurs.size());
+        // Every column keeps its share of the width.
+        const int share = columns.first()->width();
+        for (QWidget *column : std::as_const(columns))
+            QVERIFY2(qAbs(column->width() - share) <= 1, qPrintable(column->objectName()));
+        QVERIFY2(share * columns.size() >= window.width() - 16, qPrintable(QString::number(share)));
+        for (QWidget *column : std::as_const(columns)) {
+            auto *title = column->findChild<ElidedLabel *>(u"calendarColumnTitle"_s);
+            QVERIFY(title);
+            QCOMPARE(title->isElided(), column == columns.first());
+            if (title->isElided())
+                cut.append(title);
+            else
+                QCOMPARE(restingToolTip(title), QString());
+        }
+    } else {
+        cut.append(f.findIn<QLabel>(u"calendarBar"_s, u"groomerName"_s));
+    }
+    for (QLabel *label : std::as_const(cut)) {
+        auto *elided = qobject_cast<ElidedLabel *>(label);
+        QVERIFY2(elided && elided->isElided(), qPrintable(label->objectName()));
+        QCOMPARE(label->text(), name);
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+        QVERIFY(elided->shownText().endsWith(u'…'));
+        QVERIFY(label->fontMetrics().horizontalAdvance(elided->shownText()) <= label->contentsRect().width());
+        QCOMPARE(restingToolTip(label), name);
+    }
+    QCOMPARE(richLabels(main).join(u" | "_s), QString());
 }
 
 QTEST_MAIN(TestPlainText)

@@ -98,6 +98,8 @@ private slots:
     void refusalLoadsNothing_data();
     void refusalLoadsNothing();
     void refusalOffersOtherAccount();
+    void refusalChoicesLeadSomewhere_data();
+    void refusalChoicesLeadSomewhere();
     void groomerSelection_data();
     void groomerSelection();
     void preferenceDefaultsOnEmptyStore();
@@ -269,6 +271,117 @@ void TestMainCalendar::refusalOffersOtherAccount()
     QTRY_VERIFY(f.currentPage<LoginPage>());
     QCOMPARE(f.navigator.depth(), 1);
     QVERIFY(!f.secrets.contains(licenseKeyName));
+}
+
+void TestMainCalendar::refusalChoicesLeadSomewhere_data()
+{
+    QTest::addColumn<QStringList>("steps"); // "dialog: <button>", "confirm: <button>", "screen: <button>", "menu"
+    QTest::addColumn<bool>("backup");       // a local backup is on the computer
+    QTest::addColumn<QString>("end");       // screen, choices again, viewer, login, alert
+
+    const QString close = u"dialog: fermer"_s;
+    const QString offline = u"dialog: Mode Hors ligne"_s;
+    const QString other = u"dialog: Se connecter avec un autre compte"_s;
+    for (const bool backup : {false, true}) {
+        const char *with = backup ? ", with a backup" : ", without a backup";
+        auto row = [with](const char *name) -> QTestData & {
+            return QTest::newRow(qPrintable(QString::fromUtf8(name) + QString::fromUtf8(with)));
+        };
+        row("fermer") << QStringList{close} << backup << u"screen"_s;
+        row("Mode Hors ligne") << QStringList{offline} << backup << (backup ? u"viewer"_s : u"choices again"_s);
+        row("another account") << QStringList{other, u"confirm: Déconnexion"_s} << backup << u"login"_s;
+        row("another account, cancelled") << QStringList{other, u"confirm: annuler"_s} << backup << u"screen"_s;
+        row("fermer, then the screen's Mode Hors ligne") << QStringList{close, u"screen: connectionProblemOffline"_s}
+                                                         << backup << (backup ? u"viewer"_s : u"choices again"_s);
+        row("fermer, then the screen's other account")
+            << QStringList{close, u"screen: connectionProblemOtherAccount"_s, u"confirm: Déconnexion"_s} << backup
+            << u"login"_s;
+        row("fermer, then the side menu's Mode Hors ligne")
+            << QStringList{close, u"menu"_s} << backup << (backup ? u"viewer"_s : u"alert"_s);
+    }
+}
+
+void TestMainCalendar::refusalChoicesLeadSomewhere()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(bool, backup);
+    QFETCH(QString, end);
+
+    MainScreenFixture f;
+    f.app.makeLocalBackupPage = [](const QString &, const QString &) {
+        auto *viewer = new QWidget;
+        viewer->setObjectName(u"localBackupPage"_s);
+        return viewer;
+    };
+    if (backup) {
+        QDir().mkpath(QFileInfo(f.localFile(u"localBackup.json"_s)).path());
+        QFile file(f.localFile(u"localBackup.json"_s));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[]");
+    }
+    f.secrets.setValue(licenseKeyName, u"OLD-KEY"_s);
+    MainCalendar *main = f.main = openMain(f, u"OLD-KEY"_s);
+    const QString refused = u"Le service a refusé la clé du compte."_s;
+    const QString none = u"Il n'y a pas encore de sauvegarde locale sur cet ordinateur"_s;
+
+    for (const QString &step : std::as_const(steps)) {
+        if (step.startsWith(u"dialog: "_s) || step.startsWith(u"confirm: "_s)) {
+            const QString dialog = step.startsWith(u"dialog"_s) ? u"doubleActionDialog"_s : u"confirmDialog"_s;
+            QTRY_VERIFY2(MainScreenFixture::shownDialog(dialog), qPrintable(step));
+            MainScreenFixture::button(MainScreenFixture::shownDialog(dialog), step.section(u": "_s, 1))->click();
+        } else if (step == u"menu"_s) {
+            QTRY_VERIFY(!MainScreenFixture::shownDialog());
+            f.openSideMenu();
+            QTest::mouseClick(f.find(u"menuOffline"_s), Qt::LeftButton);
+        } else {
+            QTRY_VERIFY(!MainScreenFixture::shownDialog());
+            QAbstractButton *button = f.find<QAbstractButton>(step.section(u": "_s, 1));
+            QVERIFY2(button && button->isVisible(), qPrintable(step));
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+    }
+
+    if (end == u"viewer"_s) {
+        QTRY_COMPARE(f.navigator.depth(), 2);
+        QCOMPARE(f.navigator.currentPage()->objectName(), u"localBackupPage"_s);
+        return;
+    }
+    if (end == u"login"_s) {
+        QTRY_VERIFY(f.currentPage<LoginPage>());
+        QCOMPARE(f.navigator.depth(), 1);
+        QVERIFY(!f.secrets.contains(licenseKeyName));
+        return;
+    }
+    if (end == u"choices again"_s || end == u"alert"_s) {
+        // Said there is none, then the ways on again.
+        const QString name = end == u"alert"_s ? u"simpleAlert"_s : u"doubleActionDialog"_s;
+        QTRY_VERIFY(MainScreenFixture::shownDialog(name));
+        QDialog *dialog = MainScreenFixture::shownDialog(name);
+        const QString message = MainScreenFixture::labelText(dialog, u"dialogMessage"_s);
+        QVERIFY2(message.startsWith(none), qPrintable(message));
+        if (end == u"choices again"_s) {
+            for (const char *text : {"fermer", "Mode Hors ligne", "Se connecter avec un autre compte"})
+                QVERIFY2(MainScreenFixture::button(dialog, QString::fromUtf8(text)), text);
+        }
+        MainScreenFixture::button(dialog, u"fermer"_s)->click();
+        if (end == u"alert"_s)
+            main->closeSideMenu();
+    }
+
+    // The screen left says why and offers the ways on; no tab to go to.
+    QTRY_VERIFY(!MainScreenFixture::shownDialog());
+    QCOMPARE(f.currentPage<MainCalendar>(), main);
+    QWidget *screen = f.find(u"connectionProblem"_s);
+    QVERIFY(screen && screen->isVisible());
+    const QString why = f.findIn<QLabel>(u"connectionProblem"_s, u"connectionProblemMessage"_s)->text();
+    QVERIFY2(why.startsWith(refused), qPrintable(why));
+    for (const char *name : {"connectionProblemOffline", "connectionProblemOtherAccount"})
+        QVERIFY2(f.find(QString::fromUtf8(name))->isVisible(), name);
+    QVERIFY(!f.find(u"bottomNavigation"_s)->isVisible());
+    QVERIFY(!f.find(u"floatingButtons"_s)->isVisible());
+    QVERIFY(!f.find(u"calendarBar"_s)->isVisible());
+    QVERIFY(!f.find(u"calendarViews"_s)->isVisible());
+    QVERIFY(f.visibleButton(u"menuButton"_s));
 }
 
 void TestMainCalendar::groomerSelection_data()
