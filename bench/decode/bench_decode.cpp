@@ -13,9 +13,12 @@
 //
 // --first prints the milliseconds of one decode of FILE, --peak the memory
 // (KiB) one decode adds at its peak, both as the first decode in the process.
+// Last, the calendar's reply check on the reply as it is and with one byte
+// that is not UTF-8 in one slot's text, which it must still read whole.
 
-#include "foundation/records/casehoraire.h"
 #include "foundation/core/json.h"
+#include "foundation/records/casehoraire.h"
+#include "foundation/service/replycheck.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -294,6 +297,36 @@ int child(const QString &mode, const QString &what, const QString &path)
     return 0;
 }
 
+// The reply with one Latin-1 "é" in the text of a slot half-way through.
+QByteArray withStrayByte(const QByteArray &reply)
+{
+    QByteArray spoiled = reply;
+    const QByteArray key("\"nomAnimal\":\"");
+    const qsizetype at = spoiled.indexOf(key, spoiled.size() / 2);
+    if (at >= 0)
+        spoiled.insert(at + key.size() + 1, '\xE9');
+    return spoiled;
+}
+
+// The best warm time of the calendar's reply check on body, and the rows it read.
+double checkedLoad(const QByteArray &body, int rounds, qsizetype *rows, int *skipped)
+{
+    ServiceReply reply;
+    reply.status = 200;
+    reply.contentType = QByteArrayLiteral("application/json; charset=UTF-8");
+    reply.body = body;
+    double best = 1e99;
+    for (int r = 0; r < rounds; ++r) {
+        QElapsedTimer t;
+        t.start();
+        const auto loaded = strictLoadSkippingRows<CaseHoraire>(reply);
+        best = std::min(best, t.nsecsElapsed() / 1e6);
+        *rows = loaded ? loaded->rows.size() : -1;
+        *skipped = loaded ? loaded->skipped : -1;
+    }
+    return best;
+}
+
 QString fixed(double value, int decimals = 1)
 {
     return QString::number(value, 'f', decimals);
@@ -411,6 +444,15 @@ int main(int argc, char **argv)
         << fixed(slotTime / warm[1], 2) << "\n";
     out << "  together                                 " << fixed(walked + slotTime).rightJustified(6) << " ms  "
         << fixed((walked + slotTime) / warm[1], 2) << "\n";
+    qsizetype cleanRows = 0, strayRows = 0;
+    int cleanSkipped = 0, straySkipped = 0;
+    const double clean = checkedLoad(reply, *rounds, &cleanRows, &cleanSkipped);
+    const double stray = checkedLoad(withStrayByte(reply), *rounds, &strayRows, &straySkipped);
+    out << "calendar reply check, warm:\n";
+    out << "  as sent              " << fixed(clean).rightJustified(7) << " ms   " << cleanRows << " slots read, "
+        << cleanSkipped << " left out\n";
+    out << "  one stray byte       " << fixed(stray).rightJustified(7) << " ms   " << strayRows << " slots read, "
+        << straySkipped << " left out (" << fixed(stray / clean, 2) << "x as sent)\n";
     const bool fast = warm[0] / warm[1] <= 2.0, firstFast = first[0] / first[2] <= 0.6, small = peak[0] <= 2 * replyMiB;
     out << "aims: warm records / simdjson <= 2.0 " << (fast ? "met" : "NOT met")
         << "; first records / QJsonDocument <= 0.6 " << (firstFast ? "met" : "NOT met") << "; peak <= 2x the reply "

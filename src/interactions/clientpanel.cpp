@@ -542,16 +542,15 @@ void ClientPanel::chooseAvailability(int index)
     if (index < 0 || index >= m_dispo.size())
         return;
     const Session &s = m_screen.session();
-    const std::optional<AvailabilityMove> move =
-        availabilityMove(m_dispo.at(index), m_screen.nomToiletteur(), m_screen.idToiletteur(), m_screen.visibleDates(),
-                         s.listToiletteur(), s.listIdToiletteur());
+    const std::optional<AvailabilityMove> move = availabilityMove(
+        m_dispo.at(index), m_screen.idToiletteur(), m_screen.visibleDates(), s.listToiletteur(), s.listIdToiletteur());
     if (!move)
         return;
     switch (move->groomer) {
     case GroomerMove::Keep:
         break;
     case GroomerMove::SelectAndReload:
-        m_screen.selectGroomer(move->name);
+        m_screen.selectGroomer(move->name, move->id);
         break;
     case GroomerMove::SetOnly:
         m_screen.setGroomer(move->name, move->id);

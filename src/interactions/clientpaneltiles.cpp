@@ -1,5 +1,6 @@
 #include "interactions/clientpaneltiles.h"
 
+#include "foundation/core/lookups.h"
 #include "foundation/text/fixedwords.h"
 #include "foundation/text/phone.h"
 #include "foundation/text/utils_colors.h"
@@ -118,21 +119,22 @@ DispoRange dispoRange(const QDateTime &dateDebut)
     return {getDatePart(dateDebut), getDatePart(dateDebut.addDays(90))};
 }
 
-std::optional<AvailabilityMove> availabilityMove(const CaseHoraire &a, const QString &nomToiletteur,
-                                                 const QString &idToiletteur, const QList<QDate> &visibleDates,
-                                                 const QStringList &names, const QStringList &ids)
+std::optional<AvailabilityMove> availabilityMove(const CaseHoraire &a, const QString &idToiletteur,
+                                                 const QList<QDate> &visibleDates, const QStringList &names,
+                                                 const QStringList &ids)
 {
     const Result<QDateTime> at = getDateTimeFromStrings(a.dateJour, a.hreDebut);
     if (!at)
         return std::nullopt;
     AvailabilityMove move;
     move.at = *at;
-    if (a.prenomToiletteur == nomToiletteur || idToiletteur == FixedWords::idTous())
+    if (idToiletteur == FixedWords::idTous())
         return move;
-    const qsizetype position = names.indexOf(a.prenomToiletteur);
-    if (position < 0 || position >= ids.size())
+    const qsizetype position = groomerPosition(a.idToiletteur, a.prenomToiletteur, ids, names);
+    if (position < 0 || position >= ids.size() || position >= names.size() || ids.at(position) == idToiletteur)
         return move;
-    move.name = a.prenomToiletteur;
+    // The list's name: the availability may carry one the groomer no longer has.
+    move.name = names.at(position);
     move.id = ids.at(position);
     // The last visible day counts as shown.
     const bool shown =

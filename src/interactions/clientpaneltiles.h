@@ -66,8 +66,8 @@ struct AvailabilityMove {
     QDateTime at;
     bool operator==(const AvailabilityMove &) const = default;
 };
-// Nothing when the availability's date cannot be read. A groomer not among
-// names is kept.
-std::optional<AvailabilityMove> availabilityMove(const CaseHoraire &availability, const QString &nomToiletteur,
-                                                 const QString &idToiletteur, const QList<QDate> &visibleDates,
-                                                 const QStringList &names, const QStringList &ids);
+// Nothing when the availability's date cannot be read. Its groomer is found
+// by id (by first name when it has none); one not among ids is kept.
+std::optional<AvailabilityMove> availabilityMove(const CaseHoraire &availability, const QString &idToiletteur,
+                                                 const QList<QDate> &visibleDates, const QStringList &names,
+                                                 const QStringList &ids);

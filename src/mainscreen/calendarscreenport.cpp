@@ -145,9 +145,9 @@ QList<QDate> CalendarScreenPort::visibleDates() const
     return m.calendarState().lastViewChange.value_or(QList<QDate>());
 }
 
-void CalendarScreenPort::selectGroomer(const QString &name)
+void CalendarScreenPort::selectGroomer(const QString &name, const QString &id)
 {
-    m.onSelectToiletteuse(name);
+    m.onSelectToiletteuseWithId(name, id);
 }
 
 void CalendarScreenPort::setGroomer(const QString &name, const QString &id)

@@ -41,7 +41,7 @@ public:
     QList<StatutInfo> listStatutInfo() const override;
     QList<QDate> visibleDates() const override;
 
-    void selectGroomer(const QString &name) override;
+    void selectGroomer(const QString &name, const QString &id) override;
     void setGroomer(const QString &name, const QString &id) override;
     void showDateInCalendars(const QDateTime &date) override;
 

@@ -172,6 +172,8 @@ public:
 
     // --- Calendar loads ----------------------------------------------------------------
     void onSelectToiletteuse(const QString &name);
+    // The same, where id (when not "") picks among groomers who share that first name.
+    void onSelectToiletteuseWithId(const QString &name, const QString &id);
     void reloadCalendar();
     void getData_fillCaseHoraire_quickLoad(const QDateTime &first, const QDateTime &last, const QString &idToiletteur);
     // The calendar views report the days they show.

@@ -17,6 +17,7 @@ EntryBuilderSettings MainCalendar::entryBuilderSettings() const
     settings.view = viewController->view();
     settings.tous = m_groomers.nomToiletteur == QLatin1String("Tous");
     settings.listToiletteur = m_session.listToiletteur();
+    settings.listIdToiletteur = m_session.listIdToiletteur();
     settings.startHour = m_display.startHour;
     settings.endHour = m_display.endHour;
     settings.timeInterval = m_display.timeInterval;

@@ -27,6 +27,7 @@
 #include "foundation/records/paramappinfo.h"
 #include "foundation/records/raceinfo.h"
 #include "foundation/service/replycheck.h"
+#include "foundation/service/replytext.h"
 #include "foundation/records/requeteinfo.h"
 #include "foundation/records/soinsextrainfo.h"
 #include "foundation/records/soinsinfo.h"
@@ -220,6 +221,16 @@ void decodeRecords(const ServiceReply &reply, int check)
 
     const Result<QList<R>> direct = R::listFromJson(reply.body);
     FUZZ_CHECK(loaded.ok() == direct.ok());
+    // The calendar's row-by-row check loses nothing of a reply that reads
+    // whole; a lenient record reads a stray byte as U+FFFD and keeps its row.
+    const auto partial = strictLoadSkippingRows<R>(reply);
+    if (reply.status == 200 && direct.ok())
+        FUZZ_CHECK(partial.ok() && partial->skipped == 0 && partial->rows == *direct);
+    if (reply.status == 200 && !R::strictDecoding) {
+        const Result<QList<R>> replaced = R::listFromJson(replyBodyAsUtf8Replacing(reply.body, reply.contentType));
+        if (replaced.ok())
+            FUZZ_CHECK(partial.ok() && partial->skipped == 0 && partial->rows == *replaced);
+    }
     compareWithDom(reply.body, direct);
     // A byte-order mark in front changes nothing; a second one is text.
     const Result<QList<R>> marked = R::listFromJson("\xEF\xBB\xBF" + reply.body);

@@ -4,7 +4,9 @@
 //
 // Properties: the charset does not depend on letter case; ISO-8859-1 never
 // fails; UTF-8 and US-ASCII fail exactly on bytes that are not valid in them
-// and otherwise give back the same bytes; the JSON reader's bytes agree.
+// and otherwise give back the same bytes; the JSON reader's bytes agree. The
+// replacing reader gives well-formed UTF-8 for any body: the strict reader's
+// bytes where that one reads, else the body's ASCII bytes in their order.
 
 #include "fuzzcheck.h"
 
@@ -60,6 +62,16 @@ bool validUtf8(const QByteArray &bytes)
     return true;
 }
 
+QByteArray asciiOf(const QByteArray &bytes)
+{
+    QByteArray out;
+    for (char c : bytes) {
+        if (static_cast<unsigned char>(c) <= 127)
+            out += c;
+    }
+    return out;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -99,5 +111,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(utf8.ok() == text.ok());
     if (utf8.ok())
         FUZZ_CHECK(*utf8 == (charset == ReplyCharset::Utf8 ? body : text->toUtf8()));
+
+    const QByteArray replaced = replyBodyAsUtf8Replacing(body, contentType);
+    FUZZ_CHECK(validUtf8(replaced));
+    if (utf8.ok())
+        FUZZ_CHECK(replaced == *utf8);
+    else
+        FUZZ_CHECK(asciiOf(replaced) == asciiOf(body));
     return 0;
 }

@@ -163,6 +163,10 @@ void recordSeeds(const DemoStore &store)
                R"([{"hreDebutMar":8.5,"hreFinMar":1777777771E-400777777777777777777,)"
                R"("inconnu":-1e-99999999999999999999,"hreDebutSam":null}])");
     recordSeed("cases-reminder-500", 0, Lenient | Status500, "<html><body>Internal Server Error</body></html>");
+    // Bytes that are not UTF-8 in a slot's texts, and one outside its texts.
+    recordSeed("cases-stray-bytes", 0, Strict,
+               "[{\"idCaseHoraire\":\"1\",\"nomAnimal\":\"Al\351ain\",\"noteRDV\":\"45 \xe2\x82 net\\n\x80\"},"
+               "{\"idCaseHoraire\":\"2\",\xe9\"nomAnimal\":\"Filou\"},{\"idCaseHoraire\":\"3\"}]");
     recordSeed("cases-empty", 0, Unchecked, "[]");
     recordSeed("clients-no-balance", 1, Strict,
                R"([{"idClient":"100","prenomClient":"Marie","nomClient":"Bouchard","telCell":"4505551000"}])");
@@ -233,6 +237,8 @@ void textSeeds(const DemoStore &store)
     write("fuzz_replytext", "ascii-high-byte", "text/plain;charset=US-ASCII\ncaf\xe9");
     write("fuzz_replytext", "unknown-charset", "text/html; charset=windows-1252\n\x93ok\x94");
     write("fuzz_replytext", "json-invalid-utf8", "application/json\n[{\"nom\":\"\xc3\x28\"}]");
+    write("fuzz_replytext", "json-cut-sequences",
+          "application/json\n[{\"nom\":\"\xf0\x9f\x90\xf0\x9f\x90\xb6\xed\xa0\x80\xc0\xaf\x80\x80\x80\x80\"}]");
     write("fuzz_replytext", "no-content-type", "\nsucces");
 
     // fuzz_replycheck input: the content type's index (0 UTF-8 HTML, 1 HTML,

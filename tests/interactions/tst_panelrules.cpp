@@ -43,11 +43,12 @@ SoinsInfo service(const QString &code, const QString &time)
     return s;
 }
 
-CaseHoraire dispo(const QString &groomer, const QString &date, const QString &debut)
+CaseHoraire dispo(const QString &groomer, const QString &date, const QString &debut, const QString &groomerId = {})
 {
     CaseHoraire d;
     d.typeCase = u"-100"_s;
     d.prenomToiletteur = groomer;
+    d.idToiletteur = groomerId;
     d.dateJour = date;
     d.hreDebut = debut;
     d.hreFin = u"17"_s;
@@ -287,47 +288,67 @@ void TestPanelRules::resultTileLabelsOnlyWhenWide()
 void TestPanelRules::availabilityMove_data()
 {
     QTest::addColumn<CaseHoraire>("availability");
-    QTest::addColumn<QString>("nom");
     QTest::addColumn<QString>("id");
+    QTest::addColumn<QStringList>("names");
     QTest::addColumn<GroomerMove>("move");
+    QTest::addColumn<QString>("toName");
     QTest::addColumn<QString>("toId");
 
+    const QStringList groomers = {u"Julie"_s, u"Marc"_s, u"Sophie"_s, u"Tous"_s};
     // The calendar shows Sunday 2024-05-12 to Saturday 2024-05-18.
-    QTest::newRow("the shown groomer's") << dispo(u"Julie"_s, u"2024-05-14"_s, u"9.5"_s) << u"Julie"_s << u"11"_s
-                                         << GroomerMove::Keep << QString();
-    QTest::newRow("every groomer shown") << dispo(u"Marc"_s, u"2024-06-14"_s, u"9.5"_s) << u"Tous"_s << u"1001"_s
-                                         << GroomerMove::Keep << QString();
-    QTest::newRow("another groomer, shown day") << dispo(u"Marc"_s, u"2024-05-14"_s, u"9.5"_s) << u"Julie"_s << u"11"_s
-                                                << GroomerMove::SelectAndReload << u"12"_s;
-    QTest::newRow("another groomer, last shown day") << dispo(u"Marc"_s, u"2024-05-18"_s, u"16.5"_s) << u"Julie"_s
-                                                     << u"11"_s << GroomerMove::SelectAndReload << u"12"_s;
-    QTest::newRow("another groomer, later week")
-        << dispo(u"Sophie"_s, u"2024-05-19"_s, u"9"_s) << u"Julie"_s << u"11"_s << GroomerMove::SetOnly << u"13"_s;
-    QTest::newRow("a groomer not among the names")
-        << dispo(u"Zoé"_s, u"2024-05-14"_s, u"9"_s) << u"Julie"_s << u"11"_s << GroomerMove::Keep << QString();
+    QTest::newRow("the shown groomer's") << dispo(u"Julie"_s, u"2024-05-14"_s, u"9.5"_s) << u"11"_s << groomers
+                                         << GroomerMove::Keep << QString() << QString();
+    QTest::newRow("every groomer shown") << dispo(u"Marc"_s, u"2024-06-14"_s, u"9.5"_s) << u"1001"_s << groomers
+                                         << GroomerMove::Keep << QString() << QString();
+    QTest::newRow("another groomer, shown day") << dispo(u"Marc"_s, u"2024-05-14"_s, u"9.5"_s) << u"11"_s << groomers
+                                                << GroomerMove::SelectAndReload << u"Marc"_s << u"12"_s;
+    QTest::newRow("another groomer, last shown day")
+        << dispo(u"Marc"_s, u"2024-05-18"_s, u"16.5"_s) << u"11"_s << groomers << GroomerMove::SelectAndReload
+        << u"Marc"_s << u"12"_s;
+    QTest::newRow("another groomer, later week") << dispo(u"Sophie"_s, u"2024-05-19"_s, u"9"_s) << u"11"_s << groomers
+                                                 << GroomerMove::SetOnly << u"Sophie"_s << u"13"_s;
+    QTest::newRow("a groomer not among the names") << dispo(u"Zoé"_s, u"2024-05-14"_s, u"9"_s) << u"11"_s << groomers
+                                                   << GroomerMove::Keep << QString() << QString();
+
+    // By the availability's groomer id, whatever its first name says.
+    const QStringList twoJulies = {u"Julie"_s, u"Julie"_s, u"Sophie"_s, u"Tous"_s};
+    QTest::newRow("the other of two Julies") << dispo(u"Julie"_s, u"2024-05-14"_s, u"9"_s, u"12"_s) << u"11"_s
+                                             << twoJulies << GroomerMove::SelectAndReload << u"Julie"_s << u"12"_s;
+    QTest::newRow("the shown one of two Julies") << dispo(u"Julie"_s, u"2024-05-14"_s, u"9"_s, u"12"_s) << u"12"_s
+                                                 << twoJulies << GroomerMove::Keep << QString() << QString();
+    QTest::newRow("renamed groomer") << dispo(u"Marc"_s, u"2024-05-14"_s, u"9"_s, u"12"_s) << u"11"_s
+                                     << QStringList{u"Julie"_s, u"Marc-André"_s, u"Sophie"_s, u"Tous"_s}
+                                     << GroomerMove::SelectAndReload << u"Marc-André"_s << u"12"_s;
+    QTest::newRow("markup in the list's name") << dispo(u"Marc"_s, u"2024-05-21"_s, u"9"_s, u"12"_s) << u"11"_s
+                                               << QStringList{u"Julie"_s, u"<b>Marc</b>"_s, u"Sophie"_s, u"Tous"_s}
+                                               << GroomerMove::SetOnly << u"<b>Marc</b>"_s << u"12"_s;
+    QTest::newRow("a groomer who has left, named as another")
+        << dispo(u"Sophie"_s, u"2024-05-14"_s, u"9"_s, u"14"_s) << u"11"_s << groomers << GroomerMove::Keep << QString()
+        << QString();
 }
 
 void TestPanelRules::availabilityMove()
 {
     QFETCH(CaseHoraire, availability);
-    QFETCH(QString, nom);
     QFETCH(QString, id);
+    QFETCH(QStringList, names);
     QFETCH(GroomerMove, move);
+    QFETCH(QString, toName);
     QFETCH(QString, toId);
     QList<QDate> week;
     for (int d = 0; d < 7; ++d)
         week.append(QDate(2024, 5, 12).addDays(d));
-    const QStringList names = {u"Julie"_s, u"Marc"_s, u"Sophie"_s, u"Tous"_s};
     const QStringList ids = {u"11"_s, u"12"_s, u"13"_s, u"1001"_s};
-    const auto decided = ::availabilityMove(availability, nom, id, week, names, ids);
+    const auto decided = ::availabilityMove(availability, id, week, names, ids);
     QVERIFY(decided);
     QCOMPARE(decided->groomer, move);
+    QCOMPARE(decided->name, toName);
     QCOMPARE(decided->id, toId);
     QCOMPARE(decided->at, *getDateTimeFromStrings(availability.dateJour, availability.hreDebut));
 
     CaseHoraire unreadable = availability;
     unreadable.dateJour = u"demain"_s;
-    QVERIFY(!::availabilityMove(unreadable, nom, id, week, names, ids));
+    QVERIFY(!::availabilityMove(unreadable, id, week, names, ids));
 }
 
 QTEST_MAIN(TestPanelRules)

@@ -570,25 +570,34 @@ void TestPanels::choosingAnAvailabilityMovesTheCalendar_data()
 {
     QTest::addColumn<QString>("date");
     QTest::addColumn<QString>("hours");
+    QTest::addColumn<QString>("listName"); // what the groomer list calls Marc (12)
+    QTest::addColumn<QString>("name");     // what the availability calls him
 
     // Julie's week of 2024-05-12 is shown.
-    QTest::newRow("Marc, a later week") << u"2024-05-28"_s << u"10.5"_s;
-    QTest::newRow("Marc, the last shown day") << u"2024-05-18"_s << u"16"_s;
+    QTest::newRow("Marc, a later week") << u"2024-05-28"_s << u"10.5"_s << u"Marc"_s << u"Marc"_s;
+    QTest::newRow("Marc, the last shown day") << u"2024-05-18"_s << u"16"_s << u"Marc"_s << u"Marc"_s;
+    // The availability's groomer id decides, not the first name.
+    QTest::newRow("a second Julie, the last shown day") << u"2024-05-18"_s << u"16"_s << u"Julie"_s << u"Julie"_s;
+    QTest::newRow("a second Julie, a later week") << u"2024-05-28"_s << u"10.5"_s << u"Julie"_s << u"Julie"_s;
+    QTest::newRow("Marc renamed since") << u"2024-05-18"_s << u"16"_s << u"Marc-André"_s << u"Marc"_s;
 }
 
 void TestPanels::choosingAnAvailabilityMovesTheCalendar()
 {
     QFETCH(QString, date);
     QFETCH(QString, hours);
+    QFETCH(QString, listName);
+    QFETCH(QString, name);
 
     MainScreenFixture f(FixtureData::Demo);
+    f.service.store().toiletteurs[1].prenomToiletteur = listName;
     MainPrefs::nomToiletteur.write(*f.prefs, u"Julie"_s);
     MainCalendar *main = f.open();
     QTRY_COMPARE(main->groomers().idToiletteur, u"11"_s);
     Fault proposals;
     proposals.body = u"[{\"typeCase\":\"-100\",\"idCaseHoraire\":\"d1\",\"dateJour\":\"%1\",\"hreDebut\":\"%2\","
-                     "\"hreFin\":\"18\",\"idToiletteur\":\"12\",\"prenomToiletteur\":\"Marc\","
-                     "\"couleur\":\"#b2ebf2\",\"descFr\":\"Disponible\"}]"_s.arg(date, hours)
+                     "\"hreFin\":\"18\",\"idToiletteur\":\"12\",\"prenomToiletteur\":\"%3\","
+                     "\"couleur\":\"#b2ebf2\",\"descFr\":\"Disponible\"}]"_s.arg(date, hours, name)
                          .toUtf8();
     f.service.setFault(u"getDispoV4.php"_s, proposals);
     ClientPanel *panel = choosePanelClient(f);
@@ -604,8 +613,8 @@ void TestPanels::choosingAnAvailabilityMovesTheCalendar()
     clickRow(tiles, 0);
 
     const QDateTime at = *getDateTimeFromStrings(date, hours);
-    QTRY_COMPARE(main->groomers().nomToiletteur, u"Marc"_s);
-    QCOMPARE(main->groomers().idToiletteur, u"12"_s);
+    QTRY_COMPARE(main->groomers().idToiletteur, u"12"_s);
+    QCOMPARE(main->groomers().nomToiletteur, listName);
     QCOMPARE(main->calendarState().selectedDate, at);
     // Marc's calendar around the availability is asked for, the proposal on it.
     QTRY_VERIFY(f.calendarLoads().size() > loads);
@@ -614,6 +623,13 @@ void TestPanels::choosingAnAvailabilityMovesTheCalendar()
     QCOMPARE(last.value(u"idToiletteur"_s), u"12"_s);
     QVERIFY(last.value(u"dateDebut"_s) <= date && date <= last.value(u"dateFin"_s));
     QCOMPARE(MainScreenFixture::shownIds(shownAvailabilities(main)), QStringList{u"d1"_s});
+
+    // Back from another tab, the calendar keeps that groomer.
+    main->onItemTapped(2);
+    main->onItemTapped(0);
+    QTRY_VERIFY(f.settle());
+    QCOMPARE(main->groomers().idToiletteur, u"12"_s);
+    QCOMPARE(f.calendarLoads().last().value(u"idToiletteur"_s), u"12"_s);
 }
 
 void TestPanels::droppedProposalLeavesTheCalendar()

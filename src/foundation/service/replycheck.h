@@ -2,6 +2,7 @@
 
 // The four ways a request site reads a reply, and the tilde and word tests.
 
+#include "foundation/service/replytext.h"
 #include "foundation/service/webservice.h"
 
 #include <QList>
@@ -53,9 +54,11 @@ template <class R> struct PartialList {
     int skipped = 0;
 };
 
-// Strict load where one unreadable row (a stray byte, a field of the wrong
-// type) is left out and counted rather than failing the rest. A reply that
-// is not a JSON list still fails whole.
+// Strict load where one unreadable row (malformed JSON, and for a strict
+// record a field of the wrong type or a byte its charset cannot read) is
+// left out and counted rather than failing the rest. A lenient record reads
+// such a byte as U+FFFD and keeps its row. A reply that is not a JSON list
+// still fails whole.
 template <class R> Result<PartialList<R>> strictLoadSkippingRows(const ServiceReply &reply)
 {
     if (reply.failed())
@@ -64,21 +67,30 @@ template <class R> Result<PartialList<R>> strictLoadSkippingRows(const ServiceRe
         return statusError(reply.status);
     auto utf8 = reply.utf8();
     std::optional<ServiceError> whole;
+    QByteArray text;
     if (utf8) {
-        auto list = R::listFromJson(*utf8);
-        if (list)
-            return PartialList<R>{std::move(list).value(), 0};
-        whole = list.error();
+        text = std::move(utf8).value();
     } else {
         whole = utf8.error();
+        if constexpr (R::strictDecoding)
+            text = reply.body;
+        else
+            text = replyBodyAsUtf8Replacing(reply.body, reply.contentType);
+    }
+    if (!whole || !R::strictDecoding) {
+        auto list = R::listFromJson(text);
+        if (list)
+            return PartialList<R>{std::move(list).value(), 0};
+        if (!whole)
+            whole = list.error();
     }
     // Only a reply that failed as a whole is read again row by row.
-    const auto items = jsonArrayItems(utf8 ? *utf8 : reply.body);
+    const auto items = jsonArrayItems(text);
     if (!items)
         return unreadableReply(reply, *whole);
     PartialList<R> out;
     for (const QByteArray &item : *items) {
-        if (!isUtf8(item)) {
+        if (R::strictDecoding && !isUtf8(item)) {
             ++out.skipped;
             continue;
         }

@@ -2,6 +2,8 @@
 
 #include <QList>
 
+#include <algorithm>
+
 #include <simdjson.h>
 
 namespace {
@@ -18,6 +20,86 @@ ServiceError decodeError(const char *charset)
 {
     return ServiceError::make(ServiceError::Kind::Decode,
                               QStringLiteral("la réponse contient des octets invalides en %1").arg(QLatin1String(charset)));
+}
+
+const char kReplacement[] = "\xEF\xBF\xBD"; // U+FFFD
+
+bool continuationByte(char c)
+{
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// Appends bytes with each ill-formed sequence replaced, as the Unicode
+// standard advises: a lead byte with the longest run of continuation bytes
+// that can still follow it counts as one, any other byte alone.
+void appendReplacing(QByteArray &out, const char *data, qsizetype size)
+{
+    qsizetype i = 0;
+    while (i < size) {
+        const auto lead = static_cast<unsigned char>(data[i]);
+        if (lead < 0x80) {
+            out += char(lead);
+            ++i;
+            continue;
+        }
+        int more = 0;
+        unsigned char low = 0x80, high = 0xBF; // the second byte's range
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            more = 1;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            more = 2;
+            low = lead == 0xE0 ? 0xA0 : 0x80;  // no overlong form
+            high = lead == 0xED ? 0x9F : 0xBF; // no surrogate
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            more = 3;
+            low = lead == 0xF0 ? 0x90 : 0x80;  // no overlong form
+            high = lead == 0xF4 ? 0x8F : 0xBF; // nothing past U+10FFFF
+        }
+        qsizetype end = i + 1;
+        int read = 0;
+        while (read < more && end < size) {
+            const auto next = static_cast<unsigned char>(data[end]);
+            if (next < low || next > high)
+                break;
+            low = 0x80;
+            high = 0xBF;
+            ++end;
+            ++read;
+        }
+        if (more > 0 && read == more)
+            out.append(data + i, end - i);
+        else
+            out.append(kReplacement, 3);
+        i = end;
+    }
+}
+
+// Valid stretches are copied whole, so a stray byte in a reply of megabytes
+// costs about a copy of it.
+QByteArray utf8Replacing(const QByteArray &body)
+{
+    constexpr qsizetype stretch = 64 * 1024;
+    QByteArray out;
+    out.reserve(body.size() + 16);
+    const char *data = body.constData();
+    const qsizetype size = body.size();
+    for (qsizetype from = 0; from < size;) {
+        qsizetype to = std::min(size, from + stretch);
+        // A stretch ends before a lead byte or an ASCII one, never inside a
+        // sequence. Past three continuation bytes in a row, the next belongs
+        // to no sequence: the stretch may end there as well.
+        qsizetype cut = to;
+        for (int back = 0; back < 3 && cut < size && continuationByte(data[cut]); ++back)
+            --cut;
+        if (cut < size && !continuationByte(data[cut]))
+            to = cut;
+        if (simdjson::validate_utf8(data + from, size_t(to - from)))
+            out.append(data + from, to - from);
+        else
+            appendReplacing(out, data + from, to - from);
+        from = to;
+    }
+    return out;
 }
 
 } // namespace
@@ -80,4 +162,28 @@ Result<QByteArray> replyBodyAsUtf8(const QByteArray &body, const QByteArray &con
     if (!text)
         return text.error();
     return text->toUtf8();
+}
+
+QByteArray replyBodyAsUtf8Replacing(const QByteArray &body, const QByteArray &contentType)
+{
+    switch (replyCharset(contentType)) {
+    case ReplyCharset::Utf8:
+        if (simdjson::validate_utf8(body.constData(), size_t(body.size())))
+            return body;
+        return utf8Replacing(body);
+    case ReplyCharset::Ascii: {
+        QByteArray out;
+        out.reserve(body.size());
+        for (char c : body) {
+            if (static_cast<unsigned char>(c) > 127)
+                out.append(kReplacement, 3);
+            else
+                out += c;
+        }
+        return out;
+    }
+    case ReplyCharset::Latin1:
+        break;
+    }
+    return QString::fromLatin1(body).toUtf8();
 }

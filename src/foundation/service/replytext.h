@@ -16,3 +16,7 @@ ReplyCharset replyCharset(const QByteArray &contentType);
 Result<QString> decodeReplyBody(const QByteArray &body, const QByteArray &contentType);
 // The body as UTF-8 bytes ready for the JSON reader, checked the same way.
 Result<QByteArray> replyBodyAsUtf8(const QByteArray &body, const QByteArray &contentType);
+// The same, where each sequence the charset cannot read becomes one U+FFFD
+// (UTF-8: the longest start of a well-formed sequence, or one byte), so the
+// rest of the text stays readable; it never fails.
+QByteArray replyBodyAsUtf8Replacing(const QByteArray &body, const QByteArray &contentType);

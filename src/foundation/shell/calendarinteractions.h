@@ -98,8 +98,9 @@ public:
     // The days the calendar last reported showing, first to last.
     virtual QList<QDate> visibleDates() const = 0;
 
-    // Selects the groomer of that name and reloads (nothing while a load runs).
-    virtual void selectGroomer(const QString &name) = 0;
+    // Selects the groomer of that name and id (the id tells apart groomers
+    // who share a first name) and reloads (nothing while a load runs).
+    virtual void selectGroomer(const QString &name, const QString &id) = 0;
     // Takes the groomer as selected without a reload: a move that follows
     // reloads.
     virtual void setGroomer(const QString &name, const QString &id) = 0;

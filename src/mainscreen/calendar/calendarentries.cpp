@@ -2,6 +2,7 @@
 
 #include "mainscreen/calendar/calendardatasource.h"
 
+#include "foundation/core/lookups.h"
 #include "foundation/text/phone.h"
 #include "foundation/text/utils_colors.h"
 #include "foundation/text/utils_time.h"
@@ -133,7 +134,9 @@ std::optional<ServiceError> Builder::add(const std::shared_ptr<CaseHoraire> &slo
     const CaseHoraire &slot = *slotPtr;
     if (lastId)
         *lastId = slot.idCaseHoraire;
-    const qsizetype column = s.listToiletteur.indexOf(slot.prenomToiletteur);
+    // The slot's own groomer, even where a first name is shared or was changed.
+    const qsizetype column =
+        groomerPosition(slot.idToiletteur, slot.prenomToiletteur, s.listIdToiletteur, s.listToiletteur);
 
     const QDate day = QDate::fromString(slot.dateJour.left(10), Qt::ISODate);
     if (!day.isValid())

@@ -22,6 +22,7 @@ struct EntryBuilderSettings {
     ScheduleViewKind view = ScheduleViewKind::Week;
     bool tous = false;          // all groomers side by side
     QStringList listToiletteur; // groomer first names, "Tous" last
+    QStringList listIdToiletteur; // their ids, "1001" last
     double startHour = 7;
     double endHour = 20;
     int timeInterval = 30; // minutes per time slot

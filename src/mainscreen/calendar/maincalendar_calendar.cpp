@@ -91,10 +91,18 @@ QDate saturdayOnOrAfter(const QDate &day)
 
 void MainCalendar::onSelectToiletteuse(const QString &name)
 {
+    onSelectToiletteuseWithId(name, QString());
+}
+
+void MainCalendar::onSelectToiletteuseWithId(const QString &name, const QString &id)
+{
     if (m_calendar.isRefreshing)
         return;
     m_groomers.nomToiletteur = name;
     qsizetype position = m_session.listToiletteur().indexOf(name);
+    if (const qsizetype byId = id.isEmpty() ? -1 : m_session.listIdToiletteur().indexOf(id);
+        byId >= 0 && m_session.listToiletteur().value(byId) == name)
+        position = byId;
     m_tab = MainTab::Calendar;
     MainPrefs::nomToiletteur.write(Preferences::shared(), name);
     if (!setCalendarParam(name == kTousChoice))

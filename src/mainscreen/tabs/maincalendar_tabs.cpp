@@ -65,7 +65,7 @@ void MainCalendar::onItemTapped(int index)
         m_tab = MainTab::Calendar;
         m_display.calendarView = m_display.calendarViewOnReturn;
         m_mainController->setView(m_display.calendarView);
-        onSelectToiletteuse(m_groomers.nomToiletteur);
+        onSelectToiletteuseWithId(m_groomers.nomToiletteur, m_groomers.idToiletteur);
         break;
     case 4:
         if (m_session.listToiletteurPension().isEmpty())

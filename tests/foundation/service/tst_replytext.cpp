@@ -1,8 +1,24 @@
 #include "foundation/service/replycheck.h"
 #include "foundation/service/replytext.h"
+#include "foundation/records/casehoraire.h"
 #include "foundation/records/statutinfo.h"
+#include "foundation/records/typecaseinfo.h"
 
 #include <QtTest>
+
+namespace
+{
+
+ServiceReply replyOf(int status, const QByteArray &contentType, const QByteArray &body)
+{
+    ServiceReply reply;
+    reply.status = status;
+    reply.contentType = contentType;
+    reply.body = body;
+    return reply;
+}
+
+} // namespace
 
 class TestReplyText : public QObject {
     Q_OBJECT
@@ -21,6 +37,11 @@ private slots:
     void wordsAreContainment();
     void integerReply_data();
     void integerReply();
+    void strayBytesReadAsReplacement_data();
+    void strayBytesReadAsReplacement();
+    void strayBytesInStrictRecords();
+    void replacingKeepsLongRepliesWhole_data();
+    void replacingKeepsLongRepliesWhole();
 };
 
 void TestReplyText::decodesByCharset_data()
@@ -99,10 +120,7 @@ void TestReplyText::checksByStatus()
     QFETCH(QByteArray, body);
     QFETCH(int, records);
 
-    ServiceReply reply;
-    reply.status = status;
-    reply.contentType = "application/json";
-    reply.body = body;
+    const ServiceReply reply = replyOf(status, "application/json", body);
     const auto result = check == QLatin1String("strict")    ? strictLoad<StatutInfo>(reply)
                         : check == QLatin1String("lenient") ? lenientLoad<StatutInfo>(reply)
                                                             : uncheckedLoad<StatutInfo>(reply);
@@ -128,10 +146,8 @@ void TestReplyText::checksByStatus()
 void TestReplyText::jsonAfterLatin1Charset()
 {
     // A reply that names ISO-8859-1 still yields the right letters in records.
-    ServiceReply reply;
-    reply.status = 200;
-    reply.contentType = "text/html; charset=ISO-8859-1";
-    reply.body = "[{\"idStatut\":\"1\",\"statut\":\"Confirm\xe9\"}]";
+    const ServiceReply reply =
+        replyOf(200, "text/html; charset=ISO-8859-1", "[{\"idStatut\":\"1\",\"statut\":\"Confirm\xe9\"}]");
     const auto list = strictLoad<StatutInfo>(reply);
     QVERIFY2(list.ok(), qPrintable(list.errorText()));
     QCOMPARE(list->first().statut, QStringLiteral("Confirmé"));
@@ -179,10 +195,7 @@ void TestReplyText::byteOrderMark()
     QFETCH(int, records);
     QFETCH(QString, firstStatut);
 
-    ServiceReply reply;
-    reply.status = 200;
-    reply.contentType = contentType;
-    reply.body = body;
+    const ServiceReply reply = replyOf(200, contentType, body);
     const auto decoded = textReply(reply);
     QVERIFY(decoded.ok());
     QCOMPARE(decoded.value(), text);
@@ -297,14 +310,154 @@ void TestReplyText::integerReply()
     QFETCH(QByteArray, body);
     QFETCH(bool, ok);
     QFETCH(qint64, value);
-    ServiceReply reply;
-    reply.status = status;
-    reply.contentType = "text/html; charset=UTF-8";
-    reply.body = body;
+    const ServiceReply reply = replyOf(status, "text/html; charset=UTF-8", body);
     const auto count = strictInteger(reply);
     QCOMPARE(count.ok(), ok);
     if (ok)
         QCOMPARE(count.value(), value);
+}
+
+// A calendar reply whose middle slot holds bytes that are not UTF-8 in one
+// text: read whole, each bad sequence one U+FFFD, the other bytes as sent.
+void TestReplyText::strayBytesReadAsReplacement_data()
+{
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::addColumn<QByteArray>("key");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text"); // the field's text
+
+    const QByteArray json = "application/json; charset=UTF-8";
+    const QString r(QChar(0xFFFD));
+    QTest::newRow("a Latin-1 letter inside") << json << QByteArray("nomAnimal") << QByteArray("Al\351ain")
+                                             << QStringLiteral("Al") + r + QStringLiteral("ain");
+    QTest::newRow("at the start") << json << QByteArray("prenomClient") << QByteArray("\xc9ric")
+                                  << r + QStringLiteral("ric");
+    QTest::newRow("at the end, before the quote")
+        << json << QByteArray("noteRDV") << QByteArray("Merci\xe9") << QStringLiteral("Merci") + r;
+    QTest::newRow("the whole text") << json << QByteArray("nomClient") << QByteArray("\xe9") << r;
+    QTest::newRow("a lone continuation byte") << json << QByteArray("nomClient") << QByteArray("C\x80t\xc3\xa9")
+                                              << QStringLiteral("C") + r + QStringLiteral("té");
+    QTest::newRow("a cut two-byte letter")
+        << json << QByteArray("nomAnimal") << QByteArray("Caf\xc3") << QStringLiteral("Caf") + r;
+    QTest::newRow("a cut three-byte sign, one replacement")
+        << json << QByteArray("noteRDV") << QByteArray("45 \xe2\x82 net")
+        << QStringLiteral("45 ") + r + QStringLiteral(" net");
+    QTest::newRow("a cut four-byte sign before a whole one")
+        << json << QByteArray("noteRDV") << QByteArray("\xf0\x9f\x90\xf0\x9f\x90\xb6") << r + QStringLiteral("🐶");
+    QTest::newRow("an overlong slash") << json << QByteArray("noteRDV") << QByteArray("a\300\257b")
+                                       << QStringLiteral("a") + r + r + QStringLiteral("b");
+    QTest::newRow("a surrogate") << json << QByteArray("noteRDV") << QByteArray("\xed\xa0\x80!")
+                                 << r + r + r + QStringLiteral("!");
+    QTest::newRow("before an escape") << json << QByteArray("noteRDV") << QByteArray("\xe9\\n\\\"")
+                                      << r + QStringLiteral("\n\"");
+    QTest::newRow("JSON without a charset")
+        << QByteArray("application/json") << QByteArray("nomAnimal") << QByteArray("Al\351ain")
+        << QStringLiteral("Al") + r + QStringLiteral("ain");
+    QTest::newRow("US-ASCII") << QByteArray("application/json; charset=us-ascii") << QByteArray("nomAnimal")
+                              << QByteArray("Al\351ain") << QStringLiteral("Al") + r + QStringLiteral("ain");
+    // In a key the record does not know, nothing is lost either.
+    QTest::newRow("in another key") << json << QByteArray("autre\xe9") << QByteArray("x") << QString();
+    // Outside a text the byte breaks the JSON of its slot: that one is left out.
+    QTest::newRow("between two fields") << json << QByteArray() << QByteArray("\xe9") << QString();
+}
+
+void TestReplyText::strayBytesReadAsReplacement()
+{
+    QFETCH(QByteArray, contentType);
+    QFETCH(QByteArray, key);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+
+    auto item = [](const char *id) {
+        CaseHoraire c;
+        c.idCaseHoraire = QLatin1String(id);
+        c.nomAnimal = QStringLiteral("Filou");
+        return c.toJsonText();
+    };
+    QByteArray middle = item("2");
+    const QByteArray start = '"' + key + "\":\"";
+    if (key.isEmpty()) {
+        middle.insert(middle.indexOf(',') + 1, bytes);
+    } else if (const qsizetype at = middle.indexOf(start); at >= 0) {
+        const qsizetype from = at + start.size();
+        middle.replace(from, middle.indexOf('"', from) - from, bytes);
+    } else {
+        middle.insert(1, start + bytes + "\",");
+    }
+    const ServiceReply reply = replyOf(200, contentType, '[' + item("1") + ',' + middle + ',' + item("3") + ']');
+    QVERIFY(!reply.utf8().ok()); // the reply as a whole is no text
+
+    const auto loaded = strictLoadSkippingRows<CaseHoraire>(reply);
+    QVERIFY(loaded.ok());
+    const bool kept = !key.isEmpty();
+    QCOMPARE(loaded->skipped, kept ? 0 : 1);
+    QStringList ids;
+    for (const CaseHoraire &c : loaded->rows) {
+        ids.append(c.idCaseHoraire);
+        if (c.idCaseHoraire != QLatin1String("2") || key != "nomAnimal")
+            QCOMPARE(c.nomAnimal, QStringLiteral("Filou"));
+    }
+    QCOMPARE(ids, kept ? QStringList({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")})
+                       : QStringList({QStringLiteral("1"), QStringLiteral("3")}));
+    if (!kept)
+        return;
+    QString read;
+    for (const auto &[name, value] : loaded->rows.at(1).toJson()) {
+        if (name.toUtf8() == key)
+            read = value;
+    }
+    QCOMPARE(read, text);
+}
+
+// Records read strictly keep their rule: a row that is not text is left out.
+void TestReplyText::strayBytesInStrictRecords()
+{
+    const ServiceReply reply =
+        replyOf(200, "application/json",
+                "[{\"idTypeCase\":\"1\",\"typeCase\":\"D\356ner\"},{\"idTypeCase\":\"2\",\"typeCase\":\"Pause\"}]");
+    const auto loaded = strictLoadSkippingRows<TypeCaseInfo>(reply);
+    QVERIFY(loaded.ok());
+    QCOMPARE(loaded->skipped, 1);
+    QCOMPARE(loaded->rows.size(), 1);
+    QCOMPARE(loaded->rows.first().typeCase, QStringLiteral("Pause"));
+}
+
+// A reply of more than 64 KiB is read in stretches: a sequence across the end
+// of one stays whole, and what is ill-formed there is replaced as anywhere.
+void TestReplyText::replacingKeepsLongRepliesWhole_data()
+{
+    QTest::addColumn<int>("before"); // bytes before the sequence
+    QTest::addColumn<QByteArray>("sequence");
+    QTest::addColumn<QByteArray>("read");
+
+    const QByteArray r = "\xEF\xBF\xBD";
+    const struct {
+        const char *name;
+        QByteArray sequence, read;
+    } sequences[] = {
+        {"two-byte letter", "\xC3\xA9", "\xC3\xA9"},
+        {"three-byte sign", "\xE2\x82\xAC", "\xE2\x82\xAC"},
+        {"four-byte sign", "\xF0\x9F\x90\xB6", "\xF0\x9F\x90\xB6"},
+        {"cut four-byte sign", "\xF0\x9F\x90x", r + "x"},
+        {"five continuation bytes", "\x80\x80\x80\x80\x80", r + r + r + r + r},
+        {"four-byte sign and two continuation bytes", "\xF0\x9F\x90\xB6\x80\x80", "\xF0\x9F\x90\xB6" + r + r},
+    };
+    for (const auto &sequence : sequences) {
+        for (int shift = -5; shift <= 1; ++shift)
+            QTest::addRow("%s at %d", sequence.name, shift) << 65536 + shift << sequence.sequence << sequence.read;
+    }
+}
+
+void TestReplyText::replacingKeepsLongRepliesWhole()
+{
+    QFETCH(int, before);
+    QFETCH(QByteArray, sequence);
+    QFETCH(QByteArray, read);
+
+    const QByteArray head(before, 'a');
+    const QByteArray tail = QByteArray(70000, 'b') + "\xE9" + "c";
+    const QByteArray expected = head + read + QByteArray(70000, 'b') + "\xEF\xBF\xBD" + "c";
+    QCOMPARE(replyBodyAsUtf8Replacing(head + sequence + tail, "application/json"), expected);
 }
 
 QTEST_APPLESS_MAIN(TestReplyText)

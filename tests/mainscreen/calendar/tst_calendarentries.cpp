@@ -50,6 +50,7 @@ EntryBuilderSettings settings(ScheduleViewKind view = ScheduleViewKind::Week, bo
     s.tous = tous;
     s.listToiletteur = {QStringLiteral("Julie"), QStringLiteral("Marc"), QStringLiteral("Sophie"),
                         QStringLiteral("Tous")};
+    s.listIdToiletteur = {QStringLiteral("11"), QStringLiteral("12"), QStringLiteral("13"), QStringLiteral("1001")};
     s.startHour = 7;
     s.endHour = 21;
     s.timeInterval = 30;
@@ -81,6 +82,8 @@ private slots:
     void staysSplitIntoDays();
     void cancellationsMergePerDate();
     void routingToColumns();
+    void columnOfTheSlotsGroomer_data();
+    void columnOfTheSlotsGroomer();
     void groupsOfAppointments_data();
     void groupsOfAppointments();
     void groupEntryInTheCalendar();
@@ -238,6 +241,65 @@ void TestCalendarEntries::routingToColumns()
     for (const EntryList &column : std::as_const(stranger->columns))
         QVERIFY(column.isEmpty());
     QCOMPARE(last, QStringLiteral("42"));
+}
+
+void TestCalendarEntries::columnOfTheSlotsGroomer_data()
+{
+    QTest::addColumn<QStringList>("names"); // the groomer list's first names for the ids 11, 12 and 13
+    QTest::addColumn<QString>("groomer");   // the slot's first name and id
+    QTest::addColumn<QString>("groomerId");
+    QTest::addColumn<int>("column"); // -1: left out and counted
+
+    const QStringList plain = {QStringLiteral("Julie"), QStringLiteral("Marc"), QStringLiteral("Sophie")};
+    const QStringList twoJulies = {QStringLiteral("Julie"), QStringLiteral("Julie"), QStringLiteral("Sophie")};
+    QTest::newRow("the second of two Julies") << twoJulies << QStringLiteral("Julie") << QStringLiteral("12") << 1;
+    QTest::newRow("the first of two Julies") << twoJulies << QStringLiteral("Julie") << QStringLiteral("11") << 0;
+    QTest::newRow("renamed groomer") << QStringList{QStringLiteral("Julie"), QStringLiteral("Marc-André"),
+                                                    QStringLiteral("Sophie")}
+                                     << QStringLiteral("Marc") << QStringLiteral("12") << 1;
+    QTest::newRow("markup in the list's name")
+        << QStringList{QStringLiteral("Julie"), QStringLiteral("<b>Marc</b>"), QStringLiteral("Sophie")}
+        << QStringLiteral("Marc") << QStringLiteral("12") << 1;
+    QTest::newRow("markup in the slot's name") << plain << QStringLiteral("<i>Sophie</i>") << QStringLiteral("13") << 2;
+    // Without an id, the first name still places it.
+    QTest::newRow("no id") << plain << QStringLiteral("Sophie") << QString() << 2;
+    QTest::newRow("id 0") << plain << QStringLiteral("Sophie") << QStringLiteral("0") << 2;
+    QTest::newRow("no id, a shared first name") << twoJulies << QStringLiteral("Julie") << QString() << 0;
+    QTest::newRow("no id, an unknown name") << plain << QStringLiteral("Zoé") << QString() << -1;
+    // An id decides alone: a name that matches does not place a groomer who has left.
+    QTest::newRow("an id no column has") << plain << QStringLiteral("Julie") << QStringLiteral("14") << -1;
+    QTest::newRow("the id of Tous") << plain << QStringLiteral("Julie") << QStringLiteral("1001") << -1;
+}
+
+void TestCalendarEntries::columnOfTheSlotsGroomer()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QString, groomer);
+    QFETCH(QString, groomerId);
+    QFETCH(int, column);
+
+    EntryBuilderSettings s = settings(ScheduleViewKind::Week, true);
+    s.listToiletteur = names + QStringList{QStringLiteral("Tous")};
+    // Every kind that goes to its groomer's column goes by the same rule.
+    const struct {
+        const char *type, *status, *shownAs;
+    } kinds[] = {{"1", "3", "1"}, {"1", "99", "-1000"}, {"0", "3", "0"}, {"-3", "", "-3"}};
+    for (const auto &kind : kinds) {
+        auto one = slot(kind.type, "2024-05-01", "12", "13", "", kind.status, "7");
+        one->prenomToiletteur = groomer;
+        one->idToiletteur = groomerId;
+        const auto built = buildCalendarEntries({one}, s);
+        QVERIFY(built.ok());
+        QCOMPARE(built->columns.size(), 3);
+        QCOMPARE(built->skipped, column < 0 ? 1 : 0);
+        for (int i = 0; i < 3; ++i) {
+            const EntryList &shown = built->columns.at(i);
+            QCOMPARE(shown.size(), i == column ? 1 : 0);
+            if (i == column)
+                QCOMPARE(shown.first().typeCase, QLatin1String(kind.shownAs));
+        }
+        QVERIFY(built->single.isEmpty());
+    }
 }
 
 void TestCalendarEntries::groupsOfAppointments_data()

@@ -1,6 +1,7 @@
 // Calendar loads the stand-in answers badly: a failed refresh keeps the week
-// shown, and unreadable slots are left out of an otherwise good reply with
-// one toast that counts them.
+// shown, unreadable slots are left out of an otherwise good reply with one
+// toast that counts them, a stray byte in a slot's text hides nothing, and
+// the groomer list and the slots may disagree on first names.
 
 #include "support/mainscreenfixture.h"
 
@@ -43,6 +44,25 @@ QByteArray badItem(const QString &id, void (*spoil)(CaseHoraire &))
     return c.toJsonText().replace("LATIN1", "Caf\xE9");
 }
 
+// A slot of Sophie's (13) whose key holds bytes as they stand; with no key,
+// the bytes go between two of its fields.
+QByteArray itemWithBytes(const QString &id, const QByteArray &key, const QByteArray &bytes)
+{
+    QByteArray item = fixtureSlot(id, u"13"_s, u"2024-05-16"_s, u"13"_s, u"14"_s).toJsonText();
+    if (key.isEmpty()) {
+        item.insert(item.indexOf(',') + 1, bytes);
+        return item;
+    }
+    const QByteArray start = '"' + key + "\":\"";
+    const qsizetype from = item.indexOf(start) + start.size();
+    return item.replace(from, item.indexOf('"', from) - from, bytes);
+}
+
+QStringList columnIds(const MainCalendar *main, int column)
+{
+    return MainScreenFixture::shownIds(main->calendarState().listCalendarCaseHoraireToiletteur.value(column));
+}
+
 MainCalendar *openOnTous(MainScreenFixture &f)
 {
     MainPrefs::nomToiletteur.write(*f.prefs, u"Tous"_s);
@@ -63,6 +83,10 @@ private slots:
     void failedRefreshKeepsTheWeek();
     void unreadableSlotsLeftOut_data();
     void unreadableSlotsLeftOut();
+    void strayBytesStillDrawn_data();
+    void strayBytesStillDrawn();
+    void eachAppointmentInItsGroomersColumn_data();
+    void eachAppointmentInItsGroomersColumn();
 };
 
 void TestCalendarFaults::initTestCase()
@@ -136,12 +160,6 @@ void TestCalendarFaults::unreadableSlotsLeftOut_data()
         c.idToiletteur = u"14"_s;
         c.prenomToiletteur = u"Ancienne"_s;
     })};
-    QTest::newRow("stray Latin-1 byte") << QList<QByteArray>{
-        badItem(u"B1"_s, [](CaseHoraire &c) { c.nomAnimal = u"LATIN1"_s; })};
-    // Read and placed on the way: one toast for the load counts both.
-    QTest::newRow("a stray byte and a bad hour")
-        << QList<QByteArray>{badItem(u"B1"_s, [](CaseHoraire &c) { c.nomAnimal = u"LATIN1"_s; }),
-                             badItem(u"B2"_s, [](CaseHoraire &c) { c.hreDebut = u"abc"_s; })};
     QTest::newRow("three bad hours") << QList<QByteArray>{
         badItem(u"B1"_s, [](CaseHoraire &c) { c.hreDebut = u"abc"_s; }),
         badItem(u"B2"_s, [](CaseHoraire &c) { c.hreDebut = u"9h"_s; }),
@@ -170,6 +188,116 @@ void TestCalendarFaults::unreadableSlotsLeftOut()
     const QString toast = MainScreenFixture::toastText();
     QVERIFY2(toast.startsWith(QString::number(bad.size()) + QLatin1Char(' ')), qPrintable(toast));
     QVERIFY2(toast.contains(u"illisible"_s), qPrintable(toast));
+}
+
+void TestCalendarFaults::strayBytesStillDrawn_data()
+{
+    QTest::addColumn<QByteArray>("key");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text"); // what the slot's field reads; "" when it cannot be placed
+
+    const QString r(QChar(0xFFFD));
+    QTest::newRow("in the animal's name")
+        << QByteArray("nomAnimal") << QByteArray("Al\351ain") << u"Al"_s + r + u"ain"_s;
+    QTest::newRow("at the start of the client's name")
+        << QByteArray("prenomClient") << QByteArray("\xc9ric") << r + u"ric"_s;
+    QTest::newRow("at the end of the note") << QByteArray("noteRDV") << QByteArray("Merci\xe9") << u"Merci"_s + r;
+    QTest::newRow("a lone continuation byte")
+        << QByteArray("nomClient") << QByteArray("C\x80t\xc3\xa9") << u"C"_s + r + u"té"_s;
+    QTest::newRow("a cut multi-byte letter") << QByteArray("nomAnimal") << QByteArray("Caf\xc3") << u"Caf"_s + r;
+    // Placed by its groomer's id, whatever its groomer's name reads.
+    QTest::newRow("in the groomer's name")
+        << QByteArray("prenomToiletteur") << QByteArray("Sophi\xe9") << u"Sophi"_s + r;
+    QTest::newRow("in the phone number") << QByteArray("tel") << QByteArray("450555\3511000")
+                                         << u"450555"_s + r + u"1000"_s;
+    // What gives no date or no hour cannot be placed: left out and counted.
+    QTest::newRow("in the date") << QByteArray("dateJour") << QByteArray("2024-0\xe9-16") << QString();
+    QTest::newRow("after the date") << QByteArray("dateJour") << QByteArray("2024-05-16\xe9") << QString();
+    QTest::newRow("in the start hour") << QByteArray("hreDebut") << QByteArray("1\3513") << QString();
+    QTest::newRow("between two fields") << QByteArray() << QByteArray("\xe9") << QString();
+}
+
+void TestCalendarFaults::strayBytesStillDrawn()
+{
+    QFETCH(QByteArray, key);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+
+    MainScreenFixture f(FixtureData::CalendarWeek);
+    MainCalendar *main = openOnTous(f);
+    QVERIFY(main);
+
+    // Beside the good slots, the one with the stray byte and one without an hour.
+    QList<QByteArray> items = goodItems();
+    items.insert(1, itemWithBytes(u"B1"_s, key, bytes));
+    items.append(badItem(u"B2"_s, [](CaseHoraire &c) { c.hreDebut = QString(); }));
+    f.service.setFault(kV14, listReply(items));
+    main->reloadCalendar();
+    QVERIFY(f.settle());
+
+    const bool drawn = !text.isEmpty();
+    QVERIFY(!main->calendarState().isOffline);
+    QCOMPARE(columnIds(main, 0), (QStringList{u"J1"_s, u"J2"_s}));
+    QCOMPARE(columnIds(main, 1), QStringList{u"M1"_s});
+    QCOMPARE(columnIds(main, 2), drawn ? QStringList{u"B1"_s} : QStringList());
+    QCOMPARE(MainScreenFixture::shownIds(f.columnView(2)), drawn ? QStringList{u"B1"_s} : QStringList());
+    if (drawn) {
+        const CalendarCaseHoraire &entry = main->calendarState().listCalendarCaseHoraireToiletteur.at(2).first();
+        QString read;
+        for (const auto &[name, value] : entry.caseHoraire->toJson()) {
+            if (name.toUtf8() == key)
+                read = value;
+        }
+        QCOMPARE(read, text);
+    }
+    // The toast counts only what is not drawn.
+    QCOMPARE(MainScreenFixture::toastText(), drawn ? u"1 case horaire illisible a été laissée de côté."_s
+                                                   : u"2 cases horaires illisibles ont été laissées de côté."_s);
+}
+
+void TestCalendarFaults::eachAppointmentInItsGroomersColumn_data()
+{
+    QTest::addColumn<QStringList>("listNames"); // what the groomer list calls 11, 12 and 13
+    QTest::addColumn<QStringList>("slotNames"); // what their slots call them
+    QTest::addColumn<bool>("withIds");
+
+    const QStringList plain = {u"Julie"_s, u"Marc"_s, u"Sophie"_s};
+    QTest::newRow("two groomers named Julie")
+        << QStringList{u"Julie"_s, u"Julie"_s, u"Sophie"_s} << QStringList{u"Julie"_s, u"Julie"_s, u"Sophie"_s} << true;
+    QTest::newRow("a groomer renamed since") << QStringList{u"Julie"_s, u"Marc-André"_s, u"Sophie"_s} << plain << true;
+    QTest::newRow("markup in a name") << QStringList{u"Julie"_s, u"Marc"_s, u"<b>Sophie</b>"_s}
+                                      << QStringList{u"Julie"_s, u"Marc"_s, u"&lt;b&gt;Sophie&lt;/b&gt;"_s} << true;
+    // Slots that carry no groomer id go by the first name.
+    QTest::newRow("slots without ids") << plain << plain << false;
+}
+
+void TestCalendarFaults::eachAppointmentInItsGroomersColumn()
+{
+    QFETCH(QStringList, listNames);
+    QFETCH(QStringList, slotNames);
+    QFETCH(bool, withIds);
+
+    MainScreenFixture f(FixtureData::CalendarWeek);
+    const QStringList ids = {u"11"_s, u"12"_s, u"13"_s};
+    for (ToiletteurInfo &groomer : f.service.store().toiletteurs)
+        groomer.prenomToiletteur = listNames.value(ids.indexOf(groomer.idToiletteur));
+    for (CaseHoraire &c : f.service.store().cases) {
+        c.prenomToiletteur = slotNames.value(ids.indexOf(c.idToiletteur));
+        if (!withIds)
+            c.idToiletteur.clear();
+    }
+    MainCalendar *main = openOnTous(f);
+    QVERIFY(main);
+    QCOMPARE(main->session().listToiletteur(), listNames + QStringList{u"Tous"_s});
+    main->reloadCalendar();
+    QVERIFY(f.settle());
+
+    QCOMPARE(columnIds(main, 0), (QStringList{u"J1"_s, u"J2"_s}));
+    QCOMPARE(columnIds(main, 1), QStringList{u"M1"_s});
+    QCOMPARE(columnIds(main, 2), QStringList{u"S1"_s});
+    QCOMPARE(MainScreenFixture::shownIds(f.columnView(1)), QStringList{u"M1"_s});
+    QVERIFY(!main->calendarState().isOffline);
+    QCOMPARE(MainScreenFixture::toastText(), QString()); // nothing left out
 }
 
 QTEST_MAIN(TestCalendarFaults)
