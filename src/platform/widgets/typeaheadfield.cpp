@@ -90,6 +90,12 @@ void TypeAheadField::closeSuggestions()
     m_list->hide();
 }
 
+void TypeAheadField::suggestAgain()
+{
+    if (!m_list->isHidden())
+        refresh(m_edit->text());
+}
+
 bool TypeAheadField::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_edit && event->type() == QEvent::KeyPress) {
