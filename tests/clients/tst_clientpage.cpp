@@ -493,11 +493,10 @@ private slots:
         f.navigator.push(page);
         auto *prenom = f.find<QLineEdit>(page, u"prenom"_s);
         auto *fab = f.find<QToolButton>(page, u"fabNouvAnimal"_s);
-        QVERIFY(!fab->isVisible());
-        failThenRetry(f.service, page, u"getClientById.php"_s, prenom, f.find<QWidget>(page, u"saveText"_s), said);
+        failThenRetry(f.service, page, u"getClientById.php"_s, prenom, f.find<QWidget>(page, u"saveText"_s), said,
+                      {f.find<QWidget>(page, u"saveIcon"_s), fab});
         if (QTest::currentTestFailed())
             return;
-        QVERIFY(f.find<QWidget>(page, u"saveIcon"_s)->isEnabled());
         QCOMPARE(prenom->text(), u"Rose"_s);
         QCOMPARE(f.find<QLineEdit>(page, u"telCell"_s)->text(), u"5145550101"_s);
         QVERIFY(fab->isVisible());

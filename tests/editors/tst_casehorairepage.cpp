@@ -144,10 +144,10 @@ private slots:
         f.service.setFault(script, loadFault(fault, 200));
         CaseHorairePage *page = f.open(slot.idCaseHoraire);
         auto *nom = f.child<QLineEdit>(page, u"nomClient"_s);
-        failThenRetry(f.service, page, script, nom, f.child<QPushButton>(page, u"saveButton"_s), said);
+        failThenRetry(f.service, page, script, nom, f.child<QPushButton>(page, u"saveButton"_s), said,
+                      {f.child<QToolButton>(page, u"saveIconButton"_s)});
         if (QTest::currentTestFailed())
             return;
-        QVERIFY(f.child<QToolButton>(page, u"saveIconButton"_s)->isEnabled());
         QVERIFY(!page->editor().isLoading());
         QCOMPARE(nom->text(), slot.nomClient);
         QTRY_VERIFY(!page->editor().listTagSoinsExtra().isEmpty());

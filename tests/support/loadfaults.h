@@ -90,19 +90,25 @@ inline bool closed(QWidget *field)
 
 // A record screen whose record load fails as fault says, after a wait that
 // shows it loading: until "Réessayer" has brought the record, field (one of
-// the form's) and save stay closed and the screen says why; one tap asks
-// once. The caller then checks what the form shows.
+// the form's), save and closedToo stay closed (hidden or disabled) and the
+// screen says why; one tap asks once. The caller then checks what the form
+// shows.
 inline void failThenRetry(DevService &service, QWidget *page, const QString &script, QWidget *field, QWidget *save,
-                          const QString &said = QStringLiteral("Le service a répondu avec le statut 500."))
+                          const QString &said = QStringLiteral("Le service a répondu avec le statut 500."),
+                          const QList<QWidget *> &closedToo = {})
 {
+    const auto allClosed = [&] {
+        bool all = closed(field) && !save->isEnabled();
+        for (const QWidget *other : closedToo)
+            all = all && (!other->isVisible() || !other->isEnabled());
+        return all;
+    };
+    QVERIFY(allClosed());
     QVERIFY(RecordNotice(page).loading());
-    QVERIFY(closed(field));
-    QVERIFY(!save->isEnabled());
     QTRY_VERIFY(RecordNotice(page).failed());
     const RecordNotice notice(page);
     QVERIFY2(notice.why.startsWith(said), qPrintable(notice.why));
-    QVERIFY(closed(field));
-    QVERIFY(!save->isEnabled());
+    QVERIFY(allClosed());
     for (const LoadingOverlay *overlay : page->findChildren<LoadingOverlay *>())
         QVERIFY(!overlay->isBusy());
 
@@ -114,6 +120,8 @@ inline void failThenRetry(DevService &service, QWidget *page, const QString &scr
     QCOMPARE(service.loggedScripts().count(script), before + 1);
     QVERIFY(field->isVisible() && field->isEnabled());
     QVERIFY(save->isEnabled());
+    for (const QWidget *other : closedToo)
+        QVERIFY(other->isEnabled());
 }
 
 // The client list of a name search held back: still loading, failed, or
@@ -146,13 +154,12 @@ inline void searchWhileListMissing(DevService &service, TypeAheadField *search, 
                                    const QString &fault, const QString &said)
 {
     const bool failed = fault == QLatin1String("status 500");
-    auto *retry = search->findChild<QToolButton *>(QStringLiteral("clientsRetry"));
-    QVERIFY(retry);
-    if (failed)
-        QTRY_VERIFY(retry->isVisible());
     QTest::keyClicks(search->lineEdit(), typed);
     QVERIFY(search->suggestions().isEmpty());
-    QCOMPARE(search->emptyRow(), said);
+    // Said while the list loads, and once it failed.
+    QTRY_COMPARE(search->emptyRow(), said);
+    auto *retry = search->findChild<QToolButton *>(QStringLiteral("clientsRetry"));
+    QVERIFY(retry);
     QCOMPARE(retry->isVisible(), failed);
     if (fault == QLatin1String("slow"))
         return;
