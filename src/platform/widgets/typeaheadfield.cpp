@@ -22,6 +22,9 @@ TypeAheadField::TypeAheadField(QWidget *parent) : QWidget(parent)
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("typeAheadList"));
     m_list->setMaximumHeight(180);
+    // A long row shown when nothing matches wraps within the field's width.
+    m_list->setWordWrap(true);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->hide();
     layout->addWidget(m_list);
 
