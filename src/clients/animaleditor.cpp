@@ -105,6 +105,7 @@ void AnimalEditor::start()
         m_title = QStringLiteral("Nouvel animal") + QString(14, QLatin1Char(' '));
     } else {
         m_title = QStringLiteral("Modif. animal") + QString(15, QLatin1Char(' '));
+        m_record = LoadState::loading();
         fillInfoAnimal();
     }
     emit stateChanged();
@@ -129,6 +130,14 @@ void AnimalEditor::getDataFillListRace()
     });
 }
 
+void AnimalEditor::reloadRecord()
+{
+    if (!m_record.askAgain())
+        return;
+    fillInfoAnimal();
+    emit stateChanged();
+}
+
 void AnimalEditor::fillInfoAnimal()
 {
     ++m_loads;
@@ -139,9 +148,10 @@ void AnimalEditor::fillInfoAnimal()
                    const auto found = strictLoad<AnimalInfo>(reply);
                    if (!found) {
                        // Saving an empty form over the stored animal would wipe it.
-                       m_loadError = found.errorText();
-                       return fail(m_loadError);
+                       m_record = LoadState::failed(found.errorText());
+                       return fail(m_record.error());
                    }
+                   m_record = LoadState::loaded();
                    if (found->isEmpty()) {
                        m_idAnimal = QStringLiteral("0");
                        emit stateChanged();
@@ -416,10 +426,8 @@ void AnimalEditor::saveAnimal()
         emit finished(QStringLiteral("cancel"));
         return;
     }
-    if (!m_loadError.isEmpty()) {
-        emit toast(m_loadError);
+    if (!m_record.allowsSave([this](const QString &why) { emit toast(why); }))
         return;
-    }
     m_nomError = m_nomAnimal.isEmpty() ? champObligatoire : QString();
     m_tarifError = validateChampNombre(m_tarifExtra, true);
     m_tempsError = validateChampNombre(m_tempsExtra, false);

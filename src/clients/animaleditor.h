@@ -5,6 +5,7 @@
 // photo slots and the save. The page shows its texts and forwards the
 // user's actions; tests drive it directly against the stand-in.
 
+#include "foundation/core/loadstate.h"
 #include "foundation/records/animalinfo.h"
 #include "foundation/records/paramappinfo.h"
 #include "foundation/records/raceinfo.h"
@@ -63,6 +64,11 @@ public:
     const QString &idClient() const { return m_idClient; }
     bool isBusy() const { return m_busy; }
     bool isLoading() const { return m_loads > 0; }
+    // The stored animal the form edits; until it is there the form stays
+    // closed and nothing is saved over it.
+    const LoadState &recordLoad() const { return m_record; }
+    // "Réessayer" after a failed read.
+    void reloadRecord();
     bool isChanged() const { return m_changed; }
     const std::optional<AnimalInfo> &loaded() const { return m_loaded; }
     const QList<RaceInfo> &listRaceInfo() const { return m_races; }
@@ -176,7 +182,7 @@ private:
     QStringList m_listToiletteur;
     QList<RaceInfo> m_races;
     std::optional<AnimalInfo> m_loaded;
-    QString m_loadError; // set while the animal could not be read: no save over it
+    LoadState m_record = LoadState::loaded();
     int m_loads = 0;
     bool m_busy = false;
     bool m_saving = false;

@@ -12,6 +12,7 @@
 #include "foundation/ui/placeholders.h"
 #include "foundation/ui/fieldmessage.h"
 #include "foundation/ui/plaintext.h"
+#include "foundation/ui/recordgate.h"
 #include "foundation/ui/roundedphoto.h"
 #include "foundation/ui/toast.h"
 #include "platform/net/cloudstorage.h"
@@ -127,7 +128,9 @@ AnimalPage::AnimalPage(Session &session, const AnimalPageArgs &args, const Clien
     outer->addWidget(m_bar);
 
     auto [scroll, form] = formScroll(this);
-    outer->addWidget(scroll, 1);
+    m_gate = new RecordGate(scroll, this, {m_bar->actionText(), m_bar->actionIcon()});
+    connect(m_gate, &RecordGate::retry, m_editor, &AnimalEditor::reloadRecord);
+    outer->addWidget(m_gate, 1);
     auto *column = new QVBoxLayout(form);
 
     // Row 1: the inactive box.
@@ -309,6 +312,7 @@ void AnimalPage::buildRaceField(QWidget *form)
 void AnimalPage::refresh()
 {
     const AnimalEditor &e = *m_editor;
+    m_gate->setState(e.recordLoad());
     m_overlay->setBusy(e.isBusy());
     m_bar->setTitle(e.title());
     m_inactif->setChecked(e.isInactif());

@@ -14,6 +14,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QToolButton;
+class RecordGate;
 class Session;
 class TypeAheadField;
 
@@ -46,6 +47,7 @@ private:
     AnimalEditor *m_editor;
     ClientSeams m_seams;
     LoadingOverlay *m_overlay = nullptr;
+    RecordGate *m_gate = nullptr;
     PageAppBar *m_bar;
     QCheckBox *m_inactif;
     QLineEdit *m_nom;

@@ -92,8 +92,17 @@ void ClientEditor::start()
         m_title = QStringLiteral("Nouveau client").leftJustified(28, QLatin1Char(' '));
     } else {
         m_title = QStringLiteral("Modif. client").leftJustified(28, QLatin1Char(' '));
+        m_record = LoadState::loading();
         fillInfoClient();
     }
+    emit stateChanged();
+}
+
+void ClientEditor::reloadRecord()
+{
+    if (!m_record.askAgain())
+        return;
+    fillInfoClient();
     emit stateChanged();
 }
 
@@ -106,11 +115,12 @@ void ClientEditor::fillInfoClient()
                    const auto found = strictLoad<ClientInfo>(reply);
                    if (!found) {
                        // An empty form saved over the stored client would wipe it.
-                       m_loadError = found.errorText();
+                       m_record = LoadState::failed(found.errorText());
                        emit stateChanged();
-                       emit toast(m_loadError);
+                       emit toast(m_record.error());
                        return;
                    }
+                   m_record = LoadState::loaded();
                    if (found->isEmpty()) {
                        m_idClient = QStringLiteral("0");
                        m_form.idClient = m_idClient;
@@ -374,10 +384,8 @@ void ClientEditor::saveClient()
         emit finished(m_inserted ? QStringLiteral("saved") : QStringLiteral("cancel"));
         return;
     }
-    if (!m_loadError.isEmpty()) {
-        emit toast(m_loadError);
+    if (!m_record.allowsSave([this](const QString &why) { emit toast(why); }))
         return;
-    }
     if (!validate())
         return;
     updateClient(false);
@@ -391,10 +399,8 @@ void ClientEditor::saveClientAndAddAnimal()
         emit finished(m_inserted ? QStringLiteral("saved") : QStringLiteral("cancel"));
         return;
     }
-    if (!m_loadError.isEmpty()) {
-        emit toast(m_loadError);
+    if (!m_record.allowsSave([this](const QString &why) { emit toast(why); }))
         return;
-    }
     if (!validate()) {
         if (m_tab != Infos) {
             m_tab = Infos;

@@ -7,6 +7,7 @@
 // page shows its state and forwards the user's actions; tests drive it
 // directly against the stand-in.
 
+#include "foundation/core/loadstate.h"
 #include "foundation/records/animalinfo.h"
 #include "foundation/records/casehoraire.h"
 #include "foundation/records/clientinfo.h"
@@ -85,6 +86,11 @@ public:
     bool isSaving() const { return m_saving; }
     bool isChanged() const { return m_changed; }
     bool isLoading() const { return m_loads > 0; }
+    // The stored client the form edits; until it is there the form stays
+    // closed and nothing is saved over it.
+    const LoadState &recordLoad() const { return m_record; }
+    // "Réessayer" after a failed read.
+    void reloadRecord();
     int currentTab() const { return m_tab; }
 
     // The messages under the fields the last save refused, else "".
@@ -190,7 +196,7 @@ private:
     QString m_idClient = QStringLiteral("0");
     QString m_title;
     ClientForm m_form;
-    QString m_loadError; // set while the client could not be read: no save over it
+    LoadState m_record = LoadState::loaded();
     int m_tab = Infos;
     int m_loads = 0;
     bool m_busy = false;

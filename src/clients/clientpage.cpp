@@ -15,6 +15,7 @@
 #include "foundation/ui/pageframe.h"
 #include "foundation/ui/pickers.h"
 #include "foundation/ui/plaintext.h"
+#include "foundation/ui/recordgate.h"
 #include "foundation/ui/tabicons.h"
 #include "foundation/ui/toast.h"
 #include "platform/navigation/navigator.h"
@@ -128,7 +129,9 @@ ClientPage::ClientPage(Session &session, const ClientPageArgs &args, const Clien
     m_badgeNoShow = badge(QStringLiteral("badgeNoShow"), QColor(0xFFE00E0E));
     m_badgeAnnulation = badge(QStringLiteral("badgeAnnulation"), Qt::black);
     bar->installEventFilter(this);
-    outer->addWidget(m_tabs, 1);
+    m_gate = new RecordGate(m_tabs, this, {m_bar->actionText(), m_bar->actionIcon()});
+    connect(m_gate, &RecordGate::retry, m_editor, &ClientEditor::reloadRecord);
+    outer->addWidget(m_gate, 1);
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
         if (!m_forcingTab)
             m_editor->selectTab(index);
@@ -376,6 +379,7 @@ void ClientPage::refresh()
 {
     const ClientEditor &e = *m_editor;
     const ClientForm &f = e.form();
+    m_gate->setState(e.recordLoad());
     m_overlay->setBusy(e.isBusy());
     m_bar->setTitle(e.title());
     m_inactif->setChecked(f.inactif);
@@ -405,7 +409,8 @@ void ClientPage::refresh()
         m_tabs->setCurrentIndex(e.currentTab());
         m_forcingTab = false;
     }
-    m_fab->setVisible(e.currentTab() != ClientEditor::Rdv);
+    // No new animal for a client the screen does not have.
+    m_fab->setVisible(e.currentTab() != ClientEditor::Rdv && e.recordLoad().isLoaded());
     placeFab();
 
     setPlainText(m_filterLabel, e.nomAnimalFiltre());
@@ -422,8 +427,9 @@ void ClientPage::refresh()
 void ClientPage::refreshAnimals()
 {
     const ClientEditor &e = *m_editor;
-    // Before the first list, and while a newer one is asked, the spinner turns.
-    m_animalsOverlay->setBusy(e.isLoadingAnimals() || (!e.isNew() && !e.animalsShown()));
+    // Before the first list of a client that was read, and while a newer one
+    // is asked, the spinner turns.
+    m_animalsOverlay->setBusy(e.isLoadingAnimals() || (e.recordLoad().isLoaded() && !e.isNew() && !e.animalsShown()));
     QList<Tile> tiles;
     for (const AnimalInfo &a : e.animals()) {
         Tile t;

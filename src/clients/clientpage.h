@@ -19,6 +19,7 @@ class QPlainTextEdit;
 class QTabWidget;
 class QToolButton;
 class QVBoxLayout;
+class RecordGate;
 class Session;
 class SlideInBar;
 class TileListView;
@@ -73,6 +74,7 @@ private:
 
     PageAppBar *m_bar = nullptr;
     QTabWidget *m_tabs = nullptr;
+    RecordGate *m_gate = nullptr;
     QLabel *m_badgeNoShow = nullptr;
     QLabel *m_badgeAnnulation = nullptr;
     QToolButton *m_fab = nullptr;

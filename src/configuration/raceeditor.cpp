@@ -21,6 +21,7 @@ void RaceEditor::start()
         m_minutes = getIntFormat(QStringLiteral("0"));
     } else {
         m_title = QStringLiteral("Modif. race") + QString(15, QLatin1Char(' '));
+        m_record = LoadState::loading();
         fillRaceInfo();
     }
     emit stateChanged();
@@ -51,6 +52,14 @@ void RaceEditor::fillListTailleInfo()
     });
 }
 
+void RaceEditor::reloadRecord()
+{
+    if (!m_record.askAgain())
+        return;
+    fillRaceInfo();
+    emit stateChanged();
+}
+
 void RaceEditor::fillRaceInfo()
 {
     ++m_loads;
@@ -59,9 +68,10 @@ void RaceEditor::fillRaceInfo()
                    --m_loads;
                    const auto found = strictLoad<RaceInfo>(reply);
                    if (!found) {
-                       m_loadError = found.errorText();
-                       return fail(m_loadError);
+                       m_record = LoadState::failed(found.errorText());
+                       return fail(m_record.error());
                    }
+                   m_record = LoadState::loaded();
                    if (found->isEmpty()) {
                        emit stateChanged();
                        return;
@@ -193,10 +203,8 @@ void RaceEditor::saveRace()
     emit stateChanged();
     if (!m_nomError.isEmpty() || !m_tailleError.isEmpty() || !m_prixError.isEmpty() || !m_minutesError.isEmpty())
         return;
-    if (!m_loadError.isEmpty()) {
-        emit toast(m_loadError);
+    if (!m_record.allowsSave([this](const QString &why) { emit toast(why); }))
         return;
-    }
     m_prix = getMoneyFormat(m_prix);
     m_minutes = getIntFormat(m_minutes);
     updateRace(m_tailles.at(at));

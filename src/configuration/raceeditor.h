@@ -4,6 +4,7 @@
 // services of its species that it loads, the form's texts, the size choice,
 // the services dialog's outcome and the save.
 
+#include "foundation/core/loadstate.h"
 #include "foundation/records/raceinfo.h"
 #include "foundation/records/tailleinfo.h"
 #include "foundation/ui/multiselectdialog.h"
@@ -34,6 +35,11 @@ public:
     bool isBusy() const { return m_busy; }
     bool isChanged() const { return m_changed; }
     bool isLoading() const { return m_loads > 0; }
+    // The stored breed the form edits; until it is there the form stays
+    // closed and nothing is saved over it.
+    const LoadState &recordLoad() const { return m_record; }
+    // "Réessayer" after a failed read.
+    void reloadRecord();
     const QStringList &tailleNames() const { return m_tailleNames; }
 
     bool isInactif() const { return m_inactif; }
@@ -85,7 +91,7 @@ private:
     QStringList m_tailleNames;
     QString m_tailleLoadError;
     std::optional<RaceInfo> m_loaded;
-    QString m_loadError; // set while the breed could not be read: no save over it
+    LoadState m_record = LoadState::loaded();
     int m_loads = 0;
     quint64 m_soinsGeneration = 0;
     bool m_busy = false;

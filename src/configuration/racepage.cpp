@@ -9,6 +9,7 @@
 #include "foundation/ui/pageframe.h"
 #include "foundation/ui/pickers.h"
 #include "foundation/ui/plaintext.h"
+#include "foundation/ui/recordgate.h"
 #include "foundation/ui/toast.h"
 #include "platform/widgets/loadingoverlay.h"
 
@@ -71,7 +72,9 @@ RacePage::RacePage(Session &session, const RacePageArgs &args, const CatalogueSe
 
     auto *form = new QWidget(this);
     form->setObjectName(QStringLiteral("form"));
-    outer->addWidget(form, 1);
+    m_gate = new RecordGate(form, this, {m_bar->actionText(), m_bar->actionIcon()});
+    connect(m_gate, &RecordGate::retry, m_editor, &RaceEditor::reloadRecord);
+    outer->addWidget(m_gate, 1);
     auto *grid = new QGridLayout(form);
 
     m_inactif = new QCheckBox(QStringLiteral("Inactif"), form);
@@ -136,6 +139,7 @@ RacePage::RacePage(Session &session, const RacePageArgs &args, const CatalogueSe
 void RacePage::refresh()
 {
     const RaceEditor &e = *m_editor;
+    m_gate->setState(e.recordLoad());
     m_bar->setTitle(e.title());
     m_overlay->setBusy(e.isBusy());
     m_inactif->setChecked(e.isInactif());

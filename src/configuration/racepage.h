@@ -13,6 +13,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QToolButton;
+class RecordGate;
 class Session;
 
 // The breed editor: inactive box, name, size class (shown as "Espèce"),
@@ -39,6 +40,7 @@ private:
     RaceEditor *m_editor;
     PageAppBar *m_bar;
     LoadingOverlay *m_overlay;
+    RecordGate *m_gate = nullptr;
     QCheckBox *m_inactif;
     QLineEdit *m_nom;
     QLabel *m_nomError;

@@ -55,6 +55,7 @@ void SoinsEditor::start()
         m_dispoWeb = true;
     } else {
         m_title = QStringLiteral("Modif. soin") + QString(15, QLatin1Char(' '));
+        m_record = LoadState::loading();
         fillSoinsInfo();
     }
     emit stateChanged();
@@ -106,6 +107,14 @@ void SoinsEditor::fillListTailleInfo()
     });
 }
 
+void SoinsEditor::reloadRecord()
+{
+    if (!m_record.askAgain())
+        return;
+    fillSoinsInfo();
+    emit stateChanged();
+}
+
 void SoinsEditor::fillSoinsInfo()
 {
     ++m_loads;
@@ -116,9 +125,10 @@ void SoinsEditor::fillSoinsInfo()
                    const auto found = strictLoad<SoinsInfo>(reply);
                    if (!found) {
                        // Saving the empty form over the stored service would wipe it.
-                       m_loadError = found.errorText();
-                       return fail(m_loadError);
+                       m_record = LoadState::failed(found.errorText());
+                       return fail(m_record.error());
                    }
+                   m_record = LoadState::loaded();
                    if (found->isEmpty()) {
                        emit stateChanged();
                        return;
@@ -314,10 +324,8 @@ void SoinsEditor::saveSoins(bool fromToiletteurTab)
     }
     if (!validateInfos())
         return;
-    if (!m_loadError.isEmpty()) {
-        emit toast(m_loadError);
+    if (!m_record.allowsSave([this](const QString &why) { emit toast(why); }))
         return;
-    }
     const QString missing = missingList();
     if (!missing.isEmpty()) {
         emit toast(missing);

@@ -6,6 +6,7 @@
 // user's actions; tests drive it directly against the stand-in.
 
 #include "configuration/checklists.h"
+#include "foundation/core/loadstate.h"
 #include "foundation/records/especeinfo.h"
 #include "foundation/records/soinsinfo.h"
 #include "foundation/records/tailleinfo.h"
@@ -44,6 +45,11 @@ public:
     bool isBusy() const { return m_busy; }
     bool isChanged() const { return m_changed; }
     bool isLoading() const { return m_loads > 0; }
+    // The stored service the form edits; until it is there the form stays
+    // closed and nothing is saved over it.
+    const LoadState &recordLoad() const { return m_record; }
+    // "Réessayer" after a failed read.
+    void reloadRecord();
 
     RaceChecklist &races() { return *m_races; }
     ToiletteurChecklist &toiletteurs() { return *m_toiletteurs; }
@@ -134,7 +140,7 @@ private:
     QList<TailleInfo> m_tailles;
     QStringList m_tailleNames;
     std::optional<SoinsInfo> m_loaded;
-    QString m_loadError; // set while the service could not be read: no save over it
+    LoadState m_record = LoadState::loaded();
     int m_loads = 0;
     quint64 m_parentGeneration = 0;
     bool m_busy = false;

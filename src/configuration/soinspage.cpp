@@ -10,6 +10,7 @@
 #include "foundation/ui/pageframe.h"
 #include "foundation/ui/pagetabs.h"
 #include "foundation/ui/plaintext.h"
+#include "foundation/ui/recordgate.h"
 #include "foundation/ui/tabicons.h"
 #include "foundation/ui/toast.h"
 #include "platform/widgets/loadingoverlay.h"
@@ -112,7 +113,9 @@ SoinsPage::SoinsPage(Session &session, const SoinsPageArgs &args, const Catalogu
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("tabs"));
     stylePageTabs(m_tabs);
-    outer->addWidget(m_tabs, 1);
+    m_gate = new RecordGate(m_tabs, this, {m_bar->actionText(), m_bar->actionIcon()});
+    connect(m_gate, &RecordGate::retry, m_editor, &SoinsEditor::reloadRecord);
+    outer->addWidget(m_gate, 1);
 
     // Tab "Infos": the form, then the breed checklist filling the rest.
     auto *infos = new QWidget(m_tabs);
@@ -224,6 +227,7 @@ SoinsPage::SoinsPage(Session &session, const SoinsPageArgs &args, const Catalogu
 void SoinsPage::refresh()
 {
     const SoinsEditor &e = *m_editor;
+    m_gate->setState(e.recordLoad());
     m_bar->setTitle(e.title());
     m_overlay->setBusy(e.isBusy());
     m_inactif->setChecked(e.isInactif());

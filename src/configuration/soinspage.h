@@ -14,6 +14,7 @@ class QLabel;
 class QLineEdit;
 class QTabWidget;
 class QToolButton;
+class RecordGate;
 class RaceChecklistView;
 class Session;
 class ToiletteurChecklistView;
@@ -44,6 +45,7 @@ private:
     QTabWidget *m_tabs;
     int m_shownTab = 0;
     LoadingOverlay *m_overlay;
+    RecordGate *m_gate = nullptr;
     QCheckBox *m_inactif;
     QLineEdit *m_desc;
     QLabel *m_descError;

@@ -63,6 +63,49 @@ void CaseHoraireEditor::fail(const QString &error)
     emit loadFailed(error);
 }
 
+void CaseHoraireEditor::recordFailed(LoadState &part, const QString &error)
+{
+    part = LoadState::failed(error);
+    fail(error);
+}
+
+LoadState CaseHoraireEditor::recordLoad() const
+{
+    for (const LoadState *part : {&m_recordMain, &m_recordAnimals, &m_recordExtras}) {
+        if (part->isFailed())
+            return *part;
+    }
+    for (const LoadState *part : {&m_recordMain, &m_recordAnimals, &m_recordExtras}) {
+        if (part->isLoading())
+            return *part;
+    }
+    return LoadState::loaded();
+}
+
+void CaseHoraireEditor::reloadRecord()
+{
+    // Only the parts that failed: one request each per tap.
+    if (m_recordMain.askAgain()) {
+        if (!isNew())
+            fillInfoCaseHoraire();
+        else if (m_idAttente != QLatin1String("0"))
+            getAttenteInfo();
+        else
+            getClientInfo();
+    }
+    if (m_recordAnimals.askAgain())
+        getDataFillListAnimal(m_idClient, text(Champ::nomAnimal));
+    if (m_recordExtras.askAgain())
+        getDataFillListSoinsExtraInfo();
+    emit stateChanged();
+}
+
+void CaseHoraireEditor::reloadClients()
+{
+    if (m_clients.isFailed())
+        fetchDataClientInfo();
+}
+
 void CaseHoraireEditor::setText(Champ champ, const QString &value)
 {
     m_texts.insert(champ, value);
@@ -119,17 +162,23 @@ void CaseHoraireEditor::start()
     setText(Champ::bandeauAnimal, QStringLiteral(" INFO ANIMAL"));
 
     if (isNew()) {
+        m_clients = LoadState::loading();
         if (m_idAttente == QLatin1String("0")) {
             // A preselected client is fetched whatever else came with it.
-            if (!m_idClientPreselected.isEmpty())
+            if (!m_idClientPreselected.isEmpty()) {
+                m_recordMain = LoadState::loading();
                 getClientInfo();
-            else
+            } else {
                 fetchDataClientInfo();
+            }
         } else {
+            m_recordMain = LoadState::loading();
             getAttenteInfo();
         }
-    } else if (m_idAttente != QLatin1String("0")) {
-        getAttenteInfo();
+    } else {
+        m_recordMain = LoadState::loading();
+        if (m_idAttente != QLatin1String("0"))
+            getAttenteInfo();
     }
     setLoading(false);
     if (isNew()) {
@@ -150,7 +199,8 @@ void CaseHoraireEditor::getClientInfo()
          [this](const ServiceReply &reply) {
              const auto clients = decoded<ClientInfo>(reply);
              if (!clients)
-                 return fail(clients.errorText());
+                 return recordFailed(m_recordMain, clients.errorText());
+             m_recordMain = LoadState::loaded();
              if (clients->isEmpty())
                  m_idClientPreselected.clear();
              else
@@ -164,8 +214,14 @@ void CaseHoraireEditor::getAttenteInfo()
     post(QStringLiteral("getAttenteByIdV1.php"), form({{QStringLiteral("idAttente"), m_idAttente}}),
          [this](const ServiceReply &reply) {
              const auto entries = decoded<AttenteInfo>(reply);
-             if (!entries)
+             if (!entries) {
+                 // An existing appointment is whole without its entry.
+                 if (isNew())
+                     return recordFailed(m_recordMain, entries.errorText());
                  return fail(entries.errorText());
+             }
+             if (isNew())
+                 m_recordMain = LoadState::loaded();
              if (entries->isEmpty())
                  m_idAttente = QStringLiteral("0");
              else
@@ -178,15 +234,28 @@ void CaseHoraireEditor::getAttenteInfo()
 
 void CaseHoraireEditor::fetchDataClientInfo()
 {
-    setLoading(true);
+    m_clients = LoadState::loading();
+    // Busy only until the client the page starts with is filled in; the
+    // list alone loads under the form, which searches it once it is here.
+    if (fromAttente() || (!m_idClientPreselected.isEmpty() && m_clientInfo))
+        setLoading(true);
     emit stateChanged();
     post(QStringLiteral("searchClientV2.php"), form({{QStringLiteral("search"), QString()}}),
          [this](const ServiceReply &reply) {
              const auto clients = decoded<ClientInfo>(reply);
-             if (!clients)
+             if (!clients) {
+                 m_clients = LoadState::failed(clients.errorText());
                  return fail(clients.errorText());
+             }
              m_listClientInfo = *clients;
+             m_clients = LoadState::loaded();
              bool filling = false;
+             // A client chosen meanwhile, from the opener's list, stays.
+             if (!m_nouveauClient) {
+                 setLoading(false);
+                 emit stateChanged();
+                 return;
+             }
              if (fromAttente()) {
                  if (const auto client = findInAnimalInfoList(m_listClientInfo, m_attenteInfo->idClient)) {
                      fillClientFieldsByClientInfo(*client);
@@ -211,14 +280,16 @@ void CaseHoraireEditor::fillInfoCaseHoraire()
          [this](const ServiceReply &reply) {
              const auto records = decoded<CaseHoraire>(reply);
              if (!records)
-                 return fail(records.errorText());
+                 return recordFailed(m_recordMain, records.errorText());
+             m_recordMain = LoadState::loaded();
              if (records->isEmpty()) {
-                 // Unknown: a new appointment at the opener's time.
+                 // Unknown: a new appointment at the opener's time, whose
+                 // client search needs the clients.
                  m_idCaseHoraire = QStringLiteral("0");
                  setText(Champ::dateDebut,
                          getDatePart(m_start.dateDebut) + QLatin1Char(' ') + getTimePart(m_start.dateDebut));
                  setLoading(false);
-                 emit stateChanged();
+                 fetchDataClientInfo();
                  return;
              }
              const CaseHoraire info = records->first();
@@ -262,6 +333,8 @@ void CaseHoraireEditor::fillInfoCaseHoraire()
              const int color = findInArrayString(m_listColorHex, m_borderColor);
              // A colour outside the palette keeps the "none" label.
              m_borderColorName = color >= 0 ? m_listColorName.value(color) : m_listColorName.value(0);
+             m_recordAnimals = LoadState::loading();
+             m_recordExtras = LoadState::loading();
              getDataFillListAnimal(m_idClient, text(Champ::nomAnimal));
              getDataFillListSoinsExtraInfo();
              setLoading(false);
@@ -319,6 +392,7 @@ void CaseHoraireEditor::getDataFillListAnimal(const QString &idClient, const QSt
 {
     setLoading(true);
     const auto finish = [this] {
+        m_recordAnimals = LoadState::loaded();
         m_changed = false;
         setLoading(false);
         emit stateChanged();
@@ -334,8 +408,11 @@ void CaseHoraireEditor::getDataFillListAnimal(const QString &idClient, const QSt
          form({{QStringLiteral("idClient"), idClient}, {QStringLiteral("addNew"), QStringLiteral("1")}}),
          [this, nomAnimal, finish](const ServiceReply &reply) {
              const auto animals = decoded<AnimalInfo>(reply);
-             if (!animals)
+             if (!animals) {
+                 if (m_recordAnimals.isLoading())
+                     return recordFailed(m_recordAnimals, animals.errorText());
                  return fail(animals.errorText());
+             }
              m_listAnimalInfo = *animals;
              m_listNomAnimal.clear();
              for (const AnimalInfo &a : m_listAnimalInfo)
@@ -436,7 +513,8 @@ void CaseHoraireEditor::getDataFillListSoinsExtraInfo()
          [this](const ServiceReply &reply) {
              const auto extras = decoded<SoinsExtraInfo>(reply);
              if (!extras)
-                 return fail(extras.errorText());
+                 return recordFailed(m_recordExtras, extras.errorText());
+             m_recordExtras = LoadState::loaded();
              m_listSoinsExtraInfo.clear();
              m_listTagSoinsExtra.clear();
              for (const SoinsExtraInfo &e : *extras) {

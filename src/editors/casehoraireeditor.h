@@ -7,6 +7,7 @@
 // tests drive it directly against the stand-in.
 
 #include "editors/casehorairecalculs.h"
+#include "foundation/core/loadstate.h"
 #include "foundation/records/animalinfo.h"
 #include "foundation/records/attenteinfo.h"
 #include "foundation/records/casehoraire.h"
@@ -111,6 +112,17 @@ public:
 
     bool isNew() const { return m_idCaseHoraire == QLatin1String("0"); }
     bool isLoading() const { return m_loading; }
+    // What the page starts from: an existing appointment with its animals
+    // and extras (a save writes all three back), the waiting-list entry or
+    // the preselected client of a new one. Until it is there the form stays
+    // closed and nothing is saved.
+    LoadState recordLoad() const;
+    // "Réessayer" after a failed record: asks again for the parts that failed.
+    void reloadRecord();
+    // The clients the searches look in; "Réessayer" asks for them again
+    // after a failure.
+    const LoadState &clientsLoad() const { return m_clients; }
+    void reloadClients();
     bool isChanged() const { return m_changed; }
     void setChanged(bool changed);
     bool nouveauClient() const { return m_nouveauClient; }
@@ -256,6 +268,8 @@ private:
     void setLoading(bool loading);
     void post(const QString &script, const Form &form, std::function<void(const ServiceReply &)> done);
     void fail(const QString &error);
+    // A part of the record failed: the page says so in place of the form.
+    void recordFailed(LoadState &part, const QString &error);
     Form form(std::initializer_list<QPair<QString, QString>> fields) const;
 
     void fetchDataClientInfo();
@@ -290,6 +304,12 @@ private:
     QList<SoinsInfo> m_listSoinsInfo;
     QString m_idCaseHoraire = QStringLiteral("0");
     std::optional<CaseHoraire> m_info;
+    // The record's parts (see recordLoad): the appointment, the entry or the
+    // preselected client; an existing appointment's animals; its extras.
+    LoadState m_recordMain = LoadState::loaded();
+    LoadState m_recordAnimals = LoadState::loaded();
+    LoadState m_recordExtras = LoadState::loaded();
+    LoadState m_clients = LoadState::loaded();
     QString m_idClient = QStringLiteral("0");
     QList<ClientInfo> m_listClientInfo;
     QList<RaceInfo> m_listRaceInfo;

@@ -100,7 +100,8 @@ QHash<Champ, QString> CaseHoraireEditor::validateForSave(const QString &raceText
 
 bool CaseHoraireEditor::checkFreeSlot(std::function<void(const FreeSlotAnswer &)> done)
 {
-    if (m_saving)
+    // Without the whole record a save would write the missing parts back empty.
+    if (m_saving || !recordLoad().isLoaded())
         return false;
     const QString idSoins = idSoinsChoisi();
     if (idSoins.isEmpty() || !isWholeMinutes(text(Champ::duree)))

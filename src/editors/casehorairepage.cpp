@@ -9,6 +9,7 @@
 #include "foundation/text/utils.h"
 #include "foundation/text/utils_colors.h"
 #include "foundation/ui/autocompleteaddress.h"
+#include "foundation/ui/clientlistsearch.h"
 #include "foundation/ui/colormenu.h"
 #include "foundation/io/files.h"
 #include "foundation/ui/dialogs.h"
@@ -19,6 +20,7 @@
 #include "foundation/ui/pickers.h"
 #include "foundation/ui/placeholders.h"
 #include "foundation/ui/plaintext.h"
+#include "foundation/ui/recordgate.h"
 #include "foundation/ui/suggestiontiles.h"
 #include "foundation/ui/tabicons.h"
 #include "foundation/ui/toast.h"
@@ -129,7 +131,9 @@ CaseHorairePage::CaseHorairePage(Session &session, const CaseHorairePageArgs &ar
     setRdvCounts(0, 0, 0);
     AppointmentListWidget *list = AppointmentListWidget::attach(m_editor, m_appointmentsTab, session, seams.webService);
     connect(list, &AppointmentListWidget::countsChanged, this, &CaseHorairePage::setRdvCounts);
-    outer->addWidget(m_tabs, 1);
+    m_gate = new RecordGate(m_tabs, this, m_saveActions);
+    connect(m_gate, &RecordGate::retry, m_editor, &CaseHoraireEditor::reloadRecord);
+    outer->addWidget(m_gate, 1);
 
     connect(m_editor, &CaseHoraireEditor::stateChanged, this, &CaseHorairePage::refresh);
     connect(m_editor, &CaseHoraireEditor::loadFailed, this, [this](const QString &error) { textToast(this, error); });
@@ -173,6 +177,7 @@ QWidget *CaseHorairePage::buildAppBar()
     saveText->setStyleSheet(QStringLiteral("font-size: 12pt;"));
     connect(saveText, &QPushButton::clicked, this, &CaseHorairePage::verifyConflitAndSave);
     barLayout->addWidget(saveText);
+    m_saveActions.append(saveText);
     auto *saveIcon = new QToolButton(bar);
     saveIcon->setObjectName(QStringLiteral("saveIconButton"));
     saveIcon->setIcon(frameIcon(FrameIcon::Save, Qt::white));
@@ -180,6 +185,7 @@ QWidget *CaseHorairePage::buildAppBar()
     saveIcon->setToolTip(Langue::save());
     connect(saveIcon, &QToolButton::clicked, this, &CaseHorairePage::verifyConflitAndSave);
     barLayout->addWidget(saveIcon);
+    m_saveActions.append(saveIcon);
     return bar;
 }
 
@@ -236,6 +242,9 @@ QWidget *CaseHorairePage::buildInfos()
                                            QStringLiteral("*") + Langue::telMaison(), true);
     m_telCellTypeAhead = clientTypeAhead(QStringLiteral("telCellTypeAhead"), Champ::telCell,
                                          QStringLiteral("*") + Langue::telCell(), true);
+    m_clientSearch =
+        new ClientListSearch(m_recherche, {m_telMaisonTypeAhead, m_telCellTypeAhead}, QColor(editorPurple));
+    connect(m_clientSearch, &ClientListSearch::retry, m_editor, &CaseHoraireEditor::reloadClients);
     m_telPlain = new QWidget(m_form);
     auto *plain = new QHBoxLayout(m_telPlain);
     plain->setContentsMargins(0, 0, 0, 0);
@@ -555,11 +564,7 @@ TypeAheadField *CaseHorairePage::clientTypeAhead(const QString &name, Champ cham
         return tiles;
     });
     setSuggestionTiles(field, phone ? SuggestionTiles::Client : SuggestionTiles::ClientSearch);
-    if (!phone)
-        field->setEmptyText([this](const QString &) {
-            return m_editor->text(Champ::rechercheClient).isEmpty() ? QString() : QStringLiteral("Aucun résultat");
-        });
-    else {
+    if (phone) {
         auto *icon = new QLabel(field);
         icon->setObjectName(name + QStringLiteral("Icon"));
         icon->setProperty("glyph", int(champ == Champ::telMaison ? TabGlyph::Phone : TabGlyph::Mobile));
@@ -629,6 +634,8 @@ void CaseHorairePage::setShown(QLineEdit *edit, const QString &text)
 void CaseHorairePage::refresh()
 {
     const CaseHoraireEditor &e = *m_editor;
+    m_gate->setState(e.recordLoad());
+    m_clientSearch->setState(e.clientsLoad());
     m_overlay->setBusy(e.isLoading());
     m_nomToiletteur->setText(e.nomToiletteur());
     for (QToolButton *button : {m_toiletteur, m_toiletteurPrefMenu}) {

@@ -11,6 +11,8 @@ class DureeMode;
 class FlowLayout;
 class LoadingOverlay;
 class AdresseAutocomplete;
+class ClientListSearch;
+class RecordGate;
 class QComboBox;
 class QFrame;
 class QHBoxLayout;
@@ -82,6 +84,9 @@ private:
     bool m_showMore = false;
     bool m_refreshing = false;
     QTabWidget *m_tabs = nullptr;
+    RecordGate *m_gate = nullptr;
+    QList<QWidget *> m_saveActions;
+    ClientListSearch *m_clientSearch = nullptr;
     QWidget *m_appointmentsTab = nullptr;
     QLabel *m_badgeNoShow = nullptr;
     QLabel *m_badgeAnnulation = nullptr;

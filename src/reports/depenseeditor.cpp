@@ -111,8 +111,17 @@ void DepenseEditor::start()
         m_adresseDep = m_params.adresseInitiale;
     } else {
         m_title = QStringLiteral("Modif. dépense      ");
+        m_record = LoadState::loading();
         fillInfoDepense();
     }
+    emit stateChanged();
+}
+
+void DepenseEditor::reloadRecord()
+{
+    if (!m_record.askAgain())
+        return;
+    fillInfoDepense();
     emit stateChanged();
 }
 
@@ -126,11 +135,12 @@ void DepenseEditor::fillInfoDepense()
                    const auto found = strictLoad<DepenseInfo>(reply);
                    if (!found) {
                        // Saving the empty form over the stored expense would wipe it.
-                       m_loadError = found.errorText();
+                       m_record = LoadState::failed(found.errorText());
                        emit stateChanged();
-                       emit toast(m_loadError);
+                       emit toast(m_record.error());
                        return;
                    }
+                   m_record = LoadState::loaded();
                    if (found->isEmpty()) {
                        m_idDepense = QStringLiteral("0");
                        emit stateChanged();
@@ -380,10 +390,8 @@ void DepenseEditor::saveDepense()
         emit finished(QStringLiteral("cancel"));
         return;
     }
-    if (!m_loadError.isEmpty()) {
-        emit toast(m_loadError);
+    if (!m_record.allowsSave([this](const QString &why) { emit toast(why); }))
         return;
-    }
     for (QString *amount : {&m_montant, &m_tps, &m_total, &m_tvq, &m_km})
         *amount = typedMoneyFormat(*amount);
     // The distance is required; an emptied amount counts 0.

@@ -5,6 +5,7 @@
 // and the save. The page shows its texts and forwards the user's actions;
 // tests drive it directly against the stand-in.
 
+#include "foundation/core/loadstate.h"
 #include "foundation/records/depenseinfo.h"
 #include "foundation/records/paramappinfo.h"
 #include "foundation/service/webservice.h"
@@ -62,6 +63,11 @@ public:
     const QString &title() const { return m_title; }
     const QString &idDepense() const { return m_idDepense; }
     bool isLoading() const { return m_loading; }
+    // The stored expense the form edits; until it is there the form stays
+    // closed and nothing is saved over it.
+    const LoadState &recordLoad() const { return m_record; }
+    // "Réessayer" after a failed read.
+    void reloadRecord();
     bool isBusy() const { return m_busy; }
     bool isChanged() const { return m_changed; }
     // No input until the expense is there.
@@ -153,7 +159,7 @@ private:
     QString m_idDepense = QStringLiteral("0");
     QString m_title;
     std::optional<DepenseInfo> m_loaded;
-    QString m_loadError; // the load failed: no save over the stored expense
+    LoadState m_record = LoadState::loaded();
     bool m_loading = false;
     bool m_busy = false;
     bool m_saving = false;

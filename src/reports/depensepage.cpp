@@ -11,6 +11,7 @@
 #include "foundation/ui/placeholders.h"
 #include "foundation/ui/pickers.h"
 #include "foundation/ui/plaintext.h"
+#include "foundation/ui/recordgate.h"
 #include "foundation/ui/roundedphoto.h"
 #include "foundation/ui/toast.h"
 #include "platform/net/cloudstorage.h"
@@ -148,7 +149,9 @@ DepensePage::DepensePage(Session &session, const DepensePageArgs &args, const Ex
 
     auto [scroll, form] = formScroll(this);
     m_form = form;
-    outer->addWidget(scroll, 1);
+    m_gate = new RecordGate(scroll, this, {m_bar->actionText(), m_bar->actionIcon()});
+    connect(m_gate, &RecordGate::retry, m_editor, &DepenseEditor::reloadRecord);
+    outer->addWidget(m_gate, 1);
     auto *column = new QVBoxLayout(m_form);
 
     // Date and reference.
@@ -302,6 +305,7 @@ DepensePage::DepensePage(Session &session, const DepensePageArgs &args, const Ex
 void DepensePage::refresh()
 {
     const DepenseEditor &e = *m_editor;
+    m_gate->setState(e.recordLoad());
     // Nothing is typed before the expense is there, nor while a request runs.
     m_overlay->setBusy(!e.acceptsInput());
     m_bar->setTitle(e.title());

@@ -14,6 +14,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QToolButton;
+class RecordGate;
 class Session;
 
 // The expense editor: date, reference, description, amount and total with
@@ -42,6 +43,7 @@ private:
 
     DepenseEditor *m_editor;
     LoadingOverlay *m_overlay;
+    RecordGate *m_gate = nullptr;
     QWidget *m_form;
     PageAppBar *m_bar;
     QLineEdit *m_date;

@@ -17,6 +17,7 @@
 #include "platform/system/systemservices.h"
 #include "platform/widgets/loadingoverlay.h"
 #include "platform/widgets/typeaheadfield.h"
+#include "support/loadfaults.h"
 #include "support/mainscreenfixture.h"
 
 #include <QApplication>
@@ -80,7 +81,8 @@ struct PageFixture : AnimalFixture {
         MainScreenFixture::closeDialogs();
     }
 
-    AnimalPage *open(const QString &idAnimal = u"0"_s)
+    // The page on top, its loads still on their way.
+    AnimalPage *push(const QString &idAnimal)
     {
         const AnimalPageArgs args{idAnimal,
                                   store().clients.first().idClient,
@@ -88,7 +90,12 @@ struct PageFixture : AnimalFixture {
                                   store().params};
         QWidget *page = pages.make(session, args);
         navigator.push(page, [this](std::optional<QString> result) { closed = result; });
-        auto *animal = qobject_cast<AnimalPage *>(page);
+        return qobject_cast<AnimalPage *>(page);
+    }
+
+    AnimalPage *open(const QString &idAnimal = u"0"_s)
+    {
+        AnimalPage *animal = push(idAnimal);
         if (animal && !QTest::qWaitFor([animal] { return !animal->editor().isLoading(); }))
             qWarning("the loads did not end");
         return animal;
@@ -356,6 +363,21 @@ private slots:
         QTRY_VERIFY(MainScreenFixture::toastText().startsWith(u"doublon"_s));
         QVERIFY(!f.find<LoadingOverlay>(page, u"loadingOverlay"_s)->isBusy());
         QCOMPARE(f.closedWith(), u"<open>"_s);
+    }
+
+    // An animal that could not be read shows no empty form to fill in and
+    // save over it, until "Réessayer" has read it.
+    void unreadAnimal()
+    {
+        PageFixture f;
+        const QString id = f.addAnimal(u"Nougat"_s);
+        f.service.setFault(u"getAnimalById_V2.php"_s, loadFault(u"status 500"_s, 200));
+        AnimalPage *page = f.push(id);
+        auto *nom = f.find<QLineEdit>(page, u"nomAnimal"_s);
+        failThenRetry(f.service, page, u"getAnimalById_V2.php"_s, nom, f.find(page, u"saveText"_s));
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(nom->text(), u"Nougat"_s);
     }
 
     // Pick, see the named copy, open it, remove it after the question; a

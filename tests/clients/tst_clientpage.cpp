@@ -21,6 +21,7 @@
 #include "platform/widgets/loadingoverlay.h"
 #include "platform/widgets/slideinbar.h"
 #include "platform/widgets/tilelist.h"
+#include "support/loadfaults.h"
 #include "support/mainscreenfixture.h"
 
 #include <QCalendarWidget>
@@ -474,6 +475,32 @@ private slots:
             QCOMPARE(f.store().clients.last().telMaison, u"5145550101"_s);
             QCOMPARE(f.store().clients.last().telCell, u""_s);
         }
+    }
+
+    // A client that could not be read is not shown as an empty client to
+    // fill in: the screen says so and why, keeps its tabs, its saves and the
+    // new-animal button closed, and "Réessayer" reads it again.
+    void unreadClient_data() { addLoadFaultRows(); }
+
+    void unreadClient()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, said);
+        PageFixture f;
+        const QString id = f.addClient();
+        f.service.setFault(u"getClientById.php"_s, loadFault(fault, 200));
+        auto *page = qobject_cast<ClientPage *>(f.pages.make(f.session, ClientPageArgs{id, f.store().params}));
+        f.navigator.push(page);
+        auto *prenom = f.find<QLineEdit>(page, u"prenom"_s);
+        auto *fab = f.find<QToolButton>(page, u"fabNouvAnimal"_s);
+        failThenRetry(f.service, page, u"getClientById.php"_s, prenom, f.find<QWidget>(page, u"saveText"_s), said,
+                      {f.find<QWidget>(page, u"saveIcon"_s), fab});
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(prenom->text(), u"Rose"_s);
+        QCOMPARE(f.find<QLineEdit>(page, u"telCell"_s)->text(), u"5145550101"_s);
+        QVERIFY(fab->isVisible());
+        QVERIFY(!page->editor().isChanged());
     }
 
     // "Effacer" empties the birthday and the next tap opens no picker; the

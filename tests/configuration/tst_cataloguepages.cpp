@@ -21,6 +21,7 @@
 #include "platform/widgets/datetimepicker.h"
 #include "platform/widgets/loadingoverlay.h"
 #include "platform/widgets/tilelist.h"
+#include "support/loadfaults.h"
 #include "support/mainscreenfixture.h"
 
 #include <QAction>
@@ -299,6 +300,34 @@ private slots:
         QTRY_COMPARE(f.closedWith(), u"saved"_s);
         QCOMPARE(f.value(u"insertRace.php"_s, u"soinsTempsExtra"_s), u"0.75"_s);
         QCOMPARE(f.race(u"Caniche"_s)->tempsExtra, u"0.75"_s);
+    }
+
+    // A service or a breed that could not be read shows no empty form to
+    // fill in and save over it, until "Réessayer" has read it.
+    void unreadRecord_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("shows");
+        QTest::newRow("service") << u"getSoinsById.php"_s << u"prix"_s << u"45.00"_s;
+        QTest::newRow("breed") << u"getRaceById.php"_s << u"taille"_s << u"Moyen"_s;
+    }
+
+    void unreadRecord()
+    {
+        QFETCH(QString, script);
+        QFETCH(QString, field);
+        QFETCH(QString, shows);
+        PageFixture f;
+        f.service.setFault(script, loadFault(u"status 500"_s, 200));
+        QWidget *page = script == u"getSoinsById.php"_s
+                            ? static_cast<QWidget *>(f.open<SoinsPage>(SoinsPageArgs{u"1"_s, u"BAIN"_s, u"Chien"_s}))
+                            : f.open<RacePage>(RacePageArgs{u"1"_s});
+        auto *edit = find<QLineEdit>(page, field);
+        failThenRetry(f.service, page, script, edit, find(page, u"saveText"_s));
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_COMPARE(edit->text(), shows);
     }
 
     void unchangedBreedLeavesWithoutResult()

@@ -222,7 +222,11 @@ private slots:
         QTRY_VERIFY(e->isNew());
         QTRY_VERIFY(!e->isLoading());
         QTRY_VERIFY(!e->listRaceInfo().isEmpty());
-        QCOMPARE(sorted(f.scripts()), (QStringList{u"getCaseHoraireByIdV3.php"_s, u"getRace.php"_s}));
+        // A new appointment searches the clients: their list is asked for.
+        QTRY_VERIFY(e->clientsLoad().isLoaded());
+        QCOMPARE(e->listClientInfo().size(), f.store().clients.size());
+        QCOMPARE(sorted(f.scripts()),
+                 (QStringList{u"getCaseHoraireByIdV3.php"_s, u"getRace.php"_s, u"searchClientV2.php"_s}));
         for (Champ c : {Champ::telCell, Champ::nomClient, Champ::nomAnimal, Champ::codeSoins, Champ::prixFinal})
             QCOMPARE(e->text(c), QString());
         QCOMPARE(e->idCaseHoraire(), u"0"_s);

@@ -15,6 +15,7 @@
 #include "platform/navigation/navigator.h"
 #include "platform/widgets/chipflow.h"
 #include "platform/widgets/typeaheadfield.h"
+#include "support/loadfaults.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -100,6 +101,57 @@ private slots:
         QTRY_COMPARE(shown(page, u"nomAnimal"_s), animal.nomAnimal);
         QTRY_COMPARE(f.child<TypeAheadField>(page, u"raceTypeAhead"_s)->text(), animal.nomRace);
         QTRY_VERIFY(f.child<QComboBox>(page, u"soinsMenu"_s)->count() > 0);
+    }
+
+    // The name search of a new appointment never says "Aucun résultat" of
+    // a client list it does not have.
+    void rechercheSansListe_data() { addClientListRows(); }
+
+    void rechercheSansListe()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, said);
+        PageFixture f;
+        f.service.setFault(u"searchClientV2.php"_s, clientListFault(fault));
+        CaseHorairePage *page = f.open();
+        searchWhileListMissing(f.service, f.child<TypeAheadField>(page, u"rechercheClient"_s), u"Éric"_s, 1, fault,
+                               said);
+    }
+
+    // An appointment that could not be read is not shown as an empty one to
+    // fill in: the page says so and why, its form and saves stay closed,
+    // and "Réessayer" asks again for what failed. Its extras and animals
+    // are part of it: a save without them would write them back empty.
+    void ficheNonChargee_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("said");
+        for (const auto &[kind, said] : loadFaultKinds())
+            QTest::newRow(qPrintable(u"appointment, "_s + kind)) << u"getCaseHoraireByIdV3.php"_s << kind << said;
+        const QString status = loadFaultKinds().first().second;
+        QTest::newRow("its extras, status 500") << u"getSoinsExtra.php"_s << u"status 500"_s << status;
+        QTest::newRow("its animals, status 500") << u"getAnimalFromClientV2.php"_s << u"status 500"_s << status;
+    }
+
+    void ficheNonChargee()
+    {
+        QFETCH(QString, script);
+        QFETCH(QString, fault);
+        QFETCH(QString, said);
+        PageFixture f;
+        const CaseHoraire slot = *f.caseWithExtras();
+        f.service.setFault(script, loadFault(fault, 200));
+        CaseHorairePage *page = f.open(slot.idCaseHoraire);
+        auto *nom = f.child<QLineEdit>(page, u"nomClient"_s);
+        failThenRetry(f.service, page, script, nom, f.child<QPushButton>(page, u"saveButton"_s), said,
+                      {f.child<QToolButton>(page, u"saveIconButton"_s)});
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(!page->editor().isLoading());
+        QCOMPARE(nom->text(), slot.nomClient);
+        QTRY_VERIFY(!page->editor().listTagSoinsExtra().isEmpty());
+        QTRY_COMPARE(shown(page, u"nomAnimal"_s), slot.nomAnimal);
     }
 
     // The demo's path: a phone suggestion, a service, an extra.
@@ -352,7 +404,8 @@ private slots:
         QTRY_COMPARE(shown(page, u"telCell"_s), slot.telCell);
         QVERIFY(!f.child<TypeAheadField>(page, u"rechercheClient"_s)->isVisible());
         QVERIFY(!f.child<TypeAheadField>(page, u"telCellTypeAhead"_s)->isVisible());
-        QVERIFY(f.child<QLineEdit>(page, u"telMaison"_s)->isVisible());
+        // The form opens once the extras are there too.
+        QTRY_VERIFY(f.child<QLineEdit>(page, u"telMaison"_s)->isVisible());
         QTest::mouseClick(f.child<QToolButton>(page, u"inverser_telCell"_s), Qt::LeftButton);
         QCOMPARE(shown(page, u"telMaison"_s), slot.telCell);
         QCOMPARE(shown(page, u"telCell"_s), slot.telMaison);

@@ -13,6 +13,7 @@
 #include "platform/widgets/loadingoverlay.h"
 #include "reports/depensepage.h"
 #include "reports/reportpages.h"
+#include "support/loadfaults.h"
 #include "support/mainscreenfixture.h"
 
 #include <QCheckBox>
@@ -199,6 +200,21 @@ private slots:
         QTRY_VERIFY(!overlay->isBusy());
         QCOMPARE(f.find<QPlainTextEdit>(page, u"descDepense"_s)->toPlainText(), u"Gants"_s);
         QCOMPARE(f.find<QLabel>(page, u"title"_s)->text(), u"Modif. dépense      "_s);
+    }
+
+    // An expense that could not be read shows no empty form to fill in and
+    // save over it, until "Réessayer" has read it.
+    void unreadExpense()
+    {
+        PageFixture f;
+        const QString id = f.addDepense(QString(), QString());
+        f.service.setFault(u"getDepenseById_V1.php"_s, loadFault(u"status 500"_s, 200));
+        DepensePage *page = f.open(id);
+        auto *desc = f.find<QPlainTextEdit>(page, u"descDepense"_s);
+        failThenRetry(f.service, page, u"getDepenseById_V1.php"_s, desc, f.find(page, u"saveText"_s));
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(desc->toPlainText(), u"Gants"_s);
     }
 
     // A demo expense's receipt comes from the stand-in's storage and shows.

@@ -100,6 +100,7 @@ void AttenteEditor::start()
     m_listClientInfo = m_start.listClientInfo;
     m_bandeauClient = QStringLiteral(" INFO CLIENT");
     if (isNewEntry()) {
+        m_clients = LoadState::loading();
         if (m_idCaseHoraire == QLatin1String("0"))
             fetchDataClientInfo();
         else
@@ -107,24 +108,48 @@ void AttenteEditor::start()
     }
     // A plain new entry loads its clients without the overlay.
     setBusy(false);
-    if (!isNewEntry())
+    if (!isNewEntry()) {
+        m_record = LoadState::loading();
         fillInfoAttente();
+    }
     getDataFillListRace();
+    emit stateChanged();
+}
+
+void AttenteEditor::reloadRecord()
+{
+    if (!m_record.askAgain())
+        return;
+    fillInfoAttente();
+    emit stateChanged();
+}
+
+void AttenteEditor::reloadClients()
+{
+    if (!m_clients.isFailed())
+        return;
+    fetchDataClientInfo();
+    // The list alone loads under the form; only a client to fill in keeps it busy.
+    if (!holdsAppointment())
+        setBusy(false);
     emit stateChanged();
 }
 
 void AttenteEditor::fetchDataClientInfo()
 {
+    m_clients = LoadState::loading();
     setBusy(true);
     post(QStringLiteral("searchClientV2.php"), Session::formFor(m_license, {{QStringLiteral("search"), QString()}}),
          [this](const ServiceReply &reply) {
              const auto clients = strictLoad<ClientInfo>(reply);
              if (!clients) {
                  // The opener's clients stay searchable.
+                 m_clients = LoadState::failed(clients.errorText());
                  setBusy(false);
                  return fail(clients.errorText());
              }
              m_listClientInfo = *clients;
+             m_clients = LoadState::loaded();
              if (holdsAppointment()) {
                  for (const ClientInfo &c : std::as_const(m_listClientInfo)) {
                      if (c.idClient == m_ch->idClient) {
@@ -165,9 +190,10 @@ void AttenteEditor::fillInfoAttente()
              if (!found) {
                  setBusy(false);
                  // Saving the empty form over the stored entry would wipe it.
-                 m_loadError = found.errorText();
-                 return fail(m_loadError);
+                 m_record = LoadState::failed(found.errorText());
+                 return fail(m_record.error());
              }
+             m_record = LoadState::loaded();
              if (found->isEmpty()) {
                  m_idAttente = QStringLiteral("0");
              } else {
@@ -541,10 +567,8 @@ void AttenteEditor::saveFiche()
 {
     if (m_saving)
         return;
-    if (!m_loadError.isEmpty()) {
-        emit toast(m_loadError);
+    if (!m_record.allowsSave([this](const QString &why) { emit toast(why); }))
         return;
-    }
     if (!validate()) {
         emit stateChanged();
         emit toast(Langue::champsInvalides());

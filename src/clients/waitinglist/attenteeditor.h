@@ -6,6 +6,7 @@
 // and the save. The page shows its texts and forwards the user's actions;
 // tests drive it directly against the stand-in.
 
+#include "foundation/core/loadstate.h"
 #include "foundation/records/animalinfo.h"
 #include "foundation/records/attenteinfo.h"
 #include "foundation/records/casehoraire.h"
@@ -129,6 +130,16 @@ public:
     void onTarifExtraFocusChanged();
     void onTempsExtraFocusChanged();
 
+    // The stored entry an existing entry's form edits; until it is there
+    // the form stays closed and nothing is saved over it.
+    const LoadState &recordLoad() const { return m_record; }
+    // "Réessayer" after a failed read.
+    void reloadRecord();
+    // The clients the searches look in; "Réessayer" asks for them again
+    // after a failure.
+    const LoadState &clientsLoad() const { return m_clients; }
+    void reloadClients();
+
     // The client searches.
     QList<ClientInfo> suggestClients(const QString &text) const;
     QList<ClientInfo> suggestPhones(const QString &text) const;
@@ -195,7 +206,8 @@ private:
     QString m_idToiletteur;
     QString m_idAttente = QStringLiteral("0");
     std::optional<AttenteInfo> m_attente;
-    QString m_loadError; // set while the entry could not be read: no save over it
+    LoadState m_record = LoadState::loaded();
+    LoadState m_clients = LoadState::loaded();
     QString m_idCaseHoraire = QStringLiteral("0");
     std::optional<CaseHoraire> m_ch;
     QString m_idClient = QStringLiteral("0");

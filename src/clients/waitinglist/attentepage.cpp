@@ -4,6 +4,7 @@
 #include "foundation/shell/pageargs.h"
 #include "foundation/text/langue.h"
 #include "foundation/ui/autocompleteaddress.h"
+#include "foundation/ui/clientlistsearch.h"
 #include "foundation/ui/dialogs.h"
 #include "foundation/ui/fieldmessage.h"
 #include "foundation/ui/frameicons.h"
@@ -11,6 +12,7 @@
 #include "foundation/ui/pageframe.h"
 #include "foundation/ui/pagetabs.h"
 #include "foundation/ui/plaintext.h"
+#include "foundation/ui/recordgate.h"
 #include "foundation/ui/suggestiontiles.h"
 #include "foundation/ui/tabicons.h"
 #include "foundation/ui/toast.h"
@@ -104,7 +106,9 @@ AttentePage::AttentePage(Session &session, const AttentePageArgs &args, const Cl
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
     outer->addWidget(buildAppBar());
-    outer->addWidget(buildForm(), 1);
+    m_gate = new RecordGate(buildForm(), this, {m_bar->actionText(), m_bar->actionIcon()});
+    connect(m_gate, &RecordGate::retry, m_editor, &AttenteEditor::reloadRecord);
+    outer->addWidget(m_gate, 1);
 
     connect(m_editor, &AttenteEditor::stateChanged, this, &AttentePage::refresh);
     connect(m_editor, &AttenteEditor::keyboardClosed, this, [this] { closeKeyboard(this); });
@@ -177,6 +181,9 @@ QWidget *AttentePage::buildForm()
         clientTypeAhead(QStringLiteral("telMaisonTypeAhead"), AttenteChamp::TelMaison, Langue::telMaison(), true, form);
     m_telCellTypeAhead =
         clientTypeAhead(QStringLiteral("telCellTypeAhead"), AttenteChamp::TelCell, Langue::telCell(), true, form);
+    // On the client band: drawn white.
+    m_clientSearch = new ClientListSearch(m_recherche, {m_telMaisonTypeAhead, m_telCellTypeAhead}, Qt::white);
+    connect(m_clientSearch, &ClientListSearch::retry, m_editor, &AttenteEditor::reloadClients);
     phones->addWidget(m_telMaisonTypeAhead, 1);
     phones->addWidget(m_telCellTypeAhead, 1);
     m_telPlain = new QWidget(form);
@@ -409,11 +416,6 @@ TypeAheadField *AttentePage::clientTypeAhead(const QString &name, AttenteChamp c
             frameIconButton(field, FrameIcon::Clear, QColor(attentePurple), 18, name + QStringLiteral("Close"));
         connect(clear, &QToolButton::clicked, m_editor, &AttenteEditor::clearClientFields);
         field->addTrailing(clear);
-    } else {
-        field->setEmptyText([this](const QString &) {
-            return m_editor->text(AttenteChamp::RechercheClient).isEmpty() ? QString()
-                                                                           : QStringLiteral("Aucun résultat");
-        });
     }
     connect(field, &TypeAheadField::edited, m_editor,
             [this, champ](const QString &text) { m_editor->edit(champ, text); });
@@ -468,6 +470,8 @@ void AttentePage::buildRaceField(QWidget *parent)
 void AttentePage::refresh()
 {
     const AttenteEditor &e = *m_editor;
+    m_gate->setState(e.recordLoad());
+    m_clientSearch->setState(e.clientsLoad());
     m_overlay->setBusy(e.isBusy());
     m_bar->setTitle(e.nomToiletteur());
     setPlainText(m_bandeauClient, e.bandeauClient());

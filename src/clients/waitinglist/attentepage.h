@@ -8,12 +8,14 @@
 
 struct AttentePageArgs;
 class AdresseAutocomplete;
+class ClientListSearch;
 class LoadingOverlay;
 class PageAppBar;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QToolButton;
+class RecordGate;
 class Session;
 class TypeAheadField;
 
@@ -49,6 +51,8 @@ private:
     AttenteEditor *m_editor;
     ClientSeams m_seams;
     LoadingOverlay *m_overlay = nullptr;
+    RecordGate *m_gate = nullptr;
+    ClientListSearch *m_clientSearch = nullptr;
     PageAppBar *m_bar = nullptr;
     QToolButton *m_toiletteurMenu = nullptr;
     QLabel *m_bandeauClient = nullptr;

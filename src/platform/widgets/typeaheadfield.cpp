@@ -22,6 +22,9 @@ TypeAheadField::TypeAheadField(QWidget *parent) : QWidget(parent)
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("typeAheadList"));
     m_list->setMaximumHeight(180);
+    // A long row shown when nothing matches wraps within the field's width.
+    m_list->setWordWrap(true);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->hide();
     layout->addWidget(m_list);
 
@@ -88,6 +91,12 @@ void TypeAheadField::closeSuggestions()
     m_emptyRow.clear();
     m_list->clear();
     m_list->hide();
+}
+
+void TypeAheadField::suggestAgain()
+{
+    if (!m_list->isHidden())
+        refresh(m_edit->text());
 }
 
 bool TypeAheadField::eventFilter(QObject *watched, QEvent *event)

@@ -43,6 +43,9 @@ public:
 
     void chooseSuggestion(int index);
     void closeSuggestions();
+    // The list the suggestions come from has changed: while they are open,
+    // they are asked again for what the field holds.
+    void suggestAgain();
 
 signals:
     void edited(const QString &text);

@@ -15,6 +15,7 @@
 #include "platform/navigation/navigator.h"
 #include "platform/widgets/loadingoverlay.h"
 #include "platform/widgets/typeaheadfield.h"
+#include "support/loadfaults.h"
 #include "support/mainscreenfixture.h"
 
 #include <QLabel>
@@ -53,14 +54,20 @@ struct PageFixture : AttenteFixture {
         MainScreenFixture::closeDialogs();
     }
 
-    AttentePage *open(const QString &idAttente = u"0"_s)
+    // The page on top, its loads still on their way.
+    AttentePage *push(const QString &idAttente = u"0"_s)
     {
         const AttenteStart s = start(idAttente);
         const AttentePageArgs args{s.idAttente,    {},      s.listToiletteur, s.listIdToiletteur,
                                    s.idToiletteur, u"11"_s, s.params,         s.idCaseHoraire};
         QWidget *page = pages.make(session, args);
         navigator.push(page, [this](std::optional<QString> result) { closed = result; });
-        auto *attente = qobject_cast<AttentePage *>(page);
+        return qobject_cast<AttentePage *>(page);
+    }
+
+    AttentePage *open(const QString &idAttente = u"0"_s)
+    {
+        AttentePage *attente = push(idAttente);
         if (attente)
             settle(attente->editor());
         return attente;
@@ -151,6 +158,37 @@ private slots:
         QCOMPARE(PageFixture::child<QLineEdit>(page, u"nomAnimal"_s)->text(), QString());
         QVERIFY(!PageFixture::child<QLineEdit>(page, u"nomAnimal"_s)->isReadOnly());
         QCOMPARE(page->editor().idClient(), u"0"_s);
+    }
+
+    // The name search of a new entry never says "Aucun résultat" of a
+    // client list it does not have.
+    void searchWithoutTheList_data() { addClientListRows(); }
+
+    void searchWithoutTheList()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, said);
+        PageFixture f;
+        f.service.setFault(u"searchClientV2.php"_s, clientListFault(fault));
+        AttentePage *page = f.push();
+        searchWhileListMissing(f.service, PageFixture::child<TypeAheadField>(page, u"rechercheClient"_s), u"hel"_s, 1,
+                               fault, said);
+    }
+
+    // An entry that could not be read shows no empty form to fill in and
+    // save over it, until "Réessayer" has read it.
+    void unreadEntry()
+    {
+        PageFixture f;
+        f.service.setFault(u"getAttenteByIdV1.php"_s, loadFault(u"status 500"_s, 200));
+        AttentePage *page = f.push(u"801"_s);
+        auto *fixe = PageFixture::child<QLineEdit>(page, u"telMaison"_s);
+        failThenRetry(f.service, page, u"getAttenteByIdV1.php"_s, fixe,
+                      PageFixture::child<QWidget>(page, u"saveText"_s));
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(PageFixture::child<QLabel>(page, u"title"_s)->text(), u"Marc"_s);
+        QCOMPARE(PageFixture::child<QPlainTextEdit>(page, u"noteDispo"_s)->toPlainText(), f.entry(u"801"_s).noteDispo);
     }
 
     // Enter in a phone field fills the first client whose number holds the
