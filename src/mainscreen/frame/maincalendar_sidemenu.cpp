@@ -57,6 +57,7 @@ SideMenu::State MainCalendar::sideMenuState() const
     state.showOptions = m_showOptions;
     state.newVersion = m_startup.latestVersion != appVersion();
     state.savedBackup = m_startup.savedBackup;
+    state.refused = m_startup.refusal.has_value();
     return state;
 }
 

@@ -168,10 +168,12 @@ SideMenu::SideMenu(CalendarDisplay &display, const QString &version, QWidget *pa
     settings->addTrailing(reloadSettings);
     list->addWidget(settings);
 
-    list->addWidget(entry(FrameIcon::ImportExport, QStringLiteral("Export CSV (Excel)"), QStringLiteral("menuExport"),
-                          &SideMenu::exportPressed));
-    list->addWidget(
-        entry(FrameIcon::List, QStringLiteral("Légende"), QStringLiteral("menuLegende"), &SideMenu::legendPressed));
+    MenuRow *exportRow = entry(FrameIcon::ImportExport, QStringLiteral("Export CSV (Excel)"),
+                               QStringLiteral("menuExport"), &SideMenu::exportPressed);
+    list->addWidget(exportRow);
+    MenuRow *legend =
+        entry(FrameIcon::List, QStringLiteral("Légende"), QStringLiteral("menuLegende"), &SideMenu::legendPressed);
+    list->addWidget(legend);
 
     MenuRow *options = entry(FrameIcon::Brightness, QStringLiteral("Options d'affichage"),
                              QStringLiteral("menuOptions"), &SideMenu::optionsToggled);
@@ -203,6 +205,7 @@ SideMenu::SideMenu(CalendarDisplay &display, const QString &version, QWidget *pa
     connect(backup, &QToolButton::clicked, this, &SideMenu::backupPressed);
     m_offline->addTrailing(backup);
     list->addWidget(m_offline);
+    m_needService = {settings, exportRow, legend, options, m_options, update, backup};
 
     list->addWidget(
         entry(FrameIcon::Power, QStringLiteral("Déconnexion"), QStringLiteral("menuLogout"), &SideMenu::logoutPressed));
@@ -471,7 +474,9 @@ void SideMenu::apply()
 {
     m_optionsArrow->setPixmap(
         frameIcon(m_state.showOptions ? FrameIcon::ChevronUp : FrameIcon::ChevronDown, kIconColour).pixmap(22, 22));
-    m_options->setVisible(m_state.showOptions);
+    for (QWidget *row : std::as_const(m_needService))
+        row->setVisible(!m_state.refused);
+    m_options->setVisible(m_state.showOptions && !m_state.refused);
     m_updateDot->setVisible(m_state.newVersion);
     m_offline->setSubtitle(QStringLiteral("Dern. sauv. ") + m_state.savedBackup);
 

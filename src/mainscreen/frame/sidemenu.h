@@ -9,6 +9,7 @@
 // value at once under its preference key and say so; nothing is loaded again.
 // The other entries only report that they were chosen.
 
+#include <QList>
 #include <QString>
 #include <QWidget>
 
@@ -29,6 +30,9 @@ public:
         bool showOptions = false;
         bool newVersion = false; // a dot on the update entry
         QString savedBackup;     // when the last local backup was written
+        // The re-validation was refused: only what needs no web service stays
+        // (the offline viewer and the log-out).
+        bool refused = false;
     };
 
     // display outlives the menu (the main screen's).
@@ -84,6 +88,7 @@ private:
     QWidget *m_options = nullptr;
     QLabel *m_updateDot = nullptr;
     MenuRow *m_offline = nullptr;
+    QList<QWidget *> m_needService; // hidden while the key is refused
     QLabel *m_optionsArrow = nullptr;
     QLabel *m_echelle = nullptr;
     QCheckBox *m_infoAbrege = nullptr;

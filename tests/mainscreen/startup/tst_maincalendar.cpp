@@ -382,6 +382,16 @@ void TestMainCalendar::refusalChoicesLeadSomewhere()
     QVERIFY(!f.find(u"calendarBar"_s)->isVisible());
     QVERIFY(!f.find(u"calendarViews"_s)->isVisible());
     QVERIFY(f.visibleButton(u"menuButton"_s));
+
+    // Its side menu keeps only the entries that need no web service.
+    if (!main->isSideMenuOpen())
+        f.openSideMenu();
+    for (const char *name : {"menuOffline", "menuLogout"})
+        QVERIFY2(f.find(QString::fromUtf8(name))->isVisible(), name);
+    for (const char *name :
+         {"menuParametres", "reloadSettingsButton", "menuExport", "menuLegende", "menuOptions", "menuUpdate",
+          "backupButton"})
+        QVERIFY2(!f.find(QString::fromUtf8(name))->isVisible(), name);
 }
 
 void TestMainCalendar::groomerSelection_data()
