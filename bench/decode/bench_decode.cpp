@@ -14,6 +14,7 @@
 // --first prints the milliseconds of one decode of FILE, --peak the memory
 // (KiB) one decode adds at its peak, both as the first decode in the process.
 
+#include "support/benchsupport.h"
 #include "foundation/records/casehoraire.h"
 #include "foundation/core/json.h"
 
@@ -41,18 +42,6 @@ namespace
 const char usage[] = "usage: bench_decode [SLOTS] [ROUNDS]\n"
                      "       bench_decode --first|--peak records|simdjson|qt FILE\n";
 
-// A VmHWM or VmRSS figure of this process, in KiB (Linux).
-long statusKiB(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(qsizetype(qstrlen(field))).trimmed().split(' ').first().toLong();
-    }
-    return -1;
-}
 
 // A whole positive number, or nothing.
 std::optional<int> count(const char *text)
@@ -281,7 +270,7 @@ int child(const QString &mode, const QString &what, const QString &path)
     else
         padded.emplace();
     SimdjsonVisit visit;
-    const long base = statusKiB("VmRSS:");
+    const long base = bench::statusKiB("VmRSS:");
     QElapsedTimer t;
     t.start();
     if (!decodeOnce(what, reply, *padded, visit))
@@ -290,7 +279,7 @@ int child(const QString &mode, const QString &what, const QString &path)
     if (mode == QLatin1String("--first"))
         std::printf("%.3f\n", ms);
     else
-        std::printf("%ld\n", statusKiB("VmHWM:") - base);
+        std::printf("%lld\n", static_cast<long long>(bench::statusKiB("VmHWM:") - base));
     return 0;
 }
 
