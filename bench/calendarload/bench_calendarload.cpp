@@ -13,6 +13,7 @@
 // thread's own CPU time tells what the screen's work alone costs.
 
 #include "devservice/lib/devservice.h"
+#include "support/benchsupport.h"
 #include "foundation/io/files.h"
 #include "foundation/settings/mainpreferences.h"
 #include "foundation/settings/preferences.h"
@@ -28,11 +29,9 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QThread>
-#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <functional>
 
 namespace
@@ -98,21 +97,7 @@ void seed(DemoStore &store, int slotCount, int groomers)
 
 bool waitFor(const std::function<bool()> &done, int ms = 120000)
 {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
-
-qint64 threadCpuNs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+    return bench::waitFor(done, ms);
 }
 
 // Tells when a calendar view's area has been painted.
@@ -208,21 +193,7 @@ int main(int argc, char **argv)
 
     QElapsedTimer clockMs;
     clockMs.start();
-    qint64 lastTickNs = 0;
-    qint64 longestNs = 0;
-    qint64 lastCpuNs = 0;
-    qint64 longestCpuNs = 0;
-    QTimer ticker;
-    ticker.setTimerType(Qt::PreciseTimer);
-    ticker.setInterval(1);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        const qint64 now = clockMs.nsecsElapsed();
-        longestNs = std::max(longestNs, now - lastTickNs);
-        lastTickNs = now;
-        const qint64 cpu = threadCpuNs();
-        longestCpuNs = std::max(longestCpuNs, cpu - lastCpuNs);
-        lastCpuNs = cpu;
-    });
+    bench::BlockProbe probe;
 
     qint64 viewPainted = -1;
     PaintWatch paintWatch([&] {
@@ -237,12 +208,8 @@ int main(int argc, char **argv)
         // The start-up's own load has ended; each round loads the whole again.
         ToastView::dismiss();
         waitFor([] { return false; }, 50);
-        ticker.start();
-        lastTickNs = clockMs.nsecsElapsed();
-        longestNs = 0;
-        lastCpuNs = threadCpuNs();
-        longestCpuNs = 0;
-        const qint64 begin = lastTickNs;
+        probe.start();
+        const qint64 begin = clockMs.nsecsElapsed();
         main->getData_fillCaseHoraire(historyStart.toString(Qt::ISODate), QStringLiteral("1001"));
         if (!waitFor([&] { return !main->calendarState().isRefreshing && !main->calendarState().isLoading; })) {
             std::fprintf(stderr, "the load did not end\n");
@@ -256,9 +223,9 @@ int main(int argc, char **argv)
         Round round;
         round.drawnMs = double((viewPainted >= 0 ? viewPainted : ended) - begin) / 1e6;
         waitFor([] { return false; }, 20);
-        ticker.stop();
-        round.longestBlockMs = double(longestNs) / 1e6;
-        round.longestCpuMs = double(longestCpuNs) / 1e6;
+        probe.stop();
+        round.longestBlockMs = probe.longestMs();
+        round.longestCpuMs = probe.longestCpuMs();
         for (const auto &column : main->calendarState().listCalendarCaseHoraireToiletteur)
             round.entries += column.size();
         std::printf("  round %d: longest block %.1f ms (UI thread's CPU %.1f ms), every phase drawn after %.0f ms, "

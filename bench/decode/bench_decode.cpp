@@ -16,6 +16,7 @@
 // Last, the calendar's reply check on the reply as it is and with one byte
 // that is not UTF-8 in one slot's text, which it must still read whole.
 
+#include "support/benchsupport.h"
 #include "foundation/core/json.h"
 #include "foundation/records/casehoraire.h"
 #include "foundation/service/replycheck.h"
@@ -44,18 +45,6 @@ namespace
 const char usage[] = "usage: bench_decode [SLOTS] [ROUNDS]\n"
                      "       bench_decode --first|--peak records|simdjson|qt FILE\n";
 
-// A VmHWM or VmRSS figure of this process, in KiB (Linux).
-long statusKiB(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(qsizetype(qstrlen(field))).trimmed().split(' ').first().toLong();
-    }
-    return -1;
-}
 
 // A whole positive number, or nothing.
 std::optional<int> count(const char *text)
@@ -284,7 +273,7 @@ int child(const QString &mode, const QString &what, const QString &path)
     else
         padded.emplace();
     SimdjsonVisit visit;
-    const long base = statusKiB("VmRSS:");
+    const long base = bench::statusKiB("VmRSS:");
     QElapsedTimer t;
     t.start();
     if (!decodeOnce(what, reply, *padded, visit))
@@ -293,7 +282,7 @@ int child(const QString &mode, const QString &what, const QString &path)
     if (mode == QLatin1String("--first"))
         std::printf("%.3f\n", ms);
     else
-        std::printf("%ld\n", statusKiB("VmHWM:") - base);
+        std::printf("%lld\n", static_cast<long long>(bench::statusKiB("VmHWM:") - base));
     return 0;
 }
 

@@ -7,6 +7,7 @@
 //
 // It fails (exit 1) when the peak passes 400 MiB or the loop stalls 250 ms.
 
+#include "support/benchsupport.h"
 #include "clients/photocompressor.h"
 
 #include <QCoreApplication>
@@ -27,17 +28,6 @@
 namespace
 {
 
-qint64 statusKiB(const char *key)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(key))
-            return line.mid(qstrlen(key)).trimmed().split(' ').first().toLongLong();
-    }
-    return -1;
-}
 
 // 6000 x 4000 with noise, so the file is as heavy as a camera's.
 void makePicture(const QString &path, const char *format)
@@ -54,7 +44,7 @@ void makePicture(const QString &path, const char *format)
 
 int measure(const QString &picture, const QString &folder)
 {
-    const qint64 before = statusKiB("VmHWM:");
+    const qint64 before = bench::statusKiB("VmHWM:");
     QElapsedTimer clock;
     clock.start();
     qint64 lastTick = 0;
@@ -75,7 +65,7 @@ int measure(const QString &picture, const QString &folder)
                            QCoreApplication::quit();
                        });
     QCoreApplication::exec();
-    const qint64 peak = statusKiB("VmHWM:");
+    const qint64 peak = bench::statusKiB("VmHWM:");
     std::printf("picture %s: %lld bytes, quality %d\n", qPrintable(QFileInfo(picture).fileName()),
                 static_cast<long long>(QFileInfo(picture).size()), photoQuality(QFileInfo(picture).size()));
     std::printf("copy: %s, %lld bytes, %lld ms\n", ok ? "written" : "FAILED",

@@ -11,6 +11,7 @@
 // whether the aims hold: first paint and repaint under one 60 Hz frame, and
 // at least ten times faster than one widget per entry.
 
+#include "support/benchsupport.h"
 #include "mainscreen/calendar/calendardatasource.h"
 #include "mainscreen/calendar/calendarentries.h"
 #include "mainscreen/calendar/calendartile.h"
@@ -44,26 +45,15 @@ constexpr double firstHour = 7.5;
 constexpr double lastHour = 20.0;
 const QDate weekStart(2024, 5, 12); // a Sunday
 
-long statusKiB(const char *key)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(key))
-            return line.mid(int(qstrlen(key))).trimmed().split(' ').first().toLong();
-    }
-    return -1;
-}
 
 long rssKiB()
 {
-    return statusKiB("VmRSS:");
+    return bench::statusKiB("VmRSS:");
 }
 
 long peakKiB()
 {
-    return statusKiB("VmHWM:");
+    return bench::statusKiB("VmHWM:");
 }
 
 // Lets the next peak reading start from the current size.

@@ -55,20 +55,23 @@ void registerTabScripts(DevService &service)
     service.addScript(QStringLiteral("searchClientV1.php"), [&store](const DevService::ScriptRequest &r) {
         const QString search = r.value(QStringLiteral("search"));
         const bool activeOnly = r.value(QStringLiteral("actif")) != QLatin1String("0");
-        QList<ClientInfo> found;
+        // Each client's sort key folded once: a salon of tens of thousands
+        // answers in a moment.
+        QList<std::pair<QString, const ClientInfo *>> found;
         for (const ClientInfo &c : store.clients) {
             if (activeOnly && c.actif != QLatin1String("1"))
                 continue;
             if (tabMatches(search, {c.prenomClient + QLatin1Char(' ') + c.nomClient,
                                     c.nomClient + QLatin1Char(' ') + c.prenomClient, c.telCell, c.telMaison, c.courriel,
                                     c.animaux}))
-                found.append(c);
+                found.append({tabFolded(c.nomClient + QLatin1Char(' ') + c.prenomClient), &c});
         }
-        std::stable_sort(found.begin(), found.end(), [](const ClientInfo &a, const ClientInfo &b) {
-            return tabFolded(a.nomClient + QLatin1Char(' ') + a.prenomClient) <
-                   tabFolded(b.nomClient + QLatin1Char(' ') + b.prenomClient);
-        });
-        return jsonList(found);
+        std::stable_sort(found.begin(), found.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        QList<ClientInfo> sorted;
+        sorted.reserve(found.size());
+        for (const auto &entry : std::as_const(found))
+            sorted.append(*entry.second);
+        return jsonList(sorted);
     });
 
     service.addScript(QStringLiteral("searchRace.php"), [&store](const DevService::ScriptRequest &r) {

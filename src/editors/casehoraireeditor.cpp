@@ -690,39 +690,40 @@ void CaseHoraireEditor::setDateFin(const QDateTime &end)
 
 QList<ClientInfo> CaseHoraireEditor::suggestClients(const QString &text) const
 {
-    if (text.size() < 2)
-        return {};
-    return getFilteredListClientInfo(m_listClientInfo, text, false, isNew());
+    return clientsAt(m_listClientInfo, clientSuggestionPositions(text, false));
 }
 
 QList<ClientInfo> CaseHoraireEditor::suggestPhones(const QString &text) const
 {
-    if (text.size() < 4)
-        return {};
-    return getFilteredListClientInfo(m_listClientInfo, text, true, isNew());
+    return clientsAt(m_listClientInfo, clientSuggestionPositions(text, true));
+}
+
+QList<qsizetype> CaseHoraireEditor::clientSuggestionPositions(const QString &text, bool phone) const
+{
+    return ::clientSuggestionPositions(m_listClientInfo, text, phone, isNew());
 }
 
 bool CaseHoraireEditor::submitClientSearch(const QString &value)
 {
     edit(Champ::rechercheClient, value);
-    const QList<ClientInfo> found = suggestClients(value);
+    const QList<qsizetype> found = clientSuggestionPositions(value, false);
     if (found.isEmpty()) {
         emit stateChanged();
         return false;
     }
-    fillClientFieldsByClientInfo(found.first());
+    fillClientFieldsByClientInfo(ClientInfo(m_listClientInfo.at(found.first())));
     return true;
 }
 
 bool CaseHoraireEditor::submitPhone(Champ phone, const QString &value)
 {
     edit(phone, value);
-    const QList<ClientInfo> found = getFilteredListClientInfo(m_listClientInfo, value, true, isNew());
+    const QList<qsizetype> found = filteredClientPositions(m_listClientInfo, value, true, isNew());
     if (found.isEmpty()) {
         emit stateChanged();
         return false;
     }
-    fillClientFieldsByClientInfo(found.first());
+    fillClientFieldsByClientInfo(ClientInfo(m_listClientInfo.at(found.first())));
     return true;
 }
 

@@ -196,6 +196,9 @@ public:
     // Client search. Suggestions of the name search and of the phone fields.
     QList<ClientInfo> suggestClients(const QString &text) const;
     QList<ClientInfo> suggestPhones(const QString &text) const;
+    // The same, as positions in listClientInfo(): the fields draw them
+    // without copying tens of thousands of records at each key stroke.
+    QList<qsizetype> clientSuggestionPositions(const QString &text, bool phone) const;
     // Enter: fills the form from the first match; false when none matched.
     bool submitClientSearch(const QString &text);
     bool submitPhone(Champ phone, const QString &text);

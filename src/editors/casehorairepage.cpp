@@ -555,13 +555,10 @@ TypeAheadField *CaseHorairePage::clientTypeAhead(const QString &name, Champ cham
     field->setPlaceholderText(placeholder);
     field->lineEdit()->setObjectName(name + QStringLiteral("Edit"));
     const auto suggestions = [this, phone](const QString &text) {
-        return phone ? m_editor->suggestPhones(text) : m_editor->suggestClients(text);
+        return m_editor->clientSuggestionPositions(text, phone);
     };
-    field->setSuggest([suggestions](const QString &text) {
-        QStringList tiles;
-        for (const ClientInfo &c : suggestions(text))
-            tiles.append(clientTileText(c));
-        return tiles;
+    field->setSuggest([this, suggestions](const QString &text) {
+        return clientTileTexts(m_editor->listClientInfo(), suggestions(text));
     });
     setSuggestionTiles(field, phone ? SuggestionTiles::Client : SuggestionTiles::ClientSearch);
     if (phone) {
@@ -583,9 +580,9 @@ TypeAheadField *CaseHorairePage::clientTypeAhead(const QString &name, Champ cham
             m_editor->submitClientSearch(text);
     });
     connect(field, &TypeAheadField::chosen, m_editor, [this, field, suggestions](int index) {
-        const QList<ClientInfo> found = suggestions(field->text());
+        const QList<qsizetype> found = suggestions(field->text());
         if (index < found.size())
-            m_editor->fillClientFieldsByClientInfo(found.at(index));
+            m_editor->fillClientFieldsByClientInfo(ClientInfo(m_editor->listClientInfo().at(found.at(index))));
     });
     return field;
 }

@@ -34,9 +34,7 @@ QString minutesOfHours(const QString &hours)
 QList<ClientInfo> attenteClientSuggestions(const QList<ClientInfo> &clients, const QString &text, bool byPhone,
                                            bool newEntry)
 {
-    if (text.size() < (byPhone ? 4 : 2))
-        return {};
-    return getFilteredListClientInfo(clients, text, byPhone, newEntry);
+    return clientsAt(clients, clientSuggestionPositions(clients, text, byPhone, newEntry));
 }
 
 AttenteSaveOutcome attenteSaveOutcome(const QString &reply)

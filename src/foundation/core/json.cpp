@@ -192,6 +192,72 @@ void release()
 
 } // namespace jsondetail
 
+JsonObjectStream::JsonObjectStream(Visit visit, Undo undo, Expect expect, qint64 total)
+    : m_visit(std::move(visit)), m_undo(std::move(undo)), m_expect(std::move(expect)), m_total(total)
+{
+}
+
+JsonObjectStream::~JsonObjectStream()
+{
+    jsondetail::release();
+}
+
+void JsonObjectStream::feed(QByteArrayView bytes)
+{
+    m_pending.append(bytes);
+    if (!m_keepRest)
+        readPieces();
+}
+
+size_t JsonObjectStream::textStart() const
+{
+    return m_atStart ? size_t(m_pending.size() - withoutByteOrderMark(m_pending).size()) : 0;
+}
+
+void JsonObjectStream::readPieces()
+{
+    for (;;) {
+        const char *data = m_pending.constData();
+        const size_t size = size_t(m_pending.size());
+        const size_t from = textStart();
+        // The end of the reply may be near: the last piece and a half are
+        // read at finish, as jsonForEachObject reads them.
+        if (size - from <= 2 * jsondetail::pieceBytes)
+            return;
+        const size_t end = jsondetail::pieceEnd(data, size, from);
+        if (end >= size)
+            return;
+        size_t count = 0;
+        if (jsondetail::forEachObject(jsondetail::padded(data + from, end - from, !m_atStart, true), m_visit, count)) {
+            m_undo(m_count);
+            m_keepRest = true;
+            return;
+        }
+        if (m_atStart && m_total > 0 && count > 0) {
+            // As jsonForEachObject judges it.
+            const double perByte = double(count) / double(end);
+            m_expect(size_t(perByte * double(m_total) * 1.05) + 16);
+        }
+        m_count += count;
+        m_atStart = false;
+        m_pending.remove(0, qsizetype(end + 1));
+    }
+}
+
+Result<bool> JsonObjectStream::finish()
+{
+    const size_t from = textStart();
+    size_t count = 0;
+    auto failure = jsondetail::forEachObject(
+        jsondetail::padded(m_pending.constData() + from, size_t(m_pending.size()) - from, !m_atStart, false), m_visit,
+        count);
+    m_pending = QByteArray();
+    jsondetail::release();
+    if (failure)
+        return *failure;
+    return true;
+}
+
 ServiceError jsonShapeError(const QString &text)
 {
     return ServiceError::make(ServiceError::Kind::Json, text);

@@ -17,6 +17,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <optional>
 
 #include <simdjson.h>
@@ -63,6 +64,46 @@ ServiceError jsonSyntaxError(simdjson::error_code code);
 // piece, so the caller can make room once instead of growing step by step.
 template <class Visit, class Restart, class Expect>
 Result<bool> jsonForEachObject(const QByteArray &utf8, Visit &&visit, Restart &&restart, Expect &&expect);
+
+// jsonForEachObject for a reply that is read as it comes and never held
+// whole: feed takes its bytes in order, and each piece of a megabyte or two
+// that ends at a comma between "}" and "{" is read at once and its bytes let
+// go. Should a piece not read (the comma lay in a text or in a nested value,
+// or the reply is faulty), undo(n) is told how many objects the pieces read
+// before gave, and the rest of the reply, that piece on, is kept and read as
+// one at the end: the objects are those the whole reply gives, and a faulty
+// reply fails at finish. A reply of less than two pieces is read whole at
+// finish. total (the reply's length, -1 unknown) lets the first piece tell
+// expect(n) about how many objects the whole holds.
+class JsonObjectStream
+{
+public:
+    using Visit = std::function<std::optional<ServiceError>(JsonObject &)>;
+    using Undo = std::function<void(size_t kept)>;
+    using Expect = std::function<void(size_t objects)>;
+
+    JsonObjectStream(Visit visit, Undo undo, Expect expect, qint64 total);
+    JsonObjectStream(const JsonObjectStream &) = delete;
+    JsonObjectStream &operator=(const JsonObjectStream &) = delete;
+    ~JsonObjectStream();
+
+    void feed(QByteArrayView bytes);
+    Result<bool> finish();
+
+private:
+    void readPieces();
+    // Where the pending bytes start past a leading byte-order mark.
+    size_t textStart() const;
+
+    Visit m_visit;
+    Undo m_undo;
+    Expect m_expect;
+    qint64 m_total;
+    QByteArray m_pending;
+    bool m_atStart = true;   // the reply's own "[" is still pending
+    bool m_keepRest = false; // a piece did not read
+    size_t m_count = 0;      // objects of the pieces read
+};
 
 // Writes fields as a JSON object, keys in the given order.
 QByteArray jsonObjectText(const JsonFields &fields);

@@ -17,6 +17,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -369,6 +370,42 @@ template <class R> Result<QList<R>> decodeRecordList(const QByteArray &utf8, con
     return list;
 }
 
+// decodeRecordList for a reply read as it comes.
+template <class R> class DecodingListStream final : public RecordListStream<R>
+{
+public:
+    DecodingListStream(const FieldTable<R> &table, qint64 total)
+        : m_table(table), m_texts(table.entries.size()),
+          m_json([this](JsonObject &object) { return visit(object); },
+                 [this](size_t kept) { m_list.resize(qsizetype(kept)); },
+                 [this](size_t expected) { m_list.reserve(qsizetype(expected)); }, total)
+    {
+    }
+    void feed(QByteArrayView utf8) override { m_json.feed(utf8); }
+    Result<QList<R>> finish() override
+    {
+        auto done = m_json.finish();
+        if (!done)
+            return done.error();
+        return std::move(m_list);
+    }
+
+private:
+    std::optional<ServiceError> visit(JsonObject &object)
+    {
+        R &record = m_list.emplaceBack();
+        if constexpr (R::strictDecoding)
+            return decodeStrict(record, object, m_table);
+        else
+            return decodeLenient(record, object, m_table, m_texts);
+    }
+
+    const FieldTable<R> &m_table;
+    QList<R> m_list;
+    RecordTexts m_texts;
+    JsonObjectStream m_json;
+};
+
 #define BREVANE_FIELD_ENTRY(name) {#name, &Self::name},
 
 // Defines listFromJson, toJson, toJsonText, jsonKeys, firstField and
@@ -384,6 +421,10 @@ template <class R> Result<QList<R>> decodeRecordList(const QByteArray &utf8, con
     Result<QList<R>> R::listFromJson(const QByteArray &utf8)                                                           \
     {                                                                                                                  \
         return decodeRecordList<R>(utf8, R##_table());                                                                 \
+    }                                                                                                                  \
+    std::unique_ptr<RecordListStream<R>> R::listStream(qint64 total)                                                   \
+    {                                                                                                                  \
+        return std::make_unique<DecodingListStream<R>>(R##_table(), total);                                            \
     }                                                                                                                  \
     JsonFields R::toJson() const                                                                                       \
     {                                                                                                                  \

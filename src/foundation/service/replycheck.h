@@ -2,12 +2,15 @@
 
 // The four ways a request site reads a reply, and the tilde and word tests.
 
+#include "foundation/records/record.h"
 #include "foundation/service/replytext.h"
 #include "foundation/service/webservice.h"
 
 #include <QList>
 #include <QStringList>
 
+#include <algorithm>
+#include <memory>
 #include <optional>
 
 // A strict load's status other than 200, said with the status.
@@ -46,6 +49,56 @@ template <class R> Result<QList<R>> strictLoad(const ServiceReply &reply)
         return statusError(reply.status);
     return decodeReplyRecords<R>(reply);
 }
+
+// strictLoad for a reply read as it comes (WebService::BodyReader): the body
+// of a 200 reply in UTF-8 is checked and decoded a piece at a time on the
+// network thread and never held whole; any other reply is kept and read as
+// strictLoad reads it. One load per reply; finish gives what strictLoad
+// gives for the whole.
+template <class R> class StreamedStrictLoad : public WebService::BodyReader
+{
+public:
+    bool begin(int status, const QByteArray &contentType, qint64 length) override
+    {
+        if (status != 200 || replyCharset(contentType) != ReplyCharset::Utf8)
+            return false;
+        m_stream = R::listStream(length);
+        return true;
+    }
+    void read(QByteArrayView bytes) override
+    {
+        if (m_start.size() < startBytes)
+            m_start += bytes.first(std::min(bytes.size(), startBytes - m_start.size()));
+        // After a byte that is not UTF-8 the rest is not read.
+        if (m_utf8.take(bytes))
+            m_stream->feed(bytes);
+    }
+    // The reply's records; its body is empty when it was read as it came.
+    Result<QList<R>> finish(const ServiceReply &reply)
+    {
+        if (!m_stream || reply.failed())
+            return strictLoad<R>(reply);
+        // What unreadableReply looks at.
+        ServiceReply start = reply;
+        start.body = m_start;
+        Result<QList<R>> records = [&]() -> Result<QList<R>> {
+            if (auto utf8 = m_utf8.finish(); !utf8)
+                return unreadableReply(start, utf8.error());
+            auto list = m_stream->finish();
+            if (!list)
+                return unreadableReply(start, list.error());
+            return list;
+        }();
+        m_stream.reset();
+        return records;
+    }
+
+private:
+    static constexpr qsizetype startBytes = 64;
+    std::unique_ptr<RecordListStream<R>> m_stream;
+    Utf8BodyCheck m_utf8;
+    QByteArray m_start; // the body's first bytes
+};
 
 // The top-level items of a JSON array, each as its own bytes; nothing when
 // the text is not one whole array.

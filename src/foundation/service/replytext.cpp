@@ -187,3 +187,37 @@ QByteArray replyBodyAsUtf8Replacing(const QByteArray &body, const QByteArray &co
     }
     return QString::fromLatin1(body).toUtf8();
 }
+
+bool Utf8BodyCheck::take(QByteArrayView bytes)
+{
+    if (!m_valid)
+        return false;
+    QByteArray joined;
+    QByteArrayView view = bytes;
+    if (!m_carry.isEmpty()) {
+        joined = m_carry;
+        joined.append(bytes);
+        view = joined;
+    }
+    // Up to the last whole character: a lead byte among the last three whose
+    // character is not complete waits for the next piece.
+    qsizetype cut = view.size();
+    for (qsizetype back = 1; back <= 3 && back <= view.size(); ++back) {
+        const uchar c = uchar(view[view.size() - back]);
+        if ((c & 0xC0) == 0x80)
+            continue;
+        if (c >= 0xC0 && (c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2) > back)
+            cut = view.size() - back;
+        break;
+    }
+    m_valid = simdjson::validate_utf8(view.data(), size_t(cut));
+    m_carry = view.sliced(cut).toByteArray();
+    return m_valid;
+}
+
+Result<bool> Utf8BodyCheck::finish() const
+{
+    if (!m_valid || !m_carry.isEmpty())
+        return decodeError("UTF-8");
+    return true;
+}

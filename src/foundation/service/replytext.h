@@ -3,6 +3,7 @@
 #include "foundation/core/result.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 // How a reply body becomes text: by the charset its content type names
@@ -20,3 +21,18 @@ Result<QByteArray> replyBodyAsUtf8(const QByteArray &body, const QByteArray &con
 // (UTF-8: the longest start of a well-formed sequence, or one byte), so the
 // rest of the text stays readable; it never fails.
 QByteArray replyBodyAsUtf8Replacing(const QByteArray &body, const QByteArray &contentType);
+
+// replyBodyAsUtf8's check of a UTF-8 body that is read a piece at a time and
+// not kept: take each piece in order (a character may be cut between two),
+// then finish, which fails as replyBodyAsUtf8 would.
+class Utf8BodyCheck
+{
+public:
+    // False once a byte is not UTF-8.
+    bool take(QByteArrayView bytes);
+    Result<bool> finish() const;
+
+private:
+    QByteArray m_carry; // the start of a character cut at the end of a piece
+    bool m_valid = true;
+};

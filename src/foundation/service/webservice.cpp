@@ -106,12 +106,72 @@ QNetworkAccessManager *newNetwork(QObject *parent)
     return network;
 }
 
+// How much of an off-thread reply waits unread while its thread works on an
+// earlier one; the rest waits on the connection meanwhile.
+constexpr qint64 offThreadReadBuffer = qint64(1) << 20;
+
+QByteArray contentTypeOf(QNetworkReply *reply)
+{
+    const QByteArray type = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+    return type.isEmpty() ? reply->rawHeader("Content-Type") : type;
+}
+
+struct PostOptions {
+    std::optional<int> timeoutMs;
+    int silenceMs = 0;
+    qint64 readBuffer = 0; // 0: no limit
+    // While it says no, what comes of the body is read and dropped, and
+    // finished gets none of it.
+    WebService::Wanted wanted;
+    std::shared_ptr<WebService::BodyReader> bodyReader;
+};
+
+// Where the body of one reply goes as it comes: kept, handed to the body
+// reader, or, once no longer wanted, dropped.
+struct BodyIntake {
+    WebService::Wanted wanted;
+    std::shared_ptr<WebService::BodyReader> reader;
+    QByteArray received;
+    std::optional<bool> toReader; // decided with the first bytes
+
+    bool unwanted()
+    {
+        if (!wanted || wanted())
+            return false;
+        received = QByteArray();
+        return true;
+    }
+
+    // What has come of the body so far.
+    void take(QNetworkReply *reply)
+    {
+        if (unwanted()) {
+            reply->readAll();
+            return;
+        }
+        if (!toReader) {
+            const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+            const QVariant header = reply->header(QNetworkRequest::ContentLengthHeader);
+            const qint64 length = header.isValid() ? header.toLongLong() : -1;
+            toReader = reader && status.isValid() && reader->begin(status.toInt(), contentTypeOf(reply), length);
+            if (!*toReader && length > 0)
+                received.reserve(qsizetype(std::min<qint64>(length, qint64(1) << 30)));
+        }
+        if (*toReader)
+            reader->read(reply->readAll());
+        else
+            received.append(reply->readAll());
+    }
+};
+
 // Sends one post on network, from network's thread, and hands its reply to
 // finished there. Without a time limit of its own, the request ends once
 // nothing has come or gone for silenceMs.
-void sendPost(QNetworkAccessManager *network, const QUrl &url, const QByteArray &body, std::optional<int> timeoutMs,
-              int silenceMs, std::function<void(ServiceReply &&)> finished)
+void sendPost(QNetworkAccessManager *network, const QUrl &url, const QByteArray &body, const PostOptions &options,
+              std::function<void(ServiceReply &&)> finished)
 {
+    const std::optional<int> timeoutMs = options.timeoutMs;
+    const int silenceMs = options.silenceMs;
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::ContentTypeHeader, Form::contentType);
     // One post, one request on the wire: the body is handed over unbuffered
@@ -122,6 +182,13 @@ void sendPost(QNetworkAccessManager *network, const QUrl &url, const QByteArray 
     auto *upload = new OneShotBody(body, nullptr);
     QNetworkReply *reply = network->post(request, upload);
     upload->setParent(reply);
+    if (options.readBuffer > 0) {
+        // Set at the post, the limit is lost on a request the network layer
+        // has not started yet; once the headers are in, it holds.
+        reply->setReadBufferSize(options.readBuffer);
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, reply,
+                         [reply, size = options.readBuffer] { reply->setReadBufferSize(size); });
+    }
 
     auto timedOut = std::make_shared<bool>(false);
     auto *timer = new QTimer(reply);
@@ -143,19 +210,12 @@ void sendPost(QNetworkAccessManager *network, const QUrl &url, const QByteArray 
 
     // The body is taken as it arrives: read at the end in one piece, a reply
     // of megabytes would hold the thread for a long while.
-    auto received = std::make_shared<QByteArray>();
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, received] {
-        if (received->isEmpty()) {
-            const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
-            if (length > 0)
-                received->reserve(qsizetype(std::min<qint64>(length, qint64(1) << 30)));
-        }
-        received->append(reply->readAll());
-    });
+    auto intake = std::make_shared<BodyIntake>(BodyIntake{options.wanted, options.bodyReader, {}, {}});
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, intake] { intake->take(reply); });
 
     QObject::connect(
         reply, &QNetworkReply::finished, reply,
-        [reply, timedOut, timeoutMs, silenceMs, received, finished = std::move(finished)] {
+        [reply, timedOut, timeoutMs, silenceMs, intake, finished = std::move(finished)] {
             reply->deleteLater();
             ServiceReply result;
             const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -177,11 +237,9 @@ void sendPost(QNetworkAccessManager *network, const QUrl &url, const QByteArray 
                                        QStringLiteral("Le service n'a pas répondu (%1).").arg(reply->errorString()));
             } else {
                 result.status = status.toInt();
-                result.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
-                if (result.contentType.isEmpty())
-                    result.contentType = reply->rawHeader("Content-Type");
-                received->append(reply->readAll());
-                result.body = std::move(*received);
+                result.contentType = contentTypeOf(reply);
+                intake->take(reply);
+                result.body = std::move(intake->received);
             }
             finished(std::move(result));
         });
@@ -218,7 +276,7 @@ void WebService::post(const QString &script, const Form &form, QObject *context,
 {
     QPointer<QObject> guard(context);
     const bool hasContext = context != nullptr;
-    sendPost(m_network, scriptUrl(script), form.encode(), timeoutMs, m_silenceMs,
+    sendPost(m_network, scriptUrl(script), form.encode(), PostOptions{timeoutMs, m_silenceMs, 0, {}, {}},
              [this, script, guard, hasContext, done = std::move(done)](ServiceReply &&result) {
                  emit replied(script, result.status);
                  if (hasContext && !guard)
@@ -241,15 +299,17 @@ QNetworkAccessManager *WebService::offThreadNetwork()
 }
 
 void WebService::postOffThread(const QString &script, const Form &form, QObject *context, Work work,
-                               std::optional<int> timeoutMs)
+                               std::optional<int> timeoutMs, Wanted wanted, std::shared_ptr<BodyReader> bodyReader)
 {
     QNetworkAccessManager *network = offThreadNetwork();
     QPointer<QObject> guard(context);
     const bool hasContext = context != nullptr;
-    auto finished = [this, script, guard, hasContext, work = std::move(work)](ServiceReply &&result) {
+    auto finished = [this, script, guard, hasContext, wanted, work = std::move(work)](ServiceReply &&result) {
         // Told as the reply comes, before the work on it, as post does.
         QMetaObject::invokeMethod(
             this, [this, script, status = result.status] { emit replied(script, status); }, Qt::QueuedConnection);
+        if (wanted && !wanted())
+            return;
         Continuation then = work ? work(std::move(result)) : Continuation();
         if (!then)
             return;
@@ -262,8 +322,9 @@ void WebService::postOffThread(const QString &script, const Form &form, QObject 
             },
             Qt::QueuedConnection);
     };
-    QMetaObject::invokeMethod(network, [network, url = scriptUrl(script), body = form.encode(), timeoutMs,
-                                        silenceMs = m_silenceMs, finished = std::move(finished)]() mutable {
-        sendPost(network, url, body, timeoutMs, silenceMs, std::move(finished));
-    });
+    QMetaObject::invokeMethod(
+        network,
+        [network, url = scriptUrl(script), body = form.encode(),
+         options = PostOptions{timeoutMs, m_silenceMs, offThreadReadBuffer, wanted, std::move(bodyReader)},
+         finished = std::move(finished)]() mutable { sendPost(network, url, body, options, std::move(finished)); });
 }

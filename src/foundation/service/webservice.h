@@ -4,11 +4,13 @@
 #include "foundation/core/result.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QNetworkAccessManager;
@@ -61,14 +63,32 @@ public:
     // leaves to run on the service's own thread.
     using Continuation = std::function<void()>;
     using Work = std::function<Continuation(ServiceReply &&)>;
+    // Asked on the network thread as the reply comes: once false, the reply
+    // is dropped unread (NewestRequest::wanted).
+    using Wanted = std::function<bool()>;
+    // Reads a reply's body as it comes, on the network thread, so that a
+    // reply of megabytes is never held whole: begin is told the status, the
+    // content type and the length (-1 unknown) once they are known; when it
+    // answers true, read gets the body piece by piece, in order, and the
+    // reply handed to work carries no body.
+    class BodyReader
+    {
+    public:
+        virtual ~BodyReader() = default;
+        virtual bool begin(int status, const QByteArray &contentType, qint64 length) = 0;
+        virtual void read(QByteArrayView bytes) = 0;
+    };
     // Like post, for replies of megabytes: the reply is read and handed to
     // work on a network thread of the service's own, so neither reading nor
     // decoding it holds the UI thread. work must touch no widget and nothing
     // the UI thread changes; its continuation runs once on this object's
     // thread (context lives there too) unless context is gone by then.
-    // Replies are worked through one at a time, in the order they come.
+    // Replies are worked through one at a time, in the order they come; one
+    // that is no longer wanted is not kept as it comes and never reaches
+    // work (replied is still emitted).
     void postOffThread(const QString &script, const Form &form, QObject *context, Work work,
-                       std::optional<int> timeoutMs = std::nullopt);
+                       std::optional<int> timeoutMs = std::nullopt, Wanted wanted = {},
+                       std::shared_ptr<BodyReader> bodyReader = {});
 
 signals:
     // Every reply, for tests and diagnostics; never carries the form.

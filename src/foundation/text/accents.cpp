@@ -1,5 +1,12 @@
 #include "foundation/text/accents.h"
 
+#include <algorithm>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <QHash>
 
 const DiacriticsRow defaultDiacriticsRemovalap[86] = {
@@ -138,4 +145,162 @@ bool foldedContains(const QString &text, const QString &needle)
 {
     const QString wanted = foldForSearch(needle);
     return !wanted.isEmpty() && foldForSearch(text).contains(wanted);
+}
+
+namespace
+{
+
+// What foldForSearch makes of each character of the Latin, Greek and
+// Cyrillic blocks and of the punctuation of texts ("’" included), one at a
+// time: lower-casing and the fold table map each character on its own.
+constexpr char16_t foldLettersEnd = 0x0530;
+constexpr char16_t foldPunctuation = 0x2000, foldPunctuationEnd = 0x2070;
+constexpr char16_t foldsToSeveral = 0xFFFF;
+constexpr char16_t notInFoldTable = 0xFFFE;
+
+struct FoldTable {
+    char16_t single[foldLettersEnd + (foldPunctuationEnd - foldPunctuation)];
+    QHash<char16_t, QString> several;
+    qsizetype widest = 1;
+
+    FoldTable()
+    {
+        auto add = [this](char16_t c, char16_t &slot) {
+            const QString folded = foldForSearch(QString(QChar(c)));
+            slot = folded.size() == 1 ? folded.at(0).unicode() : foldsToSeveral;
+            if (folded.size() != 1)
+                several.insert(c, folded);
+            widest = std::max(widest, folded.size());
+        };
+        for (char16_t c = 0; c < foldLettersEnd; ++c)
+            add(c, single[c]);
+        for (char16_t c = foldPunctuation; c < foldPunctuationEnd; ++c)
+            add(c, single[foldLettersEnd + (c - foldPunctuation)]);
+    }
+
+    char16_t fold(char16_t c) const
+    {
+        if (c < foldLettersEnd)
+            return single[c];
+        if (c >= foldPunctuation && c < foldPunctuationEnd)
+            return single[foldLettersEnd + (c - foldPunctuation)];
+        return notInFoldTable;
+    }
+};
+
+const FoldTable &foldTable()
+{
+    static const FoldTable table;
+    return table;
+}
+
+} // namespace
+
+namespace
+{
+
+// ASCII folds to its lower case: eight characters at a time while they are
+// ASCII. Gives how many were folded.
+qsizetype foldAscii(const char16_t *in, qsizetype size, char16_t *out)
+{
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i high = _mm_set1_epi16(0x7F);
+    const __m128i beforeA = _mm_set1_epi16('A' - 1), afterZ = _mm_set1_epi16('Z' + 1);
+    const __m128i toLower = _mm_set1_epi16(0x20);
+    for (; i + 8 <= size; i += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + i));
+        // Units above 0x7F, as signed words: above 0x7FFF they are negative.
+        const __m128i wide = _mm_or_si128(_mm_cmpgt_epi16(units, high), _mm_cmplt_epi16(units, _mm_setzero_si128()));
+        if (_mm_movemask_epi8(wide))
+            break;
+        const __m128i upper = _mm_and_si128(_mm_cmpgt_epi16(units, beforeA), _mm_cmplt_epi16(units, afterZ));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm_add_epi16(units, _mm_and_si128(upper, toLower)));
+    }
+#else
+    Q_UNUSED(in);
+    Q_UNUSED(out);
+    Q_UNUSED(size);
+#endif
+    return i;
+}
+
+// Where to look first in a folded needle: its rarest letter in French
+// text (any character but a letter is rarer still), so that a long text is
+// scanned fast and stopped at seldom.
+qsizetype anchorOf(QStringView needle)
+{
+    static constexpr char byFrequency[] = "esaitnrulodcpmvqfbghjxyzwk";
+    qsizetype best = 0;
+    int bestRank = -1;
+    for (qsizetype i = 0; i < needle.size(); ++i) {
+        const char16_t c = needle[i].unicode();
+        const char *found = c < 0x80 ? std::strchr(byFrequency, char(c)) : nullptr;
+        const int rank = found && c ? int(found - byFrequency) : int(sizeof byFrequency);
+        if (rank > bestRank) {
+            best = i;
+            bestRank = rank;
+        }
+    }
+    return best;
+}
+
+// Whether needle stands in text, both folded; anchor is anchorOf(needle).
+bool holdsFolded(QStringView text, QStringView needle, qsizetype anchor)
+{
+    const QChar key = needle[anchor];
+    const qsizetype last = text.size() - needle.size() + anchor;
+    for (qsizetype at = text.indexOf(key, anchor); at >= 0 && at <= last; at = text.indexOf(key, at + 1)) {
+        if (text.sliced(at - anchor, needle.size()) == needle)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+FoldedSearch::FoldedSearch(const QString &needle) : m_needle(foldForSearch(needle)), m_anchor(anchorOf(m_needle))
+{
+}
+
+bool FoldedSearch::foundIn(std::initializer_list<QStringView> parts) const
+{
+    if (m_needle.isEmpty())
+        return false;
+    const FoldTable &table = foldTable();
+    qsizetype length = 0;
+    for (QStringView part : parts)
+        length += part.size();
+    if (length * table.widest < m_needle.size())
+        return false;
+    if (m_buffer.size() < length * table.widest)
+        m_buffer.resize(length * table.widest);
+    char16_t *const begin = reinterpret_cast<char16_t *>(m_buffer.data());
+    char16_t *out = begin;
+    for (QStringView part : parts) {
+        const char16_t *in = part.utf16();
+        const qsizetype size = part.size();
+        for (qsizetype i = 0; i < size;) {
+            const qsizetype ascii = foldAscii(in + i, size - i, out);
+            i += ascii;
+            out += ascii;
+            // The next eight (or what is left) one at a time.
+            for (const qsizetype end = std::min(size, i + 8); i < end; ++i) {
+                const char16_t folded = table.fold(in[i]);
+                if (folded == notInFoldTable) {
+                    QString joined;
+                    for (QStringView p : parts)
+                        joined += p;
+                    return foldForSearch(joined).contains(m_needle);
+                }
+                if (folded != foldsToSeveral) {
+                    *out++ = folded;
+                } else {
+                    const QString more = table.several.value(in[i]);
+                    out = std::copy(more.utf16(), more.utf16() + more.size(), out);
+                }
+            }
+        }
+    }
+    return holdsFolded(QStringView(begin, out - begin), m_needle, m_anchor);
 }

@@ -1,5 +1,6 @@
 #include "foundation/ui/suggestiontiles.h"
 
+#include "foundation/text/textblock.h"
 #include "platform/widgets/typeaheadfield.h"
 
 #include <QListWidget>
@@ -90,10 +91,42 @@ private:
 
 } // namespace
 
+namespace
+{
+
+// The lines of a client's tile, in the pieces they are made of.
+template <class Piece> void clientTilePieces(const ClientInfo &client, Piece piece)
+{
+    piece(client.prenomClient);
+    piece(u" ");
+    piece(client.nomClient);
+    piece(u"\nM:");
+    piece(client.telMaison);
+    piece(u"  C:");
+    piece(client.telCell);
+}
+
+} // namespace
+
 QString clientTileText(const ClientInfo &client)
 {
-    return client.prenomClient + QLatin1Char(' ') + client.nomClient + QLatin1Char('\n') + QStringLiteral("M:") +
-           client.telMaison + QStringLiteral("  C:") + client.telCell;
+    QString text;
+    clientTilePieces(client, [&text](QStringView piece) { text += piece; });
+    return text;
+}
+
+QStringList clientTileTexts(const QList<ClientInfo> &clients, const QList<qsizetype> &positions)
+{
+    // A search may suggest tens of thousands: their texts in one allocation.
+    qsizetype units = 0;
+    for (const qsizetype i : positions)
+        clientTilePieces(clients.at(i), [&units](QStringView piece) { units += piece.size(); });
+    TextBlock block(units, positions.size());
+    for (const qsizetype i : positions) {
+        clientTilePieces(clients.at(i), [&block](QStringView piece) { block.append(piece); });
+        block.endText();
+    }
+    return block.take();
 }
 
 void setSuggestionTiles(TypeAheadField *field, SuggestionTiles kind)
@@ -105,4 +138,7 @@ void setSuggestionTiles(TypeAheadField *field, SuggestionTiles kind)
     list->setPalette(palette);
     list->setMouseTracking(true);
     list->setItemDelegate(new SuggestionTileDelegate(look, list));
+    // The tiles of one kind have the same lines: the list measures the
+    // first only, not each of tens of thousands of suggestions.
+    list->setUniformItemSizes(true);
 }

@@ -5,7 +5,9 @@
 
 #include "foundation/records/clientinfo.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 class TypeAheadField;
 
@@ -18,6 +20,8 @@ enum class SuggestionTiles {
 // A client's tile: the first and last name on the first line, then "M:" and
 // the home phone, "  C:" and the cell phone.
 QString clientTileText(const ClientInfo &client);
+// The tiles of the clients at these positions of clients.
+QStringList clientTileTexts(const QList<ClientInfo> &clients, const QList<qsizetype> &positions);
 
 // Draws the field's suggestions as tiles of that kind: the first line bold,
 // the next ones plain, as plain text. The row shown when nothing matches

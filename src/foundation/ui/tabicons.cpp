@@ -1,5 +1,6 @@
 #include "foundation/ui/tabicons.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -204,6 +205,13 @@ void draw(QPainter &p, TabGlyph glyph, const QColor &color)
 
 QIcon tabIcon(TabGlyph glyph, const QColor &color, int size)
 {
+    // Tiles are made again each time they are painted: each drawing is kept
+    // (a few dozen glyph, colour and size pairs), not drawn for every tile.
+    // Never freed: a pixmap must not be destroyed after the application.
+    static auto *drawn = new QHash<quint64, QIcon>;
+    const quint64 key = quint64(color.rgba()) << 32 | quint64(quint16(size)) << 16 | quint64(glyph);
+    if (const auto found = drawn->constFind(key); found != drawn->constEnd())
+        return *found;
     QPixmap pixmap(size * 2, size * 2);
     pixmap.setDevicePixelRatio(2);
     pixmap.fill(Qt::transparent);
@@ -217,5 +225,6 @@ QIcon tabIcon(TabGlyph glyph, const QColor &color, int size)
     QIcon icon;
     for (QIcon::Mode mode : {QIcon::Normal, QIcon::Active, QIcon::Selected})
         icon.addPixmap(pixmap, mode);
+    drawn->insert(key, icon);
     return icon;
 }

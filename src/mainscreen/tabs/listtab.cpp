@@ -4,6 +4,7 @@
 #include "mainscreen/maincalendar.h"
 #include "foundation/ui/toast.h"
 #include "foundation/service/webservice.h"
+#include "platform/system/freedmemory.h"
 
 #include <QDebug>
 #include <QEvent>
@@ -16,6 +17,9 @@
 
 namespace
 {
+
+// From this many records, a list that goes is worth giving back.
+constexpr int longList = 1000;
 
 // The turning arc in the middle of a tab that has no list yet.
 class Spinner : public QWidget
@@ -141,6 +145,12 @@ ListTab::ListTab(MainCalendar *main, int index, QWidget *parent)
     QTimer::singleShot(0, this, [this] { onStateChanged(); });
 }
 
+ListTab::~ListTab()
+{
+    // The list goes with the tab.
+    giveBackFreedMemory();
+}
+
 bool ListTab::isShownTab() const
 {
     if (m_index <= 3)
@@ -206,40 +216,59 @@ void ListTab::fetch()
     const Request now = request();
     m_lastScript = now.script;
     m_lastFields = now.form.fields();
-    const quint64 serial = ++m_serial;
+    const NewestRequest::Serial serial = m_newest.next();
     if (m_hasList)
         m_overlay->setBusy(true);
     else
         setWaiting(QString());
     const QString script = now.script;
-    const Form form = now.form;
-    m_main->app().webService->post(script, form, this, [this, serial, script, form](const ServiceReply &reply) {
-        const bool newest = serial == m_serial;
-        const Result<bool> read = readReply(reply, form, newest);
-        if (!newest)
-            return;
-        m_overlay->setBusy(false);
-        if (!read) {
-            qWarning().noquote() << QStringLiteral("%1: %2").arg(script, read.errorText());
-            if (m_hasList)
-                textToast(this, read.errorText());
-            else
-                setWaiting(read.errorText());
-            return;
-        }
-        m_hasList = true;
-        m_list->setTiles(tiles());
-        m_pages->setCurrentWidget(m_listPage);
-        emit listShown();
-    });
+    const std::shared_ptr<Reader> reader = replyReader(now.form);
+    m_main->app().webService->postOffThread(
+        script, now.form, this,
+        [this, serial, script, reader](ServiceReply &&reply) -> WebService::Continuation {
+            ServiceReply taken = std::move(reply);
+            Keep keep = reader->finish(taken);
+            taken = ServiceReply(); // its bytes go before the records reach the UI thread
+            return [this, serial, script, keep = std::move(keep)] {
+                // A newer request came while this one was decoded.
+                if (m_newest.isNewest(serial))
+                    showReply(script, keep);
+            };
+        },
+        std::nullopt, m_newest.wanted(serial), reader);
+}
+
+void ListTab::showReply(const QString &script, const Keep &keep)
+{
+    m_overlay->setBusy(false);
+    const int before = tileCount();
+    const Result<bool> read = keep();
+    // A long list may have gone with this one.
+    if (before >= longList)
+        giveBackFreedMemory();
+    if (!read) {
+        qWarning().noquote() << QStringLiteral("%1: %2").arg(script, read.errorText());
+        if (m_hasList)
+            textToast(this, read.errorText());
+        else
+            setWaiting(read.errorText());
+        return;
+    }
+    showTiles();
+}
+
+void ListTab::showTiles()
+{
+    m_hasList = true;
+    m_list->setTiles(
+        tileCount(), [this](int row) { return tileAt(row); }, tileHeights());
+    m_pages->setCurrentWidget(m_listPage);
+    emit listShown();
 }
 
 void ListTab::showKept()
 {
-    ++m_serial; // a reply still on its way is no longer the newest
+    m_newest.next(); // a reply still on its way is no longer the newest
     m_overlay->setBusy(false);
-    m_hasList = true;
-    m_list->setTiles(tiles());
-    m_pages->setCurrentWidget(m_listPage);
-    emit listShown();
+    showTiles();
 }

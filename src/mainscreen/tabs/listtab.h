@@ -2,6 +2,8 @@
 
 #include "foundation/service/form.h"
 #include "foundation/core/result.h"
+#include "foundation/service/newestrequest.h"
+#include "foundation/service/replycheck.h"
 #include "platform/widgets/tilelist.h"
 
 #include <QPointer>
@@ -19,14 +21,19 @@ class ServiceReply;
 // when its owner asks again (a deletion, a merge, a saved page, the refresh
 // button); other redraws of the main screen send nothing. Until its first
 // reply it shows a spinner in its middle; later requests keep the list on
-// screen under a busy layer; only the reply to the newest request is shown.
-// A failed request ends the busy state and says why; the list shown stays.
+// screen under a busy layer. Only the reply to the newest request is read:
+// an older one is dropped unread, so typing into a list of tens of thousands
+// decodes only the list asked for last. Replies are read and decoded on the
+// web service's network thread; the UI thread swaps the records in and the
+// list makes a tile only when it paints it. A failed request ends the busy
+// state and says why; the list shown stays.
 class ListTab : public QWidget
 {
     Q_OBJECT
 public:
     // index: 1..3 for the catalogue tabs, 6..9 for the more menu's pages.
     ListTab(MainCalendar *main, int index, QWidget *parent = nullptr);
+    ~ListTab() override;
 
     int index() const { return m_index; }
     // The main screen shows this tab now.
@@ -51,11 +58,24 @@ protected:
     };
     // The request of the current state, "license" first.
     virtual Request request() const = 0;
-    // Reads a reply: applies its effect on the main screen's kept lists, and
-    // keeps its records for the tiles when show is set. Fails when the reply
+    // What the UI thread does with a reply read off it: keeps its records for
+    // the tiles and in the main screen's kept lists, or fails when the reply
     // gives no list.
-    virtual Result<bool> readReply(const ServiceReply &reply, const Form &form, bool show) = 0;
-    virtual QList<Tile> tiles() const = 0;
+    using Keep = std::function<Result<bool>()>;
+    // Reads the reply to one request on the web service's network thread, so
+    // it touches no widget and nothing the UI thread changes: its body as it
+    // comes, then the reply.
+    class Reader : public WebService::BodyReader
+    {
+    public:
+        virtual Keep finish(const ServiceReply &reply) = 0;
+    };
+    // How the reply to form is read.
+    virtual std::shared_ptr<Reader> replyReader(const Form &form) = 0;
+    virtual int tileCount() const = 0;
+    virtual Tile tileAt(int row) const = 0;
+    // Uniform: every tile has the same lines, and the list measures one.
+    virtual TileHeights tileHeights() const { return TileHeights::EachTile; }
     virtual void tileClicked(int) {}
     virtual void buttonClicked(int, const QString &, const QRect &) {}
     // Before each fetch; true when the tab answered without a request.
@@ -63,14 +83,35 @@ protected:
     // The main screen changed; the tab follows what its header shows.
     virtual void followState() {}
 
-    // One tile per record, in order.
-    template <class R, class TileFor> static QList<Tile> tilesOf(const QList<R> &records, TileFor tileFor)
+    // Reads the reply's records as it comes (a strict load); keep gets them
+    // on the UI thread.
+    template <class R> static std::shared_ptr<Reader> recordsReader(std::function<void(QList<R> &&)> keep)
     {
-        QList<Tile> out;
-        out.reserve(records.size());
-        for (const R &record : records)
-            out.append(tileFor(record));
-        return out;
+        class Records : public Reader
+        {
+        public:
+            explicit Records(std::function<void(QList<R> &&)> keep) : m_keep(std::move(keep)) {}
+            bool begin(int status, const QByteArray &contentType, qint64 length) override
+            {
+                return m_load.begin(status, contentType, length);
+            }
+            void read(QByteArrayView bytes) override { m_load.read(bytes); }
+            Keep finish(const ServiceReply &reply) override
+            {
+                auto records = std::make_shared<Result<QList<R>>>(m_load.finish(reply));
+                return [keep = m_keep, records]() -> Result<bool> {
+                    if (!*records)
+                        return records->error();
+                    keep(std::move(*records).value());
+                    return true;
+                };
+            }
+
+        private:
+            std::function<void(QList<R> &&)> m_keep;
+            StreamedStrictLoad<R> m_load;
+        };
+        return std::make_shared<Records>(std::move(keep));
     }
 
     // Shows the tiles of the kept records (the newest request wins over any
@@ -83,6 +124,8 @@ protected:
 private:
     void onStateChanged();
     void fetch();
+    void showReply(const QString &script, const Keep &keep);
+    void showTiles();
     void setWaiting(const QString &failure);
 
     int m_index;
@@ -95,7 +138,7 @@ private:
     TileListView *m_list;
     class BusyBarrier;
     BusyBarrier *m_overlay;
-    quint64 m_serial = 0;
+    NewestRequest m_newest;
     bool m_wasShown = false;
     bool m_hasList = false;
     std::optional<QList<QPair<QString, QString>>> m_lastFields;

@@ -36,8 +36,10 @@ public:
 
 protected:
     Request request() const override;
-    Result<bool> readReply(const ServiceReply &reply, const Form &form, bool show) override;
-    QList<Tile> tiles() const override;
+    std::shared_ptr<Reader> replyReader(const Form &form) override;
+    int tileCount() const override { return int(m_shown.size()); }
+    Tile tileAt(int row) const override;
+    TileHeights tileHeights() const override { return TileHeights::Uniform; }
     void tileClicked(int row) override;
     void buttonClicked(int row, const QString &id, const QRect &rect) override;
     void followState() override;
@@ -55,8 +57,9 @@ public:
 
 protected:
     Request request() const override;
-    Result<bool> readReply(const ServiceReply &reply, const Form &form, bool show) override;
-    QList<Tile> tiles() const override;
+    std::shared_ptr<Reader> replyReader(const Form &form) override;
+    int tileCount() const override { return int(m_shown.size()); }
+    Tile tileAt(int row) const override;
     void tileClicked(int row) override;
 
 private:
@@ -73,8 +76,9 @@ public:
 
 protected:
     Request request() const override;
-    Result<bool> readReply(const ServiceReply &reply, const Form &form, bool show) override;
-    QList<Tile> tiles() const override;
+    std::shared_ptr<Reader> replyReader(const Form &form) override;
+    int tileCount() const override { return int(m_shown.size()); }
+    Tile tileAt(int row) const override;
     void tileClicked(int row) override;
     bool answerWithoutRequest() override;
     void followState() override;
@@ -94,8 +98,9 @@ public:
 
 protected:
     Request request() const override;
-    Result<bool> readReply(const ServiceReply &reply, const Form &form, bool show) override;
-    QList<Tile> tiles() const override;
+    std::shared_ptr<Reader> replyReader(const Form &form) override;
+    int tileCount() const override { return int(m_shown.size()); }
+    Tile tileAt(int row) const override;
     void tileClicked(int row) override;
     void buttonClicked(int row, const QString &id, const QRect &rect) override;
     void followState() override;
@@ -116,8 +121,9 @@ public:
 
 protected:
     Request request() const override;
-    Result<bool> readReply(const ServiceReply &reply, const Form &form, bool show) override;
-    QList<Tile> tiles() const override;
+    std::shared_ptr<Reader> replyReader(const Form &form) override;
+    int tileCount() const override { return int(m_shown.size()); }
+    Tile tileAt(int row) const override;
     void tileClicked(int row) override;
     void buttonClicked(int row, const QString &id, const QRect &rect) override;
 
@@ -133,8 +139,9 @@ public:
 
 protected:
     Request request() const override;
-    Result<bool> readReply(const ServiceReply &reply, const Form &form, bool show) override;
-    QList<Tile> tiles() const override;
+    std::shared_ptr<Reader> replyReader(const Form &form) override;
+    int tileCount() const override { return int(m_shown.size()); }
+    Tile tileAt(int row) const override;
     void tileClicked(int row) override;
     void buttonClicked(int row, const QString &id, const QRect &rect) override;
 
@@ -150,8 +157,9 @@ public:
 
 protected:
     Request request() const override;
-    Result<bool> readReply(const ServiceReply &reply, const Form &form, bool show) override;
-    QList<Tile> tiles() const override;
+    std::shared_ptr<Reader> replyReader(const Form &form) override;
+    int tileCount() const override { return int(m_shown.size()); }
+    Tile tileAt(int row) const override;
     void tileClicked(int row) override;
     void buttonClicked(int row, const QString &id, const QRect &rect) override;
 

@@ -34,18 +34,6 @@ QString fixeOuVariable(const QString &flag)
     return flag == QLatin1String("1") ? QStringLiteral(" (fixe)") : QStringLiteral(" (variable)");
 }
 
-template <class R> Result<bool> keepIfShown(const ServiceReply &reply, bool show, QList<R> *shown, QList<R> *kept)
-{
-    const Result<QList<R>> list = strictLoad<R>(reply);
-    if (!list)
-        return list.error();
-    if (kept)
-        *kept = *list;
-    if (show)
-        *shown = *list;
-    return true;
-}
-
 bool sentEmptySearch(const Form &form)
 {
     for (const auto &[name, value] : form.fields()) {
@@ -133,18 +121,21 @@ ListTab::Request ClientsTab::request() const
                   m_main->lists().afficherClientsInactifs ? QStringLiteral("0") : QStringLiteral("1")}})};
 }
 
-Result<bool> ClientsTab::readReply(const ServiceReply &reply, const Form &form, bool show)
+std::shared_ptr<ListTab::Reader> ClientsTab::replyReader(const Form &form)
 {
     // Only a list asked for with an empty search is the whole client list.
-    return keepIfShown<ClientInfo>(reply, show, &m_shown,
-                                   sentEmptySearch(form) ? &m_main->lists().listClientInfo : nullptr);
+    const bool whole = sentEmptySearch(form);
+    return recordsReader<ClientInfo>([this, whole](QList<ClientInfo> &&clients) {
+        m_shown = std::move(clients);
+        if (whole)
+            m_main->lists().listClientInfo = m_shown; // one list, shared
+    });
 }
 
-QList<Tile> ClientsTab::tiles() const
+Tile ClientsTab::tileAt(int row) const
 {
-    return tilesOf(m_shown, [this](const ClientInfo &client) {
-        return clientTile(client, m_main->getClientAvatarColor(client.actif));
-    });
+    const ClientInfo &client = m_shown.at(row);
+    return clientTile(client, m_main->getClientAvatarColor(client.actif));
 }
 
 void ClientsTab::tileClicked(int row)
@@ -188,15 +179,15 @@ ListTab::Request RacesTab::request() const
             m_main->session().form({{QStringLiteral("search"), m_main->lists().searchRace}})};
 }
 
-Result<bool> RacesTab::readReply(const ServiceReply &reply, const Form &, bool show)
+std::shared_ptr<ListTab::Reader> RacesTab::replyReader(const Form &)
 {
-    return keepIfShown<RaceInfo>(reply, show, &m_shown, nullptr);
+    return recordsReader<RaceInfo>([this](QList<RaceInfo> &&races) { m_shown = std::move(races); });
 }
 
-QList<Tile> RacesTab::tiles() const
+Tile RacesTab::tileAt(int row) const
 {
-    return tilesOf(m_shown,
-                   [this](const RaceInfo &race) { return raceTile(race, m_main->getClientAvatarColor(race.actif)); });
+    const RaceInfo &race = m_shown.at(row);
+    return raceTile(race, m_main->getClientAvatarColor(race.actif));
 }
 
 void RacesTab::tileClicked(int row)
@@ -238,21 +229,21 @@ bool SoinsTab::answerWithoutRequest()
     return true;
 }
 
-Result<bool> SoinsTab::readReply(const ServiceReply &reply, const Form &form, bool show)
+std::shared_ptr<ListTab::Reader> SoinsTab::replyReader(const Form &form)
 {
     const bool unfiltered = sentEmptySearch(form);
-    const Result<bool> read =
-        keepIfShown<SoinsInfo>(reply, show, &m_shown, unfiltered ? &m_main->lists().listSoinsInfo : nullptr);
-    if (read && show) {
+    return recordsReader<SoinsInfo>([this, unfiltered](QList<SoinsInfo> &&soins) {
+        m_shown = std::move(soins);
+        if (unfiltered)
+            m_main->lists().listSoinsInfo = m_shown;
         m_shownUnfiltered = unfiltered;
         followState();
-    }
-    return read;
+    });
 }
 
-QList<Tile> SoinsTab::tiles() const
+Tile SoinsTab::tileAt(int row) const
 {
-    return tilesOf(m_shown, soinsTile);
+    return soinsTile(m_shown.at(row));
 }
 
 void SoinsTab::tileClicked(int row)

@@ -31,16 +31,6 @@ QString fieldText(const QLineEdit *field)
     return field ? field->text() : QString();
 }
 
-template <class R> Result<bool> readInto(const ServiceReply &reply, bool show, QList<R> *shown)
-{
-    const Result<QList<R>> list = strictLoad<R>(reply);
-    if (!list)
-        return list.error();
-    if (show)
-        *shown = *list;
-    return true;
-}
-
 } // namespace
 
 Tile attenteTile(const AttenteInfo &a)
@@ -160,26 +150,24 @@ ListTab::Request AttenteTab::request() const
                                     {QStringLiteral("idToiletteur"), m_main->groomers().idToiletteurAttente}})};
 }
 
-Result<bool> AttenteTab::readReply(const ServiceReply &reply, const Form &form, bool show)
+std::shared_ptr<ListTab::Reader> AttenteTab::replyReader(const Form &form)
 {
-    const Result<QList<AttenteInfo>> list = strictLoad<AttenteInfo>(reply);
-    if (!list)
-        return list.error();
     const bool unsearched = form.fields().at(1).second.isEmpty();
-    if (unsearched)
-        m_main->lists().listAttenteInfo = *list;
     // The badges count the whole waiting list, so only a list of every
     // groomer sets them (at the next redraw).
-    if (unsearched && form.fields().at(2).second == FixedWords::idTous())
-        m_main->lists().nbListeAttente = int(list->size());
-    if (show)
-        m_shown = *list;
-    return true;
+    const bool counted = unsearched && form.fields().at(2).second == FixedWords::idTous();
+    return recordsReader<AttenteInfo>([this, unsearched, counted](QList<AttenteInfo> &&list) {
+        m_shown = std::move(list);
+        if (unsearched)
+            m_main->lists().listAttenteInfo = m_shown;
+        if (counted)
+            m_main->lists().nbListeAttente = int(m_shown.size());
+    });
 }
 
-QList<Tile> AttenteTab::tiles() const
+Tile AttenteTab::tileAt(int row) const
 {
-    return tilesOf(m_shown, attenteTile);
+    return attenteTile(m_shown.at(row));
 }
 
 void AttenteTab::tileClicked(int row)
@@ -234,14 +222,14 @@ ListTab::Request ModeleHoraireTab::request() const
             m_main->session().form({{QStringLiteral("search"), m_main->lists().searchModeleHoraire}})};
 }
 
-Result<bool> ModeleHoraireTab::readReply(const ServiceReply &reply, const Form &, bool show)
+std::shared_ptr<ListTab::Reader> ModeleHoraireTab::replyReader(const Form &)
 {
-    return readInto(reply, show, &m_shown);
+    return recordsReader<ModeleHoraireInfo>([this](QList<ModeleHoraireInfo> &&list) { m_shown = std::move(list); });
 }
 
-QList<Tile> ModeleHoraireTab::tiles() const
+Tile ModeleHoraireTab::tileAt(int row) const
 {
-    return tilesOf(m_shown, modeleHoraireTile);
+    return modeleHoraireTile(m_shown.at(row));
 }
 
 void ModeleHoraireTab::tileClicked(int row)
@@ -270,14 +258,14 @@ ListTab::Request DepenseTab::request() const
                                     {QStringLiteral("dateFin"), fieldText(m_main->expenseEnd())}})};
 }
 
-Result<bool> DepenseTab::readReply(const ServiceReply &reply, const Form &, bool show)
+std::shared_ptr<ListTab::Reader> DepenseTab::replyReader(const Form &)
 {
-    return readInto(reply, show, &m_shown);
+    return recordsReader<DepenseInfo>([this](QList<DepenseInfo> &&list) { m_shown = std::move(list); });
 }
 
-QList<Tile> DepenseTab::tiles() const
+Tile DepenseTab::tileAt(int row) const
 {
-    return tilesOf(m_shown, depenseTile);
+    return depenseTile(m_shown.at(row));
 }
 
 void DepenseTab::tileClicked(int row)
@@ -303,14 +291,14 @@ ListTab::Request RecuTab::request() const
             m_main->session().form({{QStringLiteral("search"), m_main->lists().searchRecu}})};
 }
 
-Result<bool> RecuTab::readReply(const ServiceReply &reply, const Form &, bool show)
+std::shared_ptr<ListTab::Reader> RecuTab::replyReader(const Form &)
 {
-    return readInto(reply, show, &m_shown);
+    return recordsReader<CaseHoraire>([this](QList<CaseHoraire> &&list) { m_shown = std::move(list); });
 }
 
-QList<Tile> RecuTab::tiles() const
+Tile RecuTab::tileAt(int row) const
 {
-    return tilesOf(m_shown, recuTile);
+    return recuTile(m_shown.at(row));
 }
 
 void RecuTab::tileClicked(int row)

@@ -73,9 +73,26 @@ QStringList Tile::texts() const
 
 void TileModel::setTiles(const QList<Tile> &tiles)
 {
+    setTiles(
+        int(tiles.size()), [tiles](int row) { return tiles.at(row); }, TileHeights::EachTile);
+}
+
+void TileModel::setTiles(int count, TileMaker maker, TileHeights heights)
+{
     beginResetModel();
-    m_tiles = tiles;
+    m_count = count;
+    m_maker = std::move(maker);
+    m_heights = heights;
     endResetModel();
+}
+
+QList<Tile> TileModel::tiles() const
+{
+    QList<Tile> out;
+    out.reserve(m_count);
+    for (int row = 0; row < m_count; ++row)
+        out.append(m_maker(row));
+    return out;
 }
 
 void TileModel::setBottomMargin(int pixels)
@@ -87,25 +104,24 @@ void TileModel::setBottomMargin(int pixels)
 
 bool TileModel::isMargin(const QModelIndex &index) const
 {
-    return index.isValid() && index.row() >= m_tiles.size();
+    return index.isValid() && index.row() >= m_count;
 }
 
 int TileModel::rowCount(const QModelIndex &parent) const
 {
     if (parent.isValid())
         return 0;
-    return int(m_tiles.size()) + (m_bottomMargin > 0 ? 1 : 0);
+    return m_count + (m_bottomMargin > 0 ? 1 : 0);
 }
 
 QVariant TileModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || isMargin(index))
         return QVariant();
-    const Tile &tile = m_tiles.at(index.row());
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
-        return tile.texts().join(QLatin1Char('\n'));
+        return tile(index.row()).texts().join(QLatin1Char('\n'));
     case TileRole:
         return QVariant::fromValue(index.row());
     default:
@@ -137,7 +153,7 @@ QSize TileDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelInd
     // keep the tiles as wide as the list once was, past its right edge.
     if (model->isMargin(index))
         return QSize(0, model->bottomMargin());
-    const Tile &tile = model->tiles().at(index.row());
+    const Tile tile = model->tile(index.row());
     return QSize(0, qMax(minHeight, textHeight(option.font, tile) + 2 * padV));
 }
 
@@ -146,7 +162,7 @@ void TileDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, 
     const auto *model = qobject_cast<const TileModel *>(index.model());
     if (!model || model->isMargin(index))
         return;
-    const Tile &tile = model->tiles().at(index.row());
+    const Tile tile = model->tile(index.row());
     const QRect rect = option.rect;
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
@@ -243,7 +259,17 @@ void TileListView::setTiles(const QList<Tile> &tiles)
 {
     m_pressed.reset();
     m_dragGap.reset();
+    setUniformItemSizes(false);
     m_model->setTiles(tiles);
+}
+
+void TileListView::setTiles(int count, TileMaker maker, TileHeights heights)
+{
+    m_pressed.reset();
+    m_dragGap.reset();
+    // The view then measures the first tile only, not every row.
+    setUniformItemSizes(heights == TileHeights::Uniform);
+    m_model->setTiles(count, std::move(maker), heights);
 }
 
 void TileListView::setReorderEnabled(bool enabled)
@@ -265,7 +291,7 @@ QRect TileListView::buttonRect(int row, const QString &id) const
 {
     if (row < 0 || row >= tileCount())
         return QRect();
-    const QList<TileButton> &buttons = tiles().at(row).buttons;
+    const QList<TileButton> buttons = tile(row).buttons;
     for (qsizetype i = 0; i < buttons.size(); ++i) {
         if (buttons.at(i).id == id)
             return TileDelegate::buttonRect(tileRect(row), int(i), int(buttons.size()));
@@ -280,7 +306,7 @@ TileListView::Hit TileListView::hitAt(const QPoint &pos) const
         return {};
     Hit hit;
     hit.row = index.row();
-    const QList<TileButton> &buttons = tiles().at(hit.row).buttons;
+    const QList<TileButton> buttons = tile(hit.row).buttons;
     const QRect rect = visualRect(index);
     for (qsizetype i = 0; i < buttons.size(); ++i) {
         if (TileDelegate::buttonRect(rect, int(i), int(buttons.size())).contains(pos))
@@ -305,7 +331,7 @@ bool TileListView::viewportEvent(QEvent *event)
         const Hit hit = hitAt(help->pos());
         QString text;
         if (hit.row >= 0 && !hit.button.isEmpty()) {
-            for (const TileButton &button : tiles().at(hit.row).buttons) {
+            for (const TileButton &button : tile(hit.row).buttons) {
                 if (button.id == hit.button)
                     text = button.tooltip;
             }

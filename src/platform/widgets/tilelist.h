@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStyledItemDelegate>
 
+#include <functional>
 #include <optional>
 
 // One line of a tile's title or subtitle.
@@ -34,7 +35,9 @@ struct TileButton {
 
 // What one row of a list tab shows: a leading avatar or text box, title
 // lines, subtitle lines and end buttons. Tiles are painted, never one widget
-// per row, so a list of thousands of clients builds at once.
+// per row, and a long list makes each tile only when it is painted: a list of
+// tens of thousands of clients is shown at once and costs no more than its
+// records.
 struct Tile {
     QString key; // the record's id
 
@@ -65,6 +68,14 @@ struct Tile {
     QStringList texts() const;
 };
 
+// Makes the tile of one row, when it is painted or asked for.
+using TileMaker = std::function<Tile(int row)>;
+
+enum class TileHeights {
+    EachTile, // each tile is measured
+    Uniform,  // every tile is as high as the first (the same lines in the same fonts)
+};
+
 class TileModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -74,7 +85,14 @@ public:
     using QAbstractListModel::QAbstractListModel;
 
     void setTiles(const QList<Tile> &tiles);
-    const QList<Tile> &tiles() const { return m_tiles; }
+    // count rows, each made by maker when needed; maker is kept until the
+    // next setTiles.
+    void setTiles(int count, TileMaker maker, TileHeights heights);
+    int tileCount() const { return m_count; }
+    Tile tile(int row) const { return m_maker(row); }
+    // Every tile, made now: for short lists.
+    QList<Tile> tiles() const;
+    TileHeights heights() const { return m_heights; }
     // A blank row of this height after the last tile (0: none).
     void setBottomMargin(int pixels);
     int bottomMargin() const { return m_bottomMargin; }
@@ -85,7 +103,9 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
 private:
-    QList<Tile> m_tiles;
+    int m_count = 0;
+    TileMaker m_maker;
+    TileHeights m_heights = TileHeights::EachTile;
     int m_bottomMargin = 0;
 };
 
@@ -113,8 +133,11 @@ public:
     explicit TileListView(QWidget *parent = nullptr);
 
     void setTiles(const QList<Tile> &tiles);
-    const QList<Tile> &tiles() const { return m_model->tiles(); }
-    int tileCount() const { return int(m_model->tiles().size()); }
+    void setTiles(int count, TileMaker maker, TileHeights heights);
+    Tile tile(int row) const { return m_model->tile(row); }
+    // Every tile, made now: for short lists.
+    QList<Tile> tiles() const { return m_model->tiles(); }
+    int tileCount() const { return m_model->tileCount(); }
     void setBottomMargin(int pixels) { m_model->setBottomMargin(pixels); }
     int bottomMargin() const { return m_model->bottomMargin(); }
     // Room around the tiles that never scrolls, for buttons floating over

@@ -6,7 +6,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 TypeAheadField::TypeAheadField(QWidget *parent) : QWidget(parent)
 {
@@ -85,8 +88,22 @@ void TypeAheadField::chooseSuggestion(int index)
     emit chosen(index);
 }
 
+void TypeAheadField::addSuggestions(quint64 filling, qsizetype rows)
+{
+    if (filling != m_filling)
+        return; // the list was made again or closed meanwhile
+    const qsizetype from = m_list->count();
+    const qsizetype count = std::min(rows, m_suggestions.size() - from);
+    m_list->addItems(m_suggestions.mid(from, count));
+    // Tens of thousands go in a slice at a time between events, so that no
+    // key stroke waits for them.
+    if (from + count < m_suggestions.size())
+        QTimer::singleShot(0, this, [this, filling] { addSuggestions(filling, laterRows); });
+}
+
 void TypeAheadField::closeSuggestions()
 {
+    ++m_filling;
     m_suggestions.clear();
     m_emptyRow.clear();
     m_list->clear();
@@ -122,8 +139,7 @@ void TypeAheadField::refresh(const QString &text)
     m_suggestions = m_suggest ? m_suggest(text) : QStringList();
     m_emptyRow = m_suggestions.isEmpty() && m_emptyText ? m_emptyText(text) : QString();
     m_list->clear();
-    for (const QString &s : std::as_const(m_suggestions))
-        m_list->addItem(s);
+    addSuggestions(++m_filling, firstRows);
     if (!m_emptyRow.isEmpty()) {
         auto *row = new QListWidgetItem(m_emptyRow, m_list);
         row->setFlags(Qt::NoItemFlags);

@@ -13,7 +13,8 @@ class QListWidget;
 // suggest comes from the caller (it decides the matching and the minimum
 // length), and so does the row shown when nothing matches ("" shows none).
 // The field only reports: an edit, Enter, or the index of the chosen
-// suggestion in the last list it was given.
+// suggestion in the last list it was given. A list of tens of thousands is
+// put in a slice at a time between events, so that no key stroke waits.
 class TypeAheadField : public QWidget
 {
     Q_OBJECT
@@ -57,6 +58,13 @@ protected:
 
 private:
     void refresh(const QString &text);
+    // Adds up to rows more of the suggestions to the list, unless it has
+    // been made again since filling began.
+    void addSuggestions(quint64 filling, qsizetype rows);
+
+    // The rows put in at once, then in each slice after.
+    static constexpr qsizetype firstRows = 200;
+    static constexpr qsizetype laterRows = 5000;
 
     QHBoxLayout *m_row;
     QLineEdit *m_edit;
@@ -65,4 +73,5 @@ private:
     EmptyText m_emptyText;
     QStringList m_suggestions;
     QString m_emptyRow;
+    quint64 m_filling = 0;
 };

@@ -38,6 +38,15 @@ QStringList toJsonKeys(const R &record)
     return keys;
 }
 
+// The reply fed to listStream in pieces of chunk bytes, as it would come.
+template <class R> Result<QList<R>> readAsItComes(const QByteArray &reply, qsizetype chunk)
+{
+    const std::unique_ptr<RecordListStream<R>> stream = R::listStream(reply.size());
+    for (qsizetype at = 0; at < reply.size(); at += chunk)
+        stream->feed(QByteArrayView(reply).sliced(at, std::min(chunk, reply.size() - at)));
+    return stream->finish();
+}
+
 template <class R>
 R decodeOne(const QByteArray &objectText)
 {
@@ -331,26 +340,34 @@ void TestRecords::textsStandAlone()
 
 // A reply of a few megabytes is read in pieces cut between objects: a cut
 // that falls in a text or a nested value, or a fault anywhere, must give the
-// same records or the same error as one object at a time would.
+// same records or the same error as one object at a time would. Read as it
+// comes, in pieces of any size, it gives what it gives held whole.
 void TestRecords::longReplies_data()
 {
     QTest::addColumn<QByteArray>("object"); // %1 stands for the object's number
     QTest::addColumn<QByteArray>("last");   // what ends the reply after the objects
     QTest::addColumn<QString>("error");     // "" when the reply reads
+    QTest::addColumn<QByteArray>("first");  // what starts the reply
     const QByteArray slot = R"({"typeCase":"1","idCaseHoraire":"%1","nomClient":"C\u00f4t\u00e9","idStatut":3,)"
                             R"("hreDebut":8.5,"noteRDV":"%2","couleur":"#90be6d","tip":"5.00"})";
     auto with = [&](const char *note) { return QByteArray(slot).replace("%2", note); };
-    QTest::newRow("plain") << with("Coupe courte") << QByteArray("]") << QString();
-    QTest::newRow("text holding a cut") << with("a},{b} , {c") << QByteArray("]") << QString();
+    QTest::newRow("plain") << with("Coupe courte") << QByteArray("]") << QString() << QByteArray("[");
+    QTest::newRow("text holding a cut") << with("a},{b} , {c") << QByteArray("]") << QString() << QByteArray("[");
     QTest::newRow("nested objects") << QByteArray(slot).replace(R"("%2")", R"("x","autre":[{"a":1}, {"b":[{}]}])")
-                                    << QByteArray("]") << QString();
-    QTest::newRow("blanks between objects") << with("x") + "\n " << QByteArray("\n]\n") << QString();
+                                    << QByteArray("]") << QString() << QByteArray("[");
+    QTest::newRow("blanks between objects") << with("x") + "\n " << QByteArray("\n]\n") << QString() << QByteArray("[");
     QTest::newRow("bad last object") << with("x") << QByteArray(R"({"tip":"1" "note":"2"}])")
-                                     << QStringLiteral("JSON invalide: ");
+                                     << QStringLiteral("JSON invalide: ") << QByteArray("[");
     QTest::newRow("not an object late") << with("x") << QByteArray("3]")
-                                        << QStringLiteral("un élément de la liste n'est pas un objet JSON");
-    QTest::newRow("trailing text") << with("x") << QByteArray("] x") << QStringLiteral("JSON invalide: ");
-    QTest::newRow("unclosed list") << with("x") << QByteArray("") << QStringLiteral("JSON invalide: ");
+                                        << QStringLiteral("un élément de la liste n'est pas un objet JSON")
+                                        << QByteArray("[");
+    QTest::newRow("trailing text") << with("x") << QByteArray("] x") << QStringLiteral("JSON invalide: ")
+                                   << QByteArray("[");
+    QTest::newRow("byte-order mark") << with("x") << QByteArray("]") << QString() << QByteArray("\xEF\xBB\xBF [");
+    QTest::newRow("not a list") << with("x") << QByteArray("]") << QStringLiteral("la réponse n'est pas une liste JSON")
+                                << QByteArray("{\"a\":");
+    QTest::newRow("unclosed list") << with("x") << QByteArray("") << QStringLiteral("JSON invalide: ")
+                                   << QByteArray("[");
 }
 
 void TestRecords::longReplies()
@@ -358,8 +375,9 @@ void TestRecords::longReplies()
     QFETCH(QByteArray, object);
     QFETCH(QByteArray, last);
     QFETCH(QString, error);
+    QFETCH(QByteArray, first);
     const int count = 20000; // about 5 MB
-    QByteArray reply = "[";
+    QByteArray reply = first;
     for (int i = 0; i < count; ++i)
         reply += QByteArray(object).replace("%1", QByteArray::number(i)) + ',';
     if (error.isEmpty())
@@ -367,6 +385,14 @@ void TestRecords::longReplies()
     reply += last;
 
     const auto list = CaseHoraire::listFromJson(reply);
+    for (const qsizetype chunk : {qsizetype(4093), qsizetype(1 << 20) + 7, reply.size()}) {
+        const auto streamed = readAsItComes<CaseHoraire>(reply, chunk);
+        QCOMPARE(streamed.ok(), list.ok());
+        if (list.ok())
+            QVERIFY(streamed.value() == list.value());
+        else
+            QCOMPARE(streamed.errorText(), list.errorText());
+    }
     if (!error.isEmpty()) {
         QVERIFY(!list.ok());
         QVERIFY2(list.errorText().contains(error), qPrintable(list.errorText()));
@@ -395,6 +421,7 @@ void TestRecords::failedPieceLeavesNothing()
     reply += ']';
     const auto list = CaseHoraire::listFromJson(reply);
     QVERIFY2(list.ok(), qPrintable(list.errorText()));
+    QVERIFY(readAsItComes<CaseHoraire>(reply, 65536).value() == list.value());
     QCOMPARE(list->size(), 20001);
     QCOMPARE(list->first(), decodeOne<CaseHoraire>(R"({"typeCase":"1"})"));
     QCOMPARE(list->last().tel, QStringLiteral("19999"));

@@ -1,6 +1,7 @@
 #include "foundation/service/replycheck.h"
 #include "foundation/service/replytext.h"
 #include "foundation/records/casehoraire.h"
+#include "foundation/records/clientinfo.h"
 #include "foundation/records/statutinfo.h"
 #include "foundation/records/typecaseinfo.h"
 
@@ -42,7 +43,48 @@ private slots:
     void strayBytesInStrictRecords();
     void replacingKeepsLongRepliesWhole_data();
     void replacingKeepsLongRepliesWhole();
+    void readAsItComes_data();
+    void readAsItComes();
 };
+
+namespace
+{
+
+// What the web service does with a reply and a body reader: the reader is
+// told the headers; when it takes the body, it gets it in pieces of chunk
+// bytes (cutOff: only the first half, the connection then lost) and the
+// reply it finishes with carries none.
+template <class R> Result<QList<R>> readAsItComesIn(const ServiceReply &whole, qsizetype chunk, bool cutOff)
+{
+    StreamedStrictLoad<R> load;
+    ServiceReply handed = whole;
+    if (load.begin(whole.status, whole.contentType, whole.body.size())) {
+        const qsizetype size = cutOff ? whole.body.size() / 2 : whole.body.size();
+        for (qsizetype at = 0; at < size; at += chunk)
+            load.read(QByteArrayView(whole.body).sliced(at, std::min(chunk, size - at)));
+        handed.body.clear();
+    }
+    if (cutOff)
+        handed.failure = ServiceError::make(ServiceError::Kind::Socket, QStringLiteral("Le service n'a pas répondu."));
+    return load.finish(handed);
+}
+
+QByteArray clientsReply(int count, const QByteArray &middle = QByteArray())
+{
+    QByteArray reply = "[";
+    for (int i = 0; i < count; ++i) {
+        if (i)
+            reply += ',';
+        if (i == count / 2)
+            reply += middle;
+        reply += R"({"idClient":")" + QByteArray::number(i) +
+                 R"(","prenomClient":"Hélène","nomClient":"Côté","note":"Préfère le matin, jamais après 20 h.",)"
+                 R"("telCell":"4505551000","actif":"1"})";
+    }
+    return reply + ']';
+}
+
+} // namespace
 
 void TestReplyText::decodesByCharset_data()
 {
@@ -461,4 +503,58 @@ void TestReplyText::replacingKeepsLongRepliesWhole()
 }
 
 QTEST_APPLESS_MAIN(TestReplyText)
+// A reply read as it comes gives what the whole reply gives to strictLoad:
+// the same records, or the same failure in the same words.
+void TestReplyText::readAsItComes_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("cutOff");
+    const QByteArray json = "application/json; charset=utf-8";
+    const QByteArray list = clientsReply(30000); // about 5 MB
+    QTest::newRow("long list") << 200 << json << list << false;
+    QTest::newRow("long list, no charset named") << 200 << QByteArray("application/json") << list << false;
+    QTest::newRow("long list in ISO-8859-1, read whole")
+        << 200 << QByteArray("text/html; charset=iso-8859-1") << list << false;
+    QTest::newRow("short list") << 200 << json << clientsReply(3) << false;
+    QTest::newRow("empty list") << 200 << json << QByteArray("[]") << false;
+    QTest::newRow("empty body") << 200 << json << QByteArray() << false;
+    QTest::newRow("a refused key") << 200 << json << QByteArray("error\n") << false;
+    QTest::newRow("an error page") << 200 << json << QByteArray("<html>Erreur interne</html>") << false;
+    QTest::newRow("status 500") << 500 << json << list << false;
+    QTest::newRow("a stray byte half-way") << 200 << json << clientsReply(30000, "\xE9") << false;
+    QTest::newRow("a letter cut between pieces") << 200 << json << clientsReply(30000, R"({"note":"é"},)") << false;
+    QTest::newRow("a bad object half-way") << 200 << json << clientsReply(30000, R"({"note":"x" "a":1},)") << false;
+    QTest::newRow("not a list") << 200 << json << QByteArray("{\"a\":") + list + "}" << false;
+    QTest::newRow("connection lost half-way") << 200 << json << list << true;
+}
+
+void TestReplyText::readAsItComes()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, contentType);
+    QFETCH(QByteArray, body);
+    QFETCH(bool, cutOff);
+    ServiceReply whole;
+    whole.status = status;
+    whole.contentType = contentType;
+    whole.body = body;
+    if (cutOff)
+        whole.failure = ServiceError::make(ServiceError::Kind::Socket, QStringLiteral("Le service n'a pas répondu."));
+    const Result<QList<ClientInfo>> expected = strictLoad<ClientInfo>(whole);
+    for (const qsizetype chunk : {qsizetype(1), qsizetype(4093), qsizetype(1 << 20), qsizetype(body.size() + 1)}) {
+        if (chunk == 1 && body.size() > 100000)
+            continue;
+        const Result<QList<ClientInfo>> read = readAsItComesIn<ClientInfo>(whole, chunk, cutOff);
+        QCOMPARE(read.ok(), expected.ok());
+        if (expected.ok()) {
+            QVERIFY(read.value() == expected.value());
+        } else {
+            QCOMPARE(read.error().kind, expected.error().kind);
+            QCOMPARE(read.errorText(), expected.errorText());
+        }
+    }
+}
+
 #include "tst_replytext.moc"

@@ -57,6 +57,8 @@ private slots:
     void transportFailures();
     void goneContextIsNotCalledBack();
     void offThreadPostWorksOffTheUiThread();
+    void offThreadBodyReadAsItComes();
+    void offThreadReplyNoLongerWantedIsDropped();
     void serviceGoesWithPostsOut();
     void onePostPerCallOnDrops_data();
     void onePostPerCallOnDrops();
@@ -261,6 +263,83 @@ void TestWebService::offThreadPostWorksOffTheUiThread()
     QTRY_VERIFY(ran.load());
     QCoreApplication::processEvents();
     QVERIFY(!continued);
+}
+
+namespace
+{
+
+// Keeps what the web service hands it, on the network thread.
+class RecordingBodyReader : public WebService::BodyReader
+{
+public:
+    bool begin(int status, const QByteArray &contentType, qint64 length) override
+    {
+        began = {status, length};
+        type = contentType;
+        return true;
+    }
+    void read(QByteArrayView bytes) override
+    {
+        body += bytes;
+        ++pieces;
+    }
+    std::optional<std::pair<int, qint64>> began;
+    QByteArray type;
+    QByteArray body;
+    int pieces = 0;
+};
+
+} // namespace
+
+// A body reader gets a reply of megabytes piece by piece, in order, and the
+// reply handed to the work carries none of it.
+void TestWebService::offThreadBodyReadAsItComes()
+{
+    QByteArray body;
+    while (body.size() < 6 * 1024 * 1024)
+        body += "[{\"idStatut\":\"1\",\"descStatut\":\"Confirmé\"}]";
+    m_service->setFault(QStringLiteral("getStatut.php"), Fault{200, 0, body, std::nullopt, false});
+    auto reader = std::make_shared<RecordingBodyReader>();
+    std::optional<qsizetype> handedBody;
+    QObject context;
+    m_ws->postOffThread(
+        QStringLiteral("getStatut.php"), Form{{QStringLiteral("license"), key()}}, &context,
+        [&handedBody](ServiceReply &&reply) -> WebService::Continuation {
+            const qsizetype size = reply.body.size();
+            return [&handedBody, size] { handedBody = size; };
+        },
+        std::nullopt, [] { return true; }, reader);
+    QTRY_VERIFY(handedBody.has_value());
+    QCOMPARE(*handedBody, 0);
+    QCOMPARE(reader->began, (std::pair<int, qint64>{200, body.size()}));
+    QVERIFY(reader->body == body);
+    QVERIFY(reader->pieces > 1);
+}
+
+// A reply no longer wanted when it comes reaches neither the body reader nor
+// the work, and nothing is handed back; it is still told as replied.
+void TestWebService::offThreadReplyNoLongerWantedIsDropped()
+{
+    auto reader = std::make_shared<RecordingBodyReader>();
+    std::atomic<bool> worked = false;
+    bool continued = false;
+    QSignalSpy replied(m_ws.get(), &WebService::replied);
+    QObject context;
+    m_ws->postOffThread(
+        QStringLiteral("getStatut.php"), Form{{QStringLiteral("license"), key()}}, &context,
+        [&](ServiceReply &&) -> WebService::Continuation {
+            worked = true;
+            return [&continued] { continued = true; };
+        },
+        std::nullopt, [] { return false; }, reader);
+    QVERIFY(replied.wait(5000));
+    QCOMPARE(replied.first().at(1).toInt(), 200);
+    QCOMPARE(m_service->requestLog().size(), 1); // posted all the same
+    QCoreApplication::processEvents();
+    QVERIFY(!worked);
+    QVERIFY(!continued);
+    QVERIFY(!reader->began);
+    QVERIFY(reader->body.isEmpty());
 }
 
 void TestWebService::serviceGoesWithPostsOut()

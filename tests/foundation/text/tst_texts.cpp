@@ -1,4 +1,6 @@
+#include "foundation/text/accents.h"
 #include "foundation/text/langue.h"
+#include "foundation/text/textblock.h"
 #include "foundation/text/utils.h"
 #include "support/halfcents.h"
 
@@ -7,6 +9,8 @@
 #include <QTest>
 
 #include <cmath>
+
+using namespace Qt::StringLiterals;
 
 class TestTexts : public QObject {
     Q_OBJECT
@@ -26,6 +30,10 @@ private slots:
     void removeAccent_data();
     void removeAccent();
     void foldTableIsConsistent();
+    void foldedSearch_data();
+    void foldedSearch();
+    void foldedSearchFoldsEachCharacterAsTheText();
+    void textBlock();
     void quoteStr_data();
     void quoteStr();
     void hexColor_data();
@@ -251,6 +259,89 @@ void TestTexts::foldTableIsConsistent()
                 QCOMPARE(::removeAccent(QString(c)), base);
         }
     }
+}
+
+void TestTexts::foldedSearch_data()
+{
+    QTest::addColumn<QStringList>("parts"); // the text, in parts
+    QTest::addColumn<QString>("needle");
+    QTest::addColumn<bool>("found");
+    QTest::newRow("accents either way") << QStringList{u"Éric Côté"_s} << u"eric cote"_s << true;
+    QTest::newRow("typed with accents") << QStringList{u"eric"_s} << u"ÉRIC"_s << true;
+    QTest::newRow("ligature, two letters") << QStringList{u"Bœuf"_s} << u"oeu"_s << true;
+    QTest::newRow("sharp s") << QStringList{u"Straße"_s} << u"strase"_s << true;
+    QTest::newRow("greek sigma") << QStringList{u"ΟΔΟΣ"_s} << u"οδοσ"_s << true;
+    QTest::newRow("typographic apostrophe") << QStringList{u"l’Ami"_s} << u"L’AMI"_s << true;
+    QTest::newRow("circled and full-width, past the table") << QStringList{u"ⒶＥ"_s} << u"ae"_s << true;
+    QTest::newRow("a letter past the table in the text") << QStringList{u"Rex ⓐ Côté"_s} << u"a cote"_s << true;
+    QTest::newRow("outside the plane") << QStringList{u"Filou 🐶 Côté"_s} << u"🐶 cote"_s << true;
+    QTest::newRow("parts joined") << QStringList{u"Hélène"_s, u" "_s, u"Côté"_s} << u"ne co"_s << true;
+    QTest::newRow("not there") << QStringList{u"Hélène"_s} << u"hel ene"_s << false;
+    QTest::newRow("longer than the text") << QStringList{u"Lu"_s} << u"luc"_s << false;
+    QTest::newRow("empty needle") << QStringList{u"Luc"_s} << QString() << false;
+    QTest::newRow("empty text") << QStringList{QString()} << u"l"_s << false;
+}
+
+void TestTexts::foldedSearch()
+{
+    QFETCH(QStringList, parts);
+    QFETCH(QString, needle);
+    QFETCH(bool, found);
+    const FoldedSearch search(needle);
+    bool result = false;
+    if (parts.size() == 1)
+        result = search.foundIn(parts.first());
+    else
+        result = search.foundIn({parts.at(0), parts.at(1), parts.at(2)});
+    QCOMPARE(result, found);
+    QCOMPARE(result, foldedContains(parts.join(QString()), needle));
+    // The buffer kept from one text to the next changes nothing.
+    QCOMPARE(search.foundIn(u"zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz"_s), foldedContains(u"zzzz"_s, needle));
+    QCOMPARE(search.foundIn(parts.join(QString())), found);
+}
+
+// The search folds a text one character at a time where foldForSearch folds
+// it whole: each character, between others, gives what the whole text gives.
+void TestTexts::foldedSearchFoldsEachCharacterAsTheText()
+{
+    for (char32_t c = 0; c < 0x3000; ++c) {
+        if (c >= 0xD800 && c < 0xE000)
+            continue;
+        const QString text = u"xA"_s + QChar(char16_t(c)) + u"Éz"_s;
+        const QString needle = foldForSearch(text);
+        QVERIFY2(FoldedSearch(needle).foundIn(text) == foldedContains(text, needle),
+                 qPrintable(QString::number(uint(c), 16)));
+        QVERIFY2(FoldedSearch(text).foundIn(needle) == foldedContains(needle, text),
+                 qPrintable(QString::number(uint(c), 16)));
+    }
+}
+
+// Texts made in one block outlive it, each its own text, and one changed
+// leaves the others as they are.
+void TestTexts::textBlock()
+{
+    QStringList texts;
+    {
+        TextBlock block(11, 3);
+        block.append(u"Hélène").append(u" ").append(u"Côté");
+        block.endText();
+        block.endText();
+        block.append(u"Rex");
+        block.endText();
+        texts = block.take();
+    }
+    QCOMPARE(texts, (QStringList{u"Hélène Côté"_s, QString(), u"Rex"_s}));
+    QCOMPARE(texts.at(0).size(), 11);
+    QCOMPARE(texts.at(2).constData()[3], QChar(u'\0')); // ended as any QString
+    QString changed = texts.at(0);
+    changed[0] = u'h';
+    QCOMPARE(texts.at(0), u"Hélène Côté"_s);
+    texts[2].append(u"!");
+    QCOMPARE(texts, (QStringList{u"Hélène Côté"_s, QString(), u"Rex!"_s}));
+    texts.clear();
+    QCOMPARE(changed, u"hélène Côté"_s);
+    // Unused, it goes with nothing made.
+    TextBlock unused(10, 2);
 }
 
 void TestTexts::quoteStr_data()

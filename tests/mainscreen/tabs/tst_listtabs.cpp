@@ -7,7 +7,11 @@
 #include "foundation/io/links.h"
 
 #include <QCheckBox>
+#include <QSemaphore>
 #include <QToolButton>
+
+#include <algorithm>
+#include <atomic>
 
 using namespace Qt::StringLiterals;
 
@@ -65,6 +69,8 @@ private slots:
     void waitingListTiles();
     void moreMenuTiles();
     void newestReplyShown();
+    void olderReplyDroppedUnread();
+    void searchReadOffTheUiThread();
     void failedFetch();
     void deletions_data();
     void deletions();
@@ -150,7 +156,12 @@ void TestListTabs::searchFields()
     }
     QTRY_COMPARE(f.count(script), 1 + int(typed.size()));
     QTRY_VERIFY(!f.tab(index)->isBusy());
-    const LoggedRequest last = f.requests(script).last();
+    // The requests go out on several connections and may reach the service
+    // in another order: the last key stroke's is the one with the longest text.
+    const QList<LoggedRequest> all = f.requests(script);
+    const LoggedRequest last = *std::max_element(all.cbegin(), all.cend(), [](const auto &a, const auto &b) {
+        return a.value(u"search"_s).size() < b.value(u"search"_s).size();
+    });
     QCOMPARE(last.names(), names);
     QStringList sent;
     for (qsizetype i = 1; i < last.fields.size(); ++i)
@@ -181,7 +192,11 @@ void TestListTabs::typingWhileTheListLoads()
     QCOMPARE(field->text(), u"cote"_s);
     QVERIFY(field->hasFocus());
     QTRY_COMPARE(f.count(u"searchClientV1.php"_s), 5);
-    QCOMPARE(f.requests(u"searchClientV1.php"_s).last().value(u"search"_s), u"cote"_s);
+    QStringList searched;
+    for (const LoggedRequest &r : f.requests(u"searchClientV1.php"_s))
+        searched.append(r.value(u"search"_s));
+    searched.sort(); // as they reached the service, on several connections
+    QCOMPARE(searched, (QStringList{QString(), u"c"_s, u"co"_s, u"cot"_s, u"cote"_s}));
     QTRY_VERIFY(!tab->isBusy());
     QCOMPARE(tab->list()->tileCount(), 1);
 }
@@ -516,6 +531,86 @@ void TestListTabs::newestReplyShown()
     QTRY_COMPARE(raceReplies(), 2);
     QCOMPARE(shown.size(), 1);
     QCOMPARE(tab->list()->tiles().at(0).title.at(0).text, u"Golden Retriever"_s);
+}
+
+// A reply that a newer search has overtaken is not read at all: coming
+// after the newer list it neither replaces it nor, though asked with an
+// empty search, the client list kept for the editors.
+void TestListTabs::olderReplyDroppedUnread()
+{
+    MainScreenFixture f(FixtureData::Demo);
+    MainCalendar *main = f.open();
+    ListTab *tab = f.showTab(1);
+    const qsizetype all = main->lists().listClientInfo.size();
+    QCOMPARE(all, f.service.store().clients.size());
+    ClientInfo added = f.service.store().clients.first();
+    added.idClient = u"990"_s;
+    added.nomClient = u"Zéphir"_s;
+    added.courriel.clear();
+    f.service.store().clients.append(added); // what the older reply would bring
+
+    main->setListSearch(1, u"x"_s);
+    main->redraw();
+    QTRY_COMPARE(f.count(u"searchClientV1.php"_s), 2);
+    QTRY_VERIFY(!tab->isBusy());
+    Fault slow;
+    slow.delayMs = 400;
+    f.service.setFault(u"searchClientV1.php"_s, slow);
+    main->setListSearch(1, QString());
+    main->redraw();
+    QTRY_COMPARE(f.count(u"searchClientV1.php"_s), 3);
+    f.service.clearFaults();
+    QSignalSpy replies(f.web.get(), &WebService::replied);
+    auto clientReplies = [&replies] {
+        int n = 0;
+        for (const QList<QVariant> &reply : replies)
+            n += reply.at(0).toString() == u"searchClientV1.php"_s ? 1 : 0;
+        return n;
+    };
+    main->setListSearch(1, u"Bouchard"_s);
+    main->redraw();
+    QTRY_COMPARE(clientReplies(), 2); // the newer reply, then the older one
+    QVERIFY(!tab->isBusy());
+    QCOMPARE(tab->list()->tileCount(), 1);
+    QCOMPARE(tab->list()->tile(0).title.at(0).text, u"Bouchard, Marie"_s);
+    QCOMPARE(main->lists().listClientInfo.size(), all);
+}
+
+// The list is read and decoded on the web service's network thread: while
+// that thread is held, the search goes nowhere and the screen keeps its list
+// under the busy layer; once it is free, the search's list is shown.
+void TestListTabs::searchReadOffTheUiThread()
+{
+    MainScreenFixture f(FixtureData::Demo);
+    MainCalendar *main = f.open();
+    ListTab *tab = f.showTab(1);
+    QSemaphore held;
+    std::atomic<bool> holding = false;
+    struct Release {
+        QSemaphore &held;
+        ~Release() { held.release(); } // never leaves the thread held
+    } release{held};
+    QObject context;
+    f.web->postOffThread(u"getStatut.php"_s, main->session().form({}), &context,
+                         [&](ServiceReply &&) -> WebService::Continuation {
+                             holding = true;
+                             held.acquire();
+                             return {};
+                         });
+    QTRY_VERIFY(holding);
+
+    main->setListSearch(1, u"Bouchard"_s);
+    main->redraw();
+    f.awaitMarkerRequest(); // a post of the UI thread's goes through meanwhile
+    QCOMPARE(f.count(u"searchClientV1.php"_s), 1);
+    QVERIFY(tab->isBusy());
+    QCOMPARE(tab->list()->tileCount(), int(f.service.store().clients.size()));
+
+    held.release();
+    QTRY_VERIFY(!tab->isBusy());
+    QCOMPARE(f.count(u"searchClientV1.php"_s), 2);
+    QCOMPARE(tab->list()->tileCount(), 1);
+    QCOMPARE(tab->list()->tile(0).title.at(0).text, u"Bouchard, Marie"_s);
 }
 
 // A failed first fetch says why in the tab; a failed later fetch keeps the

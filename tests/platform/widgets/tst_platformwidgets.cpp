@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QScrollBar>
+#include <QSet>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -58,6 +59,7 @@ private slots:
 
     void tilesFitTheWidth_data();
     void tilesFitTheWidth();
+    void longListMakesOnlyPaintedTiles();
 
 private:
     QWidget *m_window = nullptr;
@@ -394,6 +396,48 @@ void TestPlatformWidgets::tilesFitTheWidth()
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, menu.center());
     QCOMPARE(clicked.size(), 1);
     QCOMPARE(clicked.first().at(1).toString(), QStringLiteral("menu"));
+}
+
+// A list of a hundred thousand rows makes the tiles it paints, not the
+// others; a tile made again when scrolled to answers its buttons.
+void TestPlatformWidgets::longListMakesOnlyPaintedTiles()
+{
+    auto *layout = new QVBoxLayout(m_window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *list = new TileListView(m_window);
+    layout->addWidget(list);
+    QTRY_VERIFY(list->viewport()->height() > 200);
+    QSet<int> made;
+    const int rows = 100000;
+    list->setTiles(
+        rows,
+        [&made](int row) {
+            made.insert(row);
+            Tile t;
+            t.key = QString::number(row);
+            t.avatarColor = Qt::darkMagenta;
+            t.title = {TileLine(QStringLiteral("Client %1").arg(row))};
+            t.subtitle = {TileLine(QStringLiteral("C :450.555.1000")), TileLine(QStringLiteral("Filou"))};
+            t.buttons = {TileButton{QStringLiteral("menu"), QIcon(), QString()}};
+            return t;
+        },
+        TileHeights::Uniform);
+    QTRY_VERIFY(list->tileRect(0).isValid());
+    list->viewport()->repaint();
+    QCOMPARE(list->tileCount(), rows);
+    // The rows in sight, and the first and last the view measures.
+    const int shown = list->viewport()->height() / list->tileRect(0).height() + 1;
+    QVERIFY2(made.contains(0) && made.size() <= shown + 2, qPrintable(QString::number(made.size())));
+    made.clear();
+    list->scrollToBottom();
+    list->viewport()->repaint();
+    QVERIFY2(made.contains(rows - 1) && made.size() <= shown + 2, qPrintable(QString::number(made.size())));
+    QSignalSpy clicked(list, &TileListView::buttonClicked);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->buttonRect(rows - 1, QStringLiteral("menu")).center());
+    QCOMPARE(clicked.size(), 1);
+    QCOMPARE(clicked.first().at(0).toInt(), rows - 1);
+    QCOMPARE(list->tile(rows - 1).key, QString::number(rows - 1));
 }
 
 QTEST_MAIN(TestPlatformWidgets)

@@ -70,6 +70,35 @@ private slots:
         field.chooseSuggestion(5);
         QCOMPARE(chosen.size(), 1);
     }
+
+    // Tens of thousands of suggestions: all of them at once for the caller,
+    // the list filled a slice at a time; typing again starts it over, and
+    // no slice of the older list comes after.
+    void longListFilledBySlices()
+    {
+        TypeAheadField field;
+        field.setSuggest([](const QString &text) {
+            QStringList out;
+            for (int i = 0; i < (text == u"ab" ? 30000 : 3); ++i)
+                out.append(text + QString::number(i));
+            return out;
+        });
+        field.show();
+        QTest::keyClicks(field.lineEdit(), u"ab"_s);
+        QCOMPARE(field.suggestions().size(), 30000);
+        QVERIFY(field.suggestionList()->isVisible());
+        QVERIFY(field.suggestionList()->count() < 30000);
+        QTRY_COMPARE(field.suggestionList()->count(), 30000);
+        QCOMPARE(field.suggestionList()->item(29999)->text(), u"ab29999"_s);
+
+        QTest::keyClick(field.lineEdit(), Qt::Key_Backspace);
+        QTest::keyClicks(field.lineEdit(), u"b"_s);
+        QTest::keyClicks(field.lineEdit(), u"c"_s); // overtakes the slices of "ab"
+        QCOMPARE(field.suggestionList()->count(), 3);
+        QCoreApplication::processEvents(); // the slice the older list had asked for
+        QCOMPARE(field.suggestionList()->count(), 3);
+        QCOMPARE(field.suggestionList()->item(2)->text(), u"abc2"_s);
+    }
 };
 
 QTEST_MAIN(TestTypeAheadField)
