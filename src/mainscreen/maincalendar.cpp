@@ -171,8 +171,8 @@ void MainCalendar::getData_fillListToiletteuse()
             m_listControllerToiletteur.append(m_listControllerToiletteur.isEmpty() ? m_mainController
                                                                                    : new ScheduleController(this));
             m_groomers.listItemToiletteur.append(
-                MultiSelectDialogItem<QString>{groomer.prenomToiletteur, groomer.prenomToiletteur});
-            m_groomers.toiletteursAffiches.insert(groomer.prenomToiletteur);
+                MultiSelectDialogItem<QString>{groomer.idToiletteur, groomer.prenomToiletteur});
+            m_groomers.toiletteursAffiches.insert(groomer.idToiletteur);
             m_calendar.listCalendarCaseHoraireToiletteur.append(QList<CalendarCaseHoraire>());
         }
         m_session.setToiletteurs(*groomers);

@@ -103,7 +103,7 @@ public:
     // The groomer of the calendar last touched; a tap on a column sets it.
     void setColumnGroomer(const QString &id) { m_groomers.idToiletteurColonne = id; }
     // The groomers the "Tous" view shows, shown with the next redraw().
-    void setShownGroomers(const QSet<QString> &names) { m_groomers.toiletteursAffiches = names; }
+    void setShownGroomers(const QSet<QString> &ids) { m_groomers.toiletteursAffiches = ids; }
     const CalendarState &calendarState() const { return m_calendar; }
     void setSelectedDate(const QDateTime &date) { m_calendar.selectedDate = date; }
     void setDateDebut(const QDateTime &date) { m_calendar.dateDebut = date; }

@@ -225,8 +225,8 @@ void CalendarArea::refresh(const State &state)
         if (c.title->font() != titleFont)
             c.title->setFont(titleFont);
         c.title->setVisible(all);
-        c.block->setVisible(m_state.shownColumns.contains(c.name));
-        if (m_state.shownColumns.contains(c.name))
+        c.block->setVisible(m_state.shownColumns.contains(c.id));
+        if (m_state.shownColumns.contains(c.id))
             shown.append(c.calendar.view);
     }
     m_columnGroup->setViews(shown);

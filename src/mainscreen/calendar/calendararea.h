@@ -49,7 +49,7 @@ public:
         QStringList columnNames;
         QStringList columnIds;
         QList<ScheduleController *> columnControllers;
-        QSet<QString> shownColumns;
+        QSet<QString> shownColumns; // by groomer id
         QList<CalendarCaseHoraire> entries;
         QList<QList<CalendarCaseHoraire>> columnEntries;
         // Their day indexes where they were built with them.

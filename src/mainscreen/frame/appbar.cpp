@@ -327,10 +327,13 @@ void AppBar::showGroomerMenu()
     auto *menu = new QMenu(m_groomerButton);
     menu->setObjectName(QStringLiteral("groomerMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    for (const QString &name : std::as_const(m_state.groomers)) {
-        QAction *action = menu->addAction(plainActionText(name));
-        action->setData(name);
+    for (qsizetype i = 0; i < m_state.groomers.size(); ++i) {
+        QAction *action = menu->addAction(plainActionText(m_state.groomers.at(i)));
+        action->setData(QStringList{m_state.groomers.at(i), m_state.groomerIds.value(i)});
     }
-    connect(menu, &QMenu::triggered, this, [this](QAction *action) { emit groomerChosen(action->data().toString()); });
+    connect(menu, &QMenu::triggered, this, [this](QAction *action) {
+        const QStringList chosen = action->data().toStringList();
+        emit groomerChosen(chosen.value(0), chosen.value(1));
+    });
     menu->popup(m_groomerButton->mapToGlobal(QPoint(0, 0)));
 }

@@ -34,6 +34,7 @@ public:
         QString groomerName;
         bool allGroomers = false; // "Tous": the shown groomers can be chosen
         QStringList groomers;     // the groomer menu
+        QStringList groomerIds;   // beside it: a first name two groomers share is told apart by id
         int cancelledStays = 0;
         bool refused = false; // the account key could not be re-validated: only the menu
     };
@@ -48,7 +49,7 @@ signals:
     void menuPressed();
     // Typed or cleared; the bar has already shown the new text.
     void searchChanged(AppBar::Search search, const QString &text);
-    void groomerChosen(const QString &name);
+    void groomerChosen(const QString &name, const QString &id);
     void chooseShownGroomersPressed();
     void clientSearchPressed();
     void previousPressed();

@@ -65,7 +65,7 @@ QWidget *MainCalendar::makeAppBar()
         }
         redraw();
     });
-    connect(m_appBar, &AppBar::groomerChosen, this, &MainCalendar::onSelectToiletteuse);
+    connect(m_appBar, &AppBar::groomerChosen, this, &MainCalendar::onSelectToiletteuseWithId);
     connect(m_appBar, &AppBar::chooseShownGroomersPressed, this, &MainCalendar::showMultiSelectToiletteur);
     connect(m_appBar, &AppBar::clientSearchPressed, this, &MainCalendar::openListClientPage);
     connect(m_appBar, &AppBar::previousPressed, this, &MainCalendar::gotoPreviousCalendar);
@@ -85,6 +85,7 @@ QWidget *MainCalendar::makeAppBar()
         state.groomerName = m_groomers.nomToiletteur;
         state.allGroomers = m_groomers.nomToiletteur == FixedWords::tous();
         state.groomers = m_session.listToiletteur();
+        state.groomerIds = m_session.listIdToiletteur();
         state.cancelledStays = m_boardingState.nbAnnulationPension;
         state.refused = m_startup.refusal.has_value();
         m_appBar->refresh(state);
@@ -192,9 +193,9 @@ void MainCalendar::showMultiSelectToiletteur()
 {
     // The groomers ticked, in the order of the list.
     QList<QString> ticked;
-    for (const QString &name : std::as_const(m_session.listToiletteur())) {
-        if (m_groomers.toiletteursAffiches.contains(name))
-            ticked.append(name);
+    for (const QString &id : std::as_const(m_session.listIdToiletteur())) {
+        if (m_groomers.toiletteursAffiches.contains(id))
+            ticked.append(id);
     }
     auto *dialog = MultiSelectDialog<QString>::open(
         window(), m_groomers.listItemToiletteur, ticked, QStringLiteral("Toiletteurs à afficher"),

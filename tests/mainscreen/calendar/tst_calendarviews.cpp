@@ -231,7 +231,7 @@ void TestCalendarViews::tousCalendarsSideBySide()
     const int widthBefore = main->getCalendarToiletteur(0)->width();
     {
         QSet<QString> shown = main->groomers().toiletteursAffiches;
-        shown.remove(u"Marc"_s);
+        shown.remove(u"12"_s); // Marc
         main->setShownGroomers(shown);
     }
     main->redraw();

@@ -62,6 +62,17 @@ QStringList actionTexts(QMenu *menu)
     return texts;
 }
 
+// Two groomers called Julie: 11, and 12 (Marc's slots, renamed).
+void nameTwoJulies(MainScreenFixture &f)
+{
+    f.service.store().toiletteurs[1].prenomToiletteur = u"Julie"_s;
+    for (CaseHoraire &slot : f.service.store().cases) {
+        if (slot.idToiletteur == u"12"_s)
+            slot.prenomToiletteur = u"Julie"_s;
+    }
+    MainPrefs::lastCalendarView.write(*f.prefs, u"CalendarView.week"_s);
+}
+
 } // namespace
 
 class TestAppBars : public QObject
@@ -77,6 +88,10 @@ private slots:
     void groomerMenuSelectsTheGroomer();
     void groomersShownSideBySide_data();
     void groomersShownSideBySide();
+    void sameFirstNamesChosenApart_data();
+    void sameFirstNamesChosenApart();
+    void sameFirstNamesShownApart_data();
+    void sameFirstNamesShownApart();
     void calendarAndBoardingTools_data();
     void calendarAndBoardingTools();
     void menuDotFollowsTheVersionCheck();
@@ -301,7 +316,7 @@ void TestAppBars::groomersShownSideBySide()
     MainScreenFixture f(FixtureData::NoSlots);
     MainCalendar *main = openWith(f, u"Tous"_s);
     QTRY_VERIFY(!main->calendarState().isRefreshing);
-    const QSet<QString> every{u"Julie"_s, u"Marc"_s, u"Sophie"_s};
+    const QSet<QString> every{u"11"_s, u"12"_s, u"13"_s};
     QCOMPARE(main->groomers().toiletteursAffiches, every);
     const qsizetype loads = f.requests(u"getCaseHoraireByToiletteurV14.php"_s).size();
 
@@ -326,6 +341,89 @@ void TestAppBars::groomersShownSideBySide()
         QTRY_VERIFY(f.requests(u"getCaseHoraireByToiletteurV14.php"_s).size() > loads);
         QCOMPARE(f.lastValue(u"getCaseHoraireByToiletteurV14.php"_s, u"idToiletteur"_s), u"1001"_s);
     }
+}
+
+void TestAppBars::sameFirstNamesChosenApart_data()
+{
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("the first Julie") << 0 << u"11"_s << QStringList{u"J1"_s, u"J2"_s};
+    QTest::newRow("the second Julie") << 1 << u"12"_s << QStringList{u"M1"_s};
+}
+
+void TestAppBars::sameFirstNamesChosenApart()
+{
+    QFETCH(int, entry);
+    QFETCH(QString, id);
+    QFETCH(QStringList, shown);
+
+    MainScreenFixture f(FixtureData::CalendarWeek);
+    nameTwoJulies(f);
+    MainCalendar *main = openWith(f, u"Sophie"_s);
+    const qsizetype loads = f.calendarLoads().size();
+
+    QTest::mouseClick(f.visibleButton(u"groomerButton"_s), Qt::LeftButton);
+    QTRY_VERIFY(MainScreenFixture::shownMenu(u"groomerMenu"_s));
+    QMenu *menu = MainScreenFixture::shownMenu(u"groomerMenu"_s);
+    QCOMPARE(actionTexts(menu), (QStringList{u"Julie"_s, u"Julie"_s, u"Sophie"_s, u"Tous"_s}));
+    menu->actions().at(entry)->trigger();
+    menu->close();
+
+    QTRY_VERIFY(f.calendarLoads().size() > loads);
+    QVERIFY(f.settle());
+    QCOMPARE(f.lastValue(u"getCaseHoraireByToiletteurV14.php"_s, u"idToiletteur"_s), id);
+    QCOMPARE(main->groomers().idToiletteur, id);
+    QCOMPARE(f.findIn<QLabel>(u"calendarBar"_s, u"groomerName"_s)->text(), u"Julie"_s);
+    QVERIFY(f.singleView()->isVisible());
+    QCOMPARE(MainScreenFixture::shownIds(f.singleView()), shown);
+}
+
+void TestAppBars::sameFirstNamesShownApart_data()
+{
+    QTest::addColumn<int>("unticked");
+    QTest::newRow("the first Julie left out") << 0;
+    QTest::newRow("the second Julie left out") << 1;
+}
+
+void TestAppBars::sameFirstNamesShownApart()
+{
+    QFETCH(int, unticked);
+
+    MainScreenFixture f(FixtureData::CalendarWeek);
+    nameTwoJulies(f);
+    MainCalendar *main = openWith(f, u"Tous"_s);
+    QVERIFY(f.settle());
+    const qsizetype loads = f.calendarLoads().size();
+
+    auto openChoice = [&] {
+        QTest::mouseClick(f.visibleButton(u"chooseShownButton"_s), Qt::LeftButton);
+        QDialog *shown = nullptr;
+        [&] { QTRY_VERIFY((shown = MainScreenFixture::shownDialog(u"shownGroomersDialog"_s))); }();
+        return qobject_cast<MultiSelectDialogBase *>(shown);
+    };
+    auto *dialog = openChoice();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->checkBoxes().size(), 3);
+    dialog->checkBoxes().at(unticked)->click();
+    MainScreenFixture::button(dialog, u"OK"_s)->click();
+    QTRY_VERIFY(!MainScreenFixture::shownDialog(u"shownGroomersDialog"_s));
+    QTRY_VERIFY(f.calendarLoads().size() > loads);
+    QVERIFY(f.settle());
+    QCOMPARE(f.lastValue(u"getCaseHoraireByToiletteurV14.php"_s, u"idToiletteur"_s), u"1001"_s);
+
+    // Only that groomer's column goes, and only her box is clear next time.
+    const QList<QStringList> entries{{u"J1"_s, u"J2"_s}, {u"M1"_s}, {u"S1"_s}};
+    for (int i = 0; i < 3; ++i) {
+        QTRY_COMPARE(main->getCalendarToiletteur(i)->isVisible(), i != unticked);
+        QCOMPARE(MainScreenFixture::shownIds(f.columnView(i)), entries.at(i));
+    }
+    dialog = openChoice();
+    QVERIFY(dialog);
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(dialog->checkBoxes().at(i)->isChecked(), i != unticked);
+    MainScreenFixture::button(dialog, u"CANCEL"_s)->click();
+    QTRY_VERIFY(!MainScreenFixture::shownDialog(u"shownGroomersDialog"_s));
 }
 
 void TestAppBars::calendarAndBoardingTools_data()
