@@ -322,7 +322,7 @@ void TestTexts::textBlock()
 {
     QStringList texts;
     {
-        TextBlock block(11, 3);
+        TextBlock block(14, 3); // "Hélène Côté" and "Rex"
         block.append(u"Hélène").append(u" ").append(u"Côté");
         block.endText();
         block.endText();
