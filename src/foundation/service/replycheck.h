@@ -23,21 +23,16 @@ ServiceError unreadableReply(const ServiceReply &reply, const ServiceError &why)
 // The service answered "error" where the account key is checked.
 QString refusedKeyText();
 
-class CaseHoraire;
-// Records that read a byte their charset cannot read as U+FFFD: the slots, so
-// an appointment the calendar draws with one stray byte also opens.
-template <class R> inline constexpr bool readsStrayBytes = false;
-template <> inline constexpr bool readsStrayBytes<CaseHoraire> = true;
-
-// The records of a reply's body, or why they could not be read.
+// The records of a reply's body, or why they could not be read. A lenient
+// record reads a byte its charset cannot read as U+FFFD, so one stray byte
+// neither hides a list nor keeps a record from opening.
 template <class R> Result<QList<R>> decodeReplyRecords(const ServiceReply &reply)
 {
     auto utf8 = reply.utf8();
     if (!utf8) {
-        if constexpr (!readsStrayBytes<R>)
+        if constexpr (R::strictDecoding)
             return unreadableReply(reply, utf8.error());
-        else
-            utf8 = replyBodyAsUtf8Replacing(reply.body, reply.contentType);
+        utf8 = replyBodyAsUtf8Replacing(reply.body, reply.contentType);
     }
     auto list = R::listFromJson(*utf8);
     if (!list)
