@@ -198,25 +198,6 @@ private slots:
         QVERIFY(e->suggestPhones(slot.telCell).isEmpty()); // no phone search on an existing appointment
     }
 
-    // A byte of the stored appointment that is not UTF-8 reads as U+FFFD:
-    // the appointment the calendar draws also opens.
-    void rendezVousOctetIsole()
-    {
-        EditorFixture f;
-        CaseHoraire slot = *f.caseWithExtras();
-        slot.nomClient = u"Al@@ain"_s;
-        Fault stray;
-        QByteArray body = QByteArray("[") + slot.toJsonText() + "]";
-        stray.body = body.replace("@@", "\xe9");
-        stray.contentType = QByteArray("application/json; charset=utf-8");
-        f.service.setFault(u"getCaseHoraireByIdV3.php"_s, stray);
-        auto e = f.open(f.start(slot.idCaseHoraire));
-        QTRY_VERIFY(e->recordLoad().isLoaded());
-        QCOMPARE(e->text(Champ::nomClient), u"Al\ufffdain"_s);
-        QCOMPARE(e->text(Champ::nomAnimal), slot.nomAnimal);
-        QVERIFY(!e->isNew());
-    }
-
     // However late the breeds arrive, the services are asked for the
     // animal's breed and the stored service stays.
     void racesEnRetard()

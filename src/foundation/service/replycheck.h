@@ -23,17 +23,12 @@ ServiceError unreadableReply(const ServiceReply &reply, const ServiceError &why)
 // The service answered "error" where the account key is checked.
 QString refusedKeyText();
 
-// The records of a reply's body, or why they could not be read. A lenient
-// record reads a byte its charset cannot read as U+FFFD, so one stray byte
-// neither hides a list nor keeps a record from opening.
+// The records of a reply's body, or why they could not be read.
 template <class R> Result<QList<R>> decodeReplyRecords(const ServiceReply &reply)
 {
     auto utf8 = reply.utf8();
-    if (!utf8) {
-        if constexpr (R::strictDecoding)
-            return unreadableReply(reply, utf8.error());
-        utf8 = replyBodyAsUtf8Replacing(reply.body, reply.contentType);
-    }
+    if (!utf8)
+        return unreadableReply(reply, utf8.error());
     auto list = R::listFromJson(*utf8);
     if (!list)
         return unreadableReply(reply, list.error());

@@ -1,7 +1,6 @@
 #include "devservice/lib/devservice.h"
 #include "foundation/service/replycheck.h"
 #include "foundation/records/statutinfo.h"
-#include "foundation/records/soinsinfo.h"
 #include "foundation/records/toiletteurinfo.h"
 #include "foundation/service/webservice.h"
 
@@ -137,16 +136,11 @@ void TestWebService::faultsReachTheChecks()
     QCOMPARE(strictLoad<StatutInfo>(reply).errorText(), QStringLiteral("Le service a répondu avec le statut 500."));
     QVERIFY(!uncheckedLoad<StatutInfo>(reply).ok());
 
-    // Bytes that are not UTF-8 under a JSON type: a lenient record reads
-    // them as U+FFFD, a strict one fails even with status 200.
+    // Bytes that are not UTF-8 under a JSON type fail even with status 200.
     m_service->setFault(QStringLiteral("getStatut.php"),
                         Fault{200, 0, QByteArray("[{\"statut\":\"\xe9\"}]"), QByteArray("application/json"), false});
     reply = postAndWait(*m_ws, QStringLiteral("getStatut.php"), form);
-    const auto statuts = lenientLoad<StatutInfo>(reply);
-    QVERIFY(statuts.ok());
-    QCOMPARE(statuts->size(), 1);
-    QCOMPARE(statuts->first().statut, QString(QChar::ReplacementCharacter));
-    QCOMPARE(strictLoad<SoinsInfo>(reply).error().kind, ServiceError::Kind::Decode);
+    QCOMPARE(lenientLoad<StatutInfo>(reply).error().kind, ServiceError::Kind::Decode);
 
     m_service->clearFaults();
     reply = postAndWait(*m_ws, QStringLiteral("getStatut.php"), form);
