@@ -45,7 +45,6 @@ namespace
 const char usage[] = "usage: bench_decode [SLOTS] [ROUNDS]\n"
                      "       bench_decode --first|--peak records|simdjson|qt FILE\n";
 
-
 // A whole positive number, or nothing.
 std::optional<int> count(const char *text)
 {

@@ -28,7 +28,6 @@
 namespace
 {
 
-
 // 6000 x 4000 with noise, so the file is as heavy as a camera's.
 void makePicture(const QString &path, const char *format)
 {

@@ -45,7 +45,6 @@ constexpr double firstHour = 7.5;
 constexpr double lastHour = 20.0;
 const QDate weekStart(2024, 5, 12); // a Sunday
 
-
 long rssKiB()
 {
     return bench::statusKiB("VmRSS:");

@@ -122,7 +122,8 @@ void ClientPanel::openListClientPage()
     auto *dialog = new QDialog(host->window());
     dialog->setObjectName(QStringLiteral("clientSelectionDialog"));
     dialog->setWindowTitle(QStringLiteral("Sélectionner un client"));
-    dialog->setStyleSheet(QStringLiteral("QDialog#clientSelectionDialog { border: 1px solid grey; background: white; }"));
+    dialog->setStyleSheet(
+        QStringLiteral("QDialog#clientSelectionDialog { border: 1px solid grey; background: white; }"));
     m_dialog = dialog;
 
     auto *layout = new QVBoxLayout(dialog);

@@ -708,7 +708,8 @@ void InteractionController::openListCaseHorairePage(const QString &title)
     auto *dialog = new QDialog(host->window());
     dialog->setObjectName(QStringLiteral("listCaseHoraireDialog"));
     dialog->setWindowTitle(title.section(QLatin1Char('\n'), 0, 0));
-    dialog->setStyleSheet(QStringLiteral("QDialog#listCaseHoraireDialog { border: 1px solid grey; background: white; }"));
+    dialog->setStyleSheet(
+        QStringLiteral("QDialog#listCaseHoraireDialog { border: 1px solid grey; background: white; }"));
     m_listDialog = dialog;
 
     auto *layout = new QVBoxLayout(dialog);

@@ -11,8 +11,7 @@
 
 // The first record whose first field (its own id) equals id; the list's first
 // record when none does; nothing for an empty list.
-template <class R>
-std::optional<R> findInAnimalInfoList(const QList<R> &list, const QString &id)
+template <class R> std::optional<R> findInAnimalInfoList(const QList<R> &list, const QString &id)
 {
     if (list.isEmpty())
         return std::nullopt;
@@ -24,8 +23,7 @@ std::optional<R> findInAnimalInfoList(const QList<R> &list, const QString &id)
 }
 
 // The first field of the first record whose second field equals label, else "0".
-template <class R>
-QString getIdTypeCaseInList(const QList<R> &list, const QString &label)
+template <class R> QString getIdTypeCaseInList(const QList<R> &list, const QString &label)
 {
     for (const R &record : list) {
         if (record.secondField() == label)

@@ -13,7 +13,8 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
-namespace {
+namespace
+{
 
 QString documentsOverride;
 
@@ -51,7 +52,8 @@ bool isPlainBaseName(const QString &name)
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
         return false;
     for (const QChar c : name) {
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') || c.category() == QChar::Other_Control)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') ||
+            c.category() == QChar::Other_Control)
             return false;
     }
     return true;
@@ -136,7 +138,8 @@ void openFileHtml(const QString &path)
 bool openImageOrPdf(const QString &path)
 {
     const QMimeType type = QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchContent);
-    const bool allowed = type.name().startsWith(QLatin1String("image/")) || type.name() == QLatin1String("application/pdf");
+    const bool allowed =
+        type.name().startsWith(QLatin1String("image/")) || type.name() == QLatin1String("application/pdf");
     if (!allowed) {
         qWarning().noquote() << "Fichier non ouvert (ni image ni PDF):" << path << type.name();
         return false;
@@ -150,7 +153,8 @@ void saveImageFromUrl(const QUrl &url, const QString &fileName, QObject *context
     const std::optional<QString> target = localDataFile(fileName);
     if (!target || !url.isValid() || url.isEmpty()) {
         if (done)
-            QMetaObject::invokeMethod(context ? context : qApp, [done] { done(QString()); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                context ? context : qApp, [done] { done(QString()); }, Qt::QueuedConnection);
         return;
     }
     net::get(url, context, [path = *target, done = std::move(done)](const NetReply &reply) {
@@ -195,10 +199,11 @@ void firebaseDeleteFile(CloudStorage &storage, const QString &objectPath)
 void downloadFileFromStorage(CloudStorage &storage, const QString &objectPath, const QString &localPath,
                              QObject *context, std::function<void(bool)> done)
 {
-    storage.download(objectPath, localPath, context, [objectPath, done = std::move(done)](bool ok, const QString &error) {
-        if (!ok)
-            qWarning().noquote() << "Téléchargement de" << objectPath << "échoué:" << error;
-        if (done)
-            done(ok);
-    });
+    storage.download(objectPath, localPath, context,
+                     [objectPath, done = std::move(done)](bool ok, const QString &error) {
+                         if (!ok)
+                             qWarning().noquote() << "Téléchargement de" << objectPath << "échoué:" << error;
+                         if (done)
+                             done(ok);
+                     });
 }

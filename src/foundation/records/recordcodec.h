@@ -202,8 +202,7 @@ private:
             for (;;) {
                 const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i));
                 const qsizetype left = size - i;
-                const unsigned high =
-                    unsigned(_mm_movemask_epi8(bytes)) & (left >= 16 ? 0xffffu : (1u << left) - 1);
+                const unsigned high = unsigned(_mm_movemask_epi8(bytes)) & (left >= 16 ? 0xffffu : (1u << left) - 1);
                 // Units past the ASCII are written over by what follows, or
                 // fall in the block's slack.
                 _mm_storeu_si128(reinterpret_cast<__m128i *>(to), _mm_unpacklo_epi8(bytes, zero));

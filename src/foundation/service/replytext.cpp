@@ -6,7 +6,8 @@
 
 #include <simdjson.h>
 
-namespace {
+namespace
+{
 
 QByteArray lowerTrimmed(QByteArray text)
 {
@@ -18,8 +19,9 @@ QByteArray lowerTrimmed(QByteArray text)
 
 ServiceError decodeError(const char *charset)
 {
-    return ServiceError::make(ServiceError::Kind::Decode,
-                              QStringLiteral("la réponse contient des octets invalides en %1").arg(QLatin1String(charset)));
+    return ServiceError::make(
+        ServiceError::Kind::Decode,
+        QStringLiteral("la réponse contient des octets invalides en %1").arg(QLatin1String(charset)));
 }
 
 const char kReplacement[] = "\xEF\xBF\xBD"; // U+FFFD
@@ -114,11 +116,11 @@ ReplyCharset replyCharset(const QByteArray &contentType)
         if (eq < 0 || lowerTrimmed(param.left(eq)) != "charset")
             continue;
         const QByteArray name = lowerTrimmed(param.mid(eq + 1));
-        static const QList<QByteArray> utf8 = {"utf-8", "utf8", "csutf8", "unicode-1-1-utf-8", "unicode11utf8",
-                                               "unicode20utf8", "x-unicode20utf8"};
-        static const QList<QByteArray> ascii = {"us-ascii", "ansi_x3.4-1968", "iso-ir-6", "ansi_x3.4-1986",
-                                                "iso_646.irv:1991", "iso646-us", "us", "ibm367", "cp367",
-                                                "csascii", "ascii"};
+        static const QList<QByteArray> utf8 = {"utf-8",         "utf8",          "csutf8",         "unicode-1-1-utf-8",
+                                               "unicode11utf8", "unicode20utf8", "x-unicode20utf8"};
+        static const QList<QByteArray> ascii = {
+            "us-ascii", "ansi_x3.4-1968", "iso-ir-6", "ansi_x3.4-1986", "iso_646.irv:1991", "iso646-us", "us",
+            "ibm367",   "cp367",          "csascii",  "ascii"};
         if (utf8.contains(name))
             return ReplyCharset::Utf8;
         if (ascii.contains(name))

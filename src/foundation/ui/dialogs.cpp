@@ -16,7 +16,8 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 constexpr int focusPauseMs = 100;
 // Narrower dialogs wrap their message into a tall column.
@@ -49,7 +50,8 @@ void afterPause(QObject *context, std::function<void(QWidget *)> then)
 }
 
 // Closes only through its buttons.
-class ButtonOnlyDialog : public QDialog {
+class ButtonOnlyDialog : public QDialog
+{
 public:
     explicit ButtonOnlyDialog(QWidget *parent) : QDialog(parent)
     {
@@ -97,7 +99,8 @@ void addButton(MessageParts &parts, const QString &text, const QColor &color, st
 {
     QPushButton *button = raisedButton(text, color, parts.dialog);
     ButtonOnlyDialog *dialog = parts.dialog;
-    QObject::connect(button, &QPushButton::clicked, dialog, [dialog, action = std::move(action)] { dialog->closeWith(action); });
+    QObject::connect(button, &QPushButton::clicked, dialog,
+                     [dialog, action = std::move(action)] { dialog->closeWith(action); });
     parts.buttons->addWidget(button);
 }
 
@@ -253,7 +256,8 @@ void popCancel(QWidget *page)
 void askSaveBeforeLeaving(QWidget *page, std::function<void()> save)
 {
     QPointer<QWidget> guard(page);
-    showDoubleActionDialog(page, QStringLiteral("Voulez-vous enregistrer avant de quitter?"), QString(), QString(),
-                           QStringLiteral("Ne pas enregistrer"), [guard] { popCancel(guard); },
-                           QStringLiteral("ENREGISTRER"), std::move(save));
+    showDoubleActionDialog(
+        page, QStringLiteral("Voulez-vous enregistrer avant de quitter?"), QString(), QString(),
+        QStringLiteral("Ne pas enregistrer"), [guard] { popCancel(guard); }, QStringLiteral("ENREGISTRER"),
+        std::move(save));
 }

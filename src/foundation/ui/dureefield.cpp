@@ -14,7 +14,8 @@
 
 #include <optional>
 
-namespace {
+namespace
+{
 
 std::optional<bool> storedMode;
 
@@ -70,7 +71,9 @@ QWidget *labelled(const QString &caption, QLineEdit *edit, QToolButton *unit, QW
 
 } // namespace
 
-DureeMode::DureeMode(bool minuteMode, QObject *parent) : QObject(parent), m_minuteMode(minuteMode) {}
+DureeMode::DureeMode(bool minuteMode, QObject *parent) : QObject(parent), m_minuteMode(minuteMode)
+{
+}
 
 void DureeMode::setMinuteMode(bool minuteMode)
 {

@@ -20,8 +20,8 @@ using EntryList = QList<CalendarCaseHoraire>;
 // What of the main screen's state the entry builder reads.
 struct EntryBuilderSettings {
     ScheduleViewKind view = ScheduleViewKind::Week;
-    bool tous = false;          // all groomers side by side
-    QStringList listToiletteur; // groomer first names, "Tous" last
+    bool tous = false;            // all groomers side by side
+    QStringList listToiletteur;   // groomer first names, "Tous" last
     QStringList listIdToiletteur; // their ids, "1001" last
     double startHour = 7;
     double endHour = 20;

@@ -24,7 +24,6 @@
 namespace
 {
 
-
 void showRefused(QWidget *context)
 {
     showSimpleAlert(context, QStringLiteral("Accès refusé"),

@@ -22,15 +22,15 @@
 
 #include <QtTest>
 
-namespace {
+namespace
+{
 
 QStringList words(const char *text)
 {
     return QString::fromLatin1(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
 }
 
-template <class R>
-QStringList toJsonKeys(const R &record)
+template <class R> QStringList toJsonKeys(const R &record)
 {
     QStringList keys;
     for (const auto &field : record.toJson())
@@ -47,8 +47,7 @@ template <class R> Result<QList<R>> readAsItComes(const QByteArray &reply, qsize
     return stream->finish();
 }
 
-template <class R>
-R decodeOne(const QByteArray &objectText)
+template <class R> R decodeOne(const QByteArray &objectText)
 {
     auto list = R::listFromJson('[' + objectText + ']');
     if (!list)
@@ -69,7 +68,8 @@ const char *const caseHoraireKeys =
 
 } // namespace
 
-class TestRecords : public QObject {
+class TestRecords : public QObject
+{
     Q_OBJECT
 private slots:
     void keysInOrder_data();
@@ -127,7 +127,8 @@ void TestRecords::keysInOrder_data()
     row("SoinsExtraInfo", SoinsExtraInfo::jsonKeys(), toJsonKeys(SoinsExtraInfo()),
         "idSoinsExtra idCaseHoraire descSoinsExtra codeSoinsExtra montantSoinsExtra dureeSoinsExtra");
     row("RaceInfo", RaceInfo::jsonKeys(), toJsonKeys(RaceInfo()),
-        "idRace idEspece nomEspece nomRaceFr nomRaceEn idTaille nomTaille codeTaille tempsExtra tarifExtra actif soins");
+        "idRace idEspece nomEspece nomRaceFr nomRaceEn idTaille nomTaille codeTaille tempsExtra tarifExtra actif "
+        "soins");
     row("EspeceInfo", EspeceInfo::jsonKeys(), toJsonKeys(EspeceInfo()), "idEspece nomEspece");
     row("TailleInfo", TailleInfo::jsonKeys(), toJsonKeys(TailleInfo()), "idTaille taille codeTaille idEspece espece");
     row("ToiletteurInfo", ToiletteurInfo::jsonKeys(), toJsonKeys(ToiletteurInfo()),
@@ -456,11 +457,13 @@ void TestRecords::strictRecordsFailWholeReply()
     QByteArray first = second;
     first.replace(R"("idSoins":"2")", R"("idSoins":"1")");
     // Even a well-formed first service is lost when the second one is faulty.
-    const QByteArray reply = "[" + QByteArray(R"({"idSoins":"1","codeSoins":"BAIN","codeDisplay":"BAIN","soinsTempsExtra":"1",)"
-                                               R"("tarifExtra":"45","idEspece":"1","nomEspece":"Chien","toiletteurs":"",)"
-                                               R"("descSoins":"Bain","descSoinsWeb":"","nonUtilise":"0","tarifAbsolu":"0",)"
-                                               R"("tempsAbsolu":"0","dispoWeb":"1","allRaces":"1","isExtra":"0","idSoinsParent":""})")
-                             + "," + second + "]";
+    const QByteArray reply =
+        "[" +
+        QByteArray(R"({"idSoins":"1","codeSoins":"BAIN","codeDisplay":"BAIN","soinsTempsExtra":"1",)"
+                   R"("tarifExtra":"45","idEspece":"1","nomEspece":"Chien","toiletteurs":"",)"
+                   R"("descSoins":"Bain","descSoinsWeb":"","nonUtilise":"0","tarifAbsolu":"0",)"
+                   R"("tempsAbsolu":"0","dispoWeb":"1","allRaces":"1","isExtra":"0","idSoinsParent":""})") +
+        "," + second + "]";
     const auto services = SoinsInfo::listFromJson(reply);
     QCOMPARE(services.ok(), ok);
     if (ok) {
@@ -586,7 +589,6 @@ void TestRecords::lookups()
     q2.titreRequete = QStringLiteral("Clients");
     QCOMPARE(getIdRequeteInList({q1, q2}, QStringLiteral("Clients")), QStringLiteral("1"));
     QCOMPARE(getIdRequeteInList({q1, q2}, QStringLiteral("clients")), QStringLiteral("-1"));
-
 }
 
 void TestRecords::paramsEmptiness_data()
@@ -615,17 +617,25 @@ void TestRecords::distanceReply_data()
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<bool>("ok");
     QTest::addColumn<QList<qint64>>("metres");
-    QTest::newRow("one element") << QByteArray(R"({"destination_addresses":["B"],"origin_addresses":["A"],"rows":[{"elements":[)"
-                                               R"({"distance":{"text":"1,2 km","value":1234},"duration":{"text":"3 min","value":180},"status":"OK"}]}],"status":"OK"})")
-                                 << true << QList<qint64>{1234};
-    QTest::newRow("later rows ignored") << QByteArray(R"({"rows":[{"elements":[{"distance":{"value":5}}]},{"elements":[{"distance":{"value":7}}]}]})")
-                                        << true << QList<qint64>{5};
-    QTest::newRow("no distance counts 0") << QByteArray(R"({"rows":[{"elements":[{"status":"ZERO_RESULTS"}]}]})") << true << QList<qint64>{0};
-    QTest::newRow("distance without value") << QByteArray(R"({"rows":[{"elements":[{"distance":{"text":"?"}}]}]})") << true << QList<qint64>{0};
+    QTest::newRow("one element")
+        << QByteArray(
+               R"({"destination_addresses":["B"],"origin_addresses":["A"],"rows":[{"elements":[)"
+               R"({"distance":{"text":"1,2 km","value":1234},"duration":{"text":"3 min","value":180},"status":"OK"}]}],"status":"OK"})")
+        << true << QList<qint64>{1234};
+    QTest::newRow("later rows ignored")
+        << QByteArray(R"({"rows":[{"elements":[{"distance":{"value":5}}]},{"elements":[{"distance":{"value":7}}]}]})")
+        << true << QList<qint64>{5};
+    QTest::newRow("no distance counts 0")
+        << QByteArray(R"({"rows":[{"elements":[{"status":"ZERO_RESULTS"}]}]})") << true << QList<qint64>{0};
+    QTest::newRow("distance without value")
+        << QByteArray(R"({"rows":[{"elements":[{"distance":{"text":"?"}}]}]})") << true << QList<qint64>{0};
     QTest::newRow("empty rows") << QByteArray(R"({"rows":[]})") << true << QList<qint64>{};
-    QTest::newRow("nulls everywhere") << QByteArray(R"({"rows":null,"destination_addresses":null,"status":null})") << true << QList<qint64>{};
-    QTest::newRow("fractional value") << QByteArray(R"({"rows":[{"elements":[{"distance":{"value":1234.5}}]}]})") << false << QList<qint64>{};
-    QTest::newRow("value as text") << QByteArray(R"({"rows":[{"elements":[{"distance":{"value":"12"}}]}]})") << false << QList<qint64>{};
+    QTest::newRow("nulls everywhere") << QByteArray(R"({"rows":null,"destination_addresses":null,"status":null})")
+                                      << true << QList<qint64>{};
+    QTest::newRow("fractional value") << QByteArray(R"({"rows":[{"elements":[{"distance":{"value":1234.5}}]}]})")
+                                      << false << QList<qint64>{};
+    QTest::newRow("value as text") << QByteArray(R"({"rows":[{"elements":[{"distance":{"value":"12"}}]}]})") << false
+                                   << QList<qint64>{};
     QTest::newRow("rows not a list") << QByteArray(R"({"rows":{}})") << false << QList<qint64>{};
     QTest::newRow("element not an object") << QByteArray(R"({"rows":[{"elements":[3]}]})") << false << QList<qint64>{};
     QTest::newRow("status not a text") << QByteArray(R"({"status":3})") << false << QList<qint64>{};
