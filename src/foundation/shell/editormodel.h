@@ -1,0 +1,77 @@
+#pragma once
+
+// What every record editor's model shares, without widgets: the flags its
+// page reads, the load of the stored record, one way to change a field and
+// one save tail with the service's reply words.
+
+#include "foundation/core/loadstate.h"
+#include "foundation/service/form.h"
+
+#include <QObject>
+
+#include <functional>
+#include <utility>
+
+class WebService;
+
+class EditorModel : public QObject
+{
+    Q_OBJECT
+public:
+    // A save is on its way: another is ignored and the form is covered.
+    bool isBusy() const { return m_busy; }
+    // Something was changed since the record was read: leaving asks first.
+    bool isChanged() const { return m_changed; }
+    // Loads still on their way (lists, the record).
+    bool isLoading() const { return m_loads > 0; }
+    // The stored record the form edits; until it is there the form stays
+    // closed and nothing is saved over it.
+    const LoadState &recordLoad() const { return m_record; }
+
+signals:
+    // Any change of what the page shows: it redraws.
+    void stateChanged();
+    void toast(const QString &text);
+    // The page closes with this result ("saved", "cancel", ...).
+    void finished(const QString &result);
+
+protected:
+    EditorModel(WebService &web, const QString &license, QObject *parent = nullptr);
+
+    WebService &web() const { return m_web; }
+    const QString &license() const { return m_license; }
+    Form form(std::initializer_list<QPair<QString, QString>> fields = {}) const;
+
+    // The one way a field changes from the form: stored, the record marked
+    // as changed, the page told.
+    template <class T, class V> void edit(T &field, V &&value)
+    {
+        field = std::forward<V>(value);
+        m_changed = true;
+        emit stateChanged();
+    }
+    void setChanged(bool changed) { m_changed = changed; }
+    void setRecordLoad(const LoadState &state) { m_record = state; }
+    // A load starts or ends (isLoading()).
+    void loadStarted() { ++m_loads; }
+    void loadEnded() { --m_loads; }
+
+    // The text under a required field left empty, "" when it is filled.
+    static QString requiredError(const QString &value);
+
+    // Posts a save: busy until the reply; "succes" runs onSucces with the
+    // reply text (or closes the page with "saved" when there is none), a
+    // reply holding "doublon" shows doublonText when one is given, anything
+    // else shows "Erreur de sauvegarde" with the reply. Ignored while a save
+    // is in flight.
+    void postSave(const QString &script, const Form &form, std::function<void(const QString &reply)> onSucces = {},
+                  const QString &doublonText = QString());
+
+private:
+    WebService &m_web;
+    QString m_license;
+    LoadState m_record = LoadState::loaded();
+    int m_loads = 0;
+    bool m_busy = false;
+    bool m_changed = false;
+};
