@@ -5,6 +5,7 @@
 // attente". A client's animals come from the client screen's scripts.
 
 #include "devservice/lib/devservice.h"
+#include "foundation/text/fixedwords.h"
 
 #include <QDateTime>
 
@@ -94,7 +95,7 @@ void registerAttenteScripts(DevService &service)
         const QString idToiletteur = v("idToiletteur");
         const ToiletteurInfo *groomer = attenteFindWhere(
             store.toiletteurs, [&idToiletteur](const ToiletteurInfo &t) { return t.idToiletteur == idToiletteur; });
-        if (!groomer && idToiletteur != QLatin1String("1001"))
+        if (!groomer && idToiletteur != FixedWords::idTous())
             return HttpResponse::text(QStringLiteral("error: toiletteur inconnu"));
 
         ClientInfo *client = nullptr;
@@ -173,7 +174,7 @@ void registerAttenteScripts(DevService &service)
             a.statut = QStringLiteral("1");
         }
         a.idToiletteur = idToiletteur;
-        a.prenomToiletteur = groomer ? groomer->prenomToiletteur : QStringLiteral("Tous");
+        a.prenomToiletteur = groomer ? groomer->prenomToiletteur : FixedWords::tous();
         a.idAnimal = idAnimal;
         a.idClient = idClient;
         a.idSoins = soins->idSoins;

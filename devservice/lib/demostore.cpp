@@ -1,6 +1,7 @@
 #include "devservice/lib/demostore.h"
 
 #include "foundation/core/json.h"
+#include "foundation/text/fixedwords.h"
 
 #include <QDir>
 #include <QFile>
@@ -436,7 +437,7 @@ void DemoStore::seedDemo(const QDate &today)
 QList<CaseHoraire> DemoStore::casesBetween(const QString &idToiletteur, const QDate &from, const QDate &to) const
 {
     QList<CaseHoraire> out;
-    const bool all = idToiletteur == QLatin1String("1001");
+    const bool all = idToiletteur == FixedWords::idTous();
     for (const CaseHoraire &c : cases) {
         if (!all && c.idToiletteur != idToiletteur)
             continue;

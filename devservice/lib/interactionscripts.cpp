@@ -6,6 +6,7 @@
 // "erreur" or "error", as each script's caller tests.
 
 #include "devservice/lib/devservice.h"
+#include "foundation/text/fixedwords.h"
 
 #include <QRegularExpression>
 
@@ -98,14 +99,14 @@ HttpResponse addDay(DemoStore &store, DevService *svc, const DevService::ScriptR
     const QString opening = r.value(QStringLiteral("hreOuverture"));
     const QString closing = r.value(QStringLiteral("hreFermeture"));
     const QString groomer = r.value(QStringLiteral("idToiletteur"));
-    if (!interactionFindGroomer(store, groomer) && groomer != QLatin1String("1001"))
+    if (!interactionFindGroomer(store, groomer) && groomer != FixedWords::idTous())
         return HttpResponse::text(QStringLiteral("erreur: toiletteur inconnu"));
     double from = 0;
     double to = 0;
     if (!isDate(date) || !interactionIsHours(opening, &from) || !interactionIsHours(closing, &to) || to <= from)
         return HttpResponse::text(QStringLiteral("erreur: date ou heures invalides"));
     QList<ToiletteurInfo> groomers;
-    if (groomer == QLatin1String("1001"))
+    if (groomer == FixedWords::idTous())
         groomers = store.toiletteurs;
     else
         groomers.append(*interactionFindGroomer(store, groomer));
@@ -216,7 +217,7 @@ void registerInteractionScripts(DevService &service)
                       [&store, svc](const DevService::ScriptRequest &r) { return addDay(store, svc, r, QString()); });
     service.addScript(QStringLiteral("calculateDispo.php"), [&store](const DevService::ScriptRequest &r) {
         if (!interactionFindGroomer(store, r.value(QStringLiteral("idToiletteur"))) &&
-            r.value(QStringLiteral("idToiletteur")) != QLatin1String("1001"))
+            r.value(QStringLiteral("idToiletteur")) != FixedWords::idTous())
             return HttpResponse::text(QStringLiteral("error: toiletteur inconnu"));
         if (!isDate(r.value(QStringLiteral("dateJour"))))
             return HttpResponse::text(QStringLiteral("error: date invalide"));

@@ -7,6 +7,7 @@
 
 #include "foundation/records/animalclientinfo.h"
 #include "foundation/text/accents.h"
+#include "foundation/text/fixedwords.h"
 
 #include <algorithm>
 #include <cmath>
@@ -219,7 +220,7 @@ void registerPanelScripts(DevService &service)
             if (day.dayOfWeek() == 7)
                 continue; // closed on Sundays
             for (const ToiletteurInfo &t : std::as_const(store.toiletteurs)) {
-                if (groomer != QLatin1String("1001") && t.idToiletteur != groomer)
+                if (groomer != FixedWords::idTous() && t.idToiletteur != groomer)
                     continue;
                 const double start = firstGap(store, t, day, open, close, length);
                 if (start < 0 || found.size() >= maxProposals)

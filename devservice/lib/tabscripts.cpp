@@ -7,6 +7,7 @@
 #include "devservice/lib/devservice.h"
 
 #include "foundation/text/accents.h"
+#include "foundation/text/fixedwords.h"
 
 #include <algorithm>
 
@@ -169,7 +170,7 @@ void registerTabScripts(DevService &service)
         const QString groomer = r.value(QStringLiteral("idToiletteur"));
         QList<AttenteInfo> found;
         for (const AttenteInfo &a : store.attentes) {
-            if (groomer != QLatin1String("1001") && a.idToiletteur != groomer)
+            if (groomer != FixedWords::idTous() && a.idToiletteur != groomer)
                 continue;
             if (tabMatches(search, {a.prenomClient + QLatin1Char(' ') + a.nomClient, a.nomClient, a.nomAnimal,
                                     a.nomRace, a.tel, a.telCell, a.noteDispo}))

@@ -93,10 +93,10 @@ void EntryMenus::showFor(const CalendarCaseHoraire &entry)
 
 void EntryMenus::refresh()
 {
-    const int tab = m_screen.currentTab();
-    if (tab == ScreenTab::calendar)
+    const MainTab tab = m_screen.currentTab();
+    if (tab == MainTab::Calendar)
         m_screen.reloadCalendar();
-    else if (tab == ScreenTab::boarding)
+    else if (tab == MainTab::Pension)
         m_screen.reloadPension();
 }
 
@@ -173,7 +173,7 @@ void EntryMenus::onClickMenuCaseHoraire(const QString &title)
     const EntryAction action = entryAction(title);
     const CaseHoraire record = m_selected;
     const QString id = m_selectedId;
-    const int tab = m_screen.currentTab();
+    const MainTab tab = m_screen.currentTab();
     const bool proposal = record.typeCase.trimmed() == QLatin1String("-100") && m_screen.isProposedAvailability(record);
     QWidget *w = widget();
     QPointer<EntryMenus> self(this);
@@ -183,8 +183,8 @@ void EntryMenus::onClickMenuCaseHoraire(const QString &title)
     case EntryAction::Email:
         break;
     case EntryAction::NewAppointment:
-        if (tab == ScreenTab::calendar || tab == ScreenTab::boarding)
-            newAppointment(tab == ScreenTab::boarding);
+        if (tab == MainTab::Calendar || tab == MainTab::Pension)
+            newAppointment(tab == MainTab::Pension);
         break;
     case EntryAction::Cancel:
         confirmCancel([self, id, record, proposal] {
@@ -245,7 +245,7 @@ void EntryMenus::onClickMenuCaseHoraire(const QString &title)
                                     m_screen.session().params());
         break;
     case EntryAction::Open:
-        if ((tab == ScreenTab::calendar || tab == ScreenTab::boarding) && !proposal)
+        if ((tab == MainTab::Calendar || tab == MainTab::Pension) && !proposal)
             m_controller.openCaseNaPage(record.idCaseHoraire, m_screen.idToiletteurColonne(),
                                         m_controller.dateCellule());
         break;

@@ -181,12 +181,12 @@ void InteractionController::openHorairePage(const QDateTime &date, const ParamAp
 {
     const Session &session = m_screen.session();
     // The tab at opening decides both the lists and the refresh.
-    const int tab = m_screen.currentTab();
+    const MainTab tab = m_screen.currentTab();
     QStringList names;
     QStringList ids;
     QStringList searchedNames;
     QStringList searchedIds;
-    if (tab == ScreenTab::boarding) {
+    if (tab == MainTab::Pension) {
         searchedNames = session.listPrenomToiletteurPension();
         searchedIds = session.listIdToiletteurPension();
         names = searchedNames;
@@ -311,7 +311,7 @@ void InteractionController::showInfoPanel(const CalendarCaseHoraire &entry)
     if (m_infoBar)
         m_infoBar->dismiss();
     ++m_panelSerial;
-    const InfoPanelText text = infoPanelText(record, m_screen.currentTab() == ScreenTab::boarding);
+    const InfoPanelText text = infoPanelText(record, m_screen.currentTab() == MainTab::Pension);
     QPointer<InteractionController> self(this);
     m_infoPanel = InfoPanel::show(
         m_screen.widget(), text, m_screen.calendarFontSize(),
@@ -399,7 +399,7 @@ void InteractionController::onLongPress(const CalendarTouch &touch, const QStrin
     }
     if (!touch.date.isValid() || (touch.date.time().hour() == 0 && touch.date.time().minute() == 0))
         return;
-    if (m_screen.currentTab() == ScreenTab::more || m_screen.currentSubPage() == ScreenTab::reminders)
+    if (m_screen.currentTab() == MainTab::More || m_screen.currentSubPage() == SubPage::Rappel)
         return;
     textToastBottom(m_screen.widget(), weekdayAndTime(touch.date));
     showMenuCellule(touch.date);
@@ -435,7 +435,7 @@ PopupMenu *InteractionController::cellMenu() const
 void InteractionController::onClickMenuCellule(const QString &title)
 {
     const Session &s = m_screen.session();
-    const int tab = m_screen.currentTab();
+    const MainTab tab = m_screen.currentTab();
     const QString groomer = m_screen.idToiletteurColonne();
     const ParamAppInfo params = s.params();
     QWidget *w = m_screen.widget();
@@ -453,8 +453,8 @@ void InteractionController::onClickMenuCellule(const QString &title)
     case CellAction::None:
         break;
     case CellAction::NewAppointment:
-        if (tab == ScreenTab::calendar || tab == ScreenTab::boarding)
-            openNewAppointment(tab == ScreenTab::boarding, groomer, m_dateCellule);
+        if (tab == MainTab::Calendar || tab == MainTab::Pension)
+            openNewAppointment(tab == MainTab::Pension, groomer, m_dateCellule);
         break;
     case CellAction::Unavailable:
         openCaseNaPage(QStringLiteral("0"), groomer, m_dateCellule);
@@ -466,7 +466,7 @@ void InteractionController::onClickMenuCellule(const QString &title)
         runDayAction(congeRequest(m_dateCellule, params, QStringLiteral("-4"), groomer), savedOrError);
         break;
     case CellAction::DayOff:
-        if (tab == ScreenTab::calendar || tab == ScreenTab::boarding)
+        if (tab == MainTab::Calendar || tab == MainTab::Pension)
             runDayAction(congeRequest(m_dateCellule, params, QStringLiteral("-5"), groomer), savedOrError);
         break;
     case CellAction::Pause:
@@ -547,10 +547,10 @@ void InteractionController::runDayAction(const std::optional<DayRequest> &reques
 
 void InteractionController::refreshAfterDayAction()
 {
-    const int tab = m_screen.currentTab();
-    if (tab == ScreenTab::calendar)
+    const MainTab tab = m_screen.currentTab();
+    if (tab == MainTab::Calendar)
         m_screen.reloadCalendar();
-    else if (tab == ScreenTab::boarding)
+    else if (tab == MainTab::Pension)
         m_screen.reloadPension();
 }
 
@@ -753,9 +753,9 @@ void InteractionController::openListCaseHorairePage(const QString &title)
     args.refresh = [self] {
         if (!self)
             return;
-        if (self->m_screen.currentTab() == ScreenTab::calendar)
+        if (self->m_screen.currentTab() == MainTab::Calendar)
             self->m_screen.reloadCalendar();
-        else if (self->m_screen.currentTab() == ScreenTab::boarding)
+        else if (self->m_screen.currentTab() == MainTab::Pension)
             self->m_screen.reloadPension();
     };
     QWidget *rows = m_screen.pages().make(m_screen.session(), args);

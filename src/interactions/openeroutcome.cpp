@@ -8,16 +8,16 @@
 namespace
 {
 
-OpenerOutcome slotEditorSaved(OpenedPage page, const QString &result, int tab, bool showsAvailabilities)
+OpenerOutcome slotEditorSaved(OpenedPage page, const QString &result, MainTab tab, bool showsAvailabilities)
 {
     OpenerOutcome out;
     out.toast = true;
-    if (tab == ScreenTab::calendar) {
+    if (tab == MainTab::Calendar) {
         if (page == OpenedPage::CaseHoraire && showsAvailabilities)
             out.dismissClientPanel = true;
         else
             out.reloadCalendar = true;
-    } else if (tab == ScreenTab::boarding) {
+    } else if (tab == MainTab::Pension) {
         out.reloadPension = true;
     }
     // The entry panel shows the slot as it was before the edit.
@@ -33,7 +33,7 @@ OpenerOutcome slotEditorSaved(OpenedPage page, const QString &result, int tab, b
 
 } // namespace
 
-OpenerOutcome openerOutcome(OpenedPage page, const std::optional<QString> &result, int tab, bool showsAvailabilities)
+OpenerOutcome openerOutcome(OpenedPage page, const std::optional<QString> &result, MainTab tab, bool showsAvailabilities)
 {
     OpenerOutcome out;
     if (!result)
@@ -61,11 +61,11 @@ OpenerOutcome openerOutcome(OpenedPage page, const std::optional<QString> &resul
     out.toast = true;
     switch (page) {
     case OpenedPage::Client:
-        out.reloadCalendar = tab == ScreenTab::calendar;
+        out.reloadCalendar = tab == MainTab::Calendar;
         out.reloadShownList = true; // the clients tab reads its search text again
         break;
     case OpenedPage::Animal:
-        out.loadHistory = tab == ScreenTab::calendar;
+        out.loadHistory = tab == MainTab::Calendar;
         out.reloadShownList = true;
         break;
     case OpenedPage::Attente:
@@ -73,7 +73,7 @@ OpenerOutcome openerOutcome(OpenedPage page, const std::optional<QString> &resul
         out.reloadShownList = true;
         break;
     case OpenedPage::Horaire:
-        if (tab == ScreenTab::boarding)
+        if (tab == MainTab::Pension)
             out.reloadPension = true;
         else
             out.reloadCalendar = true;

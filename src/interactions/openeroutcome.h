@@ -3,6 +3,8 @@
 // What the main screen does once a page it opened has closed: read from the
 // page, the text it closed with and the state at that moment.
 
+#include "foundation/shell/maintab.h"
+
 #include <QString>
 
 #include <optional>
@@ -25,4 +27,4 @@ struct OpenerOutcome {
 // tab: the shown tab when the page closed; for the template application
 // screen, the tab it was opened on. showsAvailabilities: the client panel
 // lists availabilities.
-OpenerOutcome openerOutcome(OpenedPage page, const std::optional<QString> &result, int tab, bool showsAvailabilities);
+OpenerOutcome openerOutcome(OpenedPage page, const std::optional<QString> &result, MainTab tab, bool showsAvailabilities);

@@ -21,7 +21,7 @@ TapOutcome entryTap(const TapInput &in, TapMemory &memory)
     if (e.idCaseHoraire == memory.entryId && !isListEntry(type)) {
         if (type == QLatin1String("1")) {
             out.action = TapAction::OpenAppointment;
-            out.boardingLists = in.tab == ScreenTab::boarding;
+            out.boardingLists = in.tab == MainTab::Pension;
         } else if (type == QLatin1String("-98")) {
             out.action = TapAction::OpenAnimal;
         } else if (type == QLatin1String("-100")) {
@@ -62,7 +62,7 @@ TapOutcome decideTap(const TapInput &in, TapMemory &memory)
     out.cellToast = in.touch.date.isValid();
     const bool sameCell = memory.cellDate.isValid() && in.touch.date.isValid() && memory.cellDate == in.touch.date &&
                           memory.idToiletteurTap == in.groomer;
-    const bool menuPage = in.tab == ScreenTab::more || in.subPage == ScreenTab::reminders;
+    const bool menuPage = in.tab == MainTab::More || in.subPage == SubPage::Rappel;
     if (!menuPage) {
         if (sameCell) {
             if (in.view == ScheduleViewKind::Month) {
@@ -72,7 +72,7 @@ TapOutcome decideTap(const TapInput &in, TapMemory &memory)
             }
             out.action = TapAction::NewAppointment;
             out.start = tapped;
-            if (in.tab == ScreenTab::boarding) {
+            if (in.tab == MainTab::Pension) {
                 out.boardingLists = true; // the tap stays remembered: a third tap opens another
             } else {
                 memory.forgetCell();

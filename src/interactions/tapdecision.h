@@ -26,8 +26,8 @@ struct TapMemory {
 struct TapInput {
     CalendarTouch touch;
     QString groomer; // the tapped column
-    int tab = ScreenTab::calendar;
-    int subPage = 0;
+    MainTab tab = MainTab::Calendar;
+    SubPage subPage = SubPage::None;
     ScheduleViewKind view = ScheduleViewKind::Week; // the tapped calendar's
     QDateTime now;
     QDateTime dateDebut;

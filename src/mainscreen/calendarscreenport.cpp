@@ -30,14 +30,14 @@ const ScreenClock &CalendarScreenPort::clock()
     return *m.app().clock;
 }
 
-int CalendarScreenPort::currentTab() const
+MainTab CalendarScreenPort::currentTab() const
 {
-    return int(m.selectedTab());
+    return m.selectedTab();
 }
 
-int CalendarScreenPort::currentSubPage() const
+SubPage CalendarScreenPort::currentSubPage() const
 {
-    return int(m.selectedSubPage());
+    return m.selectedSubPage();
 }
 
 QString CalendarScreenPort::idToiletteur() const

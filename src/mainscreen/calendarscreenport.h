@@ -17,8 +17,8 @@ public:
     WebService &webService() override;
     const PageRegistry &pages() override;
     const ScreenClock &clock() override;
-    int currentTab() const override;
-    int currentSubPage() const override;
+    MainTab currentTab() const override;
+    SubPage currentSubPage() const override;
     QString idToiletteur() const override;
     QString nomToiletteur() const override;
     QString idToiletteurColonne() const override;

@@ -12,7 +12,7 @@
 #include "mainscreen/startup/startupstate.h"
 #include "mainscreen/tabs/listsearches.h"
 #include "mainscreen/frame/sidemenu.h"
-#include "mainscreen/maintab.h"
+#include "foundation/shell/maintab.h"
 #include "foundation/records/casehoraire.h"
 #include "foundation/records/clientinfo.h"
 #include "foundation/ui/multiselectdialog.h"

@@ -2,6 +2,7 @@
 
 #include "mainscreen/maincalendar.h"
 
+#include "foundation/text/fixedwords.h"
 #include "mainscreen/calendar/calendardatasource.h"
 #include "mainscreen/calendar/calendarentries.h"
 #include "mainscreen/calendar/calendarloadworker.h"
@@ -11,11 +12,11 @@ EntryBuilderSettings MainCalendar::entryBuilderSettings() const
 {
     EntryBuilderSettings settings;
     ScheduleController *viewController =
-        m_groomers.idToiletteur == QLatin1String("1001") && !m_listControllerToiletteur.isEmpty()
+        m_groomers.idToiletteur == FixedWords::idTous() && !m_listControllerToiletteur.isEmpty()
             ? m_listControllerToiletteur.first()
             : m_mainController;
     settings.view = viewController->view();
-    settings.tous = m_groomers.nomToiletteur == QLatin1String("Tous");
+    settings.tous = m_groomers.nomToiletteur == FixedWords::tous();
     settings.listToiletteur = m_session.listToiletteur();
     settings.listIdToiletteur = m_session.listIdToiletteur();
     settings.startHour = m_display.startHour;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/text/fixedwords.h"
 #include "reports/localbackuprows.h"
 
 #include <QWidget>
@@ -32,7 +33,7 @@ private:
     QString m_localBackup;
     QString m_mapApp;
     LocalBackupRecords m_backup;
-    QString m_filter = QStringLiteral("Tous");
+    QString m_filter = FixedWords::tous();
     QStringList m_names;
     QLabel *m_filterLabel;
     QToolButton *m_filterButton;

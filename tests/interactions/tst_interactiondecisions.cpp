@@ -165,7 +165,7 @@ void TestInteractionDecisions::openers()
     QFETCH(bool, dispo);
     QFETCH(QString, outcome);
     const std::optional<QString> text = result == u"<none>"_s ? std::nullopt : std::optional<QString>(result);
-    QCOMPARE(describe(openerOutcome(page, text, tab, dispo)), outcome);
+    QCOMPARE(describe(openerOutcome(page, text, MainTab(tab), dispo)), outcome);
 }
 
 void TestInteractionDecisions::taps_data()
@@ -234,7 +234,7 @@ void TestInteractionDecisions::taps()
     QFETCH(TapAction, last);
     QFETCH(bool, remembered);
     TapInput base;
-    base.tab = tab;
+    base.tab = MainTab(tab);
     base.view = view;
     base.now = at(u"10:00"_s, 1);
     base.dateDebut = base.now.addDays(-45);

@@ -10,6 +10,7 @@
 #include "foundation/records/clientinfo.h"
 #include "foundation/records/paramappinfo.h"
 #include "foundation/records/statutinfo.h"
+#include "foundation/shell/maintab.h"
 #include "platform/scheduler/schedulecontroller.h"
 
 #include <QDateTime>
@@ -36,16 +37,6 @@ struct CalendarTouch {
     QPoint globalPos;
 };
 
-// The main screen's tabs as the interactions read them.
-namespace ScreenTab
-{
-constexpr int calendar = 0;
-constexpr int clients = 1;
-constexpr int boarding = 4;
-constexpr int more = 5;
-constexpr int reminders = 10; // the more menu's reminders page
-} // namespace ScreenTab
-
 class CalendarScreen
 {
 public:
@@ -58,9 +49,9 @@ public:
     virtual const PageRegistry &pages() = 0;
     virtual const ScreenClock &clock() = 0;
 
-    // The bottom navigation's tab (ScreenTab) and the more menu's page.
-    virtual int currentTab() const = 0;
-    virtual int currentSubPage() const = 0;
+    // The bottom navigation's tab and the more menu's page.
+    virtual MainTab currentTab() const = 0;
+    virtual SubPage currentSubPage() const = 0;
 
     // The selected groomer ("1001" all of them) and its name ("Tous").
     virtual QString idToiletteur() const = 0;

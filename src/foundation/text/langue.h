@@ -11,7 +11,6 @@ class Langue {
 public:
     Langue() = delete;
 
-    static QString tous() { return QStringLiteral("Tous"); }
     static QString login() { return QStringLiteral("Connexion"); }
     static QString pourboire() { return QStringLiteral("Tip"); }
     static QString typePaiement() { return QStringLiteral("Payé par"); }

@@ -3,6 +3,7 @@
 #include "mainscreen/calendar/calendardatasource.h"
 
 #include "foundation/core/lookups.h"
+#include "foundation/text/fixedwords.h"
 #include "foundation/text/phone.h"
 #include "foundation/text/utils_colors.h"
 #include "foundation/text/utils_time.h"
@@ -15,7 +16,6 @@
 namespace
 {
 
-const QString kTous = QStringLiteral("Tous");
 const QString kSeparator = QStringLiteral("\n==========\n");
 
 ServiceError formatError(const QString &what, const QString &text)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/text/fixedwords.h"
 #include "foundation/ui/multiselectdialog.h"
 
 #include <QList>
@@ -10,11 +11,11 @@
 // groomers "Tous" shows, and the waiting list's groomer filter.
 struct GroomerSelection {
     QString nomToiletteur;                             // selected groomer's first name, or "Tous"
-    QString idToiletteur = QStringLiteral("-1");       // "1001" for "Tous", "-1" none yet
+    QString idToiletteur = FixedWords::idAucun();       // "1001" for "Tous", "-1" none yet
     QString idToiletteurColonne = QStringLiteral("1"); // groomer of the calendar last touched
     // By id, the first name only shown: two groomers may share one.
     QList<MultiSelectDialogItem<QString>> listItemToiletteur;
     QSet<QString> toiletteursAffiches;                    // groomers the "Tous" view shows
-    QString idToiletteurAttente = QStringLiteral("1001"); // the waiting-list filter
-    QString nomToiletteurAttente = QStringLiteral("Tous");
+    QString idToiletteurAttente = FixedWords::idTous(); // the waiting-list filter
+    QString nomToiletteurAttente = FixedWords::tous();
 };

@@ -10,14 +10,12 @@
 #include "foundation/service/form.h"
 #include "mainscreen/calendar/calendarloadworker.h"
 #include "foundation/ui/toast.h"
+#include "foundation/text/fixedwords.h"
 #include "foundation/text/utils_time.h"
 #include "foundation/service/webservice.h"
 
 namespace
 {
-
-const QString kTousChoice = QStringLiteral("Tous");
-const QString kAllGroomers = QStringLiteral("1001");
 
 QString calendarScript(bool calendarTab)
 {
@@ -105,7 +103,7 @@ void MainCalendar::onSelectToiletteuseWithId(const QString &name, const QString 
         position = byId;
     m_tab = MainTab::Calendar;
     MainPrefs::nomToiletteur.write(Preferences::shared(), name);
-    if (!setCalendarParam(name == kTousChoice))
+    if (!setCalendarParam(name == FixedWords::tous()))
         return;
     if (position < 0) {
         if (m_session.listToiletteur().isEmpty()) {
@@ -117,7 +115,7 @@ void MainCalendar::onSelectToiletteuseWithId(const QString &name, const QString 
         m_groomers.nomToiletteur = m_session.listToiletteur().first();
     }
     m_groomers.idToiletteur = m_session.listIdToiletteur().at(position);
-    if (m_groomers.idToiletteur == kAllGroomers) {
+    if (m_groomers.idToiletteur == FixedWords::idTous()) {
         // The columns put aside while one groomer was shown come back on
         // the days the main calendar moved to, before they show.
         for (ScheduleController *other : std::as_const(m_listControllerToiletteur)) {
@@ -161,7 +159,7 @@ void MainCalendar::getData_fillCaseHoraire_quickLoad(const QDateTime &first, con
     const QString to = getDatePart(last);
     QList<CaseHoraire> dispos;
     for (const CaseHoraire &dispo : std::as_const(m_calendar.listDispo)) {
-        if (m_groomers.idToiletteur == kAllGroomers || dispo.idToiletteur == m_groomers.idToiletteur)
+        if (m_groomers.idToiletteur == FixedWords::idTous() || dispo.idToiletteur == m_groomers.idToiletteur)
             dispos.append(dispo);
     }
     postCalendarLoad(serial, script, calendarForm(m_session, calendarTab, groomerId, from, to), std::move(dispos),
@@ -182,7 +180,7 @@ void MainCalendar::getData_fillCaseHoraire(const QString &historyStart, const QS
         return;
     const QDateTime now = m_app.clock->now();
     const QDateTime base = midnightOf(m_mainController->displayDate());
-    const bool all = groomerId == kAllGroomers;
+    const bool all = groomerId == FixedWords::idTous();
 
     QDateTime start = now;
     QDateTime end = now;
@@ -273,7 +271,7 @@ void MainCalendar::smartRefreshCalendarByDateDistinct(const QString &, const QSt
 
 void MainCalendar::onCalendarDateChanged(const QList<QDate> &visibleDates, ScheduleController *controller)
 {
-    if (m_groomers.idToiletteur == kAllGroomers && controller) {
+    if (m_groomers.idToiletteur == FixedWords::idTous() && controller) {
         // "Tous": every groomer's calendar follows the one that moved.
         for (qsizetype i = 0; i + 1 < m_session.listToiletteur().size() && i < m_listControllerToiletteur.size(); ++i) {
             ScheduleController *other = m_listControllerToiletteur.at(i);

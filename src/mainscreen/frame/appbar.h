@@ -7,7 +7,7 @@
 // field being typed in keeps its focus. It shows what it is given and
 // reports what is pressed or typed; the main screen decides what it does.
 
-#include "mainscreen/maintab.h"
+#include "foundation/shell/maintab.h"
 
 #include <QStackedWidget>
 #include <QStringList>

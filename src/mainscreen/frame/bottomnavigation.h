@@ -3,7 +3,7 @@
 // The bar under the main screen: five tabs and the more button with the
 // waiting-list count. It only shows; the main screen decides what a tap does.
 
-#include "mainscreen/maintab.h"
+#include "foundation/shell/maintab.h"
 
 #include <QList>
 #include <QWidget>

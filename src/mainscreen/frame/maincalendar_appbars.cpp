@@ -127,7 +127,7 @@ void MainCalendar::jumpToDate(const QDate &date)
     if (m_tab != MainTab::Pension)
         m_mainController->setSelectedDate(m_calendar.selectedDate);
     // The boarding tab moves its timeline alone.
-    if (m_groomers.idToiletteur == QLatin1String("1001") && m_tab != MainTab::Pension) {
+    if (m_groomers.idToiletteur == FixedWords::idTous() && m_tab != MainTab::Pension) {
         for (qsizetype i = 0; i + 1 < m_session.listToiletteur().size() && i < m_listControllerToiletteur.size(); ++i) {
             m_listControllerToiletteur[i]->setDisplayDate(m_calendar.selectedDate);
             m_listControllerToiletteur[i]->setSelectedDate(m_calendar.selectedDate);
@@ -171,7 +171,7 @@ void MainCalendar::onViewMenuSelected(const QString &value)
         m_display.calendarView = *view;
         m_display.calendarViewOnReturn = *view;
         MainPrefs::lastCalendarView.write(Preferences::shared(), calendarViewName(*view));
-        if (m_groomers.nomToiletteur == QLatin1String("Tous")) {
+        if (m_groomers.nomToiletteur == FixedWords::tous()) {
             for (ScheduleController *controller : std::as_const(m_listControllerToiletteur)) {
                 controller->setView(*view);
                 controller->setDisplayDate(m_calendar.selectedDate);
@@ -202,7 +202,7 @@ void MainCalendar::showMultiSelectToiletteur()
         [this](std::optional<QList<QString>> chosen) {
             if (chosen) {
                 m_groomers.toiletteursAffiches = QSet<QString>(chosen->begin(), chosen->end());
-                onSelectToiletteuse(QStringLiteral("Tous"));
+                onSelectToiletteuse(FixedWords::tous());
             }
             redraw();
         });

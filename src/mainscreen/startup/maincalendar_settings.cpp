@@ -1,6 +1,7 @@
 // The settings record and what follows each of its loads: the logo and brand
 // image, the local backup, the calendar's hours and the version check.
 
+#include "foundation/text/fixedwords.h"
 #include "mainscreen/maincalendar.h"
 #include "foundation/settings/mainpreferences.h"
 
@@ -28,7 +29,7 @@ void MainCalendar::getParamApp()
         }
         auto afterImages = [this] {
             createLocalBackup();
-            if (setCalendarParam(m_groomers.nomToiletteur == QLatin1String("Tous")))
+            if (setCalendarParam(m_groomers.nomToiletteur == FixedWords::tous()))
                 getLatestVersion();
         };
         if (records->isEmpty()) {
@@ -47,7 +48,7 @@ void MainCalendar::getParamApp()
 void MainCalendar::createLocalBackup()
 {
     const QString groomer =
-        m_session.typeCompte() == QLatin1String("single") ? m_session.idToiletteurSession() : QStringLiteral("1001");
+        m_session.typeCompte() == FixedWords::compteSingle() ? m_session.idToiletteurSession() : FixedWords::idTous();
     const QDateTime now = m_app.clock->now();
     const Form form = m_session.form({{QStringLiteral("idToiletteur"), groomer},
                                       {QStringLiteral("dateDebut"), getDatePart(now)},

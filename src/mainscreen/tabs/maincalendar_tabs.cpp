@@ -274,7 +274,7 @@ void MainCalendar::onPressFabRefresh()
 
 void MainCalendar::gotoPreviousCalendar()
 {
-    if (m_groomers.nomToiletteur == QLatin1String("Tous") && m_tab != MainTab::Pension) {
+    if (m_groomers.nomToiletteur == FixedWords::tous() && m_tab != MainTab::Pension) {
         for (qsizetype i = 0; i + 1 < m_session.listToiletteur().size() && i < m_listControllerToiletteur.size(); ++i) {
             if (ScheduleController *controller = m_listControllerToiletteur.at(i))
                 controller->backward();
@@ -286,7 +286,7 @@ void MainCalendar::gotoPreviousCalendar()
 
 void MainCalendar::gotoNextCalendar()
 {
-    if (m_groomers.nomToiletteur == QLatin1String("Tous") && m_tab != MainTab::Pension) {
+    if (m_groomers.nomToiletteur == FixedWords::tous() && m_tab != MainTab::Pension) {
         for (qsizetype i = 0; i + 1 < m_session.listToiletteur().size() && i < m_listControllerToiletteur.size(); ++i) {
             if (ScheduleController *controller = m_listControllerToiletteur.at(i))
                 controller->forward();

@@ -18,4 +18,5 @@ enum class SubPage {
     ModeleHoraire = 7,
     Depense = 8,
     Recu = 9,
+    Rappel = 10, // the reminders' calendar
 };
