@@ -15,6 +15,8 @@
 #include "foundation/ui/toast.h"
 #include "mainscreen/boarding/boardingentries.h"
 #include "mainscreen/boarding/boardingloads.h"
+#include "mainscreen/boarding/boardingtimeline.h"
+#include "mainscreen/calendar/calendararea.h"
 #include "mainscreen/calendar/calendarloads.h"
 #include "mainscreen/calendarscreenport.h"
 #include "mainscreen/frame/accessrule.h"
@@ -99,6 +101,25 @@ void showComingSoon(QWidget *context, const QString &title, const QString &what)
 {
     showSimpleAlert(context, title, what + QStringLiteral(" sera bientôt disponible."), QStringLiteral("fermer"),
                     QColor(dialogPurple));
+}
+
+// A tap or long press on a calendar or the timeline: its column's groomer
+// is the one touched last, then the screen hands it on.
+template <class Touched> void wireTouches(MainCalendar *screen, Touched *touched)
+{
+    auto touch = [screen](bool longPress) {
+        return [screen, longPress](const CalendarTapDetails &details, const QString &id) {
+            screen->calendar().setColumnGroomer(id);
+            if (longPress)
+                screen->onLongPressCalendar(details, id);
+            else
+                screen->onTapCalendar(details, id);
+        };
+    };
+    QObject::connect(touched, &Touched::tapped, screen, touch(false));
+    QObject::connect(touched, &Touched::longPressed, screen, touch(true));
+    QObject::connect(touched, &Touched::pressedAt, screen,
+                     [screen](const QPoint &pos) { screen->calendar().setTapPosition(pos); });
 }
 
 } // namespace
@@ -276,12 +297,15 @@ void MainCalendar::refreshFrame()
     const int key = bodyKey(int(m_tab), int(m_subPage));
     QWidget *body = m_bodies.value(key);
     if (!body) {
-        if (key == 0)
+        if (key == 0) {
             body = m_calendar->widget();
-        else if (key == 4)
+            wireTouches(this, static_cast<CalendarArea *>(body));
+        } else if (key == 4) {
             body = m_boarding->widget();
-        else if (key != kBodyKeyEmpty)
+            wireTouches(this, static_cast<BoardingTimeline *>(body));
+        } else if (key != kBodyKeyEmpty) {
             body = m_listActions->tabWidget(key);
+        }
         if (!body) {
             body = new QWidget(m_body);
             body->setObjectName(QStringLiteral("emptyBody"));

@@ -27,19 +27,6 @@ QWidget *BoardingLoads::widget()
     if (m_boarding)
         return m_boarding;
     m_boarding = new BoardingTimeline(m_pensionController, m_boardingState.events, &m_screen);
-    auto touched = [this](bool longPress) {
-        return [this, longPress](const CalendarTapDetails &details, const QString &id) {
-            m_screen.calendar().setColumnGroomer(id);
-            if (longPress)
-                m_screen.onLongPressCalendar(details, id);
-            else
-                m_screen.onTapCalendar(details, id);
-        };
-    };
-    connect(m_boarding, &BoardingTimeline::tapped, this, touched(false));
-    connect(m_boarding, &BoardingTimeline::longPressed, this, touched(true));
-    connect(m_boarding, &BoardingTimeline::pressedAt, this,
-            [this](const QPoint &pos) { m_screen.calendar().setTapPosition(pos); });
     // The timeline speaks for the dates only while its tab is shown.
     connect(m_boarding, &BoardingTimeline::shownDatesChanged, this, [this](const QList<QDate> &dates) {
         if (m_screen.selectedTab() == MainTab::Pension && m_screen.mainController() == m_pensionController)

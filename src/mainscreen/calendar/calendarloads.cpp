@@ -507,19 +507,6 @@ QWidget *CalendarLoads::widget()
     // The calendar opens on the selected date.
     m_screen.mainController()->setDisplayDate(m_calendar.selectedDate);
     m_calendarViews = new CalendarArea(m_screen.mainController(), &m_screen);
-    auto touched = [this](bool longPress) {
-        return [this, longPress](const CalendarTapDetails &details, const QString &id) {
-            m_groomers.idToiletteurColonne = id;
-            if (longPress)
-                m_screen.onLongPressCalendar(details, id);
-            else
-                m_screen.onTapCalendar(details, id);
-        };
-    };
-    connect(m_calendarViews, &CalendarArea::tapped, this, touched(false));
-    connect(m_calendarViews, &CalendarArea::longPressed, this, touched(true));
-    connect(m_calendarViews, &CalendarArea::pressedAt, this,
-            [this](const QPoint &pos) { m_calendar.tapPosition = pos; });
     connect(m_calendarViews, &CalendarArea::shownDatesChanged, this, &CalendarLoads::onCalendarDateChanged);
     auto refresh = [this] {
         CalendarArea::State state;
