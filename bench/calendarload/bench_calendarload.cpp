@@ -184,8 +184,8 @@ int main(int argc, char **argv)
     main->resize(1920, 1080);
     main->show();
     if (!waitFor([&] {
-            return !main->session().listToiletteur().isEmpty() && !main->calendarState().listStatut.isEmpty() &&
-                   !main->calendarState().isLoading && !main->calendarState().isRefreshing;
+            return !main->session().listToiletteur().isEmpty() && !main->calendar().state().listStatut.isEmpty() &&
+                   !main->calendar().state().isLoading && !main->calendar().state().isRefreshing;
         })) {
         std::fprintf(stderr, "the main screen did not start\n");
         return 1;
@@ -210,8 +210,8 @@ int main(int argc, char **argv)
         waitFor([] { return false; }, 50);
         probe.start();
         const qint64 begin = clockMs.nsecsElapsed();
-        main->getData_fillCaseHoraire(historyStart.toString(Qt::ISODate), QStringLiteral("1001"));
-        if (!waitFor([&] { return !main->calendarState().isRefreshing && !main->calendarState().isLoading; })) {
+        main->calendar().getData_fillCaseHoraire(historyStart.toString(Qt::ISODate), QStringLiteral("1001"));
+        if (!waitFor([&] { return !main->calendar().state().isRefreshing && !main->calendar().state().isLoading; })) {
             std::fprintf(stderr, "the load did not end\n");
             return 1;
         }
@@ -226,7 +226,7 @@ int main(int argc, char **argv)
         probe.stop();
         round.longestBlockMs = probe.longestMs();
         round.longestCpuMs = probe.longestCpuMs();
-        for (const auto &column : main->calendarState().listCalendarCaseHoraireToiletteur)
+        for (const auto &column : main->calendar().state().listCalendarCaseHoraireToiletteur)
             round.entries += column.size();
         std::printf("  round %d: longest block %.1f ms (UI thread's CPU %.1f ms), every phase drawn after %.0f ms, "
                     "%lld entries\n",

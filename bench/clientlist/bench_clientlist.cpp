@@ -247,8 +247,8 @@ int main(int argc, char **argv)
     auto *main = new MainCalendar(app, key);
     navigator.push(main);
     if (!waitFor([&] {
-            return !main->session().listToiletteur().isEmpty() && !main->calendarState().listStatut.isEmpty() &&
-                   !main->calendarState().isLoading && !main->calendarState().isRefreshing;
+            return !main->session().listToiletteur().isEmpty() && !main->calendar().state().listStatut.isEmpty() &&
+                   !main->calendar().state().isLoading && !main->calendar().state().isRefreshing;
         })) {
         std::fprintf(stderr, "the main screen did not start\n");
         return 1;
@@ -266,7 +266,7 @@ int main(int argc, char **argv)
     QElapsedTimer shownIn;
     shownIn.start();
     main->setSelectedTab(MainTab::Clients);
-    auto *tab = qobject_cast<ListTab *>(main->tabWidget(1));
+    auto *tab = qobject_cast<ListTab *>(main->listActions().tabWidget(1));
     if (!tab || !waitFor([&] { return !tab->isWaiting() && !tab->isBusy() && tab->list()->tileCount() > 0; })) {
         std::fprintf(stderr, "the client tab showed no list\n");
         return 1;
