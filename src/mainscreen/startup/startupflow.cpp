@@ -10,6 +10,7 @@
 #include "foundation/records/paramappinfo.h"
 #include "foundation/records/statutinfo.h"
 #include "foundation/records/toiletteurinfo.h"
+#include "foundation/requests/paramrequests.h"
 #include "foundation/service/form.h"
 #include "foundation/service/replycheck.h"
 #include "foundation/service/webservice.h"
@@ -20,6 +21,7 @@
 #include "foundation/ui/toast.h"
 #include "mainscreen/boarding/boardingloads.h"
 #include "mainscreen/calendar/calendarloads.h"
+#include "mainscreen/login/licensevalidation.h"
 #include "mainscreen/login/welcomepage.h"
 #include "mainscreen/maincalendar.h"
 #include "mainscreen/startup/connectionproblem.h"
@@ -53,9 +55,8 @@ void StartupFlow::post(const QString &script, const Form &form, std::function<vo
 
 void StartupFlow::getData_validateLicenseKey()
 {
-    const Form form = m_screen.session().form(
-        {{QStringLiteral("username"), m_startup.username}, {QStringLiteral("password"), m_startup.password}});
-    post(QStringLiteral("validateLicenseKeyAndOptions.php"), form, [this](const ServiceReply &reply) {
+    LicenseValidation::validate(*m_screen.app().webService, m_screen.session().license(), m_startup.username,
+                                m_startup.password, &m_screen, [this](const ServiceReply &reply) {
         const Result<QString> text = textReply(reply);
         if (!text) {
             // No reply to go on: the same choices as a refusal rather than a
@@ -280,10 +281,10 @@ void StartupFlow::showLocalBackup(const QString &text)
 
 void StartupFlow::getParamApp()
 {
-    post(QStringLiteral("getParam_V10.php"), m_screen.session().form(), [this](const ServiceReply &reply) {
+    ParamRequests::get({*m_screen.app().webService, m_screen.session()}, &m_screen,
+                       [this](const Result<QList<ParamAppInfo>> &records) {
         // A failed load keeps the settings held; the calendar loads on the
         // default hours.
-        const auto records = strictLoad<ParamAppInfo>(reply);
         if (!records) {
             qWarning().noquote() << QStringLiteral("Paramètres: %1").arg(records.errorText());
             textToast(&m_screen, QStringLiteral("Paramètres: %1").arg(records.errorText()));

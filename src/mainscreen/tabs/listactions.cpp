@@ -3,6 +3,7 @@
 #include "mainscreen/tabs/listactions.h"
 
 #include "foundation/core/lookups.h"
+#include "foundation/requests/attenterequests.h"
 #include "foundation/service/form.h"
 #include "foundation/service/replycheck.h"
 #include "foundation/service/session.h"
@@ -106,9 +107,9 @@ void ListActions::deleteAttenteConfirm(const QString &idAttente)
 
 void ListActions::deleteAttente(const QString &idAttente)
 {
-    postDeletion(QStringLiteral("deleteAttente.php"),
-                 m_screen.session().form({{QStringLiteral("idAttente"), idAttente}}), replyErreur,
-                 QStringLiteral("Supprimé"), [this] { m_screen.startup().getNbListeAttente(); });
+    const ServiceRequest request = AttenteRequests::removeRequest(m_screen.session().license(), idAttente);
+    postDeletion(request.script, request.form, AttenteRequests::refused, QStringLiteral("Supprimé"),
+                 [this] { m_screen.startup().getNbListeAttente(); });
 }
 
 void ListActions::onClickDeleteModeleHoraire(const QString &idModeleHoraire)

@@ -8,6 +8,7 @@
 #include "mainscreen/tabs/listsearches.h"
 #include "mainscreen/calendar/groomerselection.h"
 #include "foundation/service/session.h"
+#include "foundation/requests/catalogrequests.h"
 #include "foundation/text/phone.h"
 #include "foundation/service/replycheck.h"
 #include "foundation/ui/tabicons.h"
@@ -185,8 +186,8 @@ RacesTab::RacesTab(ListTabHost *main, QWidget *parent) : ListTab(main, 2, parent
 
 ListTab::Request RacesTab::request() const
 {
-    return {QStringLiteral("searchRace.php"),
-            m_main->session().form({{QStringLiteral("search"), m_main->lists().searchRace}})};
+    const ServiceRequest request = RaceRequests::searchRequest(m_main->session().license(), m_main->lists().searchRace);
+    return {request.script, request.form};
 }
 
 std::shared_ptr<ListTab::Reader> RacesTab::replyReader(const Form &)

@@ -11,6 +11,7 @@
 #include "mainscreen/tabs/listsearches.h"
 #include "mainscreen/calendar/groomerselection.h"
 #include "foundation/service/session.h"
+#include "foundation/requests/attenterequests.h"
 #include "foundation/text/phone.h"
 #include "foundation/service/replycheck.h"
 #include "foundation/ui/tabicons.h"
@@ -148,9 +149,9 @@ void AttenteTab::openFilterMenu()
 
 ListTab::Request AttenteTab::request() const
 {
-    return {QStringLiteral("searchAttenteV2.php"),
-            m_main->session().form({{QStringLiteral("search"), m_main->lists().searchAttente},
-                                    {QStringLiteral("idToiletteur"), m_main->groomers().idToiletteurAttente}})};
+    const ServiceRequest request = AttenteRequests::searchRequest(
+        m_main->session().license(), m_main->lists().searchAttente, m_main->groomers().idToiletteurAttente);
+    return {request.script, request.form};
 }
 
 std::shared_ptr<ListTab::Reader> AttenteTab::replyReader(const Form &form)
