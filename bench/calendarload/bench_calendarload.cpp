@@ -189,8 +189,8 @@ int main(int argc, char **argv)
         waitFor([] { return false; }, 50);
         probe.start();
         const qint64 begin = clockMs.nsecsElapsed();
-        main->getData_fillCaseHoraire(historyStart.toString(Qt::ISODate), QStringLiteral("1001"));
-        if (!waitFor([&] { return !main->calendarState().isRefreshing && !main->calendarState().isLoading; })) {
+        main->calendar().getData_fillCaseHoraire(historyStart.toString(Qt::ISODate), QStringLiteral("1001"));
+        if (!waitFor([&] { return !main->calendar().state().isRefreshing && !main->calendar().state().isLoading; })) {
             std::fprintf(stderr, "the load did not end\n");
             return 1;
         }
@@ -205,7 +205,7 @@ int main(int argc, char **argv)
         probe.stop();
         round.longestBlockMs = probe.longestMs();
         round.longestCpuMs = probe.longestCpuMs();
-        for (const auto &column : main->calendarState().listCalendarCaseHoraireToiletteur)
+        for (const auto &column : main->calendar().state().listCalendarCaseHoraireToiletteur)
             round.entries += column.size();
         std::printf("  round %d: longest block %.1f ms (UI thread's CPU %.1f ms), every phase drawn after %.0f ms, "
                     "%lld entries\n",

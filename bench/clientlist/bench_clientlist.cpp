@@ -253,7 +253,7 @@ int main(int argc, char **argv)
     QElapsedTimer shownIn;
     shownIn.start();
     main->setSelectedTab(MainTab::Clients);
-    auto *tab = qobject_cast<ListTab *>(main->tabWidget(1));
+    auto *tab = qobject_cast<ListTab *>(main->listActions().tabWidget(1));
     if (!tab || !waitFor([&] { return !tab->isWaiting() && !tab->isBusy() && tab->list()->tileCount() > 0; })) {
         std::fprintf(stderr, "the client tab showed no list\n");
         return 1;

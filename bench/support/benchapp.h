@@ -57,8 +57,8 @@ inline bool mainScreenStarted(MainCalendar *main, int ms)
 {
     return waitFor(
         [main] {
-            return !main->session().listToiletteur().isEmpty() && !main->calendarState().listStatut.isEmpty() &&
-                   !main->calendarState().isLoading && !main->calendarState().isRefreshing;
+            return !main->session().listToiletteur().isEmpty() && !main->calendar().state().listStatut.isEmpty() &&
+                   !main->calendar().state().isLoading && !main->calendar().state().isRefreshing;
         },
         ms);
 }

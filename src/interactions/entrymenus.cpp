@@ -132,12 +132,12 @@ void EntryMenus::newAppointment(bool boardingLists)
         textToast(widget(), start.errorText());
         return;
     }
-    m_controller.openCaseHorairePage(QStringLiteral("0"), m_screen.listClientInfo(),
-                                     boardingLists ? s.listPrenomToiletteurPension() : s.listToiletteur(),
-                                     boardingLists ? s.listIdToiletteurPension() : s.listIdToiletteur(),
-                                     m_screen.idToiletteurColonne(), s.idToiletteurSession(), *start, s.params(),
-                                     QStringLiteral("0"), m_screen.chosenIdClient(), m_screen.chosenNomAnimal(),
-                                     m_screen.chosenCodeSoins());
+    m_controller.openCaseHorairePage(CaseHorairePageArgs{
+        QStringLiteral("0"), m_screen.listClientInfo(),
+        boardingLists ? s.listPrenomToiletteurPension() : s.listToiletteur(),
+        boardingLists ? s.listIdToiletteurPension() : s.listIdToiletteur(), m_screen.idToiletteurColonne(),
+        s.idToiletteurSession(), *start, s.params(), QStringLiteral("0"), m_screen.chosenIdClient(),
+        m_screen.chosenNomAnimal(), m_screen.chosenCodeSoins()});
 }
 
 void EntryMenus::openClientCard()

@@ -113,15 +113,8 @@ void InteractionController::applyOutcome(const OpenerOutcome &o)
         m_screen.reloadShownList();
 }
 
-void InteractionController::openCaseHorairePage(const QString &idCaseHoraire, const QList<ClientInfo> &clients,
-                                                const QStringList &names, const QStringList &ids,
-                                                const QString &idToiletteur, const QString &idToiletteurSession,
-                                                const QDateTime &start, const ParamAppInfo &params,
-                                                const QString &idAttente, const QString &idClient,
-                                                const QString &nomAnimal, const QString &codeSoins)
+void InteractionController::openCaseHorairePage(const CaseHorairePageArgs &args)
 {
-    const CaseHorairePageArgs args{idCaseHoraire, clients, names,     ids,      idToiletteur, idToiletteurSession,
-                                   start,         params,  idAttente, idClient, nomAnimal,    codeSoins};
     QPointer<InteractionController> self(this);
     m_screen.pages().open(m_screen.widget(), m_screen.session(), args, [self](std::optional<QString> result) {
         if (self)
@@ -212,11 +205,11 @@ void InteractionController::openHorairePage(const QDateTime &date, const ParamAp
 void InteractionController::openNewAppointment(bool boardingLists, const QString &groomer, const QDateTime &start)
 {
     const Session &s = m_screen.session();
-    openCaseHorairePage(QStringLiteral("0"), clientsForEditor(),
-                        boardingLists ? s.listPrenomToiletteurPension() : s.listToiletteur(),
-                        boardingLists ? s.listIdToiletteurPension() : s.listIdToiletteur(), groomer,
-                        s.idToiletteurSession(), start, s.params(), QStringLiteral("0"), m_screen.chosenIdClient(),
-                        m_screen.chosenNomAnimal(), m_screen.chosenCodeSoins());
+    openCaseHorairePage(CaseHorairePageArgs{
+        QStringLiteral("0"), clientsForEditor(), boardingLists ? s.listPrenomToiletteurPension() : s.listToiletteur(),
+        boardingLists ? s.listIdToiletteurPension() : s.listIdToiletteur(), groomer, s.idToiletteurSession(), start,
+        s.params(), QStringLiteral("0"), m_screen.chosenIdClient(), m_screen.chosenNomAnimal(),
+        m_screen.chosenCodeSoins()});
 }
 
 // --- Taps --------------------------------------------------------------------
@@ -275,11 +268,12 @@ void InteractionController::applyTap(const TapOutcome &tap, const QString &groom
         break;
     case TapAction::OpenAppointment: {
         const Session &s = m_screen.session();
-        openCaseHorairePage(tap.entry.idCaseHoraire, clientsForEditor(),
-                            tap.boardingLists ? s.listPrenomToiletteurPension() : s.listToiletteur(),
-                            tap.boardingLists ? s.listIdToiletteurPension() : s.listIdToiletteur(), groomerId,
-                            s.idToiletteurSession(), tap.start, s.params(), QStringLiteral("0"),
-                            m_screen.chosenIdClient(), m_screen.chosenNomAnimal(), m_screen.chosenCodeSoins());
+        openCaseHorairePage(
+            CaseHorairePageArgs{tap.entry.idCaseHoraire, clientsForEditor(),
+                                tap.boardingLists ? s.listPrenomToiletteurPension() : s.listToiletteur(),
+                                tap.boardingLists ? s.listIdToiletteurPension() : s.listIdToiletteur(), groomerId,
+                                s.idToiletteurSession(), tap.start, s.params(), QStringLiteral("0"),
+                                m_screen.chosenIdClient(), m_screen.chosenNomAnimal(), m_screen.chosenCodeSoins()});
         break;
     }
     case TapAction::NewAppointment:
@@ -801,10 +795,18 @@ void InteractionController::openListedAppointment(const CaseHoraire &record)
         const QDateTime shown = m_screen.displayDate();
         start = shown.isValid() ? shown : m_screen.clock().now();
     }
-    openCaseHorairePage(record.idCaseHoraire, {}, stay ? s.listPrenomToiletteurPension() : s.listToiletteur(),
-                        stay ? s.listIdToiletteurPension() : s.listIdToiletteur(), record.idToiletteur,
-                        record.idToiletteur, start, s.params(), QStringLiteral("0"), m_screen.chosenIdClient(),
-                        m_screen.chosenNomAnimal(), m_screen.chosenCodeSoins());
+    openCaseHorairePage(CaseHorairePageArgs{record.idCaseHoraire,
+                                            {},
+                                            stay ? s.listPrenomToiletteurPension() : s.listToiletteur(),
+                                            stay ? s.listIdToiletteurPension() : s.listIdToiletteur(),
+                                            record.idToiletteur,
+                                            record.idToiletteur,
+                                            start,
+                                            s.params(),
+                                            QStringLiteral("0"),
+                                            m_screen.chosenIdClient(),
+                                            m_screen.chosenNomAnimal(),
+                                            m_screen.chosenCodeSoins()});
 }
 
 // --- The waiting list and the client panel ---------------------------------------

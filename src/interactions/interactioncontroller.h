@@ -46,10 +46,7 @@ public:
     void onLongPress(const CalendarTouch &touch, const QString &groomerId) override;
     void dismissInfoPanel() override;
 
-    void openCaseHorairePage(const QString &idCaseHoraire, const QList<ClientInfo> &clients, const QStringList &names,
-                             const QStringList &ids, const QString &idToiletteur, const QString &idToiletteurSession,
-                             const QDateTime &start, const ParamAppInfo &params, const QString &idAttente,
-                             const QString &idClient, const QString &nomAnimal, const QString &codeSoins) override;
+    void openCaseHorairePage(const CaseHorairePageArgs &args) override;
     void openCaseNaPage(const QString &idCaseHoraire, const QString &idToiletteur, const QDateTime &dateDebut) override;
     void openClientPage(const QString &idClient, const ParamAppInfo &params) override;
     void openAnimalPage(const QString &idAnimal, const QString &idClient, const QStringList &names,

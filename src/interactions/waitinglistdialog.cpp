@@ -298,10 +298,10 @@ void WaitingListDialog::book(int row)
     closeDialog();
     const Session &s = m_screen.session();
     const QString idCase = entry.idCase.trimmed().isEmpty() ? QStringLiteral("0") : entry.idCase.trimmed();
-    m_openers.openCaseHorairePage(idCase, m_screen.listClientInfo(), s.listToiletteur(), s.listIdToiletteur(),
-                                  m_screen.idToiletteurColonne(), s.idToiletteurSession(), m_start, s.params(),
-                                  entry.idAttente, m_screen.chosenIdClient(), m_screen.chosenNomAnimal(),
-                                  m_screen.chosenCodeSoins());
+    m_openers.openCaseHorairePage(CaseHorairePageArgs{
+        idCase, m_screen.listClientInfo(), s.listToiletteur(), s.listIdToiletteur(), m_screen.idToiletteurColonne(),
+        s.idToiletteurSession(), m_start, s.params(), entry.idAttente, m_screen.chosenIdClient(),
+        m_screen.chosenNomAnimal(), m_screen.chosenCodeSoins()});
 }
 
 void WaitingListDialog::openMenu(int row, const QRect &rect)

@@ -3,7 +3,11 @@
 #include "foundation/settings/mainpreferences.h"
 #include "foundation/settings/preferences.h"
 #include "foundation/text/fixedwords.h"
+#include "mainscreen/boarding/boardingloads.h"
+#include "mainscreen/calendar/calendarloads.h"
 #include "mainscreen/maincalendar.h"
+#include "mainscreen/startup/startupflow.h"
+#include "mainscreen/tabs/listactions.h"
 
 QWidget *CalendarScreenPort::widget()
 {
@@ -42,92 +46,92 @@ SubPage CalendarScreenPort::currentSubPage() const
 
 QString CalendarScreenPort::idToiletteur() const
 {
-    return m.groomers().idToiletteur;
+    return m.calendar().groomers().idToiletteur;
 }
 
 QString CalendarScreenPort::nomToiletteur() const
 {
-    return m.groomers().nomToiletteur;
+    return m.calendar().groomers().nomToiletteur;
 }
 
 QString CalendarScreenPort::idToiletteurColonne() const
 {
-    return m.groomers().idToiletteurColonne;
+    return m.calendar().groomers().idToiletteurColonne;
 }
 
 QDateTime CalendarScreenPort::selectedDate() const
 {
-    return m.calendarState().selectedDate;
+    return m.calendar().state().selectedDate;
 }
 
 void CalendarScreenPort::setSelectedDate(const QDateTime &date)
 {
-    m.setSelectedDate(date);
+    m.calendar().setSelectedDate(date);
 }
 
 QDateTime CalendarScreenPort::dateDebut() const
 {
-    return m.calendarState().dateDebut;
+    return m.calendar().state().dateDebut;
 }
 
 void CalendarScreenPort::setDateDebut(const QDateTime &date)
 {
-    m.setDateDebut(date);
+    m.calendar().setDateDebut(date);
 }
 
 QString CalendarScreenPort::chosenIdClient() const
 {
-    return m.calendarState().selectedAnimalClientInfo.idClient;
+    return m.calendar().state().selectedAnimalClientInfo.idClient;
 }
 
 QString CalendarScreenPort::chosenNomAnimal() const
 {
-    return m.calendarState().selectedAnimalClientInfo.nomAnimal;
+    return m.calendar().state().selectedAnimalClientInfo.nomAnimal;
 }
 
 QString CalendarScreenPort::chosenCodeSoins() const
 {
-    return m.calendarState().codeSoins;
+    return m.calendar().state().codeSoins;
 }
 
 AnimalClientInfo CalendarScreenPort::chosenClient() const
 {
-    return m.calendarState().selectedAnimalClientInfo;
+    return m.calendar().state().selectedAnimalClientInfo;
 }
 
 void CalendarScreenPort::setChosenClient(const AnimalClientInfo &client)
 {
-    m.setChosenClient(client);
+    m.calendar().setChosenClient(client);
 }
 
 void CalendarScreenPort::setChosenCodeSoins(const QString &code)
 {
-    m.setCodeSoins(code);
+    m.calendar().setCodeSoins(code);
 }
 
 void CalendarScreenPort::setAvailabilities(const QList<CaseHoraire> &availabilities)
 {
-    m.setAvailabilities(availabilities);
+    m.calendar().setAvailabilities(availabilities);
 }
 
 bool CalendarScreenPort::showsAvailabilities() const
 {
-    return !m.calendarState().listDispo.isEmpty();
+    return !m.calendar().state().listDispo.isEmpty();
 }
 
 QList<ClientInfo> CalendarScreenPort::listClientInfo() const
 {
-    return m.lists().listClientInfo;
+    return m.listActions().lists().listClientInfo;
 }
 
 int CalendarScreenPort::calendarFontSize() const
 {
-    return int(m.display().fontSize);
+    return int(m.calendar().display().fontSize);
 }
 
 QPoint CalendarScreenPort::tapPosition() const
 {
-    return m.calendarState().tapPosition;
+    return m.calendar().state().tapPosition;
 }
 
 QDateTime CalendarScreenPort::displayDate() const
@@ -137,36 +141,36 @@ QDateTime CalendarScreenPort::displayDate() const
 
 QList<StatutInfo> CalendarScreenPort::listStatutInfo() const
 {
-    return m.calendarState().listStatut;
+    return m.calendar().state().listStatut;
 }
 
 QList<QDate> CalendarScreenPort::visibleDates() const
 {
-    return m.calendarState().lastViewChange.value_or(QList<QDate>());
+    return m.calendar().state().lastViewChange.value_or(QList<QDate>());
 }
 
 void CalendarScreenPort::selectGroomer(const QString &name, const QString &id)
 {
-    m.onSelectToiletteuseWithId(name, id);
+    m.calendar().onSelectToiletteuseWithId(name, id);
 }
 
 void CalendarScreenPort::setGroomer(const QString &name, const QString &id)
 {
-    m.setGroomer(name, id);
+    m.calendar().setGroomer(name, id);
 }
 
 QList<ScheduleController *> CalendarScreenPort::groomerCalendars() const
 {
     const qsizetype groomers = m.session().listToiletteur().size() - 1;
-    return m.groomerControllers().mid(0, std::max<qsizetype>(groomers, 0));
+    return m.calendar().groomerControllers().mid(0, std::max<qsizetype>(groomers, 0));
 }
 
 void CalendarScreenPort::showDateInCalendars(const QDateTime &date)
 {
-    m.setSelectedDate(date);
+    m.calendar().setSelectedDate(date);
     if (m.mainController())
         m.mainController()->setDisplayDate(date);
-    if (m.groomers().idToiletteur != FixedWords::idTous() || m.selectedTab() == MainTab::Pension)
+    if (m.calendar().groomers().idToiletteur != FixedWords::idTous() || m.selectedTab() == MainTab::Pension)
         return;
     for (ScheduleController *c : groomerCalendars()) {
         c->setDisplayDate(date);
@@ -176,46 +180,46 @@ void CalendarScreenPort::showDateInCalendars(const QDateTime &date)
 
 QString CalendarScreenPort::waitingFilterId() const
 {
-    return m.groomers().idToiletteurAttente;
+    return m.calendar().groomers().idToiletteurAttente;
 }
 
 QString CalendarScreenPort::waitingFilterName() const
 {
-    return m.groomers().nomToiletteurAttente;
+    return m.calendar().groomers().nomToiletteurAttente;
 }
 
 void CalendarScreenPort::setWaitingFilter(const QString &id, const QString &name)
 {
-    m.setWaitingFilter(id, name);
+    m.calendar().setWaitingFilter(id, name);
 }
 
 void CalendarScreenPort::setWaitingCount(int count)
 {
-    m.setWaitingCount(count);
+    m.listActions().setWaitingCount(count);
     m.redraw();
 }
 
 ScheduleController *CalendarScreenPort::tapped() const
 {
-    if (m.groomers().nomToiletteur == FixedWords::tous() && !m.groomerControllers().isEmpty())
-        return m.groomerControllers().first();
+    if (m.calendar().groomers().nomToiletteur == FixedWords::tous() && !m.calendar().groomerControllers().isEmpty())
+        return m.calendar().groomerControllers().first();
     return m.mainController();
 }
 
 ScheduleViewKind CalendarScreenPort::calendarView() const
 {
     ScheduleController *c = tapped();
-    return c ? c->view() : m.display().calendarView;
+    return c ? c->view() : m.calendar().display().calendarView;
 }
 
 void CalendarScreenPort::switchView(ScheduleViewKind view, const QDateTime &date, bool storePreference)
 {
-    CalendarDisplay display = m.display();
+    CalendarDisplay display = m.calendar().display();
     display.calendarView = view;
-    m.setDisplay(display);
-    m.setSelectedDate(date);
+    m.calendar().setDisplay(display);
+    m.calendar().setSelectedDate(date);
     QList<ScheduleController *> shown;
-    if (m.groomers().nomToiletteur == FixedWords::tous())
+    if (m.calendar().groomers().nomToiletteur == FixedWords::tous())
         shown = groomerCalendars();
     else if (ScheduleController *c = tapped())
         shown.append(c);
@@ -226,46 +230,46 @@ void CalendarScreenPort::switchView(ScheduleViewKind view, const QDateTime &date
             c->setSelectedDate(date);
     }
     if (storePreference)
-        MainPrefs::lastCalendarView.write(Preferences::shared(), MainCalendar::calendarViewName(view));
+        MainPrefs::lastCalendarView.write(Preferences::shared(), calendarViewName(view));
     m.redraw();
-    m.reloadCalendar();
+    m.calendar().reloadCalendar();
 }
 
 void CalendarScreenPort::reloadCalendar()
 {
-    m.reloadCalendar();
+    m.calendar().reloadCalendar();
 }
 
 void CalendarScreenPort::reloadPension()
 {
-    m.reloadPension();
+    m.boarding().reloadPension();
 }
 
 void CalendarScreenPort::loadHistory(const QString &fromDate)
 {
-    m.getData_fillCaseHoraire(fromDate, m.groomers().idToiletteur);
+    m.calendar().getData_fillCaseHoraire(fromDate, m.calendar().groomers().idToiletteur);
 }
 
 void CalendarScreenPort::refreshWaitingListCount()
 {
-    m.getNbListeAttente();
+    m.startup().getNbListeAttente();
 }
 
 void CalendarScreenPort::reloadShownList()
 {
-    m.reloadShownList();
+    m.listActions().reloadShownList();
 }
 
 void CalendarScreenPort::dismissClientPanel()
 {
-    m.setAvailabilities({});
-    m.setChosenClient(AnimalClientInfo());
-    m.reloadCalendar();
+    m.calendar().setAvailabilities({});
+    m.calendar().setChosenClient(AnimalClientInfo());
+    m.calendar().reloadCalendar();
 }
 
 void CalendarScreenPort::setBusy(bool busy)
 {
-    busy ? m.startLoading() : m.stopLoading();
+    busy ? m.calendar().startLoading() : m.calendar().stopLoading();
 }
 
 void CalendarScreenPort::fillListCaseHoraireDialog(const QString &ids, const QString &date, int mode)
@@ -280,7 +284,7 @@ void CalendarScreenPort::runWithAccess(std::function<void()> action)
 
 qsizetype CalendarScreenPort::proposal(const CaseHoraire &record) const
 {
-    const QList<CaseHoraire> &shown = m.calendarState().listDispo;
+    const QList<CaseHoraire> &shown = m.calendar().state().listDispo;
     for (qsizetype i = 0; i < shown.size(); ++i) {
         const CaseHoraire &a = shown.at(i);
         if (a.idCaseHoraire == record.idCaseHoraire && a.idToiletteur == record.idToiletteur &&
@@ -300,8 +304,8 @@ void CalendarScreenPort::dropProposedAvailability(const CaseHoraire &record)
     const qsizetype at = proposal(record);
     if (at < 0)
         return;
-    QList<CaseHoraire> shown = m.calendarState().listDispo;
+    QList<CaseHoraire> shown = m.calendar().state().listDispo;
     shown.removeAt(at);
-    m.setAvailabilities(shown);
-    m.reloadCalendar();
+    m.calendar().setAvailabilities(shown);
+    m.calendar().reloadCalendar();
 }

@@ -1,24 +1,128 @@
+// The main screen's frame: the app bar of the shown tab, the body of the tab
+// (the calendar area, a list tab, the boarding timeline), the floating
+// buttons over the body's bottom right corner, the bottom navigation and the
+// side menu, which slides in over everything. The pieces stay; every redraw
+// refreshes them from the areas' state and shows the body of the current tab.
+
 #include "mainscreen/maincalendar.h"
 
-#include "foundation/ui/dialogs.h"
-#include "foundation/io/files.h"
-#include "foundation/service/form.h"
-#include "platform/navigation/navigator.h"
-#include "foundation/service/replycheck.h"
-#include "platform/secrets/secretstore.h"
-#include "foundation/ui/toast.h"
+#include "foundation/io/links.h"
+#include "foundation/settings/mainpreferences.h"
 #include "foundation/text/fixedwords.h"
 #include "foundation/text/utils_time.h"
-#include "foundation/service/webservice.h"
-#include "mainscreen/login/licensevalidation.h"
-#include "mainscreen/login/welcomepage.h"
+#include "foundation/ui/dialogs.h"
+#include "foundation/ui/pickers.h"
+#include "foundation/ui/toast.h"
+#include "mainscreen/boarding/boardingentries.h"
+#include "mainscreen/boarding/boardingloads.h"
+#include "mainscreen/boarding/boardingtimeline.h"
+#include "mainscreen/calendar/calendararea.h"
+#include "mainscreen/calendar/calendarloads.h"
+#include "mainscreen/calendarscreenport.h"
+#include "mainscreen/frame/accessrule.h"
+#include "mainscreen/frame/appbar.h"
+#include "mainscreen/frame/bottomnavigation.h"
+#include "mainscreen/frame/floatingbuttons.h"
+#include "mainscreen/frame/legenddialog.h"
+#include "mainscreen/frame/sidemenu.h"
 #include "mainscreen/startup/connectionproblem.h"
+#include "mainscreen/startup/startupflow.h"
+#include "mainscreen/tabs/listactions.h"
+#include "platform/scheduler/scheduleview.h"
+#include "platform/widgets/countbadge.h"
+#include "platform/widgets/dialogbuttons.h"
+#include "platform/widgets/tilelist.h"
 
-#include <QDebug>
-#include <QFile>
-#include <QFileInfo>
+#include <QCalendarWidget>
+#include <QDialogButtonBox>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMetaMethod>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWidgetAction>
+
+namespace
+{
+
+// Keeps the floating buttons in the bottom right corner of the body.
+class CornerKeeper : public QObject
+{
+public:
+    CornerKeeper(QWidget *host, std::function<void()> place) : QObject(host), m_place(std::move(place))
+    {
+        host->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)
+            m_place();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_place;
+};
+
+constexpr int kBodyKeyEmpty = -1;
+
+// Tabs 0 to 4 by their number, the more menu's pages by theirs (6 to 9).
+int bodyKey(int selectedIndex, int selectedSubPage)
+{
+    if (selectedIndex >= 0 && selectedIndex <= 4)
+        return selectedIndex;
+    if (selectedIndex == 5 && selectedSubPage >= 6 && selectedSubPage <= 9)
+        return selectedSubPage;
+    return kBodyKeyEmpty;
+}
+
+CalendarTouch touchOf(const CalendarTapDetails &details)
+{
+    return {details.date, details.targetElement == ScheduleHit::Element::Appointment, details.appointments,
+            details.globalPos};
+}
+
+void showRefused(QWidget *context)
+{
+    showSimpleAlert(context, QStringLiteral("Accès refusé"),
+                    QStringLiteral("Vous n'avez pas l'autorisation sur cette section"), QStringLiteral("fermer"),
+                    QColor(dialogPurple));
+}
+
+// Until their screens are connected, these entry points answer as the other
+// screens still to come do.
+void showComingSoon(QWidget *context, const QString &title, const QString &what)
+{
+    showSimpleAlert(context, title, what + QStringLiteral(" sera bientôt disponible."), QStringLiteral("fermer"),
+                    QColor(dialogPurple));
+}
+
+// A tap or long press on a calendar or the timeline: its column's groomer
+// is the one touched last, then the screen hands it on.
+template <class Touched> void wireTouches(MainCalendar *screen, Touched *touched)
+{
+    auto touch = [screen](bool longPress) {
+        return [screen, longPress](const CalendarTapDetails &details, const QString &id) {
+            screen->calendar().setColumnGroomer(id);
+            if (longPress)
+                screen->onLongPressCalendar(details, id);
+            else
+                screen->onTapCalendar(details, id);
+        };
+    };
+    QObject::connect(touched, &Touched::tapped, screen, touch(false));
+    QObject::connect(touched, &Touched::longPressed, screen, touch(true));
+    QObject::connect(touched, &Touched::pressedAt, screen,
+                     [screen](const QPoint &pos) { screen->calendar().setTapPosition(pos); });
+}
+
+} // namespace
 
 MainCalendar::MainCalendar(const AppContext &app, const QString &key, QWidget *parent)
     : QWidget(parent), m_app(app), m_session(key, this)
@@ -28,10 +132,7 @@ MainCalendar::MainCalendar(const AppContext &app, const QString &key, QWidget *p
     setLocale(QLocale(QLocale::French, QLocale::Canada));
 
     const QDateTime now = m_app.clock->now();
-    m_calendar.selectedDate = now;
-    m_calendar.dateDebut = now.addDays(-45);
-    m_startup.username = m_app.settings.placeholderCredential;
-    m_startup.password = m_app.settings.placeholderCredential;
+    m_startup = new StartupFlow(*this);
 
     m_dateDebutDepense = new QLineEdit(this);
     m_dateFinDepense = new QLineEdit(this);
@@ -40,286 +141,693 @@ MainCalendar::MainCalendar(const AppContext &app, const QString &key, QWidget *p
     m_dateFinDepense->setText(getDatePart(now.addDays(10)));
     m_dateDebutDepense->setText(getDatePart(now.addDays(-365)));
 
-    m_mainController = new ScheduleController(this);
-    m_mainController->setDisplayDate(m_calendar.selectedDate);
-    m_calendar.selectedAnimalClientInfo = AnimalClientInfo();
+    m_calendar = new CalendarLoads(*this);
+    m_mainController = m_calendar->controller();
+    m_listActions = new ListActions(*this);
 
     makeInteractions();
+    m_boarding = new BoardingLoads(*this);
     buildFrame();
-    getData_validateLicenseKey();
+    m_startup->getData_validateLicenseKey();
 
     if (m_app.followApplicationState) {
         connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
-                [this](Qt::ApplicationState state) { didChangeAppLifecycleState(state); });
+                [this](Qt::ApplicationState state) { m_startup->didChangeAppLifecycleState(state); });
     }
 }
 
-MainCalendar::~MainCalendar()
+MainCalendar::~MainCalendar() = default;
+
+void MainCalendar::makeInteractions()
 {
-    // Ends the refresh; the lifecycle connection goes with the object.
-    m_refreshTimer.reset();
+    if (!m_app.makeInteractions)
+        return;
+    m_screenPort = std::make_unique<CalendarScreenPort>(*this);
+    m_interactions = m_app.makeInteractions(*m_screenPort);
 }
 
-void MainCalendar::setListSearch(int index, const QString &text)
+void MainCalendar::onTapCalendar(const CalendarTapDetails &details, const QString &idToiletteur)
 {
-    QString *const searches[10] = {
-        nullptr, &m_lists.searchClient,  &m_lists.searchRace,          &m_lists.searchSoins,   nullptr,
-        nullptr, &m_lists.searchAttente, &m_lists.searchModeleHoraire, &m_lists.searchDepense, &m_lists.searchRecu};
-    if (index >= 0 && index < 10 && searches[index])
-        *searches[index] = text;
+    emit calendarTapped(details, idToiletteur);
+    if (m_interactions)
+        m_interactions->onTap(touchOf(details), idToiletteur);
 }
 
-void MainCalendar::post(const QString &script, const Form &form, std::function<void(const ServiceReply &)> done)
+void MainCalendar::onLongPressCalendar(const CalendarTapDetails &details, const QString &idToiletteur)
 {
-    m_app.webService->post(script, form, this, std::move(done));
+    emit calendarLongPressed(details, idToiletteur);
+    if (m_interactions)
+        m_interactions->onLongPress(touchOf(details), idToiletteur);
 }
 
-void MainCalendar::getData_validateLicenseKey()
+void MainCalendar::dismissFlushbarInfoCh()
 {
-    LicenseValidation::validate(*m_app.webService, m_session.license(), m_startup.username, m_startup.password, this,
-                                [this](const ServiceReply &reply) {
-        const Result<QString> text = textReply(reply);
-        if (!text) {
-            // No reply to go on: the same choices as a refusal rather than a
-            // screen that waits for ever. Nothing can be refreshed, so no timer.
-            qWarning().noquote() << QStringLiteral("Re-validation: %1").arg(text.errorText());
-            showConnectionProblem(text.errorText());
-            return;
+    if (m_interactions)
+        m_interactions->dismissInfoPanel();
+    redraw();
+}
+
+void MainCalendar::openClientPage(const QString &idClient, const ParamAppInfo &settings)
+{
+    if (m_interactions)
+        m_interactions->openClientPage(idClient, settings);
+}
+
+void MainCalendar::openAnimalPage(const QString &idAnimal, const QString &idClient, const QStringList &names,
+                                  const ParamAppInfo &settings)
+{
+    if (m_interactions)
+        m_interactions->openAnimalPage(idAnimal, idClient, names, settings);
+}
+
+void MainCalendar::openAttentePage(const AttentePageArgs &a)
+{
+    if (m_interactions)
+        m_interactions->openAttentePage(a.idAttente, a.listClientInfo, a.listToiletteur, a.listIdToiletteur,
+                                        a.idToiletteur, a.idToiletteurSession, a.params, a.idCaseHoraire);
+}
+
+void MainCalendar::openCaseHorairePage(const CaseHorairePageArgs &args)
+{
+    if (m_interactions)
+        m_interactions->openCaseHorairePage(args);
+}
+
+void MainCalendar::openCaseNaPage(const QString &idCaseHoraire, const QString &groomer, const QDateTime &start)
+{
+    if (m_interactions)
+        m_interactions->openCaseNaPage(idCaseHoraire, groomer, start);
+}
+
+void MainCalendar::openHorairePage(const QDateTime &date, const ParamAppInfo &settings)
+{
+    if (m_interactions)
+        m_interactions->openHorairePage(date, settings);
+}
+
+void MainCalendar::buildFrame()
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(makeAppBar());
+
+    auto *content = new QWidget(this);
+    content->setObjectName(QStringLiteral("frameContent"));
+    auto *contentLayout = new QVBoxLayout(content);
+    contentLayout->setContentsMargins(0, 0, 0, 0);
+    m_body = new QStackedWidget(content);
+    m_body->setObjectName(QStringLiteral("frameBody"));
+    contentLayout->addWidget(m_body);
+    layout->addWidget(content, 1);
+
+    m_floatingButtons = floatingButtonsWidget();
+    m_floatingButtons->setParent(content);
+    m_floatingButtons->show();
+    new CornerKeeper(content, [this] { placeFloatingButtons(); });
+
+    QWidget *navigation = bottomNavigationWidget();
+    layout->addWidget(navigation);
+    navigation->show();
+
+    // Over everything, hidden until the menu button opens it.
+    makeSideMenu();
+    redraw();
+}
+
+void MainCalendar::followShownTab()
+{
+    if (!m_boarding)
+        return;
+    if (m_tab == MainTab::Pension) {
+        ScheduleController *timeline = m_boarding->controller();
+        timeline->setView(ScheduleViewKind::Timeline);
+        timeline->setTimelineDays(m_calendar->display().pensionNbDays);
+        m_mainController = timeline;
+    } else {
+        m_mainController = m_calendar->controller();
+    }
+}
+
+void MainCalendar::refreshFrame()
+{
+    followShownTab();
+
+    // A key that could not be re-validated leaves nothing to load: the
+    // screen says why and offers the ways on, with no tab to go to.
+    const bool refused = m_startup->state().refusal.has_value();
+    if (m_bottomNavigation)
+        m_bottomNavigation->setVisible(!refused);
+    if (m_floatingButtons)
+        m_floatingButtons->setVisible(!refused);
+    if (refused) {
+        if (!m_connectionProblem) {
+            m_connectionProblem = new ConnectionProblemNotice(m_body);
+            connect(m_connectionProblem, &ConnectionProblemNotice::offlinePressed, m_startup,
+                    &StartupFlow::openOfflineAfterRefusal);
+            connect(m_connectionProblem, &ConnectionProblemNotice::otherAccountPressed, m_startup,
+                    &StartupFlow::askOtherAccount);
+            m_body->addWidget(m_connectionProblem);
         }
-        QStringList fields = splitTilde(*text);
-        // A reply too short to carry the account, or whose key could not be
-        // sent back, is a refusal too.
-        const Result<QString> key = checkedAccountKey(tildeField(fields, 5).value_or(QString()));
-        if (replyError(*text)) {
-            showConnectionProblem(reply.status == 200 ? refusedKeyText() : statusError(reply.status).text);
-        } else if (!key) {
-            showConnectionProblem(reply.status == 200 ? unreadableReply(reply, key.error()).text
-                                                      : statusError(reply.status).text);
+        m_connectionProblem->setWhy(*m_startup->state().refusal);
+        m_body->setCurrentWidget(m_connectionProblem);
+        return;
+    }
+
+    const int key = bodyKey(int(m_tab), int(m_subPage));
+    QWidget *body = m_bodies.value(key);
+    if (!body) {
+        if (key == 0) {
+            body = m_calendar->widget();
+            wireTouches(this, static_cast<CalendarArea *>(body));
+        } else if (key == 4) {
+            body = m_boarding->widget();
+            wireTouches(this, static_cast<BoardingTimeline *>(body));
+        } else if (key != kBodyKeyEmpty) {
+            body = m_listActions->tabWidget(key);
+        }
+        if (!body) {
+            body = new QWidget(m_body);
+            body->setObjectName(QStringLiteral("emptyBody"));
+        }
+        m_bodies.insert(key, body);
+        m_body->addWidget(body);
+    }
+    if (m_body->currentWidget() != body)
+        m_body->setCurrentWidget(body);
+    placeFloatingButtons();
+}
+
+void MainCalendar::placeFloatingButtons()
+{
+    if (!m_floatingButtons)
+        return;
+    QWidget *host = m_floatingButtons->parentWidget();
+    m_floatingButtons->adjustSize();
+    const QSize size = m_floatingButtons->sizeHint().expandedTo(m_floatingButtons->minimumSizeHint());
+    m_floatingButtons->setGeometry(host->width() - size.width() - 16, host->height() - size.height() - 16, size.width(),
+                                   size.height());
+    m_floatingButtons->raise();
+    // The body's calendars and lists end above the buttons, so no entry and
+    // no tile's menu passes under them, wherever the view is scrolled.
+    const QMargins clear(0, 0, 0, size.height() + 16);
+    if (QWidget *body = m_body ? m_body->currentWidget() : nullptr) {
+        for (ScheduleView *view : body->findChildren<ScheduleView *>()) {
+            if (view->viewportMargins() != clear)
+                view->setViewportMargins(clear);
+        }
+        for (TileListView *list : body->findChildren<TileListView *>()) {
+            if (list->viewportMargins() != clear)
+                list->setViewportMargins(clear);
+        }
+    }
+}
+
+void MainCalendar::redraw()
+{
+    // A redraw asked while the frame refreshes (a body made on the way may
+    // ask for one) refreshes it again once the first pass is over.
+    if (m_body) {
+        if (m_refreshingFrame) {
+            m_frameAgain = true;
         } else {
-            fields[5] = *key;
-            applyValidation(fields);
+            m_refreshingFrame = true;
+            do {
+                m_frameAgain = false;
+                refreshFrame();
+            } while (m_frameAgain);
+            m_refreshingFrame = false;
         }
-        m_refreshTimer = m_app.clock->every(refreshIntervalMs(), this, [this] { refreshTick(); });
-    });
-}
-
-void MainCalendar::applyValidation(const QStringList &fields)
-{
-    // These two go with the key held before this reply.
-    getParamApp();
-    getStatut();
-    m_session.setIdToiletteurSession(fields.at(3));
-    m_session.setTypeCompte(fields.at(4));
-    m_session.setLicense(fields.at(5));
-    getData_fillListToiletteuse();
-    getData_fillListToiletteurPension();
-}
-
-void MainCalendar::showConnectionProblem(const QString &why)
-{
-    // Nothing will load: the overlay goes, and the screen says why in its
-    // place, with the ways on, once the dialog is closed.
-    m_calendar.isLoading = false;
-    m_startup.refusal = why;
-    redraw();
-    showConnectionChoices(why);
-}
-
-void MainCalendar::showConnectionChoices(const QString &why)
-{
-    showDoubleActionDialog(
-        this, connectionProblemTitle(), connectionProblemMessage(why), QStringLiteral("fermer"),
-        QStringLiteral("Mode Hors ligne"), [this] { openOfflineAfterRefusal(); },
-        QStringLiteral("Se connecter avec un autre compte"), [this] { askOtherAccount(); });
-}
-
-void MainCalendar::openOfflineAfterRefusal()
-{
-    const Result<QString> backup = readLocalBackup();
-    if (!backup) {
-        // Nothing to show offline: said, with the choices again.
-        showConnectionChoices(backup.errorText());
-        return;
     }
-    showLocalBackup(*backup);
+    emit stateChanged();
 }
 
-void MainCalendar::askOtherAccount()
+QWidget *MainCalendar::makeAppBar()
 {
-    showConfirmDialog(
-        this, QStringLiteral("Déconnexion"),
-        QStringLiteral("Êtes-vous sûr de vouloir vous déconnecter? Vous ne pourrez pas accéder au mode HORS LIGNE."),
-        QStringLiteral("annuler"), QStringLiteral("Déconnexion"), [this] { logout(); });
-}
-
-void MainCalendar::getData_fillListToiletteuse()
-{
-    const Form form = m_session.form({{QStringLiteral("idToiletteur"), m_session.idToiletteurSession()},
-                                      {QStringLiteral("typeCompte"), m_session.typeCompte()}});
-    post(QStringLiteral("getToiletteurBySessionV3.php"), form, [this](const ServiceReply &reply) {
-        const auto groomers = strictLoad<ToiletteurInfo>(reply);
-        if (!groomers) {
-            // No groomer, so no calendar load will end the overlay.
-            qWarning().noquote() << QStringLiteral("Toiletteurs: %1").arg(groomers.errorText());
-            m_calendar.isLoading = false;
-            redraw();
-            textToast(this, groomers.errorText());
-            return;
+    m_appBar = new AppBar(m_dateDebutDepense, m_dateFinDepense, this);
+    connect(m_appBar, &AppBar::menuPressed, this, &MainCalendar::openSideMenu);
+    connect(m_appBar, &AppBar::searchChanged, this, [this](AppBar::Search search, const QString &text) {
+        switch (search) {
+        case AppBar::Search::Clients:
+            m_listActions->setListSearch(int(MainTab::Clients), text);
+            break;
+        case AppBar::Search::Races:
+            m_listActions->setListSearch(int(MainTab::Races), text);
+            break;
+        case AppBar::Search::Soins:
+            m_listActions->setListSearch(int(MainTab::Soins), text);
+            break;
+        case AppBar::Search::AttenteRecu:
+            // Each list keeps the text typed on its own page.
+            m_listActions->setListSearch(int(m_subPage == SubPage::Recu ? SubPage::Recu : SubPage::Attente), text);
+            break;
+        case AppBar::Search::ModelesHoraires:
+            m_listActions->setListSearch(int(SubPage::ModeleHoraire), text);
+            break;
+        case AppBar::Search::Depenses:
+            m_listActions->setListSearch(int(SubPage::Depense), text);
+            break;
         }
-        m_listControllerToiletteur.clear();
-        for (const ToiletteurInfo &groomer : *groomers) {
-            m_listControllerToiletteur.append(m_listControllerToiletteur.isEmpty() ? m_mainController
-                                                                                   : new ScheduleController(this));
-            m_groomers.listItemToiletteur.append(
-                MultiSelectDialogItem<QString>{groomer.idToiletteur, groomer.prenomToiletteur});
-            m_groomers.toiletteursAffiches.insert(groomer.idToiletteur);
-            m_calendar.listCalendarCaseHoraireToiletteur.append(QList<CalendarCaseHoraire>());
-        }
-        m_session.setToiletteurs(*groomers);
-
-        const QStringList &names = m_session.listToiletteur();
-        const QStringList &ids = m_session.listIdToiletteur();
-        qsizetype position = ids.indexOf(m_session.idToiletteurSession());
-        if (position < 0) {
-            if (m_session.typeCompte() == FixedWords::compteSingle()) {
-                // This account sees its own groomer only; without it there is
-                // nothing to show.
-                m_calendar.isLoading = false;
-                redraw();
-                showSimpleAlert(this, QStringLiteral("Accès refusé"),
-                                QStringLiteral("Votre toiletteur ne fait pas partie des toiletteurs de ce compte."),
-                                QStringLiteral("fermer"), QColor(dialogPurple));
-                return;
-            }
-            position = 0;
-        }
-        m_groomers.nomToiletteur = names.at(position);
-        m_groomers.idToiletteur = ids.at(position);
-        loadSharedPref();
-        getNbListeAttente();
-    });
-}
-
-void MainCalendar::getData_fillListToiletteurPension()
-{
-    post(QStringLiteral("getToiletteurPension.php"), m_session.form(), [this](const ServiceReply &reply) {
-        const auto groomers = strictLoad<ToiletteurInfo>(reply);
-        if (!groomers) {
-            qWarning().noquote() << QStringLiteral("Toiletteurs pension: %1").arg(groomers.errorText());
-            return;
-        }
-        m_session.setToiletteursPension(*groomers);
-    });
-}
-
-void MainCalendar::getStatut()
-{
-    post(QStringLiteral("getStatut.php"), m_session.form(), [this](const ServiceReply &reply) {
-        const auto statuts = strictLoad<StatutInfo>(reply);
-        if (!statuts) {
-            qWarning().noquote() << QStringLiteral("Statuts: %1").arg(statuts.errorText());
-            textToast(this, QStringLiteral("Statuts: %1").arg(statuts.errorText()));
-            return;
-        }
-        m_calendar.listStatut = *statuts;
-    });
-}
-
-void MainCalendar::getNbListeAttente()
-{
-    post(QStringLiteral("getNbAttente_V1.php"), m_session.form(), [this](const ServiceReply &reply) {
-        const Result<qint64> count = strictInteger(reply);
-        if (!count) {
-            qWarning().noquote() << QStringLiteral("Liste d'attente: %1").arg(count.errorText());
-            return;
-        }
-        m_lists.nbListeAttente = int(*count);
         redraw();
     });
-}
-
-void MainCalendar::refreshTick()
-{
-    if (m_tab != MainTab::Calendar && m_tab != MainTab::Pension) {
-        m_calendar.isRefreshing = false;
+    connect(m_appBar, &AppBar::groomerChosen, m_calendar, &CalendarLoads::onSelectToiletteuseWithId);
+    connect(m_appBar, &AppBar::chooseShownGroomersPressed, m_calendar, &CalendarLoads::showMultiSelectToiletteur);
+    connect(m_appBar, &AppBar::clientSearchPressed, this, &MainCalendar::openListClientPage);
+    connect(m_appBar, &AppBar::previousPressed, m_calendar, &CalendarLoads::gotoPreviousCalendar);
+    connect(m_appBar, &AppBar::nextPressed, this, [this] {
+        m_calendar->gotoNextCalendar();
         redraw();
-        return;
-    }
-    m_calendar.isRefreshing = false;
-    redraw();
-    if (m_startup.appLifecycleState != Qt::ApplicationActive)
-        return;
-    if (m_tab == MainTab::Calendar)
-        reloadCalendar();
-    else
-        reloadPension();
-    getNbListeAttente();
-}
-
-void MainCalendar::didChangeAppLifecycleState(Qt::ApplicationState state)
-{
-    m_startup.appLifecycleState = state;
-    if (state != Qt::ApplicationActive)
-        return;
-    m_app.clock->after(resumeDelayMs(), this, [this] {
-        m_calendar.isRefreshing = true;
-        redraw();
-        reloadCalendar();
     });
+    connect(m_appBar, &AppBar::jumpToDatePressed, this, &MainCalendar::showPickerJumpToDate);
+    connect(m_appBar, &AppBar::viewMenuPressed, this, &MainCalendar::showViewMenu);
+    connect(m_appBar, &AppBar::cancelledStaysPressed, this, &MainCalendar::showCancellationList);
+    connect(m_appBar, &AppBar::expenseDateChosen, this, &MainCalendar::redraw);
+    auto refresh = [this] {
+        AppBar::State state;
+        state.tab = m_tab;
+        state.subPage = m_subPage;
+        state.newVersion = m_startup->state().latestVersion != appVersion();
+        state.groomerName = m_calendar->groomers().nomToiletteur;
+        state.allGroomers = m_calendar->groomers().nomToiletteur == FixedWords::tous();
+        state.groomers = m_session.listToiletteur();
+        state.groomerIds = m_session.listIdToiletteur();
+        state.cancelledStays = m_boarding->state().nbAnnulationPension;
+        state.refused = m_startup->state().refusal.has_value();
+        m_appBar->refresh(state);
+    };
+    connect(this, &MainCalendar::stateChanged, m_appBar, refresh);
+    refresh();
+    return m_appBar;
 }
 
-void MainCalendar::logout()
+// ---- the bars' actions ------------------------------------------------------
+
+void MainCalendar::showPickerJumpToDate()
 {
-    // Only the account key goes; the display preferences stay.
-    m_app.secrets->remove(licenseKeyName);
-    if (Navigator *navigator = Navigator::of(this))
-        navigator->clearTo(new WelcomePage(m_app));
+    auto *dialog = new QDialog(window());
+    dialog->setObjectName(QStringLiteral("dateJumpDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(QStringLiteral("Sauter à la date"));
+    auto *layout = new QVBoxLayout(dialog);
+    auto *help = new QLabel(QStringLiteral("Sauter à la date"), dialog);
+    layout->addWidget(help);
+    auto *calendar = new QCalendarWidget(dialog);
+    calendar->setObjectName(QStringLiteral("dateJumpCalendar"));
+    calendar->setLocale(locale());
+    calendar->setDateRange(QDate(2000, 1, 1), QDate(2101, 1, 1));
+    calendar->setSelectedDate(m_app.clock->now().date());
+    layout->addWidget(calendar);
+    layout->addWidget(dialogButtons(dialog));
+    datePickerTheme(dialog);
+    connect(calendar, &QCalendarWidget::activated, dialog, &QDialog::accept);
+    connect(dialog, &QDialog::accepted, this, [this, calendar] { m_calendar->jumpToDate(calendar->selectedDate()); });
+    openDialog(this, dialog);
 }
 
-Result<QString> MainCalendar::readLocalBackup() const
+void MainCalendar::showViewMenu()
 {
-    const std::optional<QString> path = localDataFile(QStringLiteral("localBackup.json"));
-    if (!path || !QFileInfo::exists(*path)) {
-        return ServiceError::make(ServiceError::Kind::Range,
-                                  QStringLiteral("Il n'y a pas encore de sauvegarde locale sur cet ordinateur: le mode "
-                                                 "hors ligne n'a rien à afficher."));
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("viewMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const std::pair<const char *, const char *> entries[] = {{"Jour", "day"},
+                                                             {"Semaine", "week"},
+                                                             {"Semaine ouvrable", "workWeek"},
+                                                             {"Mois", "month"},
+                                                             {"Appliquer horaire", "horaire"},
+                                                             {"Total journée $", "total"}};
+    for (const auto &[label, value] : entries) {
+        QAction *action = menu->addAction(QString::fromUtf8(label));
+        action->setData(QLatin1String(value));
     }
-    QFile file(*path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return ServiceError::make(
-            ServiceError::Kind::Range,
-            QStringLiteral("La sauvegarde locale n'a pas pu être lue: le mode hors ligne n'a rien à afficher."));
+    connect(menu, &QMenu::triggered, this, [this](QAction *action) { onViewMenuSelected(action->data().toString()); });
+    menu->popup(window()->mapToGlobal(QPoint(1000, 80)));
+}
+
+void MainCalendar::onViewMenuSelected(const QString &value)
+{
+    std::optional<ScheduleViewKind> view;
+    if (value == QLatin1String("day"))
+        view = ScheduleViewKind::Day;
+    else if (value == QLatin1String("week"))
+        view = ScheduleViewKind::Week;
+    else if (value == QLatin1String("workWeek"))
+        view = ScheduleViewKind::WorkWeek;
+    else if (value == QLatin1String("month"))
+        view = ScheduleViewKind::Month;
+
+    if (view) {
+        m_calendar->chooseView(*view);
+    } else if (value == QLatin1String("horaire")) {
+        m_calendar->setMenuDate(m_calendar->state().selectedDate);
+        openHorairePage(m_calendar->state().selectedDate, m_session.params());
+    } else if (value == QLatin1String("total")) {
+        const QString day = getDatePart(m_calendar->state().selectedDate);
+        getStatsMessage(day, day, m_calendar->groomers().idToiletteur);
     }
-    return QString::fromUtf8(file.readAll());
-}
-
-void MainCalendar::openLocalBackupPage()
-{
-    const Result<QString> backup = readLocalBackup();
-    if (!backup) {
-        showSimpleAlert(this, QStringLiteral("Mode Hors ligne"), backup.errorText(), QStringLiteral("fermer"),
-                        QColor(dialogPurple));
-        return;
-    }
-    showLocalBackup(*backup);
-}
-
-void MainCalendar::showLocalBackup(const QString &text)
-{
-    Navigator *navigator = Navigator::of(this);
-    if (!navigator || !m_app.makeLocalBackupPage)
-        return;
-    navigator->push(m_app.makeLocalBackupPage(text, m_display.mapApp));
-}
-
-void MainCalendar::startLoading()
-{
-    m_calendar.isLoading = true;
     redraw();
 }
 
-void MainCalendar::stopLoading()
+void MainCalendar::showCancellationList()
 {
-    m_calendar.isLoading = false;
+    const QDateTime shown = m_mainController ? m_mainController->displayDate() : m_app.clock->now();
+    const QString day = getDatePart(shown.isValid() ? shown : m_app.clock->now());
+    fillListCaseHoraireDialog(
+        cancelledStayIds(m_boarding->state().listAnnulationPension, m_boarding->state().nbAnnulationPension), day, 734);
+    // The next tap on an entry counts as a first one.
+    m_calendar->setLastTappedId(QString());
+    dismissFlushbarInfoCh();
     redraw();
+}
+
+void MainCalendar::openListClientPage()
+{
+    if (m_interactions)
+        return m_interactions->openListClientPage();
+    if (!isSignalConnected(QMetaMethod::fromSignal(&MainCalendar::clientSearchRequested)))
+        return showComingSoon(this, QStringLiteral("Recherche de clients"), QStringLiteral("La recherche de clients"));
+    emit clientSearchRequested();
+}
+
+void MainCalendar::getStatsMessage(const QString &dateDebut, const QString &dateFin, const QString &idToiletteurStats)
+{
+    if (m_app.getStatsMessage)
+        return m_app.getStatsMessage(this, dateDebut, dateFin, idToiletteurStats);
+    if (!isSignalConnected(QMetaMethod::fromSignal(&MainCalendar::statsMessageRequested)))
+        return showComingSoon(this, QStringLiteral("Total journée $"), QStringLiteral("Le total de la journée"));
+    emit statsMessageRequested(dateDebut, dateFin, idToiletteurStats);
+}
+
+void MainCalendar::fillListCaseHoraireDialog(const QString &ids, const QString &title, int mode)
+{
+    emit listCaseHoraireDialogRequested(ids, title, mode);
+    if (m_interactions)
+        return m_interactions->fillListCaseHoraireDialog(ids, title, mode);
+    if (!isSignalConnected(QMetaMethod::fromSignal(&MainCalendar::listCaseHoraireDialogRequested)))
+        showComingSoon(this, QStringLiteral("Annulations"), QStringLiteral("La liste des annulations"));
+}
+
+QWidget *MainCalendar::makeSideMenu()
+{
+    m_sideMenu = new SideMenu(m_calendar->editableDisplay(), appVersion(), this);
+    connect(m_sideMenu, &SideMenu::settingsPressed, this,
+            [this] { runWithAccess([this] { m_listActions->openParamAppPage(); }); });
+    connect(m_sideMenu, &SideMenu::reloadSettingsPressed, this, [this] {
+        // Said at once; the settings arrive when they do.
+        m_startup->getParamApp();
+        textToast(this, QStringLiteral("Paramètres mis à jour"));
+    });
+    connect(m_sideMenu, &SideMenu::exportPressed, this,
+            [this] { runWithAccess([this] { m_listActions->openExportPage(); }); });
+    connect(m_sideMenu, &SideMenu::legendPressed, this, &MainCalendar::openLegendePage);
+    connect(m_sideMenu, &SideMenu::optionsToggled, this, [this] {
+        m_showOptions = !m_showOptions;
+        redraw();
+    });
+    connect(m_sideMenu, &SideMenu::updatePressed, this, [this] {
+        // Nothing to say when the system cannot open the page.
+        const QString address = m_app.settings.downloadUrl.toString();
+        if (!address.isEmpty())
+            launchURL(address);
+    });
+    connect(m_sideMenu, &SideMenu::checkVersionPressed, m_startup, &StartupFlow::getLatestVersion);
+    connect(m_sideMenu, &SideMenu::offlinePressed, m_startup, &StartupFlow::openLocalBackupPage);
+    connect(m_sideMenu, &SideMenu::backupPressed, m_startup, &StartupFlow::createLocalBackup);
+    connect(m_sideMenu, &SideMenu::logoutPressed, m_startup, &StartupFlow::logout);
+    connect(m_sideMenu, &SideMenu::weekViewForced, m_calendar, &CalendarLoads::forceWeekView);
+    connect(m_sideMenu, &SideMenu::displayChanged, this, &MainCalendar::redraw);
+    connect(this, &MainCalendar::stateChanged, m_sideMenu, [this] { m_sideMenu->refresh(sideMenuState()); });
+    return m_sideMenu;
+}
+
+SideMenu::State MainCalendar::sideMenuState() const
+{
+    SideMenu::State state;
+    state.showOptions = m_showOptions;
+    state.newVersion = m_startup->state().latestVersion != appVersion();
+    state.savedBackup = m_startup->state().savedBackup;
+    state.refused = m_startup->state().refusal.has_value();
+    return state;
+}
+
+void MainCalendar::openSideMenu()
+{
+    if (!m_sideMenu)
+        return;
+    m_sideMenu->refresh(sideMenuState());
+    m_sideMenu->open();
+}
+
+void MainCalendar::closeSideMenu()
+{
+    if (m_sideMenu)
+        m_sideMenu->close();
+}
+
+bool MainCalendar::isSideMenuOpen() const
+{
+    return m_sideMenu && m_sideMenu->isOpen();
+}
+
+QWidget *MainCalendar::bottomNavigationWidget()
+{
+    if (!m_bottomNavigation) {
+        m_bottomNavigation = new BottomNavigation(this);
+        m_bottomNavigation->hide();
+        connect(m_bottomNavigation, &BottomNavigation::itemTapped, this, &MainCalendar::onItemTapped);
+        connect(m_bottomNavigation, &BottomNavigation::moreTapped, this, &MainCalendar::openMoreMenu);
+        auto follow = [this] { m_bottomNavigation->follow(m_tab, m_listActions->lists().nbListeAttente); };
+        connect(this, &MainCalendar::stateChanged, m_bottomNavigation, follow);
+        follow();
+    }
+    return m_bottomNavigation;
+}
+
+void MainCalendar::setSelectedTab(MainTab tab, bool redrawNow)
+{
+    m_tab = tab;
+    if (redrawNow)
+        redraw();
+}
+
+void MainCalendar::onItemTapped(int index)
+{
+    switch (index) {
+    case 5:
+        return; // the more menu opens from its own button
+    case 0:
+        m_tab = MainTab::Calendar;
+        m_calendar->returnToChosenView();
+        m_calendar->onSelectToiletteuseWithId(m_calendar->groomers().nomToiletteur,
+                                              m_calendar->groomers().idToiletteur);
+        break;
+    case 4:
+        if (m_session.listToiletteurPension().isEmpty())
+            showRefused(this);
+        else
+            m_tab = MainTab::Pension;
+        break;
+    case 1:
+    case 2:
+    case 3:
+        // A tap on the tab shown asks for its list again.
+        runWithAccess([this, index] {
+            if (int(m_tab) == index)
+                m_listActions->reloadShownList();
+            else
+                setSelectedTab(MainTab(index));
+        });
+        break;
+    default:
+        return;
+    }
+    redraw();
+}
+
+void MainCalendar::runWithAccess(std::function<void()> action)
+{
+    QPointer<MainCalendar> guard(this);
+    auto guarded = [guard, action = std::move(action)] {
+        if (guard && action)
+            action();
+    };
+    switch (accessFor(m_session.typeCompte())) {
+    case Access::Open:
+        guarded();
+        break;
+    case Access::AskPassword:
+        // Without the settings there is no administrator password to compare with.
+        if (m_session.params().isEmpty()) {
+            showSimpleAlert(
+                this, QStringLiteral("Accès refusé"),
+                QStringLiteral("Les paramètres du salon ne sont pas encore chargés. Réessayez dans un instant."),
+                QStringLiteral("fermer"), QColor(dialogPurple));
+            break;
+        }
+        showDialogPassword(this, m_session.params().password, guarded, {});
+        break;
+    case Access::Refused:
+        showRefused(this);
+        break;
+    case Access::Nothing:
+        break;
+    }
+}
+
+void MainCalendar::openMoreMenu()
+{
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("moreMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setStyleSheet(QStringLiteral("QMenu::item { min-height: 48px; padding: 0 24px; }"));
+
+    // The waiting list carries the count badge.
+    auto *attente = new QWidgetAction(menu);
+    attente->setText(QStringLiteral("Liste d'attente"));
+    attente->setData(QStringLiteral("listeAttente"));
+    auto *label = new QToolButton;
+    label->setText(attente->text());
+    label->setAutoRaise(true);
+    label->setMinimumHeight(48);
+    label->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 0 18px; text-align: left; }"));
+    auto *badge = new CountBadge(label);
+    const int waiting = m_listActions->lists().nbListeAttente;
+    badge->setText(QString::number(waiting));
+    badge->setShowBadge(waiting > 0);
+    attente->setDefaultWidget(badge);
+    connect(label, &QToolButton::clicked, attente, [attente, menu] {
+        attente->trigger();
+        menu->close();
+    });
+    menu->addAction(attente);
+    const QList<QPair<QString, QString>> entries = {{QStringLiteral("Modele Horaire"), QStringLiteral("modeleHoraire")},
+                                                    {QStringLiteral("Appliquer horaire"), QStringLiteral("horaire")},
+                                                    {QStringLiteral("Dépenses"), QStringLiteral("depense")},
+                                                    {QStringLiteral("Liste des reçus"), QStringLiteral("recu")}};
+    for (const auto &[text, value] : entries)
+        menu->addAction(text)->setData(value);
+    connect(menu, &QMenu::triggered, this, [this](QAction *action) { onMoreMenuSelected(action->data().toString()); });
+
+    QWidget *anchor = m_bottomNavigation ? static_cast<QWidget *>(m_bottomNavigation->moreButton()) : this;
+    const QSize size = menu->sizeHint();
+    menu->popup(anchor->mapToGlobal(QPoint(anchor->width() - size.width(), -size.height())));
+}
+
+void MainCalendar::onMoreMenuSelected(const QString &value)
+{
+    static const QHash<QString, SubPage> pages = {{QStringLiteral("listeAttente"), SubPage::Attente},
+                                                  {QStringLiteral("modeleHoraire"), SubPage::ModeleHoraire},
+                                                  {QStringLiteral("depense"), SubPage::Depense},
+                                                  {QStringLiteral("recu"), SubPage::Recu}};
+    if (pages.contains(value)) {
+        m_tab = MainTab::More;
+        m_subPage = pages.value(value);
+    } else if (value == QLatin1String("horaire")) {
+        m_calendar->setMenuDate(m_calendar->state().selectedDate);
+        openHorairePage(m_calendar->state().selectedDate, m_session.params());
+    } else {
+        return;
+    }
+    redraw();
+}
+
+// --- Floating buttons ----------------------------------------------------------
+
+QWidget *MainCalendar::floatingButtonsWidget()
+{
+    if (!m_fabColumn) {
+        m_fabColumn = new FloatingButtons(this);
+        m_fabColumn->hide();
+        connect(m_fabColumn, &FloatingButtons::refreshPressed, this, &MainCalendar::onPressFabRefresh);
+        connect(m_fabColumn, &FloatingButtons::addPressed, this, &MainCalendar::onPressFab);
+        connect(m_fabColumn, &FloatingButtons::previousPressed, m_calendar, &CalendarLoads::gotoPreviousCalendar);
+        connect(m_fabColumn, &FloatingButtons::nextPressed, m_calendar, &CalendarLoads::gotoNextCalendar);
+        auto follow = [this] {
+            const int tab = int(m_tab);
+            const int page = int(m_subPage);
+            FloatingButtons::State state;
+            state.offline = m_calendar->state().isOffline;
+            state.refreshing = m_calendar->state().isRefreshing;
+            state.showAdd = (tab >= 1 && tab <= 3) || (tab == 5 && page >= 6 && page <= 8);
+            state.addTooltip = getFabTooltip();
+            state.turningAlways =
+                m_tab == MainTab::Calendar && m_calendar->groomers().nomToiletteur == FixedWords::tous();
+            state.turningWhenLandscape = m_tab == MainTab::Calendar || m_tab == MainTab::Pension;
+            m_fabColumn->follow(state);
+        };
+        connect(this, &MainCalendar::stateChanged, m_fabColumn, follow);
+        follow();
+    }
+    return m_fabColumn;
+}
+
+QString MainCalendar::getFabTooltip() const
+{
+    switch (shownIndex()) {
+    case 1:
+        return QStringLiteral("Nouv. Client");
+    case 2:
+        return QStringLiteral("Nouv. Race");
+    case 3:
+        return QStringLiteral("Nouv. Soin");
+    case 6:
+        return QStringLiteral("Ajout de client à la liste d'attente");
+    case 7:
+        return QStringLiteral("Ajout d'un modèle horaire");
+    case 8:
+        return QStringLiteral("Ajouter dépense");
+    default:
+        return QString();
+    }
+}
+
+void MainCalendar::onPressFab()
+{
+    switch (shownIndex()) {
+    case 1:
+        m_listActions->openClient(QStringLiteral("0"));
+        break;
+    case 2:
+        m_listActions->openRace(QStringLiteral("0"));
+        break;
+    case 3:
+        m_listActions->openSoins(QStringLiteral("0"), QString(), QString());
+        break;
+    case 6:
+        m_listActions->openAttente(QStringLiteral("0"), QStringLiteral("0"));
+        break;
+    case 7:
+        m_listActions->openModeleHoraire(QStringLiteral("0"));
+        break;
+    case 8:
+        m_listActions->openDepense(QStringLiteral("0"));
+        break;
+    default:
+        break; // no add button here
+    }
+}
+
+void MainCalendar::onPressFabRefresh()
+{
+    switch (m_tab) {
+    case MainTab::Calendar:
+        if (m_calendar->state().isOffline)
+            m_calendar->setLoadFlags(false, true);
+        if (!m_calendar->state().isRefreshing)
+            m_calendar->reloadCalendar();
+        break;
+    case MainTab::Pension:
+        m_boarding->reloadPension();
+        redraw();
+        break;
+    default:
+        m_listActions->reloadShownList();
+        break;
+    }
+}
+
+void MainCalendar::openLegendePage()
+{
+    auto *dialog = new LegendDialog(getLegendeList(m_calendar->state().listStatut), window());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
 }

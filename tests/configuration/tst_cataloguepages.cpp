@@ -459,11 +459,11 @@ private slots:
         QTRY_VERIFY(!f.currentPage<RacePage>());
         QTRY_COMPARE(MainScreenFixture::tileTexts(breeds, 0).mid(1, 2), (QStringList{name, u"Temps : 01h15"_s}));
 
-        main->openParamAppPage();
+        main->listActions().openParamAppPage();
         ParamAppPage *settings = nullptr;
         QTRY_VERIFY((settings = f.currentPage<ParamAppPage>()));
         QTRY_VERIFY(settings->editor().isLoaded());
-        QCOMPARE(main->display().startHour, 7.0); // opening at 08:00
+        QCOMPARE(main->calendar().display().startHour, 7.0); // opening at 08:00
         QTest::mouseClick(find<QLineEdit>(settings, u"heureOuverture"_s), Qt::LeftButton);
         DateTimePickerDialog *picker = nullptr;
         QTRY_VERIFY((picker = qobject_cast<DateTimePickerDialog *>(MainScreenFixture::shownDialog(u"timePicker"_s))));
@@ -473,7 +473,7 @@ private slots:
         click(settings, u"saveText"_s);
         QTRY_VERIFY(!f.currentPage<ParamAppPage>());
         QTRY_COMPARE(main->session().params().hreOuverture, u"06:00"_s);
-        QTRY_COMPARE(main->display().startHour, 5.0);
+        QTRY_COMPARE(main->calendar().display().startHour, 5.0);
     }
 };
 

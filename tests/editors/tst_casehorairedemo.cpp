@@ -53,10 +53,21 @@ private slots:
         const QStringList ids{u"11"_s, u"12"_s, u"13"_s, u"1001"_s};
         const QDateTime start(QDate(2024, 5, 16), QTime(19, 0));
         // The groomer the calendar shows (all of them: the first one).
-        const QString groomer = main->groomers().idToiletteur == u"1001"_s ? u"11"_s : main->groomers().idToiletteur;
+        const QString groomer =
+            main->calendar().groomers().idToiletteur == u"1001"_s ? u"11"_s : main->calendar().groomers().idToiletteur;
         QVERIFY(ids.contains(groomer));
-        main->openCaseHorairePage(u"0"_s, {}, names, ids, groomer, u"11"_s, start, f.service.store().params, u"0"_s,
-                                  QString(), QString(), QString());
+        main->openCaseHorairePage(CaseHorairePageArgs{u"0"_s,
+                                                      {},
+                                                      names,
+                                                      ids,
+                                                      groomer,
+                                                      u"11"_s,
+                                                      start,
+                                                      f.service.store().params,
+                                                      u"0"_s,
+                                                      QString(),
+                                                      QString(),
+                                                      QString()});
         auto *page = f.currentPage<CaseHorairePage>();
         QVERIFY(page);
         QTRY_COMPARE(page->editor().listClientInfo().size(), f.service.store().clients.size());
@@ -90,8 +101,18 @@ private slots:
         QTRY_VERIFY(calendarIds(f).contains(idNew));
 
         // Opened again: a new end, saved under the same id.
-        main->openCaseHorairePage(idNew, {}, names, ids, groomer, u"11"_s, start, f.service.store().params, u"0"_s,
-                                  QString(), QString(), QString());
+        main->openCaseHorairePage(CaseHorairePageArgs{idNew,
+                                                      {},
+                                                      names,
+                                                      ids,
+                                                      groomer,
+                                                      u"11"_s,
+                                                      start,
+                                                      f.service.store().params,
+                                                      u"0"_s,
+                                                      QString(),
+                                                      QString(),
+                                                      QString()});
         page = f.currentPage<CaseHorairePage>();
         QVERIFY(page);
         QTRY_VERIFY(!page->editor().isLoading());

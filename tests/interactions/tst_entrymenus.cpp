@@ -97,7 +97,7 @@ QStringList menuRequests(const MainScreenFixture &f)
 // in the menu it opened; false when no menu opened or it has no such item.
 bool choose(MainCalendar *main, const CalendarCaseHoraire &entry, const QString &groomer, const QString &title)
 {
-    main->setColumnGroomer(groomer);
+    main->calendar().setColumnGroomer(groomer);
     main->onLongPressCalendar(pressOn(entry), groomer);
     PopupMenu *menu = controllerOf(main)->entryMenus()->shownMenu();
     if (!menu)
@@ -611,7 +611,7 @@ void TestEntryMenus::proposedAvailabilityIsOnlyDropped()
     recordPages(f, opened);
     MainCalendar *main = f.open();
     CaseHoraire proposal = fixtureSlot(u"D1"_s, u"11"_s, u"2024-05-16"_s, u"13"_s, u"14"_s, u"-100"_s, u"1"_s);
-    main->setAvailabilities({proposal});
+    main->calendar().setAvailabilities({proposal});
     f.service.clearLog();
     // "Modifier" opens nothing for a proposal.
     QVERIFY(choose(main, entryFor(proposal), u"11"_s, u"Modifier"_s));
@@ -619,7 +619,7 @@ void TestEntryMenus::proposedAvailabilityIsOnlyDropped()
     // "SUPPRIMER" drops it and posts nothing.
     QVERIFY(choose(main, entryFor(proposal), u"11"_s, u"SUPPRIMER"_s));
     f.answer(u"SUPPRIMER"_s);
-    QTRY_VERIFY(main->calendarState().listDispo.isEmpty());
+    QTRY_VERIFY(main->calendar().state().listDispo.isEmpty());
     f.awaitMarkerRequest();
     QCOMPARE(menuRequests(f), QStringList());
     // A saved availability is cancelled as any slot.
@@ -649,7 +649,7 @@ void TestEntryMenus::entriesWithoutAMenu()
     bare.caseHoraire.reset();
     main->onLongPressCalendar(pressOn(bare), u"11"_s);
     QVERIFY(!menus->shownMenu());
-    QCOMPARE(main->calendarState().selectedDate, bare.from);
+    QCOMPARE(main->calendar().state().selectedDate, bare.from);
 
     CaseHoraire lunch = amount;
     lunch.typeCase = u"-3"_s;
@@ -776,7 +776,7 @@ void TestEntryMenus::demoReceiptAndFutureList()
     installEditorActions(f.app);
     f.app.envoyerRecu = mainScreenReceipts(f.web.get());
     MainCalendar *main = f.open();
-    const QString groomer = main->groomers().idToiletteur;
+    const QString groomer = main->calendar().groomers().idToiletteur;
     ScheduleView *view = f.singleView();
     QVERIFY(view);
     const auto *source = qobject_cast<const CalendarCaseHoraireDataSource *>(view->dataSource());

@@ -110,7 +110,7 @@ void TestInteractions::cutThenPaste()
     QCOMPARE(c->clipboardBar()->findChild<QLabel *>(u"clipboardText"_s)->text(), u"Déplacer: Filou"_s);
 
     // Long press on Marc's Friday 08:45, then "Coller".
-    main->setColumnGroomer(u"12"_s);
+    main->calendar().setColumnGroomer(u"12"_s);
     main->onLongPressCalendar(cellAt(QDateTime(QDate(2024, 5, 17), QTime(8, 45))), u"12"_s);
     const int loads = int(f.calendarLoads().size());
     c->onClickMenuCellule(u"Coller"_s);
@@ -142,7 +142,7 @@ void TestInteractions::copyPastesTwiceAndKeepsTheBar()
     CalendarCaseHoraire group = entryFor(f.service.store().cases.at(0));
     group.idCaseHoraire = u"J1;M1;S1;"_s;
     c->copyToClipboard(group, 22, u"Dupliquer"_s);
-    main->setColumnGroomer(u"13"_s);
+    main->calendar().setColumnGroomer(u"13"_s);
     c->pasteAt(QDateTime(QDate(2024, 5, 20), QTime(14, 0)), u"13"_s);
     QTRY_COMPARE(f.count(u"copyCaseHoraireRDV_V1.php"_s), 1);
     c->pasteAt(QDateTime(QDate(2024, 5, 21), QTime(10, 20)), u"13"_s);
@@ -253,7 +253,7 @@ void TestInteractions::dayActionReplies()
         fault.body = reply;
         f.service.setFault(script, fault);
     }
-    main->setColumnGroomer(u"12"_s);
+    main->calendar().setColumnGroomer(u"12"_s);
     main->onLongPressCalendar(cellAt(QDateTime(QDate(2024, 5, 16), QTime(12, 0))), u"12"_s);
     ToastView::dismiss();
     const int loads = int(f.calendarLoads().size());
@@ -262,7 +262,7 @@ void TestInteractions::dayActionReplies()
     QCOMPARE(f.lastValue(script, u"idToiletteur"_s), u"12"_s);
     QCOMPARE(f.lastValue(script, u"dateJour"_s), u"2024-05-16"_s);
     f.awaitMarkerRequest();
-    QTRY_VERIFY(!main->calendarState().isLoading);
+    QTRY_VERIFY(!main->calendar().state().isLoading);
     if (reload)
         QTRY_VERIFY(f.calendarLoads().size() > loads);
     f.awaitMarkerRequest();
@@ -280,8 +280,8 @@ void TestInteractions::droppedDayActionLeavesNoOverlay()
     f.service.setFault(u"updateCaseNA_V3.php"_s, drop);
     main->onLongPressCalendar(cellAt(QDateTime(QDate(2024, 5, 16), QTime(12, 0))), u"11"_s);
     c->onClickMenuCellule(u"Dîner"_s);
-    QVERIFY(main->calendarState().isLoading);
-    QTRY_VERIFY(!main->calendarState().isLoading);
+    QVERIFY(main->calendar().state().isLoading);
+    QTRY_VERIFY(!main->calendar().state().isLoading);
     QTRY_VERIFY(f.toastText().startsWith(u"Erreur de connexion"_s));
     QCOMPARE(f.count(u"updateCaseNA_V3.php"_s), 1); // not retried
 }
@@ -291,8 +291,8 @@ void TestInteractions::addedLunchShowsItsLabel()
 {
     MainScreenFixture f(FixtureData::CalendarWeek);
     MainCalendar *main = f.open();
-    const QString groomer = main->groomers().idToiletteur;
-    main->setColumnGroomer(groomer);
+    const QString groomer = main->calendar().groomers().idToiletteur;
+    main->calendar().setColumnGroomer(groomer);
     main->onLongPressCalendar(cellAt(QDateTime(QDate(2024, 5, 16), QTime(16, 0))), groomer);
     const int loads = int(f.calendarLoads().size());
     controllerOf(main)->onClickMenuCellule(u"Dîner"_s);
@@ -325,14 +325,14 @@ void TestInteractions::tapsOpenPanelThenEditor()
     j2.noteAnimal = u"calme"_s;
     j2.image1 = u"../evil.png"_s; // never a path
     const CalendarCaseHoraire e = entryFor(j2);
-    main->setColumnGroomer(u"11"_s);
+    main->calendar().setColumnGroomer(u"11"_s);
     main->onTapCalendar(entryOf(e), u"11"_s);
     QVERIFY(c->infoPanelBar());
     QCOMPARE(c->infoPanelBar()->findChild<QLabel *>(u"infoNotes"_s)->text(), u"NA: calme"_s);
     QVERIFY(c->infoPanelBar()->findChild<QLabel *>(u"infoHeading"_s)->text().startsWith(u"14:00 - 15:30\n"_s));
     QCOMPARE(c->infoPanelBar()->findChild<QAbstractButton *>(u"infoPhoto1"_s)->property("photoPath").toString(),
              QString());
-    QCOMPARE(main->calendarState().selectedDate, e.from);
+    QCOMPARE(main->calendar().state().selectedDate, e.from);
     main->onTapCalendar(entryOf(e), u"11"_s);
     QVERIFY(opened.caseHoraire);
     QCOMPARE(opened.caseHoraire->idCaseHoraire, u"J2"_s);
@@ -445,9 +445,9 @@ void TestInteractions::openerHandsTheBoardingListsOnce()
     f.showBoarding();
     const QStringList ids = main->session().listIdToiletteurPension();
     QVERIFY(!ids.isEmpty());
-    main->setColumnGroomer(ids.first());
+    main->calendar().setColumnGroomer(ids.first());
     for (int i = 0; i < 2; ++i) {
-        main->openHorairePage(main->calendarState().selectedDate, main->session().params());
+        main->openHorairePage(main->calendar().state().selectedDate, main->session().params());
         f.navigator.pop();
     }
     QCOMPARE(opened.size(), 2);
@@ -458,8 +458,8 @@ void TestInteractions::openerHandsTheBoardingListsOnce()
     }
     QCOMPARE(main->session().listIdToiletteurPension(), ids);
     // A calendar groomer's column on the boarding tab: no name.
-    main->setColumnGroomer(u"999"_s);
-    main->openHorairePage(main->calendarState().selectedDate, main->session().params());
+    main->calendar().setColumnGroomer(u"999"_s);
+    main->openHorairePage(main->calendar().state().selectedDate, main->session().params());
     QCOMPARE(opened.last().nomToiletteur, QString());
 }
 
@@ -537,11 +537,11 @@ void TestInteractions::listDialogShowsTheTiles()
     });
     MainCalendar *main = f.open();
     InteractionController *c = controllerOf(main);
-    main->setColumnGroomer(u"11"_s);
+    main->calendar().setColumnGroomer(u"11"_s);
     main->onTapCalendar(entryOf(listEntry(ids, type)), u"11"_s);
-    QVERIFY(main->calendarState().isLoading);
+    QVERIFY(main->calendar().state().isLoading);
     QTRY_VERIFY(c->listDialog());
-    QVERIFY(!main->calendarState().isLoading);
+    QVERIFY(!main->calendar().state().isLoading);
     QCOMPARE(f.lastValue(u"getCaseHoraireByIdsV2.php"_s, u"ids"_s), ids);
     QDialog *dialog = c->listDialog();
     QTRY_VERIFY(dialog->isVisible());
@@ -554,10 +554,10 @@ void TestInteractions::listDialogShowsTheTiles()
 
     if (tiles.isEmpty()) {
         // "fermer" closes it and ends the busy state.
-        main->startLoading();
+        main->calendar().startLoading();
         QTest::mouseClick(dialog->findChild<QPushButton *>(u"listDialogFermer"_s), Qt::LeftButton);
         QTRY_VERIFY(!c->listDialog());
-        QVERIFY(!main->calendarState().isLoading);
+        QVERIFY(!main->calendar().state().isLoading);
         return;
     }
     list->resize(500, 400);
@@ -599,8 +599,8 @@ void TestInteractions::failedListLoadEndsTheOverlay()
     fault.drop = drop;
     f.service.setFault(u"getCaseHoraireByIdsV2.php"_s, fault);
     main->onTapCalendar(entryOf(listEntry(u"J1;M1;"_s, u"-2000"_s)), u"11"_s);
-    QVERIFY(main->calendarState().isLoading);
-    QTRY_VERIFY(!main->calendarState().isLoading);
+    QVERIFY(main->calendar().state().isLoading);
+    QTRY_VERIFY(!main->calendar().state().isLoading);
     QTRY_VERIFY(f.toastText().startsWith(toast));
     QVERIFY(!c->listDialog());
     QVERIFY(c->listRows().isEmpty());
@@ -615,7 +615,7 @@ void TestInteractions::otherModeFillsTheRowsOnly()
     InteractionController *c = controllerOf(main);
     c->fillListCaseHoraireDialog(u"J1;"_s, u"2024-05-13"_s, 5);
     QTRY_COMPARE(c->listRows().size(), 1);
-    QVERIFY(!main->calendarState().isLoading);
+    QVERIFY(!main->calendar().state().isLoading);
     QVERIFY(!c->listDialog());
 }
 
@@ -630,7 +630,7 @@ void TestInteractions::boardingCancellationsOpenTheList()
     QTRY_VERIFY(c->listDialog());
     QCOMPARE(f.lastValue(u"getCaseHoraireByIdsV2.php"_s, u"ids"_s), u"-999"_s);
     QCOMPARE(c->listDialog()->findChild<QLabel *>(u"listDialogTitle"_s)->text(), u"Annulation\n2024-05-15"_s);
-    QVERIFY(!main->calendarState().isLoading);
+    QVERIFY(!main->calendar().state().isLoading);
 }
 
 QTEST_MAIN(TestInteractions)

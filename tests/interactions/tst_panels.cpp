@@ -62,7 +62,7 @@ void clickRow(TileListView *list, int row, const QString &button = QString())
 WaitingListDialog *openWaitingList(MainScreenFixture &f, const QString &column, const QDateTime &when)
 {
     InteractionController *c = controllerOf(f.main);
-    f.main->setColumnGroomer(column);
+    f.main->calendar().setColumnGroomer(column);
     f.main->onLongPressCalendar(cellAt(when), column);
     c->onClickMenuCellule(waitingTitle);
     return c->waitingList();
@@ -79,7 +79,7 @@ QStringList shownTexts(TileListView *list)
 QList<CalendarCaseHoraire> shownAvailabilities(MainCalendar *main)
 {
     QList<CalendarCaseHoraire> out;
-    for (const CalendarCaseHoraire &e : main->calendarState().listCalendarCaseHoraire) {
+    for (const CalendarCaseHoraire &e : main->calendar().state().listCalendarCaseHoraire) {
         if (e.typeCase == u"-100"_s)
             out.append(e);
     }
@@ -191,7 +191,7 @@ void TestPanels::waitingListOpensOnTheColumnsGroomer()
 
     MainScreenFixture f(FixtureData::Demo);
     MainCalendar *main = f.open();
-    QTRY_COMPARE(main->lists().nbListeAttente, 5);
+    QTRY_COMPARE(main->listActions().lists().nbListeAttente, 5);
     f.service.store().attentes.removeFirst(); // Julie's
     WaitingListDialog *w = openWaitingList(f, column, QDateTime(QDate(2024, 5, 16), QTime(14, 30)));
     QTRY_VERIFY(w->dialog() && w->dialog()->isVisible());
@@ -203,10 +203,10 @@ void TestPanels::waitingListOpensOnTheColumnsGroomer()
     QCOMPARE(w->list()->tileCount(), tiles);
     for (int i = 0; i < tiles; ++i)
         QCOMPARE(w->list()->tiles().at(i).texts().first(), u"#%1"_s.arg(i + 1));
-    QCOMPARE(main->lists().nbListeAttente, badge);
+    QCOMPARE(main->listActions().lists().nbListeAttente, badge);
     // The filter is the waiting-list tab's too.
-    QCOMPARE(main->groomers().idToiletteurAttente, column);
-    QVERIFY(!main->calendarState().isLoading);
+    QCOMPARE(main->calendar().groomers().idToiletteurAttente, column);
+    QVERIFY(!main->calendar().state().isLoading);
 }
 
 void TestPanels::groomerChoiceReloadsTheDialog()
@@ -224,7 +224,7 @@ void TestPanels::groomerChoiceReloadsTheDialog()
     QTRY_COMPARE(w->list()->tileCount(), 5);
     QCOMPARE(f.lastValue(u"searchAttenteV2.php"_s, u"idToiletteur"_s), u"1001"_s);
     QCOMPARE(w->dialog()->findChild<QLabel *>(u"waitingListGroomer"_s)->text(), u"Tous"_s);
-    QCOMPARE(main->groomers().nomToiletteurAttente, u"Tous"_s);
+    QCOMPARE(main->calendar().groomers().nomToiletteurAttente, u"Tous"_s);
 
     // A failed reload keeps the rows, and the groomer they are of.
     Fault fault;
@@ -236,8 +236,8 @@ void TestPanels::groomerChoiceReloadsTheDialog()
     QCOMPARE(f.count(u"searchAttenteV2.php"_s), asked + 1);
     QCOMPARE(w->list()->tileCount(), 5);
     QCOMPARE(w->dialog()->findChild<QLabel *>(u"waitingListGroomer"_s)->text(), u"Tous"_s);
-    QCOMPARE(main->groomers().idToiletteurAttente, u"1001"_s);
-    QVERIFY(!main->calendarState().isLoading);
+    QCOMPARE(main->calendar().groomers().idToiletteurAttente, u"1001"_s);
+    QVERIFY(!main->calendar().state().isLoading);
 }
 
 void TestPanels::deletion_data()
@@ -344,7 +344,7 @@ void TestPanels::waitingMenuOfAnAppointment()
     Recorded opened;
     record(f, opened);
     MainCalendar *main = f.open();
-    QTRY_COMPARE(main->groomers().idToiletteur, u"11"_s);
+    QTRY_COMPARE(main->calendar().groomers().idToiletteur, u"11"_s);
     InteractionController *c = controllerOf(main);
     CaseHoraire appointment;
     for (const CaseHoraire &slot : std::as_const(f.service.store().cases)) {
@@ -354,7 +354,7 @@ void TestPanels::waitingMenuOfAnAppointment()
         }
     }
     QVERIFY(!appointment.idCaseHoraire.isEmpty());
-    main->setColumnGroomer(u"12"_s);
+    main->calendar().setColumnGroomer(u"12"_s);
     c->showMenuListeAttente(appointment);
     QVERIFY(c->waitingList()->menu());
     QStringList titles;
@@ -441,7 +441,7 @@ void TestPanels::choosingAClientShowsItsAvailabilities()
     Recorded opened;
     record(f, opened);
     MainCalendar *main = f.open();
-    QTRY_COMPARE(main->groomers().idToiletteur, u"11"_s);
+    QTRY_COMPARE(main->calendar().groomers().idToiletteur, u"11"_s);
     const qsizetype before = f.scripts().size();
     ClientPanel *panel = choosePanelClient(f);
     QVERIFY(!panel->clientDialog());
@@ -468,7 +468,7 @@ void TestPanels::choosingAClientShowsItsAvailabilities()
     QCOMPARE(dispo.value(u"dateDeb"_s), u"2024-05-12"_s);
     QCOMPARE(dispo.value(u"dateFin"_s), u"2024-08-10"_s);
     QCOMPARE(dispo.value(u"tempsEstime"_s), u"1"_s); // the golden retriever's first service, the bath
-    QCOMPARE(main->calendarState().codeSoins, u"BAIN"_s);
+    QCOMPARE(main->calendar().state().codeSoins, u"BAIN"_s);
     QCOMPARE(panel->bar()->findChild<QLabel *>(u"panelClientName"_s)->text(), u"Éric Bélanger"_s);
     QCOMPARE(panel->bar()->findChild<QLabel *>(u"panelCode"_s)->text(), u"[BAIN]"_s);
     QCOMPARE(panel->bar()->findChild<QLabel *>(u"panelTime"_s)->text(), u"01:00"_s);
@@ -482,7 +482,7 @@ void TestPanels::choosingAClientShowsItsAvailabilities()
 
     // Two taps on one open a new appointment there for the client.
     const CalendarCaseHoraire proposal = shown.first();
-    main->setColumnGroomer(u"11"_s);
+    main->calendar().setColumnGroomer(u"11"_s);
     main->onTapCalendar(entryOf(proposal), u"11"_s);
     QVERIFY(!opened.caseHoraire);
     main->onTapCalendar(entryOf(proposal), u"11"_s);
@@ -500,9 +500,9 @@ void TestPanels::choosingAClientShowsItsAvailabilities()
     QTRY_VERIFY(!panel->bar());
     QTRY_VERIFY(f.calendarLoads().size() > loads0);
     QVERIFY(f.settle());
-    QVERIFY(main->calendarState().listDispo.isEmpty());
-    QCOMPARE(main->calendarState().selectedAnimalClientInfo.idClient, QString());
-    QCOMPARE(main->calendarState().codeSoins, u"BAIN"_s);
+    QVERIFY(main->calendar().state().listDispo.isEmpty());
+    QCOMPARE(main->calendar().state().selectedAnimalClientInfo.idClient, QString());
+    QCOMPARE(main->calendar().state().codeSoins, u"BAIN"_s);
     QVERIFY(shownAvailabilities(main).isEmpty());
 }
 
@@ -532,10 +532,10 @@ void TestPanels::failedPanelLoadShowsNoPanel()
     QTRY_COMPARE(panel->resultList()->tileCount(), 1);
     clickRow(panel->resultList(), 0);
     QTRY_VERIFY(f.toastText().startsWith(u"Erreur de"_s));
-    QTRY_VERIFY(!main->calendarState().isLoading);
+    QTRY_VERIFY(!main->calendar().state().isLoading);
     QVERIFY(!panel->bar());
-    QCOMPARE(main->calendarState().selectedAnimalClientInfo.idClient, QString());
-    QVERIFY(main->calendarState().listDispo.isEmpty());
+    QCOMPARE(main->calendar().state().selectedAnimalClientInfo.idClient, QString());
+    QVERIFY(main->calendar().state().listDispo.isEmpty());
     QCOMPARE(f.count(script), 1);
 }
 
@@ -561,8 +561,8 @@ void TestPanels::serviceChoiceAsksAgainWithItsTime()
     // The appointments are kept, and so is the client: a rebuild forgets nothing.
     QCOMPARE(f.count(u"getCaseHoraireByClientV4.php"_s), 1);
     QCOMPARE(f.count(u"getSoinsByAnimal.php"_s), 2);
-    QCOMPARE(main->calendarState().selectedAnimalClientInfo.idAnimal, u"507"_s);
-    QCOMPARE(main->calendarState().codeSoins, u"TOIL"_s);
+    QCOMPARE(main->calendar().state().selectedAnimalClientInfo.idAnimal, u"507"_s);
+    QCOMPARE(main->calendar().state().codeSoins, u"TOIL"_s);
     QCOMPARE(panel->bar()->findChild<QLabel *>(u"panelCode"_s)->text(), u"[TOIL]"_s);
 }
 
@@ -593,7 +593,7 @@ void TestPanels::choosingAnAvailabilityMovesTheCalendar()
     f.service.store().toiletteurs[1].prenomToiletteur = listName;
     MainPrefs::nomToiletteur.write(*f.prefs, u"Julie"_s);
     MainCalendar *main = f.open();
-    QTRY_COMPARE(main->groomers().idToiletteur, u"11"_s);
+    QTRY_COMPARE(main->calendar().groomers().idToiletteur, u"11"_s);
     Fault proposals;
     proposals.body = u"[{\"typeCase\":\"-100\",\"idCaseHoraire\":\"d1\",\"dateJour\":\"%1\",\"hreDebut\":\"%2\","
                      "\"hreFin\":\"18\",\"idToiletteur\":\"12\",\"prenomToiletteur\":\"%3\","
@@ -613,9 +613,9 @@ void TestPanels::choosingAnAvailabilityMovesTheCalendar()
     clickRow(tiles, 0);
 
     const QDateTime at = *getDateTimeFromStrings(date, hours);
-    QTRY_COMPARE(main->groomers().idToiletteur, u"12"_s);
-    QCOMPARE(main->groomers().nomToiletteur, listName);
-    QCOMPARE(main->calendarState().selectedDate, at);
+    QTRY_COMPARE(main->calendar().groomers().idToiletteur, u"12"_s);
+    QCOMPARE(main->calendar().groomers().nomToiletteur, listName);
+    QCOMPARE(main->calendar().state().selectedDate, at);
     // Marc's calendar around the availability is asked for, the proposal on it.
     QTRY_VERIFY(f.calendarLoads().size() > loads);
     QTRY_VERIFY(f.settle());
@@ -628,7 +628,7 @@ void TestPanels::choosingAnAvailabilityMovesTheCalendar()
     main->onItemTapped(2);
     main->onItemTapped(0);
     QTRY_VERIFY(f.settle());
-    QCOMPARE(main->groomers().idToiletteur, u"12"_s);
+    QCOMPARE(main->calendar().groomers().idToiletteur, u"12"_s);
     QCOMPARE(f.calendarLoads().last().value(u"idToiletteur"_s), u"12"_s);
 }
 
@@ -663,8 +663,8 @@ void TestPanels::effacerForgetsClientAndService()
     const int loads = int(f.calendarLoads().size());
     effacer->click();
     QVERIFY(!panel->bar());
-    QCOMPARE(main->calendarState().codeSoins, QString());
-    QCOMPARE(main->calendarState().selectedAnimalClientInfo.idClient, QString());
+    QCOMPARE(main->calendar().state().codeSoins, QString());
+    QCOMPARE(main->calendar().state().selectedAnimalClientInfo.idClient, QString());
     QTRY_VERIFY(f.calendarLoads().size() > loads);
     QVERIFY(f.settle());
     QVERIFY(shownAvailabilities(main).isEmpty());
@@ -712,7 +712,7 @@ void TestPanels::dialogsOverADimmedWindow()
     else
         c->openListClientPage();
     QTRY_VERIFY(dialog() && dialog()->isVisible());
-    QVERIFY(!main->calendarState().isLoading);
+    QVERIFY(!main->calendar().state().isLoading);
 
     QPointer<ModalBackdrop> backdrop = ModalBackdrop::of(dialog());
     QVERIFY(backdrop);
@@ -731,7 +731,7 @@ void TestPanels::dialogsOverADimmedWindow()
     const QPoint corner = backdrop->mapTo(main->window(), dialog()->geometry().topLeft() + QPoint(3, 3));
     QCOMPARE(main->window()->grab(QRect(corner, QSize(1, 1))).toImage().pixelColor(0, 0), QColor(Qt::white));
 
-    main->startLoading();
+    main->calendar().startLoading();
     // Inside the dialog, on its own empty space.
     const QPoint inside = dialog()->geometry().topLeft() + QPoint(3, 3);
     QTest::mouseClick(backdrop, Qt::LeftButton, {}, inside);
@@ -740,8 +740,8 @@ void TestPanels::dialogsOverADimmedWindow()
     QTest::mouseClick(backdrop, Qt::LeftButton, {}, QPoint(10, 10));
     QTRY_VERIFY(!dialog() || !dialog()->isVisible());
     QTRY_VERIFY(!backdrop || !backdrop->isVisible());
-    QVERIFY(main->calendarState().isLoading);
-    main->stopLoading();
+    QVERIFY(main->calendar().state().isLoading);
+    main->calendar().stopLoading();
 }
 
 QTEST_MAIN(TestPanels)

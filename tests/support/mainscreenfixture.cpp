@@ -120,12 +120,12 @@ MainCalendar *MainScreenFixture::open()
         QTRY_VERIFY(!main->session().listToiletteur().isEmpty());
         QTRY_VERIFY(!main->session().listToiletteurPension().isEmpty());
         QTRY_VERIFY(!main->session().params().isEmpty());
-        QTRY_VERIFY(!main->calendarState().listStatut.isEmpty());
+        QTRY_VERIFY(!main->calendar().state().listStatut.isEmpty());
         QTRY_VERIFY(!calendarLoads().isEmpty());
         QTRY_VERIFY(settle());
         // The local backup's toast comes late; it passes before a test looks
         // at toasts of its own.
-        QTRY_COMPARE(main->startupState().savedBackup, QStringLiteral("2024-05-15 10:00:00"));
+        QTRY_COMPARE(main->startup().state().savedBackup, QStringLiteral("2024-05-15 10:00:00"));
     }();
     ToastView::dismiss();
     return main;
@@ -134,7 +134,8 @@ MainCalendar *MainScreenFixture::open()
 bool MainScreenFixture::settle() const
 {
     return QTest::qWaitFor(
-        [this] { return main && !main->calendarState().isRefreshing && !main->calendarState().isLoading; }, 10000);
+        [this] { return main && !main->calendar().state().isRefreshing && !main->calendar().state().isLoading; },
+        10000);
 }
 
 void MainScreenFixture::showBoarding()
@@ -143,7 +144,7 @@ void MainScreenFixture::showBoarding()
     main->onItemTapped(4);
     [&] {
         QTRY_VERIFY(requests(QStringLiteral("getCaseHorairePension_V1.php")).size() > before);
-        QTRY_VERIFY(!main->calendarState().isLoading);
+        QTRY_VERIFY(!main->calendar().state().isLoading);
     }();
 }
 
@@ -206,12 +207,12 @@ QAbstractButton *MainScreenFixture::visibleButton(const QString &name) const
 
 ScheduleView *MainScreenFixture::singleView() const
 {
-    return main->calendarAreaWidget()->findChild<ScheduleView *>(QStringLiteral("calendarSingle"));
+    return main->calendar().widget()->findChild<ScheduleView *>(QStringLiteral("calendarSingle"));
 }
 
 ScheduleView *MainScreenFixture::columnView(int i) const
 {
-    QWidget *block = main->getCalendarToiletteur(i);
+    QWidget *block = main->calendar().getCalendarToiletteur(i);
     return block ? block->findChild<ScheduleView *>() : nullptr;
 }
 

@@ -145,7 +145,7 @@ public:
     // The list tab of index (1..3, 6..9); put on screen here when no frame has placed it.
     template <class Tab = ListTab> Tab *tab(int index)
     {
-        auto *shown = qobject_cast<Tab *>(main->tabWidget(index));
+        auto *shown = qobject_cast<Tab *>(main->listActions().tabWidget(index));
         if (shown)
             placeTab(shown);
         return shown;

@@ -11,6 +11,7 @@
 #include "foundation/records/paramappinfo.h"
 #include "foundation/records/statutinfo.h"
 #include "foundation/shell/maintab.h"
+#include "foundation/shell/pageargs.h"
 #include "platform/scheduler/schedulecontroller.h"
 
 #include <QDateTime>
@@ -139,11 +140,7 @@ public:
     virtual void onLongPress(const CalendarTouch &touch, const QString &groomerId) = 0;
     virtual void dismissInfoPanel() = 0;
 
-    virtual void openCaseHorairePage(const QString &idCaseHoraire, const QList<ClientInfo> &clients,
-                                     const QStringList &names, const QStringList &ids, const QString &idToiletteur,
-                                     const QString &idToiletteurSession, const QDateTime &start,
-                                     const ParamAppInfo &params, const QString &idAttente, const QString &idClient,
-                                     const QString &nomAnimal, const QString &codeSoins) = 0;
+    virtual void openCaseHorairePage(const CaseHorairePageArgs &args) = 0;
     virtual void openCaseNaPage(const QString &idCaseHoraire, const QString &idToiletteur,
                                 const QDateTime &dateDebut) = 0;
     virtual void openClientPage(const QString &idClient, const ParamAppInfo &params) = 0;

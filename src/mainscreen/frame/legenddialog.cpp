@@ -1,7 +1,6 @@
 #include "mainscreen/frame/legenddialog.h"
 #include "foundation/ui/plaintext.h"
 
-#include "mainscreen/maincalendar.h"
 #include "foundation/text/utils_colors.h"
 
 #include <QHBoxLayout>
@@ -120,11 +119,4 @@ void LegendDialog::keyPressEvent(QKeyEvent *event)
     if (event->key() == Qt::Key_Escape)
         return;
     QDialog::keyPressEvent(event);
-}
-
-void MainCalendar::openLegendePage()
-{
-    auto *dialog = new LegendDialog(getLegendeList(m_calendar.listStatut), window());
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->open();
 }

@@ -1,7 +1,10 @@
 #include "mainscreen/tabs/listtab.h"
 #include "foundation/ui/plaintext.h"
 
-#include "mainscreen/maincalendar.h"
+#include "mainscreen/tabs/listtabhost.h"
+#include "mainscreen/tabs/listsearches.h"
+#include "mainscreen/calendar/groomerselection.h"
+#include "foundation/service/session.h"
 #include "foundation/ui/toast.h"
 #include "foundation/service/webservice.h"
 #include "platform/system/freedmemory.h"
@@ -102,7 +105,7 @@ private:
     Spinner *m_spinner;
 };
 
-ListTab::ListTab(MainCalendar *main, int index, QWidget *parent)
+ListTab::ListTab(ListTabHost *main, int index, QWidget *parent)
     : QWidget(parent), m_main(main), m_index(index), m_headers(new QVBoxLayout), m_pages(new QStackedLayout),
       m_waitingPage(new QWidget(this)), m_failure(new QLabel(m_waitingPage)), m_spinner(new Spinner(m_waitingPage)),
       m_listPage(new QWidget(this)), m_list(new TileListView(m_listPage)), m_overlay(nullptr)
@@ -140,7 +143,7 @@ ListTab::ListTab(MainCalendar *main, int index, QWidget *parent)
     connect(m_list, &TileListView::tileClicked, this, [this](int row) { tileClicked(row); });
     connect(m_list, &TileListView::buttonClicked, this,
             [this](int row, const QString &id, const QRect &rect) { buttonClicked(row, id, rect); });
-    connect(main, &MainCalendar::stateChanged, this, [this] { onStateChanged(); });
+    main->onRedraw(this, [this] { onStateChanged(); });
     // The subclass is complete by then.
     QTimer::singleShot(0, this, [this] { onStateChanged(); });
 }
@@ -153,8 +156,6 @@ ListTab::~ListTab()
 
 bool ListTab::isShownTab() const
 {
-    if (m_index <= 3)
-        return m_main->shownIndex() == m_index;
     return m_main->shownIndex() == m_index;
 }
 
@@ -223,7 +224,7 @@ void ListTab::fetch()
         setWaiting(QString());
     const QString script = now.script;
     const std::shared_ptr<Reader> reader = replyReader(now.form);
-    m_main->app().webService->postOffThread(
+    m_main->webService().postOffThread(
         script, now.form, this,
         [this, serial, script, reader](ServiceReply &&reply) -> WebService::Continuation {
             ServiceReply taken = std::move(reply);

@@ -9,7 +9,7 @@
 #include <QPointer>
 #include <QWidget>
 
-class MainCalendar;
+class ListTabHost;
 class QLabel;
 class QStackedLayout;
 class QVBoxLayout;
@@ -32,7 +32,7 @@ class ListTab : public QWidget
     Q_OBJECT
 public:
     // index: 1..3 for the catalogue tabs, 6..9 for the more menu's pages.
-    ListTab(MainCalendar *main, int index, QWidget *parent = nullptr);
+    ListTab(ListTabHost *main, int index, QWidget *parent = nullptr);
     ~ListTab() override;
 
     int index() const { return m_index; }
@@ -119,7 +119,8 @@ protected:
     void showKept();
     void addHeader(QWidget *header);
 
-    MainCalendar *m_main;
+    // The main screen, as a list tab sees it.
+    ListTabHost *m_main;
 
 private:
     void onStateChanged();

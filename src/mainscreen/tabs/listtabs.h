@@ -17,6 +17,9 @@ class QLabel;
 class QMenu;
 class QToolButton;
 
+// A service's avatar: grey when it is not used, else by its species.
+QColor soinsAvatarColor(const QString &nonUtilise, const QString &idEspece);
+
 // The tiles, from one record each.
 Tile clientTile(const ClientInfo &client, const QColor &avatar);
 Tile raceTile(const RaceInfo &race, const QColor &avatar);
@@ -30,7 +33,7 @@ class ClientsTab : public ListTab
 {
     Q_OBJECT
 public:
-    explicit ClientsTab(MainCalendar *main, QWidget *parent = nullptr);
+    explicit ClientsTab(ListTabHost *main, QWidget *parent = nullptr);
     QCheckBox *inactiveBox() const { return m_inactive; }
     const QList<ClientInfo> &shownClients() const { return m_shown; }
 
@@ -53,7 +56,7 @@ class RacesTab : public ListTab
 {
     Q_OBJECT
 public:
-    explicit RacesTab(MainCalendar *main, QWidget *parent = nullptr);
+    explicit RacesTab(ListTabHost *main, QWidget *parent = nullptr);
 
 protected:
     Request request() const override;
@@ -72,7 +75,7 @@ class SoinsTab : public ListTab
 {
     Q_OBJECT
 public:
-    explicit SoinsTab(MainCalendar *main, QWidget *parent = nullptr);
+    explicit SoinsTab(ListTabHost *main, QWidget *parent = nullptr);
 
 protected:
     Request request() const override;
@@ -92,7 +95,7 @@ class AttenteTab : public ListTab
 {
     Q_OBJECT
 public:
-    explicit AttenteTab(MainCalendar *main, QWidget *parent = nullptr);
+    explicit AttenteTab(ListTabHost *main, QWidget *parent = nullptr);
     QLabel *filterName() const { return m_filterName; }
     QToolButton *filterButton() const { return m_filterButton; }
 
@@ -117,7 +120,7 @@ class ModeleHoraireTab : public ListTab
 {
     Q_OBJECT
 public:
-    explicit ModeleHoraireTab(MainCalendar *main, QWidget *parent = nullptr);
+    explicit ModeleHoraireTab(ListTabHost *main, QWidget *parent = nullptr);
 
 protected:
     Request request() const override;
@@ -135,7 +138,7 @@ class DepenseTab : public ListTab
 {
     Q_OBJECT
 public:
-    explicit DepenseTab(MainCalendar *main, QWidget *parent = nullptr);
+    explicit DepenseTab(ListTabHost *main, QWidget *parent = nullptr);
 
 protected:
     Request request() const override;
@@ -153,7 +156,7 @@ class RecuTab : public ListTab
 {
     Q_OBJECT
 public:
-    explicit RecuTab(MainCalendar *main, QWidget *parent = nullptr);
+    explicit RecuTab(ListTabHost *main, QWidget *parent = nullptr);
 
 protected:
     Request request() const override;

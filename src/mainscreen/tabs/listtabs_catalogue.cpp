@@ -4,8 +4,11 @@
 
 #include "foundation/text/accents.h"
 #include "foundation/io/links.h"
+#include "mainscreen/tabs/listtabhost.h"
+#include "mainscreen/tabs/listsearches.h"
+#include "mainscreen/calendar/groomerselection.h"
+#include "foundation/service/session.h"
 #include "foundation/requests/catalogrequests.h"
-#include "mainscreen/maincalendar.h"
 #include "foundation/text/phone.h"
 #include "foundation/service/replycheck.h"
 #include "foundation/ui/tabicons.h"
@@ -77,7 +80,7 @@ Tile soinsTile(const SoinsInfo &soins)
 {
     Tile tile;
     tile.key = soins.idSoins;
-    tile.avatarColor = MainCalendar::getSoinsAvatarColor(soins.nonUtilise, soins.idEspece);
+    tile.avatarColor = soinsAvatarColor(soins.nonUtilise, soins.idEspece);
     tile.avatarIcon = tabIcon(soins.idEspece == QLatin1String("1") ? TabGlyph::Dog : TabGlyph::Cat, Qt::white);
     tile.title = {{soins.descSoins + QStringLiteral("  [") + soins.codeSoins + QStringLiteral("]")}};
     tile.subtitle = {
@@ -87,9 +90,16 @@ Tile soinsTile(const SoinsInfo &soins)
     return tile;
 }
 
+QColor soinsAvatarColor(const QString &nonUtilise, const QString &idEspece)
+{
+    if (nonUtilise != QLatin1String("0"))
+        return QColor(0xFF9E9E9E);
+    return idEspece == QLatin1String("1") ? QColor(0xFF009688) : QColor(0xFF39C9BB);
+}
+
 // --- Clients -------------------------------------------------------------------
 
-ClientsTab::ClientsTab(MainCalendar *main, QWidget *parent) : ListTab(main, 1, parent)
+ClientsTab::ClientsTab(ListTabHost *main, QWidget *parent) : ListTab(main, 1, parent)
 {
     auto *header = new QWidget(this);
     auto *row = new QHBoxLayout(header);
@@ -141,7 +151,7 @@ Tile ClientsTab::tileAt(int row) const
 
 void ClientsTab::tileClicked(int row)
 {
-    m_main->openClientPage(m_shown.at(row).idClient, m_main->session().params());
+    m_main->openClient(m_shown.at(row).idClient);
 }
 
 void ClientsTab::buttonClicked(int row, const QString &id, const QRect &rect)
@@ -156,21 +166,21 @@ void ClientsTab::buttonClicked(int row, const QString &id, const QRect &rect)
         {QStringLiteral("Itinéraire"), QStringLiteral("itineraire"), !client.adresseDep.isEmpty()},
         {QStringLiteral("Fusionner"), QStringLiteral("fusionner"), true},
     };
-    MainCalendar *main = m_main;
+    ListTabHost *main = m_main;
     popupTileMenu(this, rect, entries, [main, client](const QString &value) {
         if (value == QLatin1String("courriel"))
             mailtoMultiPlatform(QStringLiteral("Bonjour ") + client.prenomClient + QStringLiteral(",\n"),
                                 client.courriel);
         else if (value == QLatin1String("itineraire"))
-            showDirection(client.adresseDep, main->display().mapApp, main);
+            showDirection(client.adresseDep, main->mapApp(), main->hostWidget());
         else if (value == QLatin1String("fusionner"))
-            main->onMergeClient(client);
+            main->mergeClient(client);
     });
 }
 
 // --- Breeds --------------------------------------------------------------------
 
-RacesTab::RacesTab(MainCalendar *main, QWidget *parent) : ListTab(main, 2, parent)
+RacesTab::RacesTab(ListTabHost *main, QWidget *parent) : ListTab(main, 2, parent)
 {
 }
 
@@ -193,16 +203,16 @@ Tile RacesTab::tileAt(int row) const
 
 void RacesTab::tileClicked(int row)
 {
-    m_main->openRacePage(m_shown.at(row).idRace);
+    m_main->openRace(m_shown.at(row).idRace);
 }
 
 // --- Services ------------------------------------------------------------------
 
-SoinsTab::SoinsTab(MainCalendar *main, QWidget *parent) : ListTab(main, 3, parent)
+SoinsTab::SoinsTab(ListTabHost *main, QWidget *parent) : ListTab(main, 3, parent)
 {
     connect(list(), &TileListView::reordered, this, [this](int from, int to) {
         if (m_shownUnfiltered)
-            m_main->updateSoinsOrdre(from, to);
+            m_main->moveSoins(from, to);
     });
 }
 
@@ -250,5 +260,5 @@ Tile SoinsTab::tileAt(int row) const
 void SoinsTab::tileClicked(int row)
 {
     const SoinsInfo &soins = m_shown.at(row);
-    m_main->openSoinsPage(soins.idSoins, soins.codeSoins, soins.nomEspece);
+    m_main->openSoins(soins.idSoins, soins.codeSoins, soins.nomEspece);
 }

@@ -7,8 +7,11 @@
 #include "foundation/ui/plaintext.h"
 
 #include "foundation/io/links.h"
+#include "mainscreen/tabs/listtabhost.h"
+#include "mainscreen/tabs/listsearches.h"
+#include "mainscreen/calendar/groomerselection.h"
+#include "foundation/service/session.h"
 #include "foundation/requests/attenterequests.h"
-#include "mainscreen/maincalendar.h"
 #include "foundation/text/phone.h"
 #include "foundation/service/replycheck.h"
 #include "foundation/ui/tabicons.h"
@@ -105,7 +108,7 @@ Tile recuTile(const CaseHoraire &r)
 
 // --- Waiting list --------------------------------------------------------------
 
-AttenteTab::AttenteTab(MainCalendar *main, QWidget *parent) : ListTab(main, 6, parent)
+AttenteTab::AttenteTab(ListTabHost *main, QWidget *parent) : ListTab(main, 6, parent)
 {
     auto *header = new QWidget(this);
     auto *row = new QHBoxLayout(header);
@@ -138,9 +141,9 @@ void AttenteTab::openFilterMenu()
     menu->setAttribute(Qt::WA_DeleteOnClose);
     for (const QString &name : m_main->session().listToiletteur())
         menu->addAction(plainActionText(name))->setData(name);
-    MainCalendar *main = m_main;
+    ListTabHost *main = m_main;
     connect(menu, &QMenu::triggered, this,
-            [main](QAction *action) { main->onSelectAttenteToiletteurFilter(action->data().toString()); });
+            [main](QAction *action) { main->filterWaitingList(action->data().toString()); });
     menu->popup(m_filterButton->mapToGlobal(QPoint(0, m_filterButton->height())));
 }
 
@@ -174,9 +177,7 @@ Tile AttenteTab::tileAt(int row) const
 void AttenteTab::tileClicked(int row)
 {
     const AttenteInfo &a = m_shown.at(row);
-    m_main->openAttentePage(a.idAttente, m_main->lists().listClientInfo, m_main->session().listToiletteur(),
-                            m_main->session().listIdToiletteur(), m_main->groomers().idToiletteur,
-                            m_main->session().idToiletteurSession(), m_main->session().params(), a.idCase);
+    m_main->openAttente(a.idAttente, a.idCase);
 }
 
 void AttenteTab::buttonClicked(int row, const QString &id, const QRect &rect)
@@ -196,24 +197,24 @@ void AttenteTab::buttonClicked(int row, const QString &id, const QRect &rect)
          tabIcon(TabGlyph::AnimalRecord, morePurple)},
         {QStringLiteral("SUPPRIMER"), QStringLiteral("delete"), true, tabIcon(TabGlyph::Bin, Qt::black)},
     };
-    MainCalendar *main = m_main;
+    ListTabHost *main = m_main;
     popupTileMenu(this, rect, entries, [main, a](const QString &value) {
         if (value == QLatin1String("courriel"))
             mailtoMultiPlatform(QStringLiteral("Bonjour ") + a.prenomClient, a.courriel);
         else if (value == QLatin1String("itineraire"))
-            showDirection(a.adresse, main->display().mapApp, main);
+            showDirection(a.adresse, main->mapApp(), main->hostWidget());
         else if (value == QLatin1String("ficheClient"))
-            main->openClientPage(a.idClient, main->session().params());
+            main->openClient(a.idClient);
         else if (value == QLatin1String("ficheAnimal"))
-            main->openAnimalPage(a.idAnimal, a.idClient, main->session().listToiletteur(), main->session().params());
+            main->openAnimal(a.idAnimal, a.idClient);
         else if (value == QLatin1String("delete"))
-            main->deleteAttenteConfirm(a.idAttente);
+            main->confirmDeleteAttente(a.idAttente);
     });
 }
 
 // --- Schedule templates ----------------------------------------------------------
 
-ModeleHoraireTab::ModeleHoraireTab(MainCalendar *main, QWidget *parent) : ListTab(main, 7, parent)
+ModeleHoraireTab::ModeleHoraireTab(ListTabHost *main, QWidget *parent) : ListTab(main, 7, parent)
 {
 }
 
@@ -235,19 +236,18 @@ Tile ModeleHoraireTab::tileAt(int row) const
 
 void ModeleHoraireTab::tileClicked(int row)
 {
-    m_main->openModeleHorairePage(m_shown.at(row).idModeleHoraire, m_main->session().listToiletteur(),
-                                  m_main->session().listIdToiletteur(), m_main->groomers().nomToiletteur);
+    m_main->openModeleHoraire(m_shown.at(row).idModeleHoraire);
 }
 
 void ModeleHoraireTab::buttonClicked(int row, const QString &id, const QRect &)
 {
     if (id == QLatin1String("delete"))
-        m_main->onClickDeleteModeleHoraire(m_shown.at(row).idModeleHoraire);
+        m_main->confirmDeleteModeleHoraire(m_shown.at(row).idModeleHoraire);
 }
 
 // --- Expenses ----------------------------------------------------------------------
 
-DepenseTab::DepenseTab(MainCalendar *main, QWidget *parent) : ListTab(main, 8, parent)
+DepenseTab::DepenseTab(ListTabHost *main, QWidget *parent) : ListTab(main, 8, parent)
 {
 }
 
@@ -271,18 +271,18 @@ Tile DepenseTab::tileAt(int row) const
 
 void DepenseTab::tileClicked(int row)
 {
-    m_main->openDepensePage(m_shown.at(row).idDepense, m_main->session().params());
+    m_main->openDepense(m_shown.at(row).idDepense);
 }
 
 void DepenseTab::buttonClicked(int row, const QString &id, const QRect &)
 {
     if (id == QLatin1String("delete"))
-        m_main->deleteDepenseConfirm(m_shown.at(row).idDepense);
+        m_main->confirmDeleteDepense(m_shown.at(row).idDepense);
 }
 
 // --- Receipts ------------------------------------------------------------------------
 
-RecuTab::RecuTab(MainCalendar *main, QWidget *parent) : ListTab(main, 9, parent)
+RecuTab::RecuTab(ListTabHost *main, QWidget *parent) : ListTab(main, 9, parent)
 {
 }
 
@@ -304,17 +304,11 @@ Tile RecuTab::tileAt(int row) const
 
 void RecuTab::tileClicked(int row)
 {
-    const CaseHoraire &r = m_shown.at(row);
-    const AnimalClientInfo &chosen = m_main->calendarState().selectedAnimalClientInfo;
-    m_main->openCaseHorairePage(r.idCaseHoraire, m_main->lists().listClientInfo, m_main->session().listToiletteur(),
-                                m_main->session().listIdToiletteur(), m_main->groomers().idToiletteur,
-                                m_main->session().idToiletteurSession(), m_main->calendarState().selectedDate,
-                                m_main->session().params(), QStringLiteral("0"), chosen.idClient, chosen.nomAnimal,
-                                m_main->calendarState().codeSoins);
+    m_main->openCaseHoraire(m_shown.at(row).idCaseHoraire);
 }
 
 void RecuTab::buttonClicked(int row, const QString &id, const QRect &)
 {
     if (id == QLatin1String("recu"))
-        m_main->envoyerRecu(m_shown.at(row));
+        m_main->sendReceipt(m_shown.at(row));
 }

@@ -288,12 +288,12 @@ private slots:
         ListTab *tab = f.showTab(6);
         QVERIFY(tab);
         const int before = int(tab->list()->tiles().size());
-        QCOMPARE(main->lists().nbListeAttente, before);
+        QCOMPARE(main->listActions().lists().nbListeAttente, before);
 
         const auto add = [&](const std::function<void(AttentePage *)> &fill) {
-            main->openAttentePage(u"0"_s, main->lists().listClientInfo, main->session().listToiletteur(),
-                                  main->session().listIdToiletteur(), u"11"_s, u"11"_s, main->session().params(),
-                                  u"0"_s);
+            main->openAttentePage(AttentePageArgs{u"0"_s, main->listActions().lists().listClientInfo,
+                                                  main->session().listToiletteur(), main->session().listIdToiletteur(),
+                                                  u"11"_s, u"11"_s, main->session().params(), u"0"_s});
             auto *page = f.currentPage<AttentePage>();
             QVERIFY(page);
             QTRY_VERIFY(!page->editor().isLoading());
@@ -322,7 +322,7 @@ private slots:
             PageFixture::child<QMenu>(page, u"soinsMenuEntries"_s)->actions().at(1)->trigger();
         });
         QTRY_COMPARE(int(tab->list()->tiles().size()), before + 2);
-        QTRY_COMPARE(main->lists().nbListeAttente, before + 2);
+        QTRY_COMPARE(main->listActions().lists().nbListeAttente, before + 2);
         const QString shown = MainScreenFixture::tileTexts(tab, before + 1).join(u' ');
         QVERIFY2(shown.contains(u"Hélène"_s), qPrintable(shown));
     }

@@ -27,7 +27,7 @@ void seedStays(DemoStore &store)
 QStringList entryTexts(const MainCalendar *main)
 {
     QStringList out;
-    for (const CalendarCaseHoraire &e : main->boardingState().events->entries())
+    for (const CalendarCaseHoraire &e : main->boarding().state().events->entries())
         out.append(e.idCaseHoraire + u' ' + (e.texte.startsWith(u'(') ? e.texte.section(u')', 0, 0).mid(1) : u"-"_s) +
                    u' ' + e.from.toString(u"MM-dd HH:mm"_s));
     return out;
@@ -76,26 +76,26 @@ void TestBoardingTab::showsTheStaysOfTheShownDays()
     QCOMPARE(view->controller(), main->mainController());
     QCOMPARE(view->visibleDates().size(), 7);
 
-    const QList<ScheduleResource> rows = main->boardingState().events->resources();
+    const QList<ScheduleResource> rows = main->boarding().state().events->resources();
     QCOMPARE(rows.size(), 2);
     QCOMPARE(rows[0].name, u"Chenil A"_s);
     QCOMPARE(rows[1].id, u"22"_s);
     QCOMPARE(rows[1].colour.rgba(), QRgb(0xFF2D8484));
-    QCOMPARE(main->boardingState().nameCollection, (QStringList{u"Chenil A"_s, u"Chenil B"_s}));
+    QCOMPARE(main->boarding().state().nameCollection, (QStringList{u"Chenil A"_s, u"Chenil B"_s}));
 
     // The cancelled stay is set aside and counted, never drawn.
     QCOMPARE(entryTexts(main), (QStringList{u"701 1/3 05-15 14:00"_s, u"701 2/3 05-16 08:00"_s,
                                             u"701 3/3 05-17 08:00"_s, u"702 - 05-16 09:00"_s, u"704 1/3 05-13 09:00"_s,
                                             u"704 2/3 05-14 08:00"_s, u"704 3/3 05-15 08:00"_s}));
-    QCOMPARE(main->boardingState().nbAnnulationPension, 1);
-    QCOMPARE(main->boardingState().listAnnulationPension.size(), 1);
-    QCOMPARE(main->boardingState().listAnnulationPension[0].idCaseHoraire, u"703"_s);
+    QCOMPARE(main->boarding().state().nbAnnulationPension, 1);
+    QCOMPARE(main->boarding().state().listAnnulationPension.size(), 1);
+    QCOMPARE(main->boarding().state().listAnnulationPension[0].idCaseHoraire, u"703"_s);
     QLabel *badge = badgeLabel(f.find(u"cancelledBadge"_s));
     QVERIFY(badge && badge->isVisible());
     QCOMPARE(badge->text(), u"1"_s);
 
     // Every entry sits on its groomer's row.
-    for (const CalendarCaseHoraire &e : main->boardingState().events->entries())
+    for (const CalendarCaseHoraire &e : main->boarding().state().events->entries())
         QCOMPARE(e.idsRessource->value(0), e.caseHoraire->idToiletteur);
 }
 
@@ -134,11 +134,11 @@ void TestBoardingTab::failedLoadKeepsTheTimeline()
     const qsizetype loads = f.requests(u"getCaseHorairePension_V1.php"_s).size();
     QTest::mouseClick(f.visibleButton(u"fabRefresh"_s), Qt::LeftButton);
     QTRY_VERIFY(f.requests(u"getCaseHorairePension_V1.php"_s).size() > loads);
-    QTRY_VERIFY(!main->calendarState().isLoading && !main->calendarState().isRefreshing);
+    QTRY_VERIFY(!main->calendar().state().isLoading && !main->calendar().state().isRefreshing);
 
     QCOMPARE(entryTexts(main), kept ? before : QStringList());
-    QCOMPARE(main->boardingState().events->resources().size(), 2);
-    QCOMPARE(main->calendarState().isOffline, offline);
+    QCOMPARE(main->boarding().state().events->resources().size(), 2);
+    QCOMPARE(main->calendar().state().isOffline, offline);
     QCOMPARE(MainScreenFixture::toastText().isEmpty(), !offline);
     QVERIFY(!f.find<QWidget>(u"boardingTimeline"_s)->findChild<QWidget *>(u"loadingOverlay"_s)->isVisible());
 }
@@ -173,8 +173,8 @@ void TestBoardingTab::unreadableStaysLeftOut()
 
     // The good stays are drawn as without the bad ones; the load is no failure.
     QCOMPARE(entryTexts(main).size(), 7);
-    QCOMPARE(main->boardingState().nbAnnulationPension, 1);
-    QVERIFY(!main->calendarState().isOffline);
+    QCOMPARE(main->boarding().state().nbAnnulationPension, 1);
+    QVERIFY(!main->calendar().state().isOffline);
     QTRY_COMPARE(MainScreenFixture::toastText(), toast);
     ToastView::setMillisecondsPerSecond(1000);
 }
@@ -189,7 +189,7 @@ void TestBoardingTab::tapOnARowGoesToItsGroomer()
 
     QStringList taps;
     connect(main, &MainCalendar::calendarTapped, main, [&](const CalendarTapDetails &, const QString &id) {
-        taps.append(id + u'/' + main->groomers().idToiletteurColonne);
+        taps.append(id + u'/' + main->calendar().groomers().idToiletteurColonne);
     });
 
     // The second row's first slot, then the day header, which lies on no row.
@@ -202,7 +202,7 @@ void TestBoardingTab::tapOnARowGoesToItsGroomer()
     QVERIFY(!onRow.isNull());
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, onRow);
     QTRY_COMPARE(taps, QStringList{u"22/22"_s});
-    QCOMPARE(main->calendarState().tapPosition, view->viewport()->mapTo(view->window(), onRow));
+    QCOMPARE(main->calendar().state().tapPosition, view->viewport()->mapTo(view->window(), onRow));
 
     // The header is no tap: the row tapped after it is the next one reported.
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(view->viewport()->width() / 2, 5));
@@ -232,13 +232,13 @@ void TestBoardingTab::cancellationListAsksForTheCancelledIds()
     QCOMPARE(badgeLabel(f.find(u"cancelledBadge"_s))->isVisible(), withCancelled);
 
     QSignalSpy asked(main, &MainCalendar::listCaseHoraireDialogRequested);
-    main->setLastTappedId(u"701"_s);
+    main->calendar().setLastTappedId(u"701"_s);
     QTest::mouseClick(f.visibleButton(u"cancelledButton"_s), Qt::LeftButton);
     QCOMPARE(asked.size(), 1);
     QCOMPARE(asked[0][0].toString(), ids);
     QCOMPARE(asked[0][1].toString(), u"2024-05-15"_s); // the first day the timeline shows
     QCOMPARE(asked[0][2].toInt(), 734);
-    QCOMPARE(main->calendarState().lastTappedId, QString());
+    QCOMPARE(main->calendar().state().lastTappedId, QString());
 }
 
 QTEST_MAIN(TestBoardingTab)

@@ -19,7 +19,7 @@ const QString kV14 = u"getCaseHoraireByToiletteurV14.php"_s;
 QStringList allShownIds(const MainCalendar *main)
 {
     QList<CalendarCaseHoraire> all;
-    for (const auto &column : main->calendarState().listCalendarCaseHoraireToiletteur)
+    for (const auto &column : main->calendar().state().listCalendarCaseHoraireToiletteur)
         all += column;
     return MainScreenFixture::shownIds(all);
 }
@@ -60,7 +60,7 @@ QByteArray itemWithBytes(const QString &id, const QByteArray &key, const QByteAr
 
 QStringList columnIds(const MainCalendar *main, int column)
 {
-    return MainScreenFixture::shownIds(main->calendarState().listCalendarCaseHoraireToiletteur.value(column));
+    return MainScreenFixture::shownIds(main->calendar().state().listCalendarCaseHoraireToiletteur.value(column));
 }
 
 MainCalendar *openOnTous(MainScreenFixture &f)
@@ -129,22 +129,22 @@ void TestCalendarFaults::failedRefreshKeepsTheWeek()
 
     f.service.setFault(kV14, fault);
     const int loads = f.count(kV14);
-    main->reloadCalendar();
+    main->calendar().reloadCalendar();
     QVERIFY(f.settle());
     QCOMPARE(f.count(kV14), loads + 1); // one load, not retried
 
     QVERIFY2(!MainScreenFixture::toastText().isEmpty(), "the failure is told");
-    QVERIFY(main->calendarState().isOffline);
-    QVERIFY(!main->calendarState().isLoading && !main->calendarState().isRefreshing);
+    QVERIFY(main->calendar().state().isOffline);
+    QVERIFY(!main->calendar().state().isLoading && !main->calendar().state().isRefreshing);
     QCOMPARE(allShownIds(main), before);
     QVERIFY(!f.find<QWidget>(u"loadingOverlay"_s) || !f.find<QWidget>(u"loadingOverlay"_s)->isVisible());
 
     // The next good reply ends the offline look.
     f.service.clearFaults();
     ToastView::dismiss();
-    main->reloadCalendar();
+    main->calendar().reloadCalendar();
     QVERIFY(f.settle());
-    QVERIFY(!main->calendarState().isOffline);
+    QVERIFY(!main->calendar().state().isOffline);
     QCOMPARE(allShownIds(main), before);
 }
 
@@ -180,11 +180,11 @@ void TestCalendarFaults::unreadableSlotsLeftOut()
     for (qsizetype i = 0; i < bad.size(); ++i)
         items.insert(1 + i * 2, bad.at(i));
     f.service.setFault(kV14, listReply(items));
-    main->reloadCalendar();
+    main->calendar().reloadCalendar();
     QVERIFY(f.settle());
 
     QCOMPARE(allShownIds(main), (QStringList{u"J1"_s, u"J2"_s, u"M1"_s}));
-    QVERIFY(!main->calendarState().isOffline);
+    QVERIFY(!main->calendar().state().isOffline);
     const QString toast = MainScreenFixture::toastText();
     QVERIFY2(toast.startsWith(QString::number(bad.size()) + QLatin1Char(' ')), qPrintable(toast));
     QVERIFY2(toast.contains(u"illisible"_s), qPrintable(toast));
@@ -232,17 +232,17 @@ void TestCalendarFaults::strayBytesStillDrawn()
     items.insert(1, itemWithBytes(u"B1"_s, key, bytes));
     items.append(badItem(u"B2"_s, [](CaseHoraire &c) { c.hreDebut = QString(); }));
     f.service.setFault(kV14, listReply(items));
-    main->reloadCalendar();
+    main->calendar().reloadCalendar();
     QVERIFY(f.settle());
 
     const bool drawn = !text.isEmpty();
-    QVERIFY(!main->calendarState().isOffline);
+    QVERIFY(!main->calendar().state().isOffline);
     QCOMPARE(columnIds(main, 0), (QStringList{u"J1"_s, u"J2"_s}));
     QCOMPARE(columnIds(main, 1), QStringList{u"M1"_s});
     QCOMPARE(columnIds(main, 2), drawn ? QStringList{u"B1"_s} : QStringList());
     QCOMPARE(MainScreenFixture::shownIds(f.columnView(2)), drawn ? QStringList{u"B1"_s} : QStringList());
     if (drawn) {
-        const CalendarCaseHoraire &entry = main->calendarState().listCalendarCaseHoraireToiletteur.at(2).first();
+        const CalendarCaseHoraire &entry = main->calendar().state().listCalendarCaseHoraireToiletteur.at(2).first();
         QString read;
         for (const auto &[name, value] : entry.caseHoraire->toJson()) {
             if (name.toUtf8() == key)
@@ -289,14 +289,14 @@ void TestCalendarFaults::eachAppointmentInItsGroomersColumn()
     MainCalendar *main = openOnTous(f);
     QVERIFY(main);
     QCOMPARE(main->session().listToiletteur(), listNames + QStringList{u"Tous"_s});
-    main->reloadCalendar();
+    main->calendar().reloadCalendar();
     QVERIFY(f.settle());
 
     QCOMPARE(columnIds(main, 0), (QStringList{u"J1"_s, u"J2"_s}));
     QCOMPARE(columnIds(main, 1), QStringList{u"M1"_s});
     QCOMPARE(columnIds(main, 2), QStringList{u"S1"_s});
     QCOMPARE(MainScreenFixture::shownIds(f.columnView(1)), QStringList{u"M1"_s});
-    QVERIFY(!main->calendarState().isOffline);
+    QVERIFY(!main->calendar().state().isOffline);
     QCOMPARE(MainScreenFixture::toastText(), QString()); // nothing left out
 }
 

@@ -29,10 +29,10 @@ void addSlotsBeforeAndAfter(MainScreenFixture &f)
 // What the calendars hold: the one-groomer list, or every column of "Tous".
 QStringList allShownIds(const MainCalendar *main)
 {
-    if (main->groomers().nomToiletteur != QLatin1String("Tous"))
-        return MainScreenFixture::shownIds(main->calendarState().listCalendarCaseHoraire);
+    if (main->calendar().groomers().nomToiletteur != QLatin1String("Tous"))
+        return MainScreenFixture::shownIds(main->calendar().state().listCalendarCaseHoraire);
     QList<CalendarCaseHoraire> all;
-    for (const auto &column : main->calendarState().listCalendarCaseHoraireToiletteur)
+    for (const auto &column : main->calendar().state().listCalendarCaseHoraireToiletteur)
         all += column;
     return MainScreenFixture::shownIds(all);
 }
@@ -153,7 +153,7 @@ void TestCalendarLoads::rangeOfEachViewAndGroomer()
     if (groomerId == QLatin1String("1001")) {
         for (int i = 0; i < 3; ++i) {
             QCOMPARE(MainScreenFixture::shownIds(f.columnView(i)),
-                     MainScreenFixture::shownIds(main->calendarState().listCalendarCaseHoraireToiletteur.at(i)));
+                     MainScreenFixture::shownIds(main->calendar().state().listCalendarCaseHoraireToiletteur.at(i)));
         }
     } else {
         QCOMPARE(MainScreenFixture::shownIds(f.singleView()), shown);
@@ -230,9 +230,9 @@ void TestCalendarLoads::threePhaseRanges()
     MainCalendar *main = f.open();
     QVERIFY(main);
     { // what the calendars are set back to at each redraw
-        CalendarDisplay display = main->display();
+        CalendarDisplay display = main->calendar().display();
         display.calendarView = view;
-        main->setDisplay(display);
+        main->calendar().setDisplay(display);
     }
     main->mainController()->setView(view);
     main->mainController()->setDisplayDate(QDateTime(day, QTime(15, 30)));
@@ -240,7 +240,7 @@ void TestCalendarLoads::threePhaseRanges()
     auto shownLoaded = [&] {
         const ScheduleView *shown = storedGroomer == QLatin1String("Tous") ? f.columnView(0) : f.singleView();
         const QList<QDate> dates = shown->visibleDates();
-        return !dates.isEmpty() && dates.contains(day) && main->calendarState().lastViewChange == dates &&
+        return !dates.isEmpty() && dates.contains(day) && main->calendar().state().lastViewChange == dates &&
                MainScreenFixture::range(f.calendarLoads().last()) ==
                    getDatePart(QDateTime(dates.first(), QTime(0, 0))) + u" .. "_s +
                        getDatePart(QDateTime(dates.last(), QTime(0, 0))) &&
@@ -250,7 +250,7 @@ void TestCalendarLoads::threePhaseRanges()
     QVERIFY(f.settle());
 
     const qsizetype before = f.calendarLoads().size();
-    main->getData_fillCaseHoraire(u"2024-01-01"_s, groomerId);
+    main->calendar().getData_fillCaseHoraire(u"2024-01-01"_s, groomerId);
     QTRY_COMPARE(f.calendarLoads().size(), before + 3);
     QVERIFY(f.settle());
     QStringList asked;
@@ -264,7 +264,7 @@ void TestCalendarLoads::threePhaseRanges()
                                      ? QStringList{u"J0"_s, u"J1"_s, u"J2"_s, u"J9"_s, u"JF"_s, u"M1"_s, u"S1"_s}
                                      : QStringList{u"J0"_s, u"J1"_s, u"J2"_s, u"J9"_s, u"JF"_s};
     QCOMPARE(allShownIds(main), expected);
-    QVERIFY(!main->calendarState().isOffline);
+    QVERIFY(!main->calendar().state().isOffline);
 }
 
 void TestCalendarLoads::threePhaseFailures_data()
@@ -295,7 +295,7 @@ void TestCalendarLoads::threePhaseFailures()
     else
         f.service.store().cases.append(fixtureSlot(u"BAD"_s, u"11"_s, u"2024-05-20"_s, u"9"_s, u"dix"_s)); // left out
     const qsizetype before = f.calendarLoads().size();
-    main->getData_fillCaseHoraire(u"2024-01-01"_s, u"11"_s);
+    main->calendar().getData_fillCaseHoraire(u"2024-01-01"_s, u"11"_s);
     // A failed phase does not stop the next ones.
     auto ranges = [&] {
         QStringList out;
@@ -312,7 +312,7 @@ void TestCalendarLoads::threePhaseFailures()
     QVERIFY(ToastView::current());
     QVERIFY2(ToastView::current()->text().startsWith(dropped ? u"J2 "_s : u"1 "_s),
              qPrintable(ToastView::current()->text()));
-    QCOMPARE(main->calendarState().isOffline, offline);
+    QCOMPARE(main->calendar().state().isOffline, offline);
     QCOMPARE(allShownIds(main), shown);
 }
 
@@ -322,7 +322,7 @@ void TestCalendarLoads::newestReplyShown()
     MainPrefs::nomToiletteur.write(*f.prefs, u"Julie"_s);
     MainCalendar *main = f.open();
     QVERIFY(main);
-    QCOMPARE(MainScreenFixture::shownIds(main->calendarState().listCalendarCaseHoraire),
+    QCOMPARE(MainScreenFixture::shownIds(main->calendar().state().listCalendarCaseHoraire),
              (QStringList{u"J1"_s, u"J2"_s}));
     QSignalSpy replies(f.web.get(), &WebService::replied);
 
@@ -346,12 +346,12 @@ void TestCalendarLoads::newestReplyShown()
     };
     QTRY_COMPARE(calendarReplies(), 2);
     QVERIFY(f.settle());
-    QCOMPARE(MainScreenFixture::shownIds(main->calendarState().listCalendarCaseHoraire),
+    QCOMPARE(MainScreenFixture::shownIds(main->calendar().state().listCalendarCaseHoraire),
              (QStringList{u"J1"_s, u"J2"_s}));
     QCOMPARE(MainScreenFixture::shownIds(f.singleView()), (QStringList{u"J1"_s, u"J2"_s}));
-    QCOMPARE(main->calendarState().lastViewChange->first(), QDate(2024, 5, 12));
-    QCOMPARE(main->calendarState().dateDebut, QDateTime(QDate(2024, 5, 12), QTime(0, 0)));
-    QVERIFY(!main->calendarState().isOffline);
+    QCOMPARE(main->calendar().state().lastViewChange->first(), QDate(2024, 5, 12));
+    QCOMPARE(main->calendar().state().dateDebut, QDateTime(QDate(2024, 5, 12), QTime(0, 0)));
+    QVERIFY(!main->calendar().state().isOffline);
 }
 
 void TestCalendarLoads::threePhaseGivesWayToNewerLoad()
@@ -364,7 +364,7 @@ void TestCalendarLoads::threePhaseGivesWayToNewerLoad()
 
     f.service.setFault(kV14, Fault{std::nullopt, 400, std::nullopt, std::nullopt, false});
     const qsizetype before = f.calendarLoads().size();
-    main->getData_fillCaseHoraire(u"2024-01-01"_s, u"11"_s);
+    main->calendar().getData_fillCaseHoraire(u"2024-01-01"_s, u"11"_s);
     QTRY_COMPARE(f.calendarLoads().size(), before + 1);
     f.service.clearFaults();
     // A view change while the first phase is on its way.
@@ -378,8 +378,8 @@ void TestCalendarLoads::threePhaseGivesWayToNewerLoad()
     QTRY_VERIFY(answered);
 
     QCOMPARE(f.calendarLoads().size(), before + 2);
-    QCOMPARE(MainScreenFixture::shownIds(main->calendarState().listCalendarCaseHoraire), QStringList{u"J9"_s});
-    QVERIFY(!main->calendarState().isLoading && !main->calendarState().isRefreshing);
+    QCOMPARE(MainScreenFixture::shownIds(main->calendar().state().listCalendarCaseHoraire), QStringList{u"J9"_s});
+    QVERIFY(!main->calendar().state().isLoading && !main->calendar().state().isRefreshing);
 }
 
 void TestCalendarLoads::builtAfterNewerLoadDropped_data()
@@ -409,7 +409,7 @@ void TestCalendarLoads::builtAfterNewerLoadDropped()
     QStringList seen;
     connect(main, &MainCalendar::stateChanged, main, [&] {
         if (newer)
-            seen += MainScreenFixture::shownIds(main->calendarState().listCalendarCaseHoraire);
+            seen += MainScreenFixture::shownIds(main->calendar().state().listCalendarCaseHoraire);
     });
     bool overtaken = false;
     connect(f.web.get(), &WebService::replied, main, [&](const QString &script) {
@@ -417,25 +417,25 @@ void TestCalendarLoads::builtAfterNewerLoadDropped()
             return;
         overtaken = true;
         // Told as the reply comes, ahead of what is built from it.
-        main->getData_fillCaseHoraire_quickLoad(QDateTime(QDate(2024, 5, 12), QTime(0, 0)),
-                                                QDateTime(QDate(2024, 5, 18), QTime(0, 0)), u"11"_s);
+        main->calendar().getData_fillCaseHoraire_quickLoad(QDateTime(QDate(2024, 5, 12), QTime(0, 0)),
+                                                           QDateTime(QDate(2024, 5, 18), QTime(0, 0)), u"11"_s);
         newer = true;
     });
     const qsizetype before = f.calendarLoads().size();
     if (threePhase)
-        main->getData_fillCaseHoraire(u"2024-01-01"_s, u"11"_s);
+        main->calendar().getData_fillCaseHoraire(u"2024-01-01"_s, u"11"_s);
     else
-        main->getData_fillCaseHoraire_quickLoad(QDateTime(QDate(2024, 5, 19), QTime(0, 0)),
-                                                QDateTime(QDate(2024, 5, 25), QTime(0, 0)), u"11"_s);
+        main->calendar().getData_fillCaseHoraire_quickLoad(QDateTime(QDate(2024, 5, 19), QTime(0, 0)),
+                                                           QDateTime(QDate(2024, 5, 25), QTime(0, 0)), u"11"_s);
     QTRY_VERIFY(newer);
     QVERIFY(f.settle());
     QVERIFY2(!seen.contains(u"J9"_s), qPrintable(seen.join(u' ')));
-    QCOMPARE(MainScreenFixture::shownIds(main->calendarState().listCalendarCaseHoraire),
+    QCOMPARE(MainScreenFixture::shownIds(main->calendar().state().listCalendarCaseHoraire),
              (QStringList{u"J1"_s, u"J2"_s}));
     QCOMPARE(MainScreenFixture::shownIds(f.singleView()), (QStringList{u"J1"_s, u"J2"_s}));
     // The overtaken three-phase load asks for nothing more.
     QCOMPARE(f.calendarLoads().size(), before + 2);
-    QVERIFY(!main->calendarState().isOffline);
+    QVERIFY(!main->calendar().state().isOffline);
 }
 
 void TestCalendarLoads::laterPhaseAddsToWhatIsShownNow()
@@ -454,10 +454,10 @@ void TestCalendarLoads::laterPhaseAddsToWhatIsShownNow()
     connect(f.web.get(), &WebService::replied, main, [&](const QString &script) {
         if (script != kV14 || ++replies != 2)
             return;
-        QVERIFY(main->fillCalendarFromListCaseHoraire({fixtureSlot(u"X1"_s, u"11"_s, u"2024-05-16"_s, u"9"_s, u"10"_s)},
-                                                      true));
+        QVERIFY(main->calendar().fillCalendarFromListCaseHoraire(
+            {fixtureSlot(u"X1"_s, u"11"_s, u"2024-05-16"_s, u"9"_s, u"10"_s)}, true));
     });
-    main->getData_fillCaseHoraire(u"2024-01-01"_s, u"11"_s);
+    main->calendar().getData_fillCaseHoraire(u"2024-01-01"_s, u"11"_s);
     QTRY_COMPARE(replies, 3);
     QVERIFY(f.settle());
     const QStringList expected{u"J0"_s, u"JF"_s, u"X1"_s};
@@ -489,7 +489,7 @@ void TestCalendarLoads::screenClosedWhileBuilding()
             },
             Qt::QueuedConnection);
     });
-    main->reloadCalendar();
+    main->calendar().reloadCalendar();
     QTRY_VERIFY(!guard);
     // Nothing of the closed screen is called back once the events have run.
     f.awaitMarkerRequest();
@@ -505,12 +505,12 @@ void TestCalendarLoads::refusedWhileLoading()
 
     f.service.setFault(kV14, Fault{std::nullopt, 300, std::nullopt, std::nullopt, false});
     const qsizetype before = f.calendarLoads().size();
-    main->reloadCalendar();
-    QVERIFY(main->calendarState().isRefreshing);
-    main->onSelectToiletteuse(u"Marc"_s);
-    main->getData_fillCaseHoraire(u"2024-01-01"_s, u"11"_s);
-    QCOMPARE(main->groomers().nomToiletteur, u"Julie"_s);
-    QCOMPARE(main->groomers().idToiletteur, u"11"_s);
+    main->calendar().reloadCalendar();
+    QVERIFY(main->calendar().state().isRefreshing);
+    main->calendar().onSelectToiletteuse(u"Marc"_s);
+    main->calendar().getData_fillCaseHoraire(u"2024-01-01"_s, u"11"_s);
+    QCOMPARE(main->calendar().groomers().nomToiletteur, u"Julie"_s);
+    QCOMPARE(main->calendar().groomers().idToiletteur, u"11"_s);
     QCOMPARE(MainPrefs::nomToiletteur.read(*f.prefs), u"Julie"_s);
     // A load they had started would keep the calendar busy past the reload.
     QVERIFY(f.settle());
@@ -547,7 +547,7 @@ void TestCalendarLoads::failedLoad()
     MainPrefs::nomToiletteur.write(*f.prefs, u"Julie"_s);
     MainCalendar *main = f.open();
     QVERIFY(main);
-    QCOMPARE(main->calendarState().lastIdCaseHoraire, u"J2"_s);
+    QCOMPARE(main->calendar().state().lastIdCaseHoraire, u"J2"_s);
     ToastView::dismiss();
 
     if (!badSlot.isEmpty()) {
@@ -556,7 +556,7 @@ void TestCalendarLoads::failedLoad()
     } else {
         f.service.setFault(kV14, fault);
     }
-    main->reloadCalendar();
+    main->calendar().reloadCalendar();
     QVERIFY(f.settle());
 
     ToastWidget *toast = ToastView::current();
@@ -565,17 +565,17 @@ void TestCalendarLoads::failedLoad()
         QVERIFY2(toast->text().startsWith(toastPrefix), qPrintable(toast->text()));
         QVERIFY(toast->text().size() > toastPrefix.size()); // the error follows
     }
-    QCOMPARE(main->calendarState().isOffline, toasted);
-    QCOMPARE(MainScreenFixture::shownIds(main->calendarState().listCalendarCaseHoraire), shown);
+    QCOMPARE(main->calendar().state().isOffline, toasted);
+    QCOMPARE(MainScreenFixture::shownIds(main->calendar().state().listCalendarCaseHoraire), shown);
     QCOMPARE(MainScreenFixture::shownIds(f.singleView()), shown);
 
     // The next good load shows the calendar again and ends the offline look.
     f.service.clearFaults();
     f.service.store().cases.removeIf([&badSlot](const CaseHoraire &c) { return c.idCaseHoraire == badSlot; });
-    main->reloadCalendar();
+    main->calendar().reloadCalendar();
     QVERIFY(f.settle());
-    QVERIFY(!main->calendarState().isOffline);
-    QCOMPARE(MainScreenFixture::shownIds(main->calendarState().listCalendarCaseHoraire),
+    QVERIFY(!main->calendar().state().isOffline);
+    QCOMPARE(MainScreenFixture::shownIds(main->calendar().state().listCalendarCaseHoraire),
              (QStringList{u"J1"_s, u"J2"_s}));
 }
 
@@ -598,9 +598,10 @@ void TestCalendarLoads::availabilitiesAdded()
     MainPrefs::nomToiletteur.write(*f.prefs, groomer);
     MainCalendar *main = f.open();
     QVERIFY(main);
-    main->setAvailabilities({fixtureSlot(u"D11"_s, u"11"_s, u"2024-05-17"_s, u"9"_s, u"10"_s, u"-100"_s, u"1"_s),
-                             fixtureSlot(u"D12"_s, u"12"_s, u"2024-05-17"_s, u"9"_s, u"10"_s, u"-100"_s, u"1"_s)});
-    main->reloadCalendar();
+    main->calendar().setAvailabilities(
+        {fixtureSlot(u"D11"_s, u"11"_s, u"2024-05-17"_s, u"9"_s, u"10"_s, u"-100"_s, u"1"_s),
+         fixtureSlot(u"D12"_s, u"12"_s, u"2024-05-17"_s, u"9"_s, u"10"_s, u"-100"_s, u"1"_s)});
+    main->calendar().reloadCalendar();
     QVERIFY(f.settle());
     QCOMPARE(allShownIds(main), shown);
 }
@@ -613,7 +614,7 @@ void TestCalendarLoads::remindersOffCalendarTab()
     QVERIFY(main);
     main->setSelectedTab(MainTab(4));
     const qsizetype before = f.service.requestLog().size();
-    main->reloadCalendar();
+    main->calendar().reloadCalendar();
     QVERIFY(f.settle());
     QList<LoggedRequest> sent;
     for (const LoggedRequest &r : f.service.requestLog().mid(before)) {
@@ -636,13 +637,13 @@ void TestCalendarLoads::tousFollowsTheWeekShown()
     QVERIFY(main);
 
     // Every groomer, then one, a week forward, then every groomer again.
-    main->onSelectToiletteuse(u"Julie"_s);
+    main->calendar().onSelectToiletteuse(u"Julie"_s);
     QVERIFY(f.settle());
-    main->gotoNextCalendar();
+    main->calendar().gotoNextCalendar();
     QTRY_COMPARE(MainScreenFixture::range(f.calendarLoads().last()), u"2024-05-19 .. 2024-05-25"_s);
     QVERIFY(f.settle());
     qsizetype before = f.calendarLoads().size();
-    main->onSelectToiletteuse(u"Tous"_s);
+    main->calendar().onSelectToiletteuse(u"Tous"_s);
     QVERIFY(f.settle());
     f.awaitMarkerRequest();
 
@@ -718,7 +719,7 @@ void TestCalendarLoads::startupAsksEachRangeOnce()
 
     // So does the first move to the next period.
     const qsizetype before = f.calendarLoads().size();
-    main->gotoNextCalendar();
+    main->calendar().gotoNextCalendar();
     QVERIFY(f.settle());
     f.awaitMarkerRequest();
     QCoreApplication::processEvents();
@@ -752,17 +753,17 @@ void TestCalendarLoads::threePhaseOutlivesRepeatedReport()
     MainPrefs::nomToiletteur.write(*f.prefs, storedGroomer);
     MainCalendar *main = f.open();
     QVERIFY(main);
-    const QList<QDate> shown = *main->calendarState().lastViewChange;
+    const QList<QDate> shown = *main->calendar().state().lastViewChange;
     f.service.setFault(kV14, Fault{std::nullopt, 400, std::nullopt, std::nullopt, false});
     const qsizetype before = f.calendarLoads().size();
-    main->getData_fillCaseHoraire(u"2024-01-01"_s, main->groomers().idToiletteur);
+    main->calendar().getData_fillCaseHoraire(u"2024-01-01"_s, main->calendar().groomers().idToiletteur);
     QTRY_COMPARE(f.calendarLoads().size(), before + 1);
     f.service.clearFaults();
     // A calendar laid out again reports the days it showed: they were asked
     // for, so the three phases go on.
     ScheduleView *view = storedGroomer == QLatin1String("Tous") ? f.columnView(1) : f.singleView();
     QVERIFY(view);
-    main->onCalendarDateChanged(shown, view->controller());
+    main->calendar().onCalendarDateChanged(shown, view->controller());
     QTRY_COMPARE(f.calendarLoads().size(), before + 3);
     QVERIFY(f.settle());
     f.awaitMarkerRequest();
@@ -771,7 +772,7 @@ void TestCalendarLoads::threePhaseOutlivesRepeatedReport()
     for (const LoggedRequest &r : f.calendarLoads().mid(before))
         sent.append(r.value(u"idToiletteur"_s) + u' ' + MainScreenFixture::range(r));
     QCOMPARE(sent, asked);
-    QVERIFY(!main->calendarState().isRefreshing && !main->calendarState().isOffline);
+    QVERIFY(!main->calendar().state().isRefreshing && !main->calendar().state().isOffline);
 }
 
 QTEST_MAIN(TestCalendarLoads)

@@ -161,15 +161,15 @@ void TestCalendarViews::touchReachesHandlers()
     QVERIFY(main);
     ScheduleView *view = column < 0 ? f.singleView() : f.columnView(column);
     QVERIFY(view && view->isVisible());
-    QCOMPARE(main->groomers().idToiletteurColonne, u"1"_s);
+    QCOMPARE(main->calendar().groomers().idToiletteurColonne, u"1"_s);
 
     QList<Reached> reached;
     QObject::connect(main, &MainCalendar::calendarTapped, main, [&](const CalendarTapDetails &d, const QString &id) {
-        reached.append({u"tap"_s, id, main->groomers().idToiletteurColonne, d});
+        reached.append({u"tap"_s, id, main->calendar().groomers().idToiletteurColonne, d});
     });
     QObject::connect(main, &MainCalendar::calendarLongPressed, main,
                      [&](const CalendarTapDetails &d, const QString &id) {
-                         reached.append({u"long press"_s, id, main->groomers().idToiletteurColonne, d});
+                         reached.append({u"long press"_s, id, main->calendar().groomers().idToiletteurColonne, d});
                      });
 
     const std::optional<QPoint> at = entry.isEmpty() ? cellPoint(view, cell) : entryPoint(view, entry);
@@ -203,7 +203,7 @@ void TestCalendarViews::touchReachesHandlers()
         QVERIFY(r.details.appointments.first().caseHoraire);
     }
     // The menus open where the press was.
-    QCOMPARE(main->calendarState().tapPosition, surface->mapTo(surface->window(), *at));
+    QCOMPARE(main->calendar().state().tapPosition, surface->mapTo(surface->window(), *at));
 }
 
 void TestCalendarViews::tousCalendarsSideBySide()
@@ -217,33 +217,33 @@ void TestCalendarViews::tousCalendarsSideBySide()
     const QStringList names{u"Julie"_s, u"Marc"_s, u"Sophie"_s};
     const QList<QStringList> ids{{u"J1"_s, u"J2"_s}, {u"M1"_s}, {u"S1"_s}};
     for (int i = 0; i < 3; ++i) {
-        QWidget *block = main->getCalendarToiletteur(i);
+        QWidget *block = main->calendar().getCalendarToiletteur(i);
         QVERIFY(block && block->isVisible());
         auto *title = block->findChild<QLabel *>(u"calendarColumnTitle"_s);
         QVERIFY(title && title->isVisible());
         QCOMPARE(title->text(), names.at(i));
         QCOMPARE(MainScreenFixture::shownIds(f.columnView(i)), ids.at(i));
-        QCOMPARE(f.columnView(i)->controller(), main->groomerControllers().at(i));
+        QCOMPARE(f.columnView(i)->controller(), main->calendar().groomerControllers().at(i));
     }
-    QCOMPARE(main->getCalendarToiletteur(3), nullptr); // "Tous" has no calendar of its own
+    QCOMPARE(main->calendar().getCalendarToiletteur(3), nullptr); // "Tous" has no calendar of its own
 
     // A groomer left out takes no room; the others share the width.
-    const int widthBefore = main->getCalendarToiletteur(0)->width();
+    const int widthBefore = main->calendar().getCalendarToiletteur(0)->width();
     {
-        QSet<QString> shown = main->groomers().toiletteursAffiches;
+        QSet<QString> shown = main->calendar().groomers().toiletteursAffiches;
         shown.remove(u"12"_s); // Marc
-        main->setShownGroomers(shown);
+        main->calendar().setShownGroomers(shown);
     }
     main->redraw();
-    QTRY_VERIFY(!main->getCalendarToiletteur(1)->isVisible());
-    QWidget *first = main->getCalendarToiletteur(0);
-    QWidget *third = main->getCalendarToiletteur(2);
+    QTRY_VERIFY(!main->calendar().getCalendarToiletteur(1)->isVisible());
+    QWidget *first = main->calendar().getCalendarToiletteur(0);
+    QWidget *third = main->calendar().getCalendarToiletteur(2);
     QTRY_VERIFY(first->width() > widthBefore);
     QVERIFY(qAbs(first->width() - third->width()) <= 2);
     QVERIFY(third->geometry().left() - first->geometry().right() <= 4);
 
     // Back to one groomer: one calendar, without a name above it.
-    main->onSelectToiletteuse(u"Marc"_s);
+    main->calendar().onSelectToiletteuse(u"Marc"_s);
     QVERIFY(f.settle());
     QVERIFY(f.singleView()->isVisible());
     QVERIFY(!first->isVisible());
@@ -259,7 +259,7 @@ void TestCalendarViews::tousCalendarsOpenAndScrollTogether()
     MainPrefs::nomToiletteur.write(*f.prefs, u"Tous"_s);
     MainCalendar *main = f.open();
     QVERIFY(main);
-    const QTime first = QTime(int(main->display().startHour), 0);
+    const QTime first = QTime(int(main->calendar().display().startHour), 0);
     for (const QString &view : {u"day"_s, u"week"_s, u"workWeek"_s, u"month"_s, u"week"_s}) {
         selectEvening(main);
         main->onViewMenuSelected(view);
@@ -310,7 +310,7 @@ void TestCalendarViews::oneGroomerOpensOnTheMorning()
         main->onViewMenuSelected(view);
         QVERIFY(f.settle());
         QTRY_VERIFY2(firstShownSlot(calendar) <= QTime(8, 0), qPrintable(view));
-        QVERIFY(firstShownSlot(calendar) >= QTime(int(main->display().startHour), 0));
+        QVERIFY(firstShownSlot(calendar) >= QTime(int(main->calendar().display().startHour), 0));
         QVERIFY(bottomWithinHours(calendar));
     }
 }

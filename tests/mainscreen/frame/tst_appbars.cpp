@@ -26,7 +26,7 @@ MainCalendar *openWith(MainScreenFixture &f, const QString &groomer)
 {
     MainPrefs::nomToiletteur.write(*f.prefs, groomer);
     MainCalendar *main = f.open();
-    [&] { QTRY_COMPARE(main->groomers().nomToiletteur, groomer); }();
+    [&] { QTRY_COMPARE(main->calendar().groomers().nomToiletteur, groomer); }();
     return main;
 }
 
@@ -38,13 +38,14 @@ void showTab(MainCalendar *main, int tab, int subPage = 0)
 
 QString searchText(const MainCalendar *main, const QString &name)
 {
-    const QHash<QString, const QString *> texts{{u"searchClient"_s, &main->lists().searchClient},
-                                                {u"searchRace"_s, &main->lists().searchRace},
-                                                {u"searchSoins"_s, &main->lists().searchSoins},
-                                                {u"searchAttente"_s, &main->lists().searchAttente},
-                                                {u"searchRecu"_s, &main->lists().searchRecu},
-                                                {u"searchModeleHoraire"_s, &main->lists().searchModeleHoraire},
-                                                {u"searchDepense"_s, &main->lists().searchDepense}};
+    const QHash<QString, const QString *> texts{
+        {u"searchClient"_s, &main->listActions().lists().searchClient},
+        {u"searchRace"_s, &main->listActions().lists().searchRace},
+        {u"searchSoins"_s, &main->listActions().lists().searchSoins},
+        {u"searchAttente"_s, &main->listActions().lists().searchAttente},
+        {u"searchRecu"_s, &main->listActions().lists().searchRecu},
+        {u"searchModeleHoraire"_s, &main->listActions().lists().searchModeleHoraire},
+        {u"searchDepense"_s, &main->listActions().lists().searchDepense}};
     return *texts.value(name);
 }
 
@@ -133,7 +134,7 @@ void TestAppBars::dateJump()
     const QString load = tab == 4 ? u"getCaseHorairePension_V1.php"_s : u"getCaseHoraireByToiletteurV14.php"_s;
     const qsizetype loads = f.requests(load).size();
     QList<QDate> before;
-    for (ScheduleController *c : std::as_const(main->groomerControllers()))
+    for (ScheduleController *c : std::as_const(main->calendar().groomerControllers()))
         before.append(c->displayDate().date());
 
     QTest::mouseClick(f.visibleButton(u"jumpButton"_s), Qt::LeftButton);
@@ -149,24 +150,24 @@ void TestAppBars::dateJump()
     QTRY_VERIFY(!MainScreenFixture::shownDialog(u"dateJumpDialog"_s));
 
     if (cancel) {
-        QCOMPARE(main->calendarState().selectedDate, QDateTime(today, QTime(10, 0)));
+        QCOMPARE(main->calendar().state().selectedDate, QDateTime(today, QTime(10, 0)));
         for (qsizetype i = 0; i < before.size(); ++i)
-            QCOMPARE(main->groomerControllers()[i]->displayDate().date(), before[i]);
+            QCOMPARE(main->calendar().groomerControllers()[i]->displayDate().date(), before[i]);
         return;
     }
-    QCOMPARE(main->calendarState().selectedDate, QDateTime(picked, QTime(0, 0)));
+    QCOMPARE(main->calendar().state().selectedDate, QDateTime(picked, QTime(0, 0)));
     QCOMPARE(main->mainController()->displayDate().date(), picked);
     const bool everyGroomer = groomer == u"Tous"_s && tab == 0;
-    QCOMPARE(main->groomerControllers().size(), 3);
+    QCOMPARE(main->calendar().groomerControllers().size(), 3);
     for (qsizetype i = 0; i < before.size(); ++i) {
-        ScheduleController *c = main->groomerControllers()[i];
+        ScheduleController *c = main->calendar().groomerControllers()[i];
         QCOMPARE(c->displayDate().date(), everyGroomer || c == main->mainController() ? picked : before[i]);
         if (everyGroomer)
             QCOMPARE(c->selectedDate(), QDateTime(picked, QTime(0, 0)));
     }
     if (tab == 4) {
-        QCOMPARE(main->mainController(), main->pensionController());
-        QCOMPARE(main->pensionController()->displayDate().date(), picked);
+        QCOMPARE(main->mainController(), main->boarding().controller());
+        QCOMPARE(main->boarding().controller()->displayDate().date(), picked);
     }
     // The calendars report their new days, and that loads them.
     QTRY_VERIFY(f.requests(load).size() > loads);
@@ -239,7 +240,7 @@ void TestAppBars::viewMenuStoresTheView()
     MainCalendar *main = openWith(f, groomer);
     if (view == ScheduleViewKind::Week) {
         main->onViewMenuSelected(u"day"_s);
-        QCOMPARE(main->display().calendarView, ScheduleViewKind::Day);
+        QCOMPARE(main->calendar().display().calendarView, ScheduleViewKind::Day);
     }
     QTest::mouseClick(f.visibleButton(u"viewMenuButton"_s), Qt::LeftButton);
     QTRY_VERIFY(MainScreenFixture::shownMenu(u"viewMenu"_s));
@@ -248,13 +249,13 @@ void TestAppBars::viewMenuStoresTheView()
                                              u"Appliquer horaire"_s, u"Total journée $"_s}));
     QVERIFY(MainScreenFixture::choose(menu, entry));
 
-    QCOMPARE(main->display().calendarView, view);
-    QCOMPARE(main->display().calendarViewOnReturn, view);
+    QCOMPARE(main->calendar().display().calendarView, view);
+    QCOMPARE(main->calendar().display().calendarViewOnReturn, view);
     QCOMPARE(f.prefs->textValue(u"lastCalendarView"_s), stored);
     if (groomer == u"Tous"_s) {
-        for (ScheduleController *c : std::as_const(main->groomerControllers())) {
+        for (ScheduleController *c : std::as_const(main->calendar().groomerControllers())) {
             QCOMPARE(c->view(), view);
-            QCOMPARE(c->displayDate(), main->calendarState().selectedDate);
+            QCOMPARE(c->displayDate(), main->calendar().state().selectedDate);
         }
     } else {
         QCOMPARE(main->mainController()->view(), view);
@@ -266,7 +267,7 @@ void TestAppBars::viewMenuTemplatesAndDayTotal()
     MainScreenFixture f(FixtureData::NoSlots);
     MainCalendar *main = openWith(f, u"Marc"_s);
     QSignalSpy total(main, &MainCalendar::statsMessageRequested);
-    main->setSelectedDate(QDateTime(QDate(2024, 5, 17), QTime(13, 30)));
+    main->calendar().setSelectedDate(QDateTime(QDate(2024, 5, 17), QTime(13, 30)));
 
     QTest::mouseClick(f.visibleButton(u"viewMenuButton"_s), Qt::LeftButton);
     QTRY_VERIFY(MainScreenFixture::shownMenu(u"viewMenu"_s));
@@ -278,8 +279,8 @@ void TestAppBars::viewMenuTemplatesAndDayTotal()
     QTRY_VERIFY(MainScreenFixture::shownMenu(u"viewMenu"_s));
     QVERIFY(MainScreenFixture::choose(MainScreenFixture::shownMenu(u"viewMenu"_s), u"Appliquer horaire"_s));
     // The template screen works on the selected time; the view stays.
-    QCOMPARE(main->calendarState().menuDate, main->calendarState().selectedDate);
-    QCOMPARE(main->display().calendarView, ScheduleViewKind::Week);
+    QCOMPARE(main->calendar().state().menuDate, main->calendar().state().selectedDate);
+    QCOMPARE(main->calendar().display().calendarView, ScheduleViewKind::Week);
 }
 
 void TestAppBars::groomerMenuSelectsTheGroomer()
@@ -296,7 +297,7 @@ void TestAppBars::groomerMenuSelectsTheGroomer()
     QCOMPARE(actionTexts(menu), (QStringList{u"Julie"_s, u"Marc"_s, u"Sophie"_s, u"Tous"_s}));
     QVERIFY(MainScreenFixture::choose(menu, u"Marc"_s));
 
-    QCOMPARE(main->groomers().nomToiletteur, u"Marc"_s);
+    QCOMPARE(main->calendar().groomers().nomToiletteur, u"Marc"_s);
     QTRY_VERIFY(f.requests(u"getCaseHoraireByToiletteurV14.php"_s).size() > loads);
     QCOMPARE(f.lastValue(u"getCaseHoraireByToiletteurV14.php"_s, u"idToiletteur"_s), u"12"_s);
     QCOMPARE(f.findIn<QLabel>(u"calendarBar"_s, u"groomerName"_s)->text(), u"Marc"_s);
@@ -315,9 +316,9 @@ void TestAppBars::groomersShownSideBySide()
 
     MainScreenFixture f(FixtureData::NoSlots);
     MainCalendar *main = openWith(f, u"Tous"_s);
-    QTRY_VERIFY(!main->calendarState().isRefreshing);
+    QTRY_VERIFY(!main->calendar().state().isRefreshing);
     const QSet<QString> every{u"11"_s, u"12"_s, u"13"_s};
-    QCOMPARE(main->groomers().toiletteursAffiches, every);
+    QCOMPARE(main->calendar().groomers().toiletteursAffiches, every);
     const qsizetype loads = f.requests(u"getCaseHoraireByToiletteurV14.php"_s).size();
 
     QTest::mouseClick(f.visibleButton(u"chooseShownButton"_s), Qt::LeftButton);
@@ -335,7 +336,7 @@ void TestAppBars::groomersShownSideBySide()
     }
     QTRY_VERIFY(!MainScreenFixture::shownDialog(u"shownGroomersDialog"_s));
 
-    QCOMPARE(main->groomers().toiletteursAffiches, ok ? QSet<QString>() : every);
+    QCOMPARE(main->calendar().groomers().toiletteursAffiches, ok ? QSet<QString>() : every);
     if (ok) {
         // All groomers again, from the web service.
         QTRY_VERIFY(f.requests(u"getCaseHoraireByToiletteurV14.php"_s).size() > loads);
@@ -373,7 +374,7 @@ void TestAppBars::sameFirstNamesChosenApart()
     QTRY_VERIFY(f.calendarLoads().size() > loads);
     QVERIFY(f.settle());
     QCOMPARE(f.lastValue(u"getCaseHoraireByToiletteurV14.php"_s, u"idToiletteur"_s), id);
-    QCOMPARE(main->groomers().idToiletteur, id);
+    QCOMPARE(main->calendar().groomers().idToiletteur, id);
     QCOMPARE(f.findIn<QLabel>(u"calendarBar"_s, u"groomerName"_s)->text(), u"Julie"_s);
     QVERIFY(f.singleView()->isVisible());
     QCOMPARE(MainScreenFixture::shownIds(f.singleView()), shown);
@@ -415,7 +416,7 @@ void TestAppBars::sameFirstNamesShownApart()
     // Only that groomer's column goes, and only her box is clear next time.
     const QList<QStringList> entries{{u"J1"_s, u"J2"_s}, {u"M1"_s}, {u"S1"_s}};
     for (int i = 0; i < 3; ++i) {
-        QTRY_COMPARE(main->getCalendarToiletteur(i)->isVisible(), i != unticked);
+        QTRY_COMPARE(main->calendar().getCalendarToiletteur(i)->isVisible(), i != unticked);
         QCOMPARE(MainScreenFixture::shownIds(f.columnView(i)), entries.at(i));
     }
     dialog = openChoice();
@@ -473,17 +474,17 @@ void TestAppBars::menuDotFollowsTheVersionCheck()
     MainScreenFixture f(FixtureData::NoSlots);
     MainCalendar *main = f.open();
     // The stand-in knows a newer version than this one.
-    QCOMPARE(main->startupState().latestVersion, u"4.0.0"_s);
+    QCOMPARE(main->startup().state().latestVersion, u"4.0.0"_s);
     auto *dot = f.findIn<CountBadge>(u"calendarBar"_s, u"menuBadge"_s);
     QVERIFY(badgeShown(dot));
 
     f.service.store().latestVersion = MainCalendar::appVersion();
-    main->getLatestVersion();
-    QTRY_COMPARE(main->startupState().latestVersion, MainCalendar::appVersion());
+    main->startup().getLatestVersion();
+    QTRY_COMPARE(main->startup().state().latestVersion, MainCalendar::appVersion());
     QVERIFY(!badgeShown(dot));
 
     // Before any reply the dot shows.
-    main->setLatestVersion(QString());
+    main->startup().setLatestVersion(QString());
     main->redraw();
     QVERIFY(badgeShown(dot));
 }
@@ -544,22 +545,22 @@ void TestAppBars::waitingListAndReceiptsShareOneField()
     showTab(main, 5, 6);
     auto *field = f.findIn<QLineEdit>(u"attenteRecuBar"_s, u"searchField"_s);
     QTest::keyClicks(field, u"Rex"_s);
-    QCOMPARE(main->lists().searchAttente, u"Rex"_s);
+    QCOMPARE(main->listActions().lists().searchAttente, u"Rex"_s);
 
     // The receipts page shows the same text, and keeps its own search until typed in.
     showTab(main, 5, 9);
     QCOMPARE(field->text(), u"Rex"_s);
     QVERIFY(f.findIn(u"attenteRecuBar"_s, u"clearButton"_s)->isVisible());
-    QCOMPARE(main->lists().searchRecu, QString());
+    QCOMPARE(main->listActions().lists().searchRecu, QString());
     QTest::keyClicks(field, u"a"_s);
-    QCOMPARE(main->lists().searchRecu, u"Rexa"_s);
-    QCOMPARE(main->lists().searchAttente, u"Rex"_s);
+    QCOMPARE(main->listActions().lists().searchRecu, u"Rexa"_s);
+    QCOMPARE(main->listActions().lists().searchAttente, u"Rex"_s);
 
     // "Effacer" on the waiting list lists it whole again.
     showTab(main, 5, 6);
     QTest::mouseClick(f.findIn<QWidget>(u"attenteRecuBar"_s, u"clearButton"_s), Qt::LeftButton);
-    QCOMPARE(main->lists().searchAttente, QString());
-    QCOMPARE(main->lists().searchRecu, u"Rexa"_s);
+    QCOMPARE(main->listActions().lists().searchAttente, QString());
+    QCOMPARE(main->listActions().lists().searchRecu, u"Rexa"_s);
     QTRY_COMPARE(f.lastValue(u"searchAttenteV2.php"_s, u"search"_s), QString());
 }
 
@@ -669,9 +670,9 @@ void TestAppBars::calendarEntriesClearOfFloatingButtons()
     MainCalendar *main = openWith(f, u"Julie"_s);
     // An entry that ends the last hour of the week's last day, the corner the buttons float over.
     f.service.store().cases.append(fixtureSlot(u"LAST"_s, u"11"_s, u"2024-05-18"_s,
-                                               QString::number(main->display().endHour - 1),
-                                               QString::number(main->display().endHour)));
-    main->reloadCalendar();
+                                               QString::number(main->calendar().display().endHour - 1),
+                                               QString::number(main->calendar().display().endHour)));
+    main->calendar().reloadCalendar();
     QVERIFY(f.settle());
     ScheduleView *view = f.singleView();
     auto *source = qobject_cast<CalendarCaseHoraireDataSource *>(view->dataSource());

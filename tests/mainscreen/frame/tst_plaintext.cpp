@@ -99,8 +99,8 @@ void TestPlainText::serviceTextIsNeverMarkup()
     MainPrefs::nomToiletteur.write(*f.prefs, groomer);
 
     MainCalendar *main = f.open();
-    QTRY_COMPARE(main->groomers().nomToiletteur, groomer);
-    QTRY_VERIFY(!main->calendarState().isRefreshing);
+    QTRY_COMPARE(main->calendar().groomers().nomToiletteur, groomer);
+    QTRY_VERIFY(!main->calendar().state().isRefreshing);
 
     QCOMPARE(richLabels(main), QStringList());
     QVERIFY2(shownTexts(main).contains(kPayload), qPrintable(shownTexts(main).join(u" | "_s)));
@@ -170,8 +170,8 @@ void TestPlainText::longServerTextKeepsTheWindow()
     const QSize window = f.navigator.size();
 
     MainCalendar *main = f.open();
-    QTRY_COMPARE(main->groomers().nomToiletteur, selected);
-    QTRY_VERIFY(!main->calendarState().isRefreshing);
+    QTRY_COMPARE(main->calendar().groomers().nomToiletteur, selected);
+    QTRY_VERIFY(!main->calendar().state().isRefreshing);
     QApplication::processEvents();
 
     // The window keeps its size and could be made no wider than it was.
@@ -192,7 +192,7 @@ void TestPlainText::longServerTextKeepsTheWindow()
     QList<QLabel *> cut;
     if (allGroomers) {
         QList<QWidget *> columns;
-        for (int i = 0; QWidget *column = main->getCalendarToiletteur(i); ++i) {
+        for (int i = 0; QWidget *column = main->calendar().getCalendarToiletteur(i); ++i) {
             if (column->isVisible())
                 columns.append(column);
         }

@@ -24,11 +24,11 @@ struct Field {
     {                                                                                                                  \
         u"" #name ""_s, Field                                                                                          \
         {                                                                                                              \
-            [](const MainCalendar *m) { return QVariant::fromValue(m->display().name); },                              \
+            [](const MainCalendar *m) { return QVariant::fromValue(m->calendar().display().name); },                   \
                 [](MainCalendar *m, const QVariant &v) {                                                               \
-                    CalendarDisplay display = m->display();                                                            \
+                    CalendarDisplay display = m->calendar().display();                                                 \
                     display.name = v.value<std::decay_t<decltype(display.name)>>();                                    \
-                    m->setDisplay(display);                                                                            \
+                    m->calendar().setDisplay(display);                                                                 \
                 }                                                                                                      \
         }                                                                                                              \
     }
@@ -251,8 +251,8 @@ void TestSideMenu::autoHeightHoldsUntilRestart()
     MainPrefs::cellHeight.write(*f.prefs, 40.0);
     MainPrefs::sfCalendarEchelle.write(*f.prefs, 30.0);
     MainCalendar *main = f.open();
-    QCOMPARE(main->display().cellHeight, 40.0);
-    QCOMPARE(main->display().echelle, 30.0);
+    QCOMPARE(main->calendar().display().cellHeight, 40.0);
+    QCOMPARE(main->calendar().display().echelle, 30.0);
     openOptions(f);
 
     // Fitting to the screen stores the scale as it is, and the fitted height.
@@ -262,17 +262,17 @@ void TestSideMenu::autoHeightHoldsUntilRestart()
     QCOMPARE(f.prefs->doubleValue(u"cellHeight"_s, 0), -1.0);
 
     QVERIFY(press(f, u"optAutoHeight"_s));
-    QCOMPARE(main->display().cellHeight, 25.0);
-    QCOMPARE(main->display().echelle, 15.0);
-    QCOMPARE(main->display().timeInterval, 15);
+    QCOMPARE(main->calendar().display().cellHeight, 25.0);
+    QCOMPARE(main->calendar().display().echelle, 15.0);
+    QCOMPARE(main->calendar().display().timeInterval, 15);
     QCOMPARE(f.prefs->doubleValue(u"sfCalendarEchelle"_s, 0), 15.0);
     QCOMPARE(f.prefs->doubleValue(u"cellHeight"_s, 0), -1.0);
 
     // The next start brings back the stored height, and the scale 15.
     MainCalendar *again = f.open();
     QVERIFY(again != main);
-    QCOMPARE(again->display().cellHeight, -1.0);
-    QCOMPARE(again->display().echelle, 15.0);
+    QCOMPARE(again->calendar().display().cellHeight, -1.0);
+    QCOMPARE(again->calendar().display().echelle, 15.0);
 }
 
 void TestSideMenu::hiddenWeekdays_data()
@@ -302,8 +302,8 @@ void TestSideMenu::hiddenWeekdays()
         MainPrefs::hideWeekdays[size_t(d - 1)]->write(*f.prefs, true);
     MainPrefs::lastCalendarView.write(*f.prefs, u"CalendarView.day"_s);
     MainCalendar *main = f.open();
-    QCOMPARE(main->display().calendarView, ScheduleViewKind::Day);
-    QCOMPARE(main->display().nonWorkingDays, hidden);
+    QCOMPARE(main->calendar().display().calendarView, ScheduleViewKind::Day);
+    QCOMPARE(main->calendar().display().nonWorkingDays, hidden);
     openOptions(f);
 
     const QString key = QLatin1String(MainPrefs::hideWeekdays[size_t(day - 1)]->name);
@@ -313,18 +313,18 @@ void TestSideMenu::hiddenWeekdays()
     f.prefs->remove(key);
     QTest::mouseClick(box, Qt::LeftButton);
 
-    QCOMPARE(main->display().nonWorkingDays, nonWorkingDays);
+    QCOMPARE(main->calendar().display().nonWorkingDays, nonWorkingDays);
     QCOMPARE(box->isChecked(), refused ? false : ticking);
     if (refused) {
         QCOMPARE(MainScreenFixture::toastText(), u"Impossible de cacher toutes les journées"_s);
         QVERIFY(!f.prefs->contains(key));
-        QCOMPARE(main->display().calendarView, ScheduleViewKind::Day);
+        QCOMPARE(main->calendar().display().calendarView, ScheduleViewKind::Day);
         return;
     }
     QCOMPARE(f.prefs->boolValue(key, !ticking), ticking);
     // Any change of the hidden days shows the week.
-    QCOMPARE(main->display().calendarView, ScheduleViewKind::Week);
-    QCOMPARE(main->display().calendarViewOnReturn, ScheduleViewKind::Week);
+    QCOMPARE(main->calendar().display().calendarView, ScheduleViewKind::Week);
+    QCOMPARE(main->calendar().display().calendarViewOnReturn, ScheduleViewKind::Week);
     QCOMPARE(main->mainController()->view(), ScheduleViewKind::Week);
     QCOMPARE(calendarView(f)->nonWorkingDays(), nonWorkingDays);
 }
@@ -490,7 +490,7 @@ void TestSideMenu::legendOverTheSideMenu()
 {
     MainScreenFixture f(FixtureData::NoSlots);
     MainCalendar *main = f.open();
-    QCOMPARE(main->calendarState().listStatut.size(), 8);
+    QCOMPARE(main->calendar().state().listStatut.size(), 8);
     f.openSideMenu();
     QTest::mouseClick(f.find(u"menuLegende"_s), Qt::LeftButton);
     QTRY_VERIFY(MainScreenFixture::shownDialog(u"legendDialog"_s));
@@ -500,7 +500,7 @@ void TestSideMenu::legendOverTheSideMenu()
     for (QLabel *label : legend->findChildren<QLabel *>(u"legendText"_s))
         texts.append(label->text());
     QCOMPARE(texts.size(), 9);
-    QCOMPARE(texts.first(), main->calendarState().listStatut.first().statut);
+    QCOMPARE(texts.first(), main->calendar().state().listStatut.first().statut);
     QCOMPARE(texts.last(), u"Statut plus foncé = Client sur la liste d'attente"_s);
 
     // Only its button closes it; the side menu under it stays open.

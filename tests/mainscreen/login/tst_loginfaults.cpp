@@ -183,7 +183,7 @@ void TestLoginFaults::revalidationKeepsUnusableKeyOut()
     QCOMPARE(f.scripts(), QStringList{kLogin});
     QCOMPARE(main->session().license(), key);
     QVERIFY(!f.secrets.contains(licenseKeyName));
-    QVERIFY(!main->calendarState().isLoading);
+    QVERIFY(!main->calendar().state().isLoading);
 }
 
 QTEST_MAIN(TestLoginFaults)

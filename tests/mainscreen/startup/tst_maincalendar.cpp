@@ -36,7 +36,7 @@ MainCalendar *openMain(MainScreenFixture &f, const QString &key)
 void waitForFirstLoad(MainScreenFixture &f, MainCalendar *main)
 {
     QTRY_VERIFY(f.scripts().contains(QStringLiteral("getCaseHoraireByToiletteurV14.php")));
-    QTRY_VERIFY(!main->calendarState().isLoading);
+    QTRY_VERIFY(!main->calendar().state().isLoading);
     QTRY_VERIFY(f.scripts().contains(QStringLiteral("getNbAttente_V1.php")));
 }
 
@@ -133,7 +133,7 @@ void TestMainCalendar::startupOrderAndFields()
     MainCalendar *main = openMain(f, demoKey(f));
     // Rights are unknown until the re-validation answers.
     QCOMPARE(main->session().typeCompte(), QString());
-    QVERIFY(main->calendarState().isLoading);
+    QVERIFY(main->calendar().state().isLoading);
     waitForFirstLoad(f, main);
 
     const QStringList s = f.scripts();
@@ -177,13 +177,13 @@ void TestMainCalendar::startupOrderAndFields()
     QCOMPARE(main->session().listToiletteur().size(), f.service.store().toiletteurs.size() + 1);
     QCOMPARE(main->session().listToiletteur().last(), QStringLiteral("Tous"));
     QCOMPARE(main->session().listIdToiletteur().last(), QStringLiteral("1001"));
-    QCOMPARE(main->groomerControllers().value(0), main->mainController());
+    QCOMPARE(main->calendar().groomerControllers().value(0), main->mainController());
     QTRY_COMPARE(main->session().listIdToiletteurPension().size(), f.service.store().toiletteursPension.size());
     QVERIFY(!main->session().listIdToiletteurPension().contains(QStringLiteral("1001")));
-    QTRY_COMPARE(main->lists().nbListeAttente, int(f.service.store().attentes.size()));
-    QTRY_COMPARE(main->calendarState().listStatut.size(), f.service.store().statuts.size());
-    QVERIFY(main->refreshTimer());
-    QCOMPARE(main->refreshTimer()->intervalMs(), 5 * 60 * 1000);
+    QTRY_COMPARE(main->listActions().lists().nbListeAttente, int(f.service.store().attentes.size()));
+    QTRY_COMPARE(main->calendar().state().listStatut.size(), f.service.store().statuts.size());
+    QVERIFY(main->startup().refreshTimer());
+    QCOMPARE(main->startup().refreshTimer()->intervalMs(), 5 * 60 * 1000);
 }
 
 void TestMainCalendar::refusalLoadsNothing_data()
@@ -239,14 +239,14 @@ void TestMainCalendar::refusalLoadsNothing()
     for (const QString &script : f.scripts())
         QCOMPARE(script, QStringLiteral("validateLicenseKeyAndOptions.php"));
     QCOMPARE(main->session().typeCompte(), QString());
-    QCOMPARE(main->groomers().idToiletteur, QStringLiteral("-1"));
-    QVERIFY(!main->calendarState().isLoading);
-    QCOMPARE(bool(main->refreshTimer()), timerStarts);
+    QCOMPARE(main->calendar().groomers().idToiletteur, QStringLiteral("-1"));
+    QVERIFY(!main->calendar().state().isLoading);
+    QCOMPARE(bool(main->startup().refreshTimer()), timerStarts);
 
     // A tick finds no groomer: the count is all it asks for.
     if (timerStarts) {
         const qsizetype before = f.scripts().size();
-        f.clock.advance(MainCalendar::refreshIntervalMs());
+        f.clock.advance(StartupFlow::refreshIntervalMs());
         QTRY_COMPARE(scriptsAfter(f, before), QStringList{u"getNbAttente_V1.php"_s});
     }
     MainScreenFixture::button(dialog, QStringLiteral("fermer"))->click();
@@ -428,8 +428,8 @@ void TestMainCalendar::groomerSelection()
     waitForFirstLoad(f, main);
 
     QCOMPARE(main->session().listToiletteur(), listToiletteur);
-    QCOMPARE(main->groomers().nomToiletteur, nomToiletteur);
-    QCOMPARE(main->groomers().idToiletteur, idToiletteur);
+    QCOMPARE(main->calendar().groomers().nomToiletteur, nomToiletteur);
+    QCOMPARE(main->calendar().groomers().idToiletteur, idToiletteur);
     const LoggedRequest load =
         f.service.requestLog().at(firstIndex(f.scripts(), QStringLiteral("getCaseHoraireByToiletteurV14.php")));
     QCOMPARE(load.value(QStringLiteral("idToiletteur")), idToiletteur);
@@ -442,28 +442,30 @@ void TestMainCalendar::preferenceDefaultsOnEmptyStore()
     MainScreenFixture f;
     MainCalendar *main = openMain(f, demoKey(f));
     // Values at construction hold until the preferences are read.
-    QCOMPARE(main->display().fontSize, 10.0);
-    QCOMPARE(main->startupState().savedBackup, QStringLiteral("2000-01-01 00:00"));
-    QVERIFY(main->display().groupRdvWeek && main->display().groupRdvDay && main->display().infoAbrege);
+    QCOMPARE(main->calendar().display().fontSize, 10.0);
+    QCOMPARE(main->startup().state().savedBackup, QStringLiteral("2000-01-01 00:00"));
+    QVERIFY(main->calendar().display().groupRdvWeek && main->calendar().display().groupRdvDay &&
+            main->calendar().display().infoAbrege);
     waitForFirstLoad(f, main);
 
-    QCOMPARE(main->display().fontSize, 14.0);
-    QCOMPARE(main->display().echelle, 15.0);
-    QCOMPARE(main->display().cellHeight, 35.0);
-    QCOMPARE(main->display().timeInterval, 15);
-    QVERIFY(!main->display().groupRdvWeek && !main->display().groupRdvDay && !main->display().infoAbrege);
-    QCOMPARE(main->display().nonWorkingDays, QList<int>());
-    QVERIFY(!main->display().hideMonday && !main->display().hideSunday);
-    QCOMPARE(main->display().pensionCellHeight, 35.0);
-    QCOMPARE(main->display().pensionCellWidth, 100.0);
-    QCOMPARE(main->display().pensionCellEchelle, 60);
-    QCOMPARE(main->display().pensionTimeFormat, QStringLiteral("HH"));
-    QCOMPARE(main->display().pensionNbDays, 7);
-    QCOMPARE(main->display().mapApp, QString());
-    QCOMPARE(main->display().calendarView, ScheduleViewKind::Week);
+    QCOMPARE(main->calendar().display().fontSize, 14.0);
+    QCOMPARE(main->calendar().display().echelle, 15.0);
+    QCOMPARE(main->calendar().display().cellHeight, 35.0);
+    QCOMPARE(main->calendar().display().timeInterval, 15);
+    QVERIFY(!main->calendar().display().groupRdvWeek && !main->calendar().display().groupRdvDay &&
+            !main->calendar().display().infoAbrege);
+    QCOMPARE(main->calendar().display().nonWorkingDays, QList<int>());
+    QVERIFY(!main->calendar().display().hideMonday && !main->calendar().display().hideSunday);
+    QCOMPARE(main->calendar().display().pensionCellHeight, 35.0);
+    QCOMPARE(main->calendar().display().pensionCellWidth, 100.0);
+    QCOMPARE(main->calendar().display().pensionCellEchelle, 60);
+    QCOMPARE(main->calendar().display().pensionTimeFormat, QStringLiteral("HH"));
+    QCOMPARE(main->calendar().display().pensionNbDays, 7);
+    QCOMPARE(main->calendar().display().mapApp, QString());
+    QCOMPARE(main->calendar().display().calendarView, ScheduleViewKind::Week);
     QCOMPARE(main->mainController()->view(), ScheduleViewKind::Week);
     // "" is not a groomer: the first one is selected, and that name stored.
-    QCOMPARE(main->groomers().nomToiletteur, main->session().listToiletteur().first());
+    QCOMPARE(main->calendar().groomers().nomToiletteur, main->session().listToiletteur().first());
     QCOMPARE(MainPrefs::nomToiletteur.read(*f.prefs), QString());
 }
 
@@ -499,9 +501,9 @@ void TestMainCalendar::storedPreferences()
     f.prefs->sync();
     MainCalendar *main = openMain(f, demoKey(f));
     waitForFirstLoad(f, main);
-    QCOMPARE(main->display().pensionTimeFormat, pensionTimeFormat);
-    QCOMPARE(main->display().nonWorkingDays, nonWorkingDays);
-    QCOMPARE(main->display().calendarView, view);
+    QCOMPARE(main->calendar().display().pensionTimeFormat, pensionTimeFormat);
+    QCOMPARE(main->calendar().display().nonWorkingDays, nonWorkingDays);
+    QCOMPARE(main->calendar().display().calendarView, view);
     QCOMPARE(main->mainController()->view(), view);
 }
 
@@ -533,22 +535,23 @@ void TestMainCalendar::refreshTick()
     waitForStartupEnd(f, main);
 
     main->setSelectedTab(MainTab(tab));
-    main->setAppLifecycleState(foreground ? Qt::ApplicationActive : Qt::ApplicationInactive);
-    main->setLoadFlags(true, main->calendarState().isOffline); // left set by an earlier load: every tick clears it
+    main->startup().setAppLifecycleState(foreground ? Qt::ApplicationActive : Qt::ApplicationInactive);
+    main->calendar().setLoadFlags(
+        true, main->calendar().state().isOffline); // left set by an earlier load: every tick clears it
     const qsizetype before = f.scripts().size();
 
-    f.clock.advance(MainCalendar::refreshIntervalMs() - 1);
-    QVERIFY(main->calendarState().isRefreshing);
+    f.clock.advance(StartupFlow::refreshIntervalMs() - 1);
+    QVERIFY(main->calendar().state().isRefreshing);
     f.clock.advance(1);
     if (posted.isEmpty())
-        QVERIFY(!main->calendarState().isRefreshing);
+        QVERIFY(!main->calendar().state().isRefreshing);
     for (const QString &script : posted)
         QTRY_VERIFY2(scriptsAfter(f, before).contains(script), qPrintable(script));
     f.awaitMarkerRequest();
     for (const QString &script : notPosted)
         QVERIFY2(!scriptsAfter(f, before).contains(script), qPrintable(script));
-    QTRY_VERIFY(!main->calendarState().isRefreshing);
-    QVERIFY(main->refreshTimer()->isActive());
+    QTRY_VERIFY(!main->calendar().state().isRefreshing);
+    QVERIFY(main->startup().refreshTimer()->isActive());
 }
 
 void TestMainCalendar::refreshKeepsTheFocus_data()
@@ -585,7 +588,7 @@ void TestMainCalendar::refreshKeepsTheFocus()
 
     const int calendar = int(f.calendarLoads().size());
     const int count = f.count(u"getNbAttente_V1.php"_s);
-    f.clock.advance(MainCalendar::refreshIntervalMs());
+    f.clock.advance(StartupFlow::refreshIntervalMs());
     QTRY_COMPARE(int(f.calendarLoads().size()), calendar + 1);
     QTRY_COMPARE(f.count(u"getNbAttente_V1.php"_s), count + 1);
     QVERIFY(f.settle());
@@ -622,21 +625,21 @@ void TestMainCalendar::resumeReloadsAfterDelay()
     main->setSelectedTab(MainTab(tab));
 
     // Leaving the foreground loads nothing.
-    main->didChangeAppLifecycleState(Qt::ApplicationInactive);
+    main->startup().didChangeAppLifecycleState(Qt::ApplicationInactive);
     const qsizetype before = f.scripts().size();
     f.clock.advance(1000);
     f.awaitMarkerRequest();
     QVERIFY(!scriptsAfter(f, before).contains(script));
 
-    main->didChangeAppLifecycleState(Qt::ApplicationActive);
-    f.clock.advance(MainCalendar::resumeDelayMs() - 1);
-    QVERIFY(!main->calendarState().isRefreshing);
+    main->startup().didChangeAppLifecycleState(Qt::ApplicationActive);
+    f.clock.advance(StartupFlow::resumeDelayMs() - 1);
+    QVERIFY(!main->calendar().state().isRefreshing);
     f.clock.advance(1);
-    QVERIFY(main->calendarState().isRefreshing);
+    QVERIFY(main->calendar().state().isRefreshing);
     QTRY_VERIFY(scriptsAfter(f, before).contains(script));
     f.awaitMarkerRequest();
     QVERIFY(!scriptsAfter(f, before).contains(notScript));
-    QTRY_VERIFY(!main->calendarState().isRefreshing);
+    QTRY_VERIFY(!main->calendar().state().isRefreshing);
 }
 
 void TestMainCalendar::backupWritten()
@@ -648,7 +651,7 @@ void TestMainCalendar::backupWritten()
     MainCalendar *main = openMain(f, demoKey(f));
     waitForFirstLoad(f, main);
     const QString stamp = now.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 10:00:00");
-    QTRY_COMPARE(main->startupState().savedBackup, stamp);
+    QTRY_COMPARE(main->startup().state().savedBackup, stamp);
     QCOMPARE(MainPrefs::savedBackup.read(*f.prefs), stamp);
 
     const QByteArray written = readFile(f.localFile(QStringLiteral("localBackup.json")));
@@ -694,7 +697,7 @@ void TestMainCalendar::backupKeptOnBadReply()
         return reply.at(0).toString() == QLatin1String("getCaseHoraireByToiletteurV14_localBackup.php");
     }));
     QCOMPARE(readFile(f.localFile(QStringLiteral("localBackup.json"))), old);
-    QCOMPARE(main->startupState().savedBackup, QStringLiteral("2024-05-01 08:00:00"));
+    QCOMPARE(main->startup().state().savedBackup, QStringLiteral("2024-05-01 08:00:00"));
     QCOMPARE(MainPrefs::savedBackup.read(*f.prefs), QStringLiteral("2024-05-01 08:00:00"));
 }
 
@@ -761,21 +764,21 @@ void TestMainCalendar::calendarHours()
     MainCalendar *main = openMain(f, demoKey(f));
     waitForFirstLoad(f, main);
     QTRY_VERIFY(f.scripts().contains(QStringLiteral("getLatestVersionWindows.php")));
-    QCOMPARE(main->display().startHour, startHour);
-    QCOMPARE(main->display().endHour, endHour);
-    QCOMPARE(main->display().timeInterval, 15);
+    QCOMPARE(main->calendar().display().startHour, startHour);
+    QCOMPARE(main->calendar().display().endHour, endHour);
+    QCOMPARE(main->calendar().display().timeInterval, 15);
     // Without a record nothing is downloaded, but the backup is still written.
     QCOMPARE(f.scripts().contains(QStringLiteral("images/brevane.png")), settings != "[]");
     QTRY_VERIFY(QFile::exists(f.localFile(QStringLiteral("localBackup.json"))));
 
     // "Tous" loads from 15 days back, one groomer from 45.
-    main->onSelectToiletteuse(QStringLiteral("Tous"));
-    QCOMPARE(main->groomers().idToiletteur, QStringLiteral("1001"));
-    main->setLoadFlags(false, main->calendarState().isOffline);
-    QVERIFY(main->setCalendarParam(true));
-    QCOMPARE(main->calendarState().dateDebut, f.clock.now().addDays(-15));
-    QVERIFY(main->setCalendarParam(false));
-    QCOMPARE(main->calendarState().dateDebut, f.clock.now().addDays(-45));
+    main->calendar().onSelectToiletteuse(QStringLiteral("Tous"));
+    QCOMPARE(main->calendar().groomers().idToiletteur, QStringLiteral("1001"));
+    main->calendar().setLoadFlags(false, main->calendar().state().isOffline);
+    QVERIFY(main->calendar().setCalendarParam(true));
+    QCOMPARE(main->calendar().state().dateDebut, f.clock.now().addDays(-15));
+    QVERIFY(main->calendar().setCalendarParam(false));
+    QCOMPARE(main->calendar().state().dateDebut, f.clock.now().addDays(-45));
 }
 
 void TestMainCalendar::versionCheck_data()
@@ -799,7 +802,7 @@ void TestMainCalendar::versionCheck()
     const LoggedRequest check =
         f.service.requestLog().at(firstIndex(f.scripts(), QStringLiteral("getLatestVersionWindows.php")));
     QCOMPARE(check.fields.size(), 0);
-    QTRY_COMPARE(main->startupState().latestVersion, latestVersion);
+    QTRY_COMPARE(main->startup().state().latestVersion, latestVersion);
 }
 
 void TestMainCalendar::offlineOpener()
@@ -827,11 +830,11 @@ void TestMainCalendar::offlineOpener()
     file.write("[{\"nomAnimal\":\"Réglisse\"}]");
     file.close();
     {
-        CalendarDisplay display = main->display();
+        CalendarDisplay display = main->calendar().display();
         display.mapApp = QStringLiteral("Waze");
-        main->setDisplay(display);
+        main->calendar().setDisplay(display);
     }
-    main->openLocalBackupPage();
+    main->startup().openLocalBackupPage();
     QCOMPARE(f.navigator.depth(), 2);
     QCOMPARE(handedText, QStringLiteral("[{\"nomAnimal\":\"Réglisse\"}]"));
     QCOMPARE(handedMapApp, QStringLiteral("Waze"));
@@ -845,9 +848,9 @@ void TestMainCalendar::logoutKeepsDisplayPreferences()
     MainPrefs::nomToiletteur.write(*f.prefs, QStringLiteral("Tous"));
     MainCalendar *main = openMain(f, demoKey(f));
     waitForFirstLoad(f, main);
-    QCOMPARE(main->groomers().nomToiletteur, QStringLiteral("Tous"));
+    QCOMPARE(main->calendar().groomers().nomToiletteur, QStringLiteral("Tous"));
 
-    main->logout();
+    main->startup().logout();
     QTRY_VERIFY(f.currentPage<LoginPage>());
     QCOMPARE(f.navigator.depth(), 1);
     QVERIFY(!f.secrets.contains(licenseKeyName));
@@ -861,7 +864,7 @@ void TestMainCalendar::overlayEndsOffScreen()
     // A screen whose start-up runs before it is shown.
     MainScreenFixture f;
     MainCalendar main(f.app, demoKey(f));
-    main.onCalendarDateChanged({QDate(2024, 5, 12), QDate(2024, 5, 18)}, main.mainController());
+    main.calendar().onCalendarDateChanged({QDate(2024, 5, 12), QDate(2024, 5, 18)}, main.mainController());
     waitForFirstLoad(f, &main);
     main.show();
     QVERIFY(!main.findChild<LoadingOverlay *>()->isVisible());
@@ -906,7 +909,7 @@ void TestMainCalendar::startupFailures()
     QTRY_VERIFY(f.scripts().contains(script));
 
     // The overlay goes, and the user is told why.
-    QTRY_VERIFY(!main->calendarState().isLoading);
+    QTRY_VERIFY(!main->calendar().state().isLoading);
     auto toldUser = [&] {
         for (const QString &text : std::as_const(toasts.texts)) {
             if (told.isEmpty() ? !text.isEmpty() : text.contains(told))
@@ -915,12 +918,12 @@ void TestMainCalendar::startupFailures()
         return !told.isEmpty() && MainScreenFixture::shownDialogTitles().contains(told);
     };
     QTRY_VERIFY2(toldUser(), qPrintable(toasts.texts.join(u" | "_s)));
-    QVERIFY(!main->calendarState().isLoading);
+    QVERIFY(!main->calendar().state().isLoading);
     // A failed load of the settings or statuses keeps nothing of its reply.
     if (script == QLatin1String("getParam_V10.php") && fault.status == 500)
         QVERIFY(main->session().params().isEmpty());
     if (script == QLatin1String("getStatut.php"))
-        QVERIFY(main->calendarState().listStatut.isEmpty());
+        QVERIFY(main->calendar().state().listStatut.isEmpty());
     MainScreenFixture::closeDialogs();
 }
 

@@ -128,25 +128,25 @@ void TestListTabs::searchFields()
     QString *search = nullptr;
     switch (index) {
     case 1:
-        search = &main->lists().searchClient;
+        search = &main->listActions().lists().searchClient;
         break;
     case 2:
-        search = &main->lists().searchRace;
+        search = &main->listActions().lists().searchRace;
         break;
     case 3:
-        search = &main->lists().searchSoins;
+        search = &main->listActions().lists().searchSoins;
         break;
     case 6:
-        search = &main->lists().searchAttente;
+        search = &main->listActions().lists().searchAttente;
         break;
     case 7:
-        search = &main->lists().searchModeleHoraire;
+        search = &main->listActions().lists().searchModeleHoraire;
         break;
     case 8:
-        search = &main->lists().searchDepense;
+        search = &main->listActions().lists().searchDepense;
         break;
     default:
-        search = &main->lists().searchRecu;
+        search = &main->listActions().lists().searchRecu;
         break;
     }
     // As the app bar's field does: every key stroke stores the text and redraws.
@@ -211,7 +211,7 @@ void TestListTabs::inactiveClientsBox()
     auto *box = tab->findChild<QCheckBox *>(u"inactiveClients"_s);
     QCOMPARE(box->text(), u"Afficher clients inactifs"_s);
     box->click();
-    QVERIFY(main->lists().afficherClientsInactifs);
+    QVERIFY(main->listActions().lists().afficherClientsInactifs);
     QTRY_COMPARE(f.count(u"searchClientV1.php"_s), 2);
     QCOMPARE(f.requests(u"searchClientV1.php"_s).last().value(u"actif"_s), u"0"_s);
     QTRY_COMPARE(tab->list()->tileCount(), active + 1);
@@ -227,11 +227,11 @@ void TestListTabs::onlyChangesAskAgain()
     MainScreenFixture f(FixtureData::Demo);
     MainCalendar *main = f.open();
     f.showTab(2);
-    main->setListSearch(2, u"Ca"_s);
+    main->listActions().setListSearch(2, u"Ca"_s);
     main->redraw();
     QTRY_COMPARE(f.count(u"searchRace.php"_s), 2);
     for (int i = 0; i < 3; ++i) {
-        main->setWaitingCount(i); // the badge's redraw, the loads' flags...
+        main->listActions().setWaitingCount(i); // the badge's redraw, the loads' flags...
         main->redraw();
     }
     f.showTab(3); // another list, asked after those redraws
@@ -247,20 +247,20 @@ void TestListTabs::keptClientListOnlyFromEmptySearch()
 {
     MainScreenFixture f(FixtureData::Demo);
     MainCalendar *main = f.open();
-    QVERIFY(main->lists().listClientInfo.isEmpty());
+    QVERIFY(main->listActions().lists().listClientInfo.isEmpty());
     f.showTab(1);
     const qsizetype all = f.service.store().clients.size();
-    QCOMPARE(main->lists().listClientInfo.size(), all);
+    QCOMPARE(main->listActions().lists().listClientInfo.size(), all);
 
     Fault slow;
     slow.delayMs = 300;
     f.service.setFault(u"searchClientV1.php"_s, slow);
-    main->setListSearch(1, u"Bouchard"_s);
+    main->listActions().setListSearch(1, u"Bouchard"_s);
     main->redraw();
     QTRY_COMPARE(f.count(u"searchClientV1.php"_s), 2);
-    main->setListSearch(1, QString()); // cleared while the filtered reply is on its way
+    main->listActions().setListSearch(1, QString()); // cleared while the filtered reply is on its way
     QTRY_VERIFY(!f.tab(1)->isBusy());
-    QCOMPARE(main->lists().listClientInfo.size(), all);
+    QCOMPARE(main->listActions().lists().listClientInfo.size(), all);
 }
 
 void TestListTabs::clientTiles_data()
@@ -300,7 +300,7 @@ void TestListTabs::clientTiles()
     c.animaux = u"Moka"_s;
     f.service.store().clients = {c};
     MainCalendar *main = f.open();
-    main->setShowInactiveClients(true);
+    main->listActions().setShowInactiveClients(true);
     ListTab *tab = f.showTab(1);
     QCOMPARE(tab->list()->tileCount(), 1);
     QCOMPARE(f.tileTexts(tab, 0), texts);
@@ -324,9 +324,9 @@ void TestListTabs::clientMenu()
     f.service.store().clients = {full, bare};
     MainCalendar *main = f.open();
     {
-        CalendarDisplay display = main->display();
+        CalendarDisplay display = main->calendar().display();
         display.mapApp = u"Waze"_s;
-        main->setDisplay(display);
+        main->calendar().setDisplay(display);
     }
     ListTab *tab = f.showTab(1);
     QCOMPARE(tab->list()->tiles().at(1).key, u"990"_s);
@@ -508,12 +508,12 @@ void TestListTabs::newestReplyShown()
     Fault slow;
     slow.delayMs = 400;
     f.service.setFault(u"searchRace.php"_s, slow);
-    main->setListSearch(2, u"Chat"_s);
+    main->listActions().setListSearch(2, u"Chat"_s);
     main->redraw();
     QTRY_COMPARE(f.count(u"searchRace.php"_s), 2);
     QVERIFY(tab->isBusy());
     f.service.clearFaults();
-    main->setListSearch(2, u"Golden"_s);
+    main->listActions().setListSearch(2, u"Golden"_s);
     main->redraw();
     QSignalSpy shown(tab, &ListTab::listShown);
     QSignalSpy replies(f.web.get(), &WebService::replied);
@@ -541,7 +541,7 @@ void TestListTabs::olderReplyDroppedUnread()
     MainScreenFixture f(FixtureData::Demo);
     MainCalendar *main = f.open();
     ListTab *tab = f.showTab(1);
-    const qsizetype all = main->lists().listClientInfo.size();
+    const qsizetype all = main->listActions().lists().listClientInfo.size();
     QCOMPARE(all, f.service.store().clients.size());
     ClientInfo added = f.service.store().clients.first();
     added.idClient = u"990"_s;
@@ -549,14 +549,14 @@ void TestListTabs::olderReplyDroppedUnread()
     added.courriel.clear();
     f.service.store().clients.append(added); // what the older reply would bring
 
-    main->setListSearch(1, u"x"_s);
+    main->listActions().setListSearch(1, u"x"_s);
     main->redraw();
     QTRY_COMPARE(f.count(u"searchClientV1.php"_s), 2);
     QTRY_VERIFY(!tab->isBusy());
     Fault slow;
     slow.delayMs = 400;
     f.service.setFault(u"searchClientV1.php"_s, slow);
-    main->setListSearch(1, QString());
+    main->listActions().setListSearch(1, QString());
     main->redraw();
     QTRY_COMPARE(f.count(u"searchClientV1.php"_s), 3);
     f.service.clearFaults();
@@ -567,13 +567,13 @@ void TestListTabs::olderReplyDroppedUnread()
             n += reply.at(0).toString() == u"searchClientV1.php"_s ? 1 : 0;
         return n;
     };
-    main->setListSearch(1, u"Bouchard"_s);
+    main->listActions().setListSearch(1, u"Bouchard"_s);
     main->redraw();
     QTRY_COMPARE(clientReplies(), 2); // the newer reply, then the older one
     QVERIFY(!tab->isBusy());
     QCOMPARE(tab->list()->tileCount(), 1);
     QCOMPARE(tab->list()->tile(0).title.at(0).text, u"Bouchard, Marie"_s);
-    QCOMPARE(main->lists().listClientInfo.size(), all);
+    QCOMPARE(main->listActions().lists().listClientInfo.size(), all);
 }
 
 // The list is read and decoded on the web service's network thread: while
@@ -599,7 +599,7 @@ void TestListTabs::searchReadOffTheUiThread()
                          });
     QTRY_VERIFY(holding);
 
-    main->setListSearch(1, u"Bouchard"_s);
+    main->listActions().setListSearch(1, u"Bouchard"_s);
     main->redraw();
     f.awaitMarkerRequest(); // a post of the UI thread's goes through meanwhile
     QCOMPARE(f.count(u"searchClientV1.php"_s), 1);
@@ -628,7 +628,7 @@ void TestListTabs::failedFetch()
     QVERIFY(tab->isWaiting());
 
     f.service.clearFaults();
-    main->setListSearch(3, u"B"_s); // typing tries again
+    main->listActions().setListSearch(3, u"B"_s); // typing tries again
     main->redraw();
     QTRY_VERIFY(!tab->isWaiting());
     const int shown = tab->list()->tileCount();
@@ -639,7 +639,7 @@ void TestListTabs::failedFetch()
     notJson.contentType = QByteArray("application/json");
     f.service.setFault(u"searchSoinsV1.php"_s, notJson);
     ToastView::dismiss();
-    main->setListSearch(3, u"Ba"_s);
+    main->listActions().setListSearch(3, u"Ba"_s);
     main->redraw();
     QTRY_VERIFY(!f.toastText().isEmpty());
     QVERIFY(!tab->isBusy());
@@ -750,7 +750,7 @@ void TestListTabs::deletionTransportFailure()
     f.service.setFault(u"deleteDepense.php"_s, drop);
     ToastView::dismiss();
     const int shown = tab->list()->tileCount();
-    main->deleteDepense(tab->list()->tiles().at(0).key);
+    main->listActions().deleteDepense(tab->list()->tiles().at(0).key);
     QTRY_VERIFY(!f.toastText().isEmpty());
     QCOMPARE(f.count(u"deleteDepense.php"_s), 1); // posted once, though no reply came
     QCOMPARE(f.count(u"searchDepense_V1.php"_s), 1);
@@ -763,12 +763,12 @@ void TestListTabs::waitingListFilterAndCount()
     MainScreenFixture f(FixtureData::Demo);
     MainCalendar *main = f.open();
     const int entries = int(f.service.store().attentes.size());
-    QTRY_COMPARE(main->lists().nbListeAttente, entries);
+    QTRY_COMPARE(main->listActions().lists().nbListeAttente, entries);
     f.service.store().attentes.removeLast(); // the list now has one fewer than the count said
     auto *tab = f.showTab<AttenteTab>(6);
     QCOMPARE(tab->filterName()->text(), u"Tous"_s);
-    QCOMPARE(main->lists().nbListeAttente, entries - 1);
-    QCOMPARE(main->lists().listAttenteInfo.size(), entries - 1);
+    QCOMPARE(main->listActions().lists().nbListeAttente, entries - 1);
+    QCOMPARE(main->listActions().lists().listAttenteInfo.size(), entries - 1);
 
     tab->filterButton()->click();
     QMenu *menu = nullptr;
@@ -779,22 +779,22 @@ void TestListTabs::waitingListFilterAndCount()
     QCOMPARE(names, main->session().listToiletteur());
     f.menuAction(menu, u"Marc"_s)->trigger();
     menu->close();
-    QCOMPARE(main->groomers().idToiletteurAttente, u"12"_s);
+    QCOMPARE(main->calendar().groomers().idToiletteurAttente, u"12"_s);
     QTRY_COMPARE(tab->filterName()->text(), u"Marc"_s);
     QTRY_COMPARE(f.count(u"searchAttenteV2.php"_s), 2);
     QCOMPARE(f.requests(u"searchAttenteV2.php"_s).last().value(u"idToiletteur"_s), u"12"_s);
     QTRY_VERIFY(!tab->isBusy());
     QCOMPARE(tab->list()->tileCount(), 1);
     // One groomer's list is not the whole waiting list: the count stays.
-    QCOMPARE(main->lists().nbListeAttente, entries - 1);
+    QCOMPARE(main->listActions().lists().nbListeAttente, entries - 1);
 
     // A searched list leaves the count where the last unfiltered one set it.
-    main->setListSearch(6, u"Zzz"_s);
+    main->listActions().setListSearch(6, u"Zzz"_s);
     main->redraw();
     QTRY_COMPARE(f.count(u"searchAttenteV2.php"_s), 3);
     QTRY_VERIFY(!tab->isBusy());
     QCOMPARE(tab->list()->tileCount(), 0);
-    QCOMPARE(main->lists().nbListeAttente, entries - 1);
+    QCOMPARE(main->listActions().lists().nbListeAttente, entries - 1);
 }
 
 QTEST_MAIN(TestListTabs)

@@ -111,9 +111,9 @@ void TestTabAccess::accessRule()
     if (isTab)
         main->onItemTapped(section.toInt());
     else if (section == u"Paramètres"_s)
-        main->runWithAccess([main] { main->openParamAppPage(); });
+        main->runWithAccess([main] { main->listActions().openParamAppPage(); });
     else
-        main->runWithAccess([main] { main->openExportPage(); });
+        main->runWithAccess([main] { main->listActions().openExportPage(); });
 
     if (typeCompte == u"public"_s) {
         QDialog *prompt = nullptr;
@@ -181,7 +181,7 @@ void TestTabAccess::noGuardedSectionBeforeTheAccount()
     f.navigator.push(main);
     QCOMPARE(main->session().typeCompte(), QString());
     main->onItemTapped(1);
-    main->runWithAccess([main] { main->openParamAppPage(); });
+    main->runWithAccess([main] { main->listActions().openParamAppPage(); });
     f.awaitMarkerDialog();
     QCOMPARE(MainScreenFixture::shownDialogTitles(), QStringList{u"marker"_s});
     QCOMPARE(int(main->selectedTab()), 0);
@@ -209,17 +209,17 @@ void TestTabAccess::calendarItemRestoresViewAndReloads()
 {
     MainScreenFixture f(FixtureData::Demo);
     MainCalendar *main = f.open();
-    QTRY_VERIFY(!main->calendarState().isRefreshing && main->calendarState().lastViewChange);
+    QTRY_VERIFY(!main->calendar().state().isRefreshing && main->calendar().state().lastViewChange);
     main->setSelectedTab(MainTab(2));
     {
-        CalendarDisplay display = main->display();
+        CalendarDisplay display = main->calendar().display();
         display.calendarView = ScheduleViewKind::Month;
-        main->setDisplay(display);
+        main->calendar().setDisplay(display);
     }
     const int loads = f.count(u"getCaseHoraireByToiletteurV14.php"_s);
     main->onItemTapped(0);
     QCOMPARE(int(main->selectedTab()), 0);
-    QCOMPARE(main->display().calendarView, ScheduleViewKind::WorkWeek);
+    QCOMPARE(main->calendar().display().calendarView, ScheduleViewKind::WorkWeek);
     QCOMPARE(main->mainController()->view(), ScheduleViewKind::WorkWeek);
     QTRY_VERIFY(f.count(u"getCaseHoraireByToiletteurV14.php"_s) > loads);
 }
@@ -256,12 +256,12 @@ void TestTabAccess::bottomBarButtons()
     QCOMPARE(int(main->selectedTab()), 1);
     QVERIFY(!f.shownMenu(u"moreMenu"_s));
 
-    QTRY_COMPARE(main->lists().nbListeAttente, int(f.service.store().attentes.size()));
+    QTRY_COMPARE(main->listActions().lists().nbListeAttente, int(f.service.store().attentes.size()));
     main->redraw();
     auto *badge = bar->findChild<QLabel *>(u"countBadge"_s);
     QVERIFY(badge && badge->isVisible());
     QCOMPARE(badge->text(), QString::number(f.service.store().attentes.size()));
-    main->setWaitingCount(0);
+    main->listActions().setWaitingCount(0);
     main->redraw();
     QVERIFY(!badge->isVisible());
 
@@ -336,18 +336,18 @@ void TestTabAccess::applyTemplateGroomers()
         return new QWidget;
     });
     MainCalendar *main = f.open();
-    QTRY_COMPARE(main->groomers().nomToiletteur, u"Julie"_s);
+    QTRY_COMPARE(main->calendar().groomers().nomToiletteur, u"Julie"_s);
     main->setSelectedTab(MainTab(tab));
-    main->setColumnGroomer(column);
-    main->setSelectedDate(QDateTime(QDate(2024, 5, 20), QTime(9, 30)));
+    main->calendar().setColumnGroomer(column);
+    main->calendar().setSelectedDate(QDateTime(QDate(2024, 5, 20), QTime(9, 30)));
     main->onMoreMenuSelected(u"horaire"_s);
     QVERIFY(opened);
     QCOMPARE(opened->listToiletteur, names);
     QCOMPARE(opened->nomToiletteur, preselected);
     QCOMPARE(opened->listIdToiletteur.last(), tab == 4 ? u"1002"_s : u"1001"_s);
-    QCOMPARE(opened->date, main->calendarState().selectedDate);
+    QCOMPARE(opened->date, main->calendar().state().selectedDate);
     QCOMPARE(openedKey, f.service.store().account.key);
-    QCOMPARE(main->calendarState().menuDate, main->calendarState().selectedDate);
+    QCOMPARE(main->calendar().state().menuDate, main->calendar().state().selectedDate);
     QCOMPARE(int(main->selectedTab()), tab);
 }
 
@@ -440,11 +440,11 @@ void TestTabAccess::refreshButton()
     QFETCH(int, requests);
     MainScreenFixture f(FixtureData::Demo);
     MainCalendar *main = f.open();
-    QTRY_VERIFY(!main->calendarState().isRefreshing && main->calendarState().lastViewChange);
+    QTRY_VERIFY(!main->calendar().state().isRefreshing && main->calendar().state().lastViewChange);
     if (index > 0)
         f.showTab(index);
     const int before = f.count(script);
-    main->setLoadFlags(refreshing, offline);
+    main->calendar().setLoadFlags(refreshing, offline);
     main->redraw();
     onScreen(f, main->floatingButtonsWidget())->findChild<QToolButton *>(u"fabRefresh"_s)->click();
     if (requests > 0)
@@ -547,7 +547,7 @@ void TestTabAccess::appointmentEditorResult()
         return new QWidget;
     });
     MainCalendar *main = f.open();
-    main->setCodeSoins(u"TOIL"_s);
+    main->calendar().setCodeSoins(u"TOIL"_s);
     ListTab *receipts = f.showTab(9);
     f.clickTile(receipts, 0);
     QVERIFY(args);
@@ -556,7 +556,7 @@ void TestTabAccess::appointmentEditorResult()
     QCOMPARE(args->idClient, QString());
     QCOMPARE(args->codeSoins, u"TOIL"_s);
     QCOMPARE(args->listToiletteur, main->session().listToiletteur());
-    QCOMPARE(args->start, main->calendarState().selectedDate);
+    QCOMPARE(args->start, main->calendar().state().selectedDate);
     const int counts = f.count(u"getNbAttente_V1.php"_s);
     const int lists = f.count(u"getCaseHoraireRecuV1.php"_s);
     ToastView::dismiss();
@@ -591,23 +591,23 @@ void TestTabAccess::previousAndNext()
     QFETCH(QList<int>, moved);
     MainScreenFixture f(FixtureData::Demo);
     MainCalendar *main = f.open();
-    QTRY_VERIFY(!main->calendarState().isRefreshing && main->calendarState().lastViewChange);
-    main->onSelectToiletteuse(groomer);
-    QTRY_VERIFY(!main->calendarState().isRefreshing);
+    QTRY_VERIFY(!main->calendar().state().isRefreshing && main->calendar().state().lastViewChange);
+    main->calendar().onSelectToiletteuse(groomer);
+    QTRY_VERIFY(!main->calendar().state().isRefreshing);
     main->setSelectedTab(MainTab(tab));
-    QList<ScheduleController *> controllers = main->groomerControllers();
+    QList<ScheduleController *> controllers = main->calendar().groomerControllers();
     if (!controllers.contains(main->mainController()))
         controllers.append(main->mainController());
     QList<QDateTime> before;
     for (ScheduleController *c : controllers)
         before.append(c->displayDate());
-    main->gotoPreviousCalendar();
+    main->calendar().gotoPreviousCalendar();
     for (qsizetype i = 0; i < controllers.size(); ++i) {
         const bool isMain = controllers.at(i) == main->mainController();
         const bool expected = moved.contains(int(i)) || (isMain && moved.contains(-1));
         QCOMPARE(controllers.at(i)->displayDate() < before.at(i), expected);
     }
-    main->gotoNextCalendar();
+    main->calendar().gotoNextCalendar();
     for (qsizetype i = 0; i < controllers.size(); ++i)
         QCOMPARE(controllers.at(i)->displayDate(), before.at(i));
 }

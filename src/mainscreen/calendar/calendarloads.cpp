@@ -1,0 +1,656 @@
+// The calendar of the main screen: choosing a groomer, the reload of the
+// visible range, the three-phase load, the calendars' changes of visible
+// dates and what each redraw hands the calendar area.
+
+#include "mainscreen/calendar/calendarloads.h"
+
+#include "foundation/service/form.h"
+#include "foundation/service/webservice.h"
+#include "foundation/settings/mainpreferences.h"
+#include "foundation/text/fixedwords.h"
+#include "foundation/text/utils_time.h"
+#include "foundation/ui/multiselectdialog.h"
+#include "foundation/ui/toast.h"
+#include "mainscreen/calendar/calendararea.h"
+#include "mainscreen/calendar/calendardatasource.h"
+#include "mainscreen/calendar/calendarentries.h"
+#include "mainscreen/calendar/calendarloadworker.h"
+#include "mainscreen/maincalendar.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+
+
+QString calendarScript(bool calendarTab)
+{
+    return calendarTab ? QStringLiteral("getCaseHoraireByToiletteurV14.php") : QStringLiteral("getRappel.php");
+}
+
+// Calendar loads send the groomer and the dates; reminders only the key.
+Form calendarForm(const Session &session, bool calendarTab, const QString &groomerId, const QString &from,
+                  const QString &to)
+{
+    Form form = session.form();
+    if (calendarTab) {
+        form.add(QStringLiteral("idToiletteur"), groomerId)
+            .add(QStringLiteral("dateDebut"), from)
+            .add(QStringLiteral("dateFin"), to);
+    }
+    return form;
+}
+
+QDateTime midnightOf(const QDateTime &dt)
+{
+    return QDateTime(dt.date(), QTime(0, 0));
+}
+
+// Ranges count calendar days: a day across a daylight-saving change is 23
+// or 25 hours long, so steps of 24 hours would drift off midnight.
+QDateTime dayStart(const QDate &day)
+{
+    return QDateTime(day, QTime(0, 0));
+}
+
+QDateTime dayEnd(const QDate &day)
+{
+    return QDateTime(day, QTime(23, 59, 59));
+}
+
+QDate sundayOnOrBefore(const QDate &day)
+{
+    return day.addDays(-(day.dayOfWeek() % 7));
+}
+
+QDate saturdayOnOrAfter(const QDate &day)
+{
+    return day.addDays(6 - day.dayOfWeek() % 7);
+}
+
+} // namespace
+
+std::optional<ScheduleViewKind> calendarViewFromName(const QString &name)
+{
+    if (name == QLatin1String("CalendarView.week"))
+        return ScheduleViewKind::Week;
+    if (name == QLatin1String("CalendarView.workWeek"))
+        return ScheduleViewKind::WorkWeek;
+    if (name == QLatin1String("CalendarView.day"))
+        return ScheduleViewKind::Day;
+    if (name == QLatin1String("CalendarView.month"))
+        return ScheduleViewKind::Month;
+    return std::nullopt;
+}
+
+QString calendarViewName(ScheduleViewKind view)
+{
+    switch (view) {
+    case ScheduleViewKind::Week:
+        return QStringLiteral("CalendarView.week");
+    case ScheduleViewKind::WorkWeek:
+        return QStringLiteral("CalendarView.workWeek");
+    case ScheduleViewKind::Day:
+        return QStringLiteral("CalendarView.day");
+    case ScheduleViewKind::Month:
+        return QStringLiteral("CalendarView.month");
+    case ScheduleViewKind::Timeline:
+        break;
+    }
+    return QStringLiteral("CalendarView.timelineDay");
+}
+
+CalendarLoads::CalendarLoads(MainCalendar &screen)
+    : QObject(&screen), m_screen(screen), m_controller(new ScheduleController(this))
+{
+    setObjectName(QStringLiteral("calendarLoads"));
+    const QDateTime now = m_screen.app().clock->now();
+    m_calendar.selectedDate = now;
+    m_calendar.dateDebut = now.addDays(-45);
+    m_controller->setDisplayDate(m_calendar.selectedDate);
+    m_calendar.selectedAnimalClientInfo = AnimalClientInfo();
+}
+
+template <class F> void CalendarLoads::forEachGroomerCalendar(F f) const
+{
+    // The last name of the list is "Tous", which has no calendar of its own.
+    for (qsizetype i = 0; i + 1 < m_screen.session().listToiletteur().size() && i < m_listControllerToiletteur.size();
+         ++i)
+        f(m_listControllerToiletteur.at(i));
+}
+
+void CalendarLoads::startLoading()
+{
+    m_calendar.isLoading = true;
+    m_screen.redraw();
+}
+
+void CalendarLoads::stopLoading()
+{
+    m_calendar.isLoading = false;
+    m_screen.redraw();
+}
+
+void CalendarLoads::setGroomerColumns(const QList<ToiletteurInfo> &groomers)
+{
+    m_listControllerToiletteur.clear();
+    for (const ToiletteurInfo &groomer : groomers) {
+        m_listControllerToiletteur.append(m_listControllerToiletteur.isEmpty() ? m_screen.mainController()
+                                                                               : new ScheduleController(this));
+        m_groomers.listItemToiletteur.append(
+            MultiSelectDialogItem<QString>{groomer.idToiletteur, groomer.prenomToiletteur});
+        m_groomers.toiletteursAffiches.insert(groomer.idToiletteur);
+        m_calendar.listCalendarCaseHoraireToiletteur.append(QList<CalendarCaseHoraire>());
+    }
+}
+
+bool CalendarLoads::setCalendarParam(bool allGroomers)
+{
+    const QDateTime now = m_screen.app().clock->now();
+    double first = 7;
+    double last = 20;
+    const ParamAppInfo &params = m_screen.session().params();
+    if (!params.isEmpty()) {
+        const Result<double> opening = strTimeFloatFormat(params.hreOuverture, now);
+        const Result<double> closing = strTimeFloatFormat(params.hreFermeture, now);
+        if (!opening || !closing) {
+            // No calendar load follows: the overlay goes and the user is told.
+            const QString why = QStringLiteral("Heures d'ouverture illisibles: %1")
+                                    .arg(opening ? closing.errorText() : opening.errorText());
+            qWarning().noquote() << why;
+            m_calendar.isLoading = false;
+            m_screen.redraw();
+            textToast(&m_screen, why);
+            return false;
+        }
+        first = std::floor(*opening - 0.5);
+        last = std::ceil(*closing + 0.5);
+    }
+    m_calendar.dateDebut = now.addSecs(-(allGroomers ? 15 : 45) * 24 * 3600);
+    m_display.startHour = first;
+    m_display.endHour = last;
+    m_display.timeInterval = int(m_display.echelle);
+    m_screen.redraw();
+    return true;
+}
+
+bool CalendarLoads::showLoadFailure(const CalendarLoadResult &loaded)
+{
+    const std::optional<ServiceError> &failure = loaded.replyFailure ? loaded.replyFailure : loaded.buildFailure;
+    if (failure) {
+        // The slot handled last and the error as a toast, the refresh
+        // button's offline look; the entries shown stay.
+        textToast(&m_screen, m_calendar.lastIdCaseHoraire + QLatin1Char(' ') + failure->text);
+        m_calendar.isLoading = false;
+        m_calendar.isOffline = true;
+        m_screen.redraw();
+        return true;
+    }
+    m_calendar.isOffline = false;
+    return false;
+}
+
+void CalendarLoads::onSelectToiletteuse(const QString &name)
+{
+    onSelectToiletteuseWithId(name, QString());
+}
+
+void CalendarLoads::onSelectToiletteuseWithId(const QString &name, const QString &id)
+{
+    if (m_calendar.isRefreshing)
+        return;
+    m_groomers.nomToiletteur = name;
+    qsizetype position = m_screen.session().listToiletteur().indexOf(name);
+    if (const qsizetype byId = id.isEmpty() ? -1 : m_screen.session().listIdToiletteur().indexOf(id);
+        byId >= 0 && m_screen.session().listToiletteur().value(byId) == name)
+        position = byId;
+    m_screen.setSelectedTab(MainTab::Calendar, false);
+    MainPrefs::nomToiletteur.write(Preferences::shared(), name);
+    if (!setCalendarParam(name == FixedWords::tous()))
+        return;
+    if (position < 0) {
+        if (m_screen.session().listToiletteur().isEmpty()) {
+            m_screen.redraw();
+            return;
+        }
+        // The stored name stays as given; the first groomer is shown.
+        position = 0;
+        m_groomers.nomToiletteur = m_screen.session().listToiletteur().first();
+    }
+    m_groomers.idToiletteur = m_screen.session().listIdToiletteur().at(position);
+    if (m_groomers.idToiletteur == FixedWords::idTous()) {
+        // The columns put aside while one groomer was shown come back on
+        // the days the main calendar moved to, before they show.
+        for (ScheduleController *other : std::as_const(m_listControllerToiletteur)) {
+            if (other != m_screen.mainController() && other->displayDate() != m_screen.mainController()->displayDate())
+                other->setDisplayDate(m_screen.mainController()->displayDate());
+        }
+    }
+    m_screen.redraw();
+    reloadCalendar();
+}
+
+void CalendarLoads::reloadCalendar()
+{
+    if (m_groomers.idToiletteur == QLatin1String("-1") || !m_calendar.lastViewChange ||
+        m_calendar.lastViewChange->isEmpty())
+        return;
+    if (m_screen.selectedTab() == MainTab::Calendar) {
+        // A change of view or of groomer mode, or the boarding timeline, may
+        // have left dates the calendar no longer shows: ask for the ones on
+        // screen, whose report then has nothing more to ask.
+        if (const auto shown = shownCalendarDates(); shown && !shown->isEmpty())
+            m_calendar.lastViewChange = *shown;
+        m_calendar.lastAskedDates = m_calendar.lastViewChange;
+    }
+    m_calendar.dateDebut = QDateTime(m_calendar.lastViewChange->first(), QTime(0, 0));
+    const QDateTime last(m_calendar.lastViewChange->last(), QTime(0, 0));
+    getData_fillCaseHoraire_quickLoad(m_calendar.dateDebut, last, m_groomers.idToiletteur);
+}
+
+void CalendarLoads::getData_fillCaseHoraire_quickLoad(const QDateTime &first, const QDateTime &last,
+                                                      const QString &groomerId)
+{
+    const quint64 serial = nextCalendarLoad();
+    m_calendar.isLoading = true;
+    m_calendar.isRefreshing = true;
+    m_screen.redraw();
+
+    const bool calendarTab = m_screen.selectedTab() == MainTab::Calendar;
+    const QString script = calendarScript(calendarTab);
+    const QString from = getDatePart(first);
+    const QString to = getDatePart(last);
+    QList<CaseHoraire> dispos;
+    for (const CaseHoraire &dispo : std::as_const(m_calendar.listDispo)) {
+        if (m_groomers.idToiletteur == FixedWords::idTous() || dispo.idToiletteur == m_groomers.idToiletteur)
+            dispos.append(dispo);
+    }
+    postCalendarLoad(serial, script, calendarForm(m_screen.session(), calendarTab, groomerId, from, to),
+                     std::move(dispos), false, [this](CalendarLoadResult loaded) {
+                         if (!showLoadFailure(loaded)) {
+                             const int skipped = loaded.unreadable + loaded.entries.skipped;
+                             showCalendarEntries(std::move(loaded.entries), true, skipped, std::move(loaded.indexes));
+                         }
+                         m_calendar.isLoading = false;
+                         m_calendar.isRefreshing = false;
+                         m_screen.redraw();
+                     });
+}
+
+void CalendarLoads::getData_fillCaseHoraire(const QString &historyStart, const QString &groomerId)
+{
+    if (m_calendar.isRefreshing)
+        return;
+    const QDateTime now = m_screen.app().clock->now();
+    const QDateTime base = midnightOf(m_screen.mainController()->displayDate());
+    const bool all = groomerId == FixedWords::idTous();
+
+    QDateTime start = now;
+    QDateTime end = now;
+    const QDate day = base.date();
+    switch (m_screen.mainController()->view()) {
+    case ScheduleViewKind::Week:
+    case ScheduleViewKind::WorkWeek:
+        if (all) {
+            start = dayStart(sundayOnOrBefore(day));
+            end = dayEnd(saturdayOnOrAfter(day));
+        } else {
+            start = dayStart(sundayOnOrBefore(day.addDays(-7)));
+            end = dayEnd(saturdayOnOrAfter(day).addDays(7));
+        }
+        break;
+    case ScheduleViewKind::Day:
+        start = dayStart(day.addDays(all ? -1 : -3));
+        end = dayStart(day.addDays(all ? 1 : 3));
+        break;
+    case ScheduleViewKind::Month:
+        start = dayStart(day.addDays(-31));
+        end = dayStart(day.addDays(31));
+        break;
+    case ScheduleViewKind::Timeline:
+        break;
+    }
+
+    runCalendarPhase(nextCalendarLoad(), 1, start, end, historyStart, groomerId);
+}
+
+void CalendarLoads::runCalendarPhase(quint64 serial, int phase, const QDateTime &start, const QDateTime &end,
+                                     const QString &historyStart, const QString &groomerId)
+{
+    if (serial != m_calendarLoadSerial)
+        return;
+    const bool calendarTab = m_screen.selectedTab() == MainTab::Calendar;
+    if (phase > 3 || (phase > 1 && !calendarTab)) {
+        // The following year and the past are for the calendar only. Whatever
+        // failed on the way, the refresh button stops turning.
+        m_calendar.isRefreshing = false;
+        m_screen.redraw();
+        return;
+    }
+    QString from;
+    QString to;
+    if (phase == 1) {
+        m_calendar.isOffline = false;
+        m_calendar.isLoading = true;
+        from = getDatePart(start);
+        to = getDatePart(end);
+    } else if (phase == 2) {
+        from = getDatePart(dayStart(end.date().addDays(1)));
+        to = getDatePart(dayStart(end.date().addDays(366)));
+    } else {
+        from = historyStart;
+        to = getDatePart(dayStart(start.date().addDays(-1)));
+    }
+    m_calendar.isRefreshing = true;
+    m_screen.redraw();
+
+    const QString script = calendarScript(calendarTab);
+    postCalendarLoad(
+        serial, script, calendarForm(m_screen.session(), calendarTab, groomerId, from, to), {}, phase > 1,
+        [this, serial, phase, start, end, historyStart, groomerId](CalendarLoadResult loaded) {
+            if (!showLoadFailure(loaded)) {
+                // The later phases add to what the first one shows.
+                const int skipped = loaded.unreadable + loaded.entries.skipped;
+                if (loaded.joined)
+                    showCalendarEntries(std::move(*loaded.joined), true, skipped, std::move(loaded.indexes));
+                else if (phase == 1)
+                    showCalendarEntries(std::move(loaded.entries), true, skipped, std::move(loaded.indexes));
+                else
+                    showCalendarEntries(std::move(loaded.entries), false, skipped);
+            }
+            runCalendarPhase(serial, phase + 1, start, end, historyStart, groomerId);
+        });
+}
+
+void CalendarLoads::smartRefreshCalendarByDateInterval(const QString &, const QString &)
+{
+    reloadCalendar();
+}
+
+void CalendarLoads::smartRefreshCalendarByDateDistinct(const QString &, const QString &, const QString &)
+{
+    reloadCalendar();
+}
+
+void CalendarLoads::onCalendarDateChanged(const QList<QDate> &visibleDates, ScheduleController *controller)
+{
+    if (m_groomers.idToiletteur == FixedWords::idTous() && controller) {
+        // "Tous": every groomer's calendar follows the one that moved.
+        forEachGroomerCalendar([&](ScheduleController *other) {
+            if (other == controller || other->displayDate() == controller->displayDate())
+                return;
+            other->setDisplayDate(controller->displayDate());
+            const QDateTime selected = controller->selectedDate();
+            const QDateTime current = other->selectedDate();
+            const bool sameMinute = selected.isValid() && current.isValid() &&
+                                    selected.toSecsSinceEpoch() / 60 == current.toSecsSinceEpoch() / 60;
+            if (!sameMinute)
+                other->setSelectedDate(selected);
+        });
+    }
+    // The calendars of "Tous" follow one another and each reports the same
+    // days, and a reload asks for the days on screen before their report
+    // comes: days already asked for are not asked again.
+    const bool asked = m_screen.selectedTab() == MainTab::Calendar && m_calendar.lastAskedDates == visibleDates;
+    m_calendar.lastViewChange = visibleDates;
+    if (asked)
+        return;
+    reloadCalendar();
+}
+
+EntryBuilderSettings CalendarLoads::entryBuilderSettings() const
+{
+    EntryBuilderSettings settings;
+    ScheduleController *viewController =
+        m_groomers.idToiletteur == FixedWords::idTous() && !m_listControllerToiletteur.isEmpty()
+            ? m_listControllerToiletteur.first()
+            : m_screen.mainController();
+    settings.view = viewController->view();
+    settings.tous = m_groomers.nomToiletteur == FixedWords::tous();
+    settings.listToiletteur = m_screen.session().listToiletteur();
+    settings.listIdToiletteur = m_screen.session().listIdToiletteur();
+    settings.startHour = m_display.startHour;
+    settings.endHour = m_display.endHour;
+    settings.timeInterval = m_display.timeInterval;
+    settings.groupRdvDay = m_display.groupRdvDay;
+    settings.groupRdvWeek = m_display.groupRdvWeek;
+    settings.infoAbrege = m_display.infoAbrege;
+    settings.listStatut = m_calendar.listStatut;
+    return settings;
+}
+
+void CalendarLoads::showCalendarEntries(CalendarEntries built, bool replace, int skipped, CalendarDayIndexes indexes)
+{
+    publishCalendarEntries(std::move(built), replace, &m_calendar.listCalendarCaseHoraire,
+                           &m_calendar.listCalendarCaseHoraireToiletteur);
+    // Entries joined here have no index yet: the views make their own.
+    m_calendar.dayIndexes = replace ? std::move(indexes) : CalendarDayIndexes();
+    m_calendar.isLoading = false;
+    m_calendar.isRefreshing = false;
+    m_screen.redraw();
+    // One toast for the load, however many slots were left out on the way.
+    if (skipped > 0)
+        textToast(&m_screen,
+                  skipped == 1 ? QStringLiteral("1 case horaire illisible a été laissée de côté.")
+                               : QStringLiteral("%1 cases horaires illisibles ont été laissées de côté.").arg(skipped));
+}
+
+Result<bool> CalendarLoads::fillCalendarFromListCaseHoraire(const QList<CaseHoraire> &list, bool replace,
+                                                            int unreadable)
+{
+    m_calendar.isLoading = false;
+    m_screen.redraw();
+
+    // Each slot is shared once by every entry made from it.
+    SlotList slotList;
+    slotList.reserve(list.size());
+    for (const CaseHoraire &slot : list)
+        slotList.append(std::make_shared<CaseHoraire>(slot));
+
+    Result<CalendarEntries> built =
+        buildCalendarEntries(slotList, entryBuilderSettings(), &m_calendar.lastIdCaseHoraire);
+    if (!built)
+        return built.error();
+    const int skipped = unreadable + built->skipped;
+    showCalendarEntries(std::move(built).value(), replace, skipped);
+    return true;
+}
+
+quint64 CalendarLoads::nextCalendarLoad()
+{
+    m_newestCalendarLoad->store(++m_calendarLoadSerial);
+    return m_calendarLoadSerial;
+}
+
+void CalendarLoads::postCalendarLoad(quint64 serial, const QString &script, const Form &form, QList<CaseHoraire> extra,
+                                     bool addToShown, std::function<void(CalendarLoadResult)> done)
+{
+    CalendarLoadJob job{ServiceReply(), std::move(extra), entryBuilderSettings(), m_calendar.lastIdCaseHoraire,
+                        std::nullopt};
+    if (addToShown)
+        job.addTo = ShownEntries{m_calendar.listCalendarCaseHoraire, m_calendar.listCalendarCaseHoraireToiletteur};
+    std::optional<ShownEntries> shown = job.addTo;
+    ::postCalendarLoad(*m_screen.app().webService, script, form, std::move(job), this, m_newestCalendarLoad, serial,
+                       [this, serial, shown = std::move(shown),
+                        done = std::move(done)](std::optional<CalendarLoadResult> result) mutable {
+                           // Copies of the entries shown: the last one goes off the UI thread.
+                           auto release = [&shown] {
+                               if (shown) {
+                                   releaseEntriesLater(std::move(shown->single));
+                                   releaseEntriesLater(std::move(shown->columns));
+                               }
+                           };
+                           // A load started while this one was on its way wins.
+                           if (!result || serial != m_calendarLoadSerial) {
+                               release();
+                               return;
+                           }
+                           // The entries joined off the UI thread stand only if those shown
+                           // are still the ones they were joined with.
+                           if (result->joined &&
+                               !(shown && m_calendar.listCalendarCaseHoraire.isSharedWith(shown->single) &&
+                                 m_calendar.listCalendarCaseHoraireToiletteur.isSharedWith(shown->columns)))
+                               result->joined.reset();
+                           release();
+                           m_calendar.lastIdCaseHoraire = result->lastIdCaseHoraire;
+                           done(std::move(*result));
+                       });
+}
+
+QWidget *CalendarLoads::widget()
+{
+    if (m_calendarViews)
+        return m_calendarViews;
+    // The calendar opens on the selected date.
+    m_screen.mainController()->setDisplayDate(m_calendar.selectedDate);
+    m_calendarViews = new CalendarArea(m_screen.mainController(), &m_screen);
+    connect(m_calendarViews, &CalendarArea::shownDatesChanged, this, &CalendarLoads::onCalendarDateChanged);
+    auto refresh = [this] {
+        CalendarArea::State state;
+        state.loading = m_calendar.isLoading;
+        state.tab = int(m_screen.selectedTab());
+        state.tous = m_groomers.nomToiletteur == FixedWords::tous();
+        // While "Tous" is being left or entered, the first groomer stands for the column.
+        state.singleGroomerId = state.tous && !m_screen.session().listIdToiletteur().isEmpty()
+                                    ? m_screen.session().listIdToiletteur().first()
+                                    : m_groomers.idToiletteur;
+        state.view = m_display.calendarView;
+        state.timeInterval = m_display.timeInterval;
+        state.nonWorkingDays = m_display.nonWorkingDays;
+        state.fontSize = m_display.fontSize;
+        state.startHour = m_display.startHour;
+        state.endHour = m_display.endHour;
+        state.cellHeight = m_display.cellHeight;
+        state.openingHour = m_display.startHour;
+        if (!m_screen.session().params().hreOuverture.isEmpty()) {
+            if (const Result<double> opening = strTimeFloatFormat(m_screen.session().params().hreOuverture))
+                state.openingHour = *opening;
+        }
+        // The last name and id are "Tous" and its id: no column of their own.
+        const qsizetype groomers = std::max<qsizetype>(0, m_screen.session().listToiletteur().size() - 1);
+        state.columnNames = m_screen.session().listToiletteur().mid(0, groomers);
+        for (qsizetype i = 0; i < groomers; ++i) {
+            state.columnIds.append(m_screen.session().listIdToiletteur().value(i));
+            state.columnControllers.append(m_listControllerToiletteur.value(i));
+        }
+        state.shownColumns = m_groomers.toiletteursAffiches;
+        state.entries = m_calendar.listCalendarCaseHoraire;
+        state.columnEntries = m_calendar.listCalendarCaseHoraireToiletteur;
+        state.entriesIndex = m_calendar.dayIndexes.single;
+        state.columnIndexes = m_calendar.dayIndexes.columns;
+        state.lastReported = m_calendar.lastViewChange;
+        m_calendarViews->refresh(state);
+    };
+    connect(&m_screen, &MainCalendar::stateChanged, m_calendarViews, refresh);
+    refresh();
+    return m_calendarViews;
+}
+
+std::optional<QList<QDate>> CalendarLoads::shownCalendarDates()
+{
+    return m_calendarViews ? m_calendarViews->shownDates() : std::nullopt;
+}
+
+QWidget *CalendarLoads::getCalendarToiletteur(int i)
+{
+    widget();
+    return m_calendarViews->column(i);
+}
+
+void CalendarLoads::jumpToDate(const QDate &date)
+{
+    m_calendar.selectedDate = QDateTime(date, QTime(0, 0));
+    ScheduleController *main = m_screen.mainController();
+    main->setDisplayDate(m_calendar.selectedDate);
+    const bool boarding = m_screen.selectedTab() == MainTab::Pension;
+    // The day picked is the one selected: the month view lists its entries.
+    if (!boarding)
+        main->setSelectedDate(m_calendar.selectedDate);
+    // The boarding tab moves its timeline alone.
+    if (m_groomers.idToiletteur == FixedWords::idTous() && !boarding) {
+        forEachGroomerCalendar([this](ScheduleController *c) {
+            c->setDisplayDate(m_calendar.selectedDate);
+            c->setSelectedDate(m_calendar.selectedDate);
+        });
+    }
+    m_screen.redraw();
+}
+
+void CalendarLoads::chooseView(ScheduleViewKind view)
+{
+    m_display.calendarView = view;
+    m_display.calendarViewOnReturn = view;
+    MainPrefs::lastCalendarView.write(Preferences::shared(), calendarViewName(view));
+    if (m_groomers.nomToiletteur == FixedWords::tous()) {
+        for (ScheduleController *controller : std::as_const(m_listControllerToiletteur)) {
+            controller->setView(view);
+            controller->setDisplayDate(m_calendar.selectedDate);
+        }
+    } else {
+        m_screen.mainController()->setView(view);
+    }
+}
+
+void CalendarLoads::returnToChosenView()
+{
+    m_display.calendarView = m_display.calendarViewOnReturn;
+    m_screen.mainController()->setView(m_display.calendarView);
+}
+
+void CalendarLoads::forceWeekView()
+{
+    if (m_groomers.nomToiletteur == FixedWords::tous()) {
+        for (ScheduleController *controller : std::as_const(m_listControllerToiletteur)) {
+            controller->setView(ScheduleViewKind::Week);
+            controller->setDisplayDate(m_calendar.selectedDate);
+        }
+    } else {
+        // The calendar's controller, also while the boarding tab is shown.
+        m_controller->setView(ScheduleViewKind::Week);
+    }
+}
+
+void CalendarLoads::gotoPreviousCalendar()
+{
+    if (m_groomers.nomToiletteur == FixedWords::tous() && m_screen.selectedTab() != MainTab::Pension) {
+        forEachGroomerCalendar([](ScheduleController *controller) {
+            if (controller)
+                controller->backward();
+        });
+    } else if (ScheduleController *main = m_screen.mainController()) {
+        main->backward();
+    }
+}
+
+void CalendarLoads::gotoNextCalendar()
+{
+    if (m_groomers.nomToiletteur == FixedWords::tous() && m_screen.selectedTab() != MainTab::Pension) {
+        forEachGroomerCalendar([](ScheduleController *controller) {
+            if (controller)
+                controller->forward();
+        });
+    } else if (ScheduleController *main = m_screen.mainController()) {
+        main->forward();
+    }
+}
+
+void CalendarLoads::showMultiSelectToiletteur()
+{
+    // The groomers ticked, in the order of the list.
+    QList<QString> ticked;
+    for (const QString &id : std::as_const(m_screen.session().listIdToiletteur())) {
+        if (m_groomers.toiletteursAffiches.contains(id))
+            ticked.append(id);
+    }
+    auto *dialog = MultiSelectDialog<QString>::open(
+        m_screen.window(), m_groomers.listItemToiletteur, ticked, QStringLiteral("Toiletteurs à afficher"),
+        [this](std::optional<QList<QString>> chosen) {
+            if (chosen) {
+                m_groomers.toiletteursAffiches = QSet<QString>(chosen->begin(), chosen->end());
+                onSelectToiletteuse(FixedWords::tous());
+            }
+            m_screen.redraw();
+        });
+    dialog->setObjectName(QStringLiteral("shownGroomersDialog"));
+}

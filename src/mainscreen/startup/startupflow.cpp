@@ -1,0 +1,410 @@
+// The main screen's start-up: the re-validation of the account key and the
+// loads that follow it, the display preferences read once after the groomer
+// load, the settings record and what follows each of its loads (the logo and
+// brand image, the local backup, the calendar's hours and the version
+// check), the refresh timer, the lifecycle and the ways off the screen.
+
+#include "mainscreen/startup/startupflow.h"
+
+#include "foundation/io/files.h"
+#include "foundation/records/paramappinfo.h"
+#include "foundation/records/statutinfo.h"
+#include "foundation/records/toiletteurinfo.h"
+#include "foundation/requests/paramrequests.h"
+#include "foundation/service/form.h"
+#include "foundation/service/replycheck.h"
+#include "foundation/service/webservice.h"
+#include "foundation/settings/mainpreferences.h"
+#include "foundation/text/fixedwords.h"
+#include "foundation/text/utils_time.h"
+#include "foundation/ui/dialogs.h"
+#include "foundation/ui/toast.h"
+#include "mainscreen/boarding/boardingloads.h"
+#include "mainscreen/calendar/calendarloads.h"
+#include "mainscreen/login/licensevalidation.h"
+#include "mainscreen/login/welcomepage.h"
+#include "mainscreen/maincalendar.h"
+#include "mainscreen/startup/connectionproblem.h"
+#include "mainscreen/tabs/listactions.h"
+#include "platform/navigation/navigator.h"
+#include "platform/secrets/secretstore.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+
+#include <array>
+
+StartupFlow::StartupFlow(MainCalendar &screen) : QObject(&screen), m_screen(screen)
+{
+    setObjectName(QStringLiteral("startupFlow"));
+    m_startup.username = m_screen.app().settings.placeholderCredential;
+    m_startup.password = m_screen.app().settings.placeholderCredential;
+}
+
+StartupFlow::~StartupFlow()
+{
+    // Ends the refresh.
+    m_refreshTimer.reset();
+}
+
+void StartupFlow::post(const QString &script, const Form &form, std::function<void(const ServiceReply &)> done)
+{
+    m_screen.app().webService->post(script, form, &m_screen, std::move(done));
+}
+
+void StartupFlow::getData_validateLicenseKey()
+{
+    LicenseValidation::validate(*m_screen.app().webService, m_screen.session().license(), m_startup.username,
+                                m_startup.password, &m_screen, [this](const ServiceReply &reply) {
+        const Result<QString> text = textReply(reply);
+        if (!text) {
+            // No reply to go on: the same choices as a refusal rather than a
+            // screen that waits for ever. Nothing can be refreshed, so no timer.
+            qWarning().noquote() << QStringLiteral("Re-validation: %1").arg(text.errorText());
+            showConnectionProblem(text.errorText());
+            return;
+        }
+        QStringList fields = splitTilde(*text);
+        // A reply too short to carry the account, or whose key could not be
+        // sent back, is a refusal too.
+        const Result<QString> key = checkedAccountKey(tildeField(fields, 5).value_or(QString()));
+        if (replyError(*text)) {
+            showConnectionProblem(reply.status == 200 ? refusedKeyText() : statusError(reply.status).text);
+        } else if (!key) {
+            showConnectionProblem(reply.status == 200 ? unreadableReply(reply, key.error()).text
+                                                      : statusError(reply.status).text);
+        } else {
+            fields[5] = *key;
+            applyValidation(fields);
+        }
+        m_refreshTimer = m_screen.app().clock->every(refreshIntervalMs(), this, [this] { refreshTick(); });
+    });
+}
+
+void StartupFlow::applyValidation(const QStringList &fields)
+{
+    // These two go with the key held before this reply.
+    getParamApp();
+    getStatut();
+    m_screen.session().setIdToiletteurSession(fields.at(3));
+    m_screen.session().setTypeCompte(fields.at(4));
+    m_screen.session().setLicense(fields.at(5));
+    getData_fillListToiletteuse();
+    getData_fillListToiletteurPension();
+}
+
+void StartupFlow::showConnectionProblem(const QString &why)
+{
+    // Nothing will load: the overlay goes, and the screen says why in its
+    // place, with the ways on, once the dialog is closed.
+    m_startup.refusal = why;
+    m_screen.calendar().stopLoading();
+    showConnectionChoices(why);
+}
+
+void StartupFlow::showConnectionChoices(const QString &why)
+{
+    showDoubleActionDialog(
+        &m_screen, connectionProblemTitle(), connectionProblemMessage(why), QStringLiteral("fermer"),
+        QStringLiteral("Mode Hors ligne"), [this] { openOfflineAfterRefusal(); },
+        QStringLiteral("Se connecter avec un autre compte"), [this] { askOtherAccount(); });
+}
+
+void StartupFlow::openOfflineAfterRefusal()
+{
+    const Result<QString> backup = readLocalBackup();
+    if (!backup) {
+        // Nothing to show offline: said, with the choices again.
+        showConnectionChoices(backup.errorText());
+        return;
+    }
+    showLocalBackup(*backup);
+}
+
+void StartupFlow::askOtherAccount()
+{
+    showConfirmDialog(
+        &m_screen, QStringLiteral("Déconnexion"),
+        QStringLiteral("Êtes-vous sûr de vouloir vous déconnecter? Vous ne pourrez pas accéder au mode HORS LIGNE."),
+        QStringLiteral("annuler"), QStringLiteral("Déconnexion"), [this] { logout(); });
+}
+
+void StartupFlow::getData_fillListToiletteuse()
+{
+    const Form form =
+        m_screen.session().form({{QStringLiteral("idToiletteur"), m_screen.session().idToiletteurSession()},
+                                 {QStringLiteral("typeCompte"), m_screen.session().typeCompte()}});
+    post(QStringLiteral("getToiletteurBySessionV3.php"), form, [this](const ServiceReply &reply) {
+        const auto groomers = strictLoad<ToiletteurInfo>(reply);
+        if (!groomers) {
+            // No groomer, so no calendar load will end the overlay.
+            qWarning().noquote() << QStringLiteral("Toiletteurs: %1").arg(groomers.errorText());
+            m_screen.calendar().stopLoading();
+            textToast(&m_screen, groomers.errorText());
+            return;
+        }
+        m_screen.calendar().setGroomerColumns(*groomers);
+        m_screen.session().setToiletteurs(*groomers);
+
+        const QStringList &names = m_screen.session().listToiletteur();
+        const QStringList &ids = m_screen.session().listIdToiletteur();
+        qsizetype position = ids.indexOf(m_screen.session().idToiletteurSession());
+        if (position < 0) {
+            if (m_screen.session().typeCompte() == FixedWords::compteSingle()) {
+                // This account sees its own groomer only; without it there is
+                // nothing to show.
+                m_screen.calendar().stopLoading();
+                showSimpleAlert(&m_screen, QStringLiteral("Accès refusé"),
+                                QStringLiteral("Votre toiletteur ne fait pas partie des toiletteurs de ce compte."),
+                                QStringLiteral("fermer"), QColor(dialogPurple));
+                return;
+            }
+            position = 0;
+        }
+        m_screen.calendar().setGroomer(names.at(position), ids.at(position));
+        loadSharedPref();
+        getNbListeAttente();
+    });
+}
+
+void StartupFlow::getData_fillListToiletteurPension()
+{
+    post(QStringLiteral("getToiletteurPension.php"), m_screen.session().form(), [this](const ServiceReply &reply) {
+        const auto groomers = strictLoad<ToiletteurInfo>(reply);
+        if (!groomers) {
+            qWarning().noquote() << QStringLiteral("Toiletteurs pension: %1").arg(groomers.errorText());
+            return;
+        }
+        m_screen.session().setToiletteursPension(*groomers);
+    });
+}
+
+void StartupFlow::getStatut()
+{
+    post(QStringLiteral("getStatut.php"), m_screen.session().form(), [this](const ServiceReply &reply) {
+        const auto statuts = strictLoad<StatutInfo>(reply);
+        if (!statuts) {
+            qWarning().noquote() << QStringLiteral("Statuts: %1").arg(statuts.errorText());
+            textToast(&m_screen, QStringLiteral("Statuts: %1").arg(statuts.errorText()));
+            return;
+        }
+        m_screen.calendar().setStatuts(*statuts);
+    });
+}
+
+void StartupFlow::getNbListeAttente()
+{
+    post(QStringLiteral("getNbAttente_V1.php"), m_screen.session().form(), [this](const ServiceReply &reply) {
+        const Result<qint64> count = strictInteger(reply);
+        if (!count) {
+            qWarning().noquote() << QStringLiteral("Liste d'attente: %1").arg(count.errorText());
+            return;
+        }
+        m_screen.listActions().setWaitingCount(int(*count));
+        m_screen.redraw();
+    });
+}
+
+void StartupFlow::refreshTick()
+{
+    CalendarLoads &calendar = m_screen.calendar();
+    const MainTab tab = m_screen.selectedTab();
+    calendar.setLoadFlags(false, calendar.state().isOffline);
+    m_screen.redraw();
+    if (tab != MainTab::Calendar && tab != MainTab::Pension)
+        return;
+    if (m_startup.appLifecycleState != Qt::ApplicationActive)
+        return;
+    if (tab == MainTab::Calendar)
+        calendar.reloadCalendar();
+    else
+        m_screen.boarding().reloadPension();
+    getNbListeAttente();
+}
+
+void StartupFlow::didChangeAppLifecycleState(Qt::ApplicationState state)
+{
+    m_startup.appLifecycleState = state;
+    if (state != Qt::ApplicationActive)
+        return;
+    m_screen.app().clock->after(resumeDelayMs(), this, [this] {
+        m_screen.calendar().setLoadFlags(true, m_screen.calendar().state().isOffline);
+        m_screen.redraw();
+        m_screen.calendar().reloadCalendar();
+    });
+}
+
+void StartupFlow::logout()
+{
+    // Only the account key goes; the display preferences stay.
+    m_screen.app().secrets->remove(licenseKeyName);
+    if (Navigator *navigator = Navigator::of(&m_screen))
+        navigator->clearTo(new WelcomePage(m_screen.app()));
+}
+
+Result<QString> StartupFlow::readLocalBackup() const
+{
+    const std::optional<QString> path = localDataFile(QStringLiteral("localBackup.json"));
+    if (!path || !QFileInfo::exists(*path)) {
+        return ServiceError::make(ServiceError::Kind::Range,
+                                  QStringLiteral("Il n'y a pas encore de sauvegarde locale sur cet ordinateur: le mode "
+                                                 "hors ligne n'a rien à afficher."));
+    }
+    QFile file(*path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return ServiceError::make(
+            ServiceError::Kind::Range,
+            QStringLiteral("La sauvegarde locale n'a pas pu être lue: le mode hors ligne n'a rien à afficher."));
+    }
+    return QString::fromUtf8(file.readAll());
+}
+
+void StartupFlow::openLocalBackupPage()
+{
+    const Result<QString> backup = readLocalBackup();
+    if (!backup) {
+        showSimpleAlert(&m_screen, QStringLiteral("Mode Hors ligne"), backup.errorText(), QStringLiteral("fermer"),
+                        QColor(dialogPurple));
+        return;
+    }
+    showLocalBackup(*backup);
+}
+
+void StartupFlow::showLocalBackup(const QString &text)
+{
+    Navigator *navigator = Navigator::of(&m_screen);
+    if (!navigator || !m_screen.app().makeLocalBackupPage)
+        return;
+    navigator->push(m_screen.app().makeLocalBackupPage(text, m_screen.calendar().display().mapApp));
+}
+
+void StartupFlow::getParamApp()
+{
+    ParamRequests::get({*m_screen.app().webService, m_screen.session()}, &m_screen,
+                       [this](const Result<QList<ParamAppInfo>> &records) {
+        // A failed load keeps the settings held; the calendar loads on the
+        // default hours.
+        if (!records) {
+            qWarning().noquote() << QStringLiteral("Paramètres: %1").arg(records.errorText());
+            textToast(&m_screen, QStringLiteral("Paramètres: %1").arg(records.errorText()));
+            return;
+        }
+        auto afterImages = [this] {
+            createLocalBackup();
+            if (m_screen.calendar().setCalendarParam(m_screen.calendar().groomers().nomToiletteur ==
+                                                     FixedWords::tous()))
+                getLatestVersion();
+        };
+        if (records->isEmpty()) {
+            afterImages();
+            return;
+        }
+        m_screen.session().setParams(records->first());
+        saveImageFromUrl(QUrl(m_screen.session().params().urlLogo), QStringLiteral("logo.jpg"), &m_screen,
+                         [this, afterImages](const QString &) {
+                             saveImageFromUrl(m_screen.app().settings.brandImageUrl, QStringLiteral("brevane.png"),
+                                              &m_screen, [afterImages](const QString &) { afterImages(); });
+                         });
+    });
+}
+
+void StartupFlow::createLocalBackup()
+{
+    const QString groomer = m_screen.session().typeCompte() == FixedWords::compteSingle()
+                                ? m_screen.session().idToiletteurSession()
+                                : FixedWords::idTous();
+    const QDateTime now = m_screen.app().clock->now();
+    const Form form = m_screen.session().form({{QStringLiteral("idToiletteur"), groomer},
+                                               {QStringLiteral("dateDebut"), getDatePart(now)},
+                                               {QStringLiteral("dateFin"), getDatePart(now.addSecs(7 * 24 * 3600))}});
+    post(QStringLiteral("getCaseHoraireByToiletteurV14_localBackup.php"), form, [this](const ServiceReply &reply) {
+        auto fail = [](const QString &why) {
+            qWarning().noquote() << QStringLiteral("createLocalBackup error: %1").arg(why);
+        };
+        if (reply.failed())
+            return fail(reply.failure->text);
+        if (reply.status != 200)
+            return fail(statusError(reply.status).text);
+        const Result<QString> text = reply.text();
+        if (!text)
+            return fail(text.errorText());
+        // Only a list of slots replaces the backup: the offline viewer must
+        // always be able to open what is kept.
+        const auto utf8 = reply.utf8();
+        const auto decoded = utf8 ? CaseHoraire::listFromJson(*utf8) : Result<QList<CaseHoraire>>(utf8.error());
+        if (!decoded)
+            return fail(decoded.errorText());
+        writeLocalBackup(*text);
+    });
+}
+
+void StartupFlow::writeLocalBackup(const QString &text)
+{
+    const std::optional<QString> path = localDataFile(QStringLiteral("localBackup.json"));
+    const Result<bool> written = path ? writeFileBytes(*path, text.toUtf8())
+                                      : Result<bool>(ServiceError::make(ServiceError::Kind::Transport,
+                                                                        QStringLiteral("dossier local introuvable")));
+    if (!written) {
+        qWarning().noquote() << QStringLiteral("createLocalBackup error: %1").arg(written.errorText());
+        return;
+    }
+    textToast(&m_screen, QStringLiteral("Sauvegarde locale"));
+    m_startup.savedBackup = m_screen.app().clock->now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    m_screen.redraw();
+    MainPrefs::savedBackup.write(Preferences::shared(), m_startup.savedBackup);
+}
+
+void StartupFlow::getLatestVersion()
+{
+    // The one request without an account key.
+    post(QStringLiteral("getLatestVersionWindows.php"), Form(), [this](const ServiceReply &reply) {
+        const Result<QString> version = strictTrimmedText(reply);
+        if (!version) {
+            qWarning().noquote() << QStringLiteral("Version: %1").arg(version.errorText());
+            return;
+        }
+        m_startup.latestVersion = *version;
+        m_screen.redraw();
+    });
+}
+
+void StartupFlow::loadSharedPref()
+{
+    const Preferences &prefs = Preferences::shared();
+
+    const QString storedName = MainPrefs::nomToiletteur.read(prefs);
+
+    CalendarDisplay display = m_screen.calendar().display();
+    display.pensionCellHeight = MainPrefs::pensionCellHeight.read(prefs);
+    display.pensionCellWidth = MainPrefs::pensionCellWidth.read(prefs);
+    display.pensionCellEchelle = MainPrefs::pensionCellEchelle.read(prefs);
+    display.pensionTimeFormat = ::pensionTimeFormatFor(display.pensionCellEchelle);
+    display.pensionNbDays = MainPrefs::pensionNbDays.read(prefs);
+
+    display.fontSize = MainPrefs::sfCalendarFontSize.read(prefs);
+    display.echelle = MainPrefs::sfCalendarEchelle.read(prefs);
+    display.cellHeight = MainPrefs::cellHeight.read(prefs);
+    display.groupRdvWeek = MainPrefs::groupRdvWeek.read(prefs);
+    display.groupRdvDay = MainPrefs::groupRdvDay.read(prefs);
+    display.infoAbrege = MainPrefs::infoAbrege.read(prefs);
+
+    for (int day = 0; day < 7; ++day) {
+        const bool hidden = MainPrefs::hideWeekdays[size_t(day)]->read(prefs);
+        display.hidden(day + 1) = hidden;
+        if (hidden)
+            display.nonWorkingDays.append(day + 1);
+    }
+
+    display.mapApp = MainPrefs::mapApp.read(prefs);
+    m_startup.savedBackup = MainPrefs::savedBackup.read(prefs);
+    m_screen.calendar().setDisplay(display);
+    m_screen.redraw();
+
+    if (const auto view = calendarViewFromName(MainPrefs::lastCalendarView.read(prefs)))
+        display.calendarView = *view;
+    m_screen.calendar().setDisplay(display);
+    m_screen.mainController()->setView(display.calendarView);
+
+    m_screen.calendar().onSelectToiletteuse(storedName);
+}

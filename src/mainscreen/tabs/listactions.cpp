@@ -1,0 +1,503 @@
+// The list tabs' actions on the main screen.
+
+#include "mainscreen/tabs/listactions.h"
+
+#include "foundation/core/lookups.h"
+#include "foundation/requests/attenterequests.h"
+#include "foundation/service/form.h"
+#include "foundation/service/replycheck.h"
+#include "foundation/service/session.h"
+#include "foundation/service/webservice.h"
+#include "foundation/text/fixedwords.h"
+#include "foundation/text/phone.h"
+#include "foundation/text/utils.h"
+#include "foundation/text/utils_time.h"
+#include "foundation/ui/dialogs.h"
+#include "foundation/ui/tabicons.h"
+#include "foundation/ui/toast.h"
+#include "mainscreen/calendar/calendarloads.h"
+#include "mainscreen/maincalendar.h"
+#include "mainscreen/startup/startupflow.h"
+#include "mainscreen/tabs/listtabs.h"
+#include "platform/widgets/slideinbar.h"
+
+#include <QDebug>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QToolButton>
+
+namespace
+{
+
+bool isSaved(const std::optional<QString> &result)
+{
+    return result && *result == FixedWords::saved();
+}
+
+// The reply text, or nothing after the failure has been shown.
+std::optional<QString> replyText(QWidget *context, const QString &script, const ServiceReply &reply)
+{
+    const Result<QString> text = textReply(reply);
+    if (!text) {
+        qWarning().noquote() << QStringLiteral("%1: %2").arg(script, text.errorText());
+        textToast(context, text.errorText());
+        return std::nullopt;
+    }
+    return *text;
+}
+
+} // namespace
+
+ListActions::ListActions(MainCalendar &screen) : QObject(&screen), m_screen(screen)
+{
+    setObjectName(QStringLiteral("listActions"));
+}
+
+void ListActions::setListSearch(int index, const QString &text)
+{
+    QString *const searches[10] = {
+        nullptr, &m_lists.searchClient,  &m_lists.searchRace,          &m_lists.searchSoins,   nullptr,
+        nullptr, &m_lists.searchAttente, &m_lists.searchModeleHoraire, &m_lists.searchDepense, &m_lists.searchRecu};
+    if (index >= 0 && index < 10 && searches[index])
+        *searches[index] = text;
+}
+
+void ListActions::post(const QString &script, const Form &form, std::function<void(const ServiceReply &)> done)
+{
+    m_screen.app().webService->post(script, form, &m_screen, std::move(done));
+}
+
+void ListActions::postDeletion(const QString &script, const Form &form, bool (*failed)(const QString &),
+                               const QString &success, std::function<void()> after)
+{
+    QWidget *screen = &m_screen;
+    post(script, form, [this, screen, script, failed, success, after](const ServiceReply &reply) {
+        const std::optional<QString> text = replyText(screen, script, reply);
+        if (!text)
+            return;
+        if (failed(*text))
+            textToast(screen, *text);
+        else if (!success.isEmpty())
+            textToast(screen, success);
+        if (after)
+            after();
+        reloadShownList();
+    });
+}
+
+void ListActions::onSelectAttenteToiletteurFilter(const QString &name)
+{
+    const int position = findInArrayString(m_screen.session().listToiletteur(), name);
+    if (position < 0 || position >= m_screen.session().listIdToiletteur().size())
+        return;
+    m_screen.calendar().setWaitingFilter(m_screen.session().listIdToiletteur().at(position), name);
+    m_screen.redraw();
+}
+
+void ListActions::deleteAttenteConfirm(const QString &idAttente)
+{
+    QPointer<ListActions> guard(this);
+    showDoubleActionDialog(&m_screen, QStringLiteral("Supprimer ce client de la liste d'attente"), QString(), QString(),
+                           QStringLiteral("annuler"), {}, QStringLiteral("SUPPRIMER"), [guard, idAttente] {
+                               if (guard)
+                                   guard->deleteAttente(idAttente);
+                           });
+}
+
+void ListActions::deleteAttente(const QString &idAttente)
+{
+    const ServiceRequest request = AttenteRequests::removeRequest(m_screen.session().license(), idAttente);
+    postDeletion(request.script, request.form, AttenteRequests::refused, QStringLiteral("Supprimé"),
+                 [this] { m_screen.startup().getNbListeAttente(); });
+}
+
+void ListActions::onClickDeleteModeleHoraire(const QString &idModeleHoraire)
+{
+    QPointer<ListActions> guard(this);
+    showConfirmDialog(&m_screen, QStringLiteral("SUPPRIMER"),
+                      QStringLiteral("Êtes-vous sûr(e) de vouloir supprimer ce modèle horaire?"), QStringLiteral("non"),
+                      QStringLiteral("SUPPRIMER"), [guard, idModeleHoraire] {
+                          if (guard)
+                              guard->deleteModeleHoraire(idModeleHoraire);
+                      });
+}
+
+void ListActions::deleteModeleHoraire(const QString &idModeleHoraire)
+{
+    // Nothing is said on success: the template leaves the list.
+    postDeletion(QStringLiteral("deleteModeleHoraire.php"),
+                 m_screen.session().form({{QStringLiteral("idModeleHoraire"), idModeleHoraire}}), replyError,
+                 QString());
+}
+
+void ListActions::deleteDepenseConfirm(const QString &idDepense)
+{
+    QPointer<ListActions> guard(this);
+    showDoubleActionDialog(&m_screen, QStringLiteral("Supprimer cette dépense?"), QString(), QString(),
+                           QStringLiteral("annuler"), {}, QStringLiteral("SUPPRIMER"), [guard, idDepense] {
+                               if (guard)
+                                   guard->deleteDepense(idDepense);
+                           });
+}
+
+void ListActions::deleteDepense(const QString &idDepense)
+{
+    postDeletion(QStringLiteral("deleteDepense.php"),
+                 m_screen.session().form({{QStringLiteral("idDepense"), idDepense}}), replyErreur,
+                 QStringLiteral("Supprimé"));
+}
+
+// --- Client merge ----------------------------------------------------------------
+
+void ListActions::onMergeClient(const ClientInfo &client)
+{
+    if (m_lists.clientToKeep.idClient.isEmpty()) {
+        showFlushbarMergeClient(client);
+        return;
+    }
+    QPointer<ListActions> guard(this);
+    const QString idClientToDelete = client.idClient;
+    showDoubleActionDialog(&m_screen, QStringLiteral("Êtes-vous sûr de vouloir fusionner ces 2 clients ?"), QString(),
+                           QString(), QStringLiteral("annuler"), {}, QStringLiteral("Fusionner"),
+                           [guard, idClientToDelete] {
+                               if (guard)
+                                   guard->mergeClient(guard->m_lists.clientToKeep.idClient, idClientToDelete);
+                           });
+}
+
+void ListActions::showFlushbarMergeClient(const ClientInfo &client)
+{
+    if (m_mergeBar)
+        m_mergeBar->dismiss();
+    m_lists.clientToKeep = client;
+    m_mergeBarShown = true;
+
+    auto *bar = new SlideInBar(&m_screen);
+    bar->setObjectName(QStringLiteral("mergeBar"));
+    bar->setStyleSheet(QStringLiteral("QFrame#mergeBar { background: #303030; border-radius: 6px; }"
+                                      " QFrame#mergeBar QLabel { color: white; font-size: 12px; }"));
+    // The bar's own close stands aside for "Terminer".
+    if (auto *close = bar->findChild<QToolButton *>(QStringLiteral("slideInBarClose")))
+        close->hide();
+    auto *content = new QWidget(bar);
+    auto *row = new QHBoxLayout(content);
+    row->setContentsMargins(16, 5, 16, 5);
+    auto *icon = new QLabel(content);
+    icon->setPixmap(tabIcon(TabGlyph::Merge, Qt::white).pixmap(24, 24));
+    auto *text = new QLabel(content);
+    text->setObjectName(QStringLiteral("mergeText"));
+    text->setTextFormat(Qt::PlainText);
+    text->setText(QStringLiteral("Fusionner \n") + client.nomClient + QStringLiteral(", ") + client.prenomClient +
+                  QStringLiteral(" \nC:") + phoneFormat(client.telCell, QStringLiteral(".")) + QStringLiteral(" \nM:") +
+                  phoneFormat(client.telMaison, QStringLiteral(".")) + QStringLiteral(" \n(") + client.animaux +
+                  QStringLiteral(") \nAvec..."));
+    auto *done = new QToolButton(content);
+    done->setObjectName(QStringLiteral("mergeDone"));
+    done->setAutoRaise(true);
+    done->setToolTip(QStringLiteral("Terminer"));
+    done->setIcon(tabIcon(TabGlyph::Cancel, QColor(0xFF39C9BB)));
+    done->setIconSize(QSize(28, 28));
+    row->addStretch(1);
+    row->addWidget(icon);
+    row->addSpacing(14);
+    row->addWidget(text);
+    row->addStretch(1);
+    row->addWidget(done);
+    bar->setContent(content);
+    connect(done, &QToolButton::clicked, this, [this] { dismissFlushbarMergeClient(); });
+    m_mergeBar = bar;
+    bar->showBar();
+}
+
+void ListActions::dismissFlushbarMergeClient()
+{
+    if (!m_mergeBarShown)
+        return;
+    if (m_mergeBar)
+        m_mergeBar->dismiss();
+    m_lists.clientToKeep = ClientInfo();
+}
+
+void ListActions::mergeClient(const QString &idClientToKeep, const QString &idClientToDelete)
+{
+    if (idClientToKeep == idClientToDelete) {
+        textToast(&m_screen, QStringLiteral("Fusion impossilble"));
+        return;
+    }
+    const QString script = QStringLiteral("mergeClient.php");
+    const Form form = m_screen.session().form(
+        {{QStringLiteral("idClientToKeep"), idClientToKeep}, {QStringLiteral("idClientToDelete"), idClientToDelete}});
+    post(script, form, [this, script](const ServiceReply &reply) {
+        const std::optional<QString> text = replyText(&m_screen, script, reply);
+        if (!text)
+            return;
+        if (replyError(*text)) {
+            textToast(&m_screen, *text);
+        } else {
+            dismissFlushbarMergeClient();
+            textToast(&m_screen, QStringLiteral("Fusion réussie"));
+        }
+        reloadShownList();
+    });
+}
+
+// --- Service order ------------------------------------------------------------------
+
+void ListActions::updateSoinsOrdre(int oldIndex, int dropIndex)
+{
+    if (oldIndex < 0 || oldIndex >= m_lists.listSoinsInfo.size() || dropIndex < 0 ||
+        dropIndex > m_lists.listSoinsInfo.size())
+        return;
+    m_lists.soinsOrdreChanged = true;
+    const SoinsInfo moved = m_lists.listSoinsInfo.takeAt(oldIndex);
+    // The drop position counts the moved service still in place.
+    const int newIndex = oldIndex < dropIndex ? dropIndex - 1 : dropIndex;
+    m_lists.listSoinsInfo.insert(newIndex, moved);
+    reloadShownList();
+
+    QString order;
+    for (const SoinsInfo &soins : m_lists.listSoinsInfo)
+        order += soins.idSoins + QLatin1Char(';');
+    const QString script = QStringLiteral("updateSoinsOrdre.php");
+    const Form form = m_screen.session().form({{QStringLiteral("idSoinsOrdre"), order},
+                                               {QStringLiteral("oldIdx"), QString::number(oldIndex)},
+                                               {QStringLiteral("newIdx"), QString::number(newIndex)}});
+    post(script, form, [this, script](const ServiceReply &reply) {
+        const std::optional<QString> text = replyText(&m_screen, script, reply);
+        if (text && replyErreur(*text))
+            textToast(&m_screen, *text);
+    });
+}
+
+void ListActions::openParamAppPage()
+{
+    m_screen.app().pages.open(&m_screen, m_screen.session(), ParamAppPageArgs{}, [this](std::optional<QString> result) {
+        if (!isSaved(result))
+            return;
+        textToast(&m_screen, QStringLiteral("sauvegardé"));
+        m_screen.redraw();
+        m_screen.startup().getParamApp();
+    });
+}
+
+void ListActions::openModeleHorairePage(const ModeleHorairePageArgs &args)
+{
+    m_screen.app().pages.open(&m_screen, m_screen.session(), args, [this](std::optional<QString> result) {
+        if (!isSaved(result))
+            return;
+        textToast(&m_screen, QStringLiteral("sauvegardé"));
+        reloadShownList();
+    });
+}
+
+void ListActions::openSoinsPage(const SoinsPageArgs &args)
+{
+    m_screen.app().pages.open(&m_screen, m_screen.session(), args, [this](std::optional<QString> result) {
+        if (isSaved(result))
+            textToast(&m_screen, QStringLiteral("sauvegardé"));
+        reloadShownList();
+    });
+}
+
+void ListActions::openRacePage(const RacePageArgs &args)
+{
+    m_screen.app().pages.open(&m_screen, m_screen.session(), args, [this](std::optional<QString> result) {
+        if (!isSaved(result))
+            return;
+        textToast(&m_screen, QStringLiteral("sauvegardé"));
+        reloadShownList();
+    });
+}
+
+void ListActions::openDepensePage(const DepensePageArgs &args)
+{
+    m_screen.app().pages.open(&m_screen, m_screen.session(), args, [this](std::optional<QString> result) {
+        if (!isSaved(result))
+            return;
+        textToast(&m_screen, QStringLiteral("sauvegardé"));
+        reloadShownList();
+    });
+}
+
+void ListActions::openExportPage()
+{
+    const ExportPageArgs args{m_screen.session().listIdToiletteur(), m_screen.session().listToiletteur(),
+                              m_screen.session().params()};
+    m_screen.app().pages.open(&m_screen, m_screen.session(), args);
+}
+
+void ListActions::envoyerRecu(const CaseHoraire &record)
+{
+    if (!m_screen.app().envoyerRecu) {
+        showSimpleAlert(&m_screen, QStringLiteral("Envoi du reçu"),
+                        QStringLiteral("L'envoi des reçus sera bientôt disponible."), QStringLiteral("fermer"),
+                        QColor(dialogPurple));
+        return;
+    }
+    QPointer<ListActions> guard(this);
+    m_screen.app().envoyerRecu(&m_screen, record, [guard] {
+        if (guard)
+            guard->reloadShownList();
+    });
+}
+
+QWidget *ListActions::tabWidget(int index)
+{
+    if (index < 0 || index >= int(std::size(m_listTabs)))
+        return nullptr;
+    if (!m_listTabs[index]) {
+        ListTab *tab = nullptr;
+        switch (index) {
+        case 1:
+            tab = new ClientsTab(this, &m_screen);
+            break;
+        case 2:
+            tab = new RacesTab(this, &m_screen);
+            break;
+        case 3:
+            tab = new SoinsTab(this, &m_screen);
+            break;
+        case 6:
+            tab = new AttenteTab(this, &m_screen);
+            break;
+        case 7:
+            tab = new ModeleHoraireTab(this, &m_screen);
+            break;
+        case 8:
+            tab = new DepenseTab(this, &m_screen);
+            break;
+        case 9:
+            tab = new RecuTab(this, &m_screen);
+            break;
+        default:
+            return nullptr;
+        }
+        tab->hide();
+        m_listTabs[index] = tab;
+    }
+    return m_listTabs[index];
+}
+
+void ListActions::reloadShownList()
+{
+    m_screen.redraw();
+    const int index = m_screen.shownIndex();
+    if (index >= 0 && index < int(std::size(m_listTabs)) && m_listTabs[index])
+        static_cast<ListTab *>(m_listTabs[index])->reload();
+}
+
+QColor ListActions::getClientAvatarColor(const QString &actif) const
+{
+    if (actif != QLatin1String("1"))
+        return QColor(0xFF9E9E9E);
+    return m_screen.selectedTab() == MainTab::Races ? QColor(0xFF94004A) : QColor(0xFF993299);
+}
+
+QWidget *ListActions::hostWidget()
+{
+    return &m_screen;
+}
+
+Session &ListActions::session()
+{
+    return m_screen.session();
+}
+
+WebService &ListActions::webService()
+{
+    return *m_screen.app().webService;
+}
+
+void ListActions::onRedraw(QObject *receiver, std::function<void()> follow)
+{
+    connect(&m_screen, &MainCalendar::stateChanged, receiver, std::move(follow));
+}
+
+void ListActions::redraw()
+{
+    m_screen.redraw();
+}
+
+int ListActions::shownIndex() const
+{
+    return m_screen.shownIndex();
+}
+
+const GroomerSelection &ListActions::groomers() const
+{
+    return m_screen.calendar().groomers();
+}
+
+QLineEdit *ListActions::expenseStart() const
+{
+    return m_screen.expenseStart();
+}
+
+QLineEdit *ListActions::expenseEnd() const
+{
+    return m_screen.expenseEnd();
+}
+
+QString ListActions::mapApp() const
+{
+    return m_screen.calendar().display().mapApp;
+}
+
+void ListActions::openClient(const QString &idClient)
+{
+    m_screen.openClientPage(idClient, m_screen.session().params());
+}
+
+void ListActions::openAnimal(const QString &idAnimal, const QString &idClient)
+{
+    const Session &s = m_screen.session();
+    m_screen.openAnimalPage(idAnimal, idClient, s.listToiletteur(), s.params());
+}
+
+void ListActions::openRace(const QString &idRace)
+{
+    openRacePage(RacePageArgs{idRace});
+}
+
+void ListActions::openSoins(const QString &idSoins, const QString &codeSoins, const QString &nomEspece)
+{
+    openSoinsPage(SoinsPageArgs{idSoins, codeSoins, nomEspece});
+}
+
+void ListActions::openAttente(const QString &idAttente, const QString &idCaseHoraire)
+{
+    const Session &s = m_screen.session();
+    m_screen.openAttentePage(AttentePageArgs{idAttente, m_lists.listClientInfo, s.listToiletteur(),
+                                             s.listIdToiletteur(), m_screen.calendar().groomers().idToiletteur,
+                                             s.idToiletteurSession(), s.params(), idCaseHoraire});
+}
+
+void ListActions::openModeleHoraire(const QString &idModeleHoraire)
+{
+    const Session &s = m_screen.session();
+    openModeleHorairePage(ModeleHorairePageArgs{s.listIdToiletteur(), s.listToiletteur(),
+                                                m_screen.calendar().groomers().nomToiletteur, idModeleHoraire,
+                                                s.params()});
+}
+
+void ListActions::openDepense(const QString &idDepense)
+{
+    openDepensePage(DepensePageArgs{idDepense, m_screen.session().params()});
+}
+
+void ListActions::openCaseHoraire(const QString &idCaseHoraire)
+{
+    const Session &s = m_screen.session();
+    const CalendarState &calendar = m_screen.calendar().state();
+    const AnimalClientInfo &chosen = calendar.selectedAnimalClientInfo;
+    m_screen.openCaseHorairePage(
+        CaseHorairePageArgs{idCaseHoraire, m_lists.listClientInfo, s.listToiletteur(), s.listIdToiletteur(),
+                            m_screen.calendar().groomers().idToiletteur, s.idToiletteurSession(), calendar.selectedDate,
+                            s.params(), QStringLiteral("0"), chosen.idClient, chosen.nomAnimal, calendar.codeSoins});
+}
+
+void ListActions::sendReceipt(const CaseHoraire &record)
+{
+    envoyerRecu(record);
+}
