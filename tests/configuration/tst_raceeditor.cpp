@@ -8,8 +8,6 @@
 
 #include <QSignalSpy>
 
-#include <ctime>
-
 using namespace Qt::StringLiterals;
 
 namespace
@@ -44,12 +42,6 @@ class TestRaceEditor : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        qputenv("TZ", "America/Toronto");
-        tzset();
-    }
-
     void newBreed()
     {
         CatalogueFixture f;
