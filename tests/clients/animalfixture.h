@@ -1,40 +1,17 @@
 #pragma once
 
-// The animal screen against the stand-in: a web service and a cloud storage
-// on it, a Documents folder of its own, pictures written for the picker, and
-// the fields the screen posted.
+// The animal screen's data over the service fixture: the starting values,
+// animals and stored photos put in the store, and pictures written for the
+// picker.
 
 #include "clients/animaleditor.h"
-#include "devservice/lib/devservice.h"
-#include "foundation/io/files.h"
-#include "foundation/service/webservice.h"
-#include "platform/net/cloudstorage.h"
+#include "support/servicefixture.h"
 
 #include <QImage>
-#include <QTemporaryDir>
-#include <QtTest>
 
 #include <memory>
 
-using Fields = QList<QPair<QString, QString>>;
-
-struct AnimalFixture {
-    QTemporaryDir dir;
-    DevService service;
-    std::unique_ptr<WebService> web;
-    std::unique_ptr<CloudStorage> storage;
-
-    AnimalFixture()
-    {
-        service.listen();
-        web = std::make_unique<WebService>(service.baseUrl());
-        storage = std::make_unique<CloudStorage>(service.baseUrl(), QStringLiteral("demo-bucket"));
-        setDocumentsFolder(dir.filePath(QStringLiteral("Documents")));
-    }
-    ~AnimalFixture() { setDocumentsFolder(QString()); }
-
-    DemoStore &store() { return service.store(); }
-    QString dataFolder() const { return utilLocalPath(); }
+struct AnimalFixture : ServiceFixture {
 
     // As the client screen opens the page: the groomer names end with "Tous".
     AnimalStart start(const QString &idAnimal = QStringLiteral("0"))
@@ -107,30 +84,5 @@ struct AnimalFixture {
     {
         return store().storageObjects.contains(QStringLiteral("brevane/") + store().params.idSalon + QLatin1Char('/') +
                                                name);
-    }
-
-    int count(const QString &script) const { return int(service.loggedScripts().count(script)); }
-    int storageRequests(const QByteArray &method) const
-    {
-        int n = 0;
-        for (const LoggedRequest &r : service.requestLog())
-            n += r.script.startsWith(QLatin1String("v0/b/")) && r.method == method;
-        return n;
-    }
-
-    // The fields of the last request to script, the account key first and left out.
-    Fields fields(const QString &script)
-    {
-        const QList<LoggedRequest> &log = service.requestLog();
-        for (auto it = log.crbegin(); it != log.crend(); ++it) {
-            if (it->script != script)
-                continue;
-            Fields out = it->fields;
-            if (out.isEmpty() || out.first() != qMakePair(QStringLiteral("license"), store().accountKey()))
-                return {{QStringLiteral("license"), QStringLiteral("<not first or wrong>")}};
-            out.removeFirst();
-            return out;
-        }
-        return {{QStringLiteral("<not posted>"), script}};
     }
 };

@@ -1,33 +1,16 @@
 #pragma once
 
-// The client screen against the stand-in: a web service on it, a client of
-// the fixture's own with the animals and appointments a test asks for, the
-// fields the screen posted, and a marker request that tells when the
-// replies asked before it have come back.
+// The client screen's data over the service fixture: a client of the
+// fixture's own with the animals and appointments a test asks for.
 
 #include "clients/clienteditor.h"
-#include "devservice/lib/devservice.h"
-#include "foundation/service/webservice.h"
+#include "support/servicefixture.h"
 
 #include <QSignalSpy>
-#include <QtTest>
 
 #include <memory>
 
-using Fields = QList<QPair<QString, QString>>;
-
-struct ClientFixture {
-    DevService service;
-    std::unique_ptr<WebService> web;
-
-    ClientFixture()
-    {
-        service.listen();
-        web = std::make_unique<WebService>(service.baseUrl());
-    }
-
-    DemoStore &store() { return service.store(); }
-
+struct ClientFixture : ServiceFixture {
     // A client of its own: "Rose Tremblay", mobile 5145550101, e-mail, address and notes.
     QString addClient()
     {
@@ -108,43 +91,5 @@ struct ClientFixture {
         if (!QTest::qWaitFor([e] { return !e->isLoading() && !e->isLoadingAnimals(); }))
             qWarning("the loads did not end");
         return editor;
-    }
-
-    int count(const QString &script) const { return int(service.loggedScripts().count(script)); }
-
-    // The fields of the last request to script, the account key first and left out.
-    Fields fields(const QString &script)
-    {
-        const QList<LoggedRequest> &log = service.requestLog();
-        for (auto it = log.crbegin(); it != log.crend(); ++it) {
-            if (it->script != script)
-                continue;
-            Fields out = it->fields;
-            if (out.isEmpty() || out.first() != qMakePair(QStringLiteral("license"), store().accountKey()))
-                return {{QStringLiteral("license"), QStringLiteral("<not first or wrong>")}};
-            out.removeFirst();
-            return out;
-        }
-        return {{QStringLiteral("<not posted>"), script}};
-    }
-
-    // Posts a request of its own, answered after delayMs, and waits for its
-    // reply: a reply due before it has arrived by then.
-    bool awaitMarker(int delayMs)
-    {
-        Fault slow;
-        slow.delayMs = delayMs;
-        service.setFault(QStringLiteral("getStatut.php"), slow);
-        bool done = false;
-        QObject context;
-        web->post(QStringLiteral("getStatut.php"), Form{{QStringLiteral("license"), store().accountKey()}}, &context,
-                  [&done](const ServiceReply &) { done = true; });
-        return QTest::qWaitFor([&done] { return done; }, 5000);
-    }
-
-    // Waits until the stand-in has the request number n (from 1) of script.
-    bool awaitRequest(const QString &script, int n)
-    {
-        return QTest::qWaitFor([this, script, n] { return count(script) >= n; }, 5000);
     }
 };

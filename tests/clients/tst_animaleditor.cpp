@@ -11,8 +11,6 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 
-#include <ctime>
-
 using namespace Qt::StringLiterals;
 
 namespace
@@ -76,12 +74,6 @@ class TestAnimalEditor : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        qputenv("TZ", "America/Toronto");
-        tzset();
-    }
-
     void qualityRule_data()
     {
         QTest::addColumn<qint64>("size");

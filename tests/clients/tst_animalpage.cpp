@@ -18,7 +18,7 @@
 #include "platform/widgets/loadingoverlay.h"
 #include "platform/widgets/typeaheadfield.h"
 #include "support/loadfaults.h"
-#include "support/mainscreenfixture.h"
+#include "support/pagefixture.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -31,8 +31,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QToolButton>
-
-#include <ctime>
 
 using namespace Qt::StringLiterals;
 
@@ -52,16 +50,11 @@ bool paintsSomething(const QToolButton *slot)
     return false;
 }
 
-struct PageFixture : AnimalFixture {
-    Session session{service.store().accountKey()};
-    Navigator navigator;
-    PageRegistry pages;
+struct AnimalPageFixture : PageFixture<AnimalFixture> {
     RecordingSystemServices system;
-    ManualClock clock{QDateTime(QDate(2024, 5, 15), QTime(10, 0))};
     QString picked; // what the picker gives
-    std::optional<std::optional<QString>> closed;
 
-    PageFixture()
+    AnimalPageFixture()
     {
         ClientSeams seams;
         seams.webService = web.get();
@@ -70,44 +63,21 @@ struct PageFixture : AnimalFixture {
         seams.clock = &clock;
         seams.pickImage = [this](QWidget *) { return picked; };
         installClientPages(pages, seams);
-        navigator.push(new QWidget);
-        navigator.resize(700, 900);
-        navigator.show();
-    }
-
-    ~PageFixture()
-    {
-        ToastView::dismiss();
-        MainScreenFixture::closeDialogs();
+        setToastPace(200);
     }
 
     // The page on top, its loads still on their way.
     AnimalPage *push(const QString &idAnimal)
     {
-        const AnimalPageArgs args{idAnimal,
-                                  store().clients.first().idClient,
-                                  {u"Julie"_s, u"Marc"_s, u"Sophie"_s, u"Tous"_s},
-                                  store().params};
-        QWidget *page = pages.make(session, args);
-        navigator.push(page, [this](std::optional<QString> result) { closed = result; });
-        return qobject_cast<AnimalPage *>(page);
+        return PageFixture::push<AnimalPage>(AnimalPageArgs{idAnimal,
+                                                            store().clients.first().idClient,
+                                                            {u"Julie"_s, u"Marc"_s, u"Sophie"_s, u"Tous"_s},
+                                                            store().params});
     }
 
     AnimalPage *open(const QString &idAnimal = u"0"_s)
     {
-        AnimalPage *animal = push(idAnimal);
-        if (animal && !QTest::qWaitFor([animal] { return !animal->editor().isLoading(); }))
-            qWarning("the loads did not end");
-        return animal;
-    }
-
-    template <class W = QWidget> W *find(AnimalPage *page, const QString &name) { return page->findChild<W *>(name); }
-
-    void click(AnimalPage *page, const QString &name)
-    {
-        auto *button = find<QAbstractButton>(page, name);
-        QVERIFY2(button, qPrintable(name));
-        button->click();
+        return settled(push(idAnimal), [](AnimalPage *p) { return !p->editor().isLoading(); }, "the loads did not end");
     }
 
     // The name and the breed a new animal needs before it can be saved.
@@ -118,13 +88,6 @@ struct PageFixture : AnimalFixture {
         QTest::keyClicks(race->lineEdit(), u"Caniche"_s);
         QTest::keyClick(race->lineEdit(), Qt::Key_Return);
     }
-
-    QString closedWith() const
-    {
-        if (!closed)
-            return u"<open>"_s;
-        return *closed ? **closed : u"<no result>"_s;
-    }
 };
 
 } // namespace
@@ -134,19 +97,12 @@ class TestAnimalPage : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        qputenv("TZ", "America/Toronto");
-        tzset();
-        ToastView::setMillisecondsPerSecond(200);
-    }
-
     // Both halves of every row line up: each label just above its field, the
     // two fields of a row on one line, and the birthday's and the groomer's
     // buttons on their own field's line.
     void formRowsLineUp()
     {
-        PageFixture f;
+        AnimalPageFixture f;
         AnimalPage *page = f.open(u"500"_s);
         QVERIFY(page);
         QTRY_VERIFY(page->isVisible());
@@ -200,7 +156,7 @@ private slots:
     // a breed chosen among the suggestions, the totals that follow it.
     void newAnimalThroughTheForm()
     {
-        PageFixture f;
+        AnimalPageFixture f;
         AnimalPage *page = f.open();
         QVERIFY(page);
         QCOMPARE(f.find<QLabel>(page, u"title"_s)->text(), u"Nouvel animal"_s + QString(14, u' '));
@@ -251,7 +207,7 @@ private slots:
     {
         QFETCH(bool, change);
         QFETCH(QString, answer);
-        PageFixture f;
+        AnimalPageFixture f;
         const QString id = f.addAnimal(u"Nougat"_s);
         AnimalPage *page = f.open(id);
         QCOMPARE(f.find<QLineEdit>(page, u"nomAnimal"_s)->text(), u"Nougat"_s);
@@ -263,7 +219,7 @@ private slots:
         }
         f.click(page, u"backButton"_s);
         if (change)
-            MainScreenFixture::answer(answer);
+            UiHelpers::answer(answer);
         QFETCH(QString, result);
         QTRY_COMPARE(f.closedWith(), result);
         QCOMPARE(f.count(u"updateAnimal_V4.php"_s), answer == u"ENREGISTRER"_s ? 1 : 0);
@@ -271,16 +227,16 @@ private slots:
 
     void unknownBreedOnEnter()
     {
-        PageFixture f;
+        AnimalPageFixture f;
         AnimalPage *page = f.open();
         auto *race = f.find<TypeAheadField>(page, u"raceTypeAhead"_s);
         QTest::keyClicks(race->lineEdit(), u"Chihuahua"_s);
         QCOMPARE(race->emptyRow(), u"Aucun résultat"_s);
         QTest::keyClick(race->lineEdit(), Qt::Key_Return);
         QDialog *alert = nullptr;
-        QTRY_VERIFY((alert = MainScreenFixture::shownDialog()));
-        QVERIFY(MainScreenFixture::button(alert, u"fermer"_s));
-        MainScreenFixture::answer(u"fermer"_s);
+        QTRY_VERIFY((alert = UiHelpers::shownDialog()));
+        QVERIFY(UiHelpers::button(alert, u"fermer"_s));
+        UiHelpers::answer(u"fermer"_s);
         QCOMPARE(race->text(), u"Chihuahua"_s);
         f.click(page, u"saveText"_s);
         QTRY_VERIFY(f.find<QLabel>(page, u"raceError"_s)->isVisible());
@@ -312,7 +268,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, errorLabel);
         QFETCH(QString, message);
-        PageFixture f;
+        AnimalPageFixture f;
         AnimalPage *page = f.open();
         f.typeFilouCaniche(page);
         QLineEdit *edit = nullptr;
@@ -356,11 +312,11 @@ private slots:
     // The doublon toast leaves the page open, the overlay gone.
     void refusedSaveStaysOpen()
     {
-        PageFixture f;
+        AnimalPageFixture f;
         AnimalPage *page = f.open();
         f.typeFilouCaniche(page);
         f.click(page, u"saveText"_s);
-        QTRY_VERIFY(MainScreenFixture::toastText().startsWith(u"doublon"_s));
+        QTRY_VERIFY(UiHelpers::toastText().startsWith(u"doublon"_s));
         QVERIFY(!f.find<LoadingOverlay>(page, u"loadingOverlay"_s)->isBusy());
         QCOMPARE(f.closedWith(), u"<open>"_s);
     }
@@ -369,7 +325,7 @@ private slots:
     // save over it, until "Réessayer" has read it.
     void unreadAnimal()
     {
-        PageFixture f;
+        AnimalPageFixture f;
         const QString id = f.addAnimal(u"Nougat"_s);
         f.service.setFault(u"getAnimalById_V2.php"_s, loadFault(u"status 500"_s, 200));
         AnimalPage *page = f.push(id);
@@ -384,7 +340,7 @@ private slots:
     // GIF toasts "fichier invalide".
     void photoSlots()
     {
-        PageFixture f;
+        AnimalPageFixture f;
         AnimalPage *page = f.open();
         QVERIFY(!f.find<QWidget>(page, u"photoRemoveRow"_s)->isVisible());
         QVERIFY(paintsSomething(f.find<QToolButton>(page, u"photo1"_s)));
@@ -402,7 +358,7 @@ private slots:
         QCOMPARE(f.system.openedFiles.first(), qMakePair(path, u"image/jpeg"_s));
 
         f.click(page, u"removePhoto1"_s);
-        MainScreenFixture::answer(u"SUPPRIMER"_s);
+        UiHelpers::answer(u"SUPPRIMER"_s);
         QTRY_COMPARE(f.find<QToolButton>(page, u"photo1"_s)->property("shows").toString(), u"camera"_s);
         QVERIFY(paintsSomething(f.find<QToolButton>(page, u"photo1"_s)));
         QVERIFY(!QFileInfo::exists(path));
@@ -417,12 +373,12 @@ private slots:
         QTRY_VERIFY(remove2->isVisible());
         QCOMPARE(remove2->mapTo(page, remove2->rect().center()).x(), photo2->mapTo(page, photo2->rect().center()).x());
         f.click(page, u"removePhoto2"_s);
-        MainScreenFixture::answer(u"SUPPRIMER"_s);
+        UiHelpers::answer(u"SUPPRIMER"_s);
         QTRY_COMPARE(f.find<QToolButton>(page, u"photo2"_s)->property("shows").toString(), u"camera"_s);
 
         f.picked = f.picture(u"anim.gif"_s, QSize(8, 8), "GIF");
         f.click(page, u"photo2"_s);
-        QTRY_COMPARE(MainScreenFixture::toastText(), u"fichier invalide"_s);
+        QTRY_COMPARE(UiHelpers::toastText(), u"fichier invalide"_s);
         QCOMPARE(f.find<QToolButton>(page, u"photo2"_s)->property("shows").toString(), u"camera"_s);
 
         // A cancelled picker changes nothing.
@@ -435,7 +391,7 @@ private slots:
     // and shows; the birthday's clear button skips one picker.
     void storedPhotoAndBirthday()
     {
-        PageFixture f;
+        AnimalPageFixture f;
         const QString id = f.addAnimal(u"Nougat"_s, u"filou-1.png"_s);
         f.store().animaux.last().anniversaireAnimal = u"2020-06-01"_s;
         QImage image(30, 30, QImage::Format_RGB32);
@@ -454,10 +410,10 @@ private slots:
         f.click(page, u"anniversaireClear"_s);
         QCOMPARE(birthday->text(), QString());
         QTest::mouseClick(birthday, Qt::LeftButton);
-        QVERIFY(!MainScreenFixture::shownDialog(u"anniversairePicker"_s));
+        QVERIFY(!UiHelpers::shownDialog(u"anniversairePicker"_s));
         QTest::mouseClick(birthday, Qt::LeftButton);
         QDialog *picker = nullptr;
-        QTRY_VERIFY((picker = MainScreenFixture::shownDialog(u"anniversairePicker"_s)));
+        QTRY_VERIFY((picker = UiHelpers::shownDialog(u"anniversairePicker"_s)));
         auto *calendar = picker->findChild<QCalendarWidget *>(u"anniversaireCalendar"_s);
         QCOMPARE(calendar->selectedDate(), QDate(2024, 5, 15));
         calendar->setSelectedDate(QDate(2021, 7, 4));

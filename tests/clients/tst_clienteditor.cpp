@@ -11,8 +11,6 @@
 #include "foundation/service/replycheck.h"
 #include "foundation/text/fixedwords.h"
 
-#include <ctime>
-
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(Fields)
@@ -70,12 +68,6 @@ class TestClientEditor : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        qputenv("TZ", "America/Toronto");
-        tzset();
-    }
-
     // The messages under "fixe" and "cellulaire" at a save; nothing is sent
     // while one shows.
     void phoneRule_data()
@@ -544,7 +536,7 @@ private slots:
         f.addAnimal(id, u"Max"_s);
         e->loadAnimals();
         QTRY_COMPARE(e->animals().size(), 2);
-        QVERIFY(f.awaitMarker(600));
+        QVERIFY(f.awaitReplies(600));
         QCOMPARE(e->animals().size(), 2);
         QCOMPARE(e->animals().at(1).nomAnimal, u"Max"_s);
         QVERIFY(!e->isLoadingAnimals());

@@ -22,7 +22,7 @@
 #include "platform/widgets/slideinbar.h"
 #include "platform/widgets/tilelist.h"
 #include "support/loadfaults.h"
-#include "support/mainscreenfixture.h"
+#include "support/pagefixture.h"
 
 #include <QCalendarWidget>
 #include <QLabel>
@@ -32,22 +32,15 @@
 #include <QTabWidget>
 #include <QToolButton>
 
-#include <ctime>
-
 using namespace Qt::StringLiterals;
 
 namespace
 {
 
-struct PageFixture : ClientFixture {
-    Session session{service.store().accountKey()};
-    Navigator navigator;
-    PageRegistry pages;
+struct ClientPageFixture : PageFixture<ClientFixture> {
     RecordingSystemServices system;
-    ManualClock clock{QDateTime(QDate(2024, 5, 15), QTime(10, 0))};
-    std::optional<std::optional<QString>> closed;
 
-    PageFixture()
+    ClientPageFixture()
     {
         session.setToiletteurs(store().toiletteurs);
         session.setToiletteursPension(store().toiletteursPension);
@@ -59,31 +52,14 @@ struct PageFixture : ClientFixture {
         seams.webService = web.get();
         seams.clock = &clock;
         installClientPages(pages, seams);
-        navigator.push(new QWidget);
-        navigator.resize(700, 900);
-        navigator.show();
-    }
-
-    ~PageFixture()
-    {
-        ToastView::dismiss();
-        MainScreenFixture::closeDialogs();
+        setToastPace(200);
     }
 
     ClientPage *open(const QString &idClient = u"0"_s)
     {
-        QWidget *page = pages.make(session, ClientPageArgs{idClient, store().params});
-        navigator.push(page, [this](std::optional<QString> result) { closed = result; });
-        auto *client = qobject_cast<ClientPage *>(page);
-        if (client && !QTest::qWaitFor(
-                          [client] { return !client->editor().isLoading() && !client->editor().isLoadingAnimals(); }))
-            qWarning("the loads did not end");
-        return client;
-    }
-
-    template <class W = QWidget> static W *find(QWidget *page, const QString &name)
-    {
-        return page->findChild<W *>(name);
+        return settled(push<ClientPage>(ClientPageArgs{idClient, store().params}),
+                       [](ClientPage *p) { return !p->editor().isLoading() && !p->editor().isLoadingAnimals(); },
+                       "the loads did not end");
     }
 
     static void clickTab(ClientPage *page, int index)
@@ -104,13 +80,6 @@ struct PageFixture : ClientFixture {
         TileListView *tiles = appointmentTiles(page);
         return tiles && tiles->isVisibleTo(page->appointmentList());
     }
-
-    QString closedWith() const
-    {
-        if (!closed)
-            return u"<open>"_s;
-        return *closed ? **closed : u"<no result>"_s;
-    }
 };
 
 } // namespace
@@ -120,13 +89,6 @@ class TestClientPage : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        qputenv("TZ", "America/Toronto");
-        tzset();
-        ToastView::setMillisecondsPerSecond(200);
-    }
-
     // "Nouv. Client": the form typed in, then "Animaux" (or the floating
     // button) inserts the client and opens the animal screen for a new
     // animal of it. Untouched, the same press closes with "cancel".
@@ -144,7 +106,7 @@ private slots:
     {
         QFETCH(QString, press);
         QFETCH(bool, typed);
-        PageFixture f;
+        ClientPageFixture f;
         ClientPage *page = f.open();
         QCOMPARE(f.find<QLabel>(page, u"title"_s)->text(), u"Nouveau client              "_s);
         QVERIFY(f.find<QToolButton>(page, u"fabNouvAnimal"_s)->isVisible());
@@ -176,7 +138,7 @@ private slots:
     // A refused form on a tab tap: the messages under the fields and "Infos" again.
     void refusedFormStaysOnInfos()
     {
-        PageFixture f;
+        ClientPageFixture f;
         ClientPage *page = f.open();
         QTest::keyClicks(f.find<QLineEdit>(page, u"prenom"_s), u"Jean"_s);
         QTest::keyClicks(f.find<QLineEdit>(page, u"telMaison"_s), u"4505550199"_s);
@@ -185,7 +147,7 @@ private slots:
         QCOMPARE(f.find<QLabel>(page, u"nomError"_s)->text(), u"champ obligatoire"_s);
         QVERIFY(f.find<QLabel>(page, u"nomError"_s)->isVisible());
         QVERIFY(!f.find<QLabel>(page, u"prenomError"_s)->isVisible());
-        QCOMPARE(MainScreenFixture::toastText(), u"Certains champs sont invalides"_s);
+        QCOMPARE(UiHelpers::toastText(), u"Certains champs sont invalides"_s);
         QCOMPARE(f.count(u"insertClientV2.php"_s), 0);
     }
 
@@ -193,7 +155,7 @@ private slots:
     // the question, "Fusion réussie", the bar gone and the list asked again.
     void mergeThroughTheTab()
     {
-        PageFixture f;
+        ClientPageFixture f;
         const QString id = f.addClient();
         const QString rex = f.addAnimal(id, u"Rex"_s, u"Caniche"_s);
         const QString max = f.addAnimal(id, u"<b>Max</b>"_s, u"Beagle"_s);
@@ -210,11 +172,11 @@ private slots:
 
         QTest::mouseClick(tiles->viewport(), Qt::LeftButton, {}, tiles->buttonRect(1, u"merge"_s).center());
         QDialog *dialog = nullptr;
-        QTRY_VERIFY((dialog = MainScreenFixture::shownDialog()));
-        QVERIFY(!MainScreenFixture::button(dialog, u"Ne pas enregistrer"_s));
+        QTRY_VERIFY((dialog = UiHelpers::shownDialog()));
+        QVERIFY(!UiHelpers::button(dialog, u"Ne pas enregistrer"_s));
         const int lists = f.count(u"getAnimalFromClientV1.php"_s);
-        MainScreenFixture::answer(u"Fusionner"_s);
-        QTRY_COMPARE(MainScreenFixture::toastText(), u"Fusion réussie"_s);
+        UiHelpers::answer(u"Fusionner"_s);
+        QTRY_COMPARE(UiHelpers::toastText(), u"Fusion réussie"_s);
         QCOMPARE(f.fields(u"mergeAnimal.php"_s), (Fields{{u"idAnimalToKeep"_s, rex}, {u"idAnimalToDelete"_s, max}}));
         QTRY_VERIFY(!bar || !bar->isShowing());
         QTRY_COMPARE(tiles->tileCount(), 1);
@@ -228,7 +190,7 @@ private slots:
     // when the bar goes.
     void mergeBarLooksAndStaysReachable()
     {
-        PageFixture f;
+        ClientPageFixture f;
         const QString id = f.addClient();
         f.addAnimal(id, u"Rex"_s, u"Caniche"_s);
         ClientPage *page = f.open(id);
@@ -281,7 +243,7 @@ private slots:
         QFETCH(QString, label);
         QFETCH(QString, noShow);
         QFETCH(QString, annulation);
-        PageFixture f;
+        ClientPageFixture f;
         const QString id = f.addClient();
         const QString rex = f.addAnimal(id, u"Rex"_s);
         for (const QString &statut : statuts)
@@ -310,7 +272,7 @@ private slots:
     // with its count in the label.
     void newestAppointmentListShows()
     {
-        PageFixture f;
+        ClientPageFixture f;
         const QString id = f.addClient();
         const QString rex = f.addAnimal(id, u"Rex"_s);
         const QString max = f.addAnimal(id, u"Max"_s);
@@ -333,7 +295,7 @@ private slots:
         menu->actions().at(1)->trigger(); // Max: two
         QCOMPARE(f.find<QLabel>(page, u"nomAnimalFiltre"_s)->text(), u"Max"_s);
         QTRY_COMPARE(tabs->tabText(ClientEditor::Rdv), u"     RDV\n     (2)"_s);
-        QVERIFY(f.awaitMarker(600));
+        QVERIFY(f.awaitReplies(600));
         QCOMPARE(tabs->tabText(ClientEditor::Rdv), u"     RDV\n     (2)"_s);
         QCOMPARE(f.appointmentTiles(page)->tileCount(), 2);
         QCOMPARE(f.find<QLabel>(tabs->tabBar(), u"badgeNoShow"_s)->text(), u"1"_s);
@@ -351,7 +313,7 @@ private slots:
     void reloadKeepsTheTiles()
     {
         QFETCH(bool, fails);
-        PageFixture f;
+        ClientPageFixture f;
         const QString id = f.addClient();
         const QString rex = f.addAnimal(id, u"Rex"_s);
         f.addCase(id, rex, u"3"_s);
@@ -381,7 +343,7 @@ private slots:
         QVERIFY(f.listLoaded(page));
         auto *tabs = f.find<QTabWidget>(page, u"tabs"_s);
         if (fails) {
-            QTRY_VERIFY(!MainScreenFixture::toastText().isEmpty());
+            QTRY_VERIFY(!UiHelpers::toastText().isEmpty());
             QCOMPARE(f.appointmentTiles(page)->tileCount(), 2);
             QCOMPARE(tabs->tabText(ClientEditor::Rdv), u"     RDV\n     (2)"_s);
         } else {
@@ -411,7 +373,7 @@ private slots:
         QFETCH(QString, nomToiletteur);
         QFETCH(QString, result);
         QFETCH(bool, reloads);
-        PageFixture f;
+        ClientPageFixture f;
         std::optional<CaseHorairePageArgs> opened;
         f.pages.install<CaseHorairePageArgs>([&opened](Session &, const CaseHorairePageArgs &a) -> QWidget * {
             opened = a;
@@ -435,7 +397,7 @@ private slots:
         QCOMPARE(f.navigator.currentPage(), page);
         if (reloads)
             QTRY_COMPARE(f.count(u"getCaseHoraireByClientV4.php"_s), loads + 1);
-        QVERIFY(f.awaitMarker(0));
+        QVERIFY(f.awaitReplies(0));
         QCOMPARE(f.count(u"getCaseHoraireByClientV4.php"_s), loads + (reloads ? 1 : 0));
         QVERIFY(!f.closed);
     }
@@ -461,7 +423,7 @@ private slots:
         QFETCH(bool, edit);
         QFETCH(QString, answer);
         QFETCH(QString, result);
-        PageFixture f;
+        ClientPageFixture f;
         const QString id = f.addClient();
         ClientPage *page = f.open(id);
         QCOMPARE(f.find<QLineEdit>(page, u"prenom"_s)->text(), u"Rose"_s);
@@ -469,7 +431,7 @@ private slots:
             f.find<QToolButton>(page, u"telMaisonSwap"_s)->click();
         f.find<QToolButton>(page, u"backButton"_s)->click();
         if (!answer.isEmpty())
-            MainScreenFixture::answer(answer);
+            UiHelpers::answer(answer);
         QTRY_COMPARE(f.closedWith(), result);
         if (answer == u"ENREGISTRER"_s) {
             QCOMPARE(f.store().clients.last().telMaison, u"5145550101"_s);
@@ -486,7 +448,7 @@ private slots:
     {
         QFETCH(QString, fault);
         QFETCH(QString, said);
-        PageFixture f;
+        ClientPageFixture f;
         const QString id = f.addClient();
         f.service.setFault(u"getClientById.php"_s, loadFault(fault, 200));
         auto *page = qobject_cast<ClientPage *>(f.pages.make(f.session, ClientPageArgs{id, f.store().params}));
@@ -507,16 +469,16 @@ private slots:
     // tap after it does, and a chosen day fills the field.
     void birthdayField()
     {
-        PageFixture f;
+        ClientPageFixture f;
         ClientPage *page = f.open(f.addClient());
         auto *field = f.find<QLineEdit>(page, u"anniversaire"_s);
         QCOMPARE(field->text(), u"1975-04-23"_s);
         f.find<QToolButton>(page, u"anniversaireClear"_s)->click();
         QCOMPARE(field->text(), u""_s);
         QTest::mouseClick(field, Qt::LeftButton);
-        QVERIFY(!MainScreenFixture::shownDialog(u"anniversairePicker"_s));
+        QVERIFY(!UiHelpers::shownDialog(u"anniversairePicker"_s));
         QTest::mouseClick(field, Qt::LeftButton);
-        QDialog *picker = MainScreenFixture::shownDialog(u"anniversairePicker"_s);
+        QDialog *picker = UiHelpers::shownDialog(u"anniversairePicker"_s);
         QVERIFY(picker);
         auto *calendar = picker->findChild<QCalendarWidget *>();
         QCOMPARE(calendar->selectedDate(), QDate(2024, 5, 15));

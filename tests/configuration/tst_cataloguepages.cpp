@@ -23,6 +23,7 @@
 #include "platform/widgets/tilelist.h"
 #include "support/loadfaults.h"
 #include "support/mainscreenfixture.h"
+#include "support/pagefixture.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -34,49 +35,23 @@
 #include <QTabWidget>
 #include <QToolButton>
 
-#include <ctime>
-
 using namespace Qt::StringLiterals;
 
 namespace
 {
 
-struct PageFixture : CatalogueFixture {
-    Session session{service.store().accountKey()};
-    Navigator navigator;
-    PageRegistry pages;
-    ManualClock clock{QDateTime(QDate(2024, 5, 15), QTime(10, 0))};
-    std::optional<std::optional<QString>> closed;
-
-    PageFixture()
+struct CataloguePageFixture : PageFixture<CatalogueFixture> {
+    CataloguePageFixture()
     {
         CatalogueSeams seams;
         seams.webService = web.get();
         seams.clock = &clock;
         installCataloguePages(pages, seams);
-        navigator.push(new QWidget);
         navigator.resize(800, 1000);
-        navigator.show();
-    }
-    ~PageFixture()
-    {
-        ToastView::dismiss();
-        MainScreenFixture::closeDialogs();
+        setToastPace(60000);
     }
 
-    template <class Page, class Args> Page *open(const Args &args)
-    {
-        QWidget *page = pages.make(session, args);
-        navigator.push(page, [this](std::optional<QString> result) { closed = result; });
-        return qobject_cast<Page *>(page);
-    }
-
-    QString closedWith() const
-    {
-        if (!closed)
-            return u"<open>"_s;
-        return *closed ? **closed : u"<no result>"_s;
-    }
+    template <class Page, class Args> Page *open(const Args &args) { return push<Page>(args); }
 };
 
 template <class W = QWidget> W *find(QWidget *page, const QString &name)
@@ -121,19 +96,12 @@ class TestCataloguePages : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        qputenv("TZ", "America/Toronto");
-        tzset();
-        ToastView::setMillisecondsPerSecond(60000);
-    }
-
     // A new service typed through the form: the groomer tab refuses an
     // empty form, two breeds and one groomer ticked by taps, a save from
     // the groomer tab brings the form back, then "enreg." saves.
     void newServiceThroughTheForm()
     {
-        PageFixture f;
+        CataloguePageFixture f;
         auto *page = f.open<SoinsPage>(SoinsPageArgs{u"0"_s, QString(), QString()});
         QVERIFY(page);
         QTRY_VERIFY(page->editor().races().isHeld() && page->editor().toiletteurs().isHeld());
@@ -168,7 +136,7 @@ private slots:
         clickRow(groomers, 1);
         click(page, u"saveIcon"_s);
         QCOMPARE(tabs->currentIndex(), 0);
-        QCOMPARE(MainScreenFixture::toastText(), u"Revenez au 1er onglet pour sauvegarder"_s);
+        QCOMPARE(UiHelpers::toastText(), u"Revenez au 1er onglet pour sauvegarder"_s);
         QCOMPARE(f.count(u"updateSoins_V2.php"_s), 0);
 
         click(page, u"saveText"_s);
@@ -182,13 +150,13 @@ private slots:
     // "doublon" keeps the page open, unbusy, with its message and the form.
     void duplicateCodeKeepsThePage()
     {
-        PageFixture f;
+        CataloguePageFixture f;
         auto *page = f.open<SoinsPage>(SoinsPageArgs{u"0"_s, QString(), QString()});
         QTRY_VERIFY(page->editor().races().isHeld() && page->editor().toiletteurs().isHeld());
         QTest::keyClicks(find<QLineEdit>(page, u"descSoins"_s), u"Autre bain"_s);
         QTest::keyClicks(find<QLineEdit>(page, u"codeSoins"_s), u"bain"_s);
         click(page, u"saveText"_s);
-        QTRY_COMPARE(MainScreenFixture::toastText(), u"doublon de code soin"_s);
+        QTRY_COMPARE(UiHelpers::toastText(), u"doublon de code soin"_s);
         QCOMPARE(f.closedWith(), u"<open>"_s);
         QCOMPARE(f.navigator.currentPage(), page);
         QVERIFY(!find<LoadingOverlay>(page, u"loadingOverlay"_s)->isBusy());
@@ -199,7 +167,7 @@ private slots:
     // goes with two decimals; the minutes typed go as decimal hours.
     void existingServicePriceAndMinutes()
     {
-        PageFixture f;
+        CataloguePageFixture f;
         auto *page = f.open<SoinsPage>(SoinsPageArgs{u"1"_s, u"BAIN"_s, u"Chien"_s});
         QTRY_VERIFY(!page->editor().isLoading() && page->editor().races().isHeld());
         QCOMPARE(find<QLineEdit>(page, u"prix"_s)->text(), u"45.00"_s);
@@ -235,7 +203,7 @@ private slots:
         QFETCH(bool, breed);
         QFETCH(QString, field);
         QFETCH(QString, typed);
-        PageFixture f;
+        CataloguePageFixture f;
         QWidget *page = nullptr;
         if (breed) {
             auto *p = f.open<RacePage>(RacePageArgs{u"1"_s});
@@ -272,13 +240,13 @@ private slots:
     // first; "Ne pas enregistrer" closes it with "cancel".
     void leaveQuestion()
     {
-        PageFixture f;
+        CataloguePageFixture f;
         auto *page = f.open<SoinsPage>(SoinsPageArgs{u"2"_s, u"TOIL"_s, u"Chien"_s});
         QTRY_VERIFY(!page->editor().isLoading());
         click(page, u"backButton"_s);
-        QTRY_VERIFY(MainScreenFixture::shownDialog());
-        QCOMPARE(MainScreenFixture::shownDialogTitles(), QStringList{u"Voulez-vous enregistrer avant de quitter?"_s});
-        MainScreenFixture::answer(u"Ne pas enregistrer"_s);
+        QTRY_VERIFY(UiHelpers::shownDialog());
+        QCOMPARE(UiHelpers::shownDialogTitles(), QStringList{u"Voulez-vous enregistrer avant de quitter?"_s});
+        UiHelpers::answer(u"Ne pas enregistrer"_s);
         QTRY_COMPARE(f.closedWith(), u"cancel"_s);
         QCOMPARE(f.count(u"updateSoins_V2.php"_s), 0);
     }
@@ -286,7 +254,7 @@ private slots:
     // A breed of 1.5 h shows 90 minutes; 45 typed go back as 0.75 h.
     void breedMinutes()
     {
-        PageFixture f;
+        CataloguePageFixture f;
         f.race(u"Caniche"_s)->tempsExtra = u"1.5"_s;
         auto *page = f.open<RacePage>(RacePageArgs{u"1"_s});
         QVERIFY(page);
@@ -318,7 +286,7 @@ private slots:
         QFETCH(QString, script);
         QFETCH(QString, field);
         QFETCH(QString, shows);
-        PageFixture f;
+        CataloguePageFixture f;
         f.service.setFault(script, loadFault(u"status 500"_s, 200));
         QWidget *page = script == u"getSoinsById.php"_s
                             ? static_cast<QWidget *>(f.open<SoinsPage>(SoinsPageArgs{u"1"_s, u"BAIN"_s, u"Chien"_s}))
@@ -332,7 +300,7 @@ private slots:
 
     void unchangedBreedLeavesWithoutResult()
     {
-        PageFixture f;
+        CataloguePageFixture f;
         auto *page = f.open<RacePage>(RacePageArgs{u"1"_s});
         QTRY_VERIFY(!page->editor().isLoading());
         click(page, u"backButton"_s);
@@ -344,7 +312,7 @@ private slots:
     // row stopping at its limit, an hour row's picker.
     void settingsRows()
     {
-        PageFixture f;
+        CataloguePageFixture f;
         Fault slow;
         slow.delayMs = 300;
         f.service.setFault(u"getParam_V10.php"_s, slow);
@@ -376,13 +344,13 @@ private slots:
         auto *ouverture = find<QLineEdit>(page, u"heureOuverture"_s);
         QTest::mouseClick(ouverture, Qt::LeftButton);
         DateTimePickerDialog *picker = nullptr;
-        QTRY_VERIFY((picker = qobject_cast<DateTimePickerDialog *>(MainScreenFixture::shownDialog(u"timePicker"_s))));
+        QTRY_VERIFY((picker = qobject_cast<DateTimePickerDialog *>(UiHelpers::shownDialog(u"timePicker"_s))));
         QCOMPARE(picker->dateTime(), QDateTime(QDate(2024, 5, 15), QTime(8, 0)));
         QCOMPARE(picker->locale(), QLocale(QLocale::French, QLocale::Canada));
         picker->reject();
         QCOMPARE(ouverture->text(), u"08:00"_s);
         QTest::mouseClick(ouverture, Qt::LeftButton);
-        QTRY_VERIFY((picker = qobject_cast<DateTimePickerDialog *>(MainScreenFixture::shownDialog(u"timePicker"_s))));
+        QTRY_VERIFY((picker = qobject_cast<DateTimePickerDialog *>(UiHelpers::shownDialog(u"timePicker"_s))));
         picker->hourBox()->setValue(6);
         picker->minuteBox()->setValue(30);
         picker->okButton()->click();
@@ -405,17 +373,17 @@ private slots:
     // A cancelled picker still counts as a change: the back arrow asks.
     void cancelledPickerAsksOnLeaving()
     {
-        PageFixture f;
+        CataloguePageFixture f;
         auto *page = f.open<ParamAppPage>(ParamAppPageArgs{});
         QTRY_VERIFY(page->editor().isLoaded());
         QTest::mouseClick(find<QLineEdit>(page, u"heureFermeture"_s), Qt::LeftButton);
         QDialog *picker = nullptr;
-        QTRY_VERIFY((picker = MainScreenFixture::shownDialog(u"timePicker"_s)));
+        QTRY_VERIFY((picker = UiHelpers::shownDialog(u"timePicker"_s)));
         picker->reject();
         click(page, u"backButton"_s);
-        QTRY_COMPARE(MainScreenFixture::shownDialogTitles(),
+        QTRY_COMPARE(UiHelpers::shownDialogTitles(),
                      QStringList{u"Voulez-vous enregistrer avant de quitter?"_s});
-        MainScreenFixture::answer(u"ENREGISTRER"_s);
+        UiHelpers::answer(u"ENREGISTRER"_s);
         QTRY_COMPARE(f.closedWith(), u"saved"_s);
     }
 
@@ -466,7 +434,7 @@ private slots:
         QCOMPARE(main->calendar().display().startHour, 7.0); // opening at 08:00
         QTest::mouseClick(find<QLineEdit>(settings, u"heureOuverture"_s), Qt::LeftButton);
         DateTimePickerDialog *picker = nullptr;
-        QTRY_VERIFY((picker = qobject_cast<DateTimePickerDialog *>(MainScreenFixture::shownDialog(u"timePicker"_s))));
+        QTRY_VERIFY((picker = qobject_cast<DateTimePickerDialog *>(UiHelpers::shownDialog(u"timePicker"_s))));
         picker->hourBox()->setValue(6);
         picker->minuteBox()->setValue(0);
         picker->okButton()->click();

@@ -15,8 +15,6 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 
-#include <ctime>
-
 using namespace Qt::StringLiterals;
 
 namespace
@@ -81,7 +79,7 @@ struct ApplyFixture : TemplateFixture {
     {
         child<QToolButton>(page, u"toiletteurDialog"_s)->click();
         QDialog *d = nullptr;
-        QVERIFY(QTest::qWaitFor([&d] { return (d = dialog(u"multiSelectDialog"_s)) != nullptr; }));
+        QVERIFY(QTest::qWaitFor([&d] { return (d = shownDialog(u"multiSelectDialog"_s)) != nullptr; }));
         for (QCheckBox *box : static_cast<MultiSelectDialogBase *>(d)->checkBoxes()) {
             if (box->isChecked() != labels.contains(box->text()))
                 box->click();
@@ -94,22 +92,13 @@ struct ApplyFixture : TemplateFixture {
     {
         QTest::mouseClick(child<QLineEdit>(page, field), Qt::LeftButton);
         QDialog *d = nullptr;
-        QVERIFY(QTest::qWaitFor([&d] { return (d = dialog(u"datePicker"_s)) != nullptr; }));
+        QVERIFY(QTest::qWaitFor([&d] { return (d = shownDialog(u"datePicker"_s)) != nullptr; }));
         child<QCalendarWidget>(d, u"datePickerCalendar"_s)->setSelectedDate(day);
         child<QPushButton>(d, u"datePickerOk"_s)->click();
-        QVERIFY(QTest::qWaitFor([] { return dialog(u"datePicker"_s) == nullptr; }));
+        QVERIFY(QTest::qWaitFor([] { return shownDialog(u"datePicker"_s) == nullptr; }));
     }
 
     void apply(QWidget *page) { child<QToolButton>(page, u"saveText"_s)->click(); }
-
-    QString posted(const QString &script, const QString &name)
-    {
-        for (const auto &f : fields(script)) {
-            if (f.first == name)
-                return f.second;
-        }
-        return u"<absent>"_s;
-    }
 };
 
 } // namespace
@@ -119,12 +108,6 @@ class TestHorairePage : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        qputenv("TZ", "America/Toronto");
-        tzset();
-    }
-
     // An interval across the spring change of the clock, for two groomers:
     // every day once, the end included; the slots land on the calendar; the
     // opener hears "saved".
@@ -145,13 +128,13 @@ private slots:
         f.pickDate(page, u"dateFin"_s, QDate(2024, 3, 11));
 
         f.apply(page);
-        QTRY_VERIFY(f.dialog(u"confirmDialog"_s));
+        QTRY_VERIFY(f.shownDialog(u"confirmDialog"_s));
         const Fields expected{{u"idModeleHoraire"_s, id},
                               {u"dates"_s, u"2024-03-09;2024-03-10;2024-03-11;"_s},
                               {u"idToiletteur"_s, ids.at(0) + u';' + ids.at(1)}};
         QCOMPARE(f.fields(u"insertCaseNaFromModele_V5.php"_s), expected);
-        QCOMPARE(f.toast(), u"sauvegardé"_s);
-        QCOMPARE(child<QLabel>(f.dialog(u"confirmDialog"_s), u"dialogTitle"_s)->text(), u"Traitement réussi"_s);
+        QCOMPARE(f.toastText(), u"sauvegardé"_s);
+        QCOMPARE(child<QLabel>(f.shownDialog(u"confirmDialog"_s), u"dialogTitle"_s)->text(), u"Traitement réussi"_s);
         for (const QString &g : {ids.at(0), ids.at(1)}) {
             QCOMPARE(f.slotsOn(g, QDate(2024, 3, 9), u"-3"_s), 1);
             QCOMPARE(f.slotsOn(g, QDate(2024, 3, 10), u"-5"_s), 1);
@@ -174,7 +157,7 @@ private slots:
         QVERIFY(!child<QLineEdit>(page, u"dateDebut"_s)->isVisibleTo(page));
         QTest::mouseClick(child<QPlainTextEdit>(page, u"datesSelectionnees"_s)->viewport(), Qt::LeftButton);
         QDialog *d = nullptr;
-        QTRY_VERIFY((d = f.dialog(u"multiDatePicker"_s)));
+        QTRY_VERIFY((d = f.shownDialog(u"multiDatePicker"_s)));
         auto *calendar = child<MultiDateCalendar>(d, u"multiDateCalendar"_s);
         for (const QDate &day : {QDate(2024, 11, 4), QDate(2024, 11, 3), QDate(2024, 11, 9), QDate(2024, 11, 2)})
             calendar->toggle(day);
@@ -183,7 +166,7 @@ private slots:
         QTRY_COMPARE(child<QPlainTextEdit>(page, u"datesSelectionnees"_s)->toPlainText(),
                      u"2024-11-04   (lundi)\n2024-11-03   (dimanche)\n2024-11-02   (samedi)\n"_s);
         f.apply(page);
-        QTRY_VERIFY(f.dialog(u"confirmDialog"_s));
+        QTRY_VERIFY(f.shownDialog(u"confirmDialog"_s));
         const Fields expected{{u"idModeleHoraire"_s, id},
                               {u"dates"_s, u"2024-11-04;2024-11-03;2024-11-02;"_s},
                               {u"idToiletteur"_s, f.ids().at(1)}};
@@ -193,19 +176,19 @@ private slots:
         // are refused as a duplicate, then removed, and the back arrow says
         // "saved".
         QVERIFY(f.press(u"confirmDialog"_s, u"Appliquer un autre modèle"_s));
-        QTRY_VERIFY(!f.dialog(u"confirmDialog"_s));
+        QTRY_VERIFY(!f.shownDialog(u"confirmDialog"_s));
         QVERIFY(!f.closed.has_value());
         f.apply(page);
-        QTRY_VERIFY(f.toast().startsWith(u"doublon"_s));
+        QTRY_VERIFY(f.toastText().startsWith(u"doublon"_s));
         QCOMPARE(f.count(u"insertCaseNaFromModele_V5.php"_s), 2);
         f.chooseModele(page, u"Supression cases grises"_s);
         f.apply(page);
-        QTRY_VERIFY(f.dialog(u"confirmDialog"_s));
+        QTRY_VERIFY(f.shownDialog(u"confirmDialog"_s));
         const Fields removal{{u"dates"_s, u"2024-11-04;2024-11-03;2024-11-02;"_s}, {u"idToiletteur"_s, f.ids().at(1)}};
         QCOMPARE(f.fields(u"deleteCaseNaByDates_V4.php"_s), removal);
         QCOMPARE(f.slotsOn(f.ids().at(1), QDate(2024, 11, 4), u"-1"_s), 0);
         QVERIFY(f.press(u"confirmDialog"_s, u"Appliquer un autre modèle"_s));
-        QTRY_VERIFY(!f.dialog(u"confirmDialog"_s));
+        QTRY_VERIFY(!f.shownDialog(u"confirmDialog"_s));
         child<QToolButton>(page, u"backButton"_s)->click();
         QTRY_VERIFY(f.closed.has_value());
         QCOMPARE(*f.closed, std::optional<QString>(u"saved"_s));
@@ -248,9 +231,9 @@ private slots:
         // The interval kept its days through the switches.
         f.chooseGroomers(page, {f.names().at(2)});
         f.apply(page);
-        QTRY_VERIFY(f.dialog(u"confirmDialog"_s));
-        QCOMPARE(f.posted(u"insertCaseNaFromModele_V5.php"_s, u"dates"_s), u"2024-05-06;"_s);
-        QCOMPARE(f.posted(u"insertCaseNaFromModele_V5.php"_s, u"idToiletteur"_s), f.ids().at(2));
+        QTRY_VERIFY(f.shownDialog(u"confirmDialog"_s));
+        QCOMPARE(f.value(u"insertCaseNaFromModele_V5.php"_s, u"dates"_s), u"2024-05-06;"_s);
+        QCOMPARE(f.value(u"insertCaseNaFromModele_V5.php"_s, u"idToiletteur"_s), f.ids().at(2));
     }
 
     // The pickers keep the start no later than the end, and both open on the end.
@@ -264,11 +247,11 @@ private slots:
         QCOMPARE(child<QLineEdit>(page, u"dateDebut"_s)->text(), u"2024-05-10"_s);
         QTest::mouseClick(child<QLineEdit>(page, u"dateDebut"_s), Qt::LeftButton);
         QDialog *d = nullptr;
-        QTRY_VERIFY((d = f.dialog(u"datePicker"_s)));
+        QTRY_VERIFY((d = f.shownDialog(u"datePicker"_s)));
         QCOMPARE(child<QLabel>(d, u"datePickerHeading"_s)->text(), u"Date début"_s);
         QCOMPARE(child<QCalendarWidget>(d, u"datePickerCalendar"_s)->selectedDate(), QDate(2024, 5, 10));
         child<QPushButton>(d, u"datePickerCancel"_s)->click();
-        QTRY_VERIFY(!f.dialog(u"datePicker"_s));
+        QTRY_VERIFY(!f.shownDialog(u"datePicker"_s));
         QCOMPARE(child<QLineEdit>(page, u"dateDebut"_s)->text(), u"2024-05-10"_s);
     }
 
@@ -283,8 +266,8 @@ private slots:
         QCOMPARE(page->editor().menuModeles().last(), u"Supression cases grises"_s);
         f.chooseModele(page, u"Double"_s);
         f.apply(page);
-        QTRY_VERIFY(f.dialog(u"confirmDialog"_s));
-        QCOMPARE(f.posted(u"insertCaseNaFromModele_V5.php"_s, u"idModeleHoraire"_s), first);
+        QTRY_VERIFY(f.shownDialog(u"confirmDialog"_s));
+        QCOMPARE(f.value(u"insertCaseNaFromModele_V5.php"_s, u"idModeleHoraire"_s), first);
     }
 
     // Failures: a reply without "succes" is shown after "Erreur de
@@ -314,11 +297,11 @@ private slots:
         }
         f.apply(page);
         QVERIFY(child<LoadingOverlay>(page, u"loadingOverlay"_s)->isBusy());
-        QTRY_VERIFY(f.toast().startsWith(toast));
+        QTRY_VERIFY(f.toastText().startsWith(toast));
         if (!drop)
-            QCOMPARE(f.toast(), toast);
+            QCOMPARE(f.toastText(), toast);
         QVERIFY(!child<LoadingOverlay>(page, u"loadingOverlay"_s)->isBusy());
-        QVERIFY(!f.dialog(u"confirmDialog"_s));
+        QVERIFY(!f.shownDialog(u"confirmDialog"_s));
         child<QToolButton>(page, u"backButton"_s)->click();
         QTRY_VERIFY(f.closed.has_value());
         QCOMPARE(*f.closed, std::optional<QString>());
@@ -332,7 +315,7 @@ private slots:
         fault.body = QByteArray("<html>oops</html>");
         f.service.setFault(u"getModeleHoraire.php"_s, fault);
         auto *page = qobject_cast<HorairePage *>(f.open(f.args(f.names().at(0), QDate(2024, 5, 6))));
-        QTRY_VERIFY(!f.toast().isEmpty());
+        QTRY_VERIFY(!f.toastText().isEmpty());
         QVERIFY(page->editor().menuModeles().isEmpty());
         QVERIFY(!f.choose(child<QToolButton>(page, u"modeleMenu"_s), u"Supression cases grises"_s));
     }

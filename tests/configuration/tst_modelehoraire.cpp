@@ -7,8 +7,6 @@
 
 #include <QtTest>
 
-#include <ctime>
-
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(SemaineModele)
@@ -79,12 +77,6 @@ class TestModeleHoraire : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        qputenv("TZ", "America/Toronto");
-        tzset();
-    }
-
     // A stored template's records laid over a week that starts at the
     // settings' hours.
     void remplirSemaine_data()

@@ -13,8 +13,6 @@
 #include <QCheckBox>
 #include <QLineEdit>
 
-#include <ctime>
-
 using namespace Qt::StringLiterals;
 
 namespace
@@ -97,15 +95,7 @@ struct EditorFixture : TemplateFixture {
         emit edit->textEdited(text);
     }
 
-    QString posted(const QString &name) { return fieldValue(fields(u"updateModeleHoraireSemaineV1.php"_s), name); }
-    static QString fieldValue(const Fields &fields, const QString &name)
-    {
-        for (const auto &f : fields) {
-            if (f.first == name)
-                return f.second;
-        }
-        return u"<absent>"_s;
-    }
+    QString posted(const QString &name) { return value(u"updateModeleHoraireSemaineV1.php"_s, name); }
 };
 
 using ModeleField = FieldRow<ModeleHoraireEditor>;
@@ -141,12 +131,6 @@ class TestModeleHorairePage : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        qputenv("TZ", "America/Toronto");
-        tzset();
-    }
-
     // A new template: the settings' hours everywhere, nothing ticked, no
     // strip; saved untouched, it posts the seven fields in order.
     void nouveauModele()
@@ -167,7 +151,7 @@ private slots:
         }
         // No field is checked here: the web service refuses the empty name.
         f.save(page);
-        QTRY_COMPARE(f.toast(), u"Erreur de sauvegarde : erreur: descriptif vide"_s);
+        QTRY_COMPARE(f.toastText(), u"Erreur de sauvegarde : erreur: descriptif vide"_s);
         QVERIFY(!f.closed.has_value());
         const Fields expected{{u"idModeleHoraire"_s, u"0"_s},
                               {u"idToiletteur"_s, f.ids().first()},
@@ -249,19 +233,19 @@ private slots:
         QCOMPARE(f.chips(page, 1), QStringList{u"éditer"_s});
 
         QTest::mouseClick(f.chip(page, 1, 0), Qt::LeftButton);
-        QTRY_VERIFY(f.dialog(u"blocDialog"_s));
-        QDialog *d = f.dialog(u"blocDialog"_s);
+        QTRY_VERIFY(f.shownDialog(u"blocDialog"_s));
+        QDialog *d = f.shownDialog(u"blocDialog"_s);
         QCOMPARE(child<QLabel>(d, u"blocTitle"_s)->text(), u"Pause"_s);
         QCOMPARE(child<QLineEdit>(d, u"typeBloc"_s)->text(), QString());
         QCOMPARE(child<QLineEdit>(d, u"heureDebut"_s)->text(), u"12:00"_s);
         QCOMPARE(child<QLineEdit>(d, u"heureFin"_s)->text(), u"12:00"_s);
         QVERIFY(f.press(u"blocDialog"_s, u"annuler"_s));
-        QTRY_VERIFY(!f.dialog(u"blocDialog"_s));
+        QTRY_VERIFY(!f.shownDialog(u"blocDialog"_s));
         QCOMPARE(f.chips(page, 1), QStringList{u"éditer"_s});
 
         QTest::mouseClick(f.chip(page, 1, 0), Qt::LeftButton);
-        QTRY_VERIFY(f.dialog(u"blocDialog"_s));
-        d = f.dialog(u"blocDialog"_s);
+        QTRY_VERIFY(f.shownDialog(u"blocDialog"_s));
+        d = f.shownDialog(u"blocDialog"_s);
         QVERIFY(f.choose(child<QToolButton>(d, u"typeBlocMenu"_s), u"Dîner"_s));
         for (int i = 0; i < 12; ++i)
             child<QToolButton>(d, u"heureFinPlus"_s)->click();
@@ -274,14 +258,14 @@ private slots:
         // Reopened, it shows what was confirmed; a label with a trailing
         // blank matches no type and changes nothing.
         QTest::mouseClick(f.chip(page, 1, 0), Qt::LeftButton);
-        QTRY_VERIFY(f.dialog(u"blocDialog"_s));
-        d = f.dialog(u"blocDialog"_s);
+        QTRY_VERIFY(f.shownDialog(u"blocDialog"_s));
+        d = f.shownDialog(u"blocDialog"_s);
         QCOMPARE(child<QLineEdit>(d, u"typeBloc"_s)->text(), u"Dîner"_s);
         QCOMPARE(child<QLineEdit>(d, u"heureFin"_s)->text(), u"13:00"_s);
         child<QLineEdit>(d, u"typeBloc"_s)->setText(u"Pause "_s);
         child<QToolButton>(d, u"heureFinPlus"_s)->click();
         QVERIFY(f.press(u"blocDialog"_s, u"OK"_s));
-        QTRY_VERIFY(!f.dialog(u"blocDialog"_s));
+        QTRY_VERIFY(!f.shownDialog(u"blocDialog"_s));
         QCOMPARE(f.chips(page, 1), QStringList{u"Dîner 12:00-13:00"_s});
 
         // Two more chips; the middle one is asked about, kept, then removed.
@@ -290,13 +274,13 @@ private slots:
         QVERIFY(page->editor().confirmBloc(1, 2, u"Pause"_s, u"15:00"_s, u"15:30"_s));
         QCOMPARE(f.chips(page, 1), (QStringList{u"Dîner 12:00-13:00"_s, u"éditer"_s, u"Pause 15:00-15:30"_s}));
         f.chip(page, 1, 1)->deleteButton()->click();
-        QTRY_VERIFY(f.dialog(u"doubleActionDialog"_s));
-        QCOMPARE(child<QLabel>(f.dialog(u"doubleActionDialog"_s), u"dialogTitle"_s)->text(), u"Retirer ce bloc?"_s);
+        QTRY_VERIFY(f.shownDialog(u"doubleActionDialog"_s));
+        QCOMPARE(child<QLabel>(f.shownDialog(u"doubleActionDialog"_s), u"dialogTitle"_s)->text(), u"Retirer ce bloc?"_s);
         QVERIFY(f.press(u"doubleActionDialog"_s, u"annuler"_s));
-        QTRY_VERIFY(!f.dialog(u"doubleActionDialog"_s));
+        QTRY_VERIFY(!f.shownDialog(u"doubleActionDialog"_s));
         QCOMPARE(f.chips(page, 1).size(), 3);
         f.chip(page, 1, 1)->deleteButton()->click();
-        QTRY_VERIFY(f.dialog(u"doubleActionDialog"_s));
+        QTRY_VERIFY(f.shownDialog(u"doubleActionDialog"_s));
         QVERIFY(f.press(u"doubleActionDialog"_s, u"SUPPRIMER"_s));
         QTRY_COMPARE(f.chips(page, 1), (QStringList{u"Dîner 12:00-13:00"_s, u"Pause 15:00-15:30"_s}));
 
@@ -314,7 +298,7 @@ private slots:
         child<QPushButton>(page, u"ajout4"_s)->click();
         QVERIFY(child<QWidget>(page, u"blocs4"_s)->isVisibleTo(page));
         f.chip(page, 4, 0)->deleteButton()->click();
-        QTRY_VERIFY(f.dialog(u"doubleActionDialog"_s));
+        QTRY_VERIFY(f.shownDialog(u"doubleActionDialog"_s));
         QVERIFY(f.press(u"doubleActionDialog"_s, u"SUPPRIMER"_s));
         QTRY_VERIFY(!child<QWidget>(page, u"blocs4"_s)->isVisibleTo(page));
         QVERIFY(page->editor().jour(4).blocs.isEmpty());
@@ -343,7 +327,7 @@ private slots:
         f.service.setFault(u"updateModeleHoraireSemaineV1.php"_s, fault);
         ModeleHorairePage *page = f.ready();
         f.save(page);
-        QTRY_COMPARE(f.toast(), toast);
+        QTRY_COMPARE(f.toastText(), toast);
         QVERIFY(!f.closed.has_value());
         QVERIFY(!child<LoadingOverlay>(page, u"loadingOverlay"_s)->isBusy());
         // Ready for another try.
@@ -379,7 +363,7 @@ private slots:
         f.service.setFault(u"updateModeleHoraireSemaineV1.php"_s, drop);
         ModeleHorairePage *page = f.ready();
         f.save(page);
-        QTRY_VERIFY(f.toast().startsWith(u"Erreur de sauvegarde"_s));
+        QTRY_VERIFY(f.toastText().startsWith(u"Erreur de sauvegarde"_s));
         QVERIFY(!child<LoadingOverlay>(page, u"loadingOverlay"_s)->isBusy());
         QVERIFY(!f.closed.has_value());
         child<QToolButton>(page, u"backButton"_s)->click();
@@ -413,12 +397,12 @@ private slots:
         f.service.setFault(script, fault);
         ModeleHorairePage *page = f.ready(id);
         QCOMPARE(page->editor().chargement(), ModeleHoraireEditor::Chargement::Failed);
-        QTRY_VERIFY(!f.toast().isEmpty());
+        QTRY_VERIFY(!f.toastText().isEmpty());
         if (status != 200)
-            QCOMPARE(f.toast(), u"Le service a répondu avec le statut %1."_s.arg(status));
+            QCOMPARE(f.toastText(), u"Le service a répondu avec le statut %1."_s.arg(status));
         QVERIFY(f.chips(page, 1).isEmpty());
         f.save(page);
-        QTRY_VERIFY(f.toast().startsWith(u"Modèle non chargé"_s));
+        QTRY_VERIFY(f.toastText().startsWith(u"Modèle non chargé"_s));
         QTest::qWait(50);
         QCOMPARE(f.count(u"updateModeleHoraireSemaineV1.php"_s), 0);
         QVERIFY(!f.closed.has_value());
@@ -434,7 +418,7 @@ private slots:
         ModeleHorairePage *page = f.page(id);
         QTRY_COMPARE(f.shown(page, u"nomModele"_s), u"Lent"_s);
         f.save(page);
-        QCOMPARE(f.toast(), u"Chargement du modèle en cours"_s);
+        QCOMPARE(f.toastText(), u"Chargement du modèle en cours"_s);
         QTRY_COMPARE(f.shown(page, u"ouverture1"_s), u"09:00"_s);
         f.save(page);
         QTRY_VERIFY(f.closed.has_value());
@@ -505,7 +489,7 @@ private slots:
         ModeleHorairePage *page = f.ready();
         QTest::mouseClick(child<QLineEdit>(page, u"fermeture5"_s), Qt::LeftButton);
         QDialog *picker = nullptr;
-        QTRY_VERIFY((picker = f.dialog(u"dateTimePicker"_s)));
+        QTRY_VERIFY((picker = f.shownDialog(u"dateTimePicker"_s)));
         picker->reject();
         QTRY_COMPARE(page->editor().jour(5).fermeture, u"17:00"_s);
     }

@@ -10,8 +10,6 @@
 
 #include <QSignalSpy>
 
-#include <ctime>
-
 using namespace Qt::StringLiterals;
 
 namespace
@@ -85,12 +83,6 @@ class TestParamAppEditor : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        qputenv("TZ", "America/Toronto");
-        tzset();
-    }
-
     // The save posts every row in its order, each under its form name,
     // the two hidden ones with what the load brought; the stand-in keeps
     // the record, so the next load gives the edit back.

@@ -9,8 +9,6 @@
 
 #include <QSignalSpy>
 
-#include <ctime>
-
 using namespace Qt::StringLiterals;
 
 namespace
@@ -63,12 +61,6 @@ class TestRaceEditor : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        qputenv("TZ", "America/Toronto");
-        tzset();
-    }
-
     void newBreed()
     {
         CatalogueFixture f;

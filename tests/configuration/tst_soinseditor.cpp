@@ -12,7 +12,6 @@
 #include <QSignalSpy>
 
 #include <algorithm>
-#include <ctime>
 
 using namespace Qt::StringLiterals;
 
@@ -116,12 +115,6 @@ class TestSoinsEditor : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        qputenv("TZ", "America/Toronto");
-        tzset();
-    }
-
     // A new service given a description and a code: the fifteen fields in
     // their order with the new service's defaults, then "saved", and the
     // service in the stand-in's catalogue.

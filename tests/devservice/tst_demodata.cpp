@@ -3,7 +3,7 @@
 // of its extras travel with it, and no message or page built from the demo
 // settings keeps a placeholder that its action does not fill.
 
-#include "devservice/lib/devservice.h"
+#include "support/servicefixture.h"
 #include "editors/actions/actiontexts.h"
 #include "foundation/service/replycheck.h"
 #include "foundation/service/webservice.h"
@@ -18,17 +18,7 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
-struct DemoFixture {
-    DevService service;
-    std::unique_ptr<WebService> web;
-
-    DemoFixture()
-    {
-        service.listen();
-        web = std::make_unique<WebService>(service.baseUrl());
-    }
-
-    DemoStore &store() { return service.store(); }
+struct DemoFixture : ServiceFixture {
 
     // The reply, once it has come back.
     ServiceReply reply(const QString &script, const QList<QPair<QString, QString>> &fields)
@@ -126,12 +116,6 @@ class TestDemoData : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        qputenv("TZ", "America/Toronto");
-        tzset();
-    }
-
     // A new appointment has no receipt until its care is finished; then it
     // gets the next number, listed with the receipts, and keeps it.
     void receiptNumberAtCareFinished()

@@ -1,31 +1,15 @@
 #pragma once
 
-// The non-availability editor against the stand-in: a web service on it,
-// the starting values of a new or an existing slot, slots put in the store,
-// and the fields the editor posted.
+// The non-availability editor's data over the service fixture: the starting
+// values of a new or an existing slot, slots put in the store, and the form
+// of a save.
 
-#include "devservice/lib/devservice.h"
 #include "editors/casenaeditor.h"
-#include "foundation/service/webservice.h"
-
-#include <QtTest>
+#include "support/servicefixture.h"
 
 #include <memory>
 
-using Fields = QList<QPair<QString, QString>>;
-
-struct CaseNaFixture {
-    DevService service;
-    std::unique_ptr<WebService> web;
-
-    CaseNaFixture()
-    {
-        service.listen();
-        web = std::make_unique<WebService>(service.baseUrl());
-    }
-
-    DemoStore &store() { return service.store(); }
-
+struct CaseNaFixture : ServiceFixture {
     // As the calendar opens the editor: groomer "12", a cell of 2024-05-01 09:00.
     CaseNaStart start(const QString &idCaseHoraire = QStringLiteral("0"))
     {
@@ -62,24 +46,6 @@ struct CaseNaFixture {
         c.idToiletteur = QStringLiteral("12");
         store().cases.append(c);
         return c.idCaseHoraire;
-    }
-
-    int count(const QString &script) const { return int(service.loggedScripts().count(script)); }
-
-    // The fields of the last request to script, the account key first and left out.
-    Fields fields(const QString &script)
-    {
-        const QList<LoggedRequest> &log = service.requestLog();
-        for (auto it = log.crbegin(); it != log.crend(); ++it) {
-            if (it->script != script)
-                continue;
-            Fields out = it->fields;
-            if (out.isEmpty() || out.first() != qMakePair(QStringLiteral("license"), service.store().accountKey()))
-                return {{QStringLiteral("license"), QStringLiteral("<not first or wrong>")}};
-            out.removeFirst();
-            return out;
-        }
-        return {{QStringLiteral("<not posted>"), script}};
     }
 
     // The form of a save as the editor posts it, after the key.

@@ -8,8 +8,6 @@
 
 #include <QtTest>
 
-#include <ctime>
-
 using namespace Qt::StringLiterals;
 
 namespace
@@ -93,12 +91,6 @@ class TestCaseHoraireCalculs : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        qputenv("TZ", "America/Toronto");
-        tzset();
-    }
-
     void prixEtDuree_data()
     {
         QTest::addColumn<QString>("fixedPrice");

@@ -38,8 +38,6 @@ class TestCaseHoraireDemo : public QObject
 private slots:
     void initTestCase()
     {
-        qputenv("TZ", "America/Toronto");
-        tzset();
         DureeField::forgetStoredMode();
     }
 

@@ -24,46 +24,43 @@ class TestCaseHoraireForm : public QObject
 private slots:
     void initTestCase()
     {
-        qputenv("TZ", "America/Toronto");
-        tzset();
         DureeField::forgetStoredMode();
-        ToastView::setMillisecondsPerSecond(20000);
     }
 
     void init() { ToastView::dismiss(); }
 
     void ongletsEtBarre()
     {
-        PageFixture f;
+        CaseHorairePageFixture f;
         CaseHorairePage *page = f.open();
-        auto *tabs = f.child<QTabWidget>(page, u"tabs"_s);
+        auto *tabs = f.find<QTabWidget>(page, u"tabs"_s);
         QCOMPARE(tabs->count(), 3);
         QCOMPARE(tabs->tabText(0), u"Infos"_s);
         QCOMPARE(tabs->tabText(1), u"Notes"_s);
         QCOMPARE(tabs->tabText(2), u"     RDV\n     (0)"_s);
-        QCOMPARE(tabs->widget(2), f.child<QWidget>(page, u"appointmentsTab"_s));
-        QVERIFY(!f.child<QLabel>(page, u"badgeNoShow"_s)->isVisible());
-        QVERIFY(!f.child<QLabel>(page, u"badgeAnnulation"_s)->isVisible());
+        QCOMPARE(tabs->widget(2), f.find<QWidget>(page, u"appointmentsTab"_s));
+        QVERIFY(!f.find<QLabel>(page, u"badgeNoShow"_s)->isVisible());
+        QVERIFY(!f.find<QLabel>(page, u"badgeAnnulation"_s)->isVisible());
         page->setRdvCounts(5, 2, 0);
         QCOMPARE(tabs->tabText(2), u"     RDV\n     (5)"_s);
-        QVERIFY(f.child<QLabel>(page, u"badgeNoShow"_s)->isVisible());
-        QCOMPARE(f.child<QLabel>(page, u"badgeNoShow"_s)->text(), u"2"_s);
-        QVERIFY(!f.child<QLabel>(page, u"badgeAnnulation"_s)->isVisible());
+        QVERIFY(f.find<QLabel>(page, u"badgeNoShow"_s)->isVisible());
+        QCOMPARE(f.find<QLabel>(page, u"badgeNoShow"_s)->text(), u"2"_s);
+        QVERIFY(!f.find<QLabel>(page, u"badgeAnnulation"_s)->isVisible());
 
-        QCOMPARE(f.child<QPushButton>(page, u"saveButton"_s)->text(), u"enreg."_s);
-        QCOMPARE(f.child<QToolButton>(page, u"saveIconButton"_s)->toolTip(), u"ENREGISTRER"_s);
-        QCOMPARE(f.child<QLabel>(page, u"nomToiletteur"_s)->text(), u"Marc"_s);
+        QCOMPARE(f.find<QPushButton>(page, u"saveButton"_s)->text(), u"enreg."_s);
+        QCOMPARE(f.find<QToolButton>(page, u"saveIconButton"_s)->toolTip(), u"ENREGISTRER"_s);
+        QCOMPARE(f.find<QLabel>(page, u"nomToiletteur"_s)->text(), u"Marc"_s);
         // The groomer menu changes the groomer, not the changed flag.
         QTRY_COMPARE(page->editor().listClientInfo().size(), f.store().clients.size());
-        QMenu *groomers = f.child<QToolButton>(page, u"toiletteurMenu"_s)->menu();
+        QMenu *groomers = f.find<QToolButton>(page, u"toiletteurMenu"_s)->menu();
         QCOMPARE(groomers->actions().size(), 3);
         groomers->actions().at(2)->trigger();
-        QCOMPARE(f.child<QLabel>(page, u"nomToiletteur"_s)->text(), u"Sophie"_s);
+        QCOMPARE(f.find<QLabel>(page, u"nomToiletteur"_s)->text(), u"Sophie"_s);
         QCOMPARE(page->editor().idToiletteur(), u"13"_s);
         QVERIFY(!page->editor().isChanged());
 
         // The notes tab edits notes 2 to 4 under the settings' labels.
-        auto *note2 = f.child<QPlainTextEdit>(page, u"noteClient2"_s);
+        auto *note2 = f.find<QPlainTextEdit>(page, u"noteClient2"_s);
         QCOMPARE(note2->placeholderText(), f.store().params.labelNote2);
         tabs->setCurrentIndex(1);
         QTest::keyClicks(note2, u"Poulet"_s);
@@ -84,7 +81,7 @@ private slots:
     {
         QFETCH(QString, afficher);
         QFETCH(bool, shown);
-        PageFixture f;
+        CaseHorairePageFixture f;
         CaseHorairePageArgs a = f.args();
         a.params.afficherAdresse = afficher;
         a.idClient = u"100"_s;
@@ -92,52 +89,52 @@ private slots:
         a.codeSoins = u"BAIN"_s;
         CaseHorairePage *page = f.open(a);
         QTRY_COMPARE(page->editor().text(Champ::codeSoins), u"BAIN"_s);
-        QCOMPARE(f.child<QWidget>(page, u"adresse"_s) != nullptr, shown);
-        QCOMPARE(f.child<QLineEdit>(page, u"courriel"_s) != nullptr, shown);
+        QCOMPARE(f.find<QWidget>(page, u"adresse"_s) != nullptr, shown);
+        QCOMPARE(f.find<QLineEdit>(page, u"courriel"_s) != nullptr, shown);
         QCOMPARE(page->editor().text(Champ::adresse), f.store().clients.first().adresseDep);
     }
 
     // Nothing typed: the checks' messages under their fields, a toast and no request.
     void champsObligatoires()
     {
-        PageFixture f;
+        CaseHorairePageFixture f;
         CaseHorairePage *page = f.open();
         QTRY_VERIFY(!page->editor().listRaceInfo().isEmpty());
-        f.child<QLineEdit>(page, u"tip"_s)->setText(QString());
+        f.find<QLineEdit>(page, u"tip"_s)->setText(QString());
         page->editor().edit(Champ::tip, QString());
-        QTest::mouseClick(f.child<QPushButton>(page, u"saveButton"_s), Qt::LeftButton);
-        QCOMPARE(f.toast(), u"Certains champs sont invalides"_s);
+        QTest::mouseClick(f.find<QPushButton>(page, u"saveButton"_s), Qt::LeftButton);
+        QCOMPARE(f.toastText(), u"Certains champs sont invalides"_s);
         for (const QString &name : {u"prenomClient"_s, u"nomClient"_s, u"nomAnimal"_s, u"codeSoins"_s, u"tip"_s}) {
-            auto *error = f.child<QLabel>(page, u"erreur_"_s + name);
+            auto *error = f.find<QLabel>(page, u"erreur_"_s + name);
             QVERIFY2(error && error->isVisible(), qPrintable(name));
             QCOMPARE(error->text(), u"champ obligatoire"_s);
         }
-        QCOMPARE(f.child<QLabel>(page, u"erreur_telCell"_s)->text(), u"au moins un numéro doit être spécifié"_s);
-        QCOMPARE(f.child<QLabel>(page, u"erreur_race"_s)->text(), u"Race inexistante"_s);
-        QVERIFY(!f.child<QLabel>(page, u"erreur_tarifExtra"_s)->isVisible());
+        QCOMPARE(f.find<QLabel>(page, u"erreur_telCell"_s)->text(), u"au moins un numéro doit être spécifié"_s);
+        QCOMPARE(f.find<QLabel>(page, u"erreur_race"_s)->text(), u"Race inexistante"_s);
+        QVERIFY(!f.find<QLabel>(page, u"erreur_tarifExtra"_s)->isVisible());
         // The notes are never checked.
-        QVERIFY(!f.child<QLabel>(page, u"erreur_noteClient2"_s));
+        QVERIFY(!f.find<QLabel>(page, u"erreur_noteClient2"_s));
         QCOMPARE(f.count(u"getToiletteursLibresPension.php"_s), 0);
         QCOMPARE(f.count(u"updateFicheRDV_V9.php"_s), 0);
 
         // Mended, the messages go.
-        QTest::keyClicks(f.child<QLineEdit>(page, u"prenomClient"_s), u"Anne"_s);
-        QTest::mouseClick(f.child<QPushButton>(page, u"saveButton"_s), Qt::LeftButton);
-        QVERIFY(!f.child<QLabel>(page, u"erreur_prenomClient"_s)->isVisible());
-        QVERIFY(f.child<QLabel>(page, u"erreur_nomClient"_s)->isVisible());
+        QTest::keyClicks(f.find<QLineEdit>(page, u"prenomClient"_s), u"Anne"_s);
+        QTest::mouseClick(f.find<QPushButton>(page, u"saveButton"_s), Qt::LeftButton);
+        QVERIFY(!f.find<QLabel>(page, u"erreur_prenomClient"_s)->isVisible());
+        QVERIFY(f.find<QLabel>(page, u"erreur_nomClient"_s)->isVisible());
     }
 
     // A duration that is not whole minutes stops the save before any request.
     void dureeNonEntiere()
     {
-        PageFixture f;
+        CaseHorairePageFixture f;
         CaseHorairePage *page = f.open(u"0"_s, u"100"_s, u"Filou"_s, u"BAIN"_s);
         QTRY_COMPARE(page->editor().text(Champ::codeSoins), u"BAIN"_s);
         QTRY_VERIFY(!page->editor().isLoading());
         page->editor().edit(Champ::duree, u"12.5"_s);
-        QTest::mouseClick(f.child<QPushButton>(page, u"saveButton"_s), Qt::LeftButton);
-        QCOMPARE(f.toast(), u"Certains champs sont invalides"_s);
-        QVERIFY(f.child<QLabel>(page, u"erreur_duree"_s)->isVisible());
+        QTest::mouseClick(f.find<QPushButton>(page, u"saveButton"_s), Qt::LeftButton);
+        QCOMPARE(f.toastText(), u"Certains champs sont invalides"_s);
+        QVERIFY(f.find<QLabel>(page, u"erreur_duree"_s)->isVisible());
         QCOMPARE(f.count(u"getToiletteursLibresPension.php"_s), 0);
     }
 
@@ -158,24 +155,24 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QString, typed);
-        PageFixture f;
+        CaseHorairePageFixture f;
         CaseHorairePage *page = f.open(u"0"_s, u"100"_s, u"Filou"_s, u"BAIN"_s);
         QTRY_COMPARE(page->editor().text(Champ::codeSoins), u"BAIN"_s);
         QTRY_VERIFY(!page->editor().isLoading());
-        auto *duration = f.child<DureeField>(page, name);
-        QLineEdit *edit = duration ? duration->minutesModeField() : f.child<QLineEdit>(page, name);
+        auto *duration = f.find<DureeField>(page, name);
+        QLineEdit *edit = duration ? duration->minutesModeField() : f.find<QLineEdit>(page, name);
         QVERIFY(edit);
         edit->setFocus();
         QTRY_VERIFY(edit->hasFocus());
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Delete);
         QTest::keyClicks(edit, typed);
-        auto *other = f.child<QLineEdit>(page, u"prenomClient"_s);
+        auto *other = f.find<QLineEdit>(page, u"prenomClient"_s);
         other->setFocus();
         QTRY_VERIFY(other->hasFocus());
         QCOMPARE(edit->text(), typed);
-        QTest::mouseClick(f.child<QPushButton>(page, u"saveButton"_s), Qt::LeftButton);
-        auto *error = f.child<QLabel>(page, u"erreur_"_s + name);
+        QTest::mouseClick(f.find<QPushButton>(page, u"saveButton"_s), Qt::LeftButton);
+        auto *error = f.find<QLabel>(page, u"erreur_"_s + name);
         QVERIFY(error);
         QVERIFY(error->isVisible());
         QCOMPARE(error->text(), u"doit être un nombre"_s);
@@ -188,11 +185,11 @@ private slots:
     // only when it loses it.
     void montantsAuFocus()
     {
-        PageFixture f;
+        CaseHorairePageFixture f;
         CaseHorairePage *page = f.open();
         QTRY_COMPARE(page->editor().listClientInfo().size(), f.store().clients.size());
-        auto *tip = f.child<QLineEdit>(page, u"tip"_s);
-        auto *prix = f.child<QLineEdit>(page, u"prixFinal"_s);
+        auto *tip = f.find<QLineEdit>(page, u"tip"_s);
+        auto *prix = f.find<QLineEdit>(page, u"prixFinal"_s);
         prix->setFocus();
         QTRY_VERIFY(prix->hasFocus());
         prix->selectAll();
@@ -219,23 +216,23 @@ private slots:
     {
         QFETCH(QString, button);
         QFETCH(QString, result);
-        PageFixture f;
+        CaseHorairePageFixture f;
         CaseHorairePage *page = f.open(u"0"_s, u"100"_s, u"Filou"_s, u"BAIN"_s);
         QTRY_COMPARE(page->editor().text(Champ::codeSoins), u"BAIN"_s);
         QTRY_VERIFY(!page->editor().isLoading());
         page->editor().setChanged(false);
-        QTest::mouseClick(f.child<QLineEdit>(page, u"dateDebut"_s), Qt::LeftButton);
-        QTRY_VERIFY(f.dialog(u"dateTimePicker"_s));
-        QDialog *picker = f.dialog(u"dateTimePicker"_s);
+        QTest::mouseClick(f.find<QLineEdit>(page, u"dateDebut"_s), Qt::LeftButton);
+        QTRY_VERIFY(f.shownDialog(u"dateTimePicker"_s));
+        QDialog *picker = f.shownDialog(u"dateTimePicker"_s);
         picker->findChild<QSpinBox *>(u"pickerHours"_s)->setValue(14);
         picker->findChild<QSpinBox *>(u"pickerMinutes"_s)->setValue(5);
         picker->accept();
         QTRY_COMPARE(shown(page, u"dateDebut"_s), u"2024-05-15 14:05"_s);
         QVERIFY(page->editor().isChanged());
 
-        QTest::mouseClick(f.child<QToolButton>(page, u"backButton"_s), Qt::LeftButton);
-        QTRY_VERIFY(f.dialog(u"doubleActionDialog"_s));
-        QCOMPARE(f.dialogText(f.dialog(u"doubleActionDialog"_s), u"dialogTitle"_s),
+        QTest::mouseClick(f.find<QToolButton>(page, u"backButton"_s), Qt::LeftButton);
+        QTRY_VERIFY(f.shownDialog(u"doubleActionDialog"_s));
+        QCOMPARE(f.labelText(f.shownDialog(u"doubleActionDialog"_s), u"dialogTitle"_s),
                  u"Voulez-vous enregistrer avant de quitter?"_s);
         QVERIFY(f.press(u"doubleActionDialog"_s, button));
         QTRY_VERIFY(f.closed.has_value());
@@ -251,31 +248,31 @@ private slots:
     // A tap on an empty photo: the alert; the menus write their fields.
     void photosEtMenus()
     {
-        PageFixture f;
+        CaseHorairePageFixture f;
         CaseHorairePage *page = f.open();
         QTRY_COMPARE(page->editor().listClientInfo().size(), f.store().clients.size());
-        QTest::mouseClick(f.child<QLabel>(page, u"photo2"_s), Qt::LeftButton);
-        QTRY_VERIFY(f.dialog(u"simpleAlert"_s));
-        QCOMPARE(f.dialogText(f.dialog(u"simpleAlert"_s), u"dialogTitle"_s), u"Ajout d'image"_s);
-        QCOMPARE(f.dialogText(f.dialog(u"simpleAlert"_s), u"dialogMessage"_s), u"Fonction indisponible sur Windows"_s);
+        QTest::mouseClick(f.find<QLabel>(page, u"photo2"_s), Qt::LeftButton);
+        QTRY_VERIFY(f.shownDialog(u"simpleAlert"_s));
+        QCOMPARE(f.labelText(f.shownDialog(u"simpleAlert"_s), u"dialogTitle"_s), u"Ajout d'image"_s);
+        QCOMPARE(f.labelText(f.shownDialog(u"simpleAlert"_s), u"dialogMessage"_s), u"Fonction indisponible sur Windows"_s);
         QVERIFY(f.press(u"simpleAlert"_s, u"fermer"_s));
 
-        QMenu *pay = f.child<QToolButton>(page, u"typePaiementMenu"_s)->menu();
+        QMenu *pay = f.find<QToolButton>(page, u"typePaiementMenu"_s)->menu();
         QCOMPARE(pay->actions().size(), 5);
         pay->actions().at(3)->trigger();
         QCOMPARE(shown(page, u"typePaiement"_s), u"débit"_s);
         QVERIFY(page->editor().isChanged());
-        QMenu *pref = f.child<QToolButton>(page, u"toiletteurPrefMenu"_s)->menu();
+        QMenu *pref = f.find<QToolButton>(page, u"toiletteurPrefMenu"_s)->menu();
         pref->actions().at(0)->trigger();
         QCOMPARE(shown(page, u"toiletteurPref"_s), u"Julie"_s);
-        QMenu *border = f.child<QToolButton>(page, u"borderMenu"_s)->menu();
+        QMenu *border = f.find<QToolButton>(page, u"borderMenu"_s)->menu();
         QCOMPARE(border->actions().size(), 8);
         border->actions().at(1)->trigger();
-        QCOMPARE(f.child<QLabel>(page, u"borderColorName"_s)->text(), f.store().params.borderBlack);
-        QVERIFY(f.child<QLabel>(page, u"borderSwatch"_s)->styleSheet().contains(u"#000000"_s));
+        QCOMPARE(f.find<QLabel>(page, u"borderColorName"_s)->text(), f.store().params.borderBlack);
+        QVERIFY(f.find<QLabel>(page, u"borderSwatch"_s)->styleSheet().contains(u"#000000"_s));
         border->actions().at(0)->trigger();
-        QCOMPARE(f.child<QLabel>(page, u"borderColorName"_s)->text(), u"Bordure"_s);
-        QVERIFY(f.child<QLabel>(page, u"borderSwatch"_s)->styleSheet().contains(u"#ffffff"_s));
+        QCOMPARE(f.find<QLabel>(page, u"borderColorName"_s)->text(), u"Bordure"_s);
+        QVERIFY(f.find<QLabel>(page, u"borderSwatch"_s)->styleSheet().contains(u"#ffffff"_s));
     }
 };
 

@@ -17,12 +17,6 @@ class TestCaseHoraireLoads : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        qputenv("TZ", "America/Toronto");
-        tzset();
-    }
-
     void nouveauRendezVous()
     {
         EditorFixture f;
@@ -39,8 +33,8 @@ private slots:
         QTRY_COMPARE(e->listRaceInfo().size(), f.store().races.size());
         // Posted together; they may reach the service in either order.
         QCOMPARE(sorted(f.scripts()), (QStringList{u"getRace.php"_s, u"searchClientV2.php"_s}));
-        QCOMPARE(f.fields(u"searchClientV2.php"_s), (Fields{{u"search"_s, u""_s}}));
-        QCOMPARE(f.fields(u"getRace.php"_s), Fields{});
+        QCOMPARE(f.firstFields(u"searchClientV2.php"_s), (Fields{{u"search"_s, u""_s}}));
+        QCOMPARE(f.firstFields(u"getRace.php"_s), Fields{});
         QVERIFY(!e->isChanged());
         QVERIFY(e->nouveauClient());
     }
@@ -73,9 +67,9 @@ private slots:
         QVERIFY(postedBefore(log, u"searchClientV2.php"_s, u"getAnimalFromClientV2.php"_s));
         QVERIFY(postedBefore(log, u"getAnimalFromClientV2.php"_s, u"getSoinsByRaceToiletteur.php"_s));
         QVERIFY(postedBefore(log, u"getRace.php"_s, u"getSoinsByRaceToiletteur.php"_s));
-        QCOMPARE(f.fields(u"getClientById.php"_s), (Fields{{u"idClient"_s, u"100"_s}}));
-        QCOMPARE(f.fields(u"getAnimalFromClientV2.php"_s), (Fields{{u"idClient"_s, u"100"_s}, {u"addNew"_s, u"1"_s}}));
-        QCOMPARE(f.fields(u"getSoinsByRaceToiletteur.php"_s),
+        QCOMPARE(f.firstFields(u"getClientById.php"_s), (Fields{{u"idClient"_s, u"100"_s}}));
+        QCOMPARE(f.firstFields(u"getAnimalFromClientV2.php"_s), (Fields{{u"idClient"_s, u"100"_s}, {u"addNew"_s, u"1"_s}}));
+        QCOMPARE(f.firstFields(u"getSoinsByRaceToiletteur.php"_s),
                  (Fields{{u"idRace"_s, u"1"_s}, {u"idToiletteur"_s, u"12"_s}}));
         QCOMPARE(f.count(u"getSoinsByRaceToiletteur.php"_s), 1);
 
@@ -123,11 +117,11 @@ private slots:
         QTRY_COMPARE(e->text(Champ::codeSoins), entry.codeDisplay);
         QTRY_VERIFY(!e->isLoading());
         const QStringList log = f.scripts();
-        QCOMPARE(f.fields(u"getAttenteByIdV1.php"_s), (Fields{{u"idAttente"_s, u"800"_s}}));
+        QCOMPARE(f.firstFields(u"getAttenteByIdV1.php"_s), (Fields{{u"idAttente"_s, u"800"_s}}));
         QVERIFY(postedBefore(log, u"getAttenteByIdV1.php"_s, u"searchClientV2.php"_s));
         QVERIFY(postedBefore(log, u"searchClientV2.php"_s, u"getAnimalFromClientV2.php"_s));
         QVERIFY(postedBefore(log, u"getAnimalFromClientV2.php"_s, u"getSoinsByRaceToiletteur.php"_s));
-        QCOMPARE(f.fields(u"getAnimalFromClientV2.php"_s),
+        QCOMPARE(f.firstFields(u"getAnimalFromClientV2.php"_s),
                  (Fields{{u"idClient"_s, entry.idClient}, {u"addNew"_s, u"1"_s}}));
         QCOMPARE(e->idClient(), entry.idClient);
         QCOMPARE(e->text(Champ::nomAnimal), entry.nomAnimal);
@@ -174,8 +168,8 @@ private slots:
         QVERIFY(postedBefore(log, u"getCaseHoraireByIdV3.php"_s, u"getSoinsExtra.php"_s));
         QVERIFY(postedBefore(log, u"getAnimalFromClientV2.php"_s, u"getSoinsByRaceToiletteur.php"_s));
         QVERIFY(!log.contains(u"searchClientV2.php"_s));
-        QCOMPARE(f.fields(u"getCaseHoraireByIdV3.php"_s), (Fields{{u"idCaseHoraire"_s, slot.idCaseHoraire}}));
-        QCOMPARE(f.fields(u"getSoinsExtra.php"_s), (Fields{{u"idCaseHoraire"_s, slot.idCaseHoraire}}));
+        QCOMPARE(f.firstFields(u"getCaseHoraireByIdV3.php"_s), (Fields{{u"idCaseHoraire"_s, slot.idCaseHoraire}}));
+        QCOMPARE(f.firstFields(u"getSoinsExtra.php"_s), (Fields{{u"idCaseHoraire"_s, slot.idCaseHoraire}}));
 
         QFETCH(QString, dateDebut);
         QCOMPARE(e->text(Champ::dateDebut), dateDebut);
@@ -211,7 +205,7 @@ private slots:
         QTRY_VERIFY(f.scripts().contains(u"getSoinsByRaceToiletteur.php"_s));
         QTRY_VERIFY(!e->listSoinsInfo().isEmpty());
         const QString idRace = getIdRaceInList(f.store().races, slot.nomFr);
-        QCOMPARE(f.fields(u"getSoinsByRaceToiletteur.php"_s).first().second, idRace);
+        QCOMPARE(f.firstFields(u"getSoinsByRaceToiletteur.php"_s).first().second, idRace);
         QCOMPARE(e->text(Champ::codeSoins), slot.codeDisplay);
     }
 
@@ -293,7 +287,7 @@ private slots:
         QCOMPARE(e->idClient(), eric.first().idClient);
         QCOMPARE(e->text(Champ::rechercheClient), QString());
         QTRY_VERIFY(!e->listNomAnimal().isEmpty());
-        QCOMPARE(f.fields(u"getAnimalFromClientV2.php"_s).first().second, eric.first().idClient);
+        QCOMPARE(f.firstFields(u"getAnimalFromClientV2.php"_s).first().second, eric.first().idClient);
 
         e->clearClientFields();
         QCOMPARE(e->text(Champ::bandeauClient), u" NOUVEAU CLIENT"_s);
@@ -332,7 +326,7 @@ private slots:
         QVERIFY(!e->isLoading());
         // Services for a breed nobody has.
         QTRY_VERIFY(f.scripts().contains(u"getSoinsByRaceToiletteur.php"_s));
-        QCOMPARE(f.fields(u"getSoinsByRaceToiletteur.php"_s).first().second, u"-1"_s);
+        QCOMPARE(f.firstFields(u"getSoinsByRaceToiletteur.php"_s).first().second, u"-1"_s);
     }
 
     // Two animals of one name: the values of the first one are taken.
@@ -509,7 +503,7 @@ private slots:
         QTRY_COMPARE(e->imagePath1(), path);
         QVERIFY(QFileInfo(path).size() > 0);
         QCOMPARE(e->imagePath2(), QString());
-        QCOMPARE(f.storageGets(), 1); // the unsafe name asked nothing
+        QCOMPARE(f.storageRequests("GET"), 1); // the unsafe name asked nothing
         // Chosen again: the local file serves. The services load it starts is
         // posted after any photo request would be.
         QTRY_COMPARE(e->text(Champ::codeSoins), u"BAIN"_s); // the starting chain is over
@@ -517,7 +511,7 @@ private slots:
         e->onSelectAnimal(u"Filou"_s);
         QCOMPARE(e->imagePath1(), path);
         QTRY_COMPARE(f.count(u"getSoinsByRaceToiletteur.php"_s), loads + 1);
-        QCOMPARE(f.storageGets(), 1);
+        QCOMPARE(f.storageRequests("GET"), 1);
     }
 
     // A photo that arrives once another animal is chosen is not shown.
@@ -534,7 +528,7 @@ private slots:
                 e->clearAnimalFields();
         });
         e = f.open(s);
-        QTRY_COMPARE(f.storageGets(), 1);
+        QTRY_COMPARE(f.storageRequests("GET"), 1);
         QTRY_VERIFY(QFileInfo::exists(utilLocalPath() + u"/filou-1.png"_s));
         QCOMPARE(e->imagePath1(), QString());
     }

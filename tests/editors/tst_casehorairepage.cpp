@@ -59,14 +59,12 @@ class TestCaseHorairePage : public QObject
 private slots:
     void initTestCase()
     {
-        qputenv("TZ", "America/Toronto");
-        tzset();
         DureeField::forgetStoredMode();
     }
 
     void installee()
     {
-        PageFixture f;
+        CaseHorairePageFixture f;
         CaseHorairePage *page = f.open();
         QVERIFY2(page, "the registry makes the editor, not a placeholder");
         QCOMPARE(f.navigator.currentPage(), page);
@@ -76,14 +74,14 @@ private slots:
     // Enter on the first match, then the animal, breed and price it brings.
     void rechercheParNom()
     {
-        PageFixture f;
+        CaseHorairePageFixture f;
         CaseHorairePage *page = f.open();
         QTRY_COMPARE(page->editor().listClientInfo().size(), f.store().clients.size());
-        auto *search = f.child<TypeAheadField>(page, u"rechercheClient"_s);
+        auto *search = f.find<TypeAheadField>(page, u"rechercheClient"_s);
         QVERIFY(search->isVisible());
-        QVERIFY(f.child<TypeAheadField>(page, u"telCellTypeAhead"_s)->isVisible());
-        QVERIFY(!f.child<QLineEdit>(page, u"telCell"_s)->isVisible());
-        QCOMPARE(f.child<QLabel>(page, u"bandeauClient"_s)->text(), u" INFO CLIENT"_s);
+        QVERIFY(f.find<TypeAheadField>(page, u"telCellTypeAhead"_s)->isVisible());
+        QVERIFY(!f.find<QLineEdit>(page, u"telCell"_s)->isVisible());
+        QCOMPARE(f.find<QLabel>(page, u"bandeauClient"_s)->text(), u" INFO CLIENT"_s);
 
         QTest::keyClicks(search->lineEdit(), u"É"_s);
         QVERIFY(search->suggestions().isEmpty());
@@ -96,11 +94,11 @@ private slots:
         QTest::keyClick(search->lineEdit(), Qt::Key_Return);
         QCOMPARE(shown(page, u"prenomClient"_s), u"Éric"_s);
         QCOMPARE(search->text(), QString());
-        QCOMPARE(f.child<QLabel>(page, u"bandeauClient"_s)->text(), u" CLIENT TROUVÉ"_s);
+        QCOMPARE(f.find<QLabel>(page, u"bandeauClient"_s)->text(), u" CLIENT TROUVÉ"_s);
         const AnimalInfo &animal = f.store().animaux.at(7);
         QTRY_COMPARE(shown(page, u"nomAnimal"_s), animal.nomAnimal);
-        QTRY_COMPARE(f.child<TypeAheadField>(page, u"raceTypeAhead"_s)->text(), animal.nomRace);
-        QTRY_VERIFY(f.child<QComboBox>(page, u"soinsMenu"_s)->count() > 0);
+        QTRY_COMPARE(f.find<TypeAheadField>(page, u"raceTypeAhead"_s)->text(), animal.nomRace);
+        QTRY_VERIFY(f.find<QComboBox>(page, u"soinsMenu"_s)->count() > 0);
     }
 
     // The name search of a new appointment never says "Aucun résultat" of
@@ -111,10 +109,10 @@ private slots:
     {
         QFETCH(QString, fault);
         QFETCH(QString, said);
-        PageFixture f;
+        CaseHorairePageFixture f;
         f.service.setFault(u"searchClientV2.php"_s, clientListFault(fault));
         CaseHorairePage *page = f.open();
-        searchWhileListMissing(f.service, f.child<TypeAheadField>(page, u"rechercheClient"_s), u"Éric"_s, 1, fault,
+        searchWhileListMissing(f.service, f.find<TypeAheadField>(page, u"rechercheClient"_s), u"Éric"_s, 1, fault,
                                said);
     }
 
@@ -139,13 +137,13 @@ private slots:
         QFETCH(QString, script);
         QFETCH(QString, fault);
         QFETCH(QString, said);
-        PageFixture f;
+        CaseHorairePageFixture f;
         const CaseHoraire slot = *f.caseWithExtras();
         f.service.setFault(script, loadFault(fault, 200));
         CaseHorairePage *page = f.open(slot.idCaseHoraire);
-        auto *nom = f.child<QLineEdit>(page, u"nomClient"_s);
-        failThenRetry(f.service, page, script, nom, f.child<QPushButton>(page, u"saveButton"_s), said,
-                      {f.child<QToolButton>(page, u"saveIconButton"_s)});
+        auto *nom = f.find<QLineEdit>(page, u"nomClient"_s);
+        failThenRetry(f.service, page, script, nom, f.find<QPushButton>(page, u"saveButton"_s), said,
+                      {f.find<QToolButton>(page, u"saveIconButton"_s)});
         if (QTest::currentTestFailed())
             return;
         QVERIFY(!page->editor().isLoading());
@@ -157,11 +155,11 @@ private slots:
     // The demo's path: a phone suggestion, a service, an extra.
     void telephoneSoinsEtExtra()
     {
-        PageFixture f;
+        CaseHorairePageFixture f;
         CaseHorairePage *page = f.open();
         QTRY_COMPARE(page->editor().listClientInfo().size(), f.store().clients.size());
         QTRY_VERIFY(!page->editor().listRaceInfo().isEmpty());
-        auto *cell = f.child<TypeAheadField>(page, u"telCellTypeAhead"_s);
+        auto *cell = f.find<TypeAheadField>(page, u"telCellTypeAhead"_s);
         const ClientInfo &marie = f.store().clients.first();
         QTest::keyClicks(cell->lineEdit(), marie.telCell.left(3));
         QVERIFY(cell->suggestions().isEmpty());
@@ -169,17 +167,17 @@ private slots:
         QCOMPARE(cell->suggestions().size(), 1);
         cell->chooseSuggestion(0);
         QTRY_COMPARE(shown(page, u"nomAnimal"_s), u"Filou"_s);
-        auto *soins = f.child<QComboBox>(page, u"soinsMenu"_s);
+        auto *soins = f.find<QComboBox>(page, u"soinsMenu"_s);
         QTRY_VERIFY(soins->findText(u"BAIN"_s) >= 0);
         emit soins->textActivated(u"BAIN"_s);
         QCOMPARE(shown(page, u"prixFinal"_s), u"60.00"_s);
-        auto *duree = f.child<DureeField>(page, u"duree"_s);
+        auto *duree = f.find<DureeField>(page, u"duree"_s);
         QCOMPARE(duree->text(), u"90"_s);
         QCOMPARE(page->editor().dateFin().time(), QTime(12, 0));
 
-        QTest::mouseClick(f.child<QPushButton>(page, u"ajouterExtra"_s), Qt::LeftButton);
-        QTRY_VERIFY(f.dialog(u"extraDialog"_s));
-        QDialog *extra = f.dialog(u"extraDialog"_s);
+        QTest::mouseClick(f.find<QPushButton>(page, u"ajouterExtra"_s), Qt::LeftButton);
+        QTRY_VERIFY(f.shownDialog(u"extraDialog"_s));
+        QDialog *extra = f.shownDialog(u"extraDialog"_s);
         QCOMPARE(extra->findChild<QLineEdit *>(u"tarifSoinsExtra"_s)->text(), u"0"_s);
         extra->findChild<QLineEdit *>(u"descSoinsExtra"_s)->setText(u"Parfum"_s);
         extra->findChild<QLineEdit *>(u"tarifSoinsExtra"_s)->setText(u"5"_s);
@@ -187,8 +185,8 @@ private slots:
         QTest::mouseClick(extra->findChild<QPushButton *>(u"extraOk"_s), Qt::LeftButton);
         QCOMPARE(shown(page, u"prixFinal"_s), u"65.00"_s);
         QCOMPARE(duree->text(), u"100"_s);
-        QTRY_VERIFY(f.child<Chip>(page, u"extraChip0"_s));
-        QCOMPARE(f.child<Chip>(page, u"extraChip0"_s)->text(), u"Parfum"_s);
+        QTRY_VERIFY(f.find<Chip>(page, u"extraChip0"_s));
+        QCOMPARE(f.find<Chip>(page, u"extraChip0"_s)->text(), u"Parfum"_s);
         QCOMPARE(page->editor().getSoinsExtraInfoString(), u";Parfum;5;10~"_s);
     }
 
@@ -197,30 +195,30 @@ private slots:
     // a new animal.
     void nouveauClientReserve()
     {
-        PageFixture f;
+        CaseHorairePageFixture f;
         CaseHorairePage *page = f.open();
         QTRY_COMPARE(page->editor().listClientInfo().size(), f.store().clients.size());
         QTRY_VERIFY(!page->editor().listRaceInfo().isEmpty());
-        auto *cell = f.child<TypeAheadField>(page, u"telCellTypeAhead"_s);
+        auto *cell = f.find<TypeAheadField>(page, u"telCellTypeAhead"_s);
         QTest::keyClicks(cell->lineEdit(), u"5145550199"_s);
         QVERIFY(cell->suggestions().isEmpty());
-        QTest::keyClicks(f.child<QLineEdit>(page, u"prenomClient"_s), u"Lina"_s);
-        QTest::keyClicks(f.child<QLineEdit>(page, u"nomClient"_s), u"Roy"_s);
-        auto *nomAnimal = f.child<QLineEdit>(page, u"nomAnimal"_s);
+        QTest::keyClicks(f.find<QLineEdit>(page, u"prenomClient"_s), u"Lina"_s);
+        QTest::keyClicks(f.find<QLineEdit>(page, u"nomClient"_s), u"Roy"_s);
+        auto *nomAnimal = f.find<QLineEdit>(page, u"nomAnimal"_s);
         QVERIFY(!nomAnimal->isReadOnly());
         QTest::keyClicks(nomAnimal, u"Biscuit"_s);
         QCOMPARE(page->editor().text(Champ::nomAnimal), u"Biscuit"_s);
-        auto *race = f.child<TypeAheadField>(page, u"raceTypeAhead"_s);
+        auto *race = f.find<TypeAheadField>(page, u"raceTypeAhead"_s);
         QTest::keyClicks(race->lineEdit(), u"golden"_s);
         QCOMPARE(race->suggestions(), QStringList{u"Golden Retriever"_s});
         QTest::mouseClick(race->suggestionList()->viewport(), Qt::LeftButton, {},
                           race->suggestionList()->visualItemRect(race->suggestionList()->item(0)).center());
         QCOMPARE(page->editor().text(Champ::race), u"Golden Retriever"_s);
-        auto *soins = f.child<QComboBox>(page, u"soinsMenu"_s);
+        auto *soins = f.find<QComboBox>(page, u"soinsMenu"_s);
         QTRY_VERIFY(soins->findText(u"BAIN"_s) >= 0);
         emit soins->textActivated(u"BAIN"_s);
 
-        QTest::mouseClick(f.child<QPushButton>(page, u"saveButton"_s), Qt::LeftButton);
+        QTest::mouseClick(f.find<QPushButton>(page, u"saveButton"_s), Qt::LeftButton);
         QTRY_VERIFY(f.closed.has_value());
         QVERIFY(f.closed->value_or(QString()).startsWith(u"saved~succes~"_s));
         QCOMPARE(f.count(u"updateFicheRDV_V9.php"_s), 1);
@@ -245,25 +243,25 @@ private slots:
     // The animal name is locked only on an animal of a client found in the list.
     void nomAnimalModifiable()
     {
-        PageFixture f;
+        CaseHorairePageFixture f;
         CaseHorairePage *page = f.open();
         QTRY_COMPARE(page->editor().listClientInfo().size(), f.store().clients.size());
-        auto *nomAnimal = f.child<QLineEdit>(page, u"nomAnimal"_s);
+        auto *nomAnimal = f.find<QLineEdit>(page, u"nomAnimal"_s);
         QVERIFY(!nomAnimal->isReadOnly());
-        auto *search = f.child<TypeAheadField>(page, u"rechercheClient"_s);
+        auto *search = f.find<TypeAheadField>(page, u"rechercheClient"_s);
         QTest::keyClicks(search->lineEdit(), u"Éric"_s);
         QTest::keyClick(search->lineEdit(), Qt::Key_Return);
         QTRY_COMPARE(shown(page, u"nomAnimal"_s), f.store().animaux.at(7).nomAnimal);
         QTRY_VERIFY(!page->editor().isLoading());
         QVERIFY(nomAnimal->isReadOnly());
         // The menu's last entry: a new animal of this client, to be named.
-        auto *animals = f.child<QComboBox>(page, u"animalMenu"_s);
+        auto *animals = f.find<QComboBox>(page, u"animalMenu"_s);
         emit animals->textActivated(animals->itemText(animals->count() - 1));
         QVERIFY(!nomAnimal->isReadOnly());
         // The client cleared: a new client again, whose animal is typed.
         emit animals->textActivated(animals->itemText(0));
         QVERIFY(nomAnimal->isReadOnly());
-        QTest::mouseClick(f.child<QToolButton>(page, u"telCellTypeAheadClose"_s), Qt::LeftButton);
+        QTest::mouseClick(f.find<QToolButton>(page, u"telCellTypeAheadClose"_s), Qt::LeftButton);
         QVERIFY(page->editor().nouveauClient());
         QVERIFY(!nomAnimal->isReadOnly());
     }
@@ -284,13 +282,13 @@ private slots:
         QFETCH(QString, field);
         QFETCH(bool, byPhone);
         QFETCH(QColor, tile);
-        PageFixture f;
+        CaseHorairePageFixture f;
         // A client with both numbers, so the tile shows each in its place.
         ClientInfo &client = f.store().clients.first();
         client.telMaison = u"4507771234"_s;
         CaseHorairePage *page = f.open();
         QTRY_COMPARE(page->editor().listClientInfo().size(), f.store().clients.size());
-        auto *typeAhead = f.child<TypeAheadField>(page, field);
+        auto *typeAhead = f.find<TypeAheadField>(page, field);
         QTest::keyClicks(typeAhead->lineEdit(),
                          byPhone ? client.telCell : client.prenomClient + u" "_s + client.nomClient);
         QCOMPARE(typeAhead->suggestions().value(0),
@@ -301,10 +299,10 @@ private slots:
 
     void tuileRace()
     {
-        PageFixture f;
+        CaseHorairePageFixture f;
         CaseHorairePage *page = f.open();
         QTRY_VERIFY(!page->editor().listRaceInfo().isEmpty());
-        auto *race = f.child<TypeAheadField>(page, u"raceTypeAhead"_s);
+        auto *race = f.find<TypeAheadField>(page, u"raceTypeAhead"_s);
         QTest::keyClicks(race->lineEdit(), u"golden"_s);
         QCOMPARE(race->suggestions(), QStringList{u"Golden Retriever"_s});
         QCOMPARE(firstTileColour(race), QColor(0xFFBBDEFB));
@@ -314,7 +312,7 @@ private slots:
     // for "Chat", a dog otherwise; the swap buttons show the phones.
     void iconesDesChamps()
     {
-        PageFixture f;
+        CaseHorairePageFixture f;
         RaceInfo chat = f.store().races.first();
         chat.idRace = u"900"_s;
         chat.nomRaceFr = u"Chat"_s;
@@ -325,29 +323,29 @@ private slots:
         QCOMPARE(shownIcon(page, u"telMaisonTypeAheadIcon"_s), iconImage(TabGlyph::Phone, 0xFF800080));
         QCOMPARE(shownIcon(page, u"telCellTypeAheadIcon"_s), iconImage(TabGlyph::Mobile, 0xFF800080));
         QCOMPARE(shownIcon(page, u"raceIcon"_s), iconImage(TabGlyph::Dog, 0xFF800080));
-        QVERIFY(!f.child<QToolButton>(page, u"telCellTypeAheadClose"_s)->icon().isNull());
+        QVERIFY(!f.find<QToolButton>(page, u"telCellTypeAheadClose"_s)->icon().isNull());
 
-        auto *search = f.child<TypeAheadField>(page, u"rechercheClient"_s);
+        auto *search = f.find<TypeAheadField>(page, u"rechercheClient"_s);
         QTest::keyClicks(search->lineEdit(), u"Éric"_s);
         QTest::keyClick(search->lineEdit(), Qt::Key_Return);
         QCOMPARE(shownIcon(page, u"telCellTypeAheadIcon"_s), iconImage(TabGlyph::Mobile, 0xFF39C9BB));
         QCOMPARE(shownIcon(page, u"telMaisonTypeAheadIcon"_s), iconImage(TabGlyph::Phone, 0xFF39C9BB));
-        auto *race = f.child<TypeAheadField>(page, u"raceTypeAhead"_s);
+        auto *race = f.find<TypeAheadField>(page, u"raceTypeAhead"_s);
         race->lineEdit()->selectAll();
         QTest::keyClicks(race->lineEdit(), u"Chat"_s);
         QTest::keyClick(race->lineEdit(), Qt::Key_Return);
         QCOMPARE(page->editor().text(Champ::race), u"Chat"_s);
         QCOMPARE(shownIcon(page, u"raceIcon"_s), iconImage(TabGlyph::Cat, 0xFF800080));
-        QTest::mouseClick(f.child<QToolButton>(page, u"telCellTypeAheadClose"_s), Qt::LeftButton);
+        QTest::mouseClick(f.find<QToolButton>(page, u"telCellTypeAheadClose"_s), Qt::LeftButton);
         QCOMPARE(shownIcon(page, u"telCellTypeAheadIcon"_s), iconImage(TabGlyph::Mobile, 0xFF800080));
         QCOMPARE(shownIcon(page, u"raceIcon"_s), iconImage(TabGlyph::Dog, 0xFF800080));
 
-        PageFixture g;
+        CaseHorairePageFixture g;
         CaseHorairePage *existing = g.open(g.store().cases.first().idCaseHoraire);
         QTRY_VERIFY(!existing->editor().isLoading());
-        QCOMPARE(g.child<QToolButton>(existing, u"inverser_telMaison"_s)->icon().pixmap(20, 20).toImage(),
+        QCOMPARE(g.find<QToolButton>(existing, u"inverser_telMaison"_s)->icon().pixmap(20, 20).toImage(),
                  iconImage(TabGlyph::Phone, 0xFF800080));
-        QCOMPARE(g.child<QToolButton>(existing, u"inverser_telCell"_s)->icon().pixmap(20, 20).toImage(),
+        QCOMPARE(g.find<QToolButton>(existing, u"inverser_telCell"_s)->icon().pixmap(20, 20).toImage(),
                  iconImage(TabGlyph::Mobile, 0xFF800080));
     }
 
@@ -356,14 +354,14 @@ private slots:
     // "Ajouter Extra" link.
     void extraSelectionEtRangees()
     {
-        PageFixture f;
+        CaseHorairePageFixture f;
         CaseHorairePage *page = f.open(u"0"_s, u"100"_s, u"Filou"_s, u"BAIN"_s);
         QTRY_COMPARE(page->editor().text(Champ::codeSoins), u"BAIN"_s);
         QTRY_VERIFY(!page->editor().isLoading());
-        auto *add = f.child<QPushButton>(page, u"ajouterExtra"_s);
+        auto *add = f.find<QPushButton>(page, u"ajouterExtra"_s);
         QTest::mouseClick(add, Qt::LeftButton);
-        QTRY_VERIFY(f.dialog(u"extraDialog"_s));
-        QDialog *extra = f.dialog(u"extraDialog"_s);
+        QTRY_VERIFY(f.shownDialog(u"extraDialog"_s));
+        QDialog *extra = f.shownDialog(u"extraDialog"_s);
         QVERIFY(QTest::qWaitForWindowActive(extra));
         for (const auto &[name, value] :
              {std::pair{u"tarifSoinsExtra"_s, u"12.50"_s}, std::pair{u"tempsSoinsExtra"_s, u"15"_s}}) {
@@ -378,10 +376,10 @@ private slots:
             const int at = page->editor().addSoinsExtra();
             page->editor().confirmSoinsExtra(at, u"+"_s, u"Extra numéro %1 du jour"_s.arg(i), u"1"_s, u"1"_s);
         }
-        QWidget *chips = f.child<QWidget>(page, u"extraChips"_s);
+        QWidget *chips = f.find<QWidget>(page, u"extraChips"_s);
         QTRY_COMPARE(chips->findChildren<Chip *>().size(), 9);
-        auto *first = f.child<Chip>(page, u"extraChip0"_s);
-        auto *last = f.child<Chip>(page, u"extraChip8"_s);
+        auto *first = f.find<Chip>(page, u"extraChip0"_s);
+        auto *last = f.find<Chip>(page, u"extraChip8"_s);
         QTRY_VERIFY(last->y() > first->y());
         for (Chip *chip : chips->findChildren<Chip *>()) {
             QVERIFY2(chips->rect().contains(chip->geometry()), qPrintable(chip->text()));
@@ -390,39 +388,39 @@ private slots:
         QVERIFY(add->mapTo(page, QPoint(0, 0)).y() >= chips->mapTo(page, QPoint(0, chips->height())).y());
         // A chip still opens its extra.
         QTest::mouseClick(first, Qt::LeftButton, {}, QPoint(12, first->height() / 2));
-        QTRY_VERIFY(f.dialog(u"extraDialog"_s));
-        QCOMPARE(f.dialog(u"extraDialog"_s)->findChild<QLineEdit *>(u"descSoinsExtra"_s)->text(),
+        QTRY_VERIFY(f.shownDialog(u"extraDialog"_s));
+        QCOMPARE(f.shownDialog(u"extraDialog"_s)->findChild<QLineEdit *>(u"descSoinsExtra"_s)->text(),
                  u"Coupe des griffes et limage"_s);
     }
 
     void rendezVousExistant()
     {
-        PageFixture f;
+        CaseHorairePageFixture f;
         const CaseHoraire slot = *f.caseWithExtras();
         CaseHorairePage *page = f.open(slot.idCaseHoraire);
         QTRY_VERIFY(!page->editor().isLoading());
         QTRY_COMPARE(shown(page, u"telCell"_s), slot.telCell);
-        QVERIFY(!f.child<TypeAheadField>(page, u"rechercheClient"_s)->isVisible());
-        QVERIFY(!f.child<TypeAheadField>(page, u"telCellTypeAhead"_s)->isVisible());
+        QVERIFY(!f.find<TypeAheadField>(page, u"rechercheClient"_s)->isVisible());
+        QVERIFY(!f.find<TypeAheadField>(page, u"telCellTypeAhead"_s)->isVisible());
         // The form opens once the extras are there too.
-        QTRY_VERIFY(f.child<QLineEdit>(page, u"telMaison"_s)->isVisible());
-        QTest::mouseClick(f.child<QToolButton>(page, u"inverser_telCell"_s), Qt::LeftButton);
+        QTRY_VERIFY(f.find<QLineEdit>(page, u"telMaison"_s)->isVisible());
+        QTest::mouseClick(f.find<QToolButton>(page, u"inverser_telCell"_s), Qt::LeftButton);
         QCOMPARE(shown(page, u"telMaison"_s), slot.telCell);
         QCOMPARE(shown(page, u"telCell"_s), slot.telMaison);
-        QTRY_VERIFY(f.child<Chip>(page, u"extraChip0"_s));
+        QTRY_VERIFY(f.find<Chip>(page, u"extraChip0"_s));
     }
 
     void raceInexistante()
     {
-        PageFixture f;
+        CaseHorairePageFixture f;
         CaseHorairePage *page = f.open();
         QTRY_VERIFY(!page->editor().listRaceInfo().isEmpty());
-        auto *race = f.child<TypeAheadField>(page, u"raceTypeAhead"_s);
+        auto *race = f.find<TypeAheadField>(page, u"raceTypeAhead"_s);
         QTest::keyClicks(race->lineEdit(), u"berger"_s);
         QCOMPARE(race->emptyRow(), u"Aucun résultat"_s);
         QTest::keyClick(race->lineEdit(), Qt::Key_Return);
-        QTRY_VERIFY(f.dialog(u"simpleAlert"_s));
-        QCOMPARE(f.dialog(u"simpleAlert"_s)->findChild<QLabel *>(u"dialogMessage"_s)->text(), u"Race inexistante"_s);
+        QTRY_VERIFY(f.shownDialog(u"simpleAlert"_s));
+        QCOMPARE(f.shownDialog(u"simpleAlert"_s)->findChild<QLabel *>(u"dialogMessage"_s)->text(), u"Race inexistante"_s);
         QCOMPARE(race->text(), u"berger"_s);
         QCOMPARE(page->editor().text(Champ::race), QString());
 
@@ -438,10 +436,10 @@ private slots:
     // Typed but neither chosen nor submitted: the state keeps its breed.
     void raceTapeeSansChoix()
     {
-        PageFixture f;
+        CaseHorairePageFixture f;
         CaseHorairePage *page = f.open(u"0"_s, u"100"_s, u"Filou"_s, u"BAIN"_s);
         QTRY_COMPARE(page->editor().text(Champ::codeSoins), u"BAIN"_s);
-        auto *race = f.child<TypeAheadField>(page, u"raceTypeAhead"_s);
+        auto *race = f.find<TypeAheadField>(page, u"raceTypeAhead"_s);
         QCOMPARE(race->text(), u"Caniche"_s);
         race->lineEdit()->selectAll();
         QTest::keyClicks(race->lineEdit(), u"shih"_s);
@@ -456,10 +454,10 @@ private slots:
     // Left unchanged by the back arrow: "cancel".
     void retourSansChangement()
     {
-        PageFixture f;
+        CaseHorairePageFixture f;
         CaseHorairePage *page = f.open();
         QTRY_COMPARE(page->editor().listClientInfo().size(), f.store().clients.size());
-        QTest::mouseClick(f.child<QToolButton>(page, u"backButton"_s), Qt::LeftButton);
+        QTest::mouseClick(f.find<QToolButton>(page, u"backButton"_s), Qt::LeftButton);
         QTRY_VERIFY(f.closed.has_value());
         QVERIFY(f.closed->has_value());
         QCOMPARE(**f.closed, u"cancel"_s);

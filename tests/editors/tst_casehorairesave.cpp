@@ -25,10 +25,10 @@ const QString check = u"getToiletteursLibresPension.php"_s;
 const QString save = u"updateFicheRDV_V9.php"_s;
 
 // "name=value" of each field of the first request to script.
-QStringList posted(PageFixture &f, const QString &script)
+QStringList posted(CaseHorairePageFixture &f, const QString &script)
 {
     QStringList out;
-    for (const auto &[name, value] : f.fields(script))
+    for (const auto &[name, value] : f.firstFields(script))
         out.append(name + u'=' + value);
     return out;
 }
@@ -56,24 +56,24 @@ Fault dropFault()
 
 void setDuree(CaseHorairePage *page, const QString &minutes)
 {
-    QLineEdit *field = PageFixture::child<DureeField>(page, u"duree"_s)->minutesModeField();
+    QLineEdit *field = CaseHorairePageFixture::find<DureeField>(page, u"duree"_s)->minutesModeField();
     field->selectAll();
     QTest::keyClicks(field, minutes);
 }
 
 void chooseBorder(CaseHorairePage *page, int index)
 {
-    auto *menu = PageFixture::child<QToolButton>(page, u"borderMenu"_s)->menu();
+    auto *menu = CaseHorairePageFixture::find<QToolButton>(page, u"borderMenu"_s)->menu();
     menu->actions().at(index)->trigger();
 }
 
 void pressSave(CaseHorairePage *page)
 {
-    QTest::mouseClick(PageFixture::child<QPushButton>(page, u"saveButton"_s), Qt::LeftButton);
+    QTest::mouseClick(CaseHorairePageFixture::find<QPushButton>(page, u"saveButton"_s), Qt::LeftButton);
 }
 
 // A new appointment for Marie Bouchard's Filou, a bath, from the client panel.
-CaseHorairePage *openReady(PageFixture &f, const QDateTime &start = QDateTime(QDate(2024, 5, 15), QTime(9, 20)))
+CaseHorairePage *openReady(CaseHorairePageFixture &f, const QDateTime &start = QDateTime(QDate(2024, 5, 15), QTime(9, 20)))
 {
     CaseHorairePageArgs a = f.args();
     a.start = start;
@@ -178,11 +178,7 @@ class TestCaseHoraireSave : public QObject
 private slots:
     void initTestCase()
     {
-        qputenv("TZ", "America/Toronto");
-        tzset();
         DureeField::forgetStoredMode();
-        // Toasts stay up long enough to be read after the page closed.
-        ToastView::setMillisecondsPerSecond(20000);
     }
 
     void init()
@@ -201,7 +197,7 @@ private slots:
     void champsEnregistres()
     {
         QFETCH(bool, existant);
-        PageFixture f;
+        CaseHorairePageFixture f;
         const ClientInfo marie = f.store().clients.first();
         CaseHorairePage *page = nullptr;
         QString idCase = u"0"_s;
@@ -209,7 +205,7 @@ private slots:
             page = openReady(f);
             setDuree(page, u"40"_s);
             chooseBorder(page, 3);
-            QCOMPARE(f.child<QLabel>(page, u"borderColorName"_s)->text(), u"Nouveau client"_s);
+            QCOMPARE(f.find<QLabel>(page, u"borderColorName"_s)->text(), u"Nouveau client"_s);
         } else {
             CaseHoraire &slot = f.store().cases.first();
             idCase = slot.idCaseHoraire;
@@ -245,9 +241,9 @@ private slots:
             QTRY_VERIFY(page->editor().listCodeSoins().contains(u"BAIN"_s));
             QTRY_VERIFY(!page->editor().imagePath1().isEmpty());
             QTRY_COMPARE(page->editor().listSoinsExtraInfo().size(), 1);
-            QCOMPARE(f.child<QLabel>(page, u"borderColorName"_s)->text(), u"Urgent"_s);
+            QCOMPARE(f.find<QLabel>(page, u"borderColorName"_s)->text(), u"Urgent"_s);
             chooseBorder(page, 0);
-            QCOMPARE(f.child<QLabel>(page, u"borderColorName"_s)->text(), u"Bordure"_s);
+            QCOMPARE(f.find<QLabel>(page, u"borderColorName"_s)->text(), u"Bordure"_s);
         }
         const QString avTx = shown(page, u"prixAvTx"_s);
         pressSave(page);
@@ -349,7 +345,7 @@ private slots:
     // What the check is asked: the span past midnight ends the next day.
     void champsDeLaVerification()
     {
-        PageFixture f;
+        CaseHorairePageFixture f;
         CaseHorairePage *page = openReady(f, QDateTime(QDate(2024, 5, 15), QTime(22, 0)));
         setDuree(page, u"240"_s);
         pressSave(page);
@@ -394,18 +390,18 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QString, button);
         QFETCH(QString, groomer);
-        PageFixture f;
+        CaseHorairePageFixture f;
         CaseHorairePage *page = openReady(f);
         f.service.setFault(check, bodyFault(answer.toUtf8()));
         pressSave(page);
         if (!dialog.isEmpty()) {
-            QTRY_VERIFY(f.dialog(dialog));
-            QCOMPARE(f.dialogText(f.dialog(dialog), u"dialogTitle"_s), u"Conflit d'horaire"_s);
-            QCOMPARE(f.dialogText(f.dialog(dialog), u"dialogMessage"_s), message);
+            QTRY_VERIFY(f.shownDialog(dialog));
+            QCOMPARE(f.labelText(f.shownDialog(dialog), u"dialogTitle"_s), u"Conflit d'horaire"_s);
+            QCOMPARE(f.labelText(f.shownDialog(dialog), u"dialogMessage"_s), message);
             QVERIFY(f.press(dialog, button));
         }
         if (groomer.isEmpty()) {
-            QTRY_VERIFY(!f.dialog(dialog));
+            QTRY_VERIFY(!f.shownDialog(dialog));
             QVERIFY(!page->editor().isSaving());
             QCOMPARE(f.count(save), 0);
             QVERIFY(!f.closed.has_value());
@@ -449,13 +445,13 @@ private slots:
         QFETCH(QString, toast);
         QFETCH(QString, result);
         QFETCH(int, removals);
-        PageFixture f;
+        CaseHorairePageFixture f;
         CaseHorairePage *page = openReady(f);
-        QTest::keyClicks(f.child<QLineEdit>(page, u"prenomClient"_s), u"e"_s);
+        QTest::keyClicks(f.find<QLineEdit>(page, u"prenomClient"_s), u"e"_s);
         f.service.setFault(save, bodyFault(reply.toUtf8()));
         pressSave(page);
         if (result.isEmpty()) {
-            QTRY_COMPARE(f.toast(), toast);
+            QTRY_COMPARE(f.toastText(), toast);
             QVERIFY(!f.closed.has_value());
             QVERIFY(!page->editor().isLoading());
             QVERIFY(page->editor().isChanged());
@@ -471,10 +467,10 @@ private slots:
             return;
         }
         if (!button.isEmpty()) {
-            QTRY_VERIFY(f.dialog(u"doubleActionDialog"_s));
-            QCOMPARE(f.dialogText(f.dialog(u"doubleActionDialog"_s), u"dialogTitle"_s),
+            QTRY_VERIFY(f.shownDialog(u"doubleActionDialog"_s));
+            QCOMPARE(f.labelText(f.shownDialog(u"doubleActionDialog"_s), u"dialogTitle"_s),
                      u"Ce client figure sur la liste d'attente.\n\nVoulez-vous le retirer de la liste?"_s);
-            QCOMPARE(f.dialogText(f.dialog(u"doubleActionDialog"_s), u"dialogMessage"_s), QString());
+            QCOMPARE(f.labelText(f.shownDialog(u"doubleActionDialog"_s), u"dialogMessage"_s), QString());
             QVERIFY(f.press(u"doubleActionDialog"_s, button));
         }
         QTRY_VERIFY(f.closed.has_value());
@@ -482,14 +478,14 @@ private slots:
         QCOMPARE(f.count(u"deleteAttente.php"_s), removals);
         if (removals)
             QCOMPARE(f.lastValue(u"deleteAttente.php"_s, u"idAttente"_s), tildeField(splitTilde(reply), 1).value());
-        QCOMPARE(f.toast(), toast);
+        QCOMPARE(f.toastText(), toast);
     }
 
     // An appointment opened from a waiting-list entry and moved: the question
     // starts with where it was and where it goes.
     void avisDeDeplacement()
     {
-        PageFixture f;
+        CaseHorairePageFixture f;
         CaseHoraire &slot = f.store().cases.first();
         slot.dateJour = u"2024-05-15"_s;
         slot.hreDebut = u"9.5"_s;
@@ -509,9 +505,9 @@ private slots:
         QCOMPARE(shown(page, u"dateDebut"_s), u"2024-05-20 14:00"_s);
         f.service.setFault(save, bodyFault("succes~" + a.idAttente.toUtf8() + "~1~2~3"));
         pressSave(page);
-        QTRY_VERIFY(f.dialog(u"doubleActionDialog"_s));
+        QTRY_VERIFY(f.shownDialog(u"doubleActionDialog"_s));
         const QString line(24, u'-');
-        QCOMPARE(f.dialogText(f.dialog(u"doubleActionDialog"_s), u"dialogTitle"_s),
+        QCOMPARE(f.labelText(f.shownDialog(u"doubleActionDialog"_s), u"dialogTitle"_s),
                  u"\nDÉPLACEMENT DE RDV\n"_s + line +
                      u"\n  Le RDV de\n    2024-05-15 09:30\n  a été MODIFIÉ pour\n"
                      u"    2024-05-20 14:00\n"_s +
@@ -523,16 +519,16 @@ private slots:
     // A double click, and a press during the save: one check, one save.
     void unePressionUnEnvoi()
     {
-        PageFixture f;
+        CaseHorairePageFixture f;
         CaseHorairePage *page = openReady(f);
         f.service.setFault(check, delayFault(200));
         f.service.setFault(save, delayFault(300));
-        auto *button = f.child<QPushButton>(page, u"saveButton"_s);
+        auto *button = f.find<QPushButton>(page, u"saveButton"_s);
         QTest::mouseDClick(button, Qt::LeftButton);
         pressSave(page);
         // The save is on its way (its reply is held back): one more press.
         QTRY_VERIFY(page->editor().isLoading());
-        QTest::mouseClick(f.child<QToolButton>(page, u"saveIconButton"_s), Qt::LeftButton);
+        QTest::mouseClick(f.find<QToolButton>(page, u"saveIconButton"_s), Qt::LeftButton);
         QTRY_VERIFY(f.closed.has_value());
         QCOMPARE(f.count(check), 1);
         QCOMPARE(f.count(save), 1);
@@ -552,22 +548,22 @@ private slots:
     {
         QFETCH(bool, succes);
         QFETCH(Fault, fault);
-        PageFixture f;
+        CaseHorairePageFixture f;
         CaseHorairePage *page = openReady(f);
         QVERIFY(QFileInfo::exists(page->editor().imagePath1()));
         f.service.setFault(save, fault);
         pressSave(page);
         if (succes) {
-            QTRY_COMPARE(f.storageCalls("POST"), 1);
+            QTRY_COMPARE(f.storageRequests("POST"), 1);
             QVERIFY(f.closed.has_value());
         } else {
-            QTRY_VERIFY(!f.toast().isEmpty());
+            QTRY_VERIFY(!f.toastText().isEmpty());
             QTRY_VERIFY(!page->editor().isSaving());
-            QVERIFY(!f.child<LoadingOverlay>(page, QString())->isBusy());
+            QVERIFY(!f.find<LoadingOverlay>(page, QString())->isBusy());
             QVERIFY(!f.closed.has_value());
-            QCOMPARE(f.storageCalls("POST"), 0);
+            QCOMPARE(f.storageRequests("POST"), 0);
         }
-        QCOMPARE(f.storageCalls("DELETE"), 0);
+        QCOMPARE(f.storageRequests("DELETE"), 0);
         QCOMPARE(f.store().storageObjects.contains(u"brevane/demo-salon/filou-1.png"_s), true);
     }
 

@@ -8,8 +8,6 @@
 
 #include "foundation/text/utils_colors.h"
 
-#include <ctime>
-
 using namespace Qt::StringLiterals;
 
 namespace
@@ -55,12 +53,6 @@ class TestCaseNaEditor : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        qputenv("TZ", "America/Toronto");
-        tzset();
-    }
-
     void nouvelleCase()
     {
         CaseNaFixture f;

@@ -4,6 +4,7 @@
 // the opener hears.
 
 #include "casenafixture.h"
+#include "support/pagefixture.h"
 
 #include "editors/casenapage.h"
 #include "editors/editorpages.h"
@@ -26,64 +27,29 @@
 #include <QSpinBox>
 #include <QToolButton>
 
-#include <ctime>
-
 using namespace Qt::StringLiterals;
 
 namespace
 {
 
-struct PageFixture : CaseNaFixture {
-    Session session{service.store().accountKey()};
-    Navigator navigator;
-    PageRegistry pages;
-    std::optional<std::optional<QString>> closed;
-
-    PageFixture()
+struct CaseNaPageFixture : PageFixture<CaseNaFixture> {
+    CaseNaPageFixture()
     {
         installEditorPages(pages, EditorSeams{web.get(), service.baseUrl(), u"demo-bucket"_s, {}, {}});
-        navigator.push(new QWidget);
-        navigator.resize(700, 900);
-        navigator.show();
-    }
-
-    ~PageFixture()
-    {
-        ToastView::dismiss();
-        for (QWidget *w : QApplication::allWidgets()) {
-            if (qobject_cast<QDialog *>(w))
-                w->deleteLater();
-        }
+        setToastPace(50);
     }
 
     CaseNaPage *open(const QString &idCaseHoraire = u"0"_s)
     {
         const CaseNaStart s = start(idCaseHoraire);
-        const CaseNaPageArgs args{idCaseHoraire, s.idToiletteur, s.dateDebut, s.params};
-        QWidget *page = pages.make(session, args);
-        navigator.push(page, [this](std::optional<QString> result) { closed = result; });
-        return qobject_cast<CaseNaPage *>(page);
+        return push<CaseNaPage>(CaseNaPageArgs{idCaseHoraire, s.idToiletteur, s.dateDebut, s.params});
     }
 
     // The page once its loads have ended.
     CaseNaPage *ready(const QString &idCaseHoraire = u"0"_s)
     {
-        CaseNaPage *page = open(idCaseHoraire);
-        if (page && !QTest::qWaitFor([page] { return !page->editor().isBusy(); }))
-            qWarning("the page stayed busy");
-        return page;
-    }
-
-    QString closedWith() const { return closed && *closed ? **closed : u"<open>"_s; }
-
-    static QDialog *dialog(const QString &name)
-    {
-        for (QWidget *w : QApplication::allWidgets()) {
-            auto *d = qobject_cast<QDialog *>(w);
-            if (d && d->isVisible() && d->objectName() == name)
-                return d;
-        }
-        return nullptr;
+        return settled(open(idCaseHoraire), [](CaseNaPage *p) { return !p->editor().isBusy(); },
+                       "the page stayed busy");
     }
 
     DateTimePickerDialog *picker() const
@@ -93,17 +59,6 @@ struct PageFixture : CaseNaFixture {
                 return d;
         }
         return nullptr;
-    }
-
-    static void press(QDialog *dialog, const QString &text)
-    {
-        for (QPushButton *b : dialog->findChildren<QPushButton *>()) {
-            if (b->text() == text) {
-                QTest::mouseClick(b, Qt::LeftButton);
-                return;
-            }
-        }
-        QFAIL(qPrintable(u"no button "_s + text));
     }
 };
 
@@ -139,17 +94,10 @@ class TestCaseNaPage : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        qputenv("TZ", "America/Toronto");
-        tzset();
-        ToastView::setMillisecondsPerSecond(50);
-    }
-
     // A new slot as it opens, saved at once by "enreg.".
     void nouvelleCaseEnregistree()
     {
-        PageFixture f;
+        CaseNaPageFixture f;
         Fault slow;
         slow.delayMs = 150;
         f.service.setFault(u"getTypeCaseNA.php"_s, slow);
@@ -179,7 +127,7 @@ private slots:
     // shut; another type opens the end picker on the start's day.
     void typesEtHeureFin()
     {
-        PageFixture f;
+        CaseNaPageFixture f;
         CaseNaPage *page = f.ready();
         auto *types = child<QToolButton>(page, u"typeCaseMenu"_s);
         QCOMPARE(types->toolTip(), plainToolTip(u"Type non-dispo"_s));
@@ -222,7 +170,7 @@ private slots:
     // The start picker, the colour menu and the note, on an existing slot.
     void debutBordureEtNote()
     {
-        PageFixture f;
+        CaseNaPageFixture f;
         const QString id = f.addSlot(u"-3"_s, u"Dîner"_s, u"2024-05-02"_s, u"12"_s, u"13"_s, u"Midi"_s);
         CaseNaPage *page = f.ready(id);
         QCOMPARE(child<QLabel>(page, u"title"_s)->text(), u"Modif. non-dispo        "_s);
@@ -281,21 +229,21 @@ private slots:
         QFETCH(QString, result);
         QFETCH(int, posts);
 
-        PageFixture f;
+        CaseNaPageFixture f;
         const QString id = existing ? f.addSlot(u"-1"_s, u"Ouverture"_s, u"2024-05-02"_s, u"0"_s, u"8"_s) : u"0"_s;
         CaseNaPage *page = f.ready(id);
         QTest::mouseClick(child<QToolButton>(page, u"backButton"_s), Qt::LeftButton);
         if (answer.isEmpty()) {
             QVERIFY(f.closed.has_value());
-            QVERIFY(!f.dialog(u"doubleActionDialog"_s));
+            QVERIFY(!f.shownDialog(u"doubleActionDialog"_s));
         } else {
-            QTRY_VERIFY(f.dialog(u"doubleActionDialog"_s));
-            QDialog *question = f.dialog(u"doubleActionDialog"_s);
+            QTRY_VERIFY(f.shownDialog(u"doubleActionDialog"_s));
+            QDialog *question = f.shownDialog(u"doubleActionDialog"_s);
             QCOMPARE(question->findChild<QLabel *>(u"dialogTitle"_s)->text(),
                      u"Voulez-vous enregistrer avant de quitter?"_s);
             QCOMPARE(question->findChild<QLabel *>(u"dialogMessage"_s)->text(), QString());
             QCOMPARE(question->findChildren<QPushButton *>().size(), 2);
-            f.press(question, answer);
+            f.clickButton(question, answer);
             QTRY_VERIFY(f.closed.has_value());
         }
         QVERIFY2(f.closedWith().startsWith(result), qPrintable(f.closedWith()));
@@ -305,7 +253,7 @@ private slots:
     // A duplicate or a refused save keeps the page open with its toast.
     void doublonEtErreur()
     {
-        PageFixture f;
+        CaseNaPageFixture f;
         f.addSlot(u"-1"_s, u"Ouverture"_s, u"2024-05-01"_s, u"0"_s, u"8"_s);
         CaseNaPage *page = f.ready();
         menuEntry(child<QToolButton>(page, u"typeCaseMenu"_s), u"Ouverture"_s)->trigger();
@@ -327,7 +275,7 @@ private slots:
     // Two presses while the save is under way: one post, one result.
     void doubleClic()
     {
-        PageFixture f;
+        CaseNaPageFixture f;
         CaseNaPage *page = f.ready();
         Fault slow;
         slow.delayMs = 300;
@@ -343,7 +291,7 @@ private slots:
     // A failed type load: the overlay goes, the error shows, the back arrow works.
     void chargementEchoue()
     {
-        PageFixture f;
+        CaseNaPageFixture f;
         Fault fault;
         fault.status = 500;
         f.service.setFault(u"getTypeCaseNA.php"_s, fault);
@@ -359,7 +307,7 @@ private slots:
     // Required fields: an empty type shows "champ obligatoire" under it.
     void champObligatoire()
     {
-        PageFixture f;
+        CaseNaPageFixture f;
         f.store().typesCase = f.store().typesCase.mid(0, 1);
         CaseNaPage *page = f.ready();
         QCOMPARE(shown(page, u"typeCase"_s), QString());

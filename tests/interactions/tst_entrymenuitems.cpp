@@ -11,8 +11,6 @@
 #include <QImage>
 #include <QtTest>
 
-#include <ctime>
-
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(EntryMenuKind)
@@ -24,11 +22,6 @@ class TestEntryMenuItems : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        qputenv("TZ", "America/Toronto");
-        tzset();
-    }
     void menuOfASlotType_data();
     void menuOfASlotType();
     void titlesRunTheirAction_data();

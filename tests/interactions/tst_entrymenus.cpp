@@ -18,8 +18,6 @@
 #include "interactions/interactioncontroller.h"
 #include "platform/widgets/slideinbar.h"
 
-#include <ctime>
-
 using namespace Qt::StringLiterals;
 using Element = ScheduleHit::Element;
 
@@ -141,11 +139,6 @@ class TestEntryMenus : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        qputenv("TZ", "America/Toronto");
-        tzset();
-    }
     void appointmentMenuItems_data();
     void appointmentMenuItems();
     void reminderReplyWithAnErrorIsToasted();
@@ -266,7 +259,7 @@ void TestEntryMenus::appointmentMenuItems()
     if (!answer.isEmpty())
         f.answer(answer);
     QTRY_COMPARE(menuRequests(f), requests);
-    f.awaitMarkerRequest();
+    QVERIFY(f.awaitReplies());
     QCOMPARE(menuRequests(f), requests); // nothing more, nothing retried
     QTRY_COMPARE(f.toastText(), toast);
     QCOMPARE(f.system.clipboardHistory.value(0), clipboard);
@@ -288,7 +281,7 @@ void TestEntryMenus::reminderReplyWithAnErrorIsToasted()
     const qsizetype loads = f.calendarLoads().size();
     QVERIFY(choose(main, entryFor(record), u"11"_s, u"Annuler\nRappel"_s));
     QTRY_COMPARE(f.toastText(), u"error: rappel refusé"_s);
-    f.awaitMarkerRequest();
+    QVERIFY(f.awaitReplies());
     QCOMPARE(f.calendarLoads().size(), loads);
 }
 
@@ -303,7 +296,7 @@ void TestEntryMenus::groupCancelPostsEveryIdBeforeAnyReply()
     const CalendarCaseHoraire group = groupOf({stored(f, u"J2"_s), stored(f, u"J1"_s), stored(f, u"M1"_s)}, u"-2000"_s);
     f.service.clearLog();
     QVERIFY(choose(main, group, u"11"_s, u"Annuler"_s));
-    f.awaitMarkerRequest();
+    QVERIFY(f.awaitReplies());
     QCOMPARE(f.count(u"updateCaseStatut.php"_s), 0); // nothing before the confirmation
     f.answer(u"SUPPRIMER"_s);
     QTRY_COMPARE(f.count(u"updateCaseStatut.php"_s), 3);
@@ -410,7 +403,7 @@ void TestEntryMenus::groupRuns()
         f.answer(answer);
     }
     QTRY_COMPARE(menuRequests(f), requests);
-    f.awaitMarkerRequest();
+    QVERIFY(f.awaitReplies());
     QCOMPARE(menuRequests(f), requests);
     QTRY_COMPARE(f.toastText(), toast);
     QCOMPARE(f.system.clipboardHistory.value(0), clipboard);
@@ -504,7 +497,7 @@ void TestEntryMenus::nonAvailabilityMenu()
     if (!answer.isEmpty())
         f.answer(answer);
     QTRY_COMPARE(menuRequests(f), requests);
-    f.awaitMarkerRequest();
+    QVERIFY(f.awaitReplies());
     QCOMPARE(menuRequests(f), requests);
     QCOMPARE(f.toastText(), toast);
     QCOMPARE(opened.caseNa.has_value(), opensEditor);
@@ -620,7 +613,7 @@ void TestEntryMenus::proposedAvailabilityIsOnlyDropped()
     QVERIFY(choose(main, entryFor(proposal), u"11"_s, u"SUPPRIMER"_s));
     f.answer(u"SUPPRIMER"_s);
     QTRY_VERIFY(main->calendar().state().listDispo.isEmpty());
-    f.awaitMarkerRequest();
+    QVERIFY(f.awaitReplies());
     QCOMPARE(menuRequests(f), QStringList());
     // A saved availability is cancelled as any slot.
     CaseHoraire saved = stored(f, u"J2"_s);
@@ -794,7 +787,7 @@ void TestEntryMenus::demoReceiptAndFutureList()
     QVERIFY(choose(main, *past, groomer, u"Envoyer\n   reçu"_s));
     QTRY_VERIFY(f.shownDialog(u"doubleActionDialog"_s));
     f.answer(u"Visualiser"_s);
-    const QString recu = f.localFile(u"recu.html"_s);
+    const QString recu = f.dataFile(u"recu.html"_s);
     QTRY_VERIFY(QFile::exists(recu));
     QVERIFY2(readAll(recu).contains((u"Reçu "_s + kept.idRecu + u" du "_s + kept.dateJour).toUtf8()),
              readAll(recu).constData());
@@ -817,7 +810,7 @@ void TestEntryMenus::demoReceiptAndFutureList()
     menu->onClickMenuActionRDV(AppointmentActionMenu::itemListe);
     QTRY_VERIFY(f.shownDialog(u"doubleActionDialog"_s));
     f.answer(u"Visualiser"_s);
-    const QString rdv = f.localFile(u"rdv.html"_s);
+    const QString rdv = f.dataFile(u"rdv.html"_s);
     QTRY_VERIFY(QFile::exists(rdv));
     const QByteArray html = readAll(rdv);
     for (const QString &line : std::as_const(coming))

@@ -10,8 +10,6 @@
 
 #include <QtTest>
 
-#include <ctime>
-
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(OpenedPage)
@@ -95,12 +93,6 @@ class TestInteractionDecisions : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        qputenv("TZ", "America/Toronto");
-        tzset();
-    }
-
     void openers_data();
     void openers();
     void taps_data();

@@ -18,8 +18,6 @@
 #include <QDialog>
 #include <QPushButton>
 
-#include <ctime>
-
 using namespace Qt::StringLiterals;
 using Element = ScheduleHit::Element;
 
@@ -67,11 +65,6 @@ class TestInteractions : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        qputenv("TZ", "America/Toronto");
-        tzset();
-    }
     void cutThenPaste();
     void copyPastesTwiceAndKeepsTheBar();
     void refusedPasteKeepsTheCut();
@@ -151,7 +144,7 @@ void TestInteractions::copyPastesTwiceAndKeepsTheBar()
     QCOMPARE(r.at(0).value(u"idsCaseHoraire"_s), u"J1;M1;S1;"_s);
     QCOMPARE(r.at(0).value(u"hreDebut"_s), u"14.0000"_s);
     QCOMPARE(r.at(1).value(u"hreDebut"_s), u"10.3333"_s);
-    f.awaitMarkerRequest();
+    QVERIFY(f.awaitReplies());
     QVERIFY(c->clipboardBar());
     QCOMPARE(c->clipboardIds(), u"J1;M1;S1;"_s);
 
@@ -261,11 +254,11 @@ void TestInteractions::dayActionReplies()
     QTRY_COMPARE(f.count(script), 1);
     QCOMPARE(f.lastValue(script, u"idToiletteur"_s), u"12"_s);
     QCOMPARE(f.lastValue(script, u"dateJour"_s), u"2024-05-16"_s);
-    f.awaitMarkerRequest();
+    QVERIFY(f.awaitReplies());
     QTRY_VERIFY(!main->calendar().state().isLoading);
     if (reload)
         QTRY_VERIFY(f.calendarLoads().size() > loads);
-    f.awaitMarkerRequest();
+    QVERIFY(f.awaitReplies());
     QCOMPARE(f.calendarLoads().size() > loads, reload);
     QCOMPARE(f.toastText(), toast);
 }
@@ -400,12 +393,12 @@ void TestInteractions::panelFetchesAMissingPhoto()
     main->onTapCalendar(entryOf(entryFor(*withPhoto)), withPhoto->idToiletteur);
     QVERIFY(c->infoPanelBar());
     auto *photo = c->infoPanelBar()->findChild<QAbstractButton *>(u"infoPhoto1"_s);
-    const QString local = f.localFile(u"filou-1.png"_s);
+    const QString local = f.dataFile(u"filou-1.png"_s);
     QTRY_COMPARE(photo->property("photoPath").toString(), local);
     QVERIFY(QFile::exists(local));
     auto *second = c->infoPanelBar()->findChild<QAbstractButton *>(u"infoPhoto2"_s);
-    QTRY_COMPARE(second->property("photoPath").toString(), f.localFile(u"filou-2.png"_s));
-    QVERIFY(QFile::exists(f.localFile(u"filou-2.png"_s)));
+    QTRY_COMPARE(second->property("photoPath").toString(), f.dataFile(u"filou-2.png"_s));
+    QVERIFY(QFile::exists(f.dataFile(u"filou-2.png"_s)));
     photo->click();
     QTRY_COMPARE(f.system.openedFiles.size(), 1);
 }

@@ -8,8 +8,6 @@
 
 #include <QtTest>
 
-#include <ctime>
-
 using namespace Qt::StringLiterals;
 
 namespace
@@ -67,12 +65,6 @@ class TestPanelRules : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        qputenv("TZ", "America/Toronto");
-        tzset();
-    }
-
     void waitingTile_data();
     void waitingTile();
     void waitingMenuNeedsWhatItUses_data();

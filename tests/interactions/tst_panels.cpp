@@ -18,8 +18,6 @@
 #include <QVariantAnimation>
 #include <QToolButton>
 
-#include <ctime>
-
 using namespace Qt::StringLiterals;
 using Element = ScheduleHit::Element;
 
@@ -136,12 +134,6 @@ class TestPanels : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        qputenv("TZ", "America/Toronto");
-        tzset();
-    }
-
     void waitingListOpensOnTheColumnsGroomer_data();
     void waitingListOpensOnTheColumnsGroomer();
     void groomerChoiceReloadsTheDialog();
@@ -414,7 +406,7 @@ void TestPanels::searchSendsFoldedText()
     // An empty field asks nothing and empties the results.
     searchClient(f, QString());
     QCOMPARE(panel->resultList()->tileCount(), 0);
-    f.awaitMarkerRequest();
+    QVERIFY(f.awaitReplies());
     QCOMPARE(f.count(u"searchAnimalClient.php"_s), 2);
 }
 

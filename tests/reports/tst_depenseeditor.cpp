@@ -7,8 +7,6 @@
 #include "platform/system/systemservices.h"
 #include "reports/depenseeditor.h"
 
-#include <ctime>
-
 using namespace Qt::StringLiterals;
 
 namespace
@@ -22,7 +20,7 @@ struct EditorFixture : ReportsFixture {
     {
         DepenseStart s;
         s.idDepense = id;
-        s.license = license();
+        s.license = key();
         s.params = store().params;
         s.today = QDate(2024, 5, 15);
         return s;
@@ -102,12 +100,6 @@ class TestDepenseEditor : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        qputenv("TZ", "America/Toronto");
-        tzset();
-    }
-
     void taxes_data()
     {
         QTest::addColumn<QString>("button");
@@ -238,7 +230,7 @@ private slots:
         QFETCH(int, toasts);
         QCOMPARE(f.toasts.size(), toasts);
         for (const QString &t : f.toasts)
-            QVERIFY2(!t.contains(testMapsKey) && !t.contains(f.license()), qPrintable(t));
+            QVERIFY2(!t.contains(testMapsKey) && !t.contains(f.key()), qPrintable(t));
         // The departure is the settings' initial address, sent with "+" for blanks.
         for (const LoggedRequest &r : f.service.requestLog()) {
             if (r.script == distanceRoute)

@@ -14,7 +14,7 @@
 #include "reports/depensepage.h"
 #include "reports/reportpages.h"
 #include "support/loadfaults.h"
-#include "support/mainscreenfixture.h"
+#include "support/pagefixture.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -22,22 +22,15 @@
 #include <QPlainTextEdit>
 #include <QToolButton>
 
-#include <ctime>
-
 using namespace Qt::StringLiterals;
 
 namespace
 {
 
-struct PageFixture : ReportsFixture {
-    Session session{service.store().accountKey()};
-    Navigator navigator;
-    PageRegistry pages;
+struct DepensePageFixture : PageFixture<ReportsFixture> {
     RecordingSystemServices system;
-    ManualClock clock{QDateTime(QDate(2024, 5, 15), QTime(10, 0))};
-    std::optional<std::optional<QString>> closed;
 
-    PageFixture()
+    DepensePageFixture()
     {
         ExpenseSeams seams;
         seams.webService = web.get();
@@ -47,22 +40,10 @@ struct PageFixture : ReportsFixture {
         seams.storageBucket = u"demo-bucket"_s;
         seams.clock = &clock;
         installReportPages(pages, seams);
-        navigator.push(new QWidget);
-        navigator.resize(700, 900);
-        navigator.show();
-    }
-    ~PageFixture()
-    {
-        ToastView::dismiss();
-        MainScreenFixture::closeDialogs();
+        setToastPace(100);
     }
 
-    DepensePage *open(const QString &id = u"0"_s)
-    {
-        QWidget *page = pages.make(session, DepensePageArgs{id, store().params});
-        navigator.push(page, [this](std::optional<QString> result) { closed = result; });
-        return qobject_cast<DepensePage *>(page);
-    }
+    DepensePage *open(const QString &id = u"0"_s) { return push<DepensePage>(DepensePageArgs{id, store().params}); }
 
     QString addDepense(const QString &image1, const QString &image2)
     {
@@ -78,20 +59,6 @@ struct PageFixture : ReportsFixture {
         store().depenses.append(d);
         return d.idDepense;
     }
-
-    template <class W = QWidget> W *find(DepensePage *page, const QString &name) { return page->findChild<W *>(name); }
-    void click(DepensePage *page, const QString &name)
-    {
-        auto *button = find<QAbstractButton>(page, name);
-        QVERIFY2(button, qPrintable(name));
-        button->click();
-    }
-    QString closedWith() const
-    {
-        if (!closed)
-            return u"<open>"_s;
-        return *closed ? **closed : u"<no result>"_s;
-    }
 };
 
 } // namespace
@@ -101,18 +68,11 @@ class TestDepensePage : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        qputenv("TZ", "America/Toronto");
-        tzset();
-        ToastView::setMillisecondsPerSecond(100);
-    }
-
     // A new expense through the form: the amount, its taxes, the trip and
     // its distance, then the save.
     void newExpenseThroughTheForm()
     {
-        PageFixture f;
+        DepensePageFixture f;
         DepensePage *page = f.open();
         QVERIFY(page);
         QCOMPARE(f.find<QLabel>(page, u"title"_s)->text(), u"Nouvelle dépense   "_s);
@@ -159,7 +119,7 @@ private slots:
     {
         QFETCH(QString, field);
         QFETCH(QString, typed);
-        PageFixture f;
+        DepensePageFixture f;
         DepensePage *page = f.open(f.addDepense(QString(), QString()));
         QTRY_COMPARE(f.find<QLineEdit>(page, u"km"_s)->text(), u"0.00"_s);
         QVERIFY(!f.find<LoadingOverlay>(page, u"loadingOverlay"_s)->isBusy());
@@ -189,7 +149,7 @@ private slots:
     // The form takes no input until the expense is there.
     void noInputBeforeTheLoad()
     {
-        PageFixture f;
+        DepensePageFixture f;
         const QString id = f.addDepense(QString(), QString());
         Fault slow;
         slow.delayMs = 300;
@@ -206,7 +166,7 @@ private slots:
     // save over it, until "Réessayer" has read it.
     void unreadExpense()
     {
-        PageFixture f;
+        DepensePageFixture f;
         const QString id = f.addDepense(QString(), QString());
         f.service.setFault(u"getDepenseById_V1.php"_s, loadFault(u"status 500"_s, 200));
         DepensePage *page = f.open(id);
@@ -220,7 +180,7 @@ private slots:
     // A demo expense's receipt comes from the stand-in's storage and shows.
     void demoExpensePhoto()
     {
-        PageFixture f;
+        DepensePageFixture f;
         const auto withPhoto = std::find_if(f.store().depenses.cbegin(), f.store().depenses.cend(),
                                             [](const DepenseInfo &d) { return !d.image1.isEmpty(); });
         QVERIFY(withPhoto != f.store().depenses.cend());
@@ -231,7 +191,7 @@ private slots:
 
     void photos()
     {
-        PageFixture f;
+        DepensePageFixture f;
         f.putObject(u"facture.PDF"_s, "%PDF-1.4\n");
         const QString id = f.addDepense(u"facture.PDF"_s, QString());
         DepensePage *page = f.open(id);
@@ -244,10 +204,10 @@ private slots:
         // No photo: they are not added from this screen.
         f.click(page, u"photo2"_s);
         QDialog *alert = nullptr;
-        QTRY_VERIFY((alert = MainScreenFixture::shownDialog()));
-        QCOMPARE(MainScreenFixture::labelText(alert, u"dialogTitle"_s), u"Ajout d'image"_s);
-        QCOMPARE(MainScreenFixture::labelText(alert, u"dialogMessage"_s), u"Fonction indisponible sur Windows"_s);
-        MainScreenFixture::answer(u"fermer"_s);
+        QTRY_VERIFY((alert = UiHelpers::shownDialog()));
+        QCOMPARE(UiHelpers::labelText(alert, u"dialogTitle"_s), u"Ajout d'image"_s);
+        QCOMPARE(UiHelpers::labelText(alert, u"dialogMessage"_s), u"Fonction indisponible sur Windows"_s);
+        UiHelpers::answer(u"fermer"_s);
     }
 
     void leaving_data()
@@ -263,7 +223,7 @@ private slots:
     {
         QFETCH(bool, change);
         QFETCH(QString, answer);
-        PageFixture f;
+        DepensePageFixture f;
         const QString id = f.addDepense(QString(), QString());
         DepensePage *page = f.open(id);
         QTRY_VERIFY(!page->editor().isLoading());
@@ -271,7 +231,7 @@ private slots:
             QTest::keyClicks(f.find<QLineEdit>(page, u"refNum"_s), u"R-1"_s);
         f.click(page, u"backButton"_s);
         if (change)
-            MainScreenFixture::answer(answer);
+            UiHelpers::answer(answer);
         QFETCH(QString, result);
         QTRY_COMPARE(f.closedWith(), result);
         QCOMPARE(f.count(u"updateDepense_V1.php"_s), answer == u"ENREGISTRER"_s ? 1 : 0);

@@ -6,7 +6,7 @@
 
 #include "csvreader.h"
 
-#include "devservice/lib/devservice.h"
+#include "support/servicefixture.h"
 #include "foundation/io/files.h"
 #include "foundation/service/webservice.h"
 #include "platform/system/systemservices.h"
@@ -17,7 +17,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <ctime>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -25,25 +24,16 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
-struct EditorFixture {
-    QTemporaryDir dir;
-    DevService service;
-    std::unique_ptr<WebService> web;
+struct EditorFixture : ServiceFixture {
     RecordingSystemServices system;
     ExportSeams seams;
 
     EditorFixture()
     {
-        service.listen();
-        web = std::make_unique<WebService>(service.baseUrl());
-        setDocumentsFolder(dir.filePath(u"Documents"_s));
         seams.webService = web.get();
         seams.storageBaseUrl = service.baseUrl();
         seams.storageBucket = u"demo-bucket"_s;
     }
-    ~EditorFixture() { setDocumentsFolder(QString()); }
-
-    DemoStore &store() { return service.store(); }
 
     // A stored query of the account and the rows the service answers it with.
     RequeteInfo addQuery(const QString &id, const QString &title, const QString &sql, const QString &titles,
@@ -77,17 +67,6 @@ struct EditorFixture {
     }
     std::unique_ptr<ExportEditor> ready() { return ready(start()); }
 
-    QList<LoggedRequest> requests(const QString &script) const
-    {
-        QList<LoggedRequest> out;
-        for (const LoggedRequest &r : service.requestLog()) {
-            if (r.script == script)
-                out.append(r);
-        }
-        return out;
-    }
-    // Exports land at the top of the Documents folder.
-    QString file(const QString &name) const { return dir.filePath(u"Documents/"_s + name); }
     // The CSV files anywhere under the Documents folder.
     QStringList csvFiles() const
     {
@@ -119,12 +98,6 @@ class TestExportEditor : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        qputenv("TZ", "America/Toronto");
-        tzset();
-    }
-
     void groomerLists_data()
     {
         QTest::addColumn<QStringList>("names");
@@ -227,7 +200,7 @@ private slots:
         QSignalSpy written(e.get(), &ExportEditor::fileWritten);
         QVERIFY(runExport(*e));
         QCOMPARE(written.size(), 1);
-        const QString path = f.file(file);
+        const QString path = f.documentsFile(file);
         QCOMPARE(written.first().first().toString(), path);
         QCOMPARE(f.system.openedFiles, (QList<QPair<QString, QString>>{{path, u"text/csv"_s}}));
         QCOMPARE(f.requests(script).size(), 1);
@@ -274,7 +247,7 @@ private slots:
         wholeDemo(*e);
         e->onSelectExtraction(u"Calcul dépenses"_s);
         QVERIFY(runExport(*e));
-        const QList<QStringList> rows = pythonCsvRows(readFileBytes(f.file(u"Calcul-dépenses.csv"_s)));
+        const QList<QStringList> rows = pythonCsvRows(readFileBytes(f.documentsFile(u"Calcul-dépenses.csv"_s)));
         QStringList links;
         for (const QStringList &row : rows.mid(1, rows.size() - 2)) {
             if (!row.at(11).isEmpty())
@@ -317,7 +290,7 @@ private slots:
         QCOMPARE(posted.first().value(u"custom"_s),
                  u"SELECT a FROM t WHERE d >= '2024-05-01' AND e >= '2024-05-01' AND g = 1001 AND "
                  "n = 'O''Brien \\\\ x'"_s);
-        const QByteArray bytes = readFileBytes(f.file(u"Ventes-dun-client.csv"_s));
+        const QByteArray bytes = readFileBytes(f.documentsFile(u"Ventes-dun-client.csv"_s));
         QVERIFY2(bytes.startsWith("DATE;CLIENT;TOTAL\r\n"), bytes.constData());
         const QList<QStringList> rows = pythonCsvRows(bytes);
         QCOMPARE(rows, (QList<QStringList>{{u"DATE"_s, u"CLIENT"_s, u"TOTAL"_s},
@@ -337,7 +310,7 @@ private slots:
         QSignalSpy written(e.get(), &ExportEditor::fileWritten);
         QVERIFY(runExport(*e));
         QCOMPARE(written.size(), 1);
-        const QByteArray bytes = readFileBytes(f.file(u"Hostile.csv"_s));
+        const QByteArray bytes = readFileBytes(f.documentsFile(u"Hostile.csv"_s));
         QVERIFY2(bytes.startsWith("A;\"'=B\"\r\n\"'=1+2\";\"'@SUM(A1:A2)\"\r\n\"'+3\";\"'-4\"\r\n"), bytes.constData());
         QCOMPARE(pythonCsvRows(bytes), (QList<QStringList>{{u"A"_s, u"'=B"_s},
                                                            {u"'=1+2"_s, u"'@SUM(A1:A2)"_s},
@@ -378,8 +351,8 @@ private slots:
         QVERIFY(runExport(*e));
         QCOMPARE(written.size(), 1);
         QCOMPARE(toasts.size(), 0);
-        QCOMPARE(f.system.openedFiles, (QList<QPair<QString, QString>>{{f.file(file), u"text/csv"_s}}));
-        const QByteArray bytes = readFileBytes(f.file(file));
+        QCOMPARE(f.system.openedFiles, (QList<QPair<QString, QString>>{{f.documentsFile(file), u"text/csv"_s}}));
+        const QByteArray bytes = readFileBytes(f.documentsFile(file));
         const qsizetype headerEnd = bytes.indexOf("\r\n");
         QVERIFY(headerEnd > 0);
         QCOMPARE(bytes.mid(headerEnd + 2), totals);
@@ -521,7 +494,7 @@ private slots:
         QVERIFY(job);
         QCOMPARE(job->idToiletteur, u"11"_s);
         QCOMPARE(job->params.adresseInitiale, f.store().params.adresseInitiale);
-        QCOMPARE(readFileBytes(f.file(u"Calcul-Kilométrage.csv"_s)), QByteArray("TOILETTEUR;KM\r\n\"Julie\";\"1.0\""));
+        QCOMPARE(readFileBytes(f.documentsFile(u"Calcul-Kilométrage.csv"_s)), QByteArray("TOILETTEUR;KM\r\n\"Julie\";\"1.0\""));
     }
 };
 

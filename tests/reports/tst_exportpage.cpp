@@ -16,7 +16,7 @@
 #include "platform/widgets/loadingoverlay.h"
 #include "reports/exportpage.h"
 #include "reports/reportpages.h"
-#include "support/mainscreenfixture.h"
+#include "support/pagefixture.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -25,32 +25,19 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include <ctime>
-
 using namespace Qt::StringLiterals;
 
 namespace
 {
 
-struct PageFixture {
-    QTemporaryDir dir;
-    DevService service;
-    std::unique_ptr<WebService> web;
-    Session session{service.store().accountKey()};
-    Navigator navigator;
-    PageRegistry pages;
+struct ExportPageFixture : PageFixture<> {
     RecordingSystemServices system;
-    ManualClock clock{QDateTime(QDate(2024, 5, 15), QTime(10, 0))};
     // The pickers asked for: their help text and first day; answered with pickAnswer.
     QList<QPair<QString, QDate>> pickers;
     std::optional<QDate> pickAnswer;
-    std::optional<std::optional<QString>> closed;
 
-    PageFixture()
+    ExportPageFixture()
     {
-        service.listen();
-        web = std::make_unique<WebService>(service.baseUrl());
-        setDocumentsFolder(dir.filePath(u"Documents"_s));
         ExportSeams seams;
         seams.webService = web.get();
         seams.clock = &clock;
@@ -61,32 +48,19 @@ struct PageFixture {
             done(pickAnswer);
         };
         installReportPages(pages, seams);
-        navigator.push(new QWidget);
-        navigator.resize(700, 900);
-        navigator.show();
-    }
-    ~PageFixture()
-    {
-        ToastView::dismiss();
-        MainScreenFixture::closeDialogs();
-        setDocumentsFolder(QString());
     }
 
     ExportPage *open(const ParamAppInfo &params)
     {
         const ExportPageArgs args{{u"11"_s, u"12"_s, u"1001"_s}, {u"Julie"_s, u"Marc"_s, u"Tous"_s}, params};
-        QWidget *page = pages.make(session, args);
-        navigator.push(page, [this](std::optional<QString> result) { closed = result; });
-        auto *exportPage = qobject_cast<ExportPage *>(page);
-        if (exportPage && !QTest::qWaitFor([exportPage] { return !exportPage->editor().isLoadingRequetes(); }))
-            qWarning("the stored queries did not load");
-        return exportPage;
+        return settled(push<ExportPage>(args), [](ExportPage *p) { return !p->editor().isLoadingRequetes(); },
+                       "the stored queries did not load");
     }
     ExportPage *open() { return open(service.store().params); }
 
     template <class W = QWidget> W *find(const QString &name) const
     {
-        return navigator.currentPage() ? navigator.currentPage()->findChild<W *>(name) : nullptr;
+        return PageFixture::find<W>(navigator.currentPage(), name);
     }
     bool shown(const QString &name) const
     {
@@ -116,16 +90,10 @@ class TestExportPage : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        qputenv("TZ", "America/Toronto");
-        tzset();
-    }
-
     // What the menu's choices show, from the revenue of today at the start.
     void menuShowsTheFields()
     {
-        PageFixture f;
+        ExportPageFixture f;
         ExportPage *page = f.open();
         QVERIFY(page);
         QCOMPARE(f.find<QLineEdit>(u"extraction"_s)->text(), u"Revenu-Service"_s);
@@ -154,7 +122,7 @@ private slots:
     // Both pickers open on the end date; a start after the end moves the end.
     void datePickers()
     {
-        PageFixture f;
+        ExportPageFixture f;
         ExportPage *page = f.open();
         f.pickAnswer = QDate(2024, 5, 10);
         QTest::mouseClick(f.find<QLineEdit>(u"dateDebut"_s), Qt::LeftButton);
@@ -174,7 +142,7 @@ private slots:
     // the page without a result.
     void exportThenBack()
     {
-        PageFixture f;
+        ExportPageFixture f;
         f.open();
         QVERIFY(f.choose(u"extractionMenu"_s, u"Liste clients"_s));
         QTest::mouseClick(f.find<QToolButton>(u"exportIcon"_s), Qt::LeftButton);
@@ -206,7 +174,7 @@ private slots:
         QFETCH(QString, faulty);
         QFETCH(QStringList, counts);
         QFETCH(QString, ending);
-        PageFixture f;
+        ExportPageFixture f;
         DemoStore &store = f.service.store();
         store.cases.clear();
         for (const auto &[client, address] : {std::pair{u"A"_s, u"1100 Rue Principale, Granby, QC"_s},
@@ -253,12 +221,12 @@ private slots:
             QCOMPARE(f.system.openedFiles.size(), 1);
             QCOMPARE(f.system.openedFiles.first().first, file);
         } else if (ending == u"dialog"_s) {
-            QTRY_VERIFY(MainScreenFixture::shownDialog(u"simpleAlert"_s));
-            QCOMPARE(MainScreenFixture::labelText(MainScreenFixture::shownDialog(u"simpleAlert"_s), u"dialogTitle"_s),
+            QTRY_VERIFY(UiHelpers::shownDialog(u"simpleAlert"_s));
+            QCOMPARE(UiHelpers::labelText(UiHelpers::shownDialog(u"simpleAlert"_s), u"dialogTitle"_s),
                      u"Adresse invalide pour:"_s);
             QVERIFY(!QFile::exists(file));
         } else {
-            QTRY_VERIFY(!MainScreenFixture::toastText().isEmpty());
+            QTRY_VERIFY(!UiHelpers::toastText().isEmpty());
             QVERIFY(!QFile::exists(file));
         }
     }
@@ -266,17 +234,17 @@ private slots:
     // The mileage without an initial address: the address dialog, no request.
     void addressDialog()
     {
-        PageFixture f;
+        ExportPageFixture f;
         ParamAppInfo params = f.service.store().params;
         params.adresseInitiale.clear();
         f.open(params);
         QVERIFY(f.choose(u"extractionMenu"_s, u"Calcul Kilométrage"_s));
         const qsizetype before = f.service.requestLog().size();
         QTest::mouseClick(f.find<QToolButton>(u"exportText"_s), Qt::LeftButton);
-        QTRY_VERIFY(MainScreenFixture::shownDialog(u"simpleAlert"_s));
-        QDialog *alert = MainScreenFixture::shownDialog(u"simpleAlert"_s);
-        QCOMPARE(MainScreenFixture::labelText(alert, u"dialogTitle"_s), u"Adresse invalide pour:"_s);
-        QCOMPARE(MainScreenFixture::labelText(alert, u"dialogMessage"_s),
+        QTRY_VERIFY(UiHelpers::shownDialog(u"simpleAlert"_s));
+        QDialog *alert = UiHelpers::shownDialog(u"simpleAlert"_s);
+        QCOMPARE(UiHelpers::labelText(alert, u"dialogTitle"_s), u"Adresse invalide pour:"_s);
+        QCOMPARE(UiHelpers::labelText(alert, u"dialogMessage"_s),
                  u"\nVotre adresse initiale dans les paramètres"_s);
         QCOMPARE(f.service.requestLog().size(), before);
     }

@@ -12,8 +12,6 @@
 
 #include <QtTest>
 
-#include <ctime>
-
 using namespace Qt::StringLiterals;
 
 namespace
@@ -162,12 +160,6 @@ class TestExportTexts : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        qputenv("TZ", "America/Toronto");
-        tzset();
-    }
-
     void fieldsShown_data()
     {
         QTest::addColumn<QString>("entry");

@@ -13,8 +13,6 @@
 #include <QUrlQuery>
 #include <QtTest>
 
-#include <ctime>
-
 using namespace Qt::StringLiterals;
 
 namespace
@@ -68,8 +66,6 @@ class TestLocalBackupPage : public QObject
 private slots:
     void initTestCase()
     {
-        qputenv("TZ", "America/Toronto");
-        tzset();
         ToastView::setMillisecondsPerSecond(100);
     }
 

@@ -9,12 +9,10 @@
 #include "platform/system/systemservices.h"
 #include "platform/widgets/loadingoverlay.h"
 #include "reports/mileageexport.h"
-#include "support/mainscreenfixture.h"
+#include "support/uihelpers.h"
 
 #include <QLabel>
 #include <QStringDecoder>
-
-#include <ctime>
 
 using namespace Qt::StringLiterals;
 
@@ -25,10 +23,11 @@ const QString home = u"1000 Rue Principale, Granby, QC"_s;
 
 struct MileageFixture : ReportsFixture {
     std::optional<MileageExport::Outcome> outcome;
-    MileageExport run{*web, *maps, license(), home};
+    MileageExport run{*web, *maps, key(), home};
 
     MileageFixture()
     {
+        setToastPace(200);
         store().cases.clear();
         QObject::connect(&run, &MileageExport::finished, &run,
                          [this](const MileageExport::Outcome &o) { outcome = o; });
@@ -72,7 +71,7 @@ struct MileageFixture : ReportsFixture {
 
     QStringList fileLines() const
     {
-        QFile file(exportFile(mileageFileName));
+        QFile file(documentsFile(mileageFileName));
         if (!file.open(QIODevice::ReadOnly))
             return {u"<no file>"_s};
         return QString::fromLatin1(file.readAll()).split(u"\r\n"_s);
@@ -130,13 +129,6 @@ class TestMileageExport : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        qputenv("TZ", "America/Toronto");
-        tzset();
-        ToastView::setMillisecondsPerSecond(200);
-    }
-
     void legsOfTwoDays()
     {
         const QString home = u"1 Rue Salon, Granby"_s;
@@ -274,14 +266,14 @@ private slots:
         QList<int> progress;
         std::optional<MileageExport::Outcome> outcome;
         mileageExportText(
-            *f.web, f.service.baseUrl(), testMapsKey, f.license(), home, u"2024-05-13"_s, u"2024-05-19"_s, u"1001"_s,
+            *f.web, f.service.baseUrl(), testMapsKey, f.key(), home, u"2024-05-13"_s, u"2024-05-19"_s, u"1001"_s,
             &context, [&](int done, int) { progress.append(done); },
             [&](const MileageExport::Outcome &o) { outcome = o; });
         QTRY_VERIFY(outcome.has_value());
         QCOMPARE(int(outcome->kind), int(MileageExport::Outcome::Kind::Text));
         QVERIFY(outcome->text.endsWith(u";;;;;TOTAL KM:;\"32.28\""_s));
         QCOMPARE(progress, (QList<int>{0, 1, 2, 3, 4, 5, 6}));
-        QVERIFY(!QFile::exists(f.exportFile(mileageFileName)));
+        QVERIFY(!QFile::exists(f.documentsFile(mileageFileName)));
     }
 
     void noAppointmentNoMapsRequest()
@@ -312,7 +304,7 @@ private slots:
         QFETCH(QString, a);
         QFETCH(QString, d);
         MileageFixture f;
-        MileageExport run(*f.web, *f.maps, f.license(), initial);
+        MileageExport run(*f.web, *f.maps, f.key(), initial);
         std::optional<MileageExport::Outcome> outcome;
         connect(&run, &MileageExport::finished, this, [&](const MileageExport::Outcome &o) { outcome = o; });
         f.twoDays(a, d);
@@ -322,7 +314,7 @@ private slots:
         QTEST(outcome->text, "text");
         // Every leg was still asked, and nothing was written.
         QCOMPARE(f.legsAsked().size(), 6);
-        QVERIFY(!QFile::exists(f.exportFile(mileageFileName)));
+        QVERIFY(!QFile::exists(f.documentsFile(mileageFileName)));
     }
 
     // The second leg's connection drops: that leg has its line, the others
@@ -353,7 +345,7 @@ private slots:
         QList<QPair<QString, QString>> legs = f.legsAsked();
         legs.erase(std::unique(legs.begin(), legs.end()), legs.end());
         QCOMPARE(legs.size(), 6);
-        QVERIFY(!QFile::exists(f.exportFile(mileageFileName)));
+        QVERIFY(!QFile::exists(f.documentsFile(mileageFileName)));
         QFile file(log);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray lines = file.readAll();
@@ -414,27 +406,27 @@ private slots:
         screen.resize(600, 500);
         screen.show();
         std::optional<QString> path;
-        runMileageExport(&screen, *f.web, f.service.baseUrl(), testMapsKey, f.license(), home, u"2024-05-13"_s,
+        runMileageExport(&screen, *f.web, f.service.baseUrl(), testMapsKey, f.key(), home, u"2024-05-13"_s,
                          u"2024-05-19"_s, u"1001"_s, [&](const QString &p) { path = p; });
         auto *overlay = screen.findChild<LoadingOverlay *>(u"mileageOverlay"_s);
         QVERIFY(overlay && overlay->isBusy());
         QTRY_VERIFY(screen.findChild<QLabel *>(u"mileageProgress"_s)->text().endsWith(u" / 6"_s));
         // A second press while it runs starts nothing.
-        runMileageExport(&screen, *f.web, f.service.baseUrl(), testMapsKey, f.license(), home, u"2024-05-13"_s,
+        runMileageExport(&screen, *f.web, f.service.baseUrl(), testMapsKey, f.key(), home, u"2024-05-13"_s,
                          u"2024-05-19"_s, u"1001"_s);
         QTRY_VERIFY(path.has_value());
         QCOMPARE(f.count(u"getStatsCaseHoraireRevenus_V1.php"_s), 1);
         QTRY_VERIFY(!screen.findChild<LoadingOverlay *>(u"mileageOverlay"_s));
         if (written) {
-            QCOMPARE(*path, f.exportFile(mileageFileName));
+            QCOMPARE(*path, f.documentsFile(mileageFileName));
             QCOMPARE(system.openedFiles, (QList<QPair<QString, QString>>{{*path, u"text/csv"_s}}));
         } else {
             QCOMPARE(*path, QString());
             QDialog *alert = nullptr;
-            QTRY_VERIFY((alert = MainScreenFixture::shownDialog()));
-            QCOMPARE(MainScreenFixture::labelText(alert, u"dialogTitle"_s), u"Adresse invalide pour:"_s);
-            QCOMPARE(MainScreenFixture::labelText(alert, u"dialogMessage"_s), u"\nA Nom"_s);
-            MainScreenFixture::answer(u"fermer"_s);
+            QTRY_VERIFY((alert = UiHelpers::shownDialog()));
+            QCOMPARE(UiHelpers::labelText(alert, u"dialogTitle"_s), u"Adresse invalide pour:"_s);
+            QCOMPARE(UiHelpers::labelText(alert, u"dialogMessage"_s), u"\nA Nom"_s);
+            UiHelpers::answer(u"fermer"_s);
             QVERIFY(system.openedFiles.isEmpty());
         }
     }

@@ -69,12 +69,9 @@ MainScreenFixture::MainScreenFixture(FixtureData data, const QString &typeCompte
     }
     if (!typeCompte.isEmpty())
         service.store().account.typeCompte = typeCompte;
-    service.listen();
-    web = std::make_unique<WebService>(service.baseUrl());
     prefs = std::make_unique<Preferences>(dir.filePath(QStringLiteral("prefs.ini")));
     Preferences::install(prefs.get());
-    setDocumentsFolder(dir.filePath(QStringLiteral("Documents")));
-    ToastView::setMillisecondsPerSecond(60000); // a toast stays until the next one
+    setToastPace(60000); // a toast stays until the next one
     app.webService = web.get();
     app.secrets = &secrets;
     app.clock = &clock;
@@ -105,10 +102,7 @@ MainScreenFixture::MainScreenFixture(FixtureData data, const QString &typeCompte
 MainScreenFixture::~MainScreenFixture()
 {
     closeDialogs();
-    ToastView::dismiss();
-    ToastView::setMillisecondsPerSecond(1000);
     Preferences::install(nullptr);
-    setDocumentsFolder(QString());
 }
 
 MainCalendar *MainScreenFixture::open()
@@ -154,33 +148,9 @@ void MainScreenFixture::openSideMenu()
     [&] { QTRY_VERIFY(main->isSideMenuOpen()); }();
 }
 
-QList<LoggedRequest> MainScreenFixture::requests(const QString &script) const
-{
-    QList<LoggedRequest> out;
-    for (const LoggedRequest &request : service.requestLog()) {
-        if (request.script == script)
-            out.append(request);
-    }
-    return out;
-}
-
-QString MainScreenFixture::lastValue(const QString &script, const QString &name) const
-{
-    const QList<LoggedRequest> sent = requests(script);
-    return sent.isEmpty() ? QStringLiteral("<none>") : sent.last().value(name);
-}
-
 QString MainScreenFixture::range(const LoggedRequest &r)
 {
     return r.value(QStringLiteral("dateDebut")) + QStringLiteral(" .. ") + r.value(QStringLiteral("dateFin"));
-}
-
-void MainScreenFixture::awaitMarkerRequest()
-{
-    static int serial = 0;
-    const QString marker = QStringLiteral("settle-%1.php").arg(++serial);
-    web->post(marker, Form(), nullptr, {});
-    [&] { QTRY_VERIFY(scripts().contains(marker)); }();
 }
 
 void MainScreenFixture::awaitMarkerDialog()
@@ -189,11 +159,6 @@ void MainScreenFixture::awaitMarkerDialog()
     showSimpleAlert(main ? static_cast<QWidget *>(main) : &navigator, QStringLiteral("marker"), QString(),
                     QStringLiteral("ok"), Qt::black);
     [&] { QTRY_VERIFY(shownDialogTitles().contains(QStringLiteral("marker"))); }();
-}
-
-QString MainScreenFixture::localFile(const QString &name) const
-{
-    return QDir(dir.filePath(QStringLiteral("Documents"))).filePath(QStringLiteral("brevane/") + name);
 }
 
 QAbstractButton *MainScreenFixture::visibleButton(const QString &name) const
@@ -229,106 +194,6 @@ QStringList MainScreenFixture::shownIds(const ScheduleView *view)
 {
     const auto *source = qobject_cast<const CalendarCaseHoraireDataSource *>(view->dataSource());
     return source ? shownIds(source->entries()) : QStringList{QStringLiteral("<no source>")};
-}
-
-QDialog *MainScreenFixture::shownDialog(const QString &name)
-{
-    for (QWidget *w : QApplication::allWidgets()) {
-        auto *dialog = qobject_cast<QDialog *>(w);
-        if (dialog && dialog->isVisible() && (name.isEmpty() || dialog->objectName() == name))
-            return dialog;
-    }
-    return nullptr;
-}
-
-QStringList MainScreenFixture::shownDialogTitles()
-{
-    QStringList out;
-    for (QWidget *w : QApplication::allWidgets()) {
-        auto *dialog = qobject_cast<QDialog *>(w);
-        if (dialog && dialog->isVisible())
-            out.append(dialog->objectName() == QLatin1String("passwordDialog")
-                           ? QStringLiteral("<password>")
-                           : labelText(dialog, QStringLiteral("dialogTitle")));
-    }
-    out.sort();
-    return out;
-}
-
-QString MainScreenFixture::labelText(QDialog *dialog, const QString &name)
-{
-    auto *label = dialog ? dialog->findChild<QLabel *>(name) : nullptr;
-    return label ? label->text() : QStringLiteral("<none>");
-}
-
-QPushButton *MainScreenFixture::button(QDialog *dialog, const QString &text)
-{
-    for (QPushButton *b : dialog->findChildren<QPushButton *>()) {
-        if (b->text() == text)
-            return b;
-    }
-    return nullptr;
-}
-
-void MainScreenFixture::answer(const QString &text)
-{
-    QDialog *dialog = nullptr;
-    [&] { QTRY_VERIFY((dialog = shownDialog())); }();
-    if (!dialog)
-        return;
-    QPushButton *b = button(dialog, text);
-    [&] { QVERIFY2(b, qPrintable(text)); }();
-    if (b)
-        b->click();
-}
-
-void MainScreenFixture::closeDialogs()
-{
-    for (QWidget *w : QApplication::allWidgets()) {
-        if (auto *dialog = qobject_cast<QDialog *>(w)) {
-            dialog->hide();
-            dialog->deleteLater();
-        }
-        if (auto *menu = qobject_cast<QMenu *>(w))
-            menu->close();
-    }
-}
-
-QMenu *MainScreenFixture::shownMenu(const QString &name)
-{
-    for (QWidget *w : QApplication::allWidgets()) {
-        auto *menu = qobject_cast<QMenu *>(w);
-        if (menu && menu->isVisible() && menu->objectName() == name)
-            return menu;
-    }
-    return nullptr;
-}
-
-bool MainScreenFixture::choose(QMenu *menu, const QString &text)
-{
-    for (QAction *action : menu->actions()) {
-        if (action->text() == text) {
-            action->trigger();
-            menu->close();
-            return true;
-        }
-    }
-    return false;
-}
-
-QAction *MainScreenFixture::menuAction(QMenu *menu, const QString &value)
-{
-    for (QAction *action : menu->actions()) {
-        if (action->data().toString() == value)
-            return action;
-    }
-    return nullptr;
-}
-
-QString MainScreenFixture::toastText()
-{
-    ToastWidget *toast = ToastView::current();
-    return toast ? toast->text() : QString();
 }
 
 void MainScreenFixture::clickTile(ListTab *tab, int row, const QString &button)

@@ -1,19 +1,21 @@
 #pragma once
 
-// What the main screen's tests share: the stand-in in-process, a WebService
-// on it, the in-memory SecretStore, a hand-moved clock (Wednesday 2024-05-15
-// 10:00), preferences and a Documents folder of their own, the system's links
-// recorded and a page stack on screen; all undone when it goes. Beside them,
-// the helpers for requests, dialogs, menus, toasts and list tabs.
+// What the main screen's tests share: over the service fixture, the
+// in-memory SecretStore, a hand-moved clock (Wednesday 2024-05-15 10:00),
+// preferences of their own, the system's links recorded, toasts that stay
+// until the next one and a page stack on screen; all undone when it goes.
+// Beside them, the helpers for calendar requests, the main screen's widgets
+// and list tabs.
 
-#include "devservice/lib/devservice.h"
+#include "support/servicefixture.h"
+#include "support/uihelpers.h"
+
 #include "foundation/io/files.h"
 #include "foundation/settings/mainpreferences.h"
 #include "foundation/ui/toast.h"
 #include "mainscreen/tabs/listtabs.h"
 #include "foundation/shell/appcontext.h"
 #include "foundation/settings/preferences.h"
-#include "foundation/service/webservice.h"
 #include "mainscreen/maincalendar.h"
 #include "mainscreen/tabs/listtab.h"
 #include "platform/navigation/navigator.h"
@@ -52,7 +54,7 @@ struct SentMail {
     QString recipient;
 };
 
-class MainScreenFixture
+class MainScreenFixture : public ServiceFixture, public UiHelpers
 {
 public:
     explicit MainScreenFixture(FixtureData data = FixtureData::AsShipped, const QString &typeCompte = QString());
@@ -60,9 +62,6 @@ public:
     MainScreenFixture(const MainScreenFixture &) = delete;
     MainScreenFixture &operator=(const MainScreenFixture &) = delete;
 
-    QTemporaryDir dir;
-    DevService service;
-    std::unique_ptr<WebService> web;
     MemorySecretStore secrets;
     ManualClock clock{QDateTime(QDate(2024, 5, 15), QTime(10, 0))};
     std::unique_ptr<Preferences> prefs;
@@ -86,25 +85,14 @@ public:
     void openSideMenu();
 
     // --- Requests ---
-    QStringList scripts() const { return service.loggedScripts(); }
-    QList<LoggedRequest> requests(const QString &script) const;
-    int count(const QString &script) const { return int(requests(script).size()); }
-    // A field of the last request of script; "<none>" before any.
-    QString lastValue(const QString &script, const QString &name) const;
     QList<LoggedRequest> calendarLoads() const { return requests(QStringLiteral("getCaseHoraireByToiletteurV14.php")); }
     // "first .. last" of a calendar request.
     static QString range(const LoggedRequest &r);
-    // Posts a request of its own and waits until the stand-in has it: what
-    // was posted before has reached it by then.
-    void awaitMarkerRequest();
     // Shows an alert titled "marker" and waits for it: every dialog waits the
     // same pause, so one asked for before is up by then.
     void awaitMarkerDialog();
 
-    // --- Files ---
-    QString localFile(const QString &name) const;
-
-    // --- Widgets, dialogs, menus, toasts ---
+    // --- Widgets ---
     template <class W = QWidget> W *find(const QString &name) const
     {
         return main ? main->findChild<W *>(name) : nullptr;
@@ -125,21 +113,6 @@ public:
     // The ids of the entries a calendar holds, sorted.
     static QStringList shownIds(const QList<CalendarCaseHoraire> &entries);
     static QStringList shownIds(const ScheduleView *view);
-
-    // The shown dialog of that name (any shown dialog for "").
-    static QDialog *shownDialog(const QString &name = QString());
-    // The titles of the shown dialogs, sorted; "<password>" for the password dialog.
-    static QStringList shownDialogTitles();
-    static QString labelText(QDialog *dialog, const QString &name);
-    static QPushButton *button(QDialog *dialog, const QString &text);
-    // Answers the shown dialog with the button of text.
-    static void answer(const QString &text);
-    static void closeDialogs();
-    static QMenu *shownMenu(const QString &name);
-    // Triggers the entry of a menu that has that text.
-    static bool choose(QMenu *menu, const QString &text);
-    static QAction *menuAction(QMenu *menu, const QString &value);
-    static QString toastText();
 
     // --- List tabs ---
     // The list tab of index (1..3, 6..9); put on screen here when no frame has placed it.
@@ -168,9 +141,3 @@ private:
     void placeTab(ListTab *tab);
     void selectTab(int index);
 };
-
-// The position of the first logged request of script, -1 when none.
-inline int firstIndex(const QStringList &scripts, const QString &script)
-{
-    return int(scripts.indexOf(script));
-}

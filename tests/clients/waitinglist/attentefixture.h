@@ -1,31 +1,14 @@
 #pragma once
 
-// The waiting-list screen against the stand-in: a web service on it, the
-// groomer lists as the main screen hands them, and the fields a request
-// carried.
+// The waiting-list screen's data over the service fixture: the clients and
+// entries of the store, and the groomer lists as the main screen hands them.
 
 #include "clients/waitinglist/attenteeditor.h"
-#include "devservice/lib/devservice.h"
-#include "foundation/service/webservice.h"
-
-#include <QtTest>
+#include "support/servicefixture.h"
 
 #include <memory>
 
-using Fields = QList<QPair<QString, QString>>;
-
-struct AttenteFixture {
-    DevService service;
-    std::unique_ptr<WebService> web;
-
-    AttenteFixture()
-    {
-        service.listen();
-        web = std::make_unique<WebService>(service.baseUrl());
-    }
-
-    DemoStore &store() { return service.store(); }
-
+struct AttenteFixture : ServiceFixture {
     const ClientInfo &client(const QString &id)
     {
         for (const ClientInfo &c : store().clients) {
@@ -78,31 +61,5 @@ struct AttenteFixture {
     {
         if (!QTest::qWaitFor([&e] { return !e.isLoading(); }))
             qWarning("the loads did not end");
-    }
-
-    int count(const QString &script) const { return int(service.loggedScripts().count(script)); }
-
-    // The fields of the last request to script, the account key first and left out.
-    Fields fields(const QString &script)
-    {
-        const QList<LoggedRequest> &log = service.requestLog();
-        for (auto it = log.crbegin(); it != log.crend(); ++it) {
-            if (it->script != script)
-                continue;
-            Fields out = it->fields;
-            if (out.isEmpty() || out.first() != qMakePair(QStringLiteral("license"), store().accountKey()))
-                return {{QStringLiteral("license"), QStringLiteral("<not first or wrong>")}};
-            out.removeFirst();
-            return out;
-        }
-        return {{QStringLiteral("<not posted>"), script}};
-    }
-    QString field(const QString &script, const QString &name)
-    {
-        for (const auto &f : fields(script)) {
-            if (f.first == name)
-                return f.second;
-        }
-        return QStringLiteral("<absent>");
     }
 };

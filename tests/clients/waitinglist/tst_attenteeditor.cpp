@@ -170,7 +170,7 @@ private slots:
         QVERIFY(!e->isBusy());
         QCOMPARE(e->text(AttenteChamp::NomAnimal), stored.nomAnimal);
         QCOMPARE(e->text(AttenteChamp::Soins), stored.codeDisplay);
-        QCOMPARE(f.field(u"getSoinsByRaceToiletteur.php"_s, u"idToiletteur"_s), u"11"_s);
+        QCOMPARE(f.value(u"getSoinsByRaceToiletteur.php"_s, u"idToiletteur"_s), u"11"_s);
 
         QSignalSpy finished(e.get(), &AttenteEditor::finished);
         e->saveFiche();
@@ -211,7 +211,7 @@ private slots:
         f.service.setFault(u"getRace.php"_s, slow);
         auto e = f.ready(f.start(u"800"_s));
         QCOMPARE(f.count(u"getSoinsByRaceToiletteur.php"_s), 1);
-        QVERIFY(f.field(u"getSoinsByRaceToiletteur.php"_s, u"idRace"_s) != u"-1"_s);
+        QVERIFY(f.value(u"getSoinsByRaceToiletteur.php"_s, u"idRace"_s) != u"-1"_s);
         QCOMPARE(e->text(AttenteChamp::Soins), f.entry(u"800"_s).codeDisplay);
         QVERIFY(!e->isChanged());
     }
@@ -267,7 +267,7 @@ private slots:
         QSignalSpy finished(e.get(), &AttenteEditor::finished);
         e->saveFiche();
         QTRY_COMPARE(finished.size(), 1);
-        QTEST(f.field(u"updateAttenteV1.php"_s, u"soinsTempsExtra"_s), "hours");
+        QTEST(f.value(u"updateAttenteV1.php"_s, u"soinsTempsExtra"_s), "hours");
         QCOMPARE(f.store().attentes.size(), before + 1);
         QCOMPARE(f.store().attentes.last().idClient, u"140"_s);
         QCOMPARE(f.store().attentes.last().idToiletteur, u"11"_s);
@@ -358,7 +358,7 @@ private slots:
         QSignalSpy finished(e.get(), &AttenteEditor::finished);
         e->saveFiche();
         QTRY_COMPARE(finished.size(), 1);
-        QCOMPARE(f.field(u"updateAttenteV1.php"_s, u"idAnimal"_s), u"599"_s);
+        QCOMPARE(f.value(u"updateAttenteV1.php"_s, u"idAnimal"_s), u"599"_s);
     }
 
     // The new-animal record: an empty, editable name that the save creates.
@@ -382,8 +382,8 @@ private slots:
         QSignalSpy finished(e.get(), &AttenteEditor::finished);
         e->saveFiche();
         QTRY_COMPARE(finished.size(), 1);
-        QCOMPARE(f.field(u"updateAttenteV1.php"_s, u"idAnimal"_s), u"0"_s);
-        QCOMPARE(f.field(u"updateAttenteV1.php"_s, u"idRace"_s), u"3"_s);
+        QCOMPARE(f.value(u"updateAttenteV1.php"_s, u"idAnimal"_s), u"0"_s);
+        QCOMPARE(f.value(u"updateAttenteV1.php"_s, u"idRace"_s), u"3"_s);
         QCOMPARE(f.store().attentes.last().nomAnimal, u"Rex"_s);
     }
 

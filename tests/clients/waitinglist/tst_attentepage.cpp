@@ -17,6 +17,7 @@
 #include "platform/widgets/typeaheadfield.h"
 #include "support/loadfaults.h"
 #include "support/mainscreenfixture.h"
+#include "support/pagefixture.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -25,44 +26,27 @@
 #include <QPlainTextEdit>
 #include <QToolButton>
 
-#include <ctime>
-
 using namespace Qt::StringLiterals;
 
 namespace
 {
 
-struct PageFixture : AttenteFixture {
-    Session session{service.store().accountKey()};
-    Navigator navigator;
-    PageRegistry pages;
-    std::optional<std::optional<QString>> closed;
-
-    PageFixture()
+struct AttentePageFixture : PageFixture<AttenteFixture> {
+    AttentePageFixture()
     {
         ClientSeams seams;
         seams.webService = web.get();
         installClientPages(pages, seams);
-        navigator.push(new QWidget);
         navigator.resize(700, 1000);
-        navigator.show();
-    }
-
-    ~PageFixture()
-    {
-        ToastView::dismiss();
-        MainScreenFixture::closeDialogs();
+        setToastPace(50);
     }
 
     // The page on top, its loads still on their way.
     AttentePage *push(const QString &idAttente = u"0"_s)
     {
         const AttenteStart s = start(idAttente);
-        const AttentePageArgs args{s.idAttente,    {},      s.listToiletteur, s.listIdToiletteur,
-                                   s.idToiletteur, u"11"_s, s.params,         s.idCaseHoraire};
-        QWidget *page = pages.make(session, args);
-        navigator.push(page, [this](std::optional<QString> result) { closed = result; });
-        return qobject_cast<AttentePage *>(page);
+        return PageFixture::push<AttentePage>(AttentePageArgs{s.idAttente, {}, s.listToiletteur, s.listIdToiletteur,
+                                                              s.idToiletteur, u"11"_s, s.params, s.idCaseHoraire});
     }
 
     AttentePage *open(const QString &idAttente = u"0"_s)
@@ -73,12 +57,10 @@ struct PageFixture : AttenteFixture {
         return attente;
     }
 
-    template <class W> static W *child(QWidget *page, const QString &name) { return page->findChild<W *>(name); }
-
     static QStringList entries(QWidget *page, const QString &menu)
     {
         QStringList out;
-        for (QAction *a : child<QMenu>(page, menu)->actions())
+        for (QAction *a : find<QMenu>(page, menu)->actions())
             out.append(a->text());
         return out;
     }
@@ -91,34 +73,27 @@ class TestAttentePage : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        qputenv("TZ", "America/Toronto");
-        tzset();
-        ToastView::setMillisecondsPerSecond(50);
-    }
-
     // Another groomer's entry: its name in the title, the plain "fixe" field
     // with the swap button, and no search.
     void existingEntry()
     {
-        PageFixture f;
+        AttentePageFixture f;
         AttentePage *page = f.open(u"801"_s);
         QVERIFY(page);
-        QCOMPARE(PageFixture::child<QLabel>(page, u"title"_s)->text(), u"Marc"_s);
-        QVERIFY(!PageFixture::child<TypeAheadField>(page, u"rechercheClient"_s)->isVisible());
-        QVERIFY(!PageFixture::child<TypeAheadField>(page, u"telCellTypeAhead"_s)->isVisible());
-        QLineEdit *fixe = PageFixture::child<QLineEdit>(page, u"telMaison"_s);
+        QCOMPARE(AttentePageFixture::find<QLabel>(page, u"title"_s)->text(), u"Marc"_s);
+        QVERIFY(!AttentePageFixture::find<TypeAheadField>(page, u"rechercheClient"_s)->isVisible());
+        QVERIFY(!AttentePageFixture::find<TypeAheadField>(page, u"telCellTypeAhead"_s)->isVisible());
+        QLineEdit *fixe = AttentePageFixture::find<QLineEdit>(page, u"telMaison"_s);
         QVERIFY(fixe->isVisible());
         QCOMPARE(fixe->text(), QString());
-        QTest::mouseClick(PageFixture::child<QToolButton>(page, u"inverserTel"_s), Qt::LeftButton);
+        QTest::mouseClick(AttentePageFixture::find<QToolButton>(page, u"inverserTel"_s), Qt::LeftButton);
         QCOMPARE(fixe->text(), f.entry(u"801"_s).telCell);
         QVERIFY(page->editor().isChanged());
         // The client note is labelled by the settings.
-        QCOMPARE(PageFixture::child<QPlainTextEdit>(page, u"noteClient"_s)->placeholderText(),
+        QCOMPARE(AttentePageFixture::find<QPlainTextEdit>(page, u"noteClient"_s)->placeholderText(),
                  f.store().params.labelNote1);
         // The address rows follow the settings.
-        QCOMPARE(PageFixture::child<QWidget>(page, u"adresse"_s)->isVisible(),
+        QCOMPARE(AttentePageFixture::find<QWidget>(page, u"adresse"_s)->isVisible(),
                  f.store().params.afficherAdresse == u"1"_s);
     }
 
@@ -126,12 +101,12 @@ private slots:
     // animal and its services; the close button brings the new client back.
     void searchChooseAndClear()
     {
-        PageFixture f;
+        AttentePageFixture f;
         AttentePage *page = f.open();
         QVERIFY(page);
-        auto *search = PageFixture::child<TypeAheadField>(page, u"rechercheClient"_s);
+        auto *search = AttentePageFixture::find<TypeAheadField>(page, u"rechercheClient"_s);
         QVERIFY(search->isVisible());
-        QCOMPARE(PageFixture::child<QLabel>(page, u"bandeauClient"_s)->text(), u" INFO CLIENT"_s);
+        QCOMPARE(AttentePageFixture::find<QLabel>(page, u"bandeauClient"_s)->text(), u" INFO CLIENT"_s);
         QTest::keyClicks(search->lineEdit(), u"h"_s);
         QCOMPARE(search->suggestions(), QStringList{});
         QCOMPARE(search->emptyRow(), u"Aucun résultat"_s);
@@ -139,24 +114,24 @@ private slots:
         QCOMPARE(search->suggestions(), QStringList{u"Hélène Gauthier\nM:  C:4505559876"_s});
         QListWidget *list = search->suggestionList();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
-        QTRY_COMPARE(PageFixture::child<QLineEdit>(page, u"nomAnimal"_s)->text(), u"Pompon"_s);
-        QCOMPARE(PageFixture::child<QLabel>(page, u"bandeauClient"_s)->text(), u" CLIENT TROUVÉ"_s);
-        QCOMPARE(PageFixture::child<QLineEdit>(page, u"prenomClient"_s)->text(), u"Hélène"_s);
-        QCOMPARE(PageFixture::child<TypeAheadField>(page, u"telCellTypeAhead"_s)->text(), u"4505559876"_s);
-        QVERIFY(PageFixture::child<QLineEdit>(page, u"nomAnimal"_s)->isReadOnly());
-        QCOMPARE(PageFixture::child<QLineEdit>(page, u"tempsExtra"_s)->text(), u"15"_s);
-        QCOMPARE(PageFixture::child<TypeAheadField>(page, u"raceTypeAhead"_s)->text(), u"Shih Tzu"_s);
-        QTRY_COMPARE(PageFixture::entries(page, u"soinsMenuEntries"_s), (QStringList{u"BAIN"_s, u"TOIL"_s, u"GRIF"_s}));
-        QCOMPARE(PageFixture::entries(page, u"animalMenuEntries"_s),
+        QTRY_COMPARE(AttentePageFixture::find<QLineEdit>(page, u"nomAnimal"_s)->text(), u"Pompon"_s);
+        QCOMPARE(AttentePageFixture::find<QLabel>(page, u"bandeauClient"_s)->text(), u" CLIENT TROUVÉ"_s);
+        QCOMPARE(AttentePageFixture::find<QLineEdit>(page, u"prenomClient"_s)->text(), u"Hélène"_s);
+        QCOMPARE(AttentePageFixture::find<TypeAheadField>(page, u"telCellTypeAhead"_s)->text(), u"4505559876"_s);
+        QVERIFY(AttentePageFixture::find<QLineEdit>(page, u"nomAnimal"_s)->isReadOnly());
+        QCOMPARE(AttentePageFixture::find<QLineEdit>(page, u"tempsExtra"_s)->text(), u"15"_s);
+        QCOMPARE(AttentePageFixture::find<TypeAheadField>(page, u"raceTypeAhead"_s)->text(), u"Shih Tzu"_s);
+        QTRY_COMPARE(AttentePageFixture::entries(page, u"soinsMenuEntries"_s), (QStringList{u"BAIN"_s, u"TOIL"_s, u"GRIF"_s}));
+        QCOMPARE(AttentePageFixture::entries(page, u"animalMenuEntries"_s),
                  (QStringList{u"Pompon"_s, u"Cannelle"_s, u"Nouvel animal"_s}));
         QVERIFY(!page->findChild<LoadingOverlay *>(u"loadingOverlay"_s)->isVisible());
 
-        QTest::mouseClick(PageFixture::child<QToolButton>(page, u"telCellTypeAheadClose"_s), Qt::LeftButton);
-        QCOMPARE(PageFixture::child<QLabel>(page, u"bandeauClient"_s)->text(), u" NOUVEAU CLIENT"_s);
-        QCOMPARE(PageFixture::child<QLineEdit>(page, u"prenomClient"_s)->text(), QString());
-        QCOMPARE(PageFixture::child<TypeAheadField>(page, u"telCellTypeAhead"_s)->text(), QString());
-        QCOMPARE(PageFixture::child<QLineEdit>(page, u"nomAnimal"_s)->text(), QString());
-        QVERIFY(!PageFixture::child<QLineEdit>(page, u"nomAnimal"_s)->isReadOnly());
+        QTest::mouseClick(AttentePageFixture::find<QToolButton>(page, u"telCellTypeAheadClose"_s), Qt::LeftButton);
+        QCOMPARE(AttentePageFixture::find<QLabel>(page, u"bandeauClient"_s)->text(), u" NOUVEAU CLIENT"_s);
+        QCOMPARE(AttentePageFixture::find<QLineEdit>(page, u"prenomClient"_s)->text(), QString());
+        QCOMPARE(AttentePageFixture::find<TypeAheadField>(page, u"telCellTypeAhead"_s)->text(), QString());
+        QCOMPARE(AttentePageFixture::find<QLineEdit>(page, u"nomAnimal"_s)->text(), QString());
+        QVERIFY(!AttentePageFixture::find<QLineEdit>(page, u"nomAnimal"_s)->isReadOnly());
         QCOMPARE(page->editor().idClient(), u"0"_s);
     }
 
@@ -168,10 +143,10 @@ private slots:
     {
         QFETCH(QString, fault);
         QFETCH(QString, said);
-        PageFixture f;
+        AttentePageFixture f;
         f.service.setFault(u"searchClientV2.php"_s, clientListFault(fault));
         AttentePage *page = f.push();
-        searchWhileListMissing(f.service, PageFixture::child<TypeAheadField>(page, u"rechercheClient"_s), u"hel"_s, 1,
+        searchWhileListMissing(f.service, AttentePageFixture::find<TypeAheadField>(page, u"rechercheClient"_s), u"hel"_s, 1,
                                fault, said);
     }
 
@@ -179,25 +154,25 @@ private slots:
     // save over it, until "Réessayer" has read it.
     void unreadEntry()
     {
-        PageFixture f;
+        AttentePageFixture f;
         f.service.setFault(u"getAttenteByIdV1.php"_s, loadFault(u"status 500"_s, 200));
         AttentePage *page = f.push(u"801"_s);
-        auto *fixe = PageFixture::child<QLineEdit>(page, u"telMaison"_s);
+        auto *fixe = AttentePageFixture::find<QLineEdit>(page, u"telMaison"_s);
         failThenRetry(f.service, page, u"getAttenteByIdV1.php"_s, fixe,
-                      PageFixture::child<QWidget>(page, u"saveText"_s));
+                      AttentePageFixture::find<QWidget>(page, u"saveText"_s));
         if (QTest::currentTestFailed())
             return;
-        QCOMPARE(PageFixture::child<QLabel>(page, u"title"_s)->text(), u"Marc"_s);
-        QCOMPARE(PageFixture::child<QPlainTextEdit>(page, u"noteDispo"_s)->toPlainText(), f.entry(u"801"_s).noteDispo);
+        QCOMPARE(AttentePageFixture::find<QLabel>(page, u"title"_s)->text(), u"Marc"_s);
+        QCOMPARE(AttentePageFixture::find<QPlainTextEdit>(page, u"noteDispo"_s)->toPlainText(), f.entry(u"801"_s).noteDispo);
     }
 
     // Enter in a phone field fills the first client whose number holds the
     // digits, short as they are.
     void phoneSubmitted()
     {
-        PageFixture f;
+        AttentePageFixture f;
         AttentePage *page = f.open();
-        auto *fixe = PageFixture::child<TypeAheadField>(page, u"telMaisonTypeAhead"_s);
+        auto *fixe = AttentePageFixture::find<TypeAheadField>(page, u"telMaisonTypeAhead"_s);
         QTest::keyClicks(fixe->lineEdit(), u"987"_s);
         QCOMPARE(fixe->suggestions(), QStringList{});
         QTest::keyClick(fixe->lineEdit(), Qt::Key_Return);
@@ -222,11 +197,11 @@ private slots:
 
     void extrasSettled()
     {
-        PageFixture f;
+        AttentePageFixture f;
         AttentePage *page = f.open();
         QFETCH(QString, field);
         QFETCH(QString, typed);
-        auto *edit = PageFixture::child<QLineEdit>(page, field);
+        auto *edit = AttentePageFixture::find<QLineEdit>(page, field);
         QVERIFY(edit->text().isEmpty());
         edit->setFocus();
         QTest::keyClicks(edit, typed);
@@ -249,21 +224,21 @@ private slots:
 
     void saveAndLeave()
     {
-        PageFixture f;
+        AttentePageFixture f;
         AttentePage *page = f.open(u"801"_s);
         QVERIFY(page);
         QFETCH(QString, path);
         if (path.startsWith(u"save"_s)) {
-            QTest::mouseClick(PageFixture::child<QToolButton>(page, path), Qt::LeftButton);
+            QTest::mouseClick(AttentePageFixture::find<QToolButton>(page, path), Qt::LeftButton);
         } else {
             if (path != u"back"_s) {
-                auto *dispo = PageFixture::child<QPlainTextEdit>(page, u"noteDispo"_s);
+                auto *dispo = AttentePageFixture::find<QPlainTextEdit>(page, u"noteDispo"_s);
                 dispo->moveCursor(QTextCursor::End);
                 QTest::keyClicks(dispo, u" le soir"_s);
             }
-            QTest::mouseClick(PageFixture::child<QToolButton>(page, u"backButton"_s), Qt::LeftButton);
+            QTest::mouseClick(AttentePageFixture::find<QToolButton>(page, u"backButton"_s), Qt::LeftButton);
             if (path != u"back"_s)
-                MainScreenFixture::answer(path);
+                UiHelpers::answer(path);
         }
         QTRY_VERIFY(f.closed.has_value());
         QFETCH(QString, result);
@@ -300,7 +275,7 @@ private slots:
             fill(page);
             QTest::mouseClick(page->findChild<QToolButton *>(u"saveIcon"_s), Qt::LeftButton);
             QTRY_VERIFY(!f.currentPage<AttentePage>());
-            QCOMPARE(MainScreenFixture::toastText(), u"sauvegardé"_s);
+            QCOMPARE(UiHelpers::toastText(), u"sauvegardé"_s);
         };
         add([](AttentePage *page) {
             AttenteEditor &e = page->editor();
@@ -319,7 +294,7 @@ private slots:
             QTest::keyClicks(search->lineEdit(), u"hel"_s);
             search->chooseSuggestion(0);
             QTRY_VERIFY(!page->editor().codesSoins().isEmpty());
-            PageFixture::child<QMenu>(page, u"soinsMenuEntries"_s)->actions().at(1)->trigger();
+            AttentePageFixture::find<QMenu>(page, u"soinsMenuEntries"_s)->actions().at(1)->trigger();
         });
         QTRY_COMPARE(int(tab->list()->tiles().size()), before + 2);
         QTRY_COMPARE(main->listActions().lists().nbListeAttente, before + 2);

@@ -8,8 +8,6 @@
 
 #include <QTest>
 
-#include <ctime>
-
 using namespace Qt::StringLiterals;
 
 namespace
@@ -76,7 +74,6 @@ class TestActionTexts : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
     void smsRequests_data();
     void smsRequests();
     void clipboardTexts_data();
@@ -95,12 +92,6 @@ private slots:
     void mailAddresses_data();
     void mailAddresses();
 };
-
-void TestActionTexts::initTestCase()
-{
-    qputenv("TZ", "America/Toronto");
-    tzset();
-}
 
 void TestActionTexts::smsRequests_data()
 {

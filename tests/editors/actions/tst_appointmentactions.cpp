@@ -6,15 +6,15 @@
 
 #include "editors/actions/appointmentactions.h"
 
-#include "devservice/lib/devservice.h"
-#include "foundation/io/files.h"
 #include "foundation/io/mailsenders.h"
 #include "foundation/ui/dialogs.h"
 #include "foundation/ui/popupmenu.h"
 #include "foundation/ui/toast.h"
 #include "platform/mail/smtpsender.h"
 #include "platform/system/systemservices.h"
+#include "support/servicefixture.h"
 #include "support/smtptestserver.h"
+#include "support/uihelpers.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -29,15 +29,12 @@
 
 #include <libical/ical.h>
 
-#include <ctime>
 #include <memory>
 
 using namespace Qt::StringLiterals;
 
 namespace
 {
-
-using Fields = QList<QPair<QString, QString>>;
 
 const QString client = u"client@exemple.test"_s;
 const QString info = u"info@salon.test"_s;
@@ -148,14 +145,10 @@ QString html5Text(const QString &path, const QString &id)
     return QString::fromUtf8(python.readAllStandardOutput());
 }
 
+// The question an action asks, while it is up.
 QDialog *shownDialog()
 {
-    for (QWidget *w : QApplication::allWidgets()) {
-        auto *dialog = qobject_cast<QDialog *>(w);
-        if (dialog && dialog->isVisible() && dialog->objectName() == u"doubleActionDialog"_s)
-            return dialog;
-    }
-    return nullptr;
+    return UiHelpers::shownDialog(u"doubleActionDialog"_s);
 }
 
 bool alertShown()
@@ -175,33 +168,6 @@ QStringList buttonTexts(QDialog *dialog)
     return out;
 }
 
-void press(QDialog *dialog, const QString &text)
-{
-    for (QPushButton *b : dialog->findChildren<QPushButton *>()) {
-        if (b->text() == text) {
-            QTest::mouseClick(b, Qt::LeftButton);
-            return;
-        }
-    }
-    QFAIL(qPrintable(u"no button "_s + text));
-}
-
-void closeDialogs()
-{
-    for (QWidget *w : QApplication::allWidgets()) {
-        if (auto *dialog = qobject_cast<QDialog *>(w)) {
-            dialog->hide();
-            dialog->deleteLater();
-        }
-    }
-}
-
-QString toastText()
-{
-    ToastWidget *t = ToastView::current();
-    return t ? t->text() : QString();
-}
-
 bool toastIsFailure()
 {
     ToastWidget *t = ToastView::current();
@@ -214,11 +180,7 @@ bool toastIsFailure()
 Q_DECLARE_METATYPE(ActionScreen)
 
 // A screen with its actions, on the stand-in, with a Documents folder of its own.
-struct ActionsFixture {
-    QTemporaryDir dir;
-    DevService service;
-    std::unique_ptr<WebService> web;
-    std::unique_ptr<Session> session;
+struct ActionsFixture : ServiceFixture {
     RecordingSystemServices system;
     QWidget screen;
     AppointmentActions *actions = nullptr;
@@ -228,12 +190,8 @@ struct ActionsFixture {
 
     explicit ActionsFixture(ActionScreen variant = ActionScreen::Editor, const QString &typeCompte = u"admin"_s)
     {
-        service.listen();
-        web = std::make_unique<WebService>(service.baseUrl());
-        session = std::make_unique<Session>(service.store().accountKey());
-        session->setParams(fixtureSettings());
-        session->setTypeCompte(typeCompte);
-        setDocumentsFolder(dir.filePath(u"Documents"_s));
+        session.setParams(fixtureSettings());
+        session.setTypeCompte(typeCompte);
         service.store().cases.append(fixtureCase());
         CaseHoraire stay = fixtureCase(u"9002"_s);
         stay.nomToiletteur = u"pension"_s;
@@ -243,17 +201,12 @@ struct ActionsFixture {
                                        fixtureExtra(u"2"_s, u"Boucle"_s, u"0"_s)};
         screen.resize(800, 600);
         screen.show();
-        actions = new AppointmentActions(variant, web.get(), session.get(), &screen);
+        actions = new AppointmentActions(variant, web.get(), &session, &screen);
         actions->setStatusRefresh([this] { ++statusRefreshes; });
         actions->setBorderRefresh([this] { ++borderRefreshes; });
         actions->setBusyEnded([this] { ++busyEnds; });
     }
-    ~ActionsFixture()
-    {
-        closeDialogs();
-        ToastView::dismiss();
-        setDocumentsFolder(QString());
-    }
+    ~ActionsFixture() { UiHelpers::closeDialogs(); }
 
     CaseHoraire record(const QString &id = u"9001"_s)
     {
@@ -263,8 +216,6 @@ struct ActionsFixture {
         }
         return CaseHoraire();
     }
-    QStringList scripts() { return service.loggedScripts(); }
-    QString localFile(const QString &name) const { return dir.filePath(u"Documents/brevane/"_s + name); }
     const LoggedRequest *logged(const QString &script)
     {
         for (const LoggedRequest &r : service.requestLog()) {
@@ -279,7 +230,6 @@ class TestAppointmentActions : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
     void cleanup();
 
     void menuChoices_data();
@@ -301,12 +251,6 @@ private slots:
     void mails();
     void refusedMailKeepsTheBorder();
 };
-
-void TestAppointmentActions::initTestCase()
-{
-    qputenv("TZ", "America/Toronto");
-    tzset();
-}
 
 void TestAppointmentActions::cleanup()
 {
@@ -395,7 +339,7 @@ void TestAppointmentActions::menuChoices()
         if (req.script.startsWith(u"insertSendSms"_s)) {
             QCOMPARE(req.names(), (QStringList{u"license"_s, u"idCaseHoraire"_s, u"telCell"_s, u"message"_s,
                                                u"messageId"_s, u"type"_s, u"sentStatus"_s}));
-            QTRY_COMPARE(toastText(), u"Message envoyé"_s);
+            QTRY_COMPARE(UiHelpers::toastText(), u"Message envoyé"_s);
         }
     }
     // The status change and the message go out together; the refresh follows the status.
@@ -438,11 +382,11 @@ void TestAppointmentActions::statusChange()
     if (refreshes)
         QTRY_COMPARE(f.statusRefreshes, refreshes);
     if (!toast.isEmpty())
-        QTRY_COMPARE(toastText(), toast);
+        QTRY_COMPARE(UiHelpers::toastText(), toast);
     QTest::qWait(0);
     QCOMPARE(f.statusRefreshes, refreshes);
     if (toast.isEmpty())
-        QCOMPARE(toastText(), QString());
+        QCOMPARE(UiHelpers::toastText(), QString());
     QCOMPARE(f.record().idStatut, refreshes ? u"3"_s : u"1"_s);
 }
 
@@ -479,9 +423,9 @@ void TestAppointmentActions::stayTextFailures()
     QCOMPARE(f.logged(u"GetPension_vRDV.php"_s)->value(u"isHtml"_s), u"0"_s);
     QFETCH(QString, copied);
     QFETCH(QString, toast);
-    QTRY_VERIFY(!toastText().isEmpty());
+    QTRY_VERIFY(!UiHelpers::toastText().isEmpty());
     if (toast != u"*"_s)
-        QCOMPARE(toastText(), toast);
+        QCOMPARE(UiHelpers::toastText(), toast);
     QCOMPARE(toastIsFailure(), copied.isEmpty());
     QCOMPARE(f.system.clipboardHistory, copied.isEmpty() ? QStringList() : QStringList{copied});
 }
@@ -551,8 +495,8 @@ void TestAppointmentActions::viewFiles()
     QCOMPARE(f.logged(u"getSoinsExtra.php"_s)->fields,
              (Fields{{u"license"_s, f.service.store().accountKey()}, {u"idCaseHoraire"_s, u"9001"_s}}));
 
-    press(dialog, u"Visualiser"_s);
-    const QString path = f.localFile(file);
+    UiHelpers::clickButton(dialog, u"Visualiser"_s);
+    const QString path = f.dataFile(file);
     QTRY_COMPARE(f.system.openedFiles, (QList<QPair<QString, QString>>{{path, mime}}));
 
     // The editor's and the client screen's copies are the golden files; the
@@ -600,7 +544,7 @@ void TestAppointmentActions::extrasFailures()
         QTRY_COMPARE(f.busyEnds, 1);
         QFETCH(QString, toast);
         if (toast != u"*"_s)
-            QCOMPARE(toastText(), toast);
+            QCOMPARE(UiHelpers::toastText(), toast);
         QTEST(toastIsFailure(), "failure");
         // Dialogs open in the order they were asked for: once a later alert
         // is up, a receipt dialog asked for before it would be too.
@@ -618,9 +562,9 @@ void TestAppointmentActions::stayMailUsesTheServiceText()
     QCOMPARE(f.logged(u"GetPension_vRDV.php"_s)->fields, (Fields{{u"license"_s, f.service.store().accountKey()},
                                                                  {u"idCaseHoraire"_s, u"9002"_s},
                                                                  {u"isHtml"_s, u"1"_s}}));
-    press(shownDialog(), u"Visualiser"_s);
+    UiHelpers::clickButton(shownDialog(), u"Visualiser"_s);
     QTRY_COMPARE(f.system.openedFiles.size(), 1);
-    QVERIFY(readAll(f.localFile(u"rdv.html"_s))
+    QVERIFY(readAll(f.dataFile(u"rdv.html"_s))
                 .contains("<p id='rdv'>Du <b>dimanche 10 mars</b> 22:30<br>au <b>mardi 12 mars</b> 09:00</p>"));
 }
 
@@ -632,15 +576,15 @@ void TestAppointmentActions::noAddressSendsNothing()
     f.actions->envoyerEmailRDV(r);
     QTRY_VERIFY(shownDialog());
     QCOMPARE(buttonTexts(shownDialog()).value(2), u"envoyer à Courriel non défini"_s);
-    press(shownDialog(), u"envoyer à Courriel non défini"_s);
-    QTRY_COMPARE(toastText(), u"Courriel non défini"_s);
+    UiHelpers::clickButton(shownDialog(), u"envoyer à Courriel non défini"_s);
+    QTRY_COMPARE(UiHelpers::toastText(), u"Courriel non défini"_s);
 
     // An address that is not one plain address is not mailed either.
     r.courriel = u"a@b.test, c@d.test"_s;
     f.actions->envoyerRecu(r);
     QTRY_VERIFY(shownDialog());
-    press(shownDialog(), u"envoyer à a@b.test, c@d.test"_s);
-    QTRY_COMPARE(toastText(), u"Courriel invalide: a@b.test, c@d.test"_s);
+    UiHelpers::clickButton(shownDialog(), u"envoyer à a@b.test, c@d.test"_s);
+    QTRY_COMPARE(UiHelpers::toastText(), u"Courriel invalide: a@b.test, c@d.test"_s);
     QVERIFY(!f.scripts().contains(u"updateCaseBorderColor.php"_s));
 }
 
@@ -664,8 +608,8 @@ void TestAppointmentActions::mainScreenHook()
     // The main screen's settings of the moment of the press.
     p.htmlRecu = u"<p>vPrenomToiletteur vNomToiletteur vNoFacture!</p>"_s;
     session->setParams(p);
-    press(shownDialog(), u"Visualiser"_s);
-    const QString path = f.localFile(u"recu.html"_s);
+    UiHelpers::clickButton(shownDialog(), u"Visualiser"_s);
+    const QString path = f.dataFile(u"recu.html"_s);
     QTRY_COMPARE(f.system.openedFiles.size(), 1);
     QCOMPARE(f.system.openedFiles.first(), (QPair<QString, QString>{path, u"text/html"_s}));
     QCOMPARE(readAll(path), QByteArray("<p>Julie Tremblay 3456!</p>"));
@@ -674,7 +618,7 @@ void TestAppointmentActions::mainScreenHook()
     QWidget orphan;
     f.service.clearLog();
     hook(&orphan, f.record(), [&shown] { ++shown; });
-    QCOMPARE(toastText(), u"Envoi du reçu indisponible"_s);
+    QCOMPARE(UiHelpers::toastText(), u"Envoi du reçu indisponible"_s);
     QCOMPARE(f.scripts(), QStringList());
 }
 
@@ -720,8 +664,8 @@ void TestAppointmentActions::mails()
     // The receipt, from the receipts account.
     f.actions->envoyerRecu(f.record());
     QTRY_VERIFY(shownDialog());
-    press(shownDialog(), u"envoyer à "_s + client);
-    QTRY_COMPARE(toastText(), u"Reçu envoyer à "_s + client);
+    UiHelpers::clickButton(shownDialog(), u"envoyer à "_s + client);
+    QTRY_COMPARE(UiHelpers::toastText(), u"Reçu envoyer à "_s + client);
     QTRY_COMPARE_WITH_TIMEOUT(server.messages().size(), qsizetype(1), 20000);
     QJsonObject mail = server.messages().first();
     QCOMPARE(mail[u"fromAddress"_s].toString(), receipts);
@@ -741,10 +685,10 @@ void TestAppointmentActions::mails()
     for (const CaseHoraire &r : {f.record(u"9001"_s), f.record(u"9003"_s)}) {
         f.actions->envoyerEmailRDV(r);
         QTRY_VERIFY(shownDialog());
-        press(shownDialog(), u"envoyer à "_s + client);
+        UiHelpers::clickButton(shownDialog(), u"envoyer à "_s + client);
         QTRY_VERIFY(!shownDialog());
     }
-    QCOMPARE(toastText(), u"RDV envoyer à "_s + client);
+    QCOMPARE(UiHelpers::toastText(), u"RDV envoyer à "_s + client);
     QTRY_COMPARE_WITH_TIMEOUT(server.messages().size(), qsizetype(2), 20000);
     QStringList summaries;
     for (const QJsonObject &m : server.messages()) {
@@ -795,10 +739,10 @@ void TestAppointmentActions::refusedMailKeepsTheBorder()
 
     f.actions->envoyerEmailRDV(f.record());
     QTRY_VERIFY(shownDialog());
-    press(shownDialog(), u"envoyer à "_s + client);
+    UiHelpers::clickButton(shownDialog(), u"envoyer à "_s + client);
     QTRY_VERIFY_WITH_TIMEOUT(toastIsFailure(), 20000);
-    QVERIFY(toastText().startsWith(u"Échec de l'envoi du courriel: "_s));
-    QVERIFY(!toastText().contains(u"wrong-password"_s));
+    QVERIFY(UiHelpers::toastText().startsWith(u"Échec de l'envoi du courriel: "_s));
+    QVERIFY(!UiHelpers::toastText().contains(u"wrong-password"_s));
     QCOMPARE(server.messages().size(), qsizetype(0));
     QVERIFY(!f.scripts().contains(u"updateCaseBorderColor.php"_s));
     QCOMPARE(f.record().borderColor, QString());

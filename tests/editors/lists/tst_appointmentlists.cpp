@@ -4,7 +4,6 @@
 // with the deletion, the day total and the appointment action menu through
 // the context's hooks.
 
-#include "devservice/lib/devservice.h"
 #include "editors/editorpages.h"
 #include "editors/editorseams.h"
 #include "editors/lists/appointmentactionmenu.h"
@@ -21,6 +20,8 @@
 #include "platform/system/screenclock.h"
 #include "platform/system/systemservices.h"
 #include "platform/widgets/loadingoverlay.h"
+#include "support/servicefixture.h"
+#include "support/uihelpers.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -33,15 +34,12 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include <ctime>
 #include <memory>
 
 using namespace Qt::StringLiterals;
 
 namespace
 {
-
-using Fields = QList<QPair<QString, QString>>;
 
 CaseHoraire slot(const QString &id, const QString &animal, const QString &idAnimal, const QString &statut,
                  const QString &date)
@@ -117,22 +115,6 @@ QStringList buttons(const QString &dialog)
     return out;
 }
 
-void closeAll()
-{
-    for (QWidget *w : QApplication::allWidgets()) {
-        if (qobject_cast<QDialog *>(w) || qobject_cast<QMenu *>(w)) {
-            w->hide();
-            w->deleteLater();
-        }
-    }
-}
-
-QString toastText()
-{
-    ToastWidget *t = ToastView::current();
-    return t ? t->text() : QString();
-}
-
 QByteArray readAll(const QString &path)
 {
     QFile f(path);
@@ -173,27 +155,20 @@ bool chooseInRowMenu(AppointmentListWidget *list, int row, bool statusMenu, cons
 
 // The stand-in with one client's appointments, a session and a screen that
 // holds it (the context hooks find the Session among the screen's children).
-struct ListsFixture {
-    QTemporaryDir dir;
-    DevService service;
-    std::unique_ptr<WebService> web;
+struct ListsFixture : ServiceFixture {
     RecordingSystemServices system;
     QWidget screen;
-    Session *session = nullptr;
     ManualClock clock{QDateTime(QDate(2024, 5, 15), QTime(10, 0))};
     AppContext app;
 
     ListsFixture()
     {
-        service.listen();
-        web = std::make_unique<WebService>(service.baseUrl());
-        session = new Session(service.store().accountKey(), &screen);
+        session.setParent(&screen);
         ParamAppInfo p = service.store().params;
         p.nomSalon = u"Salon Poil"_s;
         p.htmlListRdv = u"<ul>vListRDV</ul><p>vRDV</p>"_s;
-        session->setParams(p);
-        session->setTypeCompte(u"admin"_s);
-        setDocumentsFolder(dir.filePath(u"Documents"_s));
+        session.setParams(p);
+        session.setTypeCompte(u"admin"_s);
         QList<CaseHoraire> &cases = service.store().cases;
         cases.clear();
         cases.append(slot(u"9001"_s, u"Filou"_s, u"200"_s, u"4"_s, u"2024-05-01"_s));
@@ -209,34 +184,20 @@ struct ListsFixture {
     }
     ~ListsFixture()
     {
-        closeAll();
-        ToastView::dismiss();
-        setDocumentsFolder(QString());
+        UiHelpers::closeDialogs();
+        session.setParent(nullptr); // the fixture's own, not the screen's to delete
     }
 
-    int count(const QString &script) const { return int(service.loggedScripts().count(script)); }
-    Fields lastFields(const QString &script) const
-    {
-        Fields out;
-        for (const LoggedRequest &r : service.requestLog()) {
-            if (r.script == script)
-                out = r.fields;
-        }
-        if (!out.isEmpty())
-            out.removeFirst(); // license
-        return out;
-    }
     QList<AnimalInfo> animals() const
     {
         return {animal(u"200"_s, u"Filou"_s), animal(u"201"_s, u"Pompon"_s), animal(u"0"_s, u"Nouvel animal"_s)};
     }
-    QString localFile(const QString &name) const { return dir.filePath(u"Documents/brevane/"_s + name); }
     // The client screen's list of client 100, from the registry, on screen.
     std::unique_ptr<QWidget> clientScreenList()
     {
         AppointmentListArgs args;
         args.idClient = u"100"_s;
-        std::unique_ptr<QWidget> page(app.pages.make(*session, args));
+        std::unique_ptr<QWidget> page(app.pages.make(session, args));
         page->resize(600, 400);
         page->show();
         return page;
@@ -247,18 +208,12 @@ class TestAppointmentLists : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        qputenv("TZ", "America/Toronto");
-        tzset();
-    }
-
     // Asked once for a client and filter; the counts of a client with no-shows.
     void editorListLoadsOnce()
     {
         ListsFixture f;
         const QString script = u"getCaseHoraireByClientV4.php"_s;
-        AppointmentListWidget list(*f.session, f.web.get(), ActionScreen::Editor, &f.screen);
+        AppointmentListWidget list(f.session, f.web.get(), ActionScreen::Editor, &f.screen);
         QSignalSpy counts(&list, &AppointmentListWidget::countsChanged);
         list.refresh();
         list.setClient(u"0"_s, {}, QString());
@@ -269,7 +224,7 @@ private slots:
         list.setClient(u"100"_s, f.animals(), u"Tous"_s);
         QCOMPARE(list.listNomAnimalFiltre(), (QStringList{u"Filou"_s, u"Pompon"_s, u"Tous"_s}));
         QTRY_VERIFY(list.isRdvLoaded());
-        QCOMPARE(f.lastFields(script), (Fields{{u"idClient"_s, u"100"_s}, {u"idAnimal"_s, u"0"_s}}));
+        QCOMPARE(f.fields(script), (Fields{{u"idClient"_s, u"100"_s}, {u"idAnimal"_s, u"0"_s}}));
         QCOMPARE(counts.size(), 1);
         QCOMPARE(counts.first(), (QVariantList{4, 2, 1}));
         QCOMPARE(list.list()->tileCount(), 4);
@@ -279,7 +234,7 @@ private slots:
 
         list.onSelectAnimalFilter(u"Pompon"_s);
         QTRY_VERIFY(list.isRdvLoaded());
-        QCOMPARE(f.lastFields(script), (Fields{{u"idClient"_s, u"100"_s}, {u"idAnimal"_s, u"201"_s}}));
+        QCOMPARE(f.fields(script), (Fields{{u"idClient"_s, u"100"_s}, {u"idAnimal"_s, u"201"_s}}));
         QCOMPARE(list.counts().nbRdv, 2);
         QCOMPARE(list.counts().nbNoShow, 0);
         QCOMPARE(list.counts().nbAnnulation, 1);
@@ -299,7 +254,7 @@ private slots:
     void noClientAsksOnce()
     {
         ListsFixture f;
-        AppointmentListWidget list(*f.session, f.web.get(), ActionScreen::Editor, &f.screen);
+        AppointmentListWidget list(f.session, f.web.get(), ActionScreen::Editor, &f.screen);
         list.setFilterState(u"0"_s, f.animals(), {u"Filou"_s, u"Pompon"_s, u"Tous"_s}, u"Tous"_s, u"0"_s);
         list.refresh();
         QTRY_VERIFY(list.isRdvLoaded());
@@ -321,7 +276,7 @@ private slots:
     {
         QFETCH(bool, drop);
         ListsFixture f;
-        AppointmentListWidget list(*f.session, f.web.get(), ActionScreen::Editor, &f.screen);
+        AppointmentListWidget list(f.session, f.web.get(), ActionScreen::Editor, &f.screen);
         list.resize(600, 400);
         list.show();
         list.setClient(u"100"_s, f.animals(), u"Tous"_s);
@@ -336,7 +291,7 @@ private slots:
         QTRY_VERIFY(!list.isLoading());
         QVERIFY(!list.isRdvLoaded());
         QVERIFY(!list.findChild<LoadingOverlay *>()->isBusy());
-        QVERIFY(!toastText().isEmpty());
+        QVERIFY(!UiHelpers::toastText().isEmpty());
         QCOMPARE(list.counts().nbRdv, 4);
         auto *retry = list.findChild<QToolButton *>(u"retryButton"_s);
         QTRY_VERIFY(retry->isVisible());
@@ -355,7 +310,7 @@ private slots:
     {
         ListsFixture f;
         f.service.store().cases[0].telCell.clear();
-        AppointmentListWidget list(*f.session, f.web.get(), ActionScreen::Editor, &f.screen);
+        AppointmentListWidget list(f.session, f.web.get(), ActionScreen::Editor, &f.screen);
         list.resize(600, 400);
         list.show();
         list.setClient(u"100"_s, f.animals(), u"Filou"_s);
@@ -376,7 +331,7 @@ private slots:
                 a->trigger();
         }
         QTRY_COMPARE(f.count(u"updateCaseStatut.php"_s), 1);
-        QCOMPARE(f.lastFields(u"updateCaseStatut.php"_s),
+        QCOMPARE(f.fields(u"updateCaseStatut.php"_s),
                  (Fields{{u"idCaseHoraire"_s, u"9001"_s}, {u"idStatut"_s, u"4"_s}}));
         QTest::qWait(100);
         QCOMPARE(f.count(u"getCaseHoraireByClientV4.php"_s), 1);
@@ -396,14 +351,14 @@ private slots:
         AppointmentListArgs args;
         args.idClient = u"100"_s;
         args.onOpen = [&opened](const CaseHoraire &c) { opened.append(c); };
-        std::unique_ptr<QWidget> page(f.app.pages.make(*f.session, args));
+        std::unique_ptr<QWidget> page(f.app.pages.make(f.session, args));
         auto *list = qobject_cast<AppointmentListWidget *>(page.get());
         QVERIFY(list);
         page->resize(600, 400);
         page->show();
         QTRY_VERIFY(list->isRdvLoaded());
         const QString script = u"getCaseHoraireByClientV4.php"_s;
-        QCOMPARE(f.lastFields(script), (Fields{{u"idAnimal"_s, u"0"_s}, {u"idClient"_s, u"100"_s}}));
+        QCOMPARE(f.fields(script), (Fields{{u"idAnimal"_s, u"0"_s}, {u"idClient"_s, u"100"_s}}));
         QVERIFY(!list->findChild<QWidget *>(u"filtreAnimal"_s)->isVisible());
 
         const QRect tile = list->list()->tileRect(0);
@@ -438,18 +393,18 @@ private slots:
         QFETCH(QString, statut);
         QFETCH(QString, clipboard);
         ListsFixture f;
-        f.session->setTypeCompte(u"autonome"_s);
-        ParamAppInfo p = f.session->params();
+        f.session.setTypeCompte(u"autonome"_s);
+        ParamAppInfo p = f.session.params();
         p.msgConfirmation = u"vNomAnimal vRDV"_s;
         p.msgTermine = u"vNomAnimal est prêt"_s;
-        f.session->setParams(p);
+        f.session.setParams(p);
         std::unique_ptr<QWidget> page = f.clientScreenList();
         auto *list = qobject_cast<AppointmentListWidget *>(page.get());
         QVERIFY(list);
         QTRY_VERIFY(list->isRdvLoaded());
         QVERIFY(chooseInRowMenu(list, rowOf(list, u"9004"_s), true, value));
         QTRY_COMPARE(f.count(u"updateCaseStatut.php"_s), 1);
-        QCOMPARE(f.lastFields(u"updateCaseStatut.php"_s),
+        QCOMPARE(f.fields(u"updateCaseStatut.php"_s),
                  (Fields{{u"idCaseHoraire"_s, u"9004"_s}, {u"idStatut"_s, statut}}));
         if (!clipboard.isEmpty())
             QTRY_COMPARE(f.system.clipboardHistory, QStringList{clipboard});
@@ -480,12 +435,12 @@ private slots:
         const QString recu = list->records().value(rowOf(list, u"9004"_s)).idRecu;
         QVERIFY(!recu.isEmpty());
 
-        closeAll();
+        UiHelpers::closeDialogs();
         QVERIFY(chooseInRowMenu(list, rowOf(list, u"9004"_s), false, u"recu"_s));
         QTRY_VERIFY(shown(u"doubleActionDialog"_s));
         QVERIFY(press(u"doubleActionDialog"_s, u"Visualiser"_s));
-        QTRY_VERIFY(QFile::exists(f.localFile(u"recu.html"_s)));
-        const QByteArray html = readAll(f.localFile(u"recu.html"_s));
+        QTRY_VERIFY(QFile::exists(f.dataFile(u"recu.html"_s)));
+        const QByteArray html = readAll(f.dataFile(u"recu.html"_s));
         QVERIFY2(html.contains((u"Reçu "_s + recu + u" du 2024-05-22"_s).toUtf8()), html.constData());
     }
 
@@ -503,7 +458,7 @@ private slots:
         args.host = &f.screen;
         args.refresh = [&refreshes] { ++refreshes; };
         args.closeDialog = [&closes] { ++closes; };
-        std::unique_ptr<QWidget> page(f.app.pages.make(*f.session, args));
+        std::unique_ptr<QWidget> page(f.app.pages.make(f.session, args));
         auto *list = qobject_cast<CaseHoraireListWidget *>(page.get());
         QVERIFY(list);
         QCOMPARE(list->list()->tiles().at(0).texts(), (QStringList{u"B"_s, u"Zoé Roy"_s, u"Filou (Caniche) [B1]"_s,
@@ -543,7 +498,7 @@ private slots:
         CaseHoraireListDialogArgs args;
         args.records = f.service.store().cases;
         args.host = &f.screen;
-        CaseHoraireListWidget list(*f.session, f.web.get(), args);
+        CaseHoraireListWidget list(f.session, f.web.get(), args);
         const QColor before = list.list()->tiles().at(0).avatarColor;
         list.onSelectStatutMenu(0, u"inscrit"_s);
         QCOMPARE(list.list()->tiles().at(0).avatarColor, before);
@@ -578,7 +533,7 @@ private slots:
         args.host = &f.screen;
         args.refresh = [&refreshes] { ++refreshes; };
         args.closeDialog = [&closes] { ++closes; };
-        auto *list = new CaseHoraireListWidget(*f.session, f.web.get(), args);
+        auto *list = new CaseHoraireListWidget(f.session, f.web.get(), args);
         list->onSelectRdvMenu(0, u"delete"_s);
         QCOMPARE(closes, 1);
         delete list; // the dialog is gone; the question lives on the host
@@ -590,7 +545,7 @@ private slots:
         QTEST(refreshes, "refreshes");
         QTEST(int(f.service.store().cases.size()), "left");
         if (id == u"777"_s)
-            QTRY_VERIFY(toastText().contains(u"error"_s));
+            QTRY_VERIFY(UiHelpers::toastText().contains(u"error"_s));
     }
 
     // The day total through the context: the request, the file, its opening
@@ -601,10 +556,10 @@ private slots:
         QVERIFY(f.app.getStatsMessage);
         f.app.getStatsMessage(&f.screen, u"2024-05-15"_s, u"2024-05-15"_s, u"1001"_s);
         QTRY_COMPARE(f.system.openedFiles.size(), qsizetype(1));
-        QCOMPARE(f.lastFields(u"getStatsCaseHoraireV2.php"_s), (Fields{{u"dateDebut"_s, u"2024-05-15"_s},
+        QCOMPARE(f.fields(u"getStatsCaseHoraireV2.php"_s), (Fields{{u"dateDebut"_s, u"2024-05-15"_s},
                                                                        {u"dateFin"_s, u"2024-05-15"_s},
                                                                        {u"idToiletteur"_s, u"1001"_s}}));
-        const QString path = f.localFile(u"Revenu-Service.csv"_s);
+        const QString path = f.dataFile(u"Revenu-Service.csv"_s);
         QCOMPARE(f.system.openedFiles.first(), (QPair<QString, QString>{path, u"text/csv"_s}));
         // The cancelled one is not counted: only the header, totals and payments.
         const QByteArray bytes = readAll(path);
@@ -616,7 +571,7 @@ private slots:
         fault.status = 500;
         f.service.setFault(u"getStatsCaseHoraireV2.php"_s, fault);
         f.app.getStatsMessage(&f.screen, u"2024-05-08"_s, u"2024-05-08"_s, u"11"_s);
-        QTRY_VERIFY(!toastText().isEmpty());
+        QTRY_VERIFY(!UiHelpers::toastText().isEmpty());
         QTRY_VERIFY(!f.screen.findChild<LoadingOverlay *>());
         QCOMPARE(f.system.openedFiles.size(), qsizetype(1));
     }
@@ -641,23 +596,23 @@ private slots:
                                       u"  Ajout\ncontact"_s}));
         popup->itemClicked(popup->items.at(2));
         QTRY_COMPARE(f.system.openedFiles.size(), qsizetype(1));
-        QCOMPARE(f.system.openedFiles.last().first, f.localFile(u"invite.ics"_s));
-        QVERIFY(readAll(f.localFile(u"invite.ics"_s)).contains("DTSTART;TZID=America/New_York:20240522T093000\r\n"));
+        QCOMPARE(f.system.openedFiles.last().first, f.dataFile(u"invite.ics"_s));
+        QVERIFY(readAll(f.dataFile(u"invite.ics"_s)).contains("DTSTART;TZID=America/New_York:20240522T093000\r\n"));
 
         menu->onClickMenuActionRDV(AppointmentActionMenu::itemContact);
         QTRY_COMPARE(f.system.openedFiles.size(), qsizetype(2));
-        QVERIFY(readAll(f.localFile(u"contact.vcf"_s)).startsWith("BEGIN:VCARD\r\nVERSION:2.1\r\n"));
+        QVERIFY(readAll(f.dataFile(u"contact.vcf"_s)).startsWith("BEGIN:VCARD\r\nVERSION:2.1\r\n"));
 
         // Now is today (the 15th): only the 22nd is to come.
         menu->onClickMenuActionRDV(AppointmentActionMenu::itemListe);
         QTRY_VERIFY(shown(u"doubleActionDialog"_s));
-        QCOMPARE(f.lastFields(u"getCaseHoraireByClientVEmail.php"_s),
+        QCOMPARE(f.fields(u"getCaseHoraireByClientVEmail.php"_s),
                  (Fields{{u"idClient"_s, u"100"_s}, {u"idAnimal"_s, u"0"_s}}));
         QCOMPARE(buttons(u"doubleActionDialog"_s),
                  (QStringList{u"Annuler"_s, u"Visualiser"_s, u"envoyer à zoe@exemple.test"_s}));
         QVERIFY(press(u"doubleActionDialog"_s, u"Visualiser"_s));
-        QTRY_VERIFY(QFile::exists(f.localFile(u"rdv.html"_s)));
-        const QByteArray html = readAll(f.localFile(u"rdv.html"_s));
+        QTRY_VERIFY(QFile::exists(f.dataFile(u"rdv.html"_s)));
+        const QByteArray html = readAll(f.dataFile(u"rdv.html"_s));
         QVERIFY(html.contains("2024-05-22 \xC3\xA0 09:30 (Bain pour Pompon avec Julie)</span></p></ul>"));
         QCOMPARE(html.count("<span"), 1);
     }

@@ -15,7 +15,6 @@
 
 #include <libical/ical.h>
 
-#include <ctime>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -141,12 +140,6 @@ class TestAppointmentTexts : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        qputenv("TZ", "America/Toronto");
-        tzset();
-    }
-
     void duree_data()
     {
         QTest::addColumn<QString>("debut");

@@ -3,7 +3,6 @@
 #include <QTest>
 
 #include <cmath>
-#include <ctime>
 
 namespace {
 
@@ -56,8 +55,6 @@ private:
 void TestNumbers::initTestCase()
 {
     // The daylight-saving cases need a zone that has them.
-    qputenv("TZ", "America/Toronto");
-    tzset();
     m_zoneWithDst = local(2024, 1, 15, 12, 0).offsetFromUtc() == -5 * 3600
         && local(2024, 7, 15, 12, 0).offsetFromUtc() == -4 * 3600;
 }

@@ -63,7 +63,7 @@ void TestBoardingTab::showsTheStaysOfTheShownDays()
 
     // One load of seven days from the day shown: none more has come by the
     // time a request posted after it has arrived.
-    f.awaitMarkerRequest();
+    QVERIFY(f.awaitReplies());
     QCOMPARE(f.requests(u"getCaseHorairePension_V1.php"_s).size(), 1);
     const LoggedRequest load = f.requests(u"getCaseHorairePension_V1.php"_s).last();
     QCOMPARE(load.names(), (QStringList{u"license"_s, u"dateDebut"_s, u"dateFin"_s}));
@@ -161,7 +161,6 @@ void TestBoardingTab::unreadableStaysLeftOut()
     QFETCH(QList<CaseHoraire>, bad);
     QFETCH(QString, toast);
 
-    ToastView::setMillisecondsPerSecond(60000);
     MainScreenFixture f(FixtureData::NoSlots);
     seedStays(f.service.store());
     // The bad stays among the good ones, not only at the end.
@@ -176,7 +175,6 @@ void TestBoardingTab::unreadableStaysLeftOut()
     QCOMPARE(main->boarding().state().nbAnnulationPension, 1);
     QVERIFY(!main->calendar().state().isOffline);
     QTRY_COMPARE(MainScreenFixture::toastText(), toast);
-    ToastView::setMillisecondsPerSecond(1000);
 }
 
 void TestBoardingTab::tapOnARowGoesToItsGroomer()

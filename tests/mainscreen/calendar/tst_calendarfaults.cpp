@@ -77,7 +77,6 @@ class TestCalendarFaults : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
     void init();
     void failedRefreshKeepsTheWeek_data();
     void failedRefreshKeepsTheWeek();
@@ -88,11 +87,6 @@ private slots:
     void eachAppointmentInItsGroomersColumn_data();
     void eachAppointmentInItsGroomersColumn();
 };
-
-void TestCalendarFaults::initTestCase()
-{
-    ToastView::setMillisecondsPerSecond(60000); // toasts stay until read
-}
 
 void TestCalendarFaults::init()
 {

@@ -43,7 +43,6 @@ class TestCalendarLoads : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
     void init();
     void rangeOfEachViewAndGroomer_data();
     void rangeOfEachViewAndGroomer();
@@ -69,15 +68,6 @@ private slots:
     void threePhaseOutlivesRepeatedReport_data();
     void threePhaseOutlivesRepeatedReport();
 };
-
-void TestCalendarLoads::initTestCase()
-{
-    // Ranges are counted in a zone with daylight saving.
-    qputenv("TZ", "America/Toronto");
-    tzset();
-    // Toasts stay until the test has read them.
-    ToastView::setMillisecondsPerSecond(60000);
-}
 
 void TestCalendarLoads::init()
 {
@@ -492,7 +482,7 @@ void TestCalendarLoads::screenClosedWhileBuilding()
     main->calendar().reloadCalendar();
     QTRY_VERIFY(!guard);
     // Nothing of the closed screen is called back once the events have run.
-    f.awaitMarkerRequest();
+    QVERIFY(f.awaitReplies());
     QCoreApplication::sendPostedEvents();
 }
 
@@ -645,7 +635,7 @@ void TestCalendarLoads::tousFollowsTheWeekShown()
     qsizetype before = f.calendarLoads().size();
     main->calendar().onSelectToiletteuse(u"Tous"_s);
     QVERIFY(f.settle());
-    f.awaitMarkerRequest();
+    QVERIFY(f.awaitReplies());
 
     // One navigation, one request; every column on the week shown, loaded.
     auto loadsSince = [&](qsizetype from) {
@@ -665,11 +655,11 @@ void TestCalendarLoads::tousFollowsTheWeekShown()
     // Back on the calendar tab from another one: the same week, asked once.
     main->onItemTapped(1);
     QVERIFY(f.settle());
-    f.awaitMarkerRequest();
+    QVERIFY(f.awaitReplies());
     before = f.calendarLoads().size();
     main->onItemTapped(0);
     QVERIFY(f.settle());
-    f.awaitMarkerRequest();
+    QVERIFY(f.awaitReplies());
     QCOMPARE(loadsSince(before), QStringList{u"1001 2024-05-19 .. 2024-05-25"_s});
     for (int i = 0; i < 3; ++i) {
         QCOMPARE(f.columnView(i)->visibleDates().value(0), QDate(2024, 5, 19));
@@ -708,9 +698,9 @@ void TestCalendarLoads::startupAsksEachRangeOnce()
     QVERIFY(main);
     QVERIFY(f.settle());
     // Whatever a late report of the views would still ask for is in the log by then.
-    f.awaitMarkerRequest();
+    QVERIFY(f.awaitReplies());
     QCoreApplication::processEvents();
-    f.awaitMarkerRequest();
+    QVERIFY(f.awaitReplies());
 
     QStringList sent;
     for (const LoggedRequest &r : f.calendarLoads())
@@ -721,9 +711,9 @@ void TestCalendarLoads::startupAsksEachRangeOnce()
     const qsizetype before = f.calendarLoads().size();
     main->calendar().gotoNextCalendar();
     QVERIFY(f.settle());
-    f.awaitMarkerRequest();
+    QVERIFY(f.awaitReplies());
     QCoreApplication::processEvents();
-    f.awaitMarkerRequest();
+    QVERIFY(f.awaitReplies());
     QStringList next;
     for (const LoggedRequest &r : f.calendarLoads().mid(before))
         next.append(r.value(u"idToiletteur"_s) + u' ' + MainScreenFixture::range(r));
@@ -766,7 +756,7 @@ void TestCalendarLoads::threePhaseOutlivesRepeatedReport()
     main->calendar().onCalendarDateChanged(shown, view->controller());
     QTRY_COMPARE(f.calendarLoads().size(), before + 3);
     QVERIFY(f.settle());
-    f.awaitMarkerRequest();
+    QVERIFY(f.awaitReplies());
 
     QStringList sent;
     for (const LoggedRequest &r : f.calendarLoads().mid(before))

@@ -314,8 +314,8 @@ void TestMainCalendar::refusalChoicesLeadSomewhere()
         return viewer;
     };
     if (backup) {
-        QDir().mkpath(QFileInfo(f.localFile(u"localBackup.json"_s)).path());
-        QFile file(f.localFile(u"localBackup.json"_s));
+        QDir().mkpath(QFileInfo(f.dataFile(u"localBackup.json"_s)).path());
+        QFile file(f.dataFile(u"localBackup.json"_s));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("[]");
     }
@@ -547,7 +547,7 @@ void TestMainCalendar::refreshTick()
         QVERIFY(!main->calendar().state().isRefreshing);
     for (const QString &script : posted)
         QTRY_VERIFY2(scriptsAfter(f, before).contains(script), qPrintable(script));
-    f.awaitMarkerRequest();
+    QVERIFY(f.awaitReplies());
     for (const QString &script : notPosted)
         QVERIFY2(!scriptsAfter(f, before).contains(script), qPrintable(script));
     QTRY_VERIFY(!main->calendar().state().isRefreshing);
@@ -628,7 +628,7 @@ void TestMainCalendar::resumeReloadsAfterDelay()
     main->startup().didChangeAppLifecycleState(Qt::ApplicationInactive);
     const qsizetype before = f.scripts().size();
     f.clock.advance(1000);
-    f.awaitMarkerRequest();
+    QVERIFY(f.awaitReplies());
     QVERIFY(!scriptsAfter(f, before).contains(script));
 
     main->startup().didChangeAppLifecycleState(Qt::ApplicationActive);
@@ -637,7 +637,7 @@ void TestMainCalendar::resumeReloadsAfterDelay()
     f.clock.advance(1);
     QVERIFY(main->calendar().state().isRefreshing);
     QTRY_VERIFY(scriptsAfter(f, before).contains(script));
-    f.awaitMarkerRequest();
+    QVERIFY(f.awaitReplies());
     QVERIFY(!scriptsAfter(f, before).contains(notScript));
     QTRY_VERIFY(!main->calendar().state().isRefreshing);
 }
@@ -654,15 +654,15 @@ void TestMainCalendar::backupWritten()
     QTRY_COMPARE(main->startup().state().savedBackup, stamp);
     QCOMPARE(MainPrefs::savedBackup.read(*f.prefs), stamp);
 
-    const QByteArray written = readFile(f.localFile(QStringLiteral("localBackup.json")));
+    const QByteArray written = readFile(f.dataFile(QStringLiteral("localBackup.json")));
     const auto cases = CaseHoraire::listFromJson(written);
     QVERIFY2(cases.ok(), qPrintable(cases.errorText()));
     QCOMPARE(cases->size(),
              f.service.store().casesBetween(QStringLiteral("1001"), now.date(), now.date().addDays(7)).size());
     QVERIFY(!cases->isEmpty());
     // The images of the settings load.
-    QVERIFY(QFile::exists(f.localFile(QStringLiteral("logo.jpg"))));
-    QVERIFY(QFile::exists(f.localFile(QStringLiteral("brevane.png"))));
+    QVERIFY(QFile::exists(f.dataFile(QStringLiteral("logo.jpg"))));
+    QVERIFY(QFile::exists(f.dataFile(QStringLiteral("brevane.png"))));
 }
 
 void TestMainCalendar::backupKeptOnBadReply_data()
@@ -679,10 +679,10 @@ void TestMainCalendar::backupKeptOnBadReply()
     QFETCH(Fault, fault);
 
     MainScreenFixture f;
-    QDir().mkpath(QFileInfo(f.localFile(QStringLiteral("localBackup.json"))).path());
+    QDir().mkpath(QFileInfo(f.dataFile(QStringLiteral("localBackup.json"))).path());
     const QByteArray old = R"([{"idCaseHoraire":"1","typeCase":"1"}])";
     {
-        QFile file(f.localFile(QStringLiteral("localBackup.json")));
+        QFile file(f.dataFile(QStringLiteral("localBackup.json")));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(old);
     }
@@ -696,7 +696,7 @@ void TestMainCalendar::backupKeptOnBadReply()
     QTRY_VERIFY(std::any_of(replies.cbegin(), replies.cend(), [](const QList<QVariant> &reply) {
         return reply.at(0).toString() == QLatin1String("getCaseHoraireByToiletteurV14_localBackup.php");
     }));
-    QCOMPARE(readFile(f.localFile(QStringLiteral("localBackup.json"))), old);
+    QCOMPARE(readFile(f.dataFile(QStringLiteral("localBackup.json"))), old);
     QCOMPARE(main->startup().state().savedBackup, QStringLiteral("2024-05-01 08:00:00"));
     QCOMPARE(MainPrefs::savedBackup.read(*f.prefs), QStringLiteral("2024-05-01 08:00:00"));
 }
@@ -769,7 +769,7 @@ void TestMainCalendar::calendarHours()
     QCOMPARE(main->calendar().display().timeInterval, 15);
     // Without a record nothing is downloaded, but the backup is still written.
     QCOMPARE(f.scripts().contains(QStringLiteral("images/brevane.png")), settings != "[]");
-    QTRY_VERIFY(QFile::exists(f.localFile(QStringLiteral("localBackup.json"))));
+    QTRY_VERIFY(QFile::exists(f.dataFile(QStringLiteral("localBackup.json"))));
 
     // "Tous" loads from 15 days back, one groomer from 45.
     main->calendar().onSelectToiletteuse(QStringLiteral("Tous"));
@@ -824,8 +824,8 @@ void TestMainCalendar::offlineOpener()
     MainScreenFixture::button(MainScreenFixture::shownDialog(), QStringLiteral("Mode Hors ligne"))->click();
     QCOMPARE(f.currentPage<MainCalendar>(), main);
 
-    QDir().mkpath(QFileInfo(f.localFile(QStringLiteral("localBackup.json"))).path());
-    QFile file(f.localFile(QStringLiteral("localBackup.json")));
+    QDir().mkpath(QFileInfo(f.dataFile(QStringLiteral("localBackup.json"))).path());
+    QFile file(f.dataFile(QStringLiteral("localBackup.json")));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("[{\"nomAnimal\":\"Réglisse\"}]");
     file.close();

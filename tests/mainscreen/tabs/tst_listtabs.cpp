@@ -601,7 +601,7 @@ void TestListTabs::searchReadOffTheUiThread()
 
     main->listActions().setListSearch(1, u"Bouchard"_s);
     main->redraw();
-    f.awaitMarkerRequest(); // a post of the UI thread's goes through meanwhile
+    QVERIFY(f.awaitReplies()); // a post of the UI thread's goes through meanwhile
     QCOMPARE(f.count(u"searchClientV1.php"_s), 1);
     QVERIFY(tab->isBusy());
     QCOMPARE(tab->list()->tileCount(), int(f.service.store().clients.size()));
