@@ -2,6 +2,7 @@
 
 #include "platform/navigation/navigator.h"
 #include "platform/widgets/modalbackdrop.h"
+#include "foundation/ui/theme.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -81,7 +82,6 @@ MessageParts messageDialog(QWidget *context, const QString &objectName, const QS
     auto *titleLabel = new QLabel(title, dialog);
     titleLabel->setObjectName(QStringLiteral("dialogTitle"));
     titleLabel->setTextFormat(Qt::PlainText);
-    titleLabel->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 500;"));
     titleLabel->setWordWrap(true);
     auto *messageLabel = new QLabel(message, dialog);
     messageLabel->setObjectName(QStringLiteral("dialogMessage"));
@@ -109,9 +109,12 @@ void addButton(MessageParts &parts, const QString &text, const QColor &color, st
 QPushButton *raisedButton(const QString &text, const QColor &color, QWidget *parent)
 {
     auto *button = new QPushButton(text, parent);
-    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none;"
-                                         " border-radius: 4px; padding: 6px 16px; }")
-                              .arg(color.name()));
+    // The style sheet's "raised" buttons take their colour from the palette.
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::Button, color);
+    palette.setColor(QPalette::ButtonText, Qt::white);
+    button->setPalette(palette);
+    Theme::setLook(button, "raised");
     return button;
 }
 
@@ -195,7 +198,7 @@ void showDialogPassword(QWidget *context, const QString &expected, std::function
         label->setBuddy(field);
         auto *error = new QLabel(QStringLiteral("Mot de passe erroné"), dialog);
         error->setObjectName(QStringLiteral("passwordError"));
-        error->setStyleSheet(QStringLiteral("color: #B00020; font-size: 12px;"));
+        Theme::setLook(error, "formError");
         error->hide();
         layout->addWidget(label);
         layout->addWidget(field);
