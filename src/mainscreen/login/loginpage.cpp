@@ -11,6 +11,7 @@
 #include "foundation/service/replycheck.h"
 #include "platform/secrets/secretstore.h"
 #include "foundation/service/webservice.h"
+#include "foundation/ui/theme.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
@@ -42,7 +43,7 @@ QString transportTitle(ServiceError::Kind kind)
 QLabel *fieldLabel(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
-    label->setStyleSheet(QStringLiteral("color: white; font-weight: bold; font-size: 15px;"));
+    Theme::setLook(label, "loginCaption");
     return label;
 }
 
@@ -52,8 +53,7 @@ QPushButton *linkButton(const QString &text, const QString &name, QWidget *paren
     button->setObjectName(name);
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton { color: white; font-size: 13px; text-decoration: underline;"
-                                         " border: none; background: transparent; }"));
+    Theme::setLook(button, "loginLink");
     return button;
 }
 
@@ -63,9 +63,6 @@ LoginPage::LoginPage(const AppContext &app, QWidget *parent) : QWidget(parent), 
 {
     setObjectName(QStringLiteral("loginPage"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#loginPage, #loginColumn { background: #94004A; }"
-                                 " QLineEdit { background: white; border: none; padding: 8px; font-size: 15px;"
-                                 " lineedit-password-character: 8226; }"));
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -88,7 +85,6 @@ LoginPage::LoginPage(const AppContext &app, QWidget *parent) : QWidget(parent), 
     brand->setObjectName(QStringLiteral("loginBrand"));
     brand->setAlignment(Qt::AlignCenter);
     brand->setFixedHeight(200);
-    brand->setStyleSheet(QStringLiteral("color: white; font-size: 48px; font-weight: 300; letter-spacing: 4px;"));
     form->addWidget(brand);
 
     form->addWidget(fieldLabel(QStringLiteral("courriel"), column));
@@ -115,9 +111,6 @@ LoginPage::LoginPage(const AppContext &app, QWidget *parent) : QWidget(parent), 
     auto *login = new QPushButton(QStringLiteral("Connexion"), column);
     login->setObjectName(QStringLiteral("loginButton"));
     login->setCursor(Qt::PointingHandCursor);
-    login->setStyleSheet(
-        QStringLiteral("QPushButton { color: white; font-size: 20px; padding: 10px; border-radius: 5px;"
-                       " background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #39C9BB, stop:1 #008080); }"));
     form->addWidget(login);
     form->addStretch(1);
 

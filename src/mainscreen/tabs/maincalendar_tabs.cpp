@@ -124,7 +124,6 @@ void MainCalendar::openMoreMenu()
     auto *menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("moreMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->setStyleSheet(QStringLiteral("QMenu::item { min-height: 48px; padding: 0 24px; }"));
 
     // The waiting list carries the count badge.
     auto *attente = new QWidgetAction(menu);
@@ -134,7 +133,7 @@ void MainCalendar::openMoreMenu()
     label->setText(attente->text());
     label->setAutoRaise(true);
     label->setMinimumHeight(48);
-    label->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 0 18px; text-align: left; }"));
+    label->setObjectName(QStringLiteral("moreMenuAttente"));
     auto *badge = new CountBadge(label);
     badge->setText(QString::number(m_lists.nbListeAttente));
     badge->setShowBadge(m_lists.nbListeAttente > 0);
