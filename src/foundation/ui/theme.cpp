@@ -239,7 +239,10 @@ void apply(QApplication &app)
 
 void applyStyleSheet(QApplication &app)
 {
-    app.setStyleSheet(styleSheet());
+    // Set again, the same sheet would repolish every widget for nothing.
+    const QString sheet = styleSheet();
+    if (app.styleSheet() != sheet)
+        app.setStyleSheet(sheet);
 }
 
 void setLook(QWidget *widget, const char *look)

@@ -41,7 +41,8 @@ QString styleSheet();
 // Style, palette, font and style sheet: what main() sets once.
 void apply(QApplication &app);
 
-// The style sheet alone, for a widget shown without main() (the tests).
+// The style sheet alone, for a widget shown without main() (the tests); once
+// set, setting it again does nothing.
 void applyStyleSheet(QApplication &app);
 
 // Names what a widget is for the style sheet ("appBar", "band", "fieldError",
