@@ -15,6 +15,7 @@
 #include "foundation/service/session.h"
 #include "foundation/shell/pageargs.h"
 #include "foundation/shell/pageregistry.h"
+#include "foundation/ui/theme.h"
 #include "foundation/ui/toast.h"
 #include "platform/navigation/navigator.h"
 #include "platform/system/systemservices.h"
@@ -125,6 +126,7 @@ private slots:
         qputenv("TZ", "America/Toronto");
         tzset();
         ToastView::setMillisecondsPerSecond(200);
+        Theme::applyStyleSheet(*qApp);
     }
 
     // "Nouv. Client": the form typed in, then "Animaux" (or the floating

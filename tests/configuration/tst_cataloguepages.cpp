@@ -15,6 +15,7 @@
 #include "foundation/service/session.h"
 #include "foundation/shell/pageargs.h"
 #include "foundation/shell/pageregistry.h"
+#include "foundation/ui/theme.h"
 #include "foundation/ui/dureefield.h"
 #include "foundation/ui/toast.h"
 #include "platform/navigation/navigator.h"
@@ -126,6 +127,7 @@ private slots:
         qputenv("TZ", "America/Toronto");
         tzset();
         ToastView::setMillisecondsPerSecond(60000);
+        Theme::applyStyleSheet(*qApp);
     }
 
     // A new service typed through the form: the groomer tab refuses an

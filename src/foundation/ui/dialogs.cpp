@@ -10,6 +10,7 @@
 #include <QLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -104,18 +105,36 @@ void addButton(MessageParts &parts, const QString &text, const QColor &color, st
     parts.buttons->addWidget(button);
 }
 
+// A flat button filled with its own colour, its text white. Its size and
+// corners are the style sheet's "raised" look; the colour varies with the
+// dialog, so the button paints it.
+class RaisedButton : public QPushButton
+{
+public:
+    RaisedButton(const QString &text, const QColor &colour, QWidget *parent) : QPushButton(text, parent)
+    {
+        setProperty("colour", colour);
+        Theme::setLook(this, "raised");
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(property("colour").value<QColor>());
+        p.drawRoundedRect(QRectF(rect()), 4, 4);
+        p.setPen(Qt::white);
+        p.drawText(rect(), Qt::AlignCenter | Qt::TextShowMnemonic, text());
+    }
+};
+
 } // namespace
 
 QPushButton *raisedButton(const QString &text, const QColor &color, QWidget *parent)
 {
-    auto *button = new QPushButton(text, parent);
-    // The style sheet's "raised" buttons take their colour from the palette.
-    QPalette palette = button->palette();
-    palette.setColor(QPalette::Button, color);
-    palette.setColor(QPalette::ButtonText, Qt::white);
-    button->setPalette(palette);
-    Theme::setLook(button, "raised");
-    return button;
+    return new RaisedButton(text, color, parent);
 }
 
 ModalBackdrop *openDialog(QWidget *context, QDialog *dialog, QWidget *keepClear)

@@ -68,8 +68,7 @@ QListWidget#adresseSuggestions { background: white; border: 1px solid #E0E0E0; b
 QListWidget#adresseSuggestions::item { font-size: 12px; font-weight: bold; padding: 10px 12px;
     border-bottom: 1px solid #EEEEEE; }
 QToolButton[menuArrow="false"]::menu-indicator { image: none; }
-QPushButton[look="raised"] { background: palette(button); color: palette(button-text); border: none;
-    border-radius: 4px; padding: 6px 16px; }
+QPushButton[look="raised"] { border: none; border-radius: 4px; padding: 6px 16px; }
 
 /* A page not installed, and a record screen waiting for its record. */
 #pagePlaceholder QLabel#pageTitle { font-size: 20px; color: @primary; }
@@ -84,14 +83,12 @@ QPushButton[look="closeBar"] { background: @primary; color: white; font-size: 20
 QLabel#toastBox { background: rgba(0, 0, 0, 170); color: white; font-size: 15px; border-radius: 20px;
     padding: 10px 16px; }
 QLabel#toastBox[failure="true"] { background: #c62828; }
-QLabel#countBadge { background: @alert; color: white; border-radius: 9px; padding: 0 5px; font-size: 11px;
-    font-weight: bold; }
 SlideInBar { background: #323232; border-radius: 6px; }
 SlideInBar QLabel { color: white; }
 SlideInBar QLabel#slideInBarTitle { font-weight: bold; }
 SlideInBar QToolButton#slideInBarClose { color: white; }
-QFrame#clientPanelBar, QFrame#mergeBar, QFrame#clipboardBar { background: @darkBar; border-radius: 6px; }
-QFrame#mergeBar QLabel { color: white; font-size: 12px; }
+QFrame#clientPanelBar, MainCalendar QFrame#mergeBar, QFrame#clipboardBar { background: @darkBar; border-radius: 6px; }
+MainCalendar QFrame#mergeBar QLabel { color: white; font-size: 12px; }
 QFrame#clipboardBar QLabel { color: white; }
 QFrame#infoPanel { background: #616161; border-radius: 6px; }
 QFrame#infoPanel QLabel { color: white; }
@@ -183,6 +180,10 @@ QPushButton[look="loginLink"] { color: white; font-size: 13px; text-decoration: 
 QLabel#loginBrand { color: white; font-size: 48px; font-weight: 300; letter-spacing: 4px; }
 QPushButton#loginButton { color: white; font-size: 20px; padding: 10px; border-radius: 5px;
     background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 @secondary, stop:1 #008080); }
+
+/* Last, and as particular as the app bar's labels: a count keeps its own size wherever it sits. */
+QWidget QLabel#countBadge { background: @alert; color: white; border-radius: 9px; padding: 0 5px; font-size: 11px;
+    font-weight: bold; }
 )";
 
 } // namespace

@@ -144,8 +144,8 @@ void TestDialogs::alertShowsAfterFocusDropAndPause()
     QCOMPARE(labelText(dialog, QStringLiteral("dialogMessage")), QStringLiteral("Aucune réponse"));
     QCOMPARE(buttonTexts(dialog), QStringList{QStringLiteral("Fermer")});
     QPushButton *fermer = button(dialog, QStringLiteral("Fermer"));
-    QCOMPARE(fermer->palette().color(QPalette::Button), QColor(dialogRed));
-    // Drawn in it: a white text on the red, not the style's own white panel.
+    QCOMPARE(fermer->property("colour").value<QColor>(), QColor(dialogRed));
+    // Drawn in it, not in the style's own grey panel.
     const QImage shot = fermer->grab().toImage();
     QCOMPARE(shot.pixelColor(2, shot.height() / 2), QColor(dialogRed));
     QPointer<QDialog> guard(dialog);
