@@ -13,17 +13,11 @@
 // thread's own CPU time tells what the screen's work alone costs.
 
 #include "devservice/lib/devservice.h"
-#include "support/benchsupport.h"
-#include "foundation/io/files.h"
+#include "support/benchapp.h"
 #include "foundation/settings/mainpreferences.h"
-#include "foundation/settings/preferences.h"
-#include "foundation/shell/appcontext.h"
-#include "foundation/service/webservice.h"
 #include "foundation/ui/toast.h"
 #include "mainscreen/maincalendar.h"
-#include "platform/secrets/secretstore.h"
 #include "platform/scheduler/scheduleview.h"
-#include "platform/system/screenclock.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -164,29 +158,14 @@ int main(int argc, char **argv)
         Qt::BlockingQueuedConnection);
 
     QTemporaryDir dir;
-    WebService web(baseUrl);
-    MemorySecretStore secrets;
-    ManualClock clock(QDateTime(today, QTime(10, 0)));
-    Preferences prefs(dir.filePath(QStringLiteral("prefs.ini")));
-    Preferences::install(&prefs);
-    setDocumentsFolder(dir.filePath(QStringLiteral("Documents")));
-    MainPrefs::nomToiletteur.write(prefs, QStringLiteral("Tous"));
-    MainPrefs::lastCalendarView.write(prefs, QStringLiteral("CalendarView.week"));
-    AppContext app;
-    app.webService = &web;
-    app.secrets = &secrets;
-    app.clock = &clock;
-    app.followApplicationState = false;
-    app.settings.webserviceBaseUrl = baseUrl;
-    app.sendRecoveryMail = [](const QString &, const QString &, QObject *, MailSenders::Done) {};
+    bench::AppSetup setup(baseUrl, dir.path(), QDateTime(today, QTime(10, 0)));
+    MainPrefs::nomToiletteur.write(setup.prefs, QStringLiteral("Tous"));
+    MainPrefs::lastCalendarView.write(setup.prefs, QStringLiteral("CalendarView.week"));
 
-    auto *main = new MainCalendar(app, key);
+    auto *main = new MainCalendar(setup.app, key);
     main->resize(1920, 1080);
     main->show();
-    if (!waitFor([&] {
-            return !main->session().listToiletteur().isEmpty() && !main->calendarState().listStatut.isEmpty() &&
-                   !main->calendarState().isLoading && !main->calendarState().isRefreshing;
-        })) {
+    if (!bench::mainScreenStarted(main, 120000)) {
         std::fprintf(stderr, "the main screen did not start\n");
         return 1;
     }
@@ -248,8 +227,6 @@ int main(int argc, char **argv)
     std::printf("every phase drawn: %.0f ms at most\n", drawn);
 
     delete main;
-    Preferences::install(nullptr);
-    setDocumentsFolder(QString());
     QMetaObject::invokeMethod(
         &anchor, [&] { delete service; }, Qt::BlockingQueuedConnection);
     serviceThread.quit();

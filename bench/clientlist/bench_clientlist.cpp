@@ -18,7 +18,7 @@
 // when the list goes (less than half the reply left).
 
 #include "devservice/lib/devservice.h"
-#include "support/benchsupport.h"
+#include "support/benchapp.h"
 #include "editors/casehorairepage.h"
 #include "editors/editorpages.h"
 #include "foundation/core/json.h"
@@ -225,19 +225,9 @@ int main(int argc, char **argv)
     const int port = service.readLine().trimmed().toInt();
     const QUrl baseUrl(QStringLiteral("http://127.0.0.1:%1/").arg(port));
 
-    WebService web(baseUrl);
-    MemorySecretStore secrets;
-    ManualClock clock(QDateTime(today, QTime(10, 0)));
-    Preferences prefs(dir.filePath(QStringLiteral("prefs.ini")));
-    Preferences::install(&prefs);
-    setDocumentsFolder(dir.filePath(QStringLiteral("Documents")));
-    AppContext app;
-    app.webService = &web;
-    app.secrets = &secrets;
-    app.clock = &clock;
-    app.followApplicationState = false;
-    app.settings.webserviceBaseUrl = baseUrl;
-    app.sendRecoveryMail = [](const QString &, const QString &, QObject *, MailSenders::Done) {};
+    bench::AppSetup setup(baseUrl, dir.path(), QDateTime(today, QTime(10, 0)));
+    AppContext &app = setup.app;
+    WebService &web = setup.web;
     installEditorPages(app.pages, app);
 
     Navigator navigator;
@@ -246,10 +236,7 @@ int main(int argc, char **argv)
     navigator.show();
     auto *main = new MainCalendar(app, key);
     navigator.push(main);
-    if (!waitFor([&] {
-            return !main->session().listToiletteur().isEmpty() && !main->calendarState().listStatut.isEmpty() &&
-                   !main->calendarState().isLoading && !main->calendarState().isRefreshing;
-        })) {
+    if (!bench::mainScreenStarted(main, 600000)) {
         std::fprintf(stderr, "the main screen did not start\n");
         return 1;
     }
@@ -386,8 +373,6 @@ int main(int argc, char **argv)
     std::printf("aim, memory given back (under %.1fx left): %s (%.2fx)\n", leftAim,
                 verdict(double(leftRss) <= leftAim * replyBytes), double(leftRss) / replyBytes);
 
-    Preferences::install(nullptr);
-    setDocumentsFolder(QString());
     service.terminate();
     service.waitForFinished();
     return 0;

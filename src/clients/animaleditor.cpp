@@ -3,6 +3,7 @@
 #include "clients/photocompressor.h"
 #include "foundation/core/lookups.h"
 #include "foundation/io/files.h"
+#include "foundation/requests/catalogrequests.h"
 #include "foundation/service/replycheck.h"
 #include "foundation/service/session.h"
 #include "foundation/text/langue.h"
@@ -120,9 +121,8 @@ void AnimalEditor::fail(const QString &error)
 void AnimalEditor::getDataFillListRace()
 {
     ++m_loads;
-    m_web.post(QStringLiteral("getRace.php"), Session::formFor(m_license), this, [this](const ServiceReply &reply) {
+    RaceRequests::all({m_web, m_license}, this, [this](const Result<QList<RaceInfo>> &races) {
         --m_loads;
-        const auto races = strictLoad<RaceInfo>(reply);
         if (!races)
             return fail(races.errorText());
         m_races = *races;

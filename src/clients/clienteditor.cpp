@@ -1,5 +1,7 @@
 #include "clients/clienteditor.h"
 
+#include "clients/animalrequests.h"
+#include "foundation/requests/clientrequests.h"
 #include "foundation/text/langue.h"
 #include "foundation/service/replycheck.h"
 #include "foundation/service/session.h"
@@ -109,10 +111,8 @@ void ClientEditor::reloadRecord()
 void ClientEditor::fillInfoClient()
 {
     ++m_loads;
-    m_web.post(QStringLiteral("getClientById.php"), form({{QStringLiteral("idClient"), m_idClient}}), this,
-               [this](const ServiceReply &reply) {
+    ClientRequests::byId({m_web, m_start.license}, m_idClient, this, [this](const Result<QList<ClientInfo>> &found) {
                    --m_loads;
-                   const auto found = strictLoad<ClientInfo>(reply);
                    if (!found) {
                        // An empty form saved over the stored client would wipe it.
                        m_record = LoadState::failed(found.errorText());
@@ -157,16 +157,14 @@ void ClientEditor::getDataFillListAnimal()
     m_busy = true;
     emit stateChanged();
     const int generation = ++m_filterGeneration;
-    m_web.post(QStringLiteral("getAnimalFromClientV1.php"),
-               form({{QStringLiteral("idClient"), m_idClient}, {QStringLiteral("addNew"), QStringLiteral("1")}}), this,
-               [this, generation](const ServiceReply &reply) {
+    AnimalRequests::ofClient({m_web, m_start.license}, m_idClient, true, this,
+                             [this, generation](const Result<QList<AnimalInfo>> &found) {
                    --m_loads;
                    m_busy = m_saving;
                    if (generation != m_filterGeneration) {
                        emit stateChanged();
                        return;
                    }
-                   const auto found = strictLoad<AnimalInfo>(reply);
                    if (!found) {
                        emit stateChanged();
                        emit toast(found.errorText());
@@ -183,12 +181,10 @@ void ClientEditor::reloadAnimalFilter()
     const QString keep = all ? QString() : m_filterId;
     const int generation = ++m_filterGeneration;
     // No shade over the form: the user may be typing in it.
-    m_web.post(QStringLiteral("getAnimalFromClientV1.php"),
-               form({{QStringLiteral("idClient"), m_idClient}, {QStringLiteral("addNew"), QStringLiteral("1")}}), this,
-               [this, generation, keep](const ServiceReply &reply) {
+    AnimalRequests::ofClient({m_web, m_start.license}, m_idClient, true, this,
+                             [this, generation, keep](const Result<QList<AnimalInfo>> &found) {
                    if (generation != m_filterGeneration)
                        return;
-                   const auto found = strictLoad<AnimalInfo>(reply);
                    if (!found) {
                        // The filter stays as it was; the appointments may have changed.
                        emit toast(found.errorText());
@@ -239,14 +235,12 @@ void ClientEditor::loadAnimals()
     const int generation = ++m_animalsGeneration;
     m_animalsPending = true;
     emit stateChanged();
-    m_web.post(QStringLiteral("getAnimalFromClientV1.php"),
-               form({{QStringLiteral("idClient"), m_idClient}, {QStringLiteral("addNew"), QStringLiteral("0")}}), this,
-               [this, generation](const ServiceReply &reply) {
+    AnimalRequests::ofClient({m_web, m_start.license}, m_idClient, false, this,
+                             [this, generation](const Result<QList<AnimalInfo>> &found) {
                    // Only the newest request's reply is shown.
                    if (generation != m_animalsGeneration)
                        return;
                    m_animalsPending = false;
-                   const auto found = strictLoad<AnimalInfo>(reply);
                    if (!found) {
                        emit stateChanged();
                        emit toast(found.errorText());

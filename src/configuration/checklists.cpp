@@ -1,5 +1,6 @@
 #include "configuration/checklists.h"
 
+#include "foundation/requests/catalogrequests.h"
 #include "foundation/service/replycheck.h"
 #include "foundation/service/session.h"
 #include "foundation/text/utils.h"
@@ -62,12 +63,10 @@ void RaceChecklist::fetch()
 {
     const quint64 generation = ++m_generation;
     m_pending = true;
-    m_web.post(QStringLiteral("searchRace.php"), Session::formFor(m_license, {{QStringLiteral("search"), m_espece}}),
-               this, [this, generation](const ServiceReply &reply) {
+    RaceRequests::search({m_web, m_license}, m_espece, this, [this, generation](const Result<QList<RaceInfo>> &races) {
                    if (generation != m_generation)
                        return;
                    m_pending = false;
-                   const auto races = strictLoad<RaceInfo>(reply);
                    if (!races) {
                        m_error = races.errorText();
                        emit stateChanged();

@@ -1,5 +1,6 @@
 #include "configuration/horaireeditor.h"
 
+#include "configuration/configurationrequests.h"
 #include "foundation/core/lookups.h"
 #include "foundation/service/replycheck.h"
 #include "foundation/service/session.h"
@@ -92,9 +93,7 @@ void HoraireEditor::start()
 
 void HoraireEditor::fillListModele()
 {
-    m_web.post(QStringLiteral("getModeleHoraire.php"), Session::formFor(m_license), this,
-               [this](const ServiceReply &reply) {
-                   const auto modeles = uncheckedLoad<ModeleHoraireInfo>(reply);
+    ModeleHoraireRequests::all({m_web, m_license}, this, [this](const Result<QList<ModeleHoraireInfo>> &modeles) {
                    m_modeles.clear();
                    m_menuModeles.clear();
                    if (!modeles) {

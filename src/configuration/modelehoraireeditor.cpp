@@ -1,5 +1,7 @@
 #include "configuration/modelehoraireeditor.h"
 
+#include "configuration/configurationrequests.h"
+#include "foundation/requests/catalogrequests.h"
 #include "foundation/core/json.h"
 #include "foundation/records/modelehoraireinfo.h"
 #include "foundation/service/replycheck.h"
@@ -193,9 +195,8 @@ void ModeleHoraireEditor::start()
 
 void ModeleHoraireEditor::getDataFillListTypeCase()
 {
-    m_web.post(QStringLiteral("getTypeCaseNA.php"), Session::formFor(m_license), this,
-               [this](const ServiceReply &reply) {
-                   const auto types = uncheckedLoad<TypeCaseInfo>(reply);
+    TypeCaseRequests::all(
+        {m_web, m_license}, this, [this](const Result<QList<TypeCaseInfo>> &types) {
                    if (!types) {
                        // The block dialog then offers no type and confirms nothing.
                        emit toast(types.errorText());
@@ -205,14 +206,13 @@ void ModeleHoraireEditor::getDataFillListTypeCase()
                    m_typeLabels.clear();
                    for (const TypeCaseInfo &t : m_types)
                        m_typeLabels.append(t.typeCase);
-               });
+               },
+        &uncheckedLoad<TypeCaseInfo>);
 }
 
 void ModeleHoraireEditor::fillListModele()
 {
-    m_web.post(QStringLiteral("getModeleHoraire.php"), Session::formFor(m_license), this,
-               [this](const ServiceReply &reply) {
-                   const auto modeles = uncheckedLoad<ModeleHoraireInfo>(reply);
+    ModeleHoraireRequests::all({m_web, m_license}, this, [this](const Result<QList<ModeleHoraireInfo>> &modeles) {
                    m_nomsModeles.clear();
                    if (!modeles)
                        return;

@@ -1,5 +1,6 @@
 #include "configuration/paramappeditor.h"
 
+#include "foundation/requests/paramrequests.h"
 #include "foundation/service/replycheck.h"
 #include "foundation/service/session.h"
 #include "foundation/text/langue.h"
@@ -113,10 +114,8 @@ void ParamAppEditor::fillParamApp()
 {
     m_loading = true;
     emit stateChanged();
-    m_web.post(QStringLiteral("getParam_V10.php"), Session::formFor(m_license), this,
-               [this](const ServiceReply &reply) {
+    ParamRequests::get({m_web, m_license}, this, [this](const Result<QList<ParamAppInfo>> &records) {
                    m_loading = false;
-                   const auto records = strictLoad<ParamAppInfo>(reply);
                    if (!records) {
                        emit stateChanged();
                        emit toast(QStringLiteral("Paramètres: ") + records.errorText());

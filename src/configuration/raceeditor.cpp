@@ -1,5 +1,6 @@
 #include "configuration/raceeditor.h"
 
+#include "configuration/configurationrequests.h"
 #include "configuration/soinseditor.h"
 #include "foundation/service/replycheck.h"
 #include "foundation/service/session.h"
@@ -36,9 +37,8 @@ void RaceEditor::fail(const QString &error)
 void RaceEditor::fillListTailleInfo()
 {
     ++m_loads;
-    m_web.post(QStringLiteral("getTaille.php"), Session::formFor(m_license), this, [this](const ServiceReply &reply) {
+    TailleRequests::all({m_web, m_license}, this, [this](const Result<QList<TailleInfo>> &tailles) {
         --m_loads;
-        const auto tailles = strictLoad<TailleInfo>(reply);
         if (!tailles) {
             m_tailleLoadError = tailles.errorText();
             return fail(QStringLiteral("Tailles: ") + m_tailleLoadError);

@@ -1,5 +1,6 @@
 #include "configuration/soinseditor.h"
 
+#include "configuration/configurationrequests.h"
 #include "foundation/core/lookups.h"
 #include "foundation/service/replycheck.h"
 #include "foundation/service/session.h"
@@ -94,9 +95,8 @@ void SoinsEditor::fillListEspeceInfo()
 void SoinsEditor::fillListTailleInfo()
 {
     ++m_loads;
-    m_web.post(QStringLiteral("getTaille.php"), Session::formFor(m_license), this, [this](const ServiceReply &reply) {
+    TailleRequests::all({m_web, m_license}, this, [this](const Result<QList<TailleInfo>> &tailles) {
         --m_loads;
-        const auto tailles = strictLoad<TailleInfo>(reply);
         if (!tailles)
             return fail(QStringLiteral("Tailles: ") + tailles.errorText());
         m_tailles = *tailles;

@@ -1,5 +1,9 @@
 #include "editors/casehoraireeditor.h"
 
+#include "editors/soinsextrarequests.h"
+#include "foundation/requests/attenterequests.h"
+#include "foundation/requests/catalogrequests.h"
+#include "foundation/requests/clientrequests.h"
 #include "foundation/service/session.h"
 
 #include "foundation/core/lookups.h"
@@ -193,9 +197,8 @@ void CaseHoraireEditor::start()
 
 void CaseHoraireEditor::getClientInfo()
 {
-    post(QStringLiteral("getClientById.php"), form({{QStringLiteral("idClient"), m_idClientPreselected}}),
-         [this](const ServiceReply &reply) {
-             const auto clients = decoded<ClientInfo>(reply);
+    ClientRequests::byId({m_web, m_license}, m_idClientPreselected, this,
+                         [this](const Result<QList<ClientInfo>> &clients) {
              if (!clients)
                  return recordFailed(m_recordMain, clients.errorText());
              m_recordMain = LoadState::loaded();
@@ -209,9 +212,7 @@ void CaseHoraireEditor::getClientInfo()
 
 void CaseHoraireEditor::getAttenteInfo()
 {
-    post(QStringLiteral("getAttenteByIdV1.php"), form({{QStringLiteral("idAttente"), m_idAttente}}),
-         [this](const ServiceReply &reply) {
-             const auto entries = decoded<AttenteInfo>(reply);
+    AttenteRequests::byId({m_web, m_license}, m_idAttente, this, [this](const Result<QList<AttenteInfo>> &entries) {
              if (!entries) {
                  // An existing appointment is whole without its entry.
                  if (isNew())
@@ -238,9 +239,7 @@ void CaseHoraireEditor::fetchDataClientInfo()
     if (fromAttente() || (!m_idClientPreselected.isEmpty() && m_clientInfo))
         setLoading(true);
     emit stateChanged();
-    post(QStringLiteral("searchClientV2.php"), form({{QStringLiteral("search"), QString()}}),
-         [this](const ServiceReply &reply) {
-             const auto clients = decoded<ClientInfo>(reply);
+    ClientRequests::all({m_web, m_license}, this, [this](const Result<QList<ClientInfo>> &clients) {
              if (!clients) {
                  m_clients = LoadState::failed(clients.errorText());
                  return fail(clients.errorText());
@@ -343,8 +342,7 @@ void CaseHoraireEditor::fillInfoCaseHoraire()
 
 void CaseHoraireEditor::getDataFillListRace()
 {
-    post(QStringLiteral("getRace.php"), form({}), [this](const ServiceReply &reply) {
-        const auto races = decoded<RaceInfo>(reply);
+    RaceRequests::all({m_web, m_license}, this, [this](const Result<QList<RaceInfo>> &races) {
         if (!races)
             return fail(races.errorText());
         m_listRaceInfo = *races;
@@ -482,10 +480,8 @@ void CaseHoraireEditor::loadSoinsForRace()
 
 void CaseHoraireEditor::getDataFillListSoinsByRace(const QString &idRace)
 {
-    post(QStringLiteral("getSoinsByRaceToiletteur.php"),
-         form({{QStringLiteral("idRace"), idRace}, {QStringLiteral("idToiletteur"), m_idToiletteur}}),
-         [this](const ServiceReply &reply) {
-             const auto soins = decoded<SoinsInfo>(reply);
+    SoinsRequests::byRaceToiletteur({m_web, m_license}, idRace, m_idToiletteur, this,
+                                    [this](const Result<QList<SoinsInfo>> &soins) {
              if (!soins)
                  return fail(soins.errorText());
              m_listSoinsInfo = *soins;
@@ -507,9 +503,9 @@ void CaseHoraireEditor::getDataFillListSoinsByRace(const QString &idRace)
 
 void CaseHoraireEditor::getDataFillListSoinsExtraInfo()
 {
-    post(QStringLiteral("getSoinsExtra.php"), form({{QStringLiteral("idCaseHoraire"), m_idCaseHoraire}}),
-         [this](const ServiceReply &reply) {
-             const auto extras = decoded<SoinsExtraInfo>(reply);
+    SoinsExtraRequests::forCase({m_web, m_license}, m_idCaseHoraire, this,
+                                [this](const SoinsExtraRequests::Extras &reply) {
+             const Result<QList<SoinsExtraInfo>> &extras = reply.records;
              if (!extras)
                  return recordFailed(m_recordExtras, extras.errorText());
              m_recordExtras = LoadState::loaded();

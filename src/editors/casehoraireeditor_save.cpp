@@ -5,6 +5,7 @@
 
 #include "foundation/core/lookups.h"
 #include "foundation/io/files.h"
+#include "foundation/requests/attenterequests.h"
 #include "foundation/service/replycheck.h"
 #include "foundation/service/session.h"
 #include "foundation/text/langue.h"
@@ -242,13 +243,8 @@ void CaseHoraireEditor::storePhotosAfterSave(const QString &idAnimal)
 
 void CaseHoraireEditor::deleteAttente(const QString &idAttente, std::function<void(const QString &)> done)
 {
-    post(QStringLiteral("deleteAttente.php"), form({{QStringLiteral("idAttente"), idAttente}}),
-         [done = std::move(done)](const ServiceReply &reply) {
-             const auto body = textReply(reply);
-             if (!body)
-                 return done(body.errorText());
-             done(replyErreur(*body) ? *body : QStringLiteral("Supprimé"));
-         });
+    AttenteRequests::remove({m_web, m_license}, idAttente, this,
+                            [done = std::move(done)](const AttenteRequests::Removal &removal) { done(removal.said()); });
 }
 
 QString CaseHoraireEditor::moveNotice() const

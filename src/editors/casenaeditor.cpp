@@ -2,6 +2,8 @@
 
 #include "foundation/core/json.h"
 #include "foundation/core/lookups.h"
+#include "foundation/requests/caserequests.h"
+#include "foundation/requests/catalogrequests.h"
 #include "foundation/service/replycheck.h"
 #include "foundation/service/session.h"
 #include "foundation/text/utils.h"
@@ -80,9 +82,7 @@ void CaseNaEditor::fail(const QString &error)
 
 void CaseNaEditor::getDataFillListTypeCase()
 {
-    m_web.post(QStringLiteral("getTypeCaseNA.php"), Session::formFor(m_license), this,
-               [this](const ServiceReply &reply) {
-                   const auto types = strictLoad<TypeCaseInfo>(reply);
+    TypeCaseRequests::all({m_web, m_license}, this, [this](const Result<QList<TypeCaseInfo>> &types) {
                    if (!types)
                        return fail(types.errorText());
                    m_listTypeCaseInfo = *types;
@@ -277,15 +277,10 @@ void CaseNaEditor::updateCaseNA(const CaseNaFields &fields)
     m_busy = true;
     emit stateChanged();
     const QString border = m_borderColor == QLatin1String("#ffffff") ? QString() : m_borderColor;
-    const Form form = Session::formFor(m_license, {{QStringLiteral("idCaseHoraire"), m_idCaseHoraire},
-                                                   {QStringLiteral("dateJour"), fields.dateJour},
-                                                   {QStringLiteral("hreDebut"), fields.hreDebut},
-                                                   {QStringLiteral("hreFin"), fields.hreFin},
-                                                   {QStringLiteral("typeCaseHoraire"), fields.typeCaseHoraire},
-                                                   {QStringLiteral("idToiletteur"), m_idToiletteur},
-                                                   {QStringLiteral("noteRDV"), m_note},
-                                                   {QStringLiteral("borderColor"), border}});
-    m_web.post(QStringLiteral("updateCaseNA_V5.php"), form, this, [this](const ServiceReply &reply) {
+    const ServiceRequest request =
+        withLicense(m_license, CaseNaRequests::update({m_idCaseHoraire, fields.dateJour, fields.hreDebut, fields.hreFin,
+                                                       fields.typeCaseHoraire, m_idToiletteur, m_note, border}));
+    m_web.post(request.script, request.form, this, [this](const ServiceReply &reply) {
         m_saving = false;
         m_busy = false;
         const Result<QString> text = textReply(reply);
@@ -296,9 +291,7 @@ void CaseNaEditor::updateCaseNA(const CaseNaFields &fields)
         }
         if (replySucces(*text))
             emit finished(QStringLiteral("saved~") + *text);
-        else if (replyDoublon(*text))
-            emit toast(QStringLiteral("doublon de téléphone"));
         else
-            emit toast(saveErrorText(*text));
+            emit toast(CaseNaRequests::refusalText(*text));
     });
 }

@@ -1,6 +1,7 @@
 #include "interactions/clientpanel.h"
 
 #include "foundation/io/links.h"
+#include "foundation/requests/clientrequests.h"
 #include "foundation/service/replycheck.h"
 #include "foundation/service/session.h"
 #include "foundation/service/webservice.h"
@@ -358,10 +359,9 @@ void ClientPanel::showPanel(const AnimalClientInfo &record)
         loadServices();
         return;
     }
-    loadList<CaseHoraire>(QStringLiteral("getCaseHoraireByClientV4.php"),
-                          m_screen.session().form({{QStringLiteral("idAnimal"), record.idAnimal},
-                                                   {QStringLiteral("idClient"), record.idClient}}),
-                          build->serial, [build, loadServices](const QList<CaseHoraire> &appointments) {
+    const ServiceRequest request = ClientRequests::appointmentsRequest(
+        m_screen.session().license(), record.idClient, record.idAnimal, ClientRequests::IdOrder::AnimalFirst);
+    loadList<CaseHoraire>(request.script, request.form, build->serial, [build, loadServices](const QList<CaseHoraire> &appointments) {
                               build->appointments = appointments;
                               loadServices();
                           });

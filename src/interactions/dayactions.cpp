@@ -1,6 +1,7 @@
 #include "interactions/dayactions.h"
 
 #include "foundation/core/json.h"
+#include "foundation/requests/caserequests.h"
 #include "foundation/text/utils_numbers.h"
 #include "foundation/text/utils_time.h"
 
@@ -64,16 +65,10 @@ QString pasteHours(const QTime &time)
 
 DayRequest noteJourRequest(const QDateTime &date, const QString &idToiletteur)
 {
-    return {QStringLiteral("updateCaseNA_V5.php"),
-            {{QStringLiteral("idCaseHoraire"), QString()},
-             {QStringLiteral("dateJour"), getDatePart(date)},
-             {QStringLiteral("hreDebut"), QStringLiteral("0")},
-             {QStringLiteral("hreFin"), QStringLiteral("1")},
-             {QStringLiteral("typeCaseHoraire"), QStringLiteral("-99")},
-             {QStringLiteral("idToiletteur"), idToiletteur},
-             {QStringLiteral("noteRDV"), QStringLiteral("Note")},
-             {QStringLiteral("borderColor"), QString()}},
-            true};
+    const ScriptFields request = CaseNaRequests::update({QString(), getDatePart(date), QStringLiteral("0"),
+                                                         QStringLiteral("1"), QStringLiteral("-99"), idToiletteur,
+                                                         QStringLiteral("Note"), QString()});
+    return {request.script, request.fields, true};
 }
 
 std::optional<DayRequest> pauseRequest(const QDateTime &start, int minutes, const QString &typeCaseHoraire,

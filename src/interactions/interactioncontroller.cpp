@@ -1,6 +1,7 @@
 #include "interactions/interactioncontroller.h"
 
 #include "foundation/io/files.h"
+#include "foundation/requests/caserequests.h"
 #include "foundation/service/replycheck.h"
 #include "foundation/service/session.h"
 #include "foundation/settings/mainpreferences.h"
@@ -494,12 +495,10 @@ void InteractionController::onClickMenuCellule(const QString &title)
         runDayAction(noteJourRequest(m_dateCellule, groomer), [self](const QString &reply) {
             if (!self)
                 return;
-            if (reply.contains(QLatin1String("succes")))
+            if (replySucces(reply))
                 self->refreshAfterDayAction();
-            else if (reply.contains(QLatin1String("doublon")))
-                textToast(self->m_screen.widget(), QStringLiteral("doublon de téléphone"));
             else
-                textToast(self->m_screen.widget(), saveErrorText(reply));
+                textToast(self->m_screen.widget(), CaseNaRequests::refusalText(reply));
         });
         break;
     case CellAction::WaitingList:

@@ -2,6 +2,7 @@
 
 #include "foundation/io/links.h"
 #include "foundation/records/paramappinfo.h"
+#include "foundation/requests/attenterequests.h"
 #include "foundation/service/replycheck.h"
 #include "foundation/service/session.h"
 #include "foundation/service/webservice.h"
@@ -64,10 +65,9 @@ void WaitingListDialog::load(const QString &groomerId, std::function<void(const 
 {
     const quint64 serial = ++m_loadSerial;
     m_screen.setBusy(true);
-    const Form form =
-        m_screen.session().form({{QStringLiteral("search"), QString()}, {QStringLiteral("idToiletteur"), groomerId}});
+    const ServiceRequest request = AttenteRequests::searchRequest(m_screen.session().license(), QString(), groomerId);
     QPointer<WaitingListDialog> self(this);
-    m_screen.webService().post(QStringLiteral("searchAttenteV2.php"), form, this,
+    m_screen.webService().post(request.script, request.form, this,
                                [self, serial, groomerId, done, failed](const ServiceReply &reply) {
                                    if (!self || serial != self->m_loadSerial)
                                        return;
@@ -347,23 +347,20 @@ void WaitingListDialog::onMenuChoice(int row, const QString &value)
 void WaitingListDialog::remove(const QString &idAttente)
 {
     QPointer<WaitingListDialog> self(this);
-    m_screen.webService().post(
-        QStringLiteral("deleteAttente.php"), m_screen.session().form({{QStringLiteral("idAttente"), idAttente}}), this,
-        [self, idAttente](const ServiceReply &reply) {
+    AttenteRequests::remove(
+        {m_screen.webService(), m_screen.session()}, idAttente, this,
+        [self, idAttente](const AttenteRequests::Removal &removal) {
             if (!self)
                 return;
-            const Result<QString> text = reply.text();
-            if (!text) {
-                textToast(self->host(), QStringLiteral("Erreur de connexion : ") + text.error().text);
+            if (!removal.text) {
+                textToast(self->host(), QStringLiteral("Erreur de connexion : ") + removal.text.error().text);
                 return;
             }
             self->m_screen.refreshWaitingListCount();
+            textToast(self->host(), removal.said());
             // A refused deletion keeps its tile.
-            if (text->contains(QLatin1String("erreur"))) {
-                textToast(self->host(), *text);
+            if (!removal.removed())
                 return;
-            }
-            textToast(self->host(), QStringLiteral("Supprimé"));
             // The other tiles keep their numbers.
             for (auto &row : self->m_rows) {
                 if (row && row->idAttente == idAttente)

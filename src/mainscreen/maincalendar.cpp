@@ -10,6 +10,7 @@
 #include "foundation/text/fixedwords.h"
 #include "foundation/text/utils_time.h"
 #include "foundation/service/webservice.h"
+#include "mainscreen/login/licensevalidation.h"
 #include "mainscreen/login/welcomepage.h"
 #include "mainscreen/startup/connectionproblem.h"
 
@@ -75,9 +76,8 @@ void MainCalendar::post(const QString &script, const Form &form, std::function<v
 
 void MainCalendar::getData_validateLicenseKey()
 {
-    const Form form = m_session.form(
-        {{QStringLiteral("username"), m_startup.username}, {QStringLiteral("password"), m_startup.password}});
-    post(QStringLiteral("validateLicenseKeyAndOptions.php"), form, [this](const ServiceReply &reply) {
+    LicenseValidation::validate(*m_app.webService, m_session.license(), m_startup.username, m_startup.password, this,
+                                [this](const ServiceReply &reply) {
         const Result<QString> text = textReply(reply);
         if (!text) {
             // No reply to go on: the same choices as a refusal rather than a

@@ -5,6 +5,7 @@
 #include "foundation/records/casehoraire.h"
 #include "foundation/records/clientinfo.h"
 #include "foundation/records/depenseinfo.h"
+#include "foundation/requests/caserequests.h"
 #include "foundation/service/replycheck.h"
 #include "foundation/service/session.h"
 #include "foundation/service/webservice.h"
@@ -159,14 +160,10 @@ void ExportEditor::writeDataAndOpenFile(const QString &title, const QString &tex
 void ExportEditor::getStatsMessage()
 {
     setBusy(true);
-    m_web.post(QStringLiteral("getStatsCaseHoraireV2.php"),
-               Session::formFor(m_license, {{QStringLiteral("dateDebut"), dateDebutText()},
-                                            {QStringLiteral("dateFin"), dateFinText()},
-                                            {QStringLiteral("idToiletteur"), idToiletteur()}}),
-               this, [this](const ServiceReply &reply) {
-                   const std::optional<QList<CaseHoraire>> list = records<CaseHoraire>(reply);
+    CaseHoraireRequests::stats({m_web, m_license}, dateDebutText(), dateFinText(), idToiletteur(), this,
+                               [this](const Result<QList<CaseHoraire>> &list) {
                    if (!list)
-                       return;
+                       return fail(list.errorText());
                    const Result<QString> text = revenueCsv(*list, RevenueCsvStyle{UnreadableAmount::CountsZero, true});
                    setBusy(false);
                    writeDataAndOpenFile(Extraction::revenu(), text ? *text : QString());

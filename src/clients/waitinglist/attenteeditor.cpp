@@ -1,5 +1,9 @@
 #include "clients/waitinglist/attenteeditor.h"
 
+#include "clients/animalrequests.h"
+#include "foundation/requests/attenterequests.h"
+#include "foundation/requests/catalogrequests.h"
+#include "foundation/requests/clientrequests.h"
 #include "foundation/text/langue.h"
 #include "foundation/records/searchfilters.h"
 #include "foundation/service/replycheck.h"
@@ -135,9 +139,9 @@ void AttenteEditor::fetchDataClientInfo()
 {
     m_clients = LoadState::loading();
     setBusy(true);
-    post(QStringLiteral("searchClientV2.php"), Session::formFor(m_license, {{QStringLiteral("search"), QString()}}),
-         [this](const ServiceReply &reply) {
-             const auto clients = strictLoad<ClientInfo>(reply);
+    ++m_loads;
+    ClientRequests::all({m_web, m_license}, this, [this](const Result<QList<ClientInfo>> &clients) {
+             --m_loads;
              if (!clients) {
                  // The opener's clients stay searchable.
                  m_clients = LoadState::failed(clients.errorText());
@@ -180,9 +184,9 @@ void AttenteEditor::getCaseHoraireInfo()
 void AttenteEditor::fillInfoAttente()
 {
     setBusy(true);
-    post(QStringLiteral("getAttenteByIdV1.php"),
-         Session::formFor(m_license, {{QStringLiteral("idAttente"), m_idAttente}}), [this](const ServiceReply &reply) {
-             const auto found = strictLoad<AttenteInfo>(reply);
+    ++m_loads;
+    AttenteRequests::byId({m_web, m_license}, m_idAttente, this, [this](const Result<QList<AttenteInfo>> &found) {
+             --m_loads;
              if (!found) {
                  setBusy(false);
                  // Saving the empty form over the stored entry would wipe it.
@@ -220,8 +224,9 @@ void AttenteEditor::fillInfoAttente()
 
 void AttenteEditor::getDataFillListRace()
 {
-    post(QStringLiteral("getRace.php"), Session::formFor(m_license), [this](const ServiceReply &reply) {
-        const auto races = strictLoad<RaceInfo>(reply);
+    ++m_loads;
+    RaceRequests::all({m_web, m_license}, this, [this](const Result<QList<RaceInfo>> &races) {
+        --m_loads;
         if (!races)
             return fail(races.errorText());
         m_races = *races;
@@ -346,15 +351,14 @@ void AttenteEditor::getDataFillListAnimal(const QString &idClient, const QString
         emit stateChanged();
         return;
     }
-    post(QStringLiteral("getAnimalFromClientV1.php"),
-         Session::formFor(m_license,
-                          {{QStringLiteral("idClient"), idClient}, {QStringLiteral("addNew"), QStringLiteral("1")}}),
-         [this, load, wanted](const ServiceReply &reply) {
+    ++m_loads;
+    AnimalRequests::ofClient({m_web, m_license}, idClient, true, this,
+                             [this, load, wanted](const Result<QList<AnimalInfo>> &animals) {
+             --m_loads;
              // Another client was chosen, or cleared, meanwhile.
              if (load != m_animalLoad)
                  return;
              setBusy(false);
-             const auto animals = strictLoad<AnimalInfo>(reply);
              if (!animals)
                  return fail(animals.errorText());
              m_animals = *animals;
@@ -467,13 +471,12 @@ void AttenteEditor::requestSoins()
 void AttenteEditor::getDataFillListSoinsByRace(const QString &idRace, const QString &idToiletteur)
 {
     const quint64 load = ++m_soinsLoad;
-    post(QStringLiteral("getSoinsByRaceToiletteur.php"),
-         Session::formFor(m_license,
-                          {{QStringLiteral("idRace"), idRace}, {QStringLiteral("idToiletteur"), idToiletteur}}),
-         [this, load](const ServiceReply &reply) {
+    ++m_loads;
+    SoinsRequests::byRaceToiletteur({m_web, m_license}, idRace, idToiletteur, this,
+                                    [this, load](const Result<QList<SoinsInfo>> &soins) {
+             --m_loads;
              if (load != m_soinsLoad)
                  return;
-             const auto soins = strictLoad<SoinsInfo>(reply);
              if (!soins)
                  return fail(soins.errorText());
              m_soins = *soins;

@@ -1,5 +1,6 @@
 #include "editors/actions/appointmentactions.h"
 
+#include "editors/soinsextrarequests.h"
 #include "foundation/io/files.h"
 #include "foundation/io/links.h"
 #include "foundation/io/mailsenders.h"
@@ -289,16 +290,14 @@ void AppointmentActions::loadExtras(const CaseHoraire &record, std::function<voi
     if (!m_web || !m_session)
         return;
     QPointer<AppointmentActions> self(this);
-    m_web->post(QStringLiteral("getSoinsExtra.php"),
-                m_session->form({{QStringLiteral("idCaseHoraire"), record.idCaseHoraire}}), this,
-                [self, next = std::move(next)](const ServiceReply &reply) {
-                    const Result<QString> text = textReply(reply);
-                    if (text && replyError(*text)) {
-                        textToast(self->widget(), *text);
+    SoinsExtraRequests::forCase({*m_web, *m_session}, record.idCaseHoraire, this,
+                                [self, next = std::move(next)](const SoinsExtraRequests::Extras &reply) {
+                    if (reply.refusal) {
+                        textToast(self->widget(), *reply.refusal);
                         self->endBusy();
                         return;
                     }
-                    const Result<QList<SoinsExtraInfo>> extras = strictLoad<SoinsExtraInfo>(reply);
+                    const Result<QList<SoinsExtraInfo>> &extras = reply.records;
                     if (!extras) {
                         self->failToast(extras.errorText());
                         self->endBusy();

@@ -4,6 +4,7 @@
 #include "editors/casehoraireeditor.h"
 #include "editors/lists/appointmentmenus.h"
 #include "foundation/io/links.h"
+#include "foundation/requests/clientrequests.h"
 #include "foundation/service/replycheck.h"
 #include "foundation/service/session.h"
 #include "foundation/service/webservice.h"
@@ -231,19 +232,16 @@ void AppointmentListWidget::load()
     redraw();
     const QString idClient = m_idClient;
     const QString idAnimal = m_idAnimalFiltre;
-    const Form form =
-        m_screen == ActionScreen::ClientScreen
-            ? m_session->form({{QStringLiteral("idAnimal"), idAnimal}, {QStringLiteral("idClient"), idClient}})
-            : m_session->form({{QStringLiteral("idClient"), idClient}, {QStringLiteral("idAnimal"), idAnimal}});
+    const ClientRequests::IdOrder order = m_screen == ActionScreen::ClientScreen ? ClientRequests::IdOrder::AnimalFirst
+                                                                               : ClientRequests::IdOrder::ClientFirst;
     const QString loadKey = m_pendingKey;
-    m_web->post(QStringLiteral("getCaseHoraireByClientV4.php"), form, this,
-                [this, generation, loadKey](const ServiceReply &reply) {
+    ClientRequests::appointments({*m_web, *m_session}, idClient, idAnimal, order, this,
+                [this, generation, loadKey](const Result<QList<CaseHoraire>> &records) {
                     // A newer load (another client or filter) replaces this one.
                     if (generation != m_generation)
                         return;
                     m_pending = false;
                     m_overlay->setBusy(false);
-                    const Result<QList<CaseHoraire>> records = strictLoad<CaseHoraire>(reply);
                     if (!records) {
                         m_failed = true;
                         textToastBottom(this, records.errorText());

@@ -3,6 +3,7 @@
 #include "foundation/io/files.h"
 #include "foundation/io/revenuecsv.h"
 #include "foundation/records/casehoraire.h"
+#include "foundation/requests/caserequests.h"
 #include "foundation/service/replycheck.h"
 #include "foundation/service/session.h"
 #include "foundation/service/webservice.h"
@@ -35,12 +36,8 @@ void getStatsMessage(QWidget *context, WebService *webService, Session *session,
         if (done)
             done(path);
     };
-    webService->post(QStringLiteral("getStatsCaseHoraireV2.php"),
-                     session->form({{QStringLiteral("dateDebut"), dateDebut},
-                                    {QStringLiteral("dateFin"), dateFin},
-                                    {QStringLiteral("idToiletteur"), idToiletteur}}),
-                     context, [guard, finish](const ServiceReply &reply) {
-                         const Result<QList<CaseHoraire>> records = strictLoad<CaseHoraire>(reply);
+    CaseHoraireRequests::stats({*webService, *session}, dateDebut, dateFin, idToiletteur, context,
+                     [guard, finish](const Result<QList<CaseHoraire>> &records) {
                          Result<QString> text = records ? dayTotalCsv(*records) : Result<QString>(records.error());
                          if (!text) {
                              if (guard)

@@ -23,7 +23,7 @@ Result<QString> dayTotalCsv(const QList<CaseHoraire> &records);
 
 inline const QString dayTotalFileName = revenueFileName;
 
-// Posts "getStatsCaseHoraireV2.php" under a busy overlay on context, writes
+// Asks for the period's appointments under a busy overlay on context, writes
 // the file and opens it as text/csv. A failure ends the overlay and toasts.
 // done(path) runs at the end, "" when no file was written.
 void getStatsMessage(QWidget *context, WebService *webService, Session *session, const QString &dateDebut,

@@ -1,5 +1,6 @@
 #include "mainscreen/login/loginpage.h"
 
+#include "mainscreen/login/licensevalidation.h"
 #include "foundation/service/session.h"
 
 #include "foundation/ui/dialogs.h"
@@ -160,10 +161,8 @@ void LoginPage::getData_validateLicenseKey()
 {
     setBusy(true);
     // No key yet: the credentials are what this request checks.
-    const Form form = Session(QString()).form({{QStringLiteral("username"), usernameController->text()},
-                                               {QStringLiteral("password"), passwordController->text()}});
-    m_app.webService->post(
-        QStringLiteral("validateLicenseKeyAndOptions.php"), form, this,
+    LicenseValidation::validate(
+        *m_app.webService, QString(), usernameController->text(), passwordController->text(), this,
         [this](const ServiceReply &reply) {
             setBusy(false);
             const Result<QString> text = textReply(reply);

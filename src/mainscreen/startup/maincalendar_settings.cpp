@@ -5,6 +5,7 @@
 #include "foundation/settings/mainpreferences.h"
 
 #include "foundation/io/files.h"
+#include "foundation/requests/paramrequests.h"
 #include "foundation/service/form.h"
 #include "foundation/service/replycheck.h"
 #include "foundation/ui/toast.h"
@@ -17,10 +18,9 @@
 
 void MainCalendar::getParamApp()
 {
-    post(QStringLiteral("getParam_V10.php"), m_session.form(), [this](const ServiceReply &reply) {
+    ParamRequests::get({*m_app.webService, m_session}, this, [this](const Result<QList<ParamAppInfo>> &records) {
         // A failed load keeps the settings held; the calendar loads on the
         // default hours.
-        const auto records = strictLoad<ParamAppInfo>(reply);
         if (!records) {
             qWarning().noquote() << QStringLiteral("Paramètres: %1").arg(records.errorText());
             textToast(this, QStringLiteral("Paramètres: %1").arg(records.errorText()));

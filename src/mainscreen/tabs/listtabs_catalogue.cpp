@@ -4,6 +4,7 @@
 
 #include "foundation/text/accents.h"
 #include "foundation/io/links.h"
+#include "foundation/requests/catalogrequests.h"
 #include "mainscreen/maincalendar.h"
 #include "foundation/text/phone.h"
 #include "foundation/service/replycheck.h"
@@ -175,8 +176,8 @@ RacesTab::RacesTab(MainCalendar *main, QWidget *parent) : ListTab(main, 2, paren
 
 ListTab::Request RacesTab::request() const
 {
-    return {QStringLiteral("searchRace.php"),
-            m_main->session().form({{QStringLiteral("search"), m_main->lists().searchRace}})};
+    const ServiceRequest request = RaceRequests::searchRequest(m_main->session().license(), m_main->lists().searchRace);
+    return {request.script, request.form};
 }
 
 std::shared_ptr<ListTab::Reader> RacesTab::replyReader(const Form &)

@@ -7,6 +7,7 @@
 #include "foundation/ui/plaintext.h"
 
 #include "foundation/io/links.h"
+#include "foundation/requests/attenterequests.h"
 #include "mainscreen/maincalendar.h"
 #include "foundation/text/phone.h"
 #include "foundation/service/replycheck.h"
@@ -143,9 +144,9 @@ void AttenteTab::openFilterMenu()
 
 ListTab::Request AttenteTab::request() const
 {
-    return {QStringLiteral("searchAttenteV2.php"),
-            m_main->session().form({{QStringLiteral("search"), m_main->lists().searchAttente},
-                                    {QStringLiteral("idToiletteur"), m_main->groomers().idToiletteurAttente}})};
+    const ServiceRequest request = AttenteRequests::searchRequest(
+        m_main->session().license(), m_main->lists().searchAttente, m_main->groomers().idToiletteurAttente);
+    return {request.script, request.form};
 }
 
 std::shared_ptr<ListTab::Reader> AttenteTab::replyReader(const Form &form)

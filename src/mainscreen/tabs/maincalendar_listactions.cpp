@@ -9,6 +9,7 @@
 #include "foundation/ui/dialogs.h"
 #include "foundation/service/form.h"
 #include "foundation/core/lookups.h"
+#include "foundation/requests/attenterequests.h"
 #include "foundation/text/utils.h"
 #include "foundation/text/phone.h"
 #include "foundation/service/replycheck.h"
@@ -82,8 +83,9 @@ void MainCalendar::deleteAttenteConfirm(const QString &idAttente)
 
 void MainCalendar::deleteAttente(const QString &idAttente)
 {
-    postDeletion(this, QStringLiteral("deleteAttente.php"), m_session.form({{QStringLiteral("idAttente"), idAttente}}),
-                 replyErreur, QStringLiteral("Supprimé"), [this] { getNbListeAttente(); });
+    const ServiceRequest request = AttenteRequests::removeRequest(m_session.license(), idAttente);
+    postDeletion(this, request.script, request.form, AttenteRequests::refused, QStringLiteral("Supprimé"),
+                 [this] { getNbListeAttente(); });
 }
 
 void MainCalendar::onClickDeleteModeleHoraire(const QString &idModeleHoraire)
