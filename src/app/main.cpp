@@ -13,59 +13,17 @@
 #include "platform/secrets/secretstore.h"
 #include "platform/mail/smtpsender.h"
 #include "foundation/service/webservice.h"
+#include "foundation/ui/theme.h"
 #include "mainscreen/login/welcomepage.h"
 #include "reports/reportpages.h"
 
 #include <QApplication>
-#include <QFontDatabase>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMainWindow>
-#include <QPalette>
-#include <QStyleFactory>
 #include <QTranslator>
 
 namespace {
-
-constexpr QRgb primary = 0xFF800080;
-constexpr QRgb error = 0xFFB00020;
-
-// The CalendarApp look: purple on white, "Roboto" where it is installed.
-void applyTheme(QApplication &app)
-{
-    app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-
-    QPalette palette;
-    palette.setColor(QPalette::Window, Qt::white);
-    palette.setColor(QPalette::WindowText, Qt::black);
-    palette.setColor(QPalette::Base, Qt::white);
-    palette.setColor(QPalette::AlternateBase, QColor(0xF5, 0xF5, 0xF5));
-    palette.setColor(QPalette::Text, Qt::black);
-    palette.setColor(QPalette::Button, Qt::white);
-    palette.setColor(QPalette::ButtonText, Qt::black);
-    palette.setColor(QPalette::Highlight, QColor(primary));
-    palette.setColor(QPalette::HighlightedText, Qt::white);
-    palette.setColor(QPalette::Link, QColor(primary));
-    palette.setColor(QPalette::BrightText, QColor(error));
-    app.setPalette(palette);
-
-    // A fixed size and normal weight: the system's text scale and bold-text
-    // settings do not change the pages.
-    QFont font = app.font();
-    if (QFontDatabase::families().contains(QStringLiteral("Roboto")))
-        font.setFamily(QStringLiteral("Roboto"));
-    font.setPointSize(10);
-    font.setWeight(QFont::Normal);
-    app.setFont(font);
-
-    // Date pickers: white with black text, the chosen day white on purple.
-    app.setStyleSheet(QStringLiteral(
-        "QCalendarWidget QWidget#qt_calendar_navigationbar { background: white; }"
-        " QCalendarWidget QToolButton { color: black; background: white; }"
-        " QCalendarWidget QAbstractItemView { background: white; color: black;"
-        " selection-background-color: #800080; selection-color: white; }"
-        " QDialogButtonBox QPushButton { color: #800080; }"));
-}
 
 // French (Canada), with Qt's own French texts for its standard controls.
 void installFrench(QApplication &app)
@@ -96,7 +54,7 @@ int main(int argc, char **argv)
     QApplication::setOrganizationName(QStringLiteral("Brevane"));
     QApplication::setApplicationName(QStringLiteral("brevane"));
     QApplication::setApplicationDisplayName(QStringLiteral("Brevane"));
-    applyTheme(app);
+    Theme::apply(app);
     installFrench(app);
 
     const InstallationSettings settings = InstallationSettings::load();

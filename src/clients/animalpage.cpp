@@ -19,6 +19,8 @@
 #include "platform/system/systemservices.h"
 #include "platform/widgets/loadingoverlay.h"
 #include "platform/widgets/typeaheadfield.h"
+#include "foundation/ui/theme.h"
+#include "foundation/ui/formwidgets.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -103,11 +105,6 @@ QWidget *withButton(QWidget *field, QWidget *button, QWidget *parent)
     return box;
 }
 
-bool isInside(const QWidget *widget, const QWidget *holder)
-{
-    return widget && holder && (widget == holder || holder->isAncestorOf(widget));
-}
-
 } // namespace
 
 AnimalPage::AnimalPage(Session &session, const AnimalPageArgs &args, const ClientSeams &seams, QWidget *parent)
@@ -147,11 +144,10 @@ AnimalPage::AnimalPage(Session &session, const AnimalPageArgs &args, const Clien
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
     column->addLayout(grid);
-    const QColor purple(0xFF800080);
 
     // Row 2: name and breed.
     m_nom = field(QStringLiteral("nomAnimal"), QStringLiteral("Nom animal"), form);
-    m_nom->addAction(frameIcon(FrameIcon::Person, purple), QLineEdit::LeadingPosition);
+    m_nom->addAction(frameIcon(FrameIcon::Person, Theme::primaryColor()), QLineEdit::LeadingPosition);
     connect(m_nom, &QLineEdit::textEdited, m_editor, [this](const QString &text) {
         // Words capitalised as they are typed.
         QString shown = text;
@@ -174,7 +170,7 @@ AnimalPage::AnimalPage(Session &session, const AnimalPageArgs &args, const Clien
 
     // Row 3: extra price and its total.
     m_tarif = field(QStringLiteral("tarifExtra"), QStringLiteral("prix"), form);
-    m_tarif->addAction(materialIcon(QStringLiteral("attach_money"), purple), QLineEdit::LeadingPosition);
+    m_tarif->addAction(materialIcon(QStringLiteral("attach_money"), Theme::primaryColor()), QLineEdit::LeadingPosition);
     connect(m_tarif, &QLineEdit::textEdited, m_editor, &AnimalEditor::setTarifExtra);
     connect(m_tarif, &QLineEdit::editingFinished, m_editor, &AnimalEditor::onTarifExtraFocusChanged);
     m_tarifError = fieldMessageLabel(QStringLiteral("tarifExtraError"), form);
@@ -198,20 +194,20 @@ AnimalPage::AnimalPage(Session &session, const AnimalPageArgs &args, const Clien
     // Row 5: birthday and preferred groomer, each button on its field's row.
     m_anniversaire = field(QStringLiteral("anniversaire"), QStringLiteral("anniversaire"), form);
     m_anniversaire->setReadOnly(true);
-    m_anniversaire->addAction(materialIcon(QStringLiteral("cake"), purple), QLineEdit::LeadingPosition);
+    m_anniversaire->addAction(materialIcon(QStringLiteral("cake"), Theme::primaryColor()), QLineEdit::LeadingPosition);
     m_anniversaire->installEventFilter(this);
-    QToolButton *clear = frameIconButton(form, FrameIcon::Clear, purple, 20, QStringLiteral("anniversaireClear"),
-                                         QStringLiteral("Effacer"));
+    QToolButton *clear = frameIconButton(form, FrameIcon::Clear, Theme::primaryColor(), 20,
+                                         QStringLiteral("anniversaireClear"), QStringLiteral("Effacer"));
     connect(clear, &QToolButton::clicked, m_editor, &AnimalEditor::clearAnniversaire);
     m_toiletteur = field(QStringLiteral("toiletteurPref"), QStringLiteral("Toil. préf."), form);
     connect(m_toiletteur, &QLineEdit::textEdited, m_editor, &AnimalEditor::setToiletteurPref);
     m_toiletteurMenu = new QToolButton(form);
     m_toiletteurMenu->setObjectName(QStringLiteral("toiletteurMenu"));
     m_toiletteurMenu->setToolTip(plainToolTip(QStringLiteral("Extraction")));
-    m_toiletteurMenu->setIcon(materialIcon(QStringLiteral("arrow_drop_down"), purple));
+    m_toiletteurMenu->setIcon(materialIcon(QStringLiteral("arrow_drop_down"), Theme::primaryColor()));
     m_toiletteurMenu->setAutoRaise(true);
     m_toiletteurMenu->setPopupMode(QToolButton::InstantPopup);
-    m_toiletteurMenu->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
+    Theme::hideMenuArrow(m_toiletteurMenu);
     auto *groomers = new QMenu(m_toiletteurMenu);
     groomers->setObjectName(QStringLiteral("toiletteurEntries"));
     m_toiletteurMenu->setMenu(groomers);
@@ -231,7 +227,7 @@ AnimalPage::AnimalPage(Session &session, const AnimalPageArgs &args, const Clien
     auto *band = new QWidget(form);
     band->setObjectName(QStringLiteral("bande"));
     band->setAttribute(Qt::WA_StyledBackground);
-    band->setStyleSheet(QStringLiteral("#bande { background: #800080; }"));
+    Theme::setLook(band, "brandBand");
     band->setFixedHeight(6);
     column->addWidget(band);
 
@@ -294,8 +290,7 @@ void AnimalPage::buildRaceField(QWidget *form)
         return names;
     });
     m_race->setEmptyText([](const QString &) { return QStringLiteral("Aucun résultat"); });
-    m_race->suggestionList()->setStyleSheet(
-        QStringLiteral("QListWidget { background: #BBDEFB; } QListWidget::item { font-weight: bold; }"));
+    Theme::setLook(m_race->suggestionList(), "raceSuggestions");
     connect(m_race, &TypeAheadField::edited, m_editor, &AnimalEditor::setRaceText);
     connect(m_race, &TypeAheadField::chosen, m_editor, [this](int index) {
         const QList<RaceInfo> found = filterRacesForAnimal(m_editor->listRaceInfo(), m_race->text());

@@ -23,6 +23,7 @@
 #include "platform/widgets/loadingoverlay.h"
 #include "platform/widgets/slideinbar.h"
 #include "platform/widgets/tilelist.h"
+#include "foundation/ui/theme.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -45,9 +46,6 @@
 
 namespace
 {
-
-const QColor purple(0xFF800080);
-const QColor notesBand(0xFF993299);
 
 ClientStart clientStartOf(const Session &session, const ClientPageArgs &a, const ClientSeams &seams)
 {
@@ -84,8 +82,7 @@ QWidget *band(const QString &name, const QString &text, QWidget *parent)
     auto *label = plainLabel(text, parent);
     label->setObjectName(name);
     label->setAttribute(Qt::WA_StyledBackground);
-    label->setStyleSheet(
-        QStringLiteral("#%1 { background: %2; color: white; padding: 4px; }").arg(name, notesBand.name()));
+    Theme::setLook(label, "bandText");
     label->setMinimumHeight(text.isEmpty() ? 12 : 24);
     return label;
 }
@@ -116,18 +113,8 @@ ClientPage::ClientPage(Session &session, const ClientPageArgs &args, const Clien
     m_tabs->addTab(buildAnimaux(), QStringLiteral("Animaux"));
     m_tabs->addTab(buildRdv(), rdvTabText(0));
     QTabBar *bar = m_tabs->tabBar();
-    const auto badge = [bar](const QString &name, const QColor &colour) {
-        auto *label = new QLabel(bar);
-        label->setObjectName(name);
-        label->setAlignment(Qt::AlignCenter);
-        label->setStyleSheet(
-            QStringLiteral("background: %1; color: white; font-size: 12pt; border-radius: 9px; padding: 0 5px;")
-                .arg(colour.name()));
-        label->hide();
-        return label;
-    };
-    m_badgeNoShow = badge(QStringLiteral("badgeNoShow"), QColor(0xFFE00E0E));
-    m_badgeAnnulation = badge(QStringLiteral("badgeAnnulation"), Qt::black);
+    m_badgeNoShow = tabBadge(QStringLiteral("badgeNoShow"), bar);
+    m_badgeAnnulation = tabBadge(QStringLiteral("badgeAnnulation"), bar);
     bar->installEventFilter(this);
     m_gate = new RecordGate(m_tabs, this, {m_bar->actionText(), m_bar->actionIcon()});
     connect(m_gate, &RecordGate::retry, m_editor, &ClientEditor::reloadRecord);
@@ -143,7 +130,6 @@ ClientPage::ClientPage(Session &session, const ClientPageArgs &args, const Clien
     m_fab->setIcon(tabIcon(TabGlyph::Plus, Qt::white, 24));
     m_fab->setIconSize(QSize(24, 24));
     m_fab->setFixedSize(45, 45);
-    m_fab->setStyleSheet(QStringLiteral("QToolButton { background: #800080; border-radius: 22px; }"));
     connect(m_fab, &QToolButton::clicked, m_editor, &ClientEditor::onPressFab);
 
     connect(m_editor, &ClientEditor::stateChanged, this, &ClientPage::refresh);
@@ -219,7 +205,7 @@ QWidget *ClientPage::buildInfos()
         auto *col = new QVBoxLayout;
         col->addWidget(plainLabel(label, form));
         QLineEdit *edit = textField(name, label, form);
-        edit->addAction(frameIcon(FrameIcon::Person, purple), QLineEdit::LeadingPosition);
+        edit->addAction(frameIcon(FrameIcon::Person, Theme::primaryColor()), QLineEdit::LeadingPosition);
         col->addWidget(edit);
         error = fieldMessageLabel(name + QStringLiteral("Error"), form);
         col->addWidget(error);
@@ -241,8 +227,8 @@ QWidget *ClientPage::buildInfos()
         auto *col = new QVBoxLayout;
         col->addWidget(plainLabel(label, form));
         auto *line = new QHBoxLayout;
-        QToolButton *swap = frameIconButton(form, FrameIcon::ImportExport, purple, 20, name + QStringLiteral("Swap"),
-                                            Langue::inverserTel());
+        QToolButton *swap = frameIconButton(form, FrameIcon::ImportExport, Theme::primaryColor(), 20,
+                                            name + QStringLiteral("Swap"), Langue::inverserTel());
         connect(swap, &QToolButton::clicked, m_editor, &ClientEditor::swapPhones);
         line->addWidget(swap);
         QLineEdit *edit = textField(name, label, form);
@@ -267,7 +253,7 @@ QWidget *ClientPage::buildInfos()
     mailCol->addWidget(plainLabel(Langue::courriel(), form));
     m_courriel = textField(QStringLiteral("courriel"), Langue::courriel(), form);
     m_courriel->setInputMethodHints(Qt::ImhEmailCharactersOnly);
-    m_courriel->addAction(tabIcon(TabGlyph::Mail, purple), QLineEdit::LeadingPosition);
+    m_courriel->addAction(tabIcon(TabGlyph::Mail, Theme::primaryColor()), QLineEdit::LeadingPosition);
     connect(m_courriel, &QLineEdit::textEdited, m_editor, &ClientEditor::setCourriel);
     mailCol->addWidget(m_courriel);
     mailCol->addStretch();
@@ -277,11 +263,11 @@ QWidget *ClientPage::buildInfos()
     auto *annivLine = new QHBoxLayout;
     m_anniversaire = textField(QStringLiteral("anniversaire"), QStringLiteral("anniversaire"), form);
     m_anniversaire->setReadOnly(true);
-    m_anniversaire->addAction(frameIcon(FrameIcon::Calendar, purple), QLineEdit::LeadingPosition);
+    m_anniversaire->addAction(frameIcon(FrameIcon::Calendar, Theme::primaryColor()), QLineEdit::LeadingPosition);
     m_anniversaire->installEventFilter(this);
     annivLine->addWidget(m_anniversaire, 1);
-    QToolButton *clear = frameIconButton(form, FrameIcon::Clear, purple, 20, QStringLiteral("anniversaireClear"),
-                                         QStringLiteral("Effacer"));
+    QToolButton *clear = frameIconButton(form, FrameIcon::Clear, Theme::primaryColor(), 20,
+                                         QStringLiteral("anniversaireClear"), QStringLiteral("Effacer"));
     connect(clear, &QToolButton::clicked, m_editor, &ClientEditor::clearAnniversaire);
     annivLine->addWidget(clear);
     annivCol->addLayout(annivLine);
@@ -292,7 +278,7 @@ QWidget *ClientPage::buildInfos()
     // Row 5: the address with its suggestions.
     MapsClient *maps =
         m_seams.mapsBaseUrl.isEmpty() ? nullptr : new MapsClient(m_seams.mapsBaseUrl, m_seams.mapsKey, this);
-    m_adresse = new AdresseAutocomplete(maps, form, tabIcon(TabGlyph::Navigation, purple));
+    m_adresse = new AdresseAutocomplete(maps, form, tabIcon(TabGlyph::Navigation, Theme::primaryColor()));
     m_adresse->setObjectName(QStringLiteral("adresse"));
     connect(m_adresse, &AdresseAutocomplete::changed, m_editor, [this] { m_editor->setAdresse(m_adresse->text()); });
     column->addWidget(m_adresse);
@@ -356,15 +342,13 @@ QWidget *ClientPage::buildRdv()
     header->addSpacing(40);
     m_filterLabel = new ElidedLabel(QString(), m_rdvTab);
     m_filterLabel->setObjectName(QStringLiteral("nomAnimalFiltre"));
-    m_filterLabel->setStyleSheet(
-        QStringLiteral("color: %1; font-size: 20pt; font-weight: bold;").arg(notesBand.name()));
     header->addWidget(m_filterLabel);
     m_filterButton = new QToolButton(m_rdvTab);
     m_filterButton->setObjectName(QStringLiteral("filtreAnimal"));
     m_filterButton->setToolTip(QStringLiteral("Nom animal"));
-    m_filterButton->setIcon(tabIcon(TabGlyph::DropDown, notesBand));
+    m_filterButton->setIcon(tabIcon(TabGlyph::DropDown, QColor(Theme::band)));
     m_filterButton->setPopupMode(QToolButton::InstantPopup);
-    m_filterButton->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
+    Theme::hideMenuArrow(m_filterButton);
     m_filterMenu = new QMenu(m_filterButton);
     m_filterMenu->setObjectName(QStringLiteral("filtreAnimalMenu"));
     m_filterButton->setMenu(m_filterMenu);
@@ -434,7 +418,7 @@ void ClientPage::refreshAnimals()
     for (const AnimalInfo &a : e.animals()) {
         Tile t;
         t.key = a.idAnimal;
-        t.avatarColor = purple;
+        t.avatarColor = Theme::primaryColor();
         t.avatarText = a.nomAnimal.isEmpty() ? QStringLiteral("?") : a.nomAnimal.left(1).toUpper();
         t.title = {TileLine(a.nomAnimal)};
         t.subtitle = {TileLine(a.nomRace)};

@@ -4,6 +4,7 @@
 #include "foundation/ui/frameicons.h"
 #include "foundation/ui/plaintext.h"
 #include "platform/widgets/tilelist.h"
+#include "foundation/ui/theme.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -17,15 +18,12 @@
 namespace
 {
 
-const QColor tickedColor(0xFF39C9BB);
-const QColor untickedColor(0xFF800080);
-
 Tile checklistTile(const QString &key, bool ticked, const QString &letters, const QString &title,
                    const QString &detail = QString())
 {
     Tile tile;
     tile.key = key;
-    tile.avatarColor = ticked ? tickedColor : untickedColor;
+    tile.avatarColor = ticked ? QColor(Theme::secondary) : Theme::primaryColor();
     if (ticked)
         tile.avatarIcon = frameIcon(FrameIcon::Check, Qt::white);
     else
@@ -42,7 +40,7 @@ QWidget *band(QWidget *parent)
 {
     auto *w = new QWidget(parent);
     w->setAttribute(Qt::WA_StyledBackground);
-    w->setStyleSheet(QStringLiteral("background: #993299; color: white;"));
+    Theme::setLook(w, "filterBand");
     return w;
 }
 
@@ -61,7 +59,7 @@ QLabel *errorLabel(const QString &name, QWidget *parent)
     QLabel *label = plainLabel(QString(), parent);
     label->setObjectName(name);
     label->setWordWrap(true);
-    label->setStyleSheet(QStringLiteral("color: #b00020;"));
+    Theme::setLook(label, "listError");
     label->setAlignment(Qt::AlignCenter);
     return label;
 }
@@ -86,14 +84,12 @@ RaceChecklistView::RaceChecklistView(RaceChecklist &list, QWidget *parent) : QWi
     m_search->setObjectName(QStringLiteral("raceSearch"));
     m_search->setPlaceholderText(QStringLiteral("Recherche race"));
     m_search->addAction(frameIcon(FrameIcon::Search, Qt::white), QLineEdit::LeadingPosition);
-    m_search->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     connect(m_search, &QLineEdit::textEdited, &m_model, &RaceChecklist::setSearch);
     firstRow->addWidget(m_search, 1);
     m_taille = new QLineEdit(first);
     m_taille->setObjectName(QStringLiteral("raceTaille"));
     m_taille->setPlaceholderText(QStringLiteral("Taille"));
     m_taille->addAction(frameIcon(FrameIcon::Search, Qt::white), QLineEdit::LeadingPosition);
-    m_taille->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     connect(m_taille, &QLineEdit::textEdited, &m_model, &RaceChecklist::setTaille);
     firstRow->addWidget(m_taille, 1);
     m_tailleMenu = new QToolButton(first);
@@ -101,7 +97,7 @@ RaceChecklistView::RaceChecklistView(RaceChecklist &list, QWidget *parent) : QWi
     m_tailleMenu->setToolTip(plainToolTip(QStringLiteral("Taille")));
     m_tailleMenu->setText(QStringLiteral("▾"));
     m_tailleMenu->setPopupMode(QToolButton::InstantPopup);
-    m_tailleMenu->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
+    Theme::hideMenuArrow(m_tailleMenu);
     auto *menu = new QMenu(m_tailleMenu);
     menu->setObjectName(QStringLiteral("raceTailleEntries"));
     m_tailleMenu->setMenu(menu);
@@ -111,7 +107,6 @@ RaceChecklistView::RaceChecklistView(RaceChecklist &list, QWidget *parent) : QWi
     auto *secondRow = new QHBoxLayout(second);
     m_cochees = new QCheckBox(QStringLiteral("Races cochées"), second);
     m_cochees->setObjectName(QStringLiteral("racesCochees"));
-    m_cochees->setStyleSheet(QStringLiteral("color: white;"));
     connect(m_cochees, &QCheckBox::clicked, &m_model, &RaceChecklist::setCocheesOnly);
     secondRow->addWidget(m_cochees);
     secondRow->addStretch();

@@ -15,6 +15,8 @@
 #include "platform/navigation/navigator.h"
 #include "platform/widgets/loadingoverlay.h"
 #include "platform/widgets/multidatepicker.h"
+#include "foundation/ui/formwidgets.h"
+#include "foundation/ui/theme.h"
 
 #include <QButtonGroup>
 #include <QCalendarWidget>
@@ -82,12 +84,7 @@ HorairePage::HorairePage(Session &session, const HorairePageArgs &args, const Mo
     auto *modeleRow = new QHBoxLayout;
     m_modele = readOnlyField(QStringLiteral("modele"), QStringLiteral("Sélectionnez un modèle"), form);
     modeleRow->addWidget(m_modele, 1);
-    m_modeleMenu = new QToolButton(form);
-    m_modeleMenu->setObjectName(QStringLiteral("modeleMenu"));
-    m_modeleMenu->setToolTip(plainToolTip(QStringLiteral("Modele Horaire")));
-    m_modeleMenu->setText(QStringLiteral("▾"));
-    m_modeleMenu->setPopupMode(QToolButton::InstantPopup);
-    m_modeleMenu->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
+    m_modeleMenu = dropDownButton(QStringLiteral("modeleMenu"), QStringLiteral("Modele Horaire"), form);
     auto *menu = new QMenu(m_modeleMenu);
     menu->setObjectName(QStringLiteral("modeleEntries"));
     m_modeleMenu->setMenu(menu);
@@ -106,7 +103,7 @@ HorairePage::HorairePage(Session &session, const HorairePageArgs &args, const Mo
     column->addWidget(plainLabel(QStringLiteral("Toiletteur"), form));
     auto *groomerRow = new QHBoxLayout;
     m_toiletteur = readOnlyField(QStringLiteral("toiletteur"), QStringLiteral("Toiletteur"), form);
-    m_toiletteur->addAction(frameIcon(FrameIcon::Group, QColor(0xFF800080)), QLineEdit::LeadingPosition);
+    m_toiletteur->addAction(frameIcon(FrameIcon::Group, Theme::primaryColor()), QLineEdit::LeadingPosition);
     groomerRow->addWidget(m_toiletteur, 1);
     auto *groomerButton = new QToolButton(form);
     groomerButton->setObjectName(QStringLiteral("toiletteurDialog"));
@@ -161,7 +158,7 @@ HorairePage::HorairePage(Session &session, const HorairePageArgs &args, const Mo
         box->addWidget(plainLabel(label, m_intervalBox));
         QLineEdit *edit =
             readOnlyField(debut ? QStringLiteral("dateDebut") : QStringLiteral("dateFin"), label, m_intervalBox);
-        edit->addAction(frameIcon(FrameIcon::Calendar, QColor(0xFF800080)), QLineEdit::LeadingPosition);
+        edit->addAction(frameIcon(FrameIcon::Calendar, Theme::primaryColor()), QLineEdit::LeadingPosition);
         edit->installEventFilter(this);
         box->addWidget(edit);
         interval->addLayout(box, 1);
@@ -263,7 +260,6 @@ void HorairePage::showMultidateCalendar()
     picker->setObjectName(QStringLiteral("multiDatePicker"));
     picker->setAttribute(Qt::WA_DeleteOnClose);
     picker->resize(325, 400);
-    picker->setStyleSheet(QStringLiteral("#multiDatePicker { border-radius: 15px; }"));
     picker->calendar()->setLocale(QLocale(QLocale::French, QLocale::Canada));
     datePickerTheme(picker);
     QPointer<HoraireEditor> editor(m_editor);

@@ -14,6 +14,8 @@
 #include "platform/navigation/navigator.h"
 #include "platform/widgets/chipflow.h"
 #include "platform/widgets/loadingoverlay.h"
+#include "foundation/ui/formwidgets.h"
+#include "foundation/ui/theme.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -53,19 +55,14 @@ QLineEdit *timeField(const QString &name, QWidget *parent)
     edit->setObjectName(name);
     edit->setReadOnly(true);
     edit->setFrame(false);
-    edit->setStyleSheet(QStringLiteral("QLineEdit { color: black; font-size: 12pt; background: transparent; }"));
+    Theme::setLook(edit, "dayTime");
     return edit;
 }
 
-// A drop-down button at the end of a field.
+// A drop-down button at the end of a field, with its menu.
 QToolButton *menuButton(const QString &name, const QString &toolTip, QWidget *parent)
 {
-    auto *button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setToolTip(plainToolTip(toolTip));
-    button->setText(QStringLiteral("▾"));
-    button->setPopupMode(QToolButton::InstantPopup);
-    button->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
+    QToolButton *button = dropDownButton(name, toolTip, parent);
     button->setMenu(new QMenu(button));
     return button;
 }
@@ -78,14 +75,12 @@ public:
     {
         setObjectName(QStringLiteral("blocDialog"));
         setModal(true);
-        setStyleSheet(QStringLiteral("#blocDialog { border: 1px solid grey; background: white; }"));
         if (parent)
             setFixedWidth(int(parent->window()->width() * 0.95));
         auto *layout = new QVBoxLayout(this);
         layout->setContentsMargins(int(width() * 0.025), 24, int(width() * 0.025), 24);
         QLabel *title = plainLabel(QStringLiteral("Pause"), this);
         title->setObjectName(QStringLiteral("blocTitle"));
-        title->setStyleSheet(QStringLiteral("font-size: 20pt; font-weight: bold;"));
         layout->addWidget(title);
 
         auto *scroll = new QScrollArea(this);
@@ -147,11 +142,11 @@ private:
         edit->setObjectName(name);
         edit->setReadOnly(true);
         edit->setPlaceholderText(label);
-        edit->setStyleSheet(QStringLiteral("QLineEdit { color: black; font-size: 11pt; }"));
+        Theme::setLook(edit, "blocTime");
         QToolButton *minus =
-            frameIconButton(parent, FrameIcon::Minus, QColor(0xFF800080), 18, name + QStringLiteral("Moins"));
+            frameIconButton(parent, FrameIcon::Minus, Theme::primaryColor(), 18, name + QStringLiteral("Moins"));
         QToolButton *plus =
-            frameIconButton(parent, FrameIcon::Plus, QColor(0xFF800080), 18, name + QStringLiteral("Plus"));
+            frameIconButton(parent, FrameIcon::Plus, Theme::primaryColor(), 18, name + QStringLiteral("Plus"));
         connect(minus, &QToolButton::clicked, edit, [edit] { edit->setText(pasCinqMinutes(edit->text(), -1)); });
         connect(plus, &QToolButton::clicked, edit, [edit] { edit->setText(pasCinqMinutes(edit->text(), 1)); });
         line->addWidget(minus);
@@ -192,7 +187,6 @@ ModeleHorairePage::ModeleHorairePage(Session &session, const ModeleHorairePageAr
     m_nom = new QLineEdit(form);
     m_nom->setObjectName(QStringLiteral("nomModele"));
     m_nom->setPlaceholderText(QStringLiteral("Descriptif de l'horaire"));
-    m_nom->setStyleSheet(QStringLiteral("QLineEdit { font-size: 14pt; }"));
     connect(m_nom, &QLineEdit::textEdited, m_editor, &ModeleHoraireEditor::setNomModele);
     column->addWidget(m_nom);
 
@@ -248,7 +242,7 @@ QWidget *ModeleHorairePage::buildDay(int day, QWidget *parent)
     auto *row = new QGridLayout;
     QLabel *label = plainLabel(jourLabel(day), box);
     label->setObjectName(QStringLiteral("jourLabel%1").arg(day));
-    label->setStyleSheet(QStringLiteral("font-size: 12pt;"));
+    Theme::setLook(label, "dayLabel");
     DayRow &r = m_days.at(std::size_t(day));
     r.ouverture = timeField(QStringLiteral("ouverture%1").arg(day), box);
     r.fermeture = timeField(QStringLiteral("fermeture%1").arg(day), box);
@@ -261,7 +255,7 @@ QWidget *ModeleHorairePage::buildDay(int day, QWidget *parent)
     add->setObjectName(QStringLiteral("ajout%1").arg(day));
     add->setFlat(true);
     add->setFixedWidth(32);
-    add->setStyleSheet(QStringLiteral("QPushButton { color: blue; }"));
+    Theme::setLook(add, "addTag");
     connect(add, &QPushButton::clicked, m_editor, [this, day] { m_editor->addTag(day); });
     row->addWidget(label, 0, 0);
     row->addWidget(r.ouverture, 0, 1);
@@ -315,8 +309,7 @@ void ModeleHorairePage::refreshChips(int day)
         const QString &tag = tags.at(i);
         auto *chip = new Chip(tag, r.strip);
         chip->setObjectName(QStringLiteral("chip%1_%2").arg(day).arg(i));
-        chip->setStyleSheet(QStringLiteral("Chip { background: #546E7A; border-radius: 12px; }"
-                                           " QLabel, QToolButton { color: white; }"));
+        Theme::setLook(chip, "darkChip");
         QFont font = chip->font();
         font.setPointSizeF(14);
         // Wide glyphs such as emoji take the space of several letters.

@@ -14,6 +14,7 @@
 #include "platform/net/mapsclient.h"
 #include "platform/widgets/datetimepicker.h"
 #include "platform/widgets/loadingoverlay.h"
+#include "foundation/ui/theme.h"
 
 #include <QAction>
 #include <QEvent>
@@ -167,7 +168,7 @@ QWidget *ParamAppPage::buildRow(int row, QWidget *parent)
         swatch->setObjectName(r.formName + QStringLiteral("Swatch"));
         swatch->setFixedSize(30, 30);
         const Result<QColor> colour = HexColor(getArrayColorHex().at(r.borderColor));
-        swatch->setStyleSheet(QStringLiteral("background: %1;").arg(colour ? colour->name() : QStringLiteral("white")));
+        Theme::showSwatch(swatch, colour ? *colour : QColor(Qt::white));
         line->addSpacing(8);
         line->addWidget(swatch);
         line->addSpacing(8);

@@ -12,6 +12,7 @@
 #include "foundation/ui/recordgate.h"
 #include "foundation/ui/toast.h"
 #include "platform/widgets/loadingoverlay.h"
+#include "foundation/ui/formwidgets.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -42,11 +43,6 @@ QLineEdit *gridField(QGridLayout *grid, int row, int column, int span, const QSt
     box->addStretch();
     grid->addLayout(box, row, column, 1, span);
     return edit;
-}
-
-bool isInside(const QWidget *widget, const QWidget *holder)
-{
-    return widget && holder && (widget == holder || holder->isAncestorOf(widget));
 }
 
 } // namespace
@@ -87,12 +83,7 @@ RacePage::RacePage(Session &session, const RacePageArgs &args, const CatalogueSe
 
     m_taille = gridField(grid, 2, 0, 5, QStringLiteral("taille"), QStringLiteral("Espèce"), &m_tailleError, form);
     m_taille->setReadOnly(true);
-    m_tailleMenu = new QToolButton(form);
-    m_tailleMenu->setObjectName(QStringLiteral("tailleMenu"));
-    m_tailleMenu->setToolTip(plainToolTip(QStringLiteral("Espèce")));
-    m_tailleMenu->setText(QStringLiteral("▾"));
-    m_tailleMenu->setPopupMode(QToolButton::InstantPopup);
-    m_tailleMenu->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
+    m_tailleMenu = dropDownButton(QStringLiteral("tailleMenu"), QStringLiteral("Espèce"), form);
     m_tailleMenu->setMenu(new QMenu(m_tailleMenu));
     m_tailleMenu->menu()->setObjectName(QStringLiteral("tailleEntries"));
     grid->addWidget(m_tailleMenu, 2, 5, Qt::AlignBottom);

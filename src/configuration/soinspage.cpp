@@ -14,6 +14,8 @@
 #include "foundation/ui/tabicons.h"
 #include "foundation/ui/toast.h"
 #include "platform/widgets/loadingoverlay.h"
+#include "foundation/ui/formwidgets.h"
+#include "foundation/ui/theme.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -57,17 +59,6 @@ QLineEdit *soinsGridField(QGridLayout *grid, int row, int column, int span, cons
     box->addStretch();
     grid->addLayout(box, row, column, 1, span);
     return edit;
-}
-
-QToolButton *soinsMenuButton(const QString &name, const QString &tip, QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setToolTip(plainToolTip(tip));
-    button->setText(QStringLiteral("▾"));
-    button->setPopupMode(QToolButton::InstantPopup);
-    button->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
-    return button;
 }
 
 QCheckBox *box(const QString &name, const QString &text, QWidget *parent)
@@ -132,7 +123,7 @@ SoinsPage::SoinsPage(Session &session, const SoinsPageArgs &args, const Catalogu
 
     m_desc =
         soinsGridField(grid, 1, 0, 10, QStringLiteral("descSoins"), QStringLiteral("Desc. soin"), &m_descError, form);
-    m_desc->addAction(tabIcon(TabGlyph::Service, QColor(0xFF800080)), QLineEdit::LeadingPosition);
+    m_desc->addAction(tabIcon(TabGlyph::Service, Theme::primaryColor()), QLineEdit::LeadingPosition);
     connect(m_desc, &QLineEdit::textEdited, m_editor, [this](const QString &text) {
         QString shown = text;
         if (!shown.isEmpty() && shown.at(0).isLower())
@@ -148,7 +139,7 @@ SoinsPage::SoinsPage(Session &session, const SoinsPageArgs &args, const Catalogu
 
     m_espece = soinsGridField(grid, 2, 0, 6, QStringLiteral("espece"), QStringLiteral("Espèce"), &m_especeError, form);
     m_espece->setReadOnly(true);
-    m_especeMenu = soinsMenuButton(QStringLiteral("especeMenu"), QStringLiteral("Espèce"), form);
+    m_especeMenu = dropDownButton(QStringLiteral("especeMenu"), QStringLiteral("Espèce"), form);
     m_especeMenu->setMenu(new QMenu(m_especeMenu));
     m_especeMenu->menu()->setObjectName(QStringLiteral("especeEntries"));
     grid->addWidget(m_especeMenu, 2, 6, Qt::AlignBottom);
@@ -166,7 +157,7 @@ SoinsPage::SoinsPage(Session &session, const SoinsPageArgs &args, const Catalogu
     auto *bandWidget = new QWidget(form);
     bandWidget->setObjectName(QStringLiteral("bande"));
     bandWidget->setAttribute(Qt::WA_StyledBackground);
-    bandWidget->setStyleSheet(QStringLiteral("#bande { background: #993299; }"));
+    Theme::setLook(bandWidget, "band");
     bandWidget->setFixedHeight(fontMetrics().height());
     grid->addWidget(bandWidget, 3, 0, 1, 15);
 
@@ -181,7 +172,7 @@ SoinsPage::SoinsPage(Session &session, const SoinsPageArgs &args, const Catalogu
     m_parents->setPlaceholderText(QStringLiteral("Soins parents"));
     m_parents->setToolTip(plainToolTip(QStringLiteral("Soins parents")));
     m_parents->setReadOnly(true);
-    m_parents->addAction(tabIcon(TabGlyph::Service, QColor(0xFF800080)), QLineEdit::LeadingPosition);
+    m_parents->addAction(tabIcon(TabGlyph::Service, Theme::primaryColor()), QLineEdit::LeadingPosition);
     parentsRow->addWidget(m_parents, 1);
     auto *parentsButton = new QToolButton(m_parentsBox);
     parentsButton->setObjectName(QStringLiteral("soinsParentsButton"));

@@ -12,6 +12,7 @@
 #include "foundation/text/fixedwords.h"
 #include "foundation/text/utils.h"
 #include "platform/net/cloudstorage.h"
+#include "foundation/ui/theme.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -21,9 +22,6 @@
 
 namespace
 {
-
-const QRgb iconeNouveau = 0xFF800080;
-const QRgb iconeTrouve = 0xFF39C9BB;
 
 // Decimal hours to whole minutes, half away from zero; nothing when unreadable.
 std::optional<QString> hoursToMinutes(const QString &hours)
@@ -361,7 +359,7 @@ void CaseHoraireEditor::getDataFillListRace()
 void CaseHoraireEditor::fillClientFieldsByClientInfo(const ClientInfo &client)
 {
     m_nouveauClient = false;
-    m_couleurIconeClient = QColor(iconeTrouve);
+    m_couleurIconeClient = QColor(Theme::secondary);
     setText(Champ::bandeauClient, QStringLiteral(" CLIENT TROUVÉ"));
     setText(Champ::rechercheClient, QString());
     m_idClient = client.idClient;
@@ -574,7 +572,7 @@ void CaseHoraireEditor::clearClientFields()
         setText(c, QString());
     m_nouveauClient = true;
     m_idClient = QStringLiteral("0");
-    m_couleurIconeClient = QColor(iconeNouveau);
+    m_couleurIconeClient = QColor(Theme::primary);
     setText(Champ::bandeauClient, QStringLiteral(" NOUVEAU CLIENT"));
     clearAnimalFields();
 }

@@ -18,6 +18,7 @@
 #include "foundation/records/soinsinfo.h"
 #include "foundation/service/form.h"
 #include "foundation/service/webservice.h"
+#include "foundation/ui/theme.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -335,7 +336,7 @@ private:
     bool m_loading = false;
     bool m_changed = false;
     bool m_nouveauClient = true;
-    QColor m_couleurIconeClient{0xFF800080};
+    QColor m_couleurIconeClient{Theme::primary};
     bool m_animalExistant = true;
     QString m_borderColor = QStringLiteral("#ffffff");
     QString m_borderColorName = QStringLiteral("Bordure");

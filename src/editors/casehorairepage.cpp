@@ -30,6 +30,7 @@
 #include "platform/widgets/loadingoverlay.h"
 #include "platform/widgets/dialogbuttons.h"
 #include "platform/widgets/typeaheadfield.h"
+#include "foundation/ui/theme.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -75,8 +76,6 @@ CaseHoraireStart startOf(const Session &session, const CaseHorairePageArgs &a)
     return s;
 }
 
-constexpr QRgb editorPurple = 0xFF800080;
-
 // A field icon drawn in colour, redrawn only when the glyph or colour changes.
 void setFieldIcon(QLabel *icon, TabGlyph glyph, const QColor &colour)
 {
@@ -115,18 +114,8 @@ CaseHorairePage::CaseHorairePage(Session &session, const CaseHorairePageArgs &ar
     m_appointmentsTab->setObjectName(QStringLiteral("appointmentsTab"));
     m_tabs->addTab(m_appointmentsTab, QString());
     QTabBar *bar = m_tabs->tabBar();
-    const auto badge = [bar](const QString &name, const char *colour) {
-        auto *label = new QLabel(bar);
-        label->setObjectName(name);
-        label->setAlignment(Qt::AlignCenter);
-        label->setStyleSheet(
-            QStringLiteral("background: %1; color: white; font-size: 12pt; border-radius: 9px; padding: 0 5px;")
-                .arg(QLatin1String(colour)));
-        label->hide();
-        return label;
-    };
-    m_badgeNoShow = badge(QStringLiteral("badgeNoShow"), "#e00e0e");
-    m_badgeAnnulation = badge(QStringLiteral("badgeAnnulation"), "#000000");
+    m_badgeNoShow = tabBadge(QStringLiteral("badgeNoShow"), bar);
+    m_badgeAnnulation = tabBadge(QStringLiteral("badgeAnnulation"), bar);
     bar->installEventFilter(this);
     setRdvCounts(0, 0, 0);
     AppointmentListWidget *list = AppointmentListWidget::attach(m_editor, m_appointmentsTab, session, seams.webService);
@@ -151,8 +140,7 @@ QWidget *CaseHorairePage::buildAppBar()
 {
     auto *bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("appBar"));
-    bar->setStyleSheet(QStringLiteral("#appBar { background: #800080; } QLabel, QToolButton, QPushButton"
-                                      " { color: white; background: transparent; border: none; }"));
+    Theme::setLook(bar, "editorBar");
     auto *barLayout = new QHBoxLayout(bar);
     auto *back = new QToolButton(bar);
     back->setObjectName(QStringLiteral("backButton"));
@@ -174,7 +162,6 @@ QWidget *CaseHorairePage::buildAppBar()
     barLayout->addStretch(1);
     auto *saveText = new QPushButton(Langue::saveBtn(), bar);
     saveText->setObjectName(QStringLiteral("saveButton"));
-    saveText->setStyleSheet(QStringLiteral("font-size: 12pt;"));
     connect(saveText, &QPushButton::clicked, this, &CaseHorairePage::verifyConflitAndSave);
     barLayout->addWidget(saveText);
     m_saveActions.append(saveText);
@@ -194,7 +181,7 @@ QWidget *CaseHorairePage::band(const QString &text, const QString &name, QWidget
     QLabel *label = plainLabel(text, parent);
     label->setObjectName(name);
     label->setMinimumHeight(24);
-    label->setStyleSheet(QStringLiteral("background: #993299; color: white; font-size: 14pt; padding: 4px;"));
+    Theme::setLook(label, "bandTitle");
     return label;
 }
 
@@ -208,7 +195,7 @@ QWidget *CaseHorairePage::checked(QWidget *field, Champ champ, const QString &na
     column->addWidget(field);
     QLabel *error = plainLabel(QString(), holder);
     error->setObjectName(QStringLiteral("erreur_") + name);
-    error->setStyleSheet(QStringLiteral("color: #B00020; font-size: 12px;"));
+    Theme::setLook(error, "formError");
     error->hide();
     column->addWidget(error);
     m_errors.insert(champ, error);
@@ -231,7 +218,7 @@ QWidget *CaseHorairePage::buildInfos()
     // Client: search, phones, names, note 1, address and e-mail.
     m_bandeauClient = plainLabel(QString(), m_form);
     m_bandeauClient->setObjectName(QStringLiteral("bandeauClient"));
-    m_bandeauClient->setStyleSheet(QStringLiteral("background: #993299; color: white; font-size: 14pt; padding: 4px;"));
+    Theme::setLook(m_bandeauClient, "bandTitle");
     form->addWidget(m_bandeauClient);
     m_recherche = clientTypeAhead(QStringLiteral("rechercheClient"), Champ::rechercheClient,
                                   QStringLiteral("Recherche client"), false);
@@ -243,7 +230,7 @@ QWidget *CaseHorairePage::buildInfos()
     m_telCellTypeAhead = clientTypeAhead(QStringLiteral("telCellTypeAhead"), Champ::telCell,
                                          QStringLiteral("*") + Langue::telCell(), true);
     m_clientSearch =
-        new ClientListSearch(m_recherche, {m_telMaisonTypeAhead, m_telCellTypeAhead}, QColor(editorPurple));
+        new ClientListSearch(m_recherche, {m_telMaisonTypeAhead, m_telCellTypeAhead}, QColor(Theme::primary));
     connect(m_clientSearch, &ClientListSearch::retry, m_editor, &CaseHoraireEditor::reloadClients);
     m_telPlain = new QWidget(m_form);
     auto *plain = new QHBoxLayout(m_telPlain);
@@ -252,7 +239,7 @@ QWidget *CaseHorairePage::buildInfos()
                                       std::pair{QStringLiteral("telCell"), Champ::telCell}}) {
         auto *swap = new QToolButton(m_telPlain);
         swap->setObjectName(QStringLiteral("inverser_") + name);
-        swap->setIcon(tabIcon(champ == Champ::telMaison ? TabGlyph::Phone : TabGlyph::Mobile, QColor(editorPurple)));
+        swap->setIcon(tabIcon(champ == Champ::telMaison ? TabGlyph::Phone : TabGlyph::Mobile, QColor(Theme::primary)));
         swap->setAutoRaise(true);
         swap->setToolTip(Langue::inverserTel());
         connect(swap, &QToolButton::clicked, m_editor, &CaseHoraireEditor::inverserTel);
@@ -269,7 +256,7 @@ QWidget *CaseHorairePage::buildInfos()
                                       std::pair{QStringLiteral("telCell"), Champ::telCell}}) {
         QLabel *error = plainLabel(QString(), m_form);
         error->setObjectName(QStringLiteral("erreur_") + name);
-        error->setStyleSheet(QStringLiteral("color: #B00020; font-size: 12px;"));
+        Theme::setLook(error, "formError");
         error->hide();
         m_errors.insert(champ, error);
         phoneErrors->addWidget(error, 1);
@@ -304,7 +291,7 @@ QWidget *CaseHorairePage::buildInfos()
     // preferred groomer, note and photos.
     m_bandeauAnimal = plainLabel(QString(), m_form);
     m_bandeauAnimal->setObjectName(QStringLiteral("bandeauAnimal"));
-    m_bandeauAnimal->setStyleSheet(QStringLiteral("background: #993299; color: white; padding: 4px;"));
+    Theme::setLook(m_bandeauAnimal, "bandText");
     form->addWidget(m_bandeauAnimal);
     auto *animal = new QHBoxLayout;
     QLineEdit *nomAnimal = lineEdit(QStringLiteral("nomAnimal"), Champ::nomAnimal, Langue::nomAnimal());
@@ -357,7 +344,7 @@ QWidget *CaseHorairePage::buildInfos()
     // Appointment band: the border colour and its menu.
     auto *rdvBand = new QWidget(m_form);
     rdvBand->setObjectName(QStringLiteral("bandeauRdv"));
-    rdvBand->setStyleSheet(QStringLiteral("#bandeauRdv { background: #993299; } QLabel { color: white; }"));
+    Theme::setLook(rdvBand, "band");
     auto *rdvRow = new QHBoxLayout(rdvBand);
     rdvRow->setContentsMargins(4, 2, 4, 2);
     rdvRow->addWidget(plainLabel(QStringLiteral(" ") + Langue::infoRdv(), rdvBand));
@@ -408,7 +395,7 @@ QWidget *CaseHorairePage::buildInfos()
     soins->addWidget(checked(prix, Champ::prixFinal, QStringLiteral("prixFinal")));
     QLineEdit *avTx = lineEdit(QStringLiteral("prixAvTx"), Champ::prixAvTx, Langue::prixAvTx());
     avTx->setReadOnly(true);
-    avTx->setStyleSheet(QStringLiteral("color: grey; font-style: italic;"));
+    Theme::setLook(avTx, "derivedField");
     soins->addWidget(avTx);
     form->addLayout(soins);
 
@@ -421,7 +408,7 @@ QWidget *CaseHorairePage::buildInfos()
     auto *addExtra = new QPushButton(Langue::ajouterExtra(), m_form);
     addExtra->setObjectName(QStringLiteral("ajouterExtra"));
     addExtra->setFlat(true);
-    addExtra->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline;"));
+    Theme::setLook(addExtra, "linkButton");
     connect(addExtra, &QPushButton::clicked, this, [this] { openSoinsExtra(m_editor->addSoinsExtra()); });
     form->addWidget(addExtra, 0, Qt::AlignLeft);
 
@@ -433,8 +420,8 @@ QWidget *CaseHorairePage::buildInfos()
     when->addWidget(date, 1);
     auto *fin = new QToolButton(m_form);
     fin->setObjectName(QStringLiteral("heureFin"));
-    fin->setIcon(frameIcon(FrameIcon::Clock, QColor(0xFF800080)));
-    fin->setStyleSheet(QStringLiteral("color: #800080;"));
+    fin->setIcon(frameIcon(FrameIcon::Clock, Theme::primaryColor()));
+    Theme::setLook(fin, "brandText");
     fin->setToolTip(Langue::saisirHeureFin());
     connect(fin, &QToolButton::clicked, this, &CaseHorairePage::showDateHeureFinPickerDialog);
     when->addWidget(fin);
@@ -567,7 +554,7 @@ TypeAheadField *CaseHorairePage::clientTypeAhead(const QString &name, Champ cham
         icon->setProperty("glyph", int(champ == Champ::telMaison ? TabGlyph::Phone : TabGlyph::Mobile));
         field->addLeading(icon);
         QToolButton *close =
-            frameIconButton(field, FrameIcon::Clear, QColor(editorPurple), 18, name + QStringLiteral("Close"));
+            frameIconButton(field, FrameIcon::Clear, QColor(Theme::primary), 18, name + QStringLiteral("Close"));
         connect(close, &QToolButton::clicked, m_editor, &CaseHoraireEditor::clearClientFields);
         field->addTrailing(close);
     }
@@ -617,7 +604,7 @@ void CaseHorairePage::buildRaceField()
         if (!m_editor->submitRace(text)) {
             m_raceTyped = true;
             showSimpleAlert(this, QString(), QStringLiteral("Race inexistante"), QStringLiteral("fermer"),
-                            QColor(0xFF800080));
+                            Theme::primaryColor());
         }
     });
 }
@@ -659,8 +646,7 @@ void CaseHorairePage::refresh()
         m_tempsExtra->setText(e.text(Champ::tempsExtra));
     m_borderName->setText(e.borderColorName());
     QColor border(e.borderColor());
-    m_borderSwatch->setStyleSheet(QStringLiteral("background: %1; border: 1px solid white;")
-                                      .arg(border.isValid() ? border.name() : QStringLiteral("#ffffff")));
+    Theme::showSwatch(m_borderSwatch, border.isValid() ? border : QColor(Qt::white));
     m_bandeauClient->setText(e.text(Champ::bandeauClient));
     m_bandeauAnimal->setText(e.text(Champ::bandeauAnimal));
     const bool isNew = e.isNew();
@@ -684,7 +670,7 @@ void CaseHorairePage::refresh()
         setFieldIcon(icon, TabGlyph(icon->property("glyph").toInt()), e.couleurIconeClient());
     }
     setFieldIcon(m_raceIcon, e.text(Champ::race) == QLatin1String("Chat") ? TabGlyph::Cat : TabGlyph::Dog,
-                 QColor(editorPurple));
+                 QColor(Theme::primary));
     if (QLineEdit *name = m_edits.value(Champ::nomAnimal))
         name->setReadOnly(e.nomAnimalReadOnly());
     {
@@ -724,7 +710,7 @@ void CaseHorairePage::refreshExtras()
     for (int i = 0; i < tags.size(); ++i) {
         auto *chip = new Chip(tags.at(i), m_chips);
         chip->setObjectName(QStringLiteral("extraChip%1").arg(i));
-        chip->setStyleSheet(QStringLiteral("Chip { background: #E0E0E0; border-radius: 12px; }"));
+        Theme::setLook(chip, "lightChip");
         QFont font = chip->font();
         font.setPointSize(14);
         chip->findChild<QLabel *>(QStringLiteral("chipText"))->setFont(font);

@@ -14,6 +14,8 @@
 #include "foundation/ui/plaintext.h"
 #include "foundation/ui/toast.h"
 #include "platform/widgets/loadingoverlay.h"
+#include "foundation/ui/formwidgets.h"
+#include "foundation/ui/theme.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -82,7 +84,7 @@ CaseNaPage::CaseNaPage(Session &session, const CaseNaPageArgs &args, const Edito
     auto *banner = new QWidget(form);
     banner->setObjectName(QStringLiteral("bandeau"));
     banner->setAttribute(Qt::WA_StyledBackground);
-    banner->setStyleSheet(QStringLiteral("#bandeau { background: #993299; } QLabel { color: white; }"));
+    Theme::setLook(banner, "band");
     auto *bannerLayout = new QHBoxLayout(banner);
     QLabel *info = plainLabel(QStringLiteral(" INFO NON-DISPO"), banner);
     info->setObjectName(QStringLiteral("bandeauTitre"));
@@ -97,8 +99,7 @@ CaseNaPage::CaseNaPage(Session &session, const CaseNaPageArgs &args, const Edito
     borderMenu->setToolTip(plainToolTip(Langue::border()));
     borderMenu->setText(QStringLiteral("▾"));
     borderMenu->setAutoRaise(true);
-    borderMenu->setStyleSheet(
-        QStringLiteral("QToolButton { color: white; font-size: 18px; } QToolButton::menu-indicator { image: none; }"));
+    Theme::hideMenuArrow(borderMenu);
     borderMenu->setPopupMode(QToolButton::InstantPopup);
     auto *colours = new QMenu(borderMenu);
     colours->setObjectName(QStringLiteral("bordureEntries"));
@@ -113,12 +114,7 @@ CaseNaPage::CaseNaPage(Session &session, const CaseNaPageArgs &args, const Edito
     m_type->setObjectName(QStringLiteral("typeCase"));
     m_type->setReadOnly(true);
     typeRow->addWidget(m_type, 1);
-    m_typeMenu = new QToolButton(form);
-    m_typeMenu->setObjectName(QStringLiteral("typeCaseMenu"));
-    m_typeMenu->setToolTip(plainToolTip(QStringLiteral("Type non-dispo")));
-    m_typeMenu->setText(QStringLiteral("▾"));
-    m_typeMenu->setPopupMode(QToolButton::InstantPopup);
-    m_typeMenu->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
+    m_typeMenu = dropDownButton(QStringLiteral("typeCaseMenu"), QStringLiteral("Type non-dispo"), form);
     m_typeMenu->setMenu(new QMenu(m_typeMenu));
     typeRow->addWidget(m_typeMenu);
     column->addLayout(typeRow);
@@ -129,7 +125,7 @@ CaseNaPage::CaseNaPage(Session &session, const CaseNaPageArgs &args, const Edito
     auto *times = new QHBoxLayout;
     auto *debutColumn = new QVBoxLayout;
     m_debut = readOnlyField(QStringLiteral("dateDebut"), QStringLiteral("Heure début"), debutColumn, form);
-    m_debut->addAction(frameIcon(FrameIcon::Calendar, QColor(0xFF800080)), QLineEdit::LeadingPosition);
+    m_debut->addAction(frameIcon(FrameIcon::Calendar, Theme::primaryColor()), QLineEdit::LeadingPosition);
     m_debutError = fieldMessageLabel(QStringLiteral("dateDebutError"), form);
     debutColumn->addWidget(m_debutError);
     times->addLayout(debutColumn, 1);
@@ -191,8 +187,10 @@ void CaseNaPage::refresh()
         m_debut->setText(e.dateDebut());
     if (m_fin->text() != e.heureFin())
         m_fin->setText(e.heureFin());
-    m_fin->setStyleSheet(e.isEndEditable() ? QStringLiteral("color: black;") : QStringLiteral("color: #bdbdbd;"));
-    m_fin->setProperty("editable", e.isEndEditable());
+    if (m_fin->property("editable") != QVariant(e.isEndEditable())) {
+        m_fin->setProperty("editable", e.isEndEditable());
+        Theme::restyle(m_fin);
+    }
     if (m_note->toPlainText() != e.note()) {
         const QSignalBlocker block(m_note);
         m_note->setPlainText(e.note());

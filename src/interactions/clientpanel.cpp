@@ -19,6 +19,7 @@
 #include "platform/widgets/slideinbar.h"
 #include "platform/widgets/tilelist.h"
 #include "platform/widgets/tilemenu.h"
+#include "foundation/ui/theme.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -46,7 +47,7 @@ QLabel *whiteLabel(const QString &text, const QString &name, bool bold, QWidget 
 {
     QLabel *label = plainLabel(text, parent);
     label->setObjectName(name);
-    label->setStyleSheet(bold ? QStringLiteral("color: white; font-weight: bold;") : QStringLiteral("color: white;"));
+    Theme::setLook(label, bold ? "panelTextBold" : "panelText");
     return label;
 }
 
@@ -123,8 +124,7 @@ void ClientPanel::openListClientPage()
     auto *dialog = new QDialog(host->window());
     dialog->setObjectName(QStringLiteral("clientSelectionDialog"));
     dialog->setWindowTitle(QStringLiteral("Sélectionner un client"));
-    dialog->setStyleSheet(
-        QStringLiteral("QDialog#clientSelectionDialog { border: 1px solid grey; background: white; }"));
+    Theme::setLook(dialog, "panelDialog");
     m_dialog = dialog;
 
     auto *layout = new QVBoxLayout(dialog);
@@ -132,7 +132,7 @@ void ClientPanel::openListClientPage()
     auto *title = new QLabel(QStringLiteral("Sélectionner un client"), dialog);
     title->setObjectName(QStringLiteral("clientDialogTitle"));
     title->setAlignment(Qt::AlignCenter);
-    title->setStyleSheet(QStringLiteral("color: black; font-weight: 500;"));
+    Theme::setLook(title, "dialogHeading");
     auto *close = new QToolButton(dialog);
     close->setObjectName(QStringLiteral("clientDialogClose"));
     close->setIcon(dialog->style()->standardIcon(QStyle::SP_TitleBarCloseButton));
@@ -170,8 +170,7 @@ void ClientPanel::openListClientPage()
     fermer->setMinimumHeight(40);
     fermer->setAutoDefault(false); // Enter in the field searches
     fermer->setFixedWidth(std::max(120, clientDialogWidth(host->window()->width())));
-    fermer->setStyleSheet(QStringLiteral("QPushButton { background: #800080; color: white; font-size: 20pt;"
-                                         " border: none; }"));
+    Theme::setLook(fermer, "closeBar");
     layout->addWidget(fermer, 0, Qt::AlignHCenter);
 
     QPointer<ClientPanel> self(this);
@@ -511,7 +510,6 @@ void ClientPanel::showBar()
     }
     auto *bar = new SlideInBar(m_screen.widget());
     bar->setObjectName(QStringLiteral("clientPanelBar"));
-    bar->setStyleSheet(QStringLiteral("QFrame#clientPanelBar { background: #303030; border-radius: 6px; }"));
     QWidget *host = m_screen.widget();
     if (host->window()->width() >= host->window()->height()) {
         // Landscape: "Effacer" stands for the bar's own close.

@@ -8,6 +8,7 @@
 #include "foundation/text/utils_time.h"
 #include "foundation/ui/materialicons.h"
 #include "foundation/ui/tabicons.h"
+#include "foundation/ui/theme.h"
 
 #include <QFont>
 #include <QLocale>
@@ -15,7 +16,6 @@
 namespace
 {
 
-const QColor purple(0xFF800080);
 const QColor neutral(0xFF9E9E9E);
 
 } // namespace
@@ -49,15 +49,18 @@ Tile clientResultTile(const AnimalClientInfo &r, bool wide)
 QList<TileMenuEntry> clientResultMenu(const AnimalClientInfo &r)
 {
     return {
-        {QStringLiteral("Appeler"), QStringLiteral("appeler"), true, menuIcon(QStringLiteral("phone_android"), purple)},
-        {QStringLiteral("SMS"), QStringLiteral("sms"), !r.telCell.isEmpty(), menuIcon(QStringLiteral("sms"), purple)},
+        {QStringLiteral("Appeler"), QStringLiteral("appeler"), true,
+         menuIcon(QStringLiteral("phone_android"), Theme::primaryColor())},
+        {QStringLiteral("SMS"), QStringLiteral("sms"), !r.telCell.isEmpty(),
+         menuIcon(QStringLiteral("sms"), Theme::primaryColor())},
         {QStringLiteral("courriel"), QStringLiteral("courriel"), !r.courriel.isEmpty(),
-         menuIcon(QStringLiteral("email"), purple)},
+         menuIcon(QStringLiteral("email"), Theme::primaryColor())},
         {QStringLiteral("Itinéraire"), QStringLiteral("itineraire"), !r.adresseDep.isEmpty(),
-         menuIcon(QStringLiteral("navigation"), purple)},
-        {QStringLiteral("Client"), QStringLiteral("ficheClient"), true, menuIcon(QStringLiteral("contacts"), purple)},
+         menuIcon(QStringLiteral("navigation"), Theme::primaryColor())},
+        {QStringLiteral("Client"), QStringLiteral("ficheClient"), true,
+         menuIcon(QStringLiteral("contacts"), Theme::primaryColor())},
         {QStringLiteral("Fiche animal"), QStringLiteral("ficheAnimal"), true,
-         menuIcon(QStringLiteral("own:E800"), purple)},
+         menuIcon(QStringLiteral("own:E800"), Theme::primaryColor())},
     };
 }
 

@@ -57,9 +57,6 @@ SlideInBar *showClipboardBar(QWidget *host, const QString &row, std::function<vo
 {
     auto *bar = new SlideInBar(host);
     bar->setObjectName(QStringLiteral("clipboardBar"));
-    bar->setStyleSheet(QStringLiteral("QFrame#clipboardBar { background: #303030; border-radius: 6px; }"
-                                      " QFrame#clipboardBar QLabel { color: white; font-size: %1px; }")
-                           .arg(textPixels));
     hideOwnClose(bar);
     auto *content = new QWidget(bar);
     auto *layout = new QHBoxLayout(content);
@@ -68,6 +65,9 @@ SlideInBar *showClipboardBar(QWidget *host, const QString &row, std::function<vo
     text->setObjectName(QStringLiteral("clipboardText"));
     text->setTextFormat(Qt::PlainText);
     text->setText(row);
+    QFont font = text->font();
+    font.setPixelSize(textPixels);
+    text->setFont(font);
     auto *done = closeButton(content, QStringLiteral("clipboardDone"), QColor(0xFF39C9BB));
     if (!icon.isNull()) {
         auto *picture = new QLabel(content);
@@ -98,8 +98,6 @@ InfoPanel *InfoPanel::show(QWidget *host, const InfoPanelText &text, int fontSiz
     // The panel lives as long as its bar.
     QObject::connect(bar, &QObject::destroyed, [panel] { delete panel; });
     bar->setObjectName(QStringLiteral("infoPanel"));
-    bar->setStyleSheet(QStringLiteral("QFrame#infoPanel { background: #616161; border-radius: 6px; }"
-                                      " QFrame#infoPanel QLabel { color: white; }"));
     hideOwnClose(bar);
     auto *content = new QWidget(bar);
     auto *layout = new QHBoxLayout(content);

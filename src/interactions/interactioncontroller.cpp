@@ -24,6 +24,7 @@
 #include "platform/system/systemservices.h"
 #include "platform/widgets/modalbackdrop.h"
 #include "platform/widgets/slideinbar.h"
+#include "foundation/ui/theme.h"
 
 #include <QDialog>
 #include <QDir>
@@ -701,8 +702,7 @@ void InteractionController::openListCaseHorairePage(const QString &title)
     auto *dialog = new QDialog(host->window());
     dialog->setObjectName(QStringLiteral("listCaseHoraireDialog"));
     dialog->setWindowTitle(title.section(QLatin1Char('\n'), 0, 0));
-    dialog->setStyleSheet(
-        QStringLiteral("QDialog#listCaseHoraireDialog { border: 1px solid grey; background: white; }"));
+    Theme::setLook(dialog, "panelDialog");
     m_listDialog = dialog;
 
     auto *layout = new QVBoxLayout(dialog);
@@ -711,7 +711,7 @@ void InteractionController::openListCaseHorairePage(const QString &title)
     heading->setObjectName(QStringLiteral("listDialogTitle"));
     heading->setTextFormat(Qt::PlainText);
     heading->setAlignment(Qt::AlignCenter);
-    heading->setStyleSheet(QStringLiteral("color: black; font-weight: 500;"));
+    Theme::setLook(heading, "dialogHeading");
     auto *close = new QToolButton(dialog);
     close->setObjectName(QStringLiteral("listDialogClose"));
     close->setIcon(dialog->style()->standardIcon(QStyle::SP_TitleBarCloseButton));
@@ -760,8 +760,7 @@ void InteractionController::openListCaseHorairePage(const QString &title)
     auto *fermer = new QPushButton(QStringLiteral("fermer"), dialog);
     fermer->setObjectName(QStringLiteral("listDialogFermer"));
     fermer->setMinimumHeight(40);
-    fermer->setStyleSheet(QStringLiteral("QPushButton { background: #800080; color: white; font-size: 20pt;"
-                                         " border: none; }"));
+    Theme::setLook(fermer, "closeBar");
     layout->addWidget(fermer);
 
     // The close icon and a click beside the dialog leave the busy state

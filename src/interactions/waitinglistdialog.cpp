@@ -22,6 +22,7 @@
 #include "platform/widgets/modalbackdrop.h"
 #include "platform/widgets/tilelist.h"
 #include "platform/widgets/tilemenu.h"
+#include "foundation/ui/theme.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -204,7 +205,7 @@ void WaitingListDialog::showDialog()
     auto *dialog = new QDialog(h->window());
     dialog->setObjectName(QStringLiteral("waitingListDialog"));
     dialog->setWindowTitle(QStringLiteral("Liste attente"));
-    dialog->setStyleSheet(QStringLiteral("QDialog#waitingListDialog { border: 1px solid grey; background: white; }"));
+    Theme::setLook(dialog, "panelDialog");
     m_dialog = dialog;
 
     auto *layout = new QVBoxLayout(dialog);
@@ -213,7 +214,7 @@ void WaitingListDialog::showDialog()
     title->setObjectName(QStringLiteral("waitingListTitle"));
     title->setTextFormat(Qt::PlainText);
     title->setAlignment(Qt::AlignCenter);
-    title->setStyleSheet(QStringLiteral("color: black; font-weight: 500;"));
+    Theme::setLook(title, "dialogHeading");
     auto *close = new QToolButton(dialog);
     close->setObjectName(QStringLiteral("waitingListClose"));
     close->setIcon(dialog->style()->standardIcon(QStyle::SP_TitleBarCloseButton));
@@ -225,12 +226,12 @@ void WaitingListDialog::showDialog()
     auto *heading = new QHBoxLayout;
     m_heading = plainLabel(QString(), dialog);
     m_heading->setObjectName(QStringLiteral("waitingListGroomer"));
-    m_heading->setStyleSheet(QStringLiteral("color: #39C9BB; font-weight: bold; font-size: 20pt;"));
+    Theme::setLook(m_heading, "secondaryHeading");
     auto *choose = new QToolButton(dialog);
     choose->setObjectName(QStringLiteral("waitingListGroomerButton"));
     choose->setToolTip(QStringLiteral("Toiletteur"));
     choose->setAutoRaise(true);
-    choose->setIcon(tabIcon(TabGlyph::DropDown, QColor(0xFF39C9BB)));
+    choose->setIcon(tabIcon(TabGlyph::DropDown, QColor(Theme::secondary)));
     heading->addWidget(m_heading);
     heading->addWidget(choose);
     heading->addStretch(1);
@@ -243,8 +244,7 @@ void WaitingListDialog::showDialog()
     auto *fermer = new QPushButton(QStringLiteral("fermer"), dialog);
     fermer->setObjectName(QStringLiteral("waitingListFermer"));
     fermer->setMinimumHeight(40);
-    fermer->setStyleSheet(QStringLiteral("QPushButton { background: #800080; color: white; font-size: 20pt;"
-                                         " border: none; }"));
+    Theme::setLook(fermer, "closeBar");
     layout->addWidget(fermer);
 
     QPointer<WaitingListDialog> self(this);

@@ -4,15 +4,10 @@
 #include "foundation/text/utils_time.h"
 #include "foundation/ui/materialicons.h"
 #include "foundation/ui/tabicons.h"
+#include "foundation/ui/theme.h"
 
 #include <QFont>
 
-namespace
-{
-
-const QColor listPurple(0xFF800080);
-
-} // namespace
 
 Tile waitingListTile(const AttenteInfo &a, int index)
 {
@@ -47,17 +42,17 @@ QList<TileMenuEntry> waitingListMenu(const AttenteInfo &a)
 {
     return {
         {QStringLiteral("Appeler"), QStringLiteral("appeler"), true,
-         menuIcon(QStringLiteral("phone_android"), listPurple)},
+         menuIcon(QStringLiteral("phone_android"), Theme::primaryColor())},
         {QStringLiteral("SMS"), QStringLiteral("sms"), !a.telCell.isEmpty(),
-         menuIcon(QStringLiteral("sms"), listPurple)},
+         menuIcon(QStringLiteral("sms"), Theme::primaryColor())},
         {QStringLiteral("courriel"), QStringLiteral("courriel"), !a.courriel.isEmpty(),
-         menuIcon(QStringLiteral("email"), listPurple)},
+         menuIcon(QStringLiteral("email"), Theme::primaryColor())},
         {QStringLiteral("Itinéraire"), QStringLiteral("itineraire"), !a.adresse.isEmpty(),
-         menuIcon(QStringLiteral("navigation"), listPurple)},
+         menuIcon(QStringLiteral("navigation"), Theme::primaryColor())},
         {QStringLiteral("Client"), QStringLiteral("ficheClient"), true,
-         menuIcon(QStringLiteral("contacts"), listPurple)},
+         menuIcon(QStringLiteral("contacts"), Theme::primaryColor())},
         {QStringLiteral("Fiche animal"), QStringLiteral("ficheAnimal"), true,
-         menuIcon(QStringLiteral("own:E800"), listPurple)},
+         menuIcon(QStringLiteral("own:E800"), Theme::primaryColor())},
         {QStringLiteral("SUPPRIMER"), QStringLiteral("delete"), true, menuIcon(QStringLiteral("delete"), Qt::black)},
     };
 }

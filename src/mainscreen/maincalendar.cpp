@@ -678,7 +678,6 @@ void MainCalendar::openMoreMenu()
     auto *menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("moreMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->setStyleSheet(QStringLiteral("QMenu::item { min-height: 48px; padding: 0 24px; }"));
 
     // The waiting list carries the count badge.
     auto *attente = new QWidgetAction(menu);
@@ -688,7 +687,7 @@ void MainCalendar::openMoreMenu()
     label->setText(attente->text());
     label->setAutoRaise(true);
     label->setMinimumHeight(48);
-    label->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 0 18px; text-align: left; }"));
+    label->setObjectName(QStringLiteral("moreMenuAttente"));
     auto *badge = new CountBadge(label);
     const int waiting = m_listActions->lists().nbListeAttente;
     badge->setText(QString::number(waiting));

@@ -17,6 +17,8 @@
 #include "platform/net/cloudstorage.h"
 #include "platform/net/mapsclient.h"
 #include "platform/widgets/loadingoverlay.h"
+#include "foundation/ui/theme.h"
+#include "foundation/ui/formwidgets.h"
 
 #include <QAction>
 #include <QApplication>
@@ -42,7 +44,6 @@ namespace
 {
 
 constexpr int photoSide = 60;
-const QColor purple(0xFF800080);
 
 DepenseStart startOf(const Session &session, const DepensePageArgs &a, const ExpenseSeams &seams)
 {
@@ -105,17 +106,12 @@ QIcon flagIcon()
     glyph.fill(Qt::transparent);
     QPainter p(&glyph);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(purple, 1.5));
+    p.setPen(QPen(Theme::primaryColor(), 1.5));
     p.drawLine(QPointF(3, 1), QPointF(3, 15));
     p.setPen(Qt::NoPen);
-    p.setBrush(purple);
+    p.setBrush(Theme::primaryColor());
     p.drawPolygon(QPolygon({QPoint(4, 2), QPoint(14, 5), QPoint(4, 9)}));
     return QIcon(glyph);
-}
-
-bool isInside(const QWidget *widget, const QWidget *holder)
-{
-    return widget && holder && (widget == holder || holder->isAncestorOf(widget));
 }
 
 } // namespace
@@ -159,7 +155,7 @@ DepensePage::DepensePage(Session &session, const DepensePageArgs &args, const Ex
     auto *dateColumn = new QVBoxLayout;
     m_date = field(QStringLiteral("dateDepense"), QStringLiteral("Date dépense"), dateColumn, m_form);
     m_date->setReadOnly(true);
-    m_date->addAction(frameIcon(FrameIcon::Calendar, purple), QLineEdit::LeadingPosition);
+    m_date->addAction(frameIcon(FrameIcon::Calendar, Theme::primaryColor()), QLineEdit::LeadingPosition);
     m_date->installEventFilter(this);
     row1->addLayout(dateColumn, 1);
     auto *refColumn = new QVBoxLayout;
@@ -168,7 +164,8 @@ DepensePage::DepensePage(Session &session, const DepensePageArgs &args, const Ex
     QFont italic = m_refNum->font();
     italic.setItalic(true);
     m_refNum->setFont(italic);
-    QAction *refHelp = m_refNum->addAction(frameIcon(FrameIcon::Notes, purple), QLineEdit::LeadingPosition);
+    QAction *refHelp =
+        m_refNum->addAction(frameIcon(FrameIcon::Notes, Theme::primaryColor()), QLineEdit::LeadingPosition);
     refHelp->setToolTip(plainToolTip(QStringLiteral("Numéro de référence pour vos dossiers")));
     connect(m_refNum, &QLineEdit::textEdited, m_editor, &DepenseEditor::setRefNum);
     row1->addLayout(refColumn, 1);
@@ -279,13 +276,13 @@ DepensePage::DepensePage(Session &session, const DepensePageArgs &args, const Ex
     auto *strip = new QWidget(this);
     strip->setObjectName(QStringLiteral("bande"));
     strip->setAttribute(Qt::WA_StyledBackground);
-    strip->setStyleSheet(QStringLiteral("#bande { background: #993299; }"));
+    Theme::setLook(strip, "band");
     auto *stripLayout = new QHBoxLayout(strip);
     auto *stripField = new QLineEdit(strip);
     stripField->setObjectName(QStringLiteral("bandeField"));
     stripField->setReadOnly(true);
     stripField->setFrame(false);
-    stripField->setStyleSheet(QStringLiteral("background: transparent; color: white; font-size: 13pt;"));
+    Theme::setLook(stripField, "bandSearch");
     stripLayout->addWidget(stripField);
     outer->addWidget(strip);
 

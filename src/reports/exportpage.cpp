@@ -173,7 +173,6 @@ ExportPage::ExportPage(Session &session, const ExportPageArgs &args, const Expor
     m_busyText = plainLabel(QString(), m_overlay);
     m_busyText->setObjectName(QStringLiteral("exportBusyText"));
     m_busyText->setAlignment(Qt::AlignCenter);
-    m_busyText->setStyleSheet(QStringLiteral("color: white; font-size: 16px; font-weight: bold;"));
     overlayLayout->addWidget(m_busyText);
     overlayLayout->addStretch(2);
 

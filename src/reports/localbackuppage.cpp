@@ -8,6 +8,8 @@
 #include "foundation/ui/pageappbar.h"
 #include "foundation/ui/plaintext.h"
 #include "platform/navigation/navigator.h"
+#include "foundation/ui/formwidgets.h"
+#include "foundation/ui/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -72,7 +74,6 @@ LocalBackupPage::LocalBackupPage(const QString &localBackup, const QString &mapA
     PageAppBarOptions options;
     options.title = QStringLiteral("Mode Hors ligne");
     options.action.reset();
-    options.styleSheet = QStringLiteral("#appBar { background: #800080; } QLabel { color: white; }");
     auto *bar = new PageAppBar(this, options);
     connect(bar, &PageAppBar::back, this, [this] {
         QPointer<LocalBackupPage> page(this);
@@ -87,14 +88,8 @@ LocalBackupPage::LocalBackupPage(const QString &localBackup, const QString &mapA
     filterRow->setContentsMargins(12, 8, 12, 8);
     m_filterLabel = new ElidedLabel(m_filter, this);
     m_filterLabel->setObjectName(QStringLiteral("filterLabel"));
-    m_filterLabel->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 20px;"));
     filterRow->addWidget(m_filterLabel);
-    m_filterButton = new QToolButton(this);
-    m_filterButton->setObjectName(QStringLiteral("filterButton"));
-    m_filterButton->setToolTip(plainToolTip(QStringLiteral("Nom animal")));
-    m_filterButton->setText(QStringLiteral("▾"));
-    m_filterButton->setPopupMode(QToolButton::InstantPopup);
-    m_filterButton->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
+    m_filterButton = dropDownButton(QStringLiteral("filterButton"), QStringLiteral("Nom animal"), this);
     auto *menu = new QMenu(m_filterButton);
     menu->setObjectName(QStringLiteral("filterMenu"));
     m_filterButton->setMenu(menu);
@@ -167,7 +162,7 @@ QWidget *LocalBackupPage::row(const CaseHoraire &r, int index)
     tile->setObjectName(QStringLiteral("row%1").arg(index));
     auto *layout = new QHBoxLayout(tile);
     const QColor border = r.borderColor.isEmpty() ? QColor(Qt::transparent) : colourOf(r.borderColor, Qt::transparent);
-    auto *badge = new RowBadge(border, colourOf(r.couleur, QColor(0xFF800080)), r.codeSoins.left(1), tile);
+    auto *badge = new RowBadge(border, colourOf(r.couleur, Theme::primaryColor()), r.codeSoins.left(1), tile);
     badge->setObjectName(QStringLiteral("badge"));
     badge->setProperty("border", border);
     layout->addWidget(badge, 0, Qt::AlignTop);
@@ -175,18 +170,16 @@ QWidget *LocalBackupPage::row(const CaseHoraire &r, int index)
     auto *texts = new QVBoxLayout;
     QLabel *title = plainLabel(backupRowTitle(r), tile);
     title->setObjectName(QStringLiteral("rowTitle"));
-    title->setStyleSheet(QStringLiteral("font-size: 14px;"));
     texts->addWidget(title);
     QLabel *subtitle = plainLabel(r.noteRDV, tile);
     subtitle->setObjectName(QStringLiteral("rowSubtitle"));
-    subtitle->setStyleSheet(QStringLiteral("font-size: 14px; color: #555;"));
     subtitle->setWordWrap(true);
     texts->addWidget(subtitle);
     layout->addLayout(texts, 1);
 
-    auto *more = frameIconButton(tile, FrameIcon::MoreVert, QColor(0xFF800080), 24, QStringLiteral("rowMenuButton"));
+    auto *more = frameIconButton(tile, FrameIcon::MoreVert, Theme::primaryColor(), 24, QStringLiteral("rowMenuButton"));
     more->setPopupMode(QToolButton::InstantPopup);
-    more->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
+    Theme::hideMenuArrow(more);
     auto *menu = new QMenu(more);
     menu->setObjectName(QStringLiteral("rowMenu"));
     QPointer<LocalBackupPage> page(this);

@@ -206,7 +206,6 @@ void runMileageExport(QWidget *context, WebService &web, const QUrl &mapsBaseUrl
     count->setObjectName(QStringLiteral("mileageProgress"));
     count->setTextFormat(Qt::PlainText);
     count->setAlignment(Qt::AlignCenter);
-    count->setStyleSheet(QStringLiteral("color: white; font-size: 16px; font-weight: bold;"));
     layout->addWidget(count);
     layout->addStretch(2);
     overlay->setBusy(true);

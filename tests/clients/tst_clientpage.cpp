@@ -15,6 +15,7 @@
 #include "foundation/service/session.h"
 #include "foundation/shell/pageargs.h"
 #include "foundation/shell/pageregistry.h"
+#include "foundation/ui/theme.h"
 #include "foundation/ui/toast.h"
 #include "platform/navigation/navigator.h"
 #include "platform/system/systemservices.h"
@@ -89,6 +90,8 @@ class TestClientPage : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { Theme::applyStyleSheet(*qApp); }
+
     // "Nouv. Client": the form typed in, then "Animaux" (or the floating
     // button) inserts the client and opens the animal screen for a new
     // animal of it. Untouched, the same press closes with "cancel".

@@ -15,6 +15,7 @@
 #include "foundation/service/session.h"
 #include "foundation/shell/pageargs.h"
 #include "foundation/shell/pageregistry.h"
+#include "foundation/ui/theme.h"
 #include "foundation/ui/dureefield.h"
 #include "foundation/ui/toast.h"
 #include "platform/navigation/navigator.h"
@@ -96,6 +97,8 @@ class TestCataloguePages : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { Theme::applyStyleSheet(*qApp); }
+
     // A new service typed through the form: the groomer tab refuses an
     // empty form, two breeds and one groomer ticked by taps, a save from
     // the groomer tab brings the form back, then "enreg." saves.

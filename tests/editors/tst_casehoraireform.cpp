@@ -269,10 +269,10 @@ private slots:
         QCOMPARE(border->actions().size(), 8);
         border->actions().at(1)->trigger();
         QCOMPARE(f.find<QLabel>(page, u"borderColorName"_s)->text(), f.store().params.borderBlack);
-        QVERIFY(f.find<QLabel>(page, u"borderSwatch"_s)->styleSheet().contains(u"#000000"_s));
+        QCOMPARE(f.find<QLabel>(page, u"borderSwatch"_s)->palette().color(QPalette::Window), QColor(u"#000000"_s));
         border->actions().at(0)->trigger();
         QCOMPARE(f.find<QLabel>(page, u"borderColorName"_s)->text(), u"Bordure"_s);
-        QVERIFY(f.find<QLabel>(page, u"borderSwatch"_s)->styleSheet().contains(u"#ffffff"_s));
+        QCOMPARE(f.find<QLabel>(page, u"borderSwatch"_s)->palette().color(QPalette::Window), QColor(u"#ffffff"_s));
     }
 };
 

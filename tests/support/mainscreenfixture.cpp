@@ -5,6 +5,7 @@
 #include "foundation/io/files.h"
 #include "foundation/service/form.h"
 #include "foundation/ui/dialogs.h"
+#include "foundation/ui/theme.h"
 #include "foundation/ui/toast.h"
 #include "platform/widgets/tilelist.h"
 
@@ -41,6 +42,8 @@ CaseHoraire fixtureSlot(const QString &id, const QString &groomerId, const QStri
 
 MainScreenFixture::MainScreenFixture(FixtureData data, const QString &typeCompte)
 {
+    // The screens' look, as main() sets it.
+    Theme::applyStyleSheet(*qApp);
     switch (data) {
     case FixtureData::AsShipped:
         break;

@@ -10,6 +10,7 @@
 #include "foundation/service/session.h"
 #include "foundation/text/langue.h"
 #include "foundation/text/utils.h"
+#include "foundation/ui/theme.h"
 
 #include <cmath>
 
@@ -19,9 +20,6 @@ namespace
 const QString attenteChampObligatoire = QStringLiteral("champ obligatoire");
 const QString attenteRaceInexistante = QStringLiteral("Race inexistante");
 const QString soinsInexistant = QStringLiteral("Soins inexistant");
-
-constexpr QRgb nouveauPurple = 0xFF800080;
-constexpr QRgb teal = 0xFF39C9BB;
 
 // Decimal hours of a record as whole minutes, halves away from zero; "0"
 // when the record holds no number.
@@ -79,7 +77,7 @@ void AttenteEditor::setBusy(bool busy)
 
 QColor AttenteEditor::couleurClient() const
 {
-    return QColor::fromRgba(m_nouveauClient ? nouveauPurple : teal);
+    return QColor::fromRgba(m_nouveauClient ? Theme::primary : Theme::secondary);
 }
 
 const QString &AttenteEditor::text(AttenteChamp champ) const

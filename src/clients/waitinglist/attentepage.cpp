@@ -19,6 +19,7 @@
 #include "platform/net/mapsclient.h"
 #include "platform/widgets/loadingoverlay.h"
 #include "platform/widgets/typeaheadfield.h"
+#include "foundation/ui/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -38,9 +39,6 @@
 namespace
 {
 
-constexpr QRgb attentePurple = 0xFF800080;
-const QString bandStyle = QStringLiteral("background: #993299; color: white; font-size: 14pt; padding: 4px;");
-
 AttenteStart attenteStartOf(const Session &session, const AttentePageArgs &a)
 {
     AttenteStart s;
@@ -59,7 +57,7 @@ QLabel *attenteBand(const QString &name, const QString &text, QWidget *parent)
 {
     QLabel *label = plainLabel(text, parent);
     label->setObjectName(name);
-    label->setStyleSheet(bandStyle);
+    Theme::setLook(label, "bandTitle");
     label->setMinimumHeight(24);
     return label;
 }
@@ -137,7 +135,7 @@ QWidget *AttentePage::buildAppBar()
     m_toiletteurMenu = frameIconButton(m_bar, FrameIcon::Person, Qt::white, 24, QStringLiteral("toiletteurMenu"),
                                        QStringLiteral("Liste des employés"));
     m_toiletteurMenu->setPopupMode(QToolButton::InstantPopup);
-    m_toiletteurMenu->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
+    Theme::hideMenuArrow(m_toiletteurMenu);
     auto *groomers = new QMenu(m_toiletteurMenu);
     groomers->setObjectName(QStringLiteral("toiletteurEntries"));
     m_toiletteurMenu->setMenu(groomers);
@@ -159,7 +157,7 @@ QWidget *AttentePage::buildForm()
     auto *clientBand = new QWidget(form);
     clientBand->setObjectName(QStringLiteral("clientBand"));
     clientBand->setAttribute(Qt::WA_StyledBackground);
-    clientBand->setStyleSheet(QStringLiteral("#clientBand { background: #993299; }"));
+    Theme::setLook(clientBand, "band");
     auto *bandRow = new QHBoxLayout(clientBand);
     bandRow->setContentsMargins(0, 0, 4, 0);
     m_bandeauClient = attenteBand(QStringLiteral("bandeauClient"), QString(), clientBand);
@@ -167,8 +165,7 @@ QWidget *AttentePage::buildForm()
     m_recherche = clientTypeAhead(QStringLiteral("rechercheClient"), AttenteChamp::RechercheClient,
                                   QStringLiteral("Recherche client"), false, clientBand);
     m_recherche->lineEdit()->setAlignment(Qt::AlignRight);
-    m_recherche->lineEdit()->setStyleSheet(
-        QStringLiteral("QLineEdit { border: none; background: transparent; color: white; font-size: 13pt; }"));
+    Theme::setLook(m_recherche->lineEdit(), "bandSearch");
     m_recherche->lineEdit()->addAction(frameIcon(FrameIcon::Search, Qt::white), QLineEdit::TrailingPosition);
     setSuggestionTiles(m_recherche, SuggestionTiles::ClientSearch);
     bandRow->addWidget(m_recherche, 1);
@@ -244,7 +241,7 @@ QWidget *AttentePage::buildForm()
     QLineEdit *courriel =
         lineEdit(QStringLiteral("courriel"), AttenteChamp::Courriel, QStringLiteral("courriel"), m_courrielRow);
     courriel->setInputMethodHints(Qt::ImhEmailCharactersOnly);
-    courriel->addAction(tabIcon(TabGlyph::Mail, QColor(attentePurple)), QLineEdit::LeadingPosition);
+    courriel->addAction(tabIcon(TabGlyph::Mail, QColor(Theme::primary)), QLineEdit::LeadingPosition);
     courrielLayout->addWidget(courriel);
     column->addWidget(m_courrielRow);
 
@@ -379,9 +376,9 @@ QToolButton *AttentePage::menuButton(const QString &name, const QString &toolTip
     auto *button = new QToolButton(parent);
     button->setObjectName(name);
     button->setToolTip(plainToolTip(toolTip));
-    button->setIcon(frameIcon(FrameIcon::ChevronDown, QColor(attentePurple)));
+    button->setIcon(frameIcon(FrameIcon::ChevronDown, QColor(Theme::primary)));
     button->setPopupMode(QToolButton::InstantPopup);
-    button->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
+    Theme::hideMenuArrow(button);
     auto *menu = new QMenu(button);
     menu->setObjectName(name + QStringLiteral("Entries"));
     button->setMenu(menu);
@@ -413,7 +410,7 @@ TypeAheadField *AttentePage::clientTypeAhead(const QString &name, AttenteChamp c
         m_clientIcons.append(icon);
         field->addLeading(icon);
         QToolButton *clear =
-            frameIconButton(field, FrameIcon::Clear, QColor(attentePurple), 18, name + QStringLiteral("Close"));
+            frameIconButton(field, FrameIcon::Clear, QColor(Theme::primary), 18, name + QStringLiteral("Close"));
         connect(clear, &QToolButton::clicked, m_editor, &AttenteEditor::clearClientFields);
         field->addTrailing(clear);
     }
@@ -463,7 +460,7 @@ void AttentePage::buildRaceField(QWidget *parent)
     connect(m_race, &TypeAheadField::submitted, m_editor, [this](const QString &text) {
         if (!m_editor->submitRace(text))
             showSimpleAlert(this, QString(), QStringLiteral("Race inexistante"), QStringLiteral("fermer"),
-                            QColor(attentePurple));
+                            QColor(Theme::primary));
     });
 }
 
@@ -501,8 +498,9 @@ void AttentePage::refresh()
     auto *icon = m_race->findChild<QLabel *>(QStringLiteral("raceIcon"));
     if (icon->property("glyph").toString() != raceIcon) {
         icon->setProperty("glyph", raceIcon);
-        icon->setPixmap(tabIcon(raceIcon == QLatin1String("cat") ? TabGlyph::Cat : TabGlyph::Dog, QColor(attentePurple))
-                            .pixmap(20, 20));
+        icon->setPixmap(
+            tabIcon(raceIcon == QLatin1String("cat") ? TabGlyph::Cat : TabGlyph::Dog, QColor(Theme::primary))
+                .pixmap(20, 20));
     }
 
     for (auto it = m_edits.cbegin(); it != m_edits.cend(); ++it) {

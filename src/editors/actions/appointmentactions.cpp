@@ -13,6 +13,7 @@
 #include "foundation/ui/toast.h"
 #include "platform/mail/smtpsender.h"
 #include "platform/system/systemservices.h"
+#include "foundation/ui/theme.h"
 
 #include <QLabel>
 #include <QRectF>
@@ -80,8 +81,7 @@ void AppointmentActions::failToast(const QString &text)
     ToastWidget *toast = ToastView::createView(text, widget(), 5, ToastView::bottom);
     if (auto *box = toast ? toast->findChild<QLabel *>(QStringLiteral("toastBox")) : nullptr) {
         box->setProperty("failure", true);
-        box->setStyleSheet(QStringLiteral("QLabel#toastBox { background: #c62828; color: white;"
-                                          " font-size: 15px; border-radius: 20px; padding: 10px 16px; }"));
+        Theme::restyle(box);
     }
 }
 

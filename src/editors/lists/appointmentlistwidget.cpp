@@ -17,6 +17,7 @@
 #include "platform/widgets/loadingoverlay.h"
 #include "editors/lists/tilepress.h"
 #include "platform/widgets/tilelist.h"
+#include "foundation/ui/theme.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -64,7 +65,7 @@ AppointmentListWidget::AppointmentListWidget(Session &session, WebService *webSe
     auto *emptyLayout = new QVBoxLayout(empty);
     m_retry = new QToolButton(empty);
     m_retry->setObjectName(QStringLiteral("retryButton"));
-    m_retry->setIcon(frameIcon(FrameIcon::Notes, QColor(0xFF800080)));
+    m_retry->setIcon(frameIcon(FrameIcon::Notes, Theme::primaryColor()));
     m_retry->setIconSize(QSize(40, 40));
     m_retry->setToolTip(QStringLiteral("Recharger les RDV"));
     emptyLayout->addStretch();

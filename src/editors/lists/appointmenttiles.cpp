@@ -5,6 +5,7 @@
 #include "foundation/text/utils_numbers.h"
 #include "foundation/text/utils_time.h"
 #include "foundation/ui/materialicons.h"
+#include "foundation/ui/theme.h"
 
 #include <cmath>
 
@@ -171,7 +172,7 @@ QList<TileMenuEntry> getStatutMenuItems(const CaseHoraire &record)
         {QStringLiteral("Client\narrivé").replace(QLatin1Char('\n'), QLatin1Char(' ')), QStringLiteral("clientArrive"),
          true, tileMenuIcon("own:F11E", 0x3baee5)},
         {QStringLiteral("No show"), QStringLiteral("noShow"), true, tileMenuIcon("close", 0xd21919)},
-        {QStringLiteral("Inscrit"), QStringLiteral("inscrit"), true, tileMenuIcon("book", 0x800080)},
+        {QStringLiteral("Inscrit"), QStringLiteral("inscrit"), true, tileMenuIcon("book", Theme::primary)},
         {QStringLiteral("Msg laissé"), QStringLiteral("msgLaisse"), true, tileMenuIcon("voicemail", 0x7e3f12)},
         {QStringLiteral("  Soins\nterminés").replace(QLatin1Char('\n'), QLatin1Char(' ')).trimmed(),
          QStringLiteral("soinsTermines"), cell, tileMenuIcon("message", 0x006b33)},
@@ -200,7 +201,7 @@ QList<TileMenuEntry> getRdvMenuItems(const CaseHoraire &record, ActionScreen scr
          tileMenuIcon("email", 0xcc8400)},
         {QStringLiteral("Msg laissé"), QStringLiteral("msgLaisse"), true, tileMenuIcon("voicemail", 0x7e3f12)},
         {QStringLiteral("No show"), QStringLiteral("noShow"), true, tileMenuIcon("close", 0xd21919)},
-        {QStringLiteral("Inscrit"), QStringLiteral("inscrit"), true, tileMenuIcon("book", 0x800080)},
+        {QStringLiteral("Inscrit"), QStringLiteral("inscrit"), true, tileMenuIcon("book", Theme::primary)},
         {envoyerRecuLabel(), QStringLiteral("recu"), screen != ActionScreen::ClientScreen || mail,
          tileMenuIcon("receipt", 0x808080)},
         {QStringLiteral("SMS"), QStringLiteral("sms"), cell, tileMenuIcon("sms", 0xcc8400)},
@@ -209,16 +210,16 @@ QList<TileMenuEntry> getRdvMenuItems(const CaseHoraire &record, ActionScreen scr
 
 QList<TileMenuEntry> mainRdvMenuItems(const CaseHoraire &record)
 {
-    constexpr QRgb purple = 0x800080;
     return {
-        {QStringLiteral("Appeler"), QStringLiteral("appeler"), true, tileMenuIcon("phone_android", purple)},
-        {QStringLiteral("SMS"), QStringLiteral("sms"), has(record.telCell), tileMenuIcon("sms", purple)},
-        {QStringLiteral("courriel"), QStringLiteral("courriel"), has(record.courriel), tileMenuIcon("email", purple)},
+        {QStringLiteral("Appeler"), QStringLiteral("appeler"), true, tileMenuIcon("phone_android", Theme::primary)},
+        {QStringLiteral("SMS"), QStringLiteral("sms"), has(record.telCell), tileMenuIcon("sms", Theme::primary)},
+        {QStringLiteral("courriel"), QStringLiteral("courriel"), has(record.courriel),
+         tileMenuIcon("email", Theme::primary)},
         {QStringLiteral("Itinéraire"), QStringLiteral("itineraire"), has(record.adresseDep),
-         tileMenuIcon("navigation", purple)},
-        {QStringLiteral("Client"), QStringLiteral("ficheClient"), true, tileMenuIcon("contacts", purple)},
-        {QStringLiteral("Fiche animal"), QStringLiteral("ficheAnimal"), true, tileMenuIcon("own:E800", purple)},
-        {envoyerRecuLabel(), QStringLiteral("recu"), true, tileMenuIcon("receipt", purple)},
+         tileMenuIcon("navigation", Theme::primary)},
+        {QStringLiteral("Client"), QStringLiteral("ficheClient"), true, tileMenuIcon("contacts", Theme::primary)},
+        {QStringLiteral("Fiche animal"), QStringLiteral("ficheAnimal"), true, tileMenuIcon("own:E800", Theme::primary)},
+        {envoyerRecuLabel(), QStringLiteral("recu"), true, tileMenuIcon("receipt", Theme::primary)},
         {QStringLiteral("Suppression du RDV"), QStringLiteral("delete"), true, tileMenuIcon("delete", 0x000000)},
     };
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/core/json.h"
 #include "platform/net/mapsclient.h"
+#include "foundation/ui/theme.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
@@ -46,14 +47,13 @@ AdresseAutocomplete::AdresseAutocomplete(MapsClient *maps, QWidget *parent, cons
     layout->setSpacing(2);
 
     auto *caption = new QLabel(QStringLiteral("adresse"), this);
-    caption->setStyleSheet(QStringLiteral("font-size: 11px; color: #555;"));
+    Theme::setLook(caption, "caption");
     caption->setBuddy(m_edit);
     layout->addWidget(caption);
 
     m_edit->setObjectName(QStringLiteral("adresseField"));
     m_edit->setPlaceholderText(QStringLiteral("adresse"));
-    m_edit->setStyleSheet(QStringLiteral("QLineEdit { font-size: 13px; border: 1px solid black; border-radius: 4px;"
-                                         " padding: 2px 4px; }"));
+    Theme::setLook(m_edit, "outlinedField");
     QIcon home = icon;
     if (home.isNull()) {
         QPixmap glyph(16, 16);
@@ -61,7 +61,7 @@ AdresseAutocomplete::AdresseAutocomplete(MapsClient *maps, QWidget *parent, cons
         QPainter p(&glyph);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0xFF800080));
+        p.setBrush(Theme::primaryColor());
         p.drawPolygon(QPolygon({QPoint(8, 1), QPoint(15, 8), QPoint(1, 8)}));
         p.drawRect(3, 8, 10, 7);
         home = QIcon(glyph);
@@ -80,9 +80,6 @@ AdresseAutocomplete::AdresseAutocomplete(MapsClient *maps, QWidget *parent, cons
 
     m_list->setObjectName(QStringLiteral("adresseSuggestions"));
     m_list->setMaximumHeight(220);
-    m_list->setStyleSheet(QStringLiteral("QListWidget { background: white; border: 1px solid #E0E0E0; border-radius: 4px; }"
-                                         " QListWidget::item { font-size: 12px; font-weight: bold; padding: 10px 12px;"
-                                         " border-bottom: 1px solid #EEEEEE; }"));
     m_list->hide();
     layout->addWidget(m_list);
 

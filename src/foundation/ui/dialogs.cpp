@@ -2,6 +2,7 @@
 
 #include "platform/navigation/navigator.h"
 #include "platform/widgets/modalbackdrop.h"
+#include "foundation/ui/theme.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -9,6 +10,7 @@
 #include <QLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -81,7 +83,6 @@ MessageParts messageDialog(QWidget *context, const QString &objectName, const QS
     auto *titleLabel = new QLabel(title, dialog);
     titleLabel->setObjectName(QStringLiteral("dialogTitle"));
     titleLabel->setTextFormat(Qt::PlainText);
-    titleLabel->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 500;"));
     titleLabel->setWordWrap(true);
     auto *messageLabel = new QLabel(message, dialog);
     messageLabel->setObjectName(QStringLiteral("dialogMessage"));
@@ -104,15 +105,36 @@ void addButton(MessageParts &parts, const QString &text, const QColor &color, st
     parts.buttons->addWidget(button);
 }
 
+// A flat button filled with its own colour, its text white. Its size and
+// corners are the style sheet's "raised" look; the colour varies with the
+// dialog, so the button paints it.
+class RaisedButton : public QPushButton
+{
+public:
+    RaisedButton(const QString &text, const QColor &colour, QWidget *parent) : QPushButton(text, parent)
+    {
+        setProperty("colour", colour);
+        Theme::setLook(this, "raised");
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(property("colour").value<QColor>());
+        p.drawRoundedRect(QRectF(rect()), 4, 4);
+        p.setPen(Qt::white);
+        p.drawText(rect(), Qt::AlignCenter | Qt::TextShowMnemonic, text());
+    }
+};
+
 } // namespace
 
 QPushButton *raisedButton(const QString &text, const QColor &color, QWidget *parent)
 {
-    auto *button = new QPushButton(text, parent);
-    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none;"
-                                         " border-radius: 4px; padding: 6px 16px; }")
-                              .arg(color.name()));
-    return button;
+    return new RaisedButton(text, color, parent);
 }
 
 ModalBackdrop *openDialog(QWidget *context, QDialog *dialog, QWidget *keepClear)
@@ -195,7 +217,7 @@ void showDialogPassword(QWidget *context, const QString &expected, std::function
         label->setBuddy(field);
         auto *error = new QLabel(QStringLiteral("Mot de passe erroné"), dialog);
         error->setObjectName(QStringLiteral("passwordError"));
-        error->setStyleSheet(QStringLiteral("color: #B00020; font-size: 12px;"));
+        Theme::setLook(error, "formError");
         error->hide();
         layout->addWidget(label);
         layout->addWidget(field);

@@ -2,6 +2,7 @@
 #include "foundation/ui/plaintext.h"
 
 #include "foundation/settings/preferences.h"
+#include "foundation/ui/theme.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -46,10 +47,6 @@ QString twoDigits(int value)
     return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
 }
 
-const QString fieldStyle = QStringLiteral("QLineEdit { font-size: 13px; border: 1px solid black; border-radius: 4px;"
-                                          " padding: 2px 4px; }");
-const QString unitStyle = QStringLiteral("QToolButton { font-size: 12px; font-weight: 600; border: none; }");
-
 QWidget *labelled(const QString &caption, QLineEdit *edit, QToolButton *unit, QWidget *parent)
 {
     auto *box = new QWidget(parent);
@@ -57,7 +54,7 @@ QWidget *labelled(const QString &caption, QLineEdit *edit, QToolButton *unit, QW
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(1);
     auto *label = plainLabel(caption, box);
-    label->setStyleSheet(QStringLiteral("font-size: 11px; color: #555;"));
+    Theme::setLook(label, "caption");
     label->setBuddy(edit);
     column->addWidget(label);
     auto *row = new QHBoxLayout;
@@ -102,12 +99,12 @@ DureeField::DureeField(const QString &label, DureeMode *modeNotifier, QWidget *p
     m_toMinutes->setObjectName(QStringLiteral("dureeToMinutes"));
     m_toMinutes->setText(QStringLiteral("h:m"));
     for (QLineEdit *edit : {m_minutesOnly, m_hours, m_minutes}) {
-        edit->setStyleSheet(fieldStyle);
+        Theme::setLook(edit, "outlinedField");
         edit->setInputMethodHints(Qt::ImhDigitsOnly);
         edit->installEventFilter(this);
     }
     for (QToolButton *unit : {m_toHours, m_toMinutes}) {
-        unit->setStyleSheet(unitStyle);
+        Theme::setLook(unit, "unitButton");
         unit->setCursor(Qt::PointingHandCursor);
     }
 

@@ -1,6 +1,7 @@
 #include "foundation/ui/fieldmessage.h"
 
 #include "foundation/ui/plaintext.h"
+#include "foundation/ui/theme.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -9,7 +10,7 @@ QLabel *fieldMessageLabel(const QString &name, QWidget *parent)
 {
     QLabel *label = plainLabel(QString(), parent);
     label->setObjectName(name);
-    label->setStyleSheet(QStringLiteral("color: #b00020; font-size: 11px;"));
+    Theme::setLook(label, "fieldError");
     label->hide();
     return label;
 }

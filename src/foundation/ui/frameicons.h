@@ -1,7 +1,7 @@
 #pragma once
 
-// The main screen's icons, drawn rather than shipped as files, so they look
-// the same on every system and in every size.
+// The bars' and side menu's icons: the icon font's glyphs, drawn at the size
+// they are shown, so they look the same on every system and in every size.
 
 #include <QColor>
 #include <QIcon>
@@ -48,10 +48,9 @@ enum class FrameIcon {
 QIcon frameIcon(FrameIcon kind, const QColor &colour);
 
 // The look of a flat bar button drawn in colour (its icon or its text): no
-// panel, a light wash of that colour under the pointer and when pressed. The
-// style's own panels use the palette's white button colour, on which a white
-// drawing is a blank box.
-QString flatBarButtonStyleSheet(const QColor &colour);
+// panel, a light wash of that colour under the pointer and when pressed (the
+// application style sheet's "flat" buttons, one rule per tint it knows).
+void setFlatBarButtonLook(QToolButton *button, const QColor &colour);
 
 // A flat button showing one of the icons, for the bars and the side menu.
 QToolButton *frameIconButton(QWidget *parent, FrameIcon kind, const QColor &colour, int iconSize, const QString &name,

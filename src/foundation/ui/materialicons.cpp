@@ -6,10 +6,13 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QHash>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
 #include <QRawFont>
 #include <QRegularExpression>
+
+#include <algorithm>
 
 namespace
 {
@@ -69,31 +72,78 @@ char32_t materialCodepoint(const QString &name)
     return materialFont().codepoints.value(name, 0);
 }
 
+namespace
+{
+
+void drawGlyph(QPainter &p, char32_t code, const QColor &colour, const QRect &rect)
+{
+    QFont font(materialFont().family);
+    font.setPixelSize(std::min(rect.width(), rect.height()));
+    font.setStyleStrategy(QFont::NoFontMerging);
+    p.save();
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setFont(font);
+    p.setPen(colour);
+    p.drawText(rect, Qt::AlignCenter, QString::fromUcs4(&code, 1));
+    p.restore();
+}
+
+// A glyph drawn at the size it is shown: bars and buttons ask for several.
+class GlyphEngine : public QIconEngine
+{
+public:
+    GlyphEngine(char32_t code, const QColor &colour) : m_code(code), m_colour(colour) {}
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State) override
+    {
+        QColor colour = m_colour;
+        if (mode == QIcon::Disabled)
+            colour.setAlphaF(0.38f);
+        drawGlyph(*painter, m_code, colour, rect);
+    }
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        QPixmap pixmap(size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        paint(&painter, QRect(QPoint(0, 0), size), mode, state);
+        return pixmap;
+    }
+
+    QIconEngine *clone() const override { return new GlyphEngine(m_code, m_colour); }
+
+private:
+    char32_t m_code;
+    QColor m_colour;
+};
+
+} // namespace
+
 QIcon materialIcon(const QString &name, const QColor &colour, int size)
 {
     const char32_t code = materialCodepoint(name);
     if (code == 0)
         return QIcon();
-    QFont font(materialFont().family);
-    font.setPixelSize(size);
-    font.setStyleStrategy(QFont::NoFontMerging);
-    const QString glyph = QString::fromUcs4(&code, 1);
     QIcon icon;
     for (const int ratio : {1, 2}) {
         QPixmap pixmap(size * ratio, size * ratio);
         pixmap.setDevicePixelRatio(ratio);
         pixmap.fill(Qt::transparent);
         QPainter p(&pixmap);
-        p.setRenderHint(QPainter::TextAntialiasing);
-        p.setFont(font);
-        p.setPen(colour);
-        p.drawText(QRect(0, 0, size, size), Qt::AlignCenter, glyph);
+        drawGlyph(p, code, colour, QRect(0, 0, size, size));
         p.end();
         // Hovered and selected alike: the style would tint a selected one.
         for (QIcon::Mode mode : {QIcon::Normal, QIcon::Active, QIcon::Selected})
             icon.addPixmap(pixmap, mode);
     }
     return icon;
+}
+
+QIcon scalableMaterialIcon(const QString &name, const QColor &colour)
+{
+    const char32_t code = materialCodepoint(name);
+    return code == 0 ? QIcon() : QIcon(new GlyphEngine(code, colour));
 }
 
 QIcon menuIcon(const QString &name, const QColor &colour, int size)

@@ -16,6 +16,10 @@ char32_t materialCodepoint(const QString &name);
 // when materialCodepoint gives 0.
 QIcon materialIcon(const QString &name, const QColor &colour, int size = 24);
 
+// The same glyph drawn at whatever size it is shown, and dimmed when
+// disabled; a null icon when materialCodepoint gives 0.
+QIcon scalableMaterialIcon(const QString &name, const QColor &colour);
+
 // A menu item's icon: a Material name, or "own:XXXX" for a figure of the
 // program's own icon font (drawn: the animal card, the arrived client; the cut
 // takes the icon set's scissors). "" gives a null icon.

@@ -21,7 +21,6 @@ void MultiSelectDialogBase::build(const QStringList &labels, const QList<bool> &
     auto *layout = new QVBoxLayout(this);
     auto *titleLabel = plainLabel(m_title, this);
     titleLabel->setObjectName(QStringLiteral("dialogTitle"));
-    titleLabel->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 500;"));
     layout->addWidget(titleLabel);
 
     auto *list = new QWidget;

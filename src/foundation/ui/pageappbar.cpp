@@ -14,16 +14,10 @@ PageAppBarAction PageAppBarAction::save()
     return {Langue::saveBtn(), FrameIcon::Save, QStringLiteral("saveText"), QStringLiteral("saveIcon"), Langue::save()};
 }
 
-QString PageAppBarOptions::standardStyleSheet()
-{
-    return QStringLiteral("#appBar { background: #800080; } QLabel, QToolButton { color: white; }");
-}
-
 PageAppBar::PageAppBar(QWidget *parent, const PageAppBarOptions &options) : QWidget(parent)
 {
     setObjectName(QStringLiteral("appBar"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(options.styleSheet);
     if (options.below) {
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
@@ -50,7 +44,7 @@ PageAppBar::PageAppBar(QWidget *parent, const PageAppBarOptions &options) : QWid
     m_actionText->setText(action.text);
     m_actionText->setAutoRaise(true);
     m_actionText->setCursor(Qt::PointingHandCursor);
-    m_actionText->setStyleSheet(flatBarButtonStyleSheet(Qt::white));
+    setFlatBarButtonLook(m_actionText, Qt::white);
     if (options.actionPointSize > 0)
         setActionPointSize(options.actionPointSize);
     m_row->addWidget(m_actionText);

@@ -29,12 +29,9 @@ struct PageAppBarOptions {
     std::optional<PageAppBarAction> action = PageAppBarAction::save();
     // The text button's font size in points; 0 keeps the bar's font.
     int actionPointSize = 0;
-    QString styleSheet = standardStyleSheet();
     // A second line under the buttons (tabs), taken over by the bar; the bar
     // then spans its whole width, without margins.
     QWidget *below = nullptr;
-
-    static QString standardStyleSheet();
 };
 
 // The purple app bar of the record screens ("appBar"): the back arrow

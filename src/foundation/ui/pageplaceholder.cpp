@@ -15,7 +15,6 @@ PagePlaceholder::PagePlaceholder(const QString &title, const QString &message, Q
     auto *heading = new QLabel(title, this);
     heading->setObjectName(QStringLiteral("pageTitle"));
     heading->setTextFormat(Qt::PlainText);
-    heading->setStyleSheet(QStringLiteral("font-size: 20px; color: #800080;"));
     auto *text = plainLabel(message, this);
     text->setWordWrap(true);
     auto *back = new QPushButton(QStringLiteral("Retour"), this);

@@ -1,25 +1,28 @@
 #include "foundation/ui/pagetabs.h"
+#include "foundation/ui/theme.h"
 
+#include <QLabel>
 #include <QTabBar>
 #include <QTabWidget>
 
-QString pageTabsStyleSheet()
-{
-    return QStringLiteral("QTabBar { background: #800080; }"
-                          "QTabBar::tab { color: rgba(255,255,255,179); background: #800080; min-height: 38px;"
-                          " padding: 6px 18px; border: none; }"
-                          "QTabBar::tab:selected { color: white; border-bottom: 2px solid white; }"
-                          "QTabWidget::pane { border: none; }");
-}
-
 void stylePageTabs(QTabWidget *tabs)
 {
-    tabs->setStyleSheet(pageTabsStyleSheet());
-    tabs->tabBar()->setDrawBase(false);
+    Theme::setLook(tabs, "pageTabs");
+    stylePageTabs(tabs->tabBar());
 }
 
 void stylePageTabs(QTabBar *bar)
 {
-    bar->setStyleSheet(pageTabsStyleSheet());
+    Theme::setLook(bar, "pageTabs");
     bar->setDrawBase(false);
+}
+
+QLabel *tabBadge(const QString &name, QTabBar *bar)
+{
+    auto *label = new QLabel(bar);
+    label->setObjectName(name);
+    label->setAlignment(Qt::AlignCenter);
+    Theme::setLook(label, "tabBadge");
+    label->hide();
+    return label;
 }

@@ -4,6 +4,7 @@
 #include "foundation/ui/plaintext.h"
 #include "platform/widgets/dialogbuttons.h"
 #include "platform/widgets/datetimepicker.h"
+#include "foundation/ui/theme.h"
 
 #include <QCalendarWidget>
 #include <QDialog>
@@ -63,13 +64,13 @@ void timePickerDialog(QWidget *context, const QDateTime &initial, QLineEdit *fie
 void datePickerTheme(QWidget *picker)
 {
     QPalette palette = picker->palette();
-    palette.setColor(QPalette::Highlight, QColor(0xFF800080));
+    palette.setColor(QPalette::Highlight, Theme::primaryColor());
     palette.setColor(QPalette::HighlightedText, Qt::white);
     palette.setColor(QPalette::Window, Qt::white);
     palette.setColor(QPalette::Base, Qt::white);
     palette.setColor(QPalette::Text, Qt::black);
     palette.setColor(QPalette::WindowText, Qt::black);
-    palette.setColor(QPalette::ButtonText, QColor(0xFF800080));
+    palette.setColor(QPalette::ButtonText, Theme::primaryColor());
     picker->setPalette(palette);
 }
 

@@ -25,7 +25,7 @@ void timePickerDialog(QWidget *context, const QDateTime &initial, QLineEdit *fie
 void calendarDatePicker(QWidget *context, const QString &name, const QString &title, const QDate &selected,
                         std::function<void(const QDate &)> chosen);
 
-// The program's date-picker look: purple 0xFF800080 with white text on it,
+// The program's date-picker look: the brand colour with white text on it,
 // white surfaces, black text, buttons in purple.
 void datePickerTheme(QWidget *picker);
 

@@ -1,4 +1,5 @@
 #include "foundation/ui/placeholders.h"
+#include "foundation/ui/theme.h"
 
 #include <QPainter>
 
@@ -17,7 +18,7 @@ QPixmap loadingImage(const QSize &size)
     p.setRenderHint(QPainter::Antialiasing);
     const int side = qMin(size.width(), size.height()) / 3;
     const QRect circle((size.width() - side) / 2, (size.height() - side) / 2, side, side);
-    p.setPen(QPen(QColor(0xFF800080), qMax(2, side / 8), Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(Theme::primaryColor(), qMax(2, side / 8), Qt::SolidLine, Qt::RoundCap));
     p.drawArc(circle, 90 * 16, 270 * 16);
     return picture;
 }
@@ -36,7 +37,7 @@ QPixmap cameraAddImage(const QSize &size)
     p.drawRect(QRectF(22, 15, 14, 6));
     p.setBrush(QColor(0xFFEEEEEE));
     p.drawEllipse(QPointF(30, 32), 8, 8);
-    p.setPen(QPen(QColor(0xFF800080), 3, Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(Theme::primaryColor(), 3, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(QPointF(46, 44), QPointF(46, 54));
     p.drawLine(QPointF(41, 49), QPointF(51, 49));
     return out;

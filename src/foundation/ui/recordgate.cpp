@@ -27,7 +27,6 @@ RecordGate::RecordGate(QWidget *body, QWidget *parent, const QList<QWidget *> &a
     m_title->setObjectName(QStringLiteral("recordNoticeTitle"));
     m_title->setAlignment(Qt::AlignCenter);
     m_title->setWordWrap(true);
-    m_title->setStyleSheet(QStringLiteral("color: #800080; font-size: 16pt; font-weight: bold;"));
     column->addWidget(m_title);
     m_why = plainLabel(QString(), m_notice);
     m_why->setObjectName(QStringLiteral("recordNoticeWhy"));
@@ -36,8 +35,6 @@ RecordGate::RecordGate(QWidget *body, QWidget *parent, const QList<QWidget *> &a
     column->addWidget(m_why);
     m_retry = new QPushButton(QStringLiteral("Réessayer"), m_notice);
     m_retry->setObjectName(QStringLiteral("recordRetry"));
-    m_retry->setStyleSheet(
-        QStringLiteral("QPushButton { background: #800080; color: white; padding: 8px 24px; border-radius: 4px; }"));
     column->addWidget(m_retry, 0, Qt::AlignHCenter);
     column->addStretch(2);
     m_stack->addWidget(m_notice);

@@ -2,6 +2,7 @@
 
 #include "foundation/text/textblock.h"
 #include "platform/widgets/typeaheadfield.h"
+#include "foundation/ui/theme.h"
 
 #include <QListWidget>
 #include <QPainter>
@@ -22,7 +23,7 @@ TileLook tileLook(SuggestionTiles kind)
 {
     switch (kind) {
     case SuggestionTiles::ClientSearch:
-        return {QColor(0xFF800080), Qt::white, 12};
+        return {Theme::primaryColor(), Qt::white, 12};
     case SuggestionTiles::Client:
         return {QColor(0xFFBBDEFB), Qt::black, 12};
     case SuggestionTiles::Race:

@@ -4,7 +4,9 @@
 #include <QIcon>
 
 // The small pictures of the bottom navigation, the floating buttons and the
-// list tiles, drawn as lines so they follow any colour and size.
+// list tiles, in any colour and size: the icon font's glyphs, and the few
+// figures it lacks (the animal card, the dog and cat heads, the turning arc)
+// drawn here.
 enum class TabGlyph {
     Calendar,
     Person,

@@ -25,8 +25,6 @@ ToastWidget::ToastWidget(const QString &text, int gravity, QWidget *window)
     m_box->setWordWrap(true);
     m_box->setAlignment(Qt::AlignCenter);
     m_box->setTextFormat(Qt::PlainText);
-    m_box->setStyleSheet(QStringLiteral("QLabel#toastBox { background: rgba(0, 0, 0, 170); color: white;"
-                                        " font-size: 15px; border-radius: 20px; padding: 10px 16px; }"));
     window->installEventFilter(this);
     place();
 }

@@ -92,7 +92,7 @@ void BoardingTimeline::refresh(const Config &config, bool loading, int tab)
     m_view->setResourceRowHeight(config.cellHeight);
     if (!m_applied || m_applied->fontSize != config.fontSize || m_applied->timeFormat != config.timeFormat) {
         m_view->setScheduleStyle(timelineStyle(config));
-        m_view->setStyleSheet(appointmentToolTipStyle(config.fontSize));
+        styleAppointmentToolTips(m_view, config.fontSize);
     }
     m_applied = config;
 }

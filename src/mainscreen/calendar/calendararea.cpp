@@ -137,7 +137,7 @@ void CalendarArea::apply(Calendar &calendar, const Config &config, const QList<C
         if (!calendar.applied || calendar.applied->fontSize != config.fontSize ||
             calendar.applied->single != config.single) {
             view->setScheduleStyle(calendarStyle(config.fontSize, config.single));
-            view->setStyleSheet(appointmentToolTipStyle(config.fontSize));
+            styleAppointmentToolTips(view, config.fontSize);
         }
         calendar.applied = config;
     }
@@ -175,7 +175,6 @@ void CalendarArea::syncColumns()
         c.title = new ElidedLabel(c.name, c.block);
         c.title->setObjectName(QStringLiteral("calendarColumnTitle"));
         c.title->setAlignment(Qt::AlignCenter);
-        c.title->setStyleSheet(QStringLiteral("color: #424242;"));
         layout->addWidget(c.title);
         // Every column shows the week the main calendar shows.
         if (c.controller && c.controller != m_mainController)

@@ -40,11 +40,12 @@ QString appointmentToolTip(const CalendarCaseHoraire &entry, int selectedIndex)
     return text ? *text : QString();
 }
 
-QString appointmentToolTipStyle(double fontSize)
+void styleAppointmentToolTips(QWidget *view, double fontSize)
 {
-    return QStringLiteral("QToolTip { background-color: #616161; color: white; border: 1px solid #616161;"
-                          " border-radius: 6px; padding: 4px; font-size: %1px; }")
-        .arg(qRound(fontSize + 1));
+    // The view's own sheet: the tips follow the calendar's chosen text size.
+    view->setStyleSheet(QStringLiteral("QToolTip { background-color: #616161; color: white; border: 1px solid #616161;"
+                                       " border-radius: 6px; padding: 4px; font-size: %1px; }")
+                            .arg(qRound(fontSize + 1)));
 }
 
 void appointmentBuilder(QPainter &painter, const ScheduleTile &tile, const CalendarCaseHoraire &entry)

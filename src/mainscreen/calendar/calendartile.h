@@ -11,6 +11,7 @@
 #include <QString>
 
 class QPainter;
+class QWidget;
 struct ScheduleTile;
 
 struct TileBorder {
@@ -28,8 +29,9 @@ TileBorder appointmentBorder(const CalendarCaseHoraire &entry);
 // slot's long text ("" without a slot).
 QString appointmentToolTip(const CalendarCaseHoraire &entry, int selectedIndex);
 
-// The tooltips' grey box with white text at the given pixel size.
-QString appointmentToolTipStyle(double fontSize);
+// The tooltips of a calendar view: a grey box with white text, one pixel
+// larger than the calendar's text.
+void styleAppointmentToolTips(QWidget *view, double fontSize);
 
 // The calendars' fonts are sized in pixels at 96 dots per inch, halves included.
 QFont calendarFont(double pixels, QFont::Weight weight = QFont::Normal);

@@ -51,13 +51,6 @@ AppBar::AppBar(QLineEdit *expenseStart, QLineEdit *expenseEnd, QWidget *parent)
 {
     setObjectName(QStringLiteral("appBar"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral(
-        "QStackedWidget#appBar { background: #800080; }"
-        " QLabel { color: white; font-size: 18px; }"
-        " QLineEdit#searchField { color: white; background: transparent; border: none; font-size: 16px;"
-        " selection-background-color: #39C9BB; }"
-        " QLineEdit#expenseDate { color: white; background: transparent; border: none; font-size: 14px; }"
-        " QLabel#expenseAu { font-size: 14px; }"));
     setFixedHeight(56);
 
     buildCalendarBar();

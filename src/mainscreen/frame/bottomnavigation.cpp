@@ -2,6 +2,7 @@
 
 #include "foundation/ui/tabicons.h"
 #include "platform/widgets/countbadge.h"
+#include "foundation/ui/theme.h"
 
 #include <QHBoxLayout>
 #include <QToolButton>
@@ -9,7 +10,6 @@
 namespace
 {
 
-const QColor purple(0xFF800080);
 const QColor grey(0xFF757575);
 
 } // namespace
@@ -18,7 +18,6 @@ BottomNavigation::BottomNavigation(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("bottomNavigation"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#bottomNavigation { background: white; border-top: 1px solid #e0e0e0; }"));
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 2, 0, 2);
     row->setSpacing(0);
@@ -68,12 +67,12 @@ void BottomNavigation::follow(MainTab selected, int waitingCount)
     if (m_followed != selected) {
         m_followed = selected;
         for (qsizetype i = 0; i < m_items.size(); ++i) {
-            const QColor colour = int(selected) == i ? purple : grey;
+            const QColor colour = int(selected) == i ? Theme::primaryColor() : grey;
             m_items[i]->setIcon(tabIcon(m_glyphs[i], colour));
-            m_items[i]->setStyleSheet(
-                QStringLiteral("QToolButton { color: %1; border: none; font-size: 12px; }").arg(colour.name()));
+            m_items[i]->setProperty("selected", int(selected) == i);
+            Theme::setLook(m_items[i], "navigationItem");
         }
-        m_moreButton->setIcon(tabIcon(TabGlyph::MoreDots, selected == MainTab::More ? purple : grey));
+        m_moreButton->setIcon(tabIcon(TabGlyph::MoreDots, selected == MainTab::More ? Theme::primaryColor() : grey));
     }
     m_badge->setText(QString::number(waitingCount));
     m_badge->setShowBadge(waitingCount > 0);

@@ -3,6 +3,7 @@
 #include "foundation/ui/pickers.h"
 #include "foundation/ui/tabicons.h"
 #include "mainscreen/frame/roundbutton.h"
+#include "foundation/ui/theme.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -11,7 +12,6 @@
 
 namespace
 {
-const QColor refreshPurple(0xFF800080);
 } // namespace
 
 FloatingButtons::FloatingButtons(QWidget *parent) : QWidget(parent)
@@ -66,7 +66,7 @@ void FloatingButtons::apply()
         m_refresh->setIcon(tabIcon(TabGlyph::WifiOff, Qt::white));
     } else if (m_state.refreshing) {
         paintRound(m_refresh, Qt::transparent);
-        m_refresh->setIcon(tabIcon(TabGlyph::Loading, refreshPurple));
+        m_refresh->setIcon(tabIcon(TabGlyph::Loading, Theme::primaryColor()));
     } else {
         paintRound(m_refresh, QColor(0xFF94004A));
         m_refresh->setIcon(tabIcon(TabGlyph::Refresh, Qt::white));

@@ -66,9 +66,6 @@ LegendDialog::LegendDialog(const QList<LegendRow> &rows, QWidget *parent) : QDia
     setWindowTitle(QStringLiteral("Légende"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("QDialog#legendDialog { background: white; border: 1px solid #9E9E9E; }"
-                                 " QPushButton#legendClose { color: white; background: #800080; font-size: 20px;"
-                                 " border: none; border-radius: 6px; }"));
     setMinimumWidth(360);
 
     auto *layout = new QVBoxLayout(this);
@@ -76,7 +73,6 @@ LegendDialog::LegendDialog(const QList<LegendRow> &rows, QWidget *parent) : QDia
     auto *title = new QLabel(QStringLiteral("Légende"), this);
     title->setObjectName(QStringLiteral("legendTitle"));
     title->setAlignment(Qt::AlignCenter);
-    title->setStyleSheet(QStringLiteral("color: black; font-size: 20px; font-weight: 500;"));
     layout->addWidget(title);
 
     for (const LegendRow &row : rows) {
@@ -88,7 +84,6 @@ LegendDialog::LegendDialog(const QList<LegendRow> &rows, QWidget *parent) : QDia
         auto *text = plainLabel(row.text, line);
         text->setObjectName(QStringLiteral("legendText"));
         text->setWordWrap(true);
-        text->setStyleSheet(QStringLiteral("font-size: 14px;"));
         lineLayout->addWidget(text, 6);
         layout->addWidget(line);
     }

@@ -5,6 +5,7 @@
 #include "foundation/ui/plaintext.h"
 #include "foundation/ui/toast.h"
 #include "mainscreen/calendar/calendardisplay.h"
+#include "foundation/ui/theme.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -48,11 +49,9 @@ public:
         texts->setSpacing(0);
         m_title = plainLabel(title, this);
         m_title->setObjectName(QStringLiteral("rowTitle"));
-        m_title->setStyleSheet(QStringLiteral("font-size: 15px; color: #212121;"));
         texts->addWidget(m_title);
         m_subtitle = plainLabel(QString(), this);
         m_subtitle->setObjectName(QStringLiteral("rowSubtitle"));
-        m_subtitle->setStyleSheet(QStringLiteral("font-size: 12px; color: #757575;"));
         m_subtitle->hide();
         texts->addWidget(m_subtitle);
         layout->addLayout(texts, 1);
@@ -103,7 +102,7 @@ QLabel *boldValue(QWidget *parent, const QString &name)
 {
     QLabel *label = plainLabel(QString(), parent);
     label->setObjectName(name);
-    label->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 14px;"));
+    Theme::setLook(label, "sideMenuValue");
     return label;
 }
 
@@ -121,7 +120,7 @@ QToolButton *dropDown(QWidget *parent, const QString &name, const QList<std::pai
     QObject::connect(menu, &QMenu::triggered, button, [chosen](QAction *action) { chosen(action->data().toInt()); });
     button->setMenu(menu);
     button->setPopupMode(QToolButton::InstantPopup);
-    button->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
+    Theme::hideMenuArrow(button);
     return button;
 }
 
@@ -141,7 +140,6 @@ SideMenu::SideMenu(CalendarDisplay &display, const QString &version, QWidget *pa
     m_panel = new QWidget(this);
     m_panel->setObjectName(QStringLiteral("sideMenuPanel"));
     m_panel->setAttribute(Qt::WA_StyledBackground);
-    m_panel->setStyleSheet(QStringLiteral("QWidget#sideMenuPanel, QWidget#sideMenuContent { background: white; }"));
     auto *panelLayout = new QVBoxLayout(m_panel);
     panelLayout->setContentsMargins(0, 0, 0, 0);
     auto *scroll = new QScrollArea(m_panel);
@@ -158,7 +156,6 @@ SideMenu::SideMenu(CalendarDisplay &display, const QString &version, QWidget *pa
     QLabel *header = plainLabel(QString(), content);
     header->setObjectName(QStringLiteral("sideMenuHeader"));
     header->setText(QStringLiteral("Brevane\n") + version);
-    header->setStyleSheet(QStringLiteral("background: #800080; color: white; font-size: 18px; padding: 24px 16px;"));
     list->addWidget(header);
 
     MenuRow *settings = entry(FrameIcon::Gear, QStringLiteral("Paramètres"), QStringLiteral("menuParametres"),
@@ -194,7 +191,6 @@ SideMenu::SideMenu(CalendarDisplay &display, const QString &version, QWidget *pa
     m_updateDot = new QLabel(update);
     m_updateDot->setObjectName(QStringLiteral("updateDot"));
     m_updateDot->setFixedSize(10, 10);
-    m_updateDot->setStyleSheet(QStringLiteral("background: #F44336; border-radius: 5px;"));
     update->addTrailing(m_updateDot);
     update->addTrailing(checkVersion);
     list->addWidget(update);
@@ -362,7 +358,7 @@ void SideMenu::buildOptions()
     });
     mapMenu->setMenu(menu);
     mapMenu->setPopupMode(QToolButton::InstantPopup);
-    mapMenu->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
+    Theme::hideMenuArrow(mapMenu);
     map->addTrailing(mapMenu);
 }
 

@@ -12,6 +12,7 @@
 #include "foundation/service/replycheck.h"
 #include "platform/secrets/secretstore.h"
 #include "foundation/service/webservice.h"
+#include "foundation/ui/theme.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
@@ -43,7 +44,7 @@ QString transportTitle(ServiceError::Kind kind)
 QLabel *fieldLabel(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
-    label->setStyleSheet(QStringLiteral("color: white; font-weight: bold; font-size: 15px;"));
+    Theme::setLook(label, "loginCaption");
     return label;
 }
 
@@ -53,8 +54,7 @@ QPushButton *linkButton(const QString &text, const QString &name, QWidget *paren
     button->setObjectName(name);
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton { color: white; font-size: 13px; text-decoration: underline;"
-                                         " border: none; background: transparent; }"));
+    Theme::setLook(button, "loginLink");
     return button;
 }
 
@@ -64,9 +64,6 @@ LoginPage::LoginPage(const AppContext &app, QWidget *parent) : QWidget(parent), 
 {
     setObjectName(QStringLiteral("loginPage"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#loginPage, #loginColumn { background: #94004A; }"
-                                 " QLineEdit { background: white; border: none; padding: 8px; font-size: 15px;"
-                                 " lineedit-password-character: 8226; }"));
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -89,7 +86,6 @@ LoginPage::LoginPage(const AppContext &app, QWidget *parent) : QWidget(parent), 
     brand->setObjectName(QStringLiteral("loginBrand"));
     brand->setAlignment(Qt::AlignCenter);
     brand->setFixedHeight(200);
-    brand->setStyleSheet(QStringLiteral("color: white; font-size: 48px; font-weight: 300; letter-spacing: 4px;"));
     form->addWidget(brand);
 
     form->addWidget(fieldLabel(QStringLiteral("courriel"), column));
@@ -116,9 +112,6 @@ LoginPage::LoginPage(const AppContext &app, QWidget *parent) : QWidget(parent), 
     auto *login = new QPushButton(QStringLiteral("Connexion"), column);
     login->setObjectName(QStringLiteral("loginButton"));
     login->setCursor(Qt::PointingHandCursor);
-    login->setStyleSheet(
-        QStringLiteral("QPushButton { color: white; font-size: 20px; padding: 10px; border-radius: 5px;"
-                       " background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #39C9BB, stop:1 #008080); }"));
     form->addWidget(login);
     form->addStretch(1);
 

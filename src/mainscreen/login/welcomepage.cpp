@@ -14,12 +14,10 @@ WelcomePage::WelcomePage(const AppContext &app, QWidget *parent) : QWidget(paren
 {
     setObjectName(QStringLiteral("welcomePage"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#welcomePage { background: #940C4B; }"));
     auto *layout = new QVBoxLayout(this);
     auto *label = new QLabel(QStringLiteral("Brevane chargement en cours ..."), this);
     label->setObjectName(QStringLiteral("splashText"));
     label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(QStringLiteral("color: white; font-size: 25pt;"));
     layout->addWidget(label);
     auto *overlay = new LoadingOverlay(this);
     overlay->setBusy(true);

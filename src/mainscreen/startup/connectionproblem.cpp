@@ -28,7 +28,6 @@ ConnectionProblemNotice::ConnectionProblemNotice(QWidget *parent) : QWidget(pare
     QLabel *title = plainLabel(connectionProblemTitle(), this);
     title->setObjectName(QStringLiteral("connectionProblemTitle"));
     title->setAlignment(Qt::AlignCenter);
-    title->setStyleSheet(QStringLiteral("color: #800080; font-size: 22px; font-weight: bold;"));
     outer->addWidget(title);
 
     // The reason may quote the service's reply: wrapped, and never what sizes the screen.
@@ -37,7 +36,6 @@ ConnectionProblemNotice::ConnectionProblemNotice(QWidget *parent) : QWidget(pare
     m_message->setAlignment(Qt::AlignCenter);
     m_message->setWordWrap(true);
     m_message->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    m_message->setStyleSheet(QStringLiteral("color: #424242; font-size: 15px;"));
     outer->addWidget(m_message);
 
     auto *buttons = new QHBoxLayout;

@@ -175,8 +175,6 @@ void ListActions::showFlushbarMergeClient(const ClientInfo &client)
 
     auto *bar = new SlideInBar(&m_screen);
     bar->setObjectName(QStringLiteral("mergeBar"));
-    bar->setStyleSheet(QStringLiteral("QFrame#mergeBar { background: #303030; border-radius: 6px; }"
-                                      " QFrame#mergeBar QLabel { color: white; font-size: 12px; }"));
     // The bar's own close stands aside for "Terminer".
     if (auto *close = bar->findChild<QToolButton *>(QStringLiteral("slideInBarClose")))
         close->hide();

@@ -8,6 +8,7 @@
 #include "foundation/ui/toast.h"
 #include "foundation/service/webservice.h"
 #include "platform/system/freedmemory.h"
+#include "foundation/ui/theme.h"
 
 #include <QDebug>
 #include <QEvent>
@@ -45,7 +46,7 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(QColor(0xFF800080), 4, Qt::SolidLine, Qt::RoundCap));
+        p.setPen(QPen(Theme::primaryColor(), 4, Qt::SolidLine, Qt::RoundCap));
         p.drawArc(rect().adjusted(6, 6, -6, -6), -m_angle * 16, 270 * 16);
     }
 
@@ -125,7 +126,6 @@ ListTab::ListTab(ListTabHost *main, int index, QWidget *parent)
     m_failure->setTextFormat(Qt::PlainText);
     m_failure->setAlignment(Qt::AlignCenter);
     m_failure->setWordWrap(true);
-    m_failure->setStyleSheet(QStringLiteral("color: #B00020;"));
     m_failure->hide();
     waiting->addWidget(m_failure);
     waiting->addStretch(1);

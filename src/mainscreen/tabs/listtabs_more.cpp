@@ -18,6 +18,7 @@
 #include "platform/widgets/tilemenu.h"
 #include "foundation/text/utils_numbers.h"
 #include "foundation/text/utils_time.h"
+#include "foundation/ui/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,8 +28,6 @@
 
 namespace
 {
-
-const QColor morePurple(0xFF800080);
 
 QString fieldText(const QLineEdit *field)
 {
@@ -68,7 +67,7 @@ Tile modeleHoraireTile(const ModeleHoraireInfo &m)
 {
     Tile tile;
     tile.key = m.idModeleHoraire;
-    tile.avatarColor = morePurple;
+    tile.avatarColor = Theme::primaryColor();
     tile.avatarText = m.prenomToiletteur.left(1) + m.nomToiletteur.left(1);
     tile.title = {{m.nomModele + QStringLiteral("  [") + m.prenomToiletteur + QStringLiteral("]")}};
     tile.buttons = {{QStringLiteral("delete"), tabIcon(TabGlyph::Bin, Qt::black), QString()}};
@@ -115,11 +114,10 @@ AttenteTab::AttenteTab(ListTabHost *main, QWidget *parent) : ListTab(main, 6, pa
     row->setContentsMargins(16, 6, 8, 0);
     m_filterName = new ElidedLabel(QString(), header);
     m_filterName->setObjectName(QStringLiteral("attenteFilterName"));
-    m_filterName->setStyleSheet(QStringLiteral("color: #993299; font-weight: bold; font-size: 20px;"));
     m_filterButton = new QToolButton(header);
     m_filterButton->setObjectName(QStringLiteral("attenteFilterButton"));
     m_filterButton->setAutoRaise(true);
-    m_filterButton->setIcon(tabIcon(TabGlyph::DropDown, QColor(0xFF993299)));
+    m_filterButton->setIcon(tabIcon(TabGlyph::DropDown, QColor(Theme::band)));
     m_filterButton->setToolTip(QStringLiteral("Toiletteur"));
     row->addWidget(m_filterName);
     row->addWidget(m_filterButton);
@@ -186,15 +184,17 @@ void AttenteTab::buttonClicked(int row, const QString &id, const QRect &rect)
         return;
     const AttenteInfo a = m_shown.at(row);
     const QList<TileMenuEntry> entries = {
-        {QStringLiteral("Appeler"), QStringLiteral("appeler"), true, tabIcon(TabGlyph::Mobile, morePurple)},
-        {QStringLiteral("SMS"), QStringLiteral("sms"), !a.telCell.isEmpty(), tabIcon(TabGlyph::Message, morePurple)},
+        {QStringLiteral("Appeler"), QStringLiteral("appeler"), true, tabIcon(TabGlyph::Mobile, Theme::primaryColor())},
+        {QStringLiteral("SMS"), QStringLiteral("sms"), !a.telCell.isEmpty(),
+         tabIcon(TabGlyph::Message, Theme::primaryColor())},
         {QStringLiteral("courriel"), QStringLiteral("courriel"), !a.courriel.isEmpty(),
-         tabIcon(TabGlyph::Mail, morePurple)},
+         tabIcon(TabGlyph::Mail, Theme::primaryColor())},
         {QStringLiteral("Itinéraire"), QStringLiteral("itineraire"), !a.adresse.isEmpty(),
-         tabIcon(TabGlyph::Navigation, morePurple)},
-        {QStringLiteral("Client"), QStringLiteral("ficheClient"), true, tabIcon(TabGlyph::Contacts, morePurple)},
+         tabIcon(TabGlyph::Navigation, Theme::primaryColor())},
+        {QStringLiteral("Client"), QStringLiteral("ficheClient"), true,
+         tabIcon(TabGlyph::Contacts, Theme::primaryColor())},
         {QStringLiteral("Fiche animal"), QStringLiteral("ficheAnimal"), true,
-         tabIcon(TabGlyph::AnimalRecord, morePurple)},
+         tabIcon(TabGlyph::AnimalRecord, Theme::primaryColor())},
         {QStringLiteral("SUPPRIMER"), QStringLiteral("delete"), true, tabIcon(TabGlyph::Bin, Qt::black)},
     };
     ListTabHost *main = m_main;

@@ -9,8 +9,6 @@ CountBadge::CountBadge(QWidget *child, QWidget *parent) : QWidget(parent), m_chi
     layout->addWidget(child);
     m_badge->setObjectName(QStringLiteral("countBadge"));
     m_badge->setAlignment(Qt::AlignCenter);
-    m_badge->setStyleSheet(QStringLiteral("QLabel#countBadge { background: #F44336; color: white; border-radius: 9px;"
-                                          " padding: 0 5px; font-size: 11px; font-weight: bold; }"));
     m_badge->setMinimumSize(18, 18);
     m_badge->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_badge->hide();

@@ -80,7 +80,8 @@ void LoadingOverlay::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     if (m_dimmed)
         p.fillRect(rect(), QColor(0, 0, 0, 90));
-    p.setPen(QPen(QColor(0xFF800080), spinnerPen, Qt::SolidLine, Qt::RoundCap));
+    // The spinner in the program's accent, the palette's highlight.
+    p.setPen(QPen(palette().color(QPalette::Highlight), spinnerPen, Qt::SolidLine, Qt::RoundCap));
     p.drawArc(spinnerRect(), -m_angle * 16, 270 * 16);
 }
 

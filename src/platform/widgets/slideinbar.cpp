@@ -19,11 +19,7 @@ SlideInBar::SlideInBar(QWidget *host, Edge edge)
       m_body(new QVBoxLayout), m_slide(new QPropertyAnimation(this, "geometry", this))
 {
     setObjectName(QStringLiteral("slideInBar"));
-    // By class, not by name: an opener may name its bar.
-    setStyleSheet(QStringLiteral("SlideInBar { background: #323232; border-radius: 6px; }"
-                                 " SlideInBar QLabel { color: white; }"));
     m_title->setObjectName(QStringLiteral("slideInBarTitle"));
-    m_title->setStyleSheet(QStringLiteral("font-weight: bold;"));
     m_title->hide();
     m_message->setObjectName(QStringLiteral("slideInBarMessage"));
     m_message->setWordWrap(true);
@@ -31,7 +27,6 @@ SlideInBar::SlideInBar(QWidget *host, Edge edge)
     m_close->setObjectName(QStringLiteral("slideInBarClose"));
     m_close->setText(QStringLiteral("✕"));
     m_close->setAutoRaise(true);
-    m_close->setStyleSheet(QStringLiteral("color: white;"));
     connect(m_close, &QToolButton::clicked, this, [this] { finish(DismissReason::User); });
 
     m_body->addWidget(m_title);

@@ -413,8 +413,11 @@ void TileListView::paintEvent(QPaintEvent *event)
     else if (tileCount() > 0)
         y = tileRect(tileCount() - 1).bottom();
     QPainter p(viewport());
-    p.setPen(QPen(QColor(0xFF800080), 3));
+    // In the program's accent, the palette's highlight.
+    QColor accent = palette().color(QPalette::Highlight);
+    p.setPen(QPen(accent, 3));
     p.drawLine(0, y, viewport()->width(), y);
     const QRect from = tileRect(m_pressed->row);
-    p.fillRect(from, QColor(0x80, 0x00, 0x80, 30));
+    accent.setAlpha(30);
+    p.fillRect(from, accent);
 }

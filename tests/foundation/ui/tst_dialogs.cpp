@@ -1,5 +1,6 @@
 #include "foundation/ui/dialogs.h"
 #include "platform/navigation/navigator.h"
+#include "foundation/ui/theme.h"
 #include "foundation/ui/toast.h"
 #include "platform/widgets/modalbackdrop.h"
 
@@ -62,6 +63,7 @@ void letTimePass(int ms)
 class TestDialogs : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -93,6 +95,12 @@ private:
     QWidget *m_window = nullptr;
     QLineEdit *m_field = nullptr;
 };
+
+void TestDialogs::initTestCase()
+{
+    // The buttons' look is the application style sheet's.
+    Theme::applyStyleSheet(*qApp);
+}
 
 void TestDialogs::init()
 {
@@ -135,7 +143,11 @@ void TestDialogs::alertShowsAfterFocusDropAndPause()
     QCOMPARE(labelText(dialog, QStringLiteral("dialogTitle")), QStringLiteral("TIMEOUT"));
     QCOMPARE(labelText(dialog, QStringLiteral("dialogMessage")), QStringLiteral("Aucune réponse"));
     QCOMPARE(buttonTexts(dialog), QStringList{QStringLiteral("Fermer")});
-    QVERIFY(button(dialog, QStringLiteral("Fermer"))->styleSheet().contains(QStringLiteral("#f44336")));
+    QPushButton *fermer = button(dialog, QStringLiteral("Fermer"));
+    QCOMPARE(fermer->property("colour").value<QColor>(), QColor(dialogRed));
+    // Drawn in it, not in the style's own grey panel.
+    const QImage shot = fermer->grab().toImage();
+    QCOMPARE(shot.pixelColor(2, shot.height() / 2), QColor(dialogRed));
     QPointer<QDialog> guard(dialog);
     QTest::mouseClick(button(dialog, QStringLiteral("Fermer")), Qt::LeftButton);
     QTRY_VERIFY(!guard || !guard->isVisible());

@@ -6,6 +6,7 @@
 #include "foundation/ui/frameicons.h"
 #include "support/pixels.h"
 #include "foundation/ui/tabicons.h"
+#include "foundation/ui/theme.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -79,6 +80,8 @@ void TestIcons::initTestCase()
     palette.setColor(QPalette::Button, Qt::white);
     palette.setColor(QPalette::Highlight, kBar);
     QApplication::setPalette(palette);
+    // The bar buttons' look is the application style sheet's.
+    Theme::applyStyleSheet(*qApp);
 }
 
 void TestIcons::everyModeKeepsTheDrawing_data()

@@ -2,6 +2,7 @@
 #include "foundation/ui/pageappbar.h"
 #include "foundation/ui/pageframe.h"
 #include "foundation/ui/pagetabs.h"
+#include "foundation/ui/theme.h"
 #include "platform/navigation/navigator.h"
 
 #include <QDialog>
@@ -68,6 +69,7 @@ class TestPageFrame : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -89,6 +91,12 @@ private:
     QWidget *m_page = nullptr;
     QList<std::optional<QString>> m_results;
 };
+
+void TestPageFrame::initTestCase()
+{
+    // The app bar's and the tabs' look is the application style sheet's.
+    Theme::applyStyleSheet(*qApp);
+}
 
 void TestPageFrame::init()
 {

@@ -194,7 +194,7 @@ void TestLogin::loginFailures()
         QVERIFY(!MainScreenFixture::labelText(alert, u"dialogMessage"_s).isEmpty());
     QPushButton *close = MainScreenFixture::button(alert, u"Fermer"_s);
     QVERIFY(close);
-    QVERIFY2(close->styleSheet().contains(colour), qPrintable(close->styleSheet()));
+    QCOMPARE(close->property("colour").value<QColor>().name(), colour);
     // The message leaves the e-mail field it speaks of in sight.
     QWidget *window = login->window();
     const auto inWindow = [window](QWidget *w) { return QRect(w->mapTo(window, QPoint(0, 0)), w->size()); };

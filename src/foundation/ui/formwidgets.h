@@ -1,0 +1,16 @@
+#pragma once
+
+// Small pieces the record pages build their forms from.
+
+#include <QString>
+
+class QToolButton;
+class QWidget;
+
+// Whether widget is holder or lies inside it: focus entering or leaving a
+// group of fields.
+bool isInside(const QWidget *widget, const QWidget *holder);
+
+// A "▾" button at the end of a field that opens its menu at once, without
+// the style's own small arrow; the caller gives it its menu.
+QToolButton *dropDownButton(const QString &name, const QString &toolTip, QWidget *parent);
