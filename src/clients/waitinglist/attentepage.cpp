@@ -235,7 +235,7 @@ QWidget *AttentePage::buildForm()
     m_adresse = new AdresseAutocomplete(maps, m_adresseRow);
     m_adresse->setObjectName(QStringLiteral("adresse"));
     connect(m_adresse, &AdresseAutocomplete::changed, m_editor,
-            [this] { m_editor->edit(AttenteChamp::Adresse, m_adresse->text()); });
+            [this] { m_editor->setText(AttenteChamp::Adresse, m_adresse->text()); });
     adresseLayout->addWidget(m_adresse);
     column->addWidget(m_adresseRow);
     m_courrielRow = new QWidget(form);
@@ -330,7 +330,7 @@ QLineEdit *AttentePage::lineEdit(const QString &name, AttenteChamp champ, const 
             edit->setText(shown);
             edit->setCursorPosition(at);
         }
-        m_editor->edit(champ, shown);
+        m_editor->setText(champ, shown);
     });
     m_edits.insert(champ, edit);
     return edit;
@@ -361,7 +361,7 @@ QPlainTextEdit *AttentePage::textArea(const QString &name, AttenteChamp champ, c
             }
         }
         if (text != m_editor->text(champ))
-            m_editor->edit(champ, text);
+            m_editor->setText(champ, text);
     });
     m_areas.insert(champ, area);
     return area;
@@ -418,7 +418,7 @@ TypeAheadField *AttentePage::clientTypeAhead(const QString &name, AttenteChamp c
         field->addTrailing(clear);
     }
     connect(field, &TypeAheadField::edited, m_editor,
-            [this, champ](const QString &text) { m_editor->edit(champ, text); });
+            [this, champ](const QString &text) { m_editor->setText(champ, text); });
     connect(field, &TypeAheadField::submitted, m_editor, [this, field, champ, phone](const QString &text) {
         if (phone) {
             m_editor->submitPhone(champ, text);
@@ -454,7 +454,7 @@ void AttentePage::buildRaceField(QWidget *parent)
     m_race->setEmptyText([](const QString &) { return QStringLiteral("Aucun résultat"); });
     setSuggestionTiles(m_race, SuggestionTiles::Race);
     connect(m_race, &TypeAheadField::edited, m_editor,
-            [this](const QString &text) { m_editor->edit(AttenteChamp::Race, text); });
+            [this](const QString &text) { m_editor->setText(AttenteChamp::Race, text); });
     connect(m_race, &TypeAheadField::chosen, m_editor, [this](int index) {
         const QList<RaceInfo> found = m_editor->suggestRaces(m_race->text());
         if (index >= 0 && index < found.size())
