@@ -1,0 +1,67 @@
+#pragma once
+
+// The smallest record editor over the shared model, against the stand-in:
+// one note, a record load the test sets, and saves over the shared tail.
+
+#include "devservice/lib/devservice.h"
+#include "foundation/service/webservice.h"
+#include "foundation/shell/editormodel.h"
+
+#include <QtTest>
+
+#include <memory>
+
+inline const QString probeScript = QStringLiteral("updateCaseNA_V5.php");
+
+class ProbeEditor : public EditorModel
+{
+public:
+    ProbeEditor(WebService &web, const QString &license) : EditorModel(web, license) {}
+
+    const QString &note() const { return m_note; }
+    void setNote(const QString &text) { edit(m_note, text); }
+    void setRecord(const LoadState &state)
+    {
+        setRecordLoad(state);
+        emit stateChanged();
+    }
+    void save(SaveReplies replies)
+    {
+        postSave(probeScript, form({{QStringLiteral("noteRDV"), m_note}}), std::move(replies));
+    }
+    // withSucces: the editor closes with "saved~" and the reply itself.
+    void saveSimply(bool withSucces = false, const QString &doublon = QString())
+    {
+        if (withSucces)
+            postSave(
+                probeScript, form(),
+                [this](const QString &reply) { emit finished(QStringLiteral("saved~") + reply); }, doublon);
+        else
+            postSave(probeScript, form(), {}, doublon);
+    }
+
+private:
+    QString m_note;
+};
+
+struct ProbeFixture {
+    DevService service;
+    std::unique_ptr<WebService> web;
+    std::unique_ptr<ProbeEditor> editor;
+
+    ProbeFixture()
+    {
+        service.listen();
+        web = std::make_unique<WebService>(service.baseUrl());
+        editor = std::make_unique<ProbeEditor>(*web, service.store().accountKey());
+    }
+
+    int count(const QString &script) const { return int(service.loggedScripts().count(script)); }
+};
+
+inline Fault bodyFault(const QByteArray &body)
+{
+    Fault fault;
+    fault.body = body;
+    return fault;
+}
