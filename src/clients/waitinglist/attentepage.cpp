@@ -6,18 +6,14 @@
 #include "foundation/ui/autocompleteaddress.h"
 #include "foundation/ui/clientlistsearch.h"
 #include "foundation/ui/dialogs.h"
-#include "foundation/ui/fieldmessage.h"
 #include "foundation/ui/frameicons.h"
-#include "foundation/ui/pageappbar.h"
 #include "foundation/ui/pageframe.h"
 #include "foundation/ui/pagetabs.h"
 #include "foundation/ui/plaintext.h"
-#include "foundation/ui/recordgate.h"
 #include "foundation/ui/suggestiontiles.h"
 #include "foundation/ui/tabicons.h"
 #include "foundation/ui/toast.h"
 #include "platform/net/mapsclient.h"
-#include "platform/widgets/loadingoverlay.h"
 #include "platform/widgets/typeaheadfield.h"
 
 #include <QHBoxLayout>
@@ -94,34 +90,8 @@ QString capitalisedSentences(const QString &text)
     return shown;
 }
 
-} // namespace
-
-AttentePage::AttentePage(Session &session, const AttentePageArgs &args, const ClientSeams &seams, QWidget *parent)
-    : QWidget(parent), m_seams(seams)
-{
-    setObjectName(QStringLiteral("attentePage"));
-    m_editor = new AttenteEditor(*seams.webService, attenteStartOf(session, args), this);
-
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    outer->addWidget(buildAppBar());
-    m_gate = new RecordGate(buildForm(), this, {m_bar->actionText(), m_bar->actionIcon()});
-    connect(m_gate, &RecordGate::retry, m_editor, &AttenteEditor::reloadRecord);
-    outer->addWidget(m_gate, 1);
-
-    connect(m_editor, &AttenteEditor::stateChanged, this, &AttentePage::refresh);
-    connect(m_editor, &AttenteEditor::keyboardClosed, this, [this] { closeKeyboard(this); });
-    connect(m_editor, &AttenteEditor::focusNomAnimal, this,
-            [this] { m_edits.value(AttenteChamp::NomAnimal)->setFocus(Qt::OtherFocusReason); });
-    connect(m_editor, &AttenteEditor::toast, this, [this](const QString &text) { textToast(this, text); });
-    connect(m_editor, &AttenteEditor::finished, this, [this](const QString &result) { closePage(this, result); });
-
-    m_editor->start();
-    refresh();
-}
-
-QWidget *AttentePage::buildAppBar()
+// The bar: the one tab "Liste d'attente" under it.
+PageAppBarOptions attenteBarOptions()
 {
     auto *tabs = new QTabBar;
     tabs->setObjectName(QStringLiteral("tabs"));
@@ -130,19 +100,37 @@ QWidget *AttentePage::buildAppBar()
     PageAppBarOptions options;
     options.actionPointSize = 12;
     options.below = tabs;
-    m_bar = new PageAppBar(this, options);
-    connect(m_bar, &PageAppBar::back, this, &AttentePage::onLeavePage);
-    connect(m_bar, &PageAppBar::triggered, this, &AttentePage::save);
+    return options;
+}
 
-    m_toiletteurMenu = frameIconButton(m_bar, FrameIcon::Person, Qt::white, 24, QStringLiteral("toiletteurMenu"),
+} // namespace
+
+AttentePage::AttentePage(Session &session, const AttentePageArgs &args, const ClientSeams &seams, QWidget *parent)
+    : RecordPage(QStringLiteral("attentePage"), parent, attenteBarOptions()), m_seams(seams)
+{
+    m_editor = new AttenteEditor(*seams.webService, attenteStartOf(session, args), this);
+    setModel(*m_editor, {[this] { save(); }, LeaveUnchanged::NoResult, {}});
+    buildAppBar();
+    setGatedBody(buildForm(), [this] { m_editor->reloadRecord(); });
+
+    connect(m_editor, &AttenteEditor::keyboardClosed, this, [this] { closeKeyboard(this); });
+    connect(m_editor, &AttenteEditor::focusNomAnimal, this,
+            [this] { m_edits.value(AttenteChamp::NomAnimal)->setFocus(Qt::OtherFocusReason); });
+
+    m_editor->start();
+    redraw();
+}
+
+void AttentePage::buildAppBar()
+{
+    m_toiletteurMenu = frameIconButton(appBar(), FrameIcon::Person, Qt::white, 24, QStringLiteral("toiletteurMenu"),
                                        QStringLiteral("Liste des employés"));
     m_toiletteurMenu->setPopupMode(QToolButton::InstantPopup);
     m_toiletteurMenu->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
     auto *groomers = new QMenu(m_toiletteurMenu);
     groomers->setObjectName(QStringLiteral("toiletteurEntries"));
     m_toiletteurMenu->setMenu(groomers);
-    m_bar->insertBeforeTitle(m_toiletteurMenu);
-    return m_bar;
+    appBar()->insertBeforeTitle(m_toiletteurMenu);
 }
 
 QWidget *AttentePage::buildForm()
@@ -311,8 +299,7 @@ QWidget *AttentePage::buildForm()
     column->addStretch();
 
     // The overlay covers the form only: the app bar stays usable.
-    m_overlay = new LoadingOverlay(holder);
-    m_overlay->setObjectName(QStringLiteral("loadingOverlay"));
+    addOverlay(holder);
     return holder;
 }
 
@@ -369,9 +356,8 @@ QPlainTextEdit *AttentePage::textArea(const QString &name, AttenteChamp champ, c
 
 QLabel *AttentePage::errorLabel(const QString &name, AttenteChamp champ, QWidget *parent)
 {
-    QLabel *label = fieldMessageLabel(name, parent);
-    m_errors.insert(champ, label);
-    return label;
+    const AttenteEditor *e = m_editor;
+    return fieldMessage(name, parent, [e, champ] { return e->error(champ); });
 }
 
 QToolButton *AttentePage::menuButton(const QString &name, const QString &toolTip, QWidget *parent)
@@ -470,10 +456,8 @@ void AttentePage::buildRaceField(QWidget *parent)
 void AttentePage::refresh()
 {
     const AttenteEditor &e = *m_editor;
-    m_gate->setState(e.recordLoad());
     m_clientSearch->setState(e.clientsLoad());
-    m_overlay->setBusy(e.isBusy());
-    m_bar->setTitle(e.nomToiletteur());
+    appBar()->setTitle(e.nomToiletteur());
     setPlainText(m_bandeauClient, e.bandeauClient());
 
     const bool isNew = e.isNewEntry();
@@ -518,8 +502,6 @@ void AttentePage::refresh()
     }
     if (m_adresse->text() != e.text(AttenteChamp::Adresse))
         m_adresse->setText(e.text(AttenteChamp::Adresse));
-    for (auto it = m_errors.cbegin(); it != m_errors.cend(); ++it)
-        setFieldMessage(it.value(), e.error(it.key()));
 
     // The person and phone icons take the client's colour.
     const QColor colour = e.couleurClient();
@@ -570,7 +552,3 @@ void AttentePage::save()
     });
 }
 
-void AttentePage::onLeavePage()
-{
-    leavePage(this, m_editor->isChanged(), m_editor, &AttenteEditor::saveFiche);
-}
