@@ -45,8 +45,9 @@ public:
     // Loads still on their way (lists, the record).
     bool isLoading() const { return m_loads > 0; }
     // The stored record the form edits; until it is there the form stays
-    // closed and nothing is saved over it.
-    const LoadState &recordLoad() const { return m_record; }
+    // closed and nothing is saved over it. An editor whose record comes in
+    // parts tells it from them.
+    virtual LoadState recordLoad() const { return m_record; }
 
 signals:
     // Any change of what the page shows: it redraws.
@@ -78,6 +79,9 @@ protected:
     }
     void setChanged(bool changed) { m_changed = changed; }
     void setRecordLoad(const LoadState &state) { m_record = state; }
+    // "Réessayer": a failed record is asked for again (true), any other is
+    // left as it is, so a load on its way is never asked for twice.
+    bool askRecordAgain() { return m_record.askAgain(); }
     void setBusy(bool busy) { m_busy = busy; }
     // A load starts or ends (isLoading()).
     void loadStarted() { ++m_loads; }
