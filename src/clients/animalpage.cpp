@@ -113,7 +113,9 @@ AnimalPage::AnimalPage(Session &session, const AnimalPageArgs &args, const Clien
         seams.storageBaseUrl.isEmpty() ? nullptr : new CloudStorage(seams.storageBaseUrl, seams.storageBucket, this);
     m_editor = new AnimalEditor(*seams.webService, startOf(session, args, seams), storage, this);
     const AnimalEditor *e = m_editor;
-    setModel(*m_editor, {[this] { m_editor->saveAnimal(); }, LeaveUnchanged::NoResult, {}});
+    Wiring wiring;
+    wiring.save = [this] { m_editor->saveAnimal(); };
+    setModel(*m_editor, wiring);
 
     auto [scroll, form] = formScroll(this);
     setGatedBody(scroll, [this] { m_editor->reloadRecord(); });

@@ -103,7 +103,9 @@ ClientPage::ClientPage(Session &session, const ClientPageArgs &args, const Clien
 {
     appBar()->setActionPointSize(12);
     m_editor = new ClientEditor(*seams.webService, clientStartOf(session, args, seams), this);
-    setModel(*m_editor, {[this] { m_editor->saveClient(); }, LeaveUnchanged::NoResult, {}});
+    Wiring wiring;
+    wiring.save = [this] { m_editor->saveClient(); };
+    setModel(*m_editor, wiring);
     // Leaving a client the screen created itself answers "saved" (ClientEditor::leavePage).
     disconnect(appBar(), &PageAppBar::back, this, &RecordPage::onLeavePage);
     connect(appBar(), &PageAppBar::back, this, &ClientPage::onLeavePage);

@@ -64,7 +64,9 @@ HorairePage::HorairePage(Session &session, const HorairePageArgs &args, const Mo
     setLocale(QLocale(QLocale::French, QLocale::Canada));
     m_editor = new HoraireEditor(*seams.webService, startOf(session, args), this);
     const HoraireEditor *e = m_editor;
-    setModel(*m_editor, {[this] { m_editor->save(); }, LeaveUnchanged::NoResult, {}});
+    Wiring wiring;
+    wiring.save = [this] { m_editor->save(); };
+    setModel(*m_editor, wiring);
     // The back arrow never asks: it closes with "saved" once a request went through.
     disconnect(appBar(), &PageAppBar::back, this, &RecordPage::onLeavePage);
     connect(appBar(), &PageAppBar::back, this, &HorairePage::back);

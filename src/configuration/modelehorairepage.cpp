@@ -175,7 +175,9 @@ ModeleHorairePage::ModeleHorairePage(Session &session, const ModeleHorairePageAr
     m_editor = new ModeleHoraireEditor(
         *seams.webService, modeleStartOf(session, args), [clock] { return clock->now(); }, this);
     const ModeleHoraireEditor *e = m_editor;
-    setModel(*m_editor, {[this] { m_editor->save(); }, LeaveUnchanged::NoResult, {}});
+    Wiring wiring;
+    wiring.save = [this] { m_editor->save(); };
+    setModel(*m_editor, wiring);
     // The back arrow never asks: it closes with no result, changes or not.
     disconnect(appBar(), &PageAppBar::back, this, &RecordPage::onLeavePage);
     connect(appBar(), &PageAppBar::back, this, [this] { leavePage(this, false, {}); });

@@ -46,7 +46,9 @@ ParamAppPage::ParamAppPage(Session &session, const ParamAppPageArgs &, const Cat
     appBar()->setTitle(QStringLiteral("Paramètres"));
     appBar()->setActionPointSize(12);
     m_editor = new ParamAppEditor(*seams.webService, session.license(), this);
-    setModel(*m_editor, {[this] { m_editor->saveFiche(); }, LeaveUnchanged::NoResult, {}});
+    Wiring wiring;
+    wiring.save = [this] { m_editor->saveFiche(); };
+    setModel(*m_editor, wiring);
 
     auto [scroll, form] = formScroll(this);
     setBody(scroll);

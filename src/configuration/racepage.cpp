@@ -53,7 +53,9 @@ RacePage::RacePage(Session &session, const RacePageArgs &args, const CatalogueSe
     start.license = session.license();
     m_editor = new RaceEditor(*seams.webService, start, this);
     const RaceEditor *e = m_editor;
-    setModel(*m_editor, {[this] { m_editor->saveRace(); }, LeaveUnchanged::NoResult, {}});
+    Wiring wiring;
+    wiring.save = [this] { m_editor->saveRace(); };
+    setModel(*m_editor, wiring);
 
     auto *form = new QWidget(this);
     form->setObjectName(QStringLiteral("form"));

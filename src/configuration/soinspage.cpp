@@ -92,7 +92,9 @@ SoinsPage::SoinsPage(Session &session, const SoinsPageArgs &args, const Catalogu
     appBar()->setActionPointSize(12);
     m_editor = new SoinsEditor(*seams.webService, soinsStartOf(session, args), this);
     const SoinsEditor *e = m_editor;
-    setModel(*m_editor, {[this] { save(); }, LeaveUnchanged::NoResult, {}});
+    Wiring wiring;
+    wiring.save = [this] { save(); };
+    setModel(*m_editor, wiring);
 
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("tabs"));

@@ -39,28 +39,23 @@ template <class R> Result<QList<R>> decoded(const ServiceReply &reply)
 
 CaseHoraireEditor::CaseHoraireEditor(WebService &web, const CaseHoraireStart &start, CloudStorage *storage,
                                      QObject *parent)
-    : QObject(parent), m_web(web), m_storage(storage), m_start(start), m_license(start.license)
+    : EditorModel(web, start.license, parent), m_storage(storage), m_start(start)
 {
     m_listColorHex = getArrayColorHex();
 }
 
-Form CaseHoraireEditor::form(std::initializer_list<QPair<QString, QString>> fields) const
-{
-    return Session::formFor(m_license, fields);
-}
-
 void CaseHoraireEditor::post(const QString &script, const Form &form, std::function<void(const ServiceReply &)> done)
 {
-    m_web.post(script, form, this, std::move(done));
+    web().post(script, form, this, std::move(done));
 }
 
 void CaseHoraireEditor::fail(const QString &error)
 {
     // The busy state ends; what was typed stays, and the user may save again.
-    m_loading = false;
-    m_saving = false;
+    setLoading(false);
+    endSave();
     emit stateChanged();
-    emit loadFailed(error);
+    emit toast(error);
 }
 
 void CaseHoraireEditor::recordFailed(LoadState &part, const QString &error)
@@ -113,18 +108,7 @@ void CaseHoraireEditor::setText(Champ champ, const QString &value)
 
 void CaseHoraireEditor::edit(Champ champ, const QString &value)
 {
-    m_texts.insert(champ, value);
-    m_changed = true;
-}
-
-void CaseHoraireEditor::setChanged(bool changed)
-{
-    m_changed = changed;
-}
-
-void CaseHoraireEditor::setLoading(bool loading)
-{
-    m_loading = loading;
+    editQuietly(m_texts[champ], value);
 }
 
 bool CaseHoraireEditor::fromAttente() const
@@ -338,7 +322,7 @@ void CaseHoraireEditor::fillInfoCaseHoraire()
              getDataFillListAnimal(m_idClient, text(Champ::nomAnimal));
              getDataFillListSoinsExtraInfo();
              setLoading(false);
-             m_changed = false;
+             setChanged(false);
              emit stateChanged();
          });
 }
@@ -393,7 +377,7 @@ void CaseHoraireEditor::getDataFillListAnimal(const QString &idClient, const QSt
     setLoading(true);
     const auto finish = [this] {
         m_recordAnimals = LoadState::loaded();
-        m_changed = false;
+        setChanged(false);
         setLoading(false);
         emit stateChanged();
     };
@@ -429,11 +413,10 @@ void CaseHoraireEditor::getDataFillListAnimal(const QString &idClient, const QSt
 
 void CaseHoraireEditor::onSelectAnimal(const QString &name)
 {
-    m_changed = true;
     ++m_animalGeneration;
     const int b = findInArrayString(m_listNomAnimal, name);
     if (b >= 0 && b == m_listNomAnimal.size() - 1) {
-        setText(Champ::nomAnimal, QString());
+        edit(Champ::nomAnimal, QString());
         m_animalExistant = false;
         setText(Champ::tarifExtra, QStringLiteral("0.00"));
         setText(Champ::tempsExtra, QStringLiteral("0"));
@@ -449,7 +432,7 @@ void CaseHoraireEditor::onSelectAnimal(const QString &name)
         m_imageName2.clear();
         emit focusNomAnimal();
     } else {
-        setText(Champ::nomAnimal, name);
+        edit(Champ::nomAnimal, name);
         m_animalExistant = true;
         m_nomAnimalFiltre = name;
         m_idAnimalFiltre = getIdAnimalInList(m_listAnimalInfo, name);
@@ -529,17 +512,15 @@ void CaseHoraireEditor::getDataFillListSoinsExtraInfo()
 
 void CaseHoraireEditor::onSelectSoins(const QString &code)
 {
-    setText(Champ::codeSoins, code);
+    edit(Champ::codeSoins, code);
     calculDuree();
     calculPrix();
-    m_changed = true;
     emit stateChanged();
 }
 
 void CaseHoraireEditor::onSelectToiletteur(const QString &name)
 {
-    setText(Champ::toiletteurPref, name);
-    m_changed = true;
+    edit(Champ::toiletteurPref, name);
     emit stateChanged();
 }
 
@@ -555,8 +536,7 @@ void CaseHoraireEditor::onSelectToiletteuse(const QString &name)
 
 void CaseHoraireEditor::onSelectTypePaiement(const QString &value)
 {
-    setText(Champ::typePaiement, value);
-    m_changed = true;
+    edit(Champ::typePaiement, value);
     emit stateChanged();
 }
 
@@ -564,8 +544,7 @@ void CaseHoraireEditor::onSelectBorder(int index)
 {
     if (index < 0 || index >= m_listColorHex.size())
         return;
-    m_changed = true;
-    m_borderColor = m_listColorHex.at(index);
+    editQuietly(m_borderColor, m_listColorHex.at(index));
     m_borderColorName = m_listColorName.value(index);
     emit stateChanged();
 }
@@ -610,9 +589,8 @@ void CaseHoraireEditor::clearSoinsFields()
 void CaseHoraireEditor::inverserTel()
 {
     const QString maison = text(Champ::telMaison);
-    setText(Champ::telMaison, text(Champ::telCell));
-    setText(Champ::telCell, maison);
-    m_changed = true;
+    edit(Champ::telMaison, text(Champ::telCell));
+    edit(Champ::telCell, maison);
     emit stateChanged();
 }
 
@@ -734,8 +712,7 @@ QList<RaceInfo> CaseHoraireEditor::suggestRaces(const QString &text) const
 
 void CaseHoraireEditor::chooseRace(const RaceInfo &race)
 {
-    m_changed = true;
-    setText(Champ::race, race.nomRaceFr);
+    edit(Champ::race, race.nomRaceFr);
     if (text(Champ::nomAnimal).isEmpty()) {
         clearSoinsFields();
         return;
@@ -751,8 +728,7 @@ bool CaseHoraireEditor::submitRace(const QString &value)
     const QList<RaceInfo> found = suggestRaces(value);
     if (found.isEmpty())
         return value.isEmpty();
-    setText(Champ::race, found.first().nomRaceFr);
-    m_changed = true;
+    edit(Champ::race, found.first().nomRaceFr);
     getDataFillListSoinsByRace(getIdRaceInList(m_listRaceInfo, found.first().nomRaceFr));
     emit stateChanged();
     return true;
@@ -775,7 +751,8 @@ QString CaseHoraireEditor::validatePhone(Champ phone) const
 
 int CaseHoraireEditor::addSoinsExtra()
 {
-    m_changed = true;
+    // The extras are one field, a list: a change of it is a change.
+    setChanged(true);
     SoinsExtraInfo extra;
     extra.idSoinsExtra = QStringLiteral("0");
     extra.idCaseHoraire = m_idCaseHoraire;
@@ -807,7 +784,7 @@ void CaseHoraireEditor::confirmSoinsExtra(int index, const QString &code, const 
     if (!strToDouble(extra.dureeSoinsExtra))
         extra.dureeSoinsExtra = QStringLiteral("0");
     m_listTagSoinsExtra[index] = extra.descSoinsExtra;
-    m_changed = true;
+    setChanged(true);
     calculDuree();
     calculPrix();
     emit stateChanged();
@@ -817,7 +794,7 @@ void CaseHoraireEditor::removeSoinsExtra(int index)
 {
     if (index < 0 || index >= m_listSoinsExtraInfo.size())
         return;
-    m_changed = true;
+    setChanged(true);
     m_listTagSoinsExtra.removeAt(index);
     m_listSoinsExtraInfo.removeAt(index);
     calculPrix();

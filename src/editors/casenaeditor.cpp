@@ -3,7 +3,6 @@
 #include "foundation/core/json.h"
 #include "foundation/core/lookups.h"
 #include "foundation/service/replycheck.h"
-#include "foundation/service/session.h"
 #include "foundation/text/utils.h"
 
 #include <QDate>

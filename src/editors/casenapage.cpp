@@ -57,7 +57,10 @@ CaseNaPage::CaseNaPage(Session &session, const CaseNaPageArgs &args, const Edito
     m_editor = new CaseNaEditor(*seams.webService, caseNaStartOf(session, args), this);
     // App bar: back arrow, title, "enreg." and the save icon.
     appBar()->setActionPointSize(8);
-    setModel(*m_editor, {[this] { m_editor->saveFiche(); }, LeaveUnchanged::Cancel, {}});
+    Wiring wiring;
+    wiring.save = [this] { m_editor->saveFiche(); };
+    wiring.unchanged = LeaveUnchanged::Cancel;
+    setModel(*m_editor, wiring);
 
     auto *form = new QWidget(this);
     form->setObjectName(QStringLiteral("form"));

@@ -50,7 +50,7 @@ private slots:
         QCOMPARE(f.child<QLabel>(page, u"badgeNoShow"_s)->text(), u"2"_s);
         QVERIFY(!f.child<QLabel>(page, u"badgeAnnulation"_s)->isVisible());
 
-        QCOMPARE(f.child<QPushButton>(page, u"saveButton"_s)->text(), u"enreg."_s);
+        QCOMPARE(f.child<QToolButton>(page, u"saveButton"_s)->text(), u"enreg."_s);
         QCOMPARE(f.child<QToolButton>(page, u"saveIconButton"_s)->toolTip(), u"ENREGISTRER"_s);
         QCOMPARE(f.child<QLabel>(page, u"nomToiletteur"_s)->text(), u"Marc"_s);
         // The groomer menu changes the groomer, not the changed flag.
@@ -105,7 +105,7 @@ private slots:
         QTRY_VERIFY(!page->editor().listRaceInfo().isEmpty());
         f.child<QLineEdit>(page, u"tip"_s)->setText(QString());
         page->editor().edit(Champ::tip, QString());
-        QTest::mouseClick(f.child<QPushButton>(page, u"saveButton"_s), Qt::LeftButton);
+        QTest::mouseClick(f.child<QToolButton>(page, u"saveButton"_s), Qt::LeftButton);
         QCOMPARE(f.toast(), u"Certains champs sont invalides"_s);
         for (const QString &name : {u"prenomClient"_s, u"nomClient"_s, u"nomAnimal"_s, u"codeSoins"_s, u"tip"_s}) {
             auto *error = f.child<QLabel>(page, u"erreur_"_s + name);
@@ -122,7 +122,7 @@ private slots:
 
         // Mended, the messages go.
         QTest::keyClicks(f.child<QLineEdit>(page, u"prenomClient"_s), u"Anne"_s);
-        QTest::mouseClick(f.child<QPushButton>(page, u"saveButton"_s), Qt::LeftButton);
+        QTest::mouseClick(f.child<QToolButton>(page, u"saveButton"_s), Qt::LeftButton);
         QVERIFY(!f.child<QLabel>(page, u"erreur_prenomClient"_s)->isVisible());
         QVERIFY(f.child<QLabel>(page, u"erreur_nomClient"_s)->isVisible());
     }
@@ -135,7 +135,7 @@ private slots:
         QTRY_COMPARE(page->editor().text(Champ::codeSoins), u"BAIN"_s);
         QTRY_VERIFY(!page->editor().isLoading());
         page->editor().edit(Champ::duree, u"12.5"_s);
-        QTest::mouseClick(f.child<QPushButton>(page, u"saveButton"_s), Qt::LeftButton);
+        QTest::mouseClick(f.child<QToolButton>(page, u"saveButton"_s), Qt::LeftButton);
         QCOMPARE(f.toast(), u"Certains champs sont invalides"_s);
         QVERIFY(f.child<QLabel>(page, u"erreur_duree"_s)->isVisible());
         QCOMPARE(f.count(u"getToiletteursLibresPension.php"_s), 0);
@@ -174,7 +174,7 @@ private slots:
         other->setFocus();
         QTRY_VERIFY(other->hasFocus());
         QCOMPARE(edit->text(), typed);
-        QTest::mouseClick(f.child<QPushButton>(page, u"saveButton"_s), Qt::LeftButton);
+        QTest::mouseClick(f.child<QToolButton>(page, u"saveButton"_s), Qt::LeftButton);
         auto *error = f.child<QLabel>(page, u"erreur_"_s + name);
         QVERIFY(error);
         QVERIFY(error->isVisible());

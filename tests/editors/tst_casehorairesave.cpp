@@ -68,7 +68,7 @@ void chooseBorder(CaseHorairePage *page, int index)
 
 void pressSave(CaseHorairePage *page)
 {
-    QTest::mouseClick(PageFixture::child<QPushButton>(page, u"saveButton"_s), Qt::LeftButton);
+    QTest::mouseClick(PageFixture::child<QToolButton>(page, u"saveButton"_s), Qt::LeftButton);
 }
 
 // A new appointment for Marie Bouchard's Filou, a bath, from the client panel.
@@ -444,7 +444,7 @@ private slots:
         CaseHorairePage *page = openReady(f);
         f.service.setFault(check, delayFault(200));
         f.service.setFault(save, delayFault(300));
-        auto *button = f.child<QPushButton>(page, u"saveButton"_s);
+        auto *button = f.child<QToolButton>(page, u"saveButton"_s);
         QTest::mouseDClick(button, Qt::LeftButton);
         pressSave(page);
         // The save is on its way (its reply is held back): one more press.

@@ -109,7 +109,11 @@ AttentePage::AttentePage(Session &session, const AttentePageArgs &args, const Cl
     : RecordPage(QStringLiteral("attentePage"), parent, attenteBarOptions()), m_seams(seams)
 {
     m_editor = new AttenteEditor(*seams.webService, attenteStartOf(session, args), this);
-    setModel(*m_editor, {[this] { save(); }, LeaveUnchanged::NoResult, {}});
+    Wiring wiring;
+    wiring.save = [this] { m_editor->saveFiche(); };
+    // The bar's press lets the field being left settle its text first.
+    wiring.action = [this] { save(); };
+    setModel(*m_editor, wiring);
     buildAppBar();
     setGatedBody(buildForm(), [this] { m_editor->reloadRecord(); });
 

@@ -64,8 +64,9 @@ public:
     // Loads still on their way (lists, the record).
     bool isLoading() const { return m_loads > 0; }
     // The stored record the form edits; until it is there the form stays
-    // closed and nothing is saved over it.
-    const LoadState &recordLoad() const { return m_record; }
+    // closed and nothing is saved over it. An editor whose record comes in
+    // parts tells it from them.
+    virtual LoadState recordLoad() const { return m_record; }
 
 signals:
     // Any change of what the page shows: it redraws.
@@ -97,8 +98,8 @@ protected:
     }
     void setChanged(bool changed) { m_changed = changed; }
     void setRecordLoad(const LoadState &state) { m_record = state; }
-    // "Réessayer": true when the failed record is to be asked for again (it
-    // is loading now); a record there or on its way is never asked twice.
+    // "Réessayer": a failed record is asked for again (true), any other is
+    // left as it is, so a load on its way is never asked for twice.
     bool askRecordAgain() { return m_record.askAgain(); }
     // Whether a save may go over the record: only once it is there; when
     // its read failed, the toast says why.

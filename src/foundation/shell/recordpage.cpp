@@ -21,7 +21,9 @@ RecordPage::RecordPage(const QString &objectName, QWidget *parent, const PageApp
     outer->addWidget(m_bar);
     connect(m_bar, &PageAppBar::back, this, &RecordPage::onLeavePage);
     connect(m_bar, &PageAppBar::triggered, this, [this] {
-        if (m_wiring.save)
+        if (m_wiring.action)
+            m_wiring.action();
+        else if (m_wiring.save)
             m_wiring.save();
     });
 }
@@ -31,7 +33,7 @@ void RecordPage::setModel(EditorModel &model, Wiring wiring)
     m_model = &model;
     m_wiring = std::move(wiring);
     connect(&model, &EditorModel::stateChanged, this, &RecordPage::redraw);
-    connect(&model, &EditorModel::toast, this, [this](const QString &text) { textToast(this, text); });
+    connect(&model, &EditorModel::toast, this, &RecordPage::onToast);
     connect(&model, &EditorModel::finished, this, &RecordPage::onFinished);
 }
 
@@ -54,10 +56,10 @@ RecordGate *RecordPage::setGatedBody(QWidget *body, std::function<void()> retry,
     return m_gate;
 }
 
-LoadingOverlay *RecordPage::addOverlay(QWidget *host)
+LoadingOverlay *RecordPage::addOverlay(QWidget *host, const QString &name)
 {
     m_overlay = new LoadingOverlay(host);
-    m_overlay->setObjectName(QStringLiteral("loadingOverlay"));
+    m_overlay->setObjectName(name);
     return m_overlay;
 }
 
@@ -84,6 +86,11 @@ void RecordPage::redraw()
 void RecordPage::onFinished(const QString &result)
 {
     closePage(this, result);
+}
+
+void RecordPage::onToast(const QString &text)
+{
+    textToast(this, text);
 }
 
 void RecordPage::onLeavePage()

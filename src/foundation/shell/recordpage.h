@@ -38,6 +38,8 @@ protected:
         LeaveUnchanged unchanged = LeaveUnchanged::NoResult;
         // When the overlay covers the page; the model's isBusy() if none.
         std::function<bool()> busy;
+        // The bar's action when it does more than save; save if none.
+        std::function<void()> action;
     };
     // Follows model: its state redraws the page, its toasts show on it, its
     // result closes it (onFinished).
@@ -48,8 +50,8 @@ protected:
     // The same, closed with the bar's action (and alsoClosed) until the
     // model's record is there; "Réessayer" runs retry.
     RecordGate *setGatedBody(QWidget *body, std::function<void()> retry, const QList<QWidget *> &alsoClosed = {});
-    // The busy layer ("loadingOverlay") over host.
-    LoadingOverlay *addOverlay(QWidget *host);
+    // The busy layer over host.
+    LoadingOverlay *addOverlay(QWidget *host, const QString &name = QStringLiteral("loadingOverlay"));
     // The message under a field (named name), redrawn from text.
     QLabel *fieldMessage(const QString &name, QWidget *parent, std::function<QString()> text);
 
@@ -58,6 +60,8 @@ protected:
     virtual void refresh() {}
     // The model's result; closes the page while it is on top.
     virtual void onFinished(const QString &result);
+    // The model's short messages; a toast on the page.
+    virtual void onToast(const QString &text);
 
     EditorModel *model() const { return m_model; }
     RecordGate *gate() const { return m_gate; }

@@ -40,12 +40,13 @@ public:
         else
             setBody(form);
         addOverlay(form);
-        setModel(editor, {[this, &editor] {
-                              ++saves;
-                              editor.saveSimply();
-                          },
-                          unchanged,
-                          {}});
+        Wiring wiring;
+        wiring.save = [this, &editor] {
+            ++saves;
+            editor.saveSimply();
+        };
+        wiring.unchanged = unchanged;
+        setModel(editor, wiring);
         redraw();
     }
 
