@@ -15,6 +15,28 @@ Form EditorModel::form(std::initializer_list<QPair<QString, QString>> fields) co
     return Session::formFor(m_license, fields);
 }
 
+SaveOutcome saveOutcome(const QString &reply, const QList<SaveDoublon> &doublons)
+{
+    if (replySucces(reply))
+        return {true, QString()};
+    for (const SaveDoublon &doublon : doublons) {
+        if (reply.contains(doublon.word))
+            return {false, doublon.text};
+    }
+    return {false, saveErrorText(reply)};
+}
+
+bool EditorModel::recordAllowsSave()
+{
+    return recordLoad().allowsSave([this](const QString &why) { emit toast(why); });
+}
+
+void EditorModel::fail(const QString &text)
+{
+    emit stateChanged();
+    emit toast(text);
+}
+
 QString EditorModel::requiredError(const QString &value)
 {
     return validateChampObligatoire(value);
@@ -48,7 +70,10 @@ bool EditorModel::beginSave()
 void EditorModel::sendSave(const QString &script, const Form &form, SaveReplies replies)
 {
     m_saving = true;
-    m_web.post(script, form, this, [this, replies = std::move(replies)](const ServiceReply &reply) {
+    QList<SaveDoublon> doublons = replies.doublons;
+    if (!replies.doublon.isEmpty())
+        doublons.append({QStringLiteral("doublon"), replies.doublon});
+    m_web.post(script, form, this, [this, replies = std::move(replies), doublons](const ServiceReply &reply) {
         const Result<QString> text = textReply(reply);
         const bool succes = text && replySucces(*text);
         if (replies.ended)
@@ -62,10 +87,8 @@ void EditorModel::sendSave(const QString &script, const Form &form, SaveReplies 
                 replies.succes(*text);
             else
                 emit finished(QStringLiteral("saved"));
-        } else if (!replies.doublon.isEmpty() && replyDoublon(*text)) {
-            emit toast(replies.doublon);
         } else {
-            emit toast(saveErrorText(*text));
+            emit toast(saveOutcome(*text, doublons).toast);
         }
     });
 }

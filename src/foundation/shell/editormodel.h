@@ -7,12 +7,28 @@
 #include "foundation/core/loadstate.h"
 #include "foundation/service/form.h"
 
+#include <QList>
 #include <QObject>
 
 #include <functional>
 #include <utility>
 
 class WebService;
+
+// A word of a save's reply that names a duplicate, and the toast it gives.
+struct SaveDoublon {
+    QString word;
+    QString text;
+};
+
+// What a save's reply text leads to: saved ("succes"), or the toast to show
+// (that of the first duplicate word it holds, else "Erreur de sauvegarde"
+// with the reply) and the page stays.
+struct SaveOutcome {
+    bool saved = false;
+    QString toast;
+};
+SaveOutcome saveOutcome(const QString &reply, const QList<SaveDoublon> &doublons);
 
 class EditorModel : public QObject
 {
@@ -24,6 +40,9 @@ public:
         std::function<void(const QString &reply)> succes;
         // The toast of a reply holding "doublon"; none reads it as any other.
         QString doublon;
+        // Duplicates named by several words, tested before "doublon": the
+        // toast of the first the reply holds.
+        QList<SaveDoublon> doublons;
         // The toast when no readable reply came; none gives "Erreur de
         // sauvegarde" with why.
         std::function<QString(const QString &why)> lost;
@@ -79,9 +98,14 @@ protected:
     }
     void setChanged(bool changed) { m_changed = changed; }
     void setRecordLoad(const LoadState &state) { m_record = state; }
-    // "Réessayer": a failed record is asked for again (true), any other is
-    // left as it is, so a load on its way is never asked for twice.
+    // "Réessayer": true when the failed record is to be asked for again (it
+    // is loading now); a record there or on its way is never asked twice.
     bool askRecordAgain() { return m_record.askAgain(); }
+    // Whether a save may go over the record: only once it is there; when
+    // its read failed, the toast says why.
+    bool recordAllowsSave();
+    // A load failed: the page redraws, then the toast says why.
+    void fail(const QString &text);
     void setBusy(bool busy) { m_busy = busy; }
     // A load starts or ends (isLoading()).
     void loadStarted() { ++m_loads; }
