@@ -4,6 +4,7 @@
 // their compression, naming, upload and deletion.
 
 #include "animalfixture.h"
+#include "support/fieldtable.h"
 
 #include "clients/photocompressor.h"
 
@@ -39,6 +40,33 @@ bool isUuidName(const QString &path, const QString &extension)
     static const QRegularExpression uuid(u"^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}"_s);
     const QString name = QFileInfo(path).fileName();
     return QRegularExpression(uuid.pattern() + extension + u"$"_s).match(name).hasMatch();
+}
+
+using AnimalField = FieldRow<AnimalEditor>;
+
+RaceInfo breedNamed(const AnimalEditor &e, const QString &name)
+{
+    for (const RaceInfo &r : e.listRaceInfo()) {
+        if (r.nomRaceFr == name)
+            return r;
+    }
+    return RaceInfo{};
+}
+
+// Every field of the form, each with a value of its own, on a "Caniche".
+const QList<AnimalField> &animalFields()
+{
+    static const QList<AnimalField> rows{
+        {u"actif"_s, [](AnimalEditor &e) { e.setInactif(true); }, u"0"_s},
+        {u"nomAnimal"_s, [](AnimalEditor &e) { e.setNomAnimal(u"Bijou"_s); }, u"Bijou"_s},
+        {u"idRace"_s, [](AnimalEditor &e) { e.chooseRace(breedNamed(e, u"Golden Retriever"_s)); }, u"3"_s},
+        {u"tarifExtra"_s, [](AnimalEditor &e) { e.setTarifExtra(u"6.75"_s); }, u"6.75"_s},
+        {u"soinsTempsExtra"_s, [](AnimalEditor &e) { e.setTempsExtra(u"45"_s); }, u"0.75"_s},
+        {u"noteAnimal"_s, [](AnimalEditor &e) { e.setNote(u"note animal"_s); }, u"note animal"_s},
+        {u"anniversaireAnimal"_s, [](AnimalEditor &e) { e.setAnniversaire(QDate(2019, 6, 2)); }, u"2019-06-02"_s},
+        {u"toiletteurPref"_s, [](AnimalEditor &e) { e.onSelectToiletteur(u"Julie"_s); }, u"Julie"_s},
+    };
+    return rows;
 }
 
 } // namespace
@@ -609,6 +637,74 @@ private slots:
         QTRY_VERIFY(QFileInfo::exists(e->photoPath(1)));
         QCOMPARE(f.storageRequests("GET"), 1);
     }
+
+    // Each field changed alone on a stored animal marks it changed.
+    void eachFieldMarksTheAnimal_data() { addFieldRows(animalFields()); }
+    void eachFieldMarksTheAnimal()
+    {
+        const AnimalField &row = fieldRow(animalFields());
+        AnimalFixture &f = m_fields.get();
+        if (m_fields.record().isEmpty())
+            m_fields.record() = f.addAnimal(u"Rex"_s);
+        auto e = f.ready(m_fields.record());
+        QCOMPARE(e->nomAnimal(), u"Rex"_s);
+        QVERIFY(!e->isChanged());
+        row.change(*e);
+        QVERIFY(e->isChanged());
+    }
+
+    // Every field given a value of its own: the save posts each under its
+    // own name (one save for all the rows).
+    void eachFieldUnderItsName_data() { addFieldRows(animalFields()); }
+    void eachFieldUnderItsName()
+    {
+        const AnimalField &row = fieldRow(animalFields());
+        AnimalFixture &f = m_fields.get();
+        const auto &posted = m_fields.postedOnce([&](auto &out) {
+            auto e = f.ready(f.addAnimal(u"Rex"_s));
+            for (const AnimalField &each : animalFields())
+                each.change(*e);
+            QSignalSpy finished(e.get(), &AnimalEditor::finished);
+            e->saveAnimal();
+            QTRY_COMPARE(finished.count(), 1);
+            QCOMPARE(finished.first().first().toString(), u"saved"_s);
+            out = f.fields(u"updateAnimal_V4.php"_s);
+        });
+        QCOMPARE(postedValue(posted, row.field), row.posted);
+    }
+
+    // The name and the animal's price left empty are refused with their
+    // message, and only them; nothing is posted.
+    void requiredFieldLeftEmpty_data()
+    {
+        QTest::addColumn<bool>("nom");
+        QTest::newRow("nomAnimal") << true;
+        QTest::newRow("tarifExtra") << false;
+    }
+    void requiredFieldLeftEmpty()
+    {
+        QFETCH(bool, nom);
+        AnimalFixture &f = m_fields.get();
+        if (m_fields.record().isEmpty())
+            m_fields.record() = f.addAnimal(u"Rex"_s);
+        auto e = f.ready(m_fields.record());
+        if (nom)
+            e->setNomAnimal(QString());
+        else
+            e->setTarifExtra(QString());
+        e->saveAnimal();
+        QCOMPARE(e->nomError(), nom ? u"champ obligatoire"_s : QString());
+        QCOMPARE(e->tarifError(), nom ? QString() : u"champ obligatoire"_s);
+        QVERIFY(e->tempsError().isEmpty() && e->raceError().isEmpty());
+        QVERIFY(!e->isBusy());
+        QCOMPARE(f.count(u"updateAnimal_V4.php"_s), 0);
+    }
+
+    void init() { m_fields.leaveOthers(); }
+    void cleanupTestCase() { m_fields.release(); }
+
+private:
+    RowsFixture<AnimalFixture> m_fields;
 };
 
 QTEST_MAIN(TestAnimalEditor)

@@ -5,6 +5,7 @@
 // counts, the merge, and the appointment filter by position.
 
 #include "clientfixture.h"
+#include "support/fieldtable.h"
 
 #include "foundation/records/casehoraire.h"
 #include "foundation/service/replycheck.h"
@@ -35,6 +36,31 @@ Fields insertFields(const QString &id, const QString &actif, const QString &mais
             {u"courriel"_s, u""_s},    {u"anniversaire"_s, anniv},   {u"adresseDep"_s, u""_s},
             {u"noteClient"_s, u""_s},  {u"noteClient2"_s, u""_s},    {u"noteClient3"_s, u""_s},
             {u"noteClient4"_s, u""_s}, {u"disableWeb"_s, disableWeb}};
+}
+
+using ClientField = FieldRow<ClientEditor>;
+
+// Every field of the form, each with a value of its own; the two boxes
+// posted as "0" and "1", so a swap of their names shows.
+const QList<ClientField> &clientFields()
+{
+    static const QList<ClientField> rows{
+        {u"actif"_s, [](ClientEditor &e) { e.setInactif(true); }, u"0"_s},
+        {u"disableWeb"_s, [](ClientEditor &e) { e.setDisableWeb(true); }, u"1"_s},
+        {u"prenom"_s, [](ClientEditor &e) { e.setPrenom(u"Aline"_s); }, u"Aline"_s},
+        {u"nom"_s, [](ClientEditor &e) { e.setNom(u"Bérubé"_s); }, u"Bérubé"_s},
+        {u"telMaison"_s, [](ClientEditor &e) { e.setTelMaison(u"4505550122"_s); }, u"4505550122"_s},
+        {u"telCell"_s, [](ClientEditor &e) { e.setTelCell(u"5145550111"_s); }, u"5145550111"_s},
+        {u"courriel"_s, [](ClientEditor &e) { e.setCourriel(u"aline@exemple.test"_s); }, u"aline@exemple.test"_s},
+        {u"anniversaire"_s, [](ClientEditor &e) { e.setAnniversaire(QDate(1981, 3, 14)); }, u"1981-03-14"_s},
+        {u"adresseDep"_s, [](ClientEditor &e) { e.setAdresse(u"3 rue Cormier, Granby"_s); },
+         u"3 rue Cormier, Granby"_s},
+        {u"noteClient"_s, [](ClientEditor &e) { e.setNote(1, u"note un"_s); }, u"note un"_s},
+        {u"noteClient2"_s, [](ClientEditor &e) { e.setNote(2, u"note deux"_s); }, u"note deux"_s},
+        {u"noteClient3"_s, [](ClientEditor &e) { e.setNote(3, u"note trois"_s); }, u"note trois"_s},
+        {u"noteClient4"_s, [](ClientEditor &e) { e.setNote(4, u"note quatre"_s); }, u"note quatre"_s},
+    };
+    return rows;
 }
 
 } // namespace
@@ -732,6 +758,73 @@ private slots:
         QVERIFY(a.listClientInfo.isEmpty());
         QVERIFY(a.idClient.isEmpty() && a.nomAnimal.isEmpty() && a.codeSoins.isEmpty());
     }
+
+    // Each field changed alone on a client read from the service marks it
+    // changed, so the save posts it and the back arrow asks first.
+    void eachFieldMarksTheClient_data() { addFieldRows(clientFields()); }
+    void eachFieldMarksTheClient()
+    {
+        const ClientField &row = fieldRow(clientFields());
+        ClientFixture &f = m_fields.get();
+        if (m_fields.record().isEmpty())
+            m_fields.record() = f.addClient();
+        auto e = f.ready(m_fields.record());
+        QVERIFY(!e->isChanged());
+        row.change(*e);
+        QVERIFY(e->isChanged());
+        QVERIFY(e->leavePage());
+    }
+
+    // Every field given a value of its own: the save posts each under its
+    // own name (one save for all the rows).
+    void eachFieldUnderItsName_data() { addFieldRows(clientFields()); }
+    void eachFieldUnderItsName()
+    {
+        const ClientField &row = fieldRow(clientFields());
+        ClientFixture &f = m_fields.get();
+        const auto &posted = m_fields.postedOnce([&](auto &out) {
+            auto e = f.ready(f.addClient());
+            for (const ClientField &each : clientFields())
+                each.change(*e);
+            QSignalSpy finished(e.get(), &ClientEditor::finished);
+            e->saveClient();
+            QTRY_COMPARE(finished.count(), 1);
+            QCOMPARE(finished.first().first().toString(), u"saved"_s);
+            out = f.fields(u"updateClientV1.php"_s);
+        });
+        QCOMPARE(postedValue(posted, row.field), row.posted);
+    }
+
+    // A required name left empty is refused with its message; nothing is posted.
+    void requiredNames_data()
+    {
+        QTest::addColumn<bool>("prenom");
+        QTest::newRow("prenom") << true;
+        QTest::newRow("nom") << false;
+    }
+    void requiredNames()
+    {
+        QFETCH(bool, prenom);
+        ClientFixture &f = m_fields.get();
+        if (m_fields.record().isEmpty())
+            m_fields.record() = f.addClient();
+        auto e = f.ready(m_fields.record());
+        if (prenom)
+            e->setPrenom(QString());
+        else
+            e->setNom(QString());
+        e->saveClient();
+        QCOMPARE(e->prenomError(), prenom ? u"champ obligatoire"_s : QString());
+        QCOMPARE(e->nomError(), prenom ? QString() : u"champ obligatoire"_s);
+        QVERIFY(!e->isBusy());
+        QCOMPARE(f.count(u"updateClientV1.php"_s), 0);
+    }
+
+    void init() { m_fields.leaveOthers(); }
+    void cleanupTestCase() { m_fields.release(); }
+
+private:
+    RowsFixture<ClientFixture> m_fields;
 };
 
 QTEST_MAIN(TestClientEditor)

@@ -4,6 +4,7 @@
 // a half-loaded template from being saved over.
 
 #include "templatefixture.h"
+#include "support/fieldtable.h"
 
 #include "configuration/modelehorairepage.h"
 #include "platform/widgets/chipflow.h"
@@ -106,6 +107,32 @@ struct EditorFixture : TemplateFixture {
         return u"<absent>"_s;
     }
 };
+
+using ModeleField = FieldRow<ModeleHoraireEditor>;
+
+// Every field of the week, each with a value of its own: the name, another
+// groomer, one day's opening, another day's closing, a third day off and a
+// block on a fourth, so a value posted for the wrong day or under another
+// name shows.
+const QList<ModeleField> &modeleFields()
+{
+    static const QList<ModeleField> rows{
+        {u"nomModele"_s, [](ModeleHoraireEditor &e) { e.setNomModele(u"Semaine d'été"_s); }, u"Semaine d'été"_s},
+        {u"idToiletteur"_s, [](ModeleHoraireEditor &e) { e.onSelectToiletteur(u"Marc"_s); }, u"12"_s},
+        {u"heuresOuv"_s, [](ModeleHoraireEditor &e) { e.setOuverture(3, u"09:15"_s); },
+         u"8.0; 8.0; 8.0; 9.25; 8.0; 8.0; 8.0"_s},
+        {u"heuresFerm"_s, [](ModeleHoraireEditor &e) { e.setFermeture(5, u"16:45"_s); },
+         u"17.0; 17.0; 17.0; 17.0; 17.0; 16.75; 17.0"_s},
+        {u"conges"_s, [](ModeleHoraireEditor &e) { e.setConge(6, true); }, u"0;0;0;0;0;0;1"_s},
+        {u"blocs"_s,
+         [](ModeleHoraireEditor &e) {
+             e.addTag(2);
+             QVERIFY(e.confirmBloc(2, 0, u"Dîner"_s, u"12:00"_s, u"13:30"_s));
+         },
+         u"12.0;13.5;-3;2|"_s},
+    };
+    return rows;
+}
 
 } // namespace
 
@@ -482,6 +509,32 @@ private slots:
         picker->reject();
         QTRY_COMPARE(page->editor().jour(5).fermeture, u"17:00"_s);
     }
+
+    // Every field given a value of its own: the save posts each under its
+    // own name (one save for all the rows).
+    void chaqueChampSousSonNom_data() { addFieldRows(modeleFields()); }
+    void chaqueChampSousSonNom()
+    {
+        const ModeleField &row = fieldRow(modeleFields());
+        EditorFixture &f = m_fields.get();
+        const auto &posted = m_fields.postedOnce([&](auto &out) {
+            ModeleHorairePage *page = f.ready();
+            QVERIFY(page);
+            QTRY_VERIFY(!page->editor().typeLabels().isEmpty());
+            for (const ModeleField &each : modeleFields())
+                each.change(page->editor());
+            page->editor().save();
+            QTRY_VERIFY(f.closed.has_value());
+            out = f.fields(u"updateModeleHoraireSemaineV1.php"_s);
+        });
+        QCOMPARE(postedValue(posted, row.field), row.posted);
+    }
+
+    void init() { m_fields.leaveOthers(); }
+    void cleanupTestCase() { m_fields.release(); }
+
+private:
+    RowsFixture<EditorFixture> m_fields;
 };
 
 QTEST_MAIN(TestModeleHorairePage)

@@ -4,6 +4,7 @@
 // record that did not arrive, and the replies.
 
 #include "cataloguefixture.h"
+#include "support/fieldtable.h"
 
 #include "configuration/paramappeditor.h"
 
@@ -38,6 +39,43 @@ QString saveAndWait(ParamAppEditor &e)
 int rowOf(const char *formName)
 {
     return paramRowOf(QLatin1String(formName));
+}
+
+using ParamField = FieldRow<ParamAppEditor>;
+
+// Every row the page shows, each with a value of its own: the times from
+// the picker, numbers where the row wants one, a text naming the row
+// elsewhere. "clickCancel" is stored as "0" for these rows, so it and
+// "afficherAdresse" are posted as "1" and "0".
+const QList<ParamField> &paramFields()
+{
+    static const QList<ParamField> rows = [] {
+        const QHash<QString, QString> own{
+            {u"heureRappel"_s, u"17:45"_s},  {u"heureOuverture"_s, u"07:15"_s}, {u"heureFermeture"_s, u"19:20"_s},
+            {u"afficherAdresse"_s, u"0"_s},  {u"clickCancel"_s, u"1"_s},        {u"tauxTPS"_s, u"0.051"_s},
+            {u"tauxTVQ"_s, u"0.0998"_s},     {u"telSalon"_s, u"8195550143"_s},
+        };
+        QList<ParamField> out;
+        for (int at = 0; at < paramRows().size(); ++at) {
+            const ParamRow &row = paramRows().at(at);
+            if (row.hidden)
+                continue;
+            const QString value = own.value(row.formName, row.formName + u" neuf"_s);
+            const bool time = row.kind == ParamRow::Kind::Time;
+            out.append({row.formName,
+                        [at, value, time](ParamAppEditor &e) {
+                            if (time) {
+                                e.tapTimeRow(at);
+                                e.pickTime(at, value);
+                            } else {
+                                e.setText(at, value);
+                            }
+                        },
+                        value});
+        }
+        return out;
+    }();
+    return rows;
 }
 
 } // namespace
@@ -275,6 +313,42 @@ private slots:
             QCOMPARE(text, u"Erreur de sauvegarde : error: refusé"_s);
         QCOMPARE(e->text(rowOf("nomSalon")), u"Salon"_s);
     }
+
+    // Each row the page shows, changed alone, marks the settings changed.
+    void eachRowMarksTheSettings_data() { addFieldRows(paramFields()); }
+    void eachRowMarksTheSettings()
+    {
+        const ParamField &row = fieldRow(paramFields());
+        auto e = ready(m_fields.get());
+        QVERIFY(e->isLoaded());
+        QVERIFY(!e->isChanged());
+        row.change(*e);
+        QVERIFY(e->isChanged());
+    }
+
+    // Every row given a value of its own: the save posts each under its
+    // own name (one save for all the rows).
+    void eachRowUnderItsName_data() { addFieldRows(paramFields()); }
+    void eachRowUnderItsName()
+    {
+        const ParamField &row = fieldRow(paramFields());
+        CatalogueFixture &f = m_fields.get();
+        const auto &posted = m_fields.postedOnce([&](auto &out) {
+            f.store().params.clickCancel = u"0"_s;
+            auto e = ready(f);
+            for (const ParamField &each : paramFields())
+                each.change(*e);
+            QCOMPARE(saveAndWait(*e), u"saved"_s);
+            out = f.fields(u"updateParam_V8.php"_s);
+        });
+        QCOMPARE(postedValue(posted, row.field), row.posted);
+    }
+
+    void init() { m_fields.leaveOthers(); }
+    void cleanupTestCase() { m_fields.release(); }
+
+private:
+    RowsFixture<CatalogueFixture> m_fields;
 };
 
 QTEST_GUILESS_MAIN(TestParamAppEditor)

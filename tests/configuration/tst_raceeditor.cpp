@@ -3,6 +3,7 @@
 // the services it offers, the size that names no class, and the replies.
 
 #include "cataloguefixture.h"
+#include "support/fieldtable.h"
 
 #include "configuration/raceeditor.h"
 
@@ -35,6 +36,24 @@ QString saveAndWait(RaceEditor &e)
     if (finished.isEmpty() && !finished.wait(3000))
         return u"<open>"_s;
     return finished.first().first().toString();
+}
+
+using RaceField = FieldRow<RaceEditor>;
+
+// Every field of the form, each with a value of its own: a cat's size, so
+// the size and the species posted are "5" and "2".
+const QList<RaceField> &raceFields()
+{
+    static const QList<RaceField> rows{
+        {u"actif"_s, [](RaceEditor &e) { e.setInactif(true); }, u"0"_s},
+        {u"nomRace"_s, [](RaceEditor &e) { e.setNomRace(u"Caniche royal"_s); }, u"Caniche royal"_s},
+        {u"tarifExtra"_s, [](RaceEditor &e) { e.setPrix(u"12.5"_s); }, u"12.50"_s},
+        {u"soinsTempsExtra"_s, [](RaceEditor &e) { e.setMinutes(u"45"_s); }, u"0.75"_s},
+        {u"idTaille"_s, [](RaceEditor &e) { e.onSelectTaille(u"Chat poil long"_s); }, u"5"_s},
+        {u"idEspece"_s, [](RaceEditor &e) { e.onSelectTaille(u"Chat poil long"_s); }, u"2"_s},
+        {u"soins"_s, [](RaceEditor &e) { e.applySoins(QList<QString>{u"GRIF"_s}); }, u"[GRIF]"_s},
+    };
+    return rows;
 }
 
 } // namespace
@@ -235,6 +254,71 @@ private slots:
         e->setNomRace(u"Caniche nain"_s);
         QCOMPARE(saveAndWait(*e), u"saved"_s);
     }
+
+    // Each field changed alone on the stored "Caniche" marks it changed.
+    void eachFieldMarksTheBreed_data() { addFieldRows(raceFields()); }
+    void eachFieldMarksTheBreed()
+    {
+        const RaceField &row = fieldRow(raceFields());
+        auto e = ready(m_fields.get(), u"1"_s);
+        QCOMPARE(e->nomRace(), u"Caniche"_s);
+        QVERIFY(!e->isChanged());
+        row.change(*e);
+        QVERIFY(e->isChanged());
+    }
+
+    // Every field given a value of its own: the save posts each under its
+    // own name (one save for all the rows).
+    void eachFieldUnderItsName_data() { addFieldRows(raceFields()); }
+    void eachFieldUnderItsName()
+    {
+        const RaceField &row = fieldRow(raceFields());
+        CatalogueFixture &f = m_fields.get();
+        const auto &posted = m_fields.postedOnce([&](auto &out) {
+            auto e = ready(f, u"1"_s);
+            for (const RaceField &each : raceFields())
+                each.change(*e);
+            QTRY_VERIFY(!e->isLoading());
+            QCOMPARE(saveAndWait(*e), u"saved"_s);
+            out = f.fields(u"insertRace.php"_s);
+        });
+        QCOMPARE(postedValue(posted, row.field), row.posted);
+    }
+
+    // Each required field of the stored breed left empty is refused with
+    // its message, and only it; nothing is posted.
+    void requiredFieldLeftEmpty_data()
+    {
+        QTest::addColumn<QString>("field");
+        for (const char *field : {"nomRace", "taille", "prix"})
+            QTest::newRow(field) << QString::fromLatin1(field);
+    }
+    void requiredFieldLeftEmpty()
+    {
+        QFETCH(QString, field);
+        CatalogueFixture &f = m_fields.get();
+        auto e = ready(f, u"1"_s);
+        if (field == u"nomRace"_s)
+            e->setNomRace(QString());
+        else if (field == u"taille"_s)
+            e->onSelectTaille(QString());
+        else
+            e->setPrix(QString());
+        QSignalSpy finished(e.get(), &RaceEditor::finished);
+        e->saveRace();
+        QCOMPARE(finished.count(), 0);
+        const QStringList errors{e->nomError(), e->tailleError(), e->prixError(), e->minutesError()};
+        const qsizetype at = QStringList{u"nomRace"_s, u"taille"_s, u"prix"_s}.indexOf(field);
+        for (qsizetype i = 0; i < errors.size(); ++i)
+            QCOMPARE(errors.at(i), i == at ? u"champ obligatoire"_s : QString());
+        QCOMPARE(f.count(u"insertRace.php"_s), 0);
+    }
+
+    void init() { m_fields.leaveOthers(); }
+    void cleanupTestCase() { m_fields.release(); }
+
+private:
+    RowsFixture<CatalogueFixture> m_fields;
 };
 
 QTEST_GUILESS_MAIN(TestRaceEditor)

@@ -5,11 +5,13 @@
 // that come for a species no longer shown.
 
 #include "cataloguefixture.h"
+#include "support/fieldtable.h"
 
 #include "configuration/soinseditor.h"
 
 #include <QSignalSpy>
 
+#include <algorithm>
 #include <ctime>
 
 using namespace Qt::StringLiterals;
@@ -71,6 +73,41 @@ RaceInfo race(const QString &id, const QString &name, const QString &taille = u"
     r.soins = ticked ? u"[ZZ]"_s : QString();
     return r;
 }
+
+using SoinsField = FieldRow<SoinsEditor>;
+
+// Every text and list of the form, each with a value of its own, in the
+// order the page allows: the breeds are ticked once the species' list is in.
+const QList<SoinsField> &soinsFields()
+{
+    static const QList<SoinsField> rows{
+        {u"descSoins"_s, [](SoinsEditor &e) { e.setDescSoins(u"Bain aux algues"_s); }, u"Bain aux algues"_s},
+        {u"codeSoins"_s, [](SoinsEditor &e) { e.setCodeSoins(u"ALGU"_s); }, u"ALGU"_s},
+        {u"idEspece"_s, [](SoinsEditor &e) { e.onSelectEspece(u"Chat"_s); }, u"2"_s},
+        {u"raceIds"_s,
+         [](SoinsEditor &e) {
+             QVERIFY(QTest::qWaitFor([&e] { return e.races().isHeld() && e.races().espece() == u"Chat"_s; }));
+             e.races().toggle(0); // "Chat persan"
+         },
+         u"5,9999999"_s},
+        {u"tarifExtra"_s, [](SoinsEditor &e) { e.setPrix(u"17.5"_s); }, u"17.50"_s},
+        {u"soinsTempsExtra"_s, [](SoinsEditor &e) { e.setMinutes(u"45"_s); }, u"0.75"_s},
+        {u"toiletteurs"_s, [](SoinsEditor &e) { e.toiletteurs().toggle(1); }, u"[JT][SR]"_s},
+        {u"idSoinsParent"_s, [](SoinsEditor &e) { e.applyParents(QList<QString>{u"BAIN"_s}); }, u"[BAIN]"_s},
+    };
+    return rows;
+}
+
+// The six boxes in the order they are posted, each with its setter.
+struct SoinsFlag {
+    const char *field;
+    void (SoinsEditor::*set)(bool);
+};
+const SoinsFlag soinsFlags[] = {
+    {"inactif", &SoinsEditor::setInactif},     {"tempsAbsolu", &SoinsEditor::setTempsFixe},
+    {"tarifAbsolu", &SoinsEditor::setTarifFixe}, {"allRaces", &SoinsEditor::setPourToutesRaces},
+    {"dispoWeb", &SoinsEditor::setDispoWeb},   {"isExtra", &SoinsEditor::setExtra},
+};
 
 } // namespace
 
@@ -379,6 +416,11 @@ private slots:
         Fault slow;
         slow.delayMs = 400;
         f.service.setFault(u"searchRace.php"_s, slow);
+        QSignalSpy replies(f.web.get(), &WebService::replied);
+        const auto breedReplies = [&replies] {
+            return std::count_if(replies.cbegin(), replies.cend(),
+                                 [](const QList<QVariant> &r) { return r.first().toString() == u"searchRace.php"_s; });
+        };
         auto e = open(f);
         QTRY_VERIFY(f.count(u"searchRace.php"_s) == 1); // "Chien", slowed
         f.service.clearFaults();
@@ -387,7 +429,7 @@ private slots:
         QCOMPARE(e->races().races().size(), 1);
         QCOMPARE(e->races().races().first().nomRaceFr, u"Chat persan"_s);
         QTRY_VERIFY(!e->isLoading());
-        QTest::qWait(500); // past the slowed "Chien" reply
+        QTRY_COMPARE(breedReplies(), 2); // the slowed "Chien" reply is in too
         QCOMPARE(e->races().espece(), u"Chat"_s);
         QCOMPARE(e->races().races().size(), 1);
         QVERIFY(e->parentChoices().isEmpty()); // no service for cats
@@ -534,6 +576,93 @@ private slots:
         g.prenomToiletteur = u"Émilie"_s;
         QCOMPARE(toiletteurInitials(g), u"É"_s);
     }
+
+    // Every text and list given a value of its own on a stored service: the
+    // save posts each under its own name (one save for all the rows).
+    void eachFieldUnderItsName_data() { addFieldRows(soinsFields()); }
+    void eachFieldUnderItsName()
+    {
+        const SoinsField &row = fieldRow(soinsFields());
+        CatalogueFixture &f = m_fields.get();
+        const auto &posted = m_fields.postedOnce([&](auto &out) {
+            SoinsInfo &toil = f.store().soins[1];
+            toil.toiletteurs = u"[JT][MG][SR]"_s;
+            auto e = ready(f, toil.idSoins, toil.codeSoins);
+            for (const SoinsField &each : soinsFields())
+                each.change(*e);
+            QTRY_VERIFY(!e->isLoading());
+            QCOMPARE(saveAndWait(*e), u"saved"_s);
+            out = f.fields(u"updateSoins_V2.php"_s);
+        });
+        QCOMPARE(postedValue(posted, row.field), row.posted);
+    }
+
+    // The six boxes, each given a code of three bits (1 to 6) and saved
+    // once per bit: any two boxes differ in one of the saves, so two boxes
+    // posted under each other's names show.
+    void boxesUnderTheirNames_data()
+    {
+        QTest::addColumn<int>("bit");
+        QTest::newRow("bit 0") << 0;
+        QTest::newRow("bit 1") << 1;
+        QTest::newRow("bit 2") << 2;
+    }
+    void boxesUnderTheirNames()
+    {
+        QFETCH(int, bit);
+        CatalogueFixture &f = m_fields.get();
+        auto e = ready(f);
+        e->setDescSoins(u"Essai des cases"_s);
+        e->setCodeSoins(u"CASE"_s + QString::number(bit));
+        QStringList expected;
+        int code = 1;
+        for (const SoinsFlag &box : soinsFlags) {
+            const bool on = (code++ >> bit) & 1;
+            (e.get()->*box.set)(on);
+            expected.append(QLatin1String(box.field) + (on ? u"=1"_s : u"=0"_s));
+        }
+        QCOMPARE(saveAndWait(*e), u"saved"_s);
+        QStringList posted;
+        for (const SoinsFlag &box : soinsFlags)
+            posted.append(QLatin1String(box.field) + u'=' + f.value(u"updateSoins_V2.php"_s, QLatin1String(box.field)));
+        QCOMPARE(posted, expected);
+    }
+
+    // Each required field of a stored service left empty is refused with
+    // its message, and only it; nothing is posted.
+    void requiredFieldLeftEmpty_data()
+    {
+        QTest::addColumn<QString>("field");
+        for (const char *field : {"descSoins", "codeSoins", "espece", "prix"})
+            QTest::newRow(field) << QString::fromLatin1(field);
+    }
+    void requiredFieldLeftEmpty()
+    {
+        QFETCH(QString, field);
+        CatalogueFixture &f = m_fields.get();
+        const SoinsInfo &bain = f.store().soins[0];
+        auto e = ready(f, bain.idSoins, bain.codeSoins);
+        if (field == u"descSoins"_s)
+            e->setDescSoins(QString());
+        else if (field == u"codeSoins"_s)
+            e->setCodeSoins(QString());
+        else if (field == u"espece"_s)
+            e->onSelectEspece(QString());
+        else
+            e->setPrix(QString());
+        e->saveSoins();
+        const QStringList errors{e->descError(), e->codeError(), e->especeError(), e->prixError(), e->minutesError()};
+        const qsizetype at = QStringList{u"descSoins"_s, u"codeSoins"_s, u"espece"_s, u"prix"_s}.indexOf(field);
+        for (qsizetype i = 0; i < errors.size(); ++i)
+            QCOMPARE(errors.at(i), i == at ? u"champ obligatoire"_s : QString());
+        QCOMPARE(f.count(u"updateSoins_V2.php"_s), 0);
+    }
+
+    void init() { m_fields.leaveOthers(); }
+    void cleanupTestCase() { m_fields.release(); }
+
+private:
+    RowsFixture<CatalogueFixture> m_fields;
 };
 
 QTEST_GUILESS_MAIN(TestSoinsEditor)

@@ -4,6 +4,7 @@
 // notice, one post per press, the photos' storage calls and a failed request.
 
 #include "pagefixture.h"
+#include "support/fieldtable.h"
 
 #include "foundation/service/replycheck.h"
 #include "foundation/ui/dureefield.h"
@@ -88,6 +89,86 @@ CaseHorairePage *openReady(PageFixture &f, const QDateTime &start = QDateTime(QD
     return page;
 }
 
+// Marie Bouchard's Filou (a Caniche), a bath on 2024-05-15 from 9:30 to
+// 11:15 with Sophie, bordered "Urgent": the appointment the field tables edit.
+QString fieldsAppointment(EditorFixture &f)
+{
+    const ClientInfo marie = f.store().clients.first();
+    CaseHoraire &slot = f.store().cases.first();
+    slot.idClient = marie.idClient;
+    slot.prenomClient = marie.prenomClient;
+    slot.nomClient = marie.nomClient;
+    slot.telCell = marie.telCell;
+    slot.telMaison = QString();
+    slot.idAnimal = u"500"_s;
+    slot.nomAnimal = u"Filou"_s;
+    slot.dateJour = u"2024-05-15"_s;
+    slot.hreDebut = u"9.5"_s;
+    slot.hreFin = u"11.25"_s;
+    slot.codeDisplay = u"BAIN"_s;
+    slot.prixFinal = u"80"_s;
+    slot.tip = u"2"_s;
+    slot.borderColor = u"#e00e0e"_s;
+    slot.idToiletteur = u"13"_s;
+    slot.prenomToiletteur = u"Sophie"_s;
+    return slot.idCaseHoraire;
+}
+
+// The appointment read whole: the record, its animals, services and extras.
+std::unique_ptr<CaseHoraireEditor> readAppointment(EditorFixture &f)
+{
+    CaseHoraireStart s = f.start(fieldsAppointment(f));
+    s.idToiletteur = u"13"_s;
+    auto editor = f.open(s);
+    CaseHoraireEditor *e = editor.get();
+    if (!QTest::qWaitFor([e] {
+            return !e->isLoading() && e->recordLoad().isLoaded() && e->listCodeSoins().contains(u"TOIL"_s);
+        }))
+        qWarning("the appointment was not read");
+    return editor;
+}
+
+using CaseField = FieldRow<CaseHoraireEditor>;
+
+CaseField typed(const QString &field, Champ champ, const QString &value, const QString &posted = QString())
+{
+    return {field, [champ, value](CaseHoraireEditor &e) { e.edit(champ, value); },
+            posted.isNull() ? value : posted};
+}
+
+// Every field of the form the save posts, each with a value of its own.
+const QList<CaseField> &appointmentFields()
+{
+    static const QList<CaseField> rows{
+        typed(u"telCell"_s, Champ::telCell, u"5145550111"_s),
+        typed(u"telMaison"_s, Champ::telMaison, u"4505550122"_s),
+        typed(u"prenomClient"_s, Champ::prenomClient, u"Aline"_s),
+        typed(u"nomClient"_s, Champ::nomClient, u"Bérubé"_s),
+        typed(u"adresseDep"_s, Champ::adresse, u"3 rue Cormier, Granby"_s),
+        typed(u"courriel"_s, Champ::courriel, u"aline@exemple.test"_s),
+        typed(u"noteClient"_s, Champ::noteClient, u"note un"_s),
+        typed(u"noteClient2"_s, Champ::noteClient2, u"note deux"_s),
+        typed(u"noteClient3"_s, Champ::noteClient3, u"note trois"_s),
+        typed(u"noteClient4"_s, Champ::noteClient4, u"note quatre"_s),
+        typed(u"nomAnimal"_s, Champ::nomAnimal, u"Bijou"_s),
+        typed(u"idRace"_s, Champ::race, u"Golden Retriever"_s, u"3"_s),
+        typed(u"noteAnimal"_s, Champ::noteAnimal, u"note animal"_s),
+        {u"toiletteurPref"_s, [](CaseHoraireEditor &e) { e.onSelectToiletteur(u"Julie"_s); }, u"Julie"_s},
+        typed(u"tarifExtra"_s, Champ::tarifExtra, u"6.75"_s),
+        typed(u"soinsTempsExtra"_s, Champ::tempsExtra, u"15"_s, u"0.25"_s),
+        typed(u"idSoins"_s, Champ::codeSoins, u"TOIL"_s, u"2"_s),
+        typed(u"prixFinal"_s, Champ::prixFinal, u"71.50"_s),
+        typed(u"dateJour"_s, Champ::dateDebut, u"2024-05-16 13:10"_s, u"2024-05-16"_s),
+        typed(u"hreDebut"_s, Champ::dateDebut, u"2024-05-16 13:10"_s, u"13.1667"_s),
+        typed(u"hreFin"_s, Champ::duree, u"50"_s, u"14.0000"_s),
+        typed(u"noteRDV"_s, Champ::noteRdv, u"note rdv"_s),
+        {u"typePaiement"_s, [](CaseHoraireEditor &e) { e.onSelectTypePaiement(u"crédit"_s); }, u"crédit"_s},
+        typed(u"tip"_s, Champ::tip, u"3.25"_s),
+        {u"borderColor"_s, [](CaseHoraireEditor &e) { e.onSelectBorder(3); }, u"#EDEA63"_s},
+    };
+    return rows;
+}
+
 } // namespace
 
 class TestCaseHoraireSave : public QObject
@@ -104,7 +185,11 @@ private slots:
         ToastView::setMillisecondsPerSecond(20000);
     }
 
-    void init() { ToastView::dismiss(); }
+    void init()
+    {
+        ToastView::dismiss();
+        m_fields.leaveOthers();
+    }
 
     // The 39 fields in order, for a new and for an existing appointment.
     void champsEnregistres_data()
@@ -247,14 +332,12 @@ private slots:
                                                             u"typePaiement="_s,
                                                             u"tip=0.00"_s};
         QCOMPARE(posted(f, save), expected);
-        QCOMPARE(f.service.requestLog().size() > 0, true);
-        // "license" first, then the 38 fields above.
-        for (const LoggedRequest &r : f.service.requestLog()) {
-            if (r.script == save) {
-                QCOMPARE(r.fields.size(), 39);
-                QCOMPARE(r.fields.first().first, u"license"_s);
-            }
-        }
+        // "license" first, then the 38 fields above, and nothing else.
+        QList<LoggedRequest> saves = f.service.requestLog();
+        saves.removeIf([](const LoggedRequest &r) { return r.script != save; });
+        QCOMPARE(saves.size(), 1);
+        QCOMPARE(saves.first().fields.size(), 39);
+        QCOMPARE(saves.first().fields.first().first, u"license"_s);
         QVERIFY(avTx != u"0.00"_s);
         // The stand-in keeps it: the calendar's load of that day shows it.
         const QList<CaseHoraire> day =
@@ -511,6 +594,66 @@ private slots:
         QFETCH(QStringList, deleted);
         QCOMPARE(photoObjectsToDelete(u"salon"_s, stored, saved), deleted);
     }
+
+    // Each field changed alone marks the appointment read as changed.
+    void chaqueChampMarqueLaFiche_data() { addFieldRows(appointmentFields()); }
+    void chaqueChampMarqueLaFiche()
+    {
+        const CaseField &row = fieldRow(appointmentFields());
+        auto e = readAppointment(m_fields.get());
+        QVERIFY(!e->isChanged());
+        row.change(*e);
+        QVERIFY(e->isChanged());
+    }
+
+    // Every field given a value of its own: the save posts each under its
+    // own name (one save for all the rows).
+    void chaqueChampSousSonNom_data() { addFieldRows(appointmentFields()); }
+    void chaqueChampSousSonNom()
+    {
+        const CaseField &row = fieldRow(appointmentFields());
+        EditorFixture &f = m_fields.get();
+        const auto &posted = m_fields.postedOnce([&](auto &out) {
+            auto e = readAppointment(f);
+            for (const CaseField &each : appointmentFields())
+                each.change(*e);
+            QVERIFY(e->validateForSave(e->text(Champ::race)).isEmpty());
+            QSignalSpy saved(e.get(), &CaseHoraireEditor::saved);
+            e->saveFiche(u"13"_s);
+            QVERIFY(saved.wait(5000));
+            out = f.fields(save);
+        });
+        QCOMPARE(postedValue(posted, row.field), row.posted);
+    }
+
+    // A required field left empty is refused with its message, and only it.
+    void champObligatoireVide_data()
+    {
+        QTest::addColumn<int>("champ");
+        QTest::addColumn<QString>("message");
+        const QList<QPair<const char *, Champ>> required{
+            {"prenomClient", Champ::prenomClient}, {"nomClient", Champ::nomClient}, {"nomAnimal", Champ::nomAnimal},
+            {"codeSoins", Champ::codeSoins},       {"prixFinal", Champ::prixFinal}, {"tarifExtra", Champ::tarifExtra},
+            {"tip", Champ::tip}};
+        for (const auto &[name, c] : required)
+            QTest::newRow(name) << int(c) << u"champ obligatoire"_s;
+    }
+    void champObligatoireVide()
+    {
+        QFETCH(int, champ);
+        QFETCH(QString, message);
+        auto e = readAppointment(m_fields.get());
+        QVERIFY(e->validateForSave(e->text(Champ::race)).isEmpty());
+        e->edit(Champ(champ), QString());
+        const QHash<Champ, QString> refused = e->validateForSave(e->text(Champ::race));
+        QCOMPARE(refused.size(), 1);
+        QCOMPARE(refused.value(Champ(champ), u"<accepted>"_s), message);
+    }
+
+    void cleanupTestCase() { m_fields.release(); }
+
+private:
+    RowsFixture<EditorFixture> m_fields;
 };
 
 QTEST_MAIN(TestCaseHoraireSave)

@@ -4,6 +4,7 @@
 // post per press.
 
 #include "casenafixture.h"
+#include "support/fieldtable.h"
 
 #include "foundation/text/utils_colors.h"
 
@@ -21,6 +22,30 @@ std::unique_ptr<CaseNaEditor> ready(CaseNaFixture &f, const CaseNaStart &s)
     if (!QTest::qWaitFor([&] { return !e->isBusy(); }))
         qWarning("the editor stayed busy");
     return e;
+}
+
+using CaseNaField = FieldRow<CaseNaEditor>;
+
+// Every field of the form, each with a value of its own, on a lunch slot
+// of 2024-05-02 from 12:00 to 13:00.
+const QList<CaseNaField> &slotFields()
+{
+    static const QList<CaseNaField> rows{
+        {u"typeCaseHoraire"_s, [](CaseNaEditor &e) { e.onSelectTypeCase(u"Pause"_s); }, u"-7"_s},
+        {u"dateJour"_s, [](CaseNaEditor &e) { e.setDateDebut(u"2024-05-03 14:15"_s); }, u"2024-05-03"_s},
+        {u"hreDebut"_s, [](CaseNaEditor &e) { e.setDateDebut(u"2024-05-03 14:15"_s); }, u"14.25"_s},
+        {u"hreFin"_s, [](CaseNaEditor &e) { e.setHeureFin(u"15:45"_s); }, u"15.75"_s},
+        {u"noteRDV"_s, [](CaseNaEditor &e) { e.setNote(u"note du bloc"_s); }, u"note du bloc"_s},
+        {u"borderColor"_s, [](CaseNaEditor &e) { e.onSelectBorder(5); }, u"#25FFFF"_s},
+    };
+    return rows;
+}
+
+QString lunchSlot(RowsFixture<CaseNaFixture> &rows)
+{
+    if (rows.record().isEmpty())
+        rows.record() = rows.get().addSlot(u"-3"_s, u"Dîner"_s, u"2024-05-02"_s, u"12"_s, u"13"_s);
+    return rows.record();
 }
 
 } // namespace
@@ -450,6 +475,72 @@ private slots:
         auto e = ready(f, s);
         QCOMPARE(e->heureFin(), fin);
     }
+
+    // Each field changed alone on a stored slot marks it changed.
+    void chaqueChampMarqueLaCase_data() { addFieldRows(slotFields()); }
+    void chaqueChampMarqueLaCase()
+    {
+        const CaseNaField &row = fieldRow(slotFields());
+        CaseNaFixture &f = m_fields.get();
+        auto e = ready(f, f.start(lunchSlot(m_fields)));
+        QCOMPARE(e->typeCase(), u"Dîner"_s);
+        QVERIFY(!e->isChanged());
+        row.change(*e);
+        QVERIFY(e->isChanged());
+    }
+
+    // Every field given a value of its own: the save posts each under its
+    // own name (one save for all the rows).
+    void chaqueChampSousSonNom_data() { addFieldRows(slotFields()); }
+    void chaqueChampSousSonNom()
+    {
+        const CaseNaField &row = fieldRow(slotFields());
+        CaseNaFixture &f = m_fields.get();
+        const auto &posted = m_fields.postedOnce([&](auto &out) {
+            auto e = ready(f, f.start(lunchSlot(m_fields)));
+            for (const CaseNaField &each : slotFields())
+                each.change(*e);
+            QSignalSpy finished(e.get(), &CaseNaEditor::finished);
+            e->saveFiche();
+            QTRY_COMPARE(finished.count(), 1);
+            out = f.fields(u"updateCaseNA_V5.php"_s);
+        });
+        QCOMPARE(postedValue(posted, row.field), row.posted);
+    }
+
+    // Each required field left empty is refused with its message, and only
+    // it; nothing is posted.
+    void champObligatoireVide_data()
+    {
+        QTest::addColumn<int>("field");
+        QTest::newRow("type") << 0;
+        QTest::newRow("debut") << 1;
+        QTest::newRow("fin") << 2;
+    }
+    void champObligatoireVide()
+    {
+        QFETCH(int, field);
+        CaseNaFixture &f = m_fields.get();
+        auto e = ready(f, f.start(lunchSlot(m_fields)));
+        if (field == 0)
+            e->onSelectTypeCase(QString());
+        else if (field == 1)
+            e->setDateDebut(QString());
+        else
+            e->setHeureFin(QString());
+        e->saveFiche();
+        const QStringList errors{e->typeCaseError(), e->dateDebutError(), e->heureFinError()};
+        for (int i = 0; i < errors.size(); ++i)
+            QCOMPARE(errors.at(i), i == field ? u"champ obligatoire"_s : QString());
+        QVERIFY(!e->isSaving());
+        QCOMPARE(f.count(u"updateCaseNA_V5.php"_s), 0);
+    }
+
+    void init() { m_fields.leaveOthers(); }
+    void cleanupTestCase() { m_fields.release(); }
+
+private:
+    RowsFixture<CaseNaFixture> m_fields;
 };
 
 QTEST_MAIN(TestCaseNaEditor)

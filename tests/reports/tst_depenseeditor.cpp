@@ -2,6 +2,7 @@
 // distance, the load, the save and its sixteen fields, the photo slots.
 
 #include "reportsfixture.h"
+#include "support/fieldtable.h"
 
 #include "platform/system/systemservices.h"
 #include "reports/depenseeditor.h"
@@ -69,6 +70,30 @@ struct EditorFixture : ReportsFixture {
         service.setFault(distanceRoute, reply);
     }
 };
+
+using DepenseField = FieldRow<DepenseEditor>;
+
+// Every field of the form, each with a value of its own; the taxes come
+// from the tax button, on an amount whose TPS and TVQ differ.
+const QList<DepenseField> &depenseFields()
+{
+    static const QList<DepenseField> rows{
+        {u"retourDom"_s, [](DepenseEditor &e) { e.setRetourDomicile(false); }, u"0"_s},
+        {u"descDepense"_s, [](DepenseEditor &e) { e.setDescDepense(u"Ciseaux neufs"_s); }, u"Ciseaux neufs"_s},
+        {u"dateDepense"_s, [](DepenseEditor &e) { e.setDateDepense(QDate(2024, 4, 22)); }, u"2024-04-22"_s},
+        {u"montantDepense"_s, [](DepenseEditor &e) { e.setMontant(u"40"_s); }, u"40.00"_s},
+        {u"montantTotalDepense"_s, [](DepenseEditor &e) { e.setTotal(u"45.99"_s); }, u"45.99"_s},
+        {u"tpsDepense"_s, [](DepenseEditor &e) { e.addTaxes(); }, u"2.00"_s},
+        {u"tvqDepense"_s, [](DepenseEditor &e) { e.addTaxes(); }, u"3.99"_s},
+        {u"adresseDep"_s, [](DepenseEditor &e) { e.setAdresseDep(u"5 rue Dufferin, Granby"_s); },
+         u"5 rue Dufferin, Granby"_s},
+        {u"adresseDest"_s, [](DepenseEditor &e) { e.setAdresseDest(u"9 rue Court, Granby"_s); },
+         u"9 rue Court, Granby"_s},
+        {u"refNum"_s, [](DepenseEditor &e) { e.setRefNum(u"F-34"_s); }, u"F-34"_s},
+        {u"km"_s, [](DepenseEditor &e) { e.setKm(u"42.5"_s); }, u"42.50"_s},
+    };
+    return rows;
+}
 
 } // namespace
 
@@ -467,6 +492,58 @@ private slots:
             QVERIFY(system.openedFiles.isEmpty());
         }
     }
+
+    // Each field changed alone on a stored expense marks it changed.
+    void eachFieldMarksTheExpense_data() { addFieldRows(depenseFields()); }
+    void eachFieldMarksTheExpense()
+    {
+        const DepenseField &row = fieldRow(depenseFields());
+        EditorFixture &f = m_fields.get();
+        if (m_fields.record().isEmpty())
+            m_fields.record() = f.addDepense();
+        auto e = f.ready(m_fields.record());
+        QCOMPARE(e->descDepense(), u"Shampoing"_s);
+        QVERIFY(!e->isChanged());
+        row.change(*e);
+        QVERIFY(e->isChanged());
+    }
+
+    // Every field given a value of its own: the save posts each under its
+    // own name (one save for all the rows).
+    void eachFieldUnderItsName_data() { addFieldRows(depenseFields()); }
+    void eachFieldUnderItsName()
+    {
+        const DepenseField &row = fieldRow(depenseFields());
+        EditorFixture &f = m_fields.get();
+        const auto &posted = m_fields.postedOnce([&](auto &out) {
+            auto e = f.ready(f.addDepense());
+            for (const DepenseField &each : depenseFields())
+                each.change(*e);
+            e->saveDepense();
+            QTRY_COMPARE(f.finished.value_or(QString()), u"saved"_s);
+            out = f.fields(u"updateDepense_V1.php"_s);
+        });
+        QCOMPARE(postedValue(posted, row.field), row.posted);
+    }
+
+    // The distance left empty is refused with its message; nothing is posted.
+    void distanceRequired()
+    {
+        EditorFixture &f = m_fields.get();
+        auto e = f.ready(f.addDepense());
+        e->setKm(QString());
+        e->saveDepense();
+        QCOMPARE(e->kmError(), u"champ obligatoire"_s);
+        QVERIFY(e->montantError().isEmpty() && e->totalError().isEmpty());
+        QVERIFY(!e->isBusy());
+        QCOMPARE(f.count(u"updateDepense_V1.php"_s), 0);
+    }
+
+    void init() { m_fields.leaveOthers(); }
+    void cleanupTestCase() { m_fields.release(); }
+
+private:
+    RowsFixture<EditorFixture> m_fields;
 };
 
 QTEST_GUILESS_MAIN(TestDepenseEditor)

@@ -3,6 +3,7 @@
 // choices, the breed the services wait for, the save's fields and its refusals.
 
 #include "attentefixture.h"
+#include "support/fieldtable.h"
 
 #include <QSignalSpy>
 
@@ -45,6 +46,45 @@ QStringList names(const Fields &fields)
     for (const auto &f : fields)
         out.append(f.first);
     return out;
+}
+
+using AttenteField = FieldRow<AttenteEditor>;
+
+AttenteField typed(const QString &field, AttenteChamp champ, const QString &value, const QString &posted = QString())
+{
+    return {field, [champ, value](AttenteEditor &e) { e.edit(champ, value); }, posted.isNull() ? value : posted};
+}
+
+// Every field of the form, each with a value of its own, on the stored
+// entry 801 (a Shih Tzu, "TOIL"); the service is chosen once the new
+// breed's services are in.
+const QList<AttenteField> &entryFields()
+{
+    static const QList<AttenteField> rows{
+        typed(u"nomAnimal"_s, AttenteChamp::NomAnimal, u"Bijou"_s),
+        {u"idRace"_s,
+         [](AttenteEditor &e) {
+             for (const RaceInfo &r : e.listRaceInfo()) {
+                 if (r.nomRaceFr == u"Golden Retriever"_s)
+                     e.chooseRace(r);
+             }
+             AttenteFixture::settle(e);
+         },
+         u"3"_s},
+        typed(u"noteAnimal"_s, AttenteChamp::NoteAnimal, u"note animal"_s),
+        typed(u"soinsTempsExtra"_s, AttenteChamp::TempsExtra, u"45"_s, u"0.75"_s),
+        typed(u"tarifExtra"_s, AttenteChamp::TarifExtra, u"6.75"_s),
+        typed(u"prenomClient"_s, AttenteChamp::Prenom, u"Aline"_s),
+        typed(u"nomClient"_s, AttenteChamp::Nom, u"Bérubé"_s),
+        typed(u"telMaison"_s, AttenteChamp::TelMaison, u"4505550122"_s),
+        typed(u"telCell"_s, AttenteChamp::TelCell, u"5145550111"_s),
+        typed(u"noteClient"_s, AttenteChamp::NoteClient, u"note client"_s),
+        typed(u"courriel"_s, AttenteChamp::Courriel, u"aline@exemple.test"_s),
+        typed(u"adresseDep"_s, AttenteChamp::Adresse, u"3 rue Cormier, Granby"_s),
+        typed(u"noteDispo"_s, AttenteChamp::NoteDispo, u"le jeudi"_s),
+        {u"idSoins"_s, [](AttenteEditor &e) { e.onSelectSoins(u"BAIN"_s); }, u"1"_s},
+    };
+    return rows;
 }
 
 } // namespace
@@ -254,6 +294,8 @@ private slots:
             << int(AttenteChamp::TelCell) << u"450555987a"_s << u"a des caractères invalides"_s;
         QTest::newRow("no first name") << int(AttenteChamp::Prenom) << QString() << u"champ obligatoire"_s;
         QTest::newRow("no animal name") << int(AttenteChamp::NomAnimal) << QString() << u"champ obligatoire"_s;
+        QTest::newRow("no last name") << int(AttenteChamp::Nom) << QString() << u"champ obligatoire"_s;
+        QTest::newRow("no minutes") << int(AttenteChamp::TempsExtra) << QString() << u"champ obligatoire"_s;
     }
 
     void refusedBeforePosting()
@@ -484,6 +526,44 @@ private slots:
         QVERIFY(!e->isBusy());
         QCOMPARE(e->bandeauClient(), u" INFO CLIENT"_s);
     }
+
+    // Each field changed alone on the stored entry marks it changed.
+    void eachFieldMarksTheEntry_data() { addFieldRows(entryFields()); }
+    void eachFieldMarksTheEntry()
+    {
+        const AttenteField &row = fieldRow(entryFields());
+        AttenteFixture &f = m_fields.get();
+        auto e = f.ready(f.start(u"801"_s));
+        QVERIFY(!e->isChanged());
+        row.change(*e);
+        QVERIFY(e->isChanged());
+    }
+
+    // Every field given a value of its own: the save posts each under its
+    // own name (one save for all the rows).
+    void eachFieldUnderItsName_data() { addFieldRows(entryFields()); }
+    void eachFieldUnderItsName()
+    {
+        const AttenteField &row = fieldRow(entryFields());
+        AttenteFixture &f = m_fields.get();
+        const auto &posted = m_fields.postedOnce([&](auto &out) {
+            auto e = f.ready(f.start(u"801"_s));
+            for (const AttenteField &each : entryFields())
+                each.change(*e);
+            QSignalSpy finished(e.get(), &AttenteEditor::finished);
+            e->saveFiche();
+            QTRY_COMPARE(finished.size(), 1);
+            QCOMPARE(finished.first().first().toString(), u"saved"_s);
+            out = f.fields(u"updateAttenteV1.php"_s);
+        });
+        QCOMPARE(postedValue(posted, row.field), row.posted);
+    }
+
+    void init() { m_fields.leaveOthers(); }
+    void cleanupTestCase() { m_fields.release(); }
+
+private:
+    RowsFixture<AttenteFixture> m_fields;
 };
 
 QTEST_MAIN(TestAttenteEditor)
