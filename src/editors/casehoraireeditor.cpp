@@ -54,8 +54,7 @@ void CaseHoraireEditor::fail(const QString &error)
     // The busy state ends; what was typed stays, and the user may save again.
     setLoading(false);
     endSave();
-    emit stateChanged();
-    emit toast(error);
+    EditorModel::fail(error);
 }
 
 void CaseHoraireEditor::recordFailed(LoadState &part, const QString &error)

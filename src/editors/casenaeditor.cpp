@@ -72,8 +72,7 @@ void CaseNaEditor::fail(const QString &error)
 {
     // The busy state ends and what the form holds stays.
     setBusy(false);
-    emit stateChanged();
-    emit toast(error);
+    EditorModel::fail(error);
 }
 
 void CaseNaEditor::getDataFillListTypeCase()

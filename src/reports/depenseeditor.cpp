@@ -133,8 +133,7 @@ void DepenseEditor::fillInfoDepense()
                    if (!found) {
                        // Saving the empty form over the stored expense would wipe it.
                        setRecordLoad(LoadState::failed(found.errorText()));
-                       emit stateChanged();
-                       emit toast(recordLoad().error());
+                       fail(found.errorText());
                        return;
                    }
                    setRecordLoad(LoadState::loaded());
@@ -376,7 +375,7 @@ void DepenseEditor::saveDepense()
         emit finished(QStringLiteral("cancel"));
         return;
     }
-    if (!recordLoad().allowsSave([this](const QString &why) { emit toast(why); }))
+    if (!recordAllowsSave())
         return;
     for (QString *amount : {&m_montant, &m_tps, &m_total, &m_tvq, &m_km})
         *amount = typedMoneyFormat(*amount);

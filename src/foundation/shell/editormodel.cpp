@@ -28,7 +28,7 @@ SaveOutcome saveOutcome(const QString &reply, const QList<SaveDoublon> &doublons
 
 bool EditorModel::recordAllowsSave()
 {
-    return m_record.allowsSave([this](const QString &why) { emit toast(why); });
+    return recordLoad().allowsSave([this](const QString &why) { emit toast(why); });
 }
 
 void EditorModel::fail(const QString &text)

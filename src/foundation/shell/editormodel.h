@@ -98,8 +98,8 @@ protected:
     }
     void setChanged(bool changed) { m_changed = changed; }
     void setRecordLoad(const LoadState &state) { m_record = state; }
-    // "Réessayer": a failed record is asked for again (true), any other is
-    // left as it is, so a load on its way is never asked for twice.
+    // "Réessayer": true when the failed record is to be asked for again (it
+    // is loading now); a record there or on its way is never asked twice.
     bool askRecordAgain() { return m_record.askAgain(); }
     // Whether a save may go over the record: only once it is there; when
     // its read failed, the toast says why.
