@@ -52,7 +52,7 @@ using AttenteField = FieldRow<AttenteEditor>;
 
 AttenteField typed(const QString &field, AttenteChamp champ, const QString &value, const QString &posted = QString())
 {
-    return {field, [champ, value](AttenteEditor &e) { e.edit(champ, value); }, posted.isNull() ? value : posted};
+    return {field, [champ, value](AttenteEditor &e) { e.setText(champ, value); }, posted.isNull() ? value : posted};
 }
 
 // Every field of the form, each with a value of its own, on the stored
