@@ -5,7 +5,6 @@
 #include "foundation/io/files.h"
 #include "foundation/requests/catalogrequests.h"
 #include "foundation/service/replycheck.h"
-#include "foundation/service/session.h"
 #include "foundation/text/langue.h"
 #include "foundation/text/utils.h"
 #include "platform/net/cloudstorage.h"
@@ -18,7 +17,6 @@
 namespace
 {
 
-const QString champObligatoire = QStringLiteral("champ obligatoire");
 const QString raceInexistante = QStringLiteral("Race inexistante");
 
 // Records and typed text alike: what is no number counts 0.
@@ -84,7 +82,7 @@ bool isStoredPhotoName(const QString &name)
 }
 
 AnimalEditor::AnimalEditor(WebService &web, const AnimalStart &start, CloudStorage *storage, QObject *parent)
-    : QObject(parent), m_web(web), m_storage(storage), m_start(start)
+    : EditorModel(web, start.license, parent), m_storage(storage), m_start(start)
 {
 }
 
@@ -92,7 +90,6 @@ void AnimalEditor::start()
 {
     m_idAnimal = m_start.idAnimal.isEmpty() ? QStringLiteral("0") : m_start.idAnimal;
     m_idClient = m_start.idClient;
-    m_license = m_start.license;
     m_params = m_start.params;
     m_listToiletteur = m_start.listToiletteur;
     if (!m_listToiletteur.isEmpty())
@@ -106,23 +103,17 @@ void AnimalEditor::start()
         m_title = QStringLiteral("Nouvel animal") + QString(14, QLatin1Char(' '));
     } else {
         m_title = QStringLiteral("Modif. animal") + QString(15, QLatin1Char(' '));
-        m_record = LoadState::loading();
+        setRecordLoad(LoadState::loading());
         fillInfoAnimal();
     }
     emit stateChanged();
 }
 
-void AnimalEditor::fail(const QString &error)
-{
-    emit stateChanged();
-    emit toast(error);
-}
-
 void AnimalEditor::getDataFillListRace()
 {
-    ++m_loads;
-    RaceRequests::all({m_web, m_license}, this, [this](const Result<QList<RaceInfo>> &races) {
-        --m_loads;
+    loadStarted();
+    RaceRequests::all({web(), license()}, this, [this](const Result<QList<RaceInfo>> &races) {
+        loadEnded();
         if (!races)
             return fail(races.errorText());
         m_races = *races;
@@ -132,7 +123,7 @@ void AnimalEditor::getDataFillListRace()
 
 void AnimalEditor::reloadRecord()
 {
-    if (!m_record.askAgain())
+    if (!askRecordAgain())
         return;
     fillInfoAnimal();
     emit stateChanged();
@@ -140,18 +131,17 @@ void AnimalEditor::reloadRecord()
 
 void AnimalEditor::fillInfoAnimal()
 {
-    ++m_loads;
-    m_web.post(QStringLiteral("getAnimalById_V2.php"),
-               Session::formFor(m_license, {{QStringLiteral("idAnimal"), m_idAnimal}}), this,
+    loadStarted();
+    web().post(QStringLiteral("getAnimalById_V2.php"), form({{QStringLiteral("idAnimal"), m_idAnimal}}), this,
                [this](const ServiceReply &reply) {
-                   --m_loads;
+                   loadEnded();
                    const auto found = strictLoad<AnimalInfo>(reply);
                    if (!found) {
                        // Saving an empty form over the stored animal would wipe it.
-                       m_record = LoadState::failed(found.errorText());
-                       return fail(m_record.error());
+                       setRecordLoad(LoadState::failed(found.errorText()));
+                       return fail(found.errorText());
                    }
-                   m_record = LoadState::loaded();
+                   setRecordLoad(LoadState::loaded());
                    if (found->isEmpty()) {
                        m_idAnimal = QStringLiteral("0");
                        emit stateChanged();
@@ -174,8 +164,8 @@ void AnimalEditor::fillInfoAnimal()
                    m_inactif = a.actif == QLatin1String("0");
                    m_rappelAEnvoyer = a.rappelAEnvoyer == QLatin1String("1");
                    m_rappelAutorise = a.rappelAutorise == QLatin1String("1");
-                   m_busy = false;
-                   m_changed = false;
+                   setBusy(false);
+                   setChanged(false);
                    emit stateChanged();
                });
 }
@@ -207,46 +197,37 @@ void AnimalEditor::loadAnimalImage()
 
 void AnimalEditor::setInactif(bool inactif)
 {
-    m_changed = true;
-    m_inactif = inactif;
-    emit stateChanged();
+    edit(m_inactif, inactif);
 }
 
 void AnimalEditor::setNomAnimal(const QString &text)
 {
-    m_changed = true;
-    m_nomAnimal = text;
+    edit(m_nomAnimal, text);
 }
 
 void AnimalEditor::setTarifExtra(const QString &text)
 {
-    m_changed = true;
-    m_tarifExtra = text;
+    edit(m_tarifExtra, text);
 }
 
 void AnimalEditor::setTempsExtra(const QString &minutes)
 {
-    m_changed = true;
-    m_tempsExtra = minutes;
+    edit(m_tempsExtra, minutes);
 }
 
 void AnimalEditor::setToiletteurPref(const QString &text)
 {
-    m_changed = true;
-    m_toiletteurPref = text;
+    edit(m_toiletteurPref, text);
 }
 
 void AnimalEditor::setNote(const QString &text)
 {
-    m_changed = true;
-    m_note = text;
+    edit(m_note, text);
 }
 
 void AnimalEditor::onSelectToiletteur(const QString &name)
 {
-    m_changed = true;
-    m_toiletteurPref = name;
-    emit stateChanged();
+    edit(m_toiletteurPref, name);
 }
 
 void AnimalEditor::onTarifExtraFocusChanged()
@@ -285,20 +266,20 @@ void AnimalEditor::calculDuree()
 
 void AnimalEditor::setRaceText(const QString &text)
 {
+    // The typing alone: the suggestions it asks for mark the change.
     m_race = text;
 }
 
 QList<RaceInfo> AnimalEditor::suggestRaces(const QString &query)
 {
-    m_changed = true;
+    setChanged(true);
     return filterRacesForAnimal(m_races, query);
 }
 
 void AnimalEditor::chooseRace(const RaceInfo &race)
 {
-    m_changed = true;
-    m_race = race.nomRaceFr;
     m_raceError.clear();
+    edit(m_race, race.nomRaceFr);
     calculDuree();
     calculPrix();
     emit stateChanged();
@@ -306,8 +287,7 @@ void AnimalEditor::chooseRace(const RaceInfo &race)
 
 bool AnimalEditor::submitRace(const QString &text)
 {
-    m_changed = true;
-    m_race = text;
+    edit(m_race, text);
     const QList<RaceInfo> found = filterRacesForAnimal(m_races, text);
     if (found.isEmpty()) {
         emit stateChanged();
@@ -335,17 +315,13 @@ void AnimalEditor::setAnniversaire(const QDate &day)
 {
     if (!day.isValid())
         return;
-    m_changed = true;
-    m_anniversaire = day.toString(Qt::ISODate);
-    emit stateChanged();
+    edit(m_anniversaire, day.toString(Qt::ISODate));
 }
 
 void AnimalEditor::clearAnniversaire()
 {
-    m_changed = true;
-    m_anniversaire.clear();
     m_skipPicker = true;
-    emit stateChanged();
+    edit(m_anniversaire, QString());
 }
 
 AnimalEditor::Photo AnimalEditor::photo(int n) const
@@ -368,11 +344,9 @@ void AnimalEditor::pickPhoto(int n, const QString &picked)
     if (picked.isEmpty())
         return;
     Slot &s = slot(n);
-    s.state = Photo::Loading;
     const quint64 generation = ++s.generation;
-    m_changed = true;
     ++m_compressing;
-    emit stateChanged();
+    edit(s.state, Photo::Loading);
     const QString folder = utilLocalPath();
     const QString extension = QFileInfo(picked).suffix().compare(QLatin1String("png"), Qt::CaseInsensitive) == 0
                                   ? QStringLiteral(".png")
@@ -411,24 +385,22 @@ void AnimalEditor::removePhoto(int n)
     Slot &s = slot(n);
     if (!s.path.isEmpty())
         QFile::remove(s.path);
-    s.path.clear();
     if (s.state != Photo::Loading)
         s.state = Photo::Empty;
-    m_changed = true;
-    emit stateChanged();
+    edit(s.path, QString());
 }
 
 void AnimalEditor::saveAnimal()
 {
-    if (m_saving || m_savePending)
+    if (isSaving() || m_savePending)
         return;
-    if (!m_changed) {
+    if (!isChanged()) {
         emit finished(QStringLiteral("cancel"));
         return;
     }
-    if (!m_record.allowsSave([this](const QString &why) { emit toast(why); }))
+    if (!recordAllowsSave())
         return;
-    m_nomError = m_nomAnimal.isEmpty() ? champObligatoire : QString();
+    m_nomError = requiredError(m_nomAnimal);
     m_tarifError = validateChampNombre(m_tarifExtra, true);
     m_tempsError = validateChampNombre(m_tempsExtra, false);
     const std::optional<RaceInfo> race = m_race.isEmpty() ? std::nullopt : raceForText(m_races, m_race);
@@ -449,7 +421,7 @@ void AnimalEditor::saveAnimal()
         // The picked photo is not lost: the save goes on once it is named.
         m_savePending = true;
         m_pendingFailed = false;
-        m_busy = true;
+        setBusy(true);
         emit stateChanged();
         return;
     }
@@ -462,7 +434,7 @@ void AnimalEditor::resumeSave()
     if (m_pendingFailed) {
         // The picture could not be used: the user sees why before saving again.
         m_pendingFailed = false;
-        m_busy = false;
+        setBusy(false);
         emit stateChanged();
         return;
     }
@@ -471,46 +443,32 @@ void AnimalEditor::resumeSave()
 
 void AnimalEditor::updateAnimal()
 {
-    m_saving = true;
-    m_busy = true;
-    emit stateChanged();
+    // From here the save itself keeps the form covered.
+    setBusy(false);
     const auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
-    const Form form =
-        Session::formFor(m_license, {{QStringLiteral("idAnimal"), m_idAnimal},
-                                     {QStringLiteral("actif"), m_inactif ? QStringLiteral("0") : QStringLiteral("1")},
-                                     {QStringLiteral("idClient"), m_idClient},
-                                     {QStringLiteral("nomAnimal"), m_nomAnimal},
-                                     {QStringLiteral("idRace"), getIdRaceInList(m_races, m_race)},
-                                     {QStringLiteral("tarifExtra"), m_tarifExtra},
-                                     {QStringLiteral("soinsTempsExtra"), strMinuteToHour(m_tempsExtra)},
-                                     {QStringLiteral("noteAnimal"), m_note},
-                                     {QStringLiteral("rappelAutorise"), flag(m_rappelAutorise)},
-                                     {QStringLiteral("rappelAEnvoyer"), flag(m_rappelAEnvoyer)},
-                                     {QStringLiteral("dateRappel"), m_dateRappel},
-                                     {QStringLiteral("codeDegriffe"), QString()},
-                                     {QStringLiteral("codeDifficulte"), QString()},
-                                     {QStringLiteral("anniversaireAnimal"), m_anniversaire},
-                                     {QStringLiteral("toiletteurPref"), m_toiletteurPref},
-                                     {QStringLiteral("image1"), photoName(1)},
-                                     {QStringLiteral("image2"), photoName(2)}});
-    m_web.post(QStringLiteral("updateAnimal_V4.php"), form, this, [this](const ServiceReply &reply) {
-        m_saving = false;
-        m_busy = false;
-        const Result<QString> text = textReply(reply);
-        emit stateChanged();
-        if (!text) {
-            emit toast(saveErrorText(text.errorText()));
-            return;
-        }
-        if (replySucces(*text)) {
-            deleteReplacedPhotos();
-            emit finished(QStringLiteral("saved"));
-        } else if (replyDoublon(*text)) {
-            emit toast(QStringLiteral("doublon: un animal de ce client porte déjà ce nom"));
-        } else {
-            emit toast(saveErrorText(*text));
-        }
-    });
+    const auto saved = [this](const QString &) {
+        deleteReplacedPhotos();
+        emit finished(QStringLiteral("saved"));
+    };
+    postSave(QStringLiteral("updateAnimal_V4.php"),
+             form({{QStringLiteral("idAnimal"), m_idAnimal},
+                   {QStringLiteral("actif"), m_inactif ? QStringLiteral("0") : QStringLiteral("1")},
+                   {QStringLiteral("idClient"), m_idClient},
+                   {QStringLiteral("nomAnimal"), m_nomAnimal},
+                   {QStringLiteral("idRace"), getIdRaceInList(m_races, m_race)},
+                   {QStringLiteral("tarifExtra"), m_tarifExtra},
+                   {QStringLiteral("soinsTempsExtra"), strMinuteToHour(m_tempsExtra)},
+                   {QStringLiteral("noteAnimal"), m_note},
+                   {QStringLiteral("rappelAutorise"), flag(m_rappelAutorise)},
+                   {QStringLiteral("rappelAEnvoyer"), flag(m_rappelAEnvoyer)},
+                   {QStringLiteral("dateRappel"), m_dateRappel},
+                   {QStringLiteral("codeDegriffe"), QString()},
+                   {QStringLiteral("codeDifficulte"), QString()},
+                   {QStringLiteral("anniversaireAnimal"), m_anniversaire},
+                   {QStringLiteral("toiletteurPref"), m_toiletteurPref},
+                   {QStringLiteral("image1"), photoName(1)},
+                   {QStringLiteral("image2"), photoName(2)}}),
+             saved, QStringLiteral("doublon: un animal de ce client porte déjà ce nom"));
     uploadPhotos();
 }
 

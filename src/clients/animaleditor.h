@@ -5,14 +5,12 @@
 // photo slots and the save. The page shows its texts and forwards the
 // user's actions; tests drive it directly against the stand-in.
 
-#include "foundation/core/loadstate.h"
 #include "foundation/records/animalinfo.h"
 #include "foundation/records/paramappinfo.h"
 #include "foundation/records/raceinfo.h"
-#include "foundation/service/webservice.h"
+#include "foundation/shell/editormodel.h"
 
 #include <QDate>
-#include <QObject>
 #include <QStringList>
 
 #include <optional>
@@ -44,7 +42,7 @@ QString totalDureeText(const QString &minutes, const RaceInfo &race);
 // A stored photo name the screen uses: a plain base name of a JPEG or PNG.
 bool isStoredPhotoName(const QString &name);
 
-class AnimalEditor : public QObject
+class AnimalEditor : public EditorModel
 {
     Q_OBJECT
 public:
@@ -62,14 +60,8 @@ public:
     const QString &title() const { return m_title; }
     const QString &idAnimal() const { return m_idAnimal; }
     const QString &idClient() const { return m_idClient; }
-    bool isBusy() const { return m_busy; }
-    bool isLoading() const { return m_loads > 0; }
-    // The stored animal the form edits; until it is there the form stays
-    // closed and nothing is saved over it.
-    const LoadState &recordLoad() const { return m_record; }
-    // "Réessayer" after a failed read.
+    // "Réessayer" after a failed read of the animal.
     void reloadRecord();
-    bool isChanged() const { return m_changed; }
     const std::optional<AnimalInfo> &loaded() const { return m_loaded; }
     const QList<RaceInfo> &listRaceInfo() const { return m_races; }
     // The groomer menu: the opener's names without the last one ("Tous").
@@ -143,12 +135,8 @@ public:
     void saveAnimal();
 
 signals:
-    void stateChanged();
     // A loaded animal fills the form: the keyboard focus goes.
     void animalLoaded();
-    void toast(const QString &text);
-    // The page closes with this result: "cancel" or "saved".
-    void finished(const QString &result);
 
 private:
     struct Slot {
@@ -169,12 +157,9 @@ private:
     void uploadPhotos();
     void deleteReplacedPhotos();
     QString photoName(int n) const;
-    void fail(const QString &error);
 
-    WebService &m_web;
     CloudStorage *m_storage;
     AnimalStart m_start;
-    QString m_license;
     ParamAppInfo m_params;
     QString m_idAnimal = QStringLiteral("0");
     QString m_idClient;
@@ -182,13 +167,8 @@ private:
     QStringList m_listToiletteur;
     QList<RaceInfo> m_races;
     std::optional<AnimalInfo> m_loaded;
-    LoadState m_record = LoadState::loaded();
-    int m_loads = 0;
-    bool m_busy = false;
-    bool m_saving = false;
     bool m_savePending = false;
     bool m_pendingFailed = false;
-    bool m_changed = false;
     bool m_inactif = false;
     bool m_rappelAutorise = false;
     bool m_rappelAEnvoyer = false;

@@ -6,18 +6,14 @@
 #include "foundation/ui/dureefield.h"
 #include "foundation/ui/frameicons.h"
 #include "foundation/ui/materialicons.h"
-#include "foundation/ui/pageappbar.h"
 #include "foundation/ui/pageframe.h"
 #include "foundation/ui/pickers.h"
 #include "foundation/ui/placeholders.h"
-#include "foundation/ui/fieldmessage.h"
 #include "foundation/ui/plaintext.h"
-#include "foundation/ui/recordgate.h"
 #include "foundation/ui/roundedphoto.h"
 #include "foundation/ui/toast.h"
 #include "platform/net/cloudstorage.h"
 #include "platform/system/systemservices.h"
-#include "platform/widgets/loadingoverlay.h"
 #include "platform/widgets/typeaheadfield.h"
 #include "foundation/ui/theme.h"
 #include "foundation/ui/formwidgets.h"
@@ -108,26 +104,18 @@ QWidget *withButton(QWidget *field, QWidget *button, QWidget *parent)
 } // namespace
 
 AnimalPage::AnimalPage(Session &session, const AnimalPageArgs &args, const ClientSeams &seams, QWidget *parent)
-    : QWidget(parent), m_seams(seams)
+    : RecordPage(QStringLiteral("animalPage"), parent), m_seams(seams)
 {
-    setObjectName(QStringLiteral("animalPage"));
     CloudStorage *storage =
         seams.storageBaseUrl.isEmpty() ? nullptr : new CloudStorage(seams.storageBaseUrl, seams.storageBucket, this);
     m_editor = new AnimalEditor(*seams.webService, startOf(session, args, seams), storage, this);
-
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-
-    m_bar = new PageAppBar(this);
-    connect(m_bar, &PageAppBar::back, this, &AnimalPage::onLeavePage);
-    connect(m_bar, &PageAppBar::triggered, m_editor, &AnimalEditor::saveAnimal);
-    outer->addWidget(m_bar);
+    const AnimalEditor *e = m_editor;
+    Wiring wiring;
+    wiring.save = [this] { m_editor->saveAnimal(); };
+    setModel(*m_editor, wiring);
 
     auto [scroll, form] = formScroll(this);
-    m_gate = new RecordGate(scroll, this, {m_bar->actionText(), m_bar->actionIcon()});
-    connect(m_gate, &RecordGate::retry, m_editor, &AnimalEditor::reloadRecord);
-    outer->addWidget(m_gate, 1);
+    setGatedBody(scroll, [this] { m_editor->reloadRecord(); });
     auto *column = new QVBoxLayout(form);
 
     // Row 1: the inactive box.
@@ -162,20 +150,20 @@ AnimalPage::AnimalPage(Session &session, const AnimalPageArgs &args, const Clien
         }
         m_editor->setNomAnimal(shown);
     });
-    m_nomError = fieldMessageLabel(QStringLiteral("nomAnimalError"), form);
+    QLabel *nomError = fieldMessage(QStringLiteral("nomAnimalError"), form, [e] { return e->nomError(); });
     buildRaceField(form);
-    m_raceError = fieldMessageLabel(QStringLiteral("raceError"), form);
-    addPair(grid, 0, 0, QStringLiteral("Nom animal"), m_nom, m_nomError);
-    addPair(grid, 0, 1, QStringLiteral("Race"), m_race, m_raceError);
+    QLabel *raceError = fieldMessage(QStringLiteral("raceError"), form, [e] { return e->raceError(); });
+    addPair(grid, 0, 0, QStringLiteral("Nom animal"), m_nom, nomError);
+    addPair(grid, 0, 1, QStringLiteral("Race"), m_race, raceError);
 
     // Row 3: extra price and its total.
     m_tarif = field(QStringLiteral("tarifExtra"), QStringLiteral("prix"), form);
     m_tarif->addAction(materialIcon(QStringLiteral("attach_money"), Theme::primaryColor()), QLineEdit::LeadingPosition);
     connect(m_tarif, &QLineEdit::textEdited, m_editor, &AnimalEditor::setTarifExtra);
     connect(m_tarif, &QLineEdit::editingFinished, m_editor, &AnimalEditor::onTarifExtraFocusChanged);
-    m_tarifError = fieldMessageLabel(QStringLiteral("tarifExtraError"), form);
     m_totalPrix = totalField(QStringLiteral("totalPrix"), QStringLiteral("Total prix"), form);
-    addPair(grid, 3, 0, QStringLiteral("prix"), m_tarif, m_tarifError);
+    addPair(grid, 3, 0, QStringLiteral("prix"), m_tarif,
+            fieldMessage(QStringLiteral("tarifExtraError"), form, [e] { return e->tarifError(); }));
     addPair(grid, 3, 1, QStringLiteral("Total prix"), m_totalPrix);
 
     // Row 4: extra time and its total. The duration field brings its own
@@ -185,8 +173,7 @@ AnimalPage::AnimalPage(Session &session, const AnimalPageArgs &args, const Clien
     m_temps->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     connect(m_temps, &DureeField::changed, m_editor, [this] { m_editor->setTempsExtra(m_temps->text()); });
     grid->addWidget(m_temps, 6, 0, 2, 1, Qt::AlignBottom);
-    m_tempsError = fieldMessageLabel(QStringLiteral("tempsExtraError"), form);
-    grid->addWidget(m_tempsError, 8, 0);
+    grid->addWidget(fieldMessage(QStringLiteral("tempsExtraError"), form, [e] { return e->tempsError(); }), 8, 0);
     m_totalDuree = totalField(QStringLiteral("totalDuree"), QStringLiteral("Total duree"), form);
     addPair(grid, 6, 1, QStringLiteral("Total duree"), m_totalDuree);
     connect(qApp, &QApplication::focusChanged, this, &AnimalPage::onFocusChanged);
@@ -265,16 +252,11 @@ AnimalPage::AnimalPage(Session &session, const AnimalPageArgs &args, const Clien
     column->addWidget(m_removeRow);
     column->addStretch();
 
-    m_overlay = new LoadingOverlay(this);
-    m_overlay->setObjectName(QStringLiteral("loadingOverlay"));
-
-    connect(m_editor, &AnimalEditor::stateChanged, this, &AnimalPage::refresh);
+    addOverlay(this);
     connect(m_editor, &AnimalEditor::animalLoaded, this, [this] { closeKeyboard(this); });
-    connect(m_editor, &AnimalEditor::toast, this, [this](const QString &text) { textToast(this, text); });
-    connect(m_editor, &AnimalEditor::finished, this, [this](const QString &result) { closePage(this, result); });
 
     m_editor->start();
-    refresh();
+    redraw();
 }
 
 void AnimalPage::buildRaceField(QWidget *form)
@@ -307,9 +289,7 @@ void AnimalPage::buildRaceField(QWidget *form)
 void AnimalPage::refresh()
 {
     const AnimalEditor &e = *m_editor;
-    m_gate->setState(e.recordLoad());
-    m_overlay->setBusy(e.isBusy());
-    m_bar->setTitle(e.title());
+    appBar()->setTitle(e.title());
     m_inactif->setChecked(e.isInactif());
     setIfDifferent(m_nom, e.nomAnimal());
     if (m_race->text() != e.race())
@@ -325,10 +305,6 @@ void AnimalPage::refresh()
         const QSignalBlocker block(m_note);
         m_note->setPlainText(e.note());
     }
-    setFieldMessage(m_nomError, e.nomError());
-    setFieldMessage(m_tarifError, e.tarifError());
-    setFieldMessage(m_tempsError, e.tempsError());
-    setFieldMessage(m_raceError, e.raceError());
 
     if (m_shownGroomers != e.listToiletteur()) {
         m_shownGroomers = e.listToiletteur();
@@ -358,11 +334,6 @@ void AnimalPage::refresh()
         anyPath = anyPath || !path.isEmpty();
     }
     m_removeRow->setVisible(anyPath);
-}
-
-void AnimalPage::onLeavePage()
-{
-    leavePage(this, m_editor->isChanged(), m_editor, &AnimalEditor::saveAnimal);
 }
 
 void AnimalPage::onFocusChanged(QWidget *old, QWidget *now)
@@ -418,5 +389,5 @@ bool AnimalPage::eventFilter(QObject *watched, QEvent *event)
         if (m_editor->tapAnniversaire())
             showPickerAnniversaire();
     }
-    return QWidget::eventFilter(watched, event);
+    return RecordPage::eventFilter(watched, event);
 }

@@ -2,19 +2,14 @@
 
 #include "clients/animaleditor.h"
 #include "clients/clientseams.h"
-
-#include <QWidget>
+#include "foundation/shell/recordpage.h"
 
 struct AnimalPageArgs;
 class DureeField;
-class LoadingOverlay;
-class PageAppBar;
 class QCheckBox;
-class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QToolButton;
-class RecordGate;
 class Session;
 class TypeAheadField;
 
@@ -22,7 +17,7 @@ class TypeAheadField;
 // birthday, preferred groomer, note, inactive box and two photos, over the
 // editor's state. It closes with "saved", "cancel", or no result from the
 // back arrow of an unchanged page.
-class AnimalPage : public QWidget
+class AnimalPage : public RecordPage
 {
     Q_OBJECT
 public:
@@ -30,14 +25,11 @@ public:
 
     AnimalEditor &editor() { return *m_editor; }
 
-    // The app bar's back arrow.
-    void onLeavePage();
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void refresh();
+    void refresh() override;
     void buildRaceField(QWidget *form);
     void showPickerAnniversaire();
     void tapPhoto(int slot);
@@ -46,17 +38,10 @@ private:
 
     AnimalEditor *m_editor;
     ClientSeams m_seams;
-    LoadingOverlay *m_overlay = nullptr;
-    RecordGate *m_gate = nullptr;
-    PageAppBar *m_bar;
     QCheckBox *m_inactif;
     QLineEdit *m_nom;
-    QLabel *m_nomError;
     TypeAheadField *m_race = nullptr;
-    QLabel *m_raceError;
     QLineEdit *m_tarif;
-    QLabel *m_tarifError;
-    QLabel *m_tempsError = nullptr;
     QLineEdit *m_totalPrix;
     DureeField *m_temps;
     QLineEdit *m_totalDuree;

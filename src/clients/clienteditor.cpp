@@ -4,15 +4,11 @@
 #include "foundation/requests/clientrequests.h"
 #include "foundation/text/langue.h"
 #include "foundation/service/replycheck.h"
-#include "foundation/service/session.h"
-#include "foundation/service/webservice.h"
 #include "foundation/text/fixedwords.h"
 #include "foundation/text/phone.h"
 
 namespace
 {
-
-const QString clientChampObligatoire = QStringLiteral("champ obligatoire");
 
 QString flag(bool on)
 {
@@ -76,25 +72,20 @@ CaseHorairePageArgs caseHoraireArgsFor(const ClientStart &start, const CaseHorai
 }
 
 ClientEditor::ClientEditor(WebService &web, const ClientStart &start, QObject *parent)
-    : QObject(parent), m_web(web), m_start(start)
+    : EditorModel(web, start.license, parent), m_start(start)
 {
-}
-
-Form ClientEditor::form(std::initializer_list<QPair<QString, QString>> fields) const
-{
-    return Session::formFor(m_start.license, fields);
 }
 
 void ClientEditor::start()
 {
     m_idClient = m_start.idClient.isEmpty() ? QStringLiteral("0") : m_start.idClient;
-    m_busy = false;
+    setBusy(false);
     if (isNew()) {
         m_form = ClientForm();
         m_title = QStringLiteral("Nouveau client").leftJustified(28, QLatin1Char(' '));
     } else {
         m_title = QStringLiteral("Modif. client").leftJustified(28, QLatin1Char(' '));
-        m_record = LoadState::loading();
+        setRecordLoad(LoadState::loading());
         fillInfoClient();
     }
     emit stateChanged();
@@ -102,7 +93,7 @@ void ClientEditor::start()
 
 void ClientEditor::reloadRecord()
 {
-    if (!m_record.askAgain())
+    if (!askRecordAgain())
         return;
     fillInfoClient();
     emit stateChanged();
@@ -110,17 +101,15 @@ void ClientEditor::reloadRecord()
 
 void ClientEditor::fillInfoClient()
 {
-    ++m_loads;
-    ClientRequests::byId({m_web, m_start.license}, m_idClient, this, [this](const Result<QList<ClientInfo>> &found) {
-                   --m_loads;
+    loadStarted();
+    ClientRequests::byId({web(), license()}, m_idClient, this, [this](const Result<QList<ClientInfo>> &found) {
+                   loadEnded();
                    if (!found) {
                        // An empty form saved over the stored client would wipe it.
-                       m_record = LoadState::failed(found.errorText());
-                       emit stateChanged();
-                       emit toast(m_record.error());
-                       return;
+                       setRecordLoad(LoadState::failed(found.errorText()));
+                       return fail(found.errorText());
                    }
-                   m_record = LoadState::loaded();
+                   setRecordLoad(LoadState::loaded());
                    if (found->isEmpty()) {
                        m_idClient = QStringLiteral("0");
                        m_form.idClient = m_idClient;
@@ -143,8 +132,8 @@ void ClientEditor::fillInfoClient()
                    m_form.note4 = c.note4;
                    m_form.inactif = c.actif == QLatin1String("0");
                    m_form.disableWeb = c.disableWeb == QLatin1String("1");
-                   m_busy = false;
-                   m_changed = false;
+                   setBusy(false);
+                   setChanged(false);
                    emit stateChanged();
                    getDataFillListAnimal();
                    loadAnimals();
@@ -153,14 +142,14 @@ void ClientEditor::fillInfoClient()
 
 void ClientEditor::getDataFillListAnimal()
 {
-    ++m_loads;
-    m_busy = true;
+    loadStarted();
+    setBusy(true);
     emit stateChanged();
     const int generation = ++m_filterGeneration;
-    AnimalRequests::ofClient({m_web, m_start.license}, m_idClient, true, this,
+    AnimalRequests::ofClient({web(), license()}, m_idClient, true, this,
                              [this, generation](const Result<QList<AnimalInfo>> &found) {
-                   --m_loads;
-                   m_busy = m_saving;
+                   loadEnded();
+                   setBusy(false);
                    if (generation != m_filterGeneration) {
                        emit stateChanged();
                        return;
@@ -181,7 +170,7 @@ void ClientEditor::reloadAnimalFilter()
     const QString keep = all ? QString() : m_filterId;
     const int generation = ++m_filterGeneration;
     // No shade over the form: the user may be typing in it.
-    AnimalRequests::ofClient({m_web, m_start.license}, m_idClient, true, this,
+    AnimalRequests::ofClient({web(), license()}, m_idClient, true, this,
                              [this, generation, keep](const Result<QList<AnimalInfo>> &found) {
                    if (generation != m_filterGeneration)
                        return;
@@ -235,7 +224,7 @@ void ClientEditor::loadAnimals()
     const int generation = ++m_animalsGeneration;
     m_animalsPending = true;
     emit stateChanged();
-    AnimalRequests::ofClient({m_web, m_start.license}, m_idClient, false, this,
+    AnimalRequests::ofClient({web(), license()}, m_idClient, false, this,
                              [this, generation](const Result<QList<AnimalInfo>> &found) {
                    // Only the newest request's reply is shown.
                    if (generation != m_animalsGeneration)
@@ -262,68 +251,56 @@ void ClientEditor::reloadLists()
 
 void ClientEditor::setInactif(bool on)
 {
-    m_changed = true;
-    m_form.inactif = on;
-    emit stateChanged();
+    edit(m_form.inactif, on);
 }
 
 void ClientEditor::setDisableWeb(bool on)
 {
-    m_changed = true;
-    m_form.disableWeb = on;
-    emit stateChanged();
+    edit(m_form.disableWeb, on);
 }
 
 void ClientEditor::setPrenom(const QString &text)
 {
-    m_changed = true;
-    m_form.prenom = text;
+    edit(m_form.prenom, text);
 }
 
 void ClientEditor::setNom(const QString &text)
 {
-    m_changed = true;
-    m_form.nom = text;
+    edit(m_form.nom, text);
 }
 
 void ClientEditor::setTelMaison(const QString &text)
 {
-    m_changed = true;
-    m_form.telMaison = text;
+    edit(m_form.telMaison, text);
 }
 
 void ClientEditor::setTelCell(const QString &text)
 {
-    m_changed = true;
-    m_form.telCell = text;
+    edit(m_form.telCell, text);
 }
 
 void ClientEditor::setCourriel(const QString &text)
 {
-    m_changed = true;
-    m_form.courriel = text;
+    edit(m_form.courriel, text);
 }
 
 void ClientEditor::setAdresse(const QString &text)
 {
-    m_changed = true;
-    m_form.adresse = text;
+    edit(m_form.adresse, text);
 }
 
 void ClientEditor::setNote(int n, const QString &text)
 {
-    QString *note = n == 1 ? &m_form.note1 : n == 2 ? &m_form.note2 : n == 3 ? &m_form.note3 : &m_form.note4;
-    if (*note == text)
-        return;
-    m_changed = true;
-    *note = text;
+    QString &note = n == 1 ? m_form.note1 : n == 2 ? m_form.note2 : n == 3 ? m_form.note3 : m_form.note4;
+    if (note != text)
+        edit(note, text);
 }
 
 void ClientEditor::swapPhones()
 {
-    m_changed = true;
-    std::swap(m_form.telMaison, m_form.telCell);
-    emit stateChanged();
+    ClientForm swapped = m_form;
+    std::swap(swapped.telMaison, swapped.telCell);
+    edit(m_form, std::move(swapped));
 }
 
 bool ClientEditor::tapAnniversaire()
@@ -343,23 +320,19 @@ void ClientEditor::setAnniversaire(const QDate &day)
 {
     if (!day.isValid())
         return;
-    m_changed = true;
-    m_form.anniversaire = day.toString(Qt::ISODate);
-    emit stateChanged();
+    edit(m_form.anniversaire, day.toString(Qt::ISODate));
 }
 
 void ClientEditor::clearAnniversaire()
 {
-    m_changed = true;
-    m_form.anniversaire.clear();
     m_skipPicker = true;
-    emit stateChanged();
+    edit(m_form.anniversaire, QString());
 }
 
 bool ClientEditor::validate()
 {
-    m_prenomError = m_form.prenom.isEmpty() ? clientChampObligatoire : QString();
-    m_nomError = m_form.nom.isEmpty() ? clientChampObligatoire : QString();
+    m_prenomError = requiredError(m_form.prenom);
+    m_nomError = requiredError(m_form.nom);
     m_telMaisonError = clientPhoneMessage(m_form.telMaison, m_form.telCell);
     m_telCellError = clientPhoneMessage(m_form.telCell, m_form.telMaison);
     const bool ok =
@@ -372,13 +345,13 @@ bool ClientEditor::validate()
 
 void ClientEditor::saveClient()
 {
-    if (m_saving)
+    if (isSaving())
         return;
-    if (!m_changed) {
+    if (!isChanged()) {
         emit finished(m_inserted ? QStringLiteral("saved") : QStringLiteral("cancel"));
         return;
     }
-    if (!m_record.allowsSave([this](const QString &why) { emit toast(why); }))
+    if (!recordAllowsSave())
         return;
     if (!validate())
         return;
@@ -387,13 +360,13 @@ void ClientEditor::saveClient()
 
 void ClientEditor::saveClientAndAddAnimal()
 {
-    if (m_saving)
+    if (isSaving())
         return;
-    if (!m_changed) {
+    if (!isChanged()) {
         emit finished(m_inserted ? QStringLiteral("saved") : QStringLiteral("cancel"));
         return;
     }
-    if (!m_record.allowsSave([this](const QString &why) { emit toast(why); }))
+    if (!recordAllowsSave())
         return;
     if (!validate()) {
         if (m_tab != Infos) {
@@ -408,50 +381,32 @@ void ClientEditor::saveClientAndAddAnimal()
 
 void ClientEditor::updateClient(bool addAnimal)
 {
-    m_saving = true;
-    m_busy = true;
-    emit stateChanged();
     const bool insert = isNew();
     m_form.idClient = m_idClient;
-    Form body = form({});
+    Form body = EditorModel::form();
     for (const auto &field : clientSaveFields(m_form))
         body.add(field.first, field.second);
-    const QString script = insert ? QStringLiteral("insertClientV2.php") : QStringLiteral("updateClientV1.php");
-    m_web.post(script, body, this, [this, addAnimal, insert](const ServiceReply &reply) {
-        m_saving = false;
-        m_busy = m_loads > 0;
-        const Result<QString> text = textReply(reply);
+    const auto saved = [this, addAnimal, insert](const QString &reply) {
+        if (!addAnimal) {
+            emit finished(QStringLiteral("saved"));
+            return;
+        }
+        // The animal screen needs the new client's id; without it the
+        // animal would belong to no one.
+        const QString id = insert ? insertedId(reply) : m_idClient;
+        if (id.isEmpty()) {
+            emit toast(saveErrorText(reply));
+            return;
+        }
+        m_idClient = id;
+        m_form.idClient = id;
+        m_inserted = m_inserted || insert;
         emit stateChanged();
-        if (!text) {
-            emit toast(saveErrorText(text.errorText()));
-            return;
-        }
-        if (replySucces(*text)) {
-            if (!addAnimal) {
-                emit finished(QStringLiteral("saved"));
-                return;
-            }
-            // The animal screen needs the new client's id; without it the
-            // animal would belong to no one.
-            const QString id = insert ? insertedId(*text) : m_idClient;
-            if (id.isEmpty()) {
-                emit toast(saveErrorText(*text));
-                return;
-            }
-            m_idClient = id;
-            m_form.idClient = id;
-            m_inserted = m_inserted || insert;
-            emit stateChanged();
-            loadAnimals();
-            emit openAnimal(QStringLiteral("0"), m_idClient);
-            return;
-        }
-        if (replyDoublon(*text)) {
-            emit toast(QStringLiteral("doublon de téléphone"));
-            return;
-        }
-        emit toast(saveErrorText(*text));
-    });
+        loadAnimals();
+        emit openAnimal(QStringLiteral("0"), m_idClient);
+    };
+    postSave(insert ? QStringLiteral("insertClientV2.php") : QStringLiteral("updateClientV1.php"), body, saved,
+             QStringLiteral("doublon de téléphone"));
 }
 
 void ClientEditor::onPressFab()
@@ -483,7 +438,7 @@ void ClientEditor::selectTab(int index)
 
 bool ClientEditor::leavePage()
 {
-    if (m_changed)
+    if (isChanged())
         return true;
     if (m_inserted)
         emit finished(QStringLiteral("saved"));
@@ -520,9 +475,9 @@ void ClientEditor::mergeAnimal(const QString &idAnimalToKeep, const QString &idA
         return;
     }
     m_merging = true;
-    m_web.post(QStringLiteral("mergeAnimal.php"),
-               form({{QStringLiteral("idAnimalToKeep"), idAnimalToKeep},
-                     {QStringLiteral("idAnimalToDelete"), idAnimalToDelete}}),
+    web().post(QStringLiteral("mergeAnimal.php"),
+               EditorModel::form({{QStringLiteral("idAnimalToKeep"), idAnimalToKeep},
+                                  {QStringLiteral("idAnimalToDelete"), idAnimalToDelete}}),
                this, [this](const ServiceReply &reply) {
                    m_merging = false;
                    const Result<QString> text = textReply(reply);

@@ -7,22 +7,17 @@
 // page shows its state and forwards the user's actions; tests drive it
 // directly against the stand-in.
 
-#include "foundation/core/loadstate.h"
 #include "foundation/records/animalinfo.h"
 #include "foundation/records/casehoraire.h"
 #include "foundation/records/clientinfo.h"
 #include "foundation/records/paramappinfo.h"
-#include "foundation/service/form.h"
+#include "foundation/shell/editormodel.h"
 #include "foundation/shell/pageargs.h"
 
 #include <QDate>
-#include <QObject>
-#include <QPointer>
 #include <QStringList>
 
 #include <optional>
-
-class WebService;
 
 // The starting values, as the opener and the session give them.
 struct ClientStart {
@@ -65,7 +60,7 @@ QString clientPhoneMessage(const QString &tel, const QString &otherTel);
 // gets the boarding groomers.
 CaseHorairePageArgs caseHoraireArgsFor(const ClientStart &start, const CaseHoraire &record);
 
-class ClientEditor : public QObject
+class ClientEditor : public EditorModel
 {
     Q_OBJECT
 public:
@@ -82,14 +77,7 @@ public:
     const QString &idClient() const { return m_idClient; }
     bool isNew() const { return m_idClient == QLatin1String("0"); }
     const ClientForm &form() const { return m_form; }
-    bool isBusy() const { return m_busy; }
-    bool isSaving() const { return m_saving; }
-    bool isChanged() const { return m_changed; }
-    bool isLoading() const { return m_loads > 0; }
-    // The stored client the form edits; until it is there the form stays
-    // closed and nothing is saved over it.
-    const LoadState &recordLoad() const { return m_record; }
-    // "Réessayer" after a failed read.
+    // "Réessayer" after a failed read of the client.
     void reloadRecord();
     int currentTab() const { return m_tab; }
 
@@ -158,10 +146,8 @@ public:
     CaseHorairePageArgs caseHoraireArgs(const CaseHoraire &record) const { return caseHoraireArgsFor(m_start, record); }
 
 signals:
-    void stateChanged();
     // The loaded client fills the form: the keyboard focus goes.
     void clientLoaded();
-    void toast(const QString &text);
     // The appointment list is to be asked again for this client and filter.
     void appointmentsReload();
     // The animal screen for this animal ("0" a new one) of this client.
@@ -173,8 +159,7 @@ signals:
     void mergeAsked(const AnimalInfo &keep, const AnimalInfo &other);
     // The tab the screen shows is set back (a refused save on a tab tap).
     void tabForced(int index);
-    // The page closes with this result, or with none.
-    void finished(const QString &result);
+    // The page closes with no result.
     void closedWithoutResult();
 
 private:
@@ -189,19 +174,12 @@ private:
     bool validate();
     void updateClient(bool addAnimal);
     void reloadLists();
-    Form form(std::initializer_list<QPair<QString, QString>> fields) const;
 
-    WebService &m_web;
     ClientStart m_start;
     QString m_idClient = QStringLiteral("0");
     QString m_title;
     ClientForm m_form;
-    LoadState m_record = LoadState::loaded();
     int m_tab = Infos;
-    int m_loads = 0;
-    bool m_busy = false;
-    bool m_saving = false;
-    bool m_changed = false;
     bool m_inserted = false; // a save-and-add-animal created the client here
     bool m_skipPicker = false;
     QString m_prenomError;

@@ -96,15 +96,16 @@ QString rdvTabText(int nbRdv)
 
 ClientPage::ClientPage(Session &session, const ClientPageArgs &args, const ClientSeams &seams,
                        const PageRegistry &pages, QWidget *parent)
-    : QWidget(parent), m_session(&session), m_pages(pages), m_seams(seams)
+    : RecordPage(QStringLiteral("clientPage"), parent), m_session(&session), m_pages(pages), m_seams(seams)
 {
-    setObjectName(QStringLiteral("clientPage"));
+    appBar()->setActionPointSize(12);
     m_editor = new ClientEditor(*seams.webService, clientStartOf(session, args, seams), this);
-
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    outer->addWidget(buildAppBar());
+    Wiring wiring;
+    wiring.save = [this] { m_editor->saveClient(); };
+    setModel(*m_editor, wiring);
+    // Leaving a client the screen created itself answers "saved" (ClientEditor::leavePage).
+    disconnect(appBar(), &PageAppBar::back, this, &RecordPage::onLeavePage);
+    connect(appBar(), &PageAppBar::back, this, &ClientPage::onLeavePage);
 
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("tabs"));
@@ -116,9 +117,7 @@ ClientPage::ClientPage(Session &session, const ClientPageArgs &args, const Clien
     m_badgeNoShow = tabBadge(QStringLiteral("badgeNoShow"), bar);
     m_badgeAnnulation = tabBadge(QStringLiteral("badgeAnnulation"), bar);
     bar->installEventFilter(this);
-    m_gate = new RecordGate(m_tabs, this, {m_bar->actionText(), m_bar->actionIcon()});
-    connect(m_gate, &RecordGate::retry, m_editor, &ClientEditor::reloadRecord);
-    outer->addWidget(m_gate, 1);
+    setGatedBody(m_tabs, [this] { m_editor->reloadRecord(); });
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
         if (!m_forcingTab)
             m_editor->selectTab(index);
@@ -132,14 +131,8 @@ ClientPage::ClientPage(Session &session, const ClientPageArgs &args, const Clien
     m_fab->setFixedSize(45, 45);
     connect(m_fab, &QToolButton::clicked, m_editor, &ClientEditor::onPressFab);
 
-    connect(m_editor, &ClientEditor::stateChanged, this, &ClientPage::refresh);
     connect(m_editor, &ClientEditor::clientLoaded, this, [this] { closeKeyboard(this); });
-    connect(m_editor, &ClientEditor::toast, this, [this](const QString &text) { textToast(this, text); });
-    connect(m_editor, &ClientEditor::finished, this, [this](const QString &result) { closePage(this, result); });
-    connect(m_editor, &ClientEditor::closedWithoutResult, this, [this] {
-        if (Navigator *navigator = Navigator::of(this))
-            navigator->pop();
-    });
+    connect(m_editor, &ClientEditor::closedWithoutResult, this, [this] { leavePage(this, false, {}); });
     connect(m_editor, &ClientEditor::openAnimal, this, &ClientPage::openAnimalPage);
     connect(m_editor, &ClientEditor::appointmentsReload, this, &ClientPage::reloadAppointments);
     connect(m_editor, &ClientEditor::mergeStarted, this, &ClientPage::showMergeBar);
@@ -155,17 +148,7 @@ ClientPage::ClientPage(Session &session, const ClientPageArgs &args, const Clien
     });
 
     m_editor->start();
-    refresh();
-}
-
-QWidget *ClientPage::buildAppBar()
-{
-    PageAppBarOptions options;
-    options.actionPointSize = 12;
-    m_bar = new PageAppBar(this, options);
-    connect(m_bar, &PageAppBar::back, this, &ClientPage::onLeavePage);
-    connect(m_bar, &PageAppBar::triggered, m_editor, &ClientEditor::saveClient);
-    return m_bar;
+    redraw();
 }
 
 QLineEdit *ClientPage::textField(const QString &name, const QString &label, QWidget *parent)
@@ -201,29 +184,31 @@ QWidget *ClientPage::buildInfos()
 
     // Row 2: first and last names.
     auto *row2 = new QHBoxLayout;
-    const auto nameField = [this, form, row2](const QString &name, const QString &label, QLabel *&error) {
+    const ClientEditor *e = m_editor;
+    const auto nameField = [this, form, row2](const QString &name, const QString &label,
+                                              std::function<QString()> message) {
         auto *col = new QVBoxLayout;
         col->addWidget(plainLabel(label, form));
         QLineEdit *edit = textField(name, label, form);
         edit->addAction(frameIcon(FrameIcon::Person, Theme::primaryColor()), QLineEdit::LeadingPosition);
         col->addWidget(edit);
-        error = fieldMessageLabel(name + QStringLiteral("Error"), form);
-        col->addWidget(error);
+        col->addWidget(fieldMessage(name + QStringLiteral("Error"), form, std::move(message)));
         col->addStretch();
         row2->addLayout(col, 1);
         return edit;
     };
-    m_prenom = nameField(QStringLiteral("prenom"), Langue::prenom(), m_prenomError);
+    m_prenom = nameField(QStringLiteral("prenom"), Langue::prenom(), [e] { return e->prenomError(); });
     connect(m_prenom, &QLineEdit::textEdited, m_editor,
             [this](const QString &text) { m_editor->setPrenom(capitalised(m_prenom, text)); });
-    m_nom = nameField(QStringLiteral("nom"), Langue::nom(), m_nomError);
+    m_nom = nameField(QStringLiteral("nom"), Langue::nom(), [e] { return e->nomError(); });
     connect(m_nom, &QLineEdit::textEdited, m_editor,
             [this](const QString &text) { m_editor->setNom(capitalised(m_nom, text)); });
     column->addLayout(row2);
 
     // Row 3: the phones, each led by the swap button.
     auto *row3 = new QHBoxLayout;
-    const auto phoneField = [this, form, row3](const QString &name, const QString &label, QLabel *&error) {
+    const auto phoneField = [this, form, row3](const QString &name, const QString &label,
+                                               std::function<QString()> message) {
         auto *col = new QVBoxLayout;
         col->addWidget(plainLabel(label, form));
         auto *line = new QHBoxLayout;
@@ -235,15 +220,14 @@ QWidget *ClientPage::buildInfos()
         edit->setInputMethodHints(Qt::ImhDigitsOnly);
         line->addWidget(edit, 1);
         col->addLayout(line);
-        error = fieldMessageLabel(name + QStringLiteral("Error"), form);
-        col->addWidget(error);
+        col->addWidget(fieldMessage(name + QStringLiteral("Error"), form, std::move(message)));
         col->addStretch();
         row3->addLayout(col, 1);
         return edit;
     };
-    m_telMaison = phoneField(QStringLiteral("telMaison"), Langue::telMaison(), m_telMaisonError);
+    m_telMaison = phoneField(QStringLiteral("telMaison"), Langue::telMaison(), [e] { return e->telMaisonError(); });
     connect(m_telMaison, &QLineEdit::textEdited, m_editor, &ClientEditor::setTelMaison);
-    m_telCell = phoneField(QStringLiteral("telCell"), Langue::telCell(), m_telCellError);
+    m_telCell = phoneField(QStringLiteral("telCell"), Langue::telCell(), [e] { return e->telCellError(); });
     connect(m_telCell, &QLineEdit::textEdited, m_editor, &ClientEditor::setTelCell);
     column->addLayout(row3);
 
@@ -303,8 +287,7 @@ QWidget *ClientPage::buildInfos()
     column->addWidget(band(QStringLiteral("endBand"), QString(), form));
     column->addStretch();
 
-    m_overlay = new LoadingOverlay(m_infos);
-    m_overlay->setObjectName(QStringLiteral("loadingOverlay"));
+    addOverlay(m_infos);
     return m_infos;
 }
 
@@ -363,9 +346,7 @@ void ClientPage::refresh()
 {
     const ClientEditor &e = *m_editor;
     const ClientForm &f = e.form();
-    m_gate->setState(e.recordLoad());
-    m_overlay->setBusy(e.isBusy());
-    m_bar->setTitle(e.title());
+    appBar()->setTitle(e.title());
     m_inactif->setChecked(f.inactif);
     m_disableWeb->setChecked(f.disableWeb);
     setIfDifferent(m_prenom, f.prenom);
@@ -383,10 +364,6 @@ void ClientPage::refresh()
             m_notes[i]->setPlainText(notes[i]);
         }
     }
-    setFieldMessage(m_prenomError, e.prenomError());
-    setFieldMessage(m_nomError, e.nomError());
-    setFieldMessage(m_telMaisonError, e.telMaisonError());
-    setFieldMessage(m_telCellError, e.telCellError());
 
     if (m_tabs->currentIndex() != e.currentTab()) {
         m_forcingTab = true;
@@ -535,7 +512,7 @@ void ClientPage::placeFab()
 
 void ClientPage::resizeEvent(QResizeEvent *event)
 {
-    QWidget::resizeEvent(event);
+    RecordPage::resizeEvent(event);
     placeFab();
 }
 
@@ -610,5 +587,5 @@ bool ClientPage::eventFilter(QObject *watched, QEvent *event)
                 event->type() == QEvent::Show)) {
         placeBadges();
     }
-    return QWidget::eventFilter(watched, event);
+    return RecordPage::eventFilter(watched, event);
 }

@@ -2,14 +2,13 @@
 
 #include "clients/clienteditor.h"
 #include "clients/clientseams.h"
+#include "foundation/shell/recordpage.h"
 
 #include <QPointer>
-#include <QWidget>
 
 struct ClientPageArgs;
 class AdresseAutocomplete;
 class LoadingOverlay;
-class PageAppBar;
 class PageRegistry;
 class QCheckBox;
 class QLabel;
@@ -19,7 +18,6 @@ class QPlainTextEdit;
 class QTabWidget;
 class QToolButton;
 class QVBoxLayout;
-class RecordGate;
 class Session;
 class SlideInBar;
 class TileListView;
@@ -28,7 +26,7 @@ class TileListView;
 // their merge on "Animaux", and its appointments, with the animal filter, on
 // the third tab. It closes with "saved", "cancel", or no result from the
 // back arrow of an unchanged page.
-class ClientPage : public QWidget
+class ClientPage : public RecordPage
 {
     Q_OBJECT
 public:
@@ -50,12 +48,11 @@ private slots:
     void setRdvCounts(int nbRdv, int nbNoShow, int nbAnnulation);
 
 private:
-    QWidget *buildAppBar();
     QWidget *buildInfos();
     QWidget *buildAnimaux();
     QWidget *buildRdv();
     QLineEdit *textField(const QString &name, const QString &label, QWidget *parent);
-    void refresh();
+    void refresh() override;
     void refreshAnimals();
     void showPickerAnniversaire();
     void openAnimalPage(const QString &idAnimal, const QString &idClient);
@@ -72,25 +69,18 @@ private:
     ClientEditor *m_editor;
     bool m_forcingTab = false;
 
-    PageAppBar *m_bar = nullptr;
     QTabWidget *m_tabs = nullptr;
-    RecordGate *m_gate = nullptr;
     QLabel *m_badgeNoShow = nullptr;
     QLabel *m_badgeAnnulation = nullptr;
     QToolButton *m_fab = nullptr;
 
     QWidget *m_infos = nullptr;
-    LoadingOverlay *m_overlay = nullptr;
     QCheckBox *m_inactif = nullptr;
     QCheckBox *m_disableWeb = nullptr;
     QLineEdit *m_prenom = nullptr;
-    QLabel *m_prenomError = nullptr;
     QLineEdit *m_nom = nullptr;
-    QLabel *m_nomError = nullptr;
     QLineEdit *m_telMaison = nullptr;
-    QLabel *m_telMaisonError = nullptr;
     QLineEdit *m_telCell = nullptr;
-    QLabel *m_telCellError = nullptr;
     QLineEdit *m_courriel = nullptr;
     QLineEdit *m_anniversaire = nullptr;
     AdresseAutocomplete *m_adresse = nullptr;

@@ -3,16 +3,8 @@
 #include "configuration/configurationrequests.h"
 #include "foundation/core/lookups.h"
 #include "foundation/service/replycheck.h"
-#include "foundation/service/session.h"
 
 #include <QLocale>
-
-namespace
-{
-
-const QString champObligatoire = QStringLiteral("champ obligatoire");
-
-} // namespace
 
 QString suppressionCasesGrises()
 {
@@ -69,13 +61,12 @@ QString idPreselectionne(const QStringList &names, const QStringList &ids, const
 }
 
 HoraireEditor::HoraireEditor(WebService &web, const HoraireStart &start, QObject *parent)
-    : QObject(parent), m_web(web), m_start(start)
+    : EditorModel(web, start.license, parent), m_start(start)
 {
 }
 
 void HoraireEditor::start()
 {
-    m_license = m_start.license;
     fillListModele();
     m_modele.clear();
     m_texteDates.clear();
@@ -93,7 +84,7 @@ void HoraireEditor::start()
 
 void HoraireEditor::fillListModele()
 {
-    ModeleHoraireRequests::all({m_web, m_license}, this, [this](const Result<QList<ModeleHoraireInfo>> &modeles) {
+    ModeleHoraireRequests::all({web(), license()}, this, [this](const Result<QList<ModeleHoraireInfo>> &modeles) {
                    m_modeles.clear();
                    m_menuModeles.clear();
                    if (!modeles) {
@@ -111,14 +102,12 @@ void HoraireEditor::fillListModele()
 
 void HoraireEditor::onSelectModele(const QString &text)
 {
-    m_modele = text;
     m_modeleError.clear();
-    emit stateChanged();
+    edit(m_modele, text);
 }
 
 void HoraireEditor::setSelection(const QList<QString> &ids)
 {
-    m_selection = ids;
     QStringList names;
     QStringList chosen;
     for (const QString &id : ids) {
@@ -131,97 +120,77 @@ void HoraireEditor::setSelection(const QList<QString> &ids)
     m_texteToiletteurs = names.join(QStringLiteral(", "));
     m_idsToiletteurs = chosen.join(QLatin1Char(';'));
     m_toiletteurError.clear();
-    emit stateChanged();
+    edit(m_selection, ids);
 }
 
 void HoraireEditor::setMode(Mode mode)
 {
-    m_mode = mode;
     m_datesError.clear();
-    emit stateChanged();
+    edit(m_mode, mode);
 }
 
 void HoraireEditor::setDateDebut(const QDate &date)
 {
     if (!date.isValid())
         return;
-    m_dateDebut = date;
-    if (m_dateDebut > m_dateFin)
-        m_dateFin = m_dateDebut;
-    emit stateChanged();
+    if (date > m_dateFin)
+        m_dateFin = date;
+    edit(m_dateDebut, date);
 }
 
 void HoraireEditor::setDateFin(const QDate &date)
 {
     if (!date.isValid())
         return;
-    m_dateFin = date;
-    if (m_dateDebut > m_dateFin)
-        m_dateDebut = m_dateFin;
-    emit stateChanged();
+    if (m_dateDebut > date)
+        m_dateDebut = date;
+    edit(m_dateFin, date);
 }
 
 void HoraireEditor::setDatesPicked(const QList<QDate> &dates)
 {
-    m_picked.clear();
+    QList<QDate> picked;
     for (const QDate &d : dates) {
         if (d.isValid())
-            m_picked.append(d);
+            picked.append(d);
     }
-    m_textePicked = datesChoisies(m_picked);
-    m_texteDates = texteDatesChoisies(m_picked);
+    m_textePicked = datesChoisies(picked);
+    m_texteDates = texteDatesChoisies(picked);
     m_datesError.clear();
-    emit stateChanged();
+    edit(m_picked, picked);
 }
 
 bool HoraireEditor::validate()
 {
-    m_modeleError = m_modele.isEmpty() ? champObligatoire : QString();
+    m_modeleError = requiredError(m_modele);
     // On the ids, not the shown names: a preselected name that matches no
     // offered groomer ("Tous") would otherwise send no groomer at all.
-    m_toiletteurError = m_idsToiletteurs.isEmpty() ? champObligatoire : QString();
-    m_datesError = m_mode == Mode::Multiday && m_texteDates.isEmpty() ? champObligatoire : QString();
+    m_toiletteurError = requiredError(m_idsToiletteurs);
+    m_datesError = m_mode == Mode::Multiday ? requiredError(m_texteDates) : QString();
     emit stateChanged();
     return m_modeleError.isEmpty() && m_toiletteurError.isEmpty() && m_datesError.isEmpty();
 }
 
 void HoraireEditor::save()
 {
-    if (m_busy || !validate())
+    if (isSaving() || !validate())
         return;
     const QString idModele = getIdTypeCaseInList(m_modeles, m_modele);
     const QString dates = m_mode == Mode::Intervalle ? datesIntervalle(m_dateDebut, m_dateFin) : m_textePicked;
+    const auto applied = [this](const QString &) {
+        m_applied = true;
+        emit succeeded();
+    };
+    const QString doublon = QStringLiteral("doublon: cet horaire est déjà en place");
     if (m_modele == suppressionCasesGrises()) {
-        post(QStringLiteral("deleteCaseNaByDates_V4.php"),
-             Session::formFor(m_license,
-                              {{QStringLiteral("dates"), dates}, {QStringLiteral("idToiletteur"), m_idsToiletteurs}}));
+        postSave(QStringLiteral("deleteCaseNaByDates_V4.php"),
+                 form({{QStringLiteral("dates"), dates}, {QStringLiteral("idToiletteur"), m_idsToiletteurs}}), applied,
+                 doublon);
     } else {
-        post(QStringLiteral("insertCaseNaFromModele_V5.php"),
-             Session::formFor(m_license, {{QStringLiteral("idModeleHoraire"), idModele},
-                                          {QStringLiteral("dates"), dates},
-                                          {QStringLiteral("idToiletteur"), m_idsToiletteurs}}));
+        postSave(QStringLiteral("insertCaseNaFromModele_V5.php"),
+                 form({{QStringLiteral("idModeleHoraire"), idModele},
+                       {QStringLiteral("dates"), dates},
+                       {QStringLiteral("idToiletteur"), m_idsToiletteurs}}),
+                 applied, doublon);
     }
-}
-
-void HoraireEditor::post(const QString &script, const Form &form)
-{
-    m_busy = true;
-    emit stateChanged();
-    m_web.post(script, form, this, [this](const ServiceReply &reply) {
-        m_busy = false;
-        emit stateChanged();
-        const Result<QString> text = textReply(reply);
-        if (!text) {
-            emit toast(saveErrorText(text.errorText()));
-            return;
-        }
-        if (replySucces(*text)) {
-            m_applied = true;
-            emit succeeded();
-        } else if (replyDoublon(*text)) {
-            emit toast(QStringLiteral("doublon: cet horaire est déjà en place"));
-        } else {
-            emit toast(saveErrorText(*text));
-        }
-    });
 }

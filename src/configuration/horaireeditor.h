@@ -6,11 +6,10 @@
 // slots. Tests drive it directly against the stand-in.
 
 #include "foundation/records/modelehoraireinfo.h"
-#include "foundation/service/webservice.h"
+#include "foundation/shell/editormodel.h"
 #include "foundation/ui/multiselectdialog.h"
 
 #include <QDate>
-#include <QObject>
 #include <QStringList>
 
 // The menu entry that removes the slots instead of applying a template.
@@ -40,7 +39,7 @@ struct HoraireStart {
     QDate dateDebut;
 };
 
-class HoraireEditor : public QObject
+class HoraireEditor : public EditorModel
 {
     Q_OBJECT
 public:
@@ -64,7 +63,6 @@ public:
     const QDate &dateFin() const { return m_dateFin; }
     const QList<QDate> &datesPicked() const { return m_picked; }
     const QString &texteDates() const { return m_texteDates; }
-    bool isBusy() const { return m_busy; }
     bool isApplied() const { return m_applied; }
     // The messages under the fields after a refused apply, "" for none.
     const QString &modeleError() const { return m_modeleError; }
@@ -85,19 +83,14 @@ public:
     void save();
 
 signals:
-    void stateChanged();
-    void toast(const QString &text);
     // The request went through: the page offers to apply another one.
     void succeeded();
 
 private:
     void fillListModele();
     bool validate();
-    void post(const QString &script, const Form &form);
 
-    WebService &m_web;
     HoraireStart m_start;
-    QString m_license;
     QList<ModeleHoraireInfo> m_modeles;
     QStringList m_menuModeles;
     QString m_modele;
@@ -111,7 +104,6 @@ private:
     QList<QDate> m_picked;
     QString m_textePicked;
     QString m_texteDates;
-    bool m_busy = false;
     bool m_applied = false;
     QString m_modeleError;
     QString m_toiletteurError;

@@ -4,16 +4,11 @@
 #include "foundation/shell/pageargs.h"
 #include "foundation/text/fixedwords.h"
 #include "foundation/ui/dialogs.h"
-#include "foundation/ui/fieldmessage.h"
 #include "foundation/ui/frameicons.h"
-#include "foundation/ui/pageappbar.h"
-#include "foundation/ui/pageframe.h"
 #include "foundation/ui/pickers.h"
 #include "foundation/ui/plaintext.h"
 #include "foundation/ui/toast.h"
 #include "platform/widgets/dialogbuttons.h"
-#include "platform/navigation/navigator.h"
-#include "platform/widgets/loadingoverlay.h"
 #include "platform/widgets/multidatepicker.h"
 #include "foundation/ui/formwidgets.h"
 #include "foundation/ui/theme.h"
@@ -64,20 +59,24 @@ QLineEdit *readOnlyField(const QString &name, const QString &hint, QWidget *pare
 
 HorairePage::HorairePage(Session &session, const HorairePageArgs &args, const ModeleHoraireSeams &seams,
                          QWidget *parent)
-    : QWidget(parent)
+    : RecordPage(QStringLiteral("horairePage"), parent)
 {
-    setObjectName(QStringLiteral("horairePage"));
+    appBar()->setTitle(QStringLiteral("Horaire"));
+    appBar()->setActionPointSize(12);
     setLocale(QLocale(QLocale::French, QLocale::Canada));
     m_editor = new HoraireEditor(*seams.webService, startOf(session, args), this);
+    const HoraireEditor *e = m_editor;
+    Wiring wiring;
+    wiring.save = [this] { m_editor->save(); };
+    setModel(*m_editor, wiring);
+    // The back arrow never asks: it closes with "saved" once a request went through.
+    disconnect(appBar(), &PageAppBar::back, this, &RecordPage::onLeavePage);
+    connect(appBar(), &PageAppBar::back, this, &HorairePage::back);
 
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    outer->addWidget(buildAppBar());
     auto *form = new QWidget(this);
     form->setObjectName(QStringLiteral("form"));
     auto *column = new QVBoxLayout(form);
-    outer->addWidget(form, 1);
+    setBody(form);
 
     // The template.
     column->addWidget(plainLabel(QStringLiteral("Modele Horaire"), form));
@@ -96,8 +95,7 @@ HorairePage::HorairePage(Session &session, const HorairePageArgs &args, const Mo
     });
     modeleRow->addWidget(m_modeleMenu);
     column->addLayout(modeleRow);
-    m_modeleError = fieldMessageLabel(QStringLiteral("modeleError"), form);
-    column->addWidget(m_modeleError);
+    column->addWidget(fieldMessage(QStringLiteral("modeleError"), form, [e] { return e->modeleError(); }));
 
     // The groomers.
     column->addWidget(plainLabel(QStringLiteral("Toiletteur"), form));
@@ -111,8 +109,7 @@ HorairePage::HorairePage(Session &session, const HorairePageArgs &args, const Mo
     connect(groomerButton, &QToolButton::clicked, this, &HorairePage::showMultiSelectToiletteuse);
     groomerRow->addWidget(groomerButton);
     column->addLayout(groomerRow);
-    m_toiletteurError = fieldMessageLabel(QStringLiteral("toiletteurError"), form);
-    column->addWidget(m_toiletteurError);
+    column->addWidget(fieldMessage(QStringLiteral("toiletteurError"), form, [e] { return e->toiletteurError(); }));
 
     // The date mode.
     auto *modes = new QHBoxLayout;
@@ -144,8 +141,9 @@ HorairePage::HorairePage(Session &session, const HorairePageArgs &args, const Mo
     m_dates->setFont(tabular);
     m_dates->viewport()->installEventFilter(this);
     multi->addWidget(m_dates);
-    m_datesError = fieldMessageLabel(QStringLiteral("datesError"), m_multiBox);
-    multi->addWidget(m_datesError);
+    multi->addWidget(fieldMessage(QStringLiteral("datesError"), m_multiBox, [e] {
+        return e->mode() == HoraireEditor::Mode::Multiday ? e->datesError() : QString();
+    }));
     column->addWidget(m_multiBox);
 
     // The interval.
@@ -168,31 +166,16 @@ HorairePage::HorairePage(Session &session, const HorairePageArgs &args, const Mo
     column->addStretch();
 
     // Over the whole page: one request at a time.
-    m_overlay = new LoadingOverlay(this);
-    m_overlay->setObjectName(QStringLiteral("loadingOverlay"));
+    addOverlay(this);
 
-    connect(m_editor, &HoraireEditor::stateChanged, this, &HorairePage::refresh);
-    connect(m_editor, &HoraireEditor::toast, this, [this](const QString &text) { textToast(this, text); });
     connect(m_editor, &HoraireEditor::succeeded, this, &HorairePage::onSucceeded);
     m_editor->start();
-    refresh();
-}
-
-QWidget *HorairePage::buildAppBar()
-{
-    PageAppBarOptions options;
-    options.title = QStringLiteral("Horaire");
-    auto *bar = new PageAppBar(this, options);
-    bar->setActionPointSize(12);
-    connect(bar, &PageAppBar::back, this, &HorairePage::back);
-    connect(bar, &PageAppBar::triggered, m_editor, &HoraireEditor::save);
-    return bar;
+    redraw();
 }
 
 void HorairePage::refresh()
 {
     const HoraireEditor &e = *m_editor;
-    m_overlay->setBusy(e.isBusy());
     setIfDifferent(m_modele, e.modele());
     setIfDifferent(m_toiletteur, e.texteToiletteurs());
     const bool multiday = e.mode() == HoraireEditor::Mode::Multiday;
@@ -204,9 +187,6 @@ void HorairePage::refresh()
         m_dates->setPlainText(e.texteDates());
     setIfDifferent(m_dateDebut, e.dateDebut().toString(Qt::ISODate));
     setIfDifferent(m_dateFin, e.dateFin().toString(Qt::ISODate));
-    setFieldMessage(m_modeleError, e.modeleError());
-    setFieldMessage(m_toiletteurError, e.toiletteurError());
-    setFieldMessage(m_datesError, multiday ? e.datesError() : QString());
 }
 
 void HorairePage::showMultiSelectToiletteuse()
@@ -282,13 +262,10 @@ void HorairePage::onSucceeded()
 
 void HorairePage::back()
 {
-    Navigator *navigator = Navigator::of(this);
-    if (!navigator)
-        return;
     if (m_editor->isApplied())
-        navigator->pop(QString(FixedWords::saved()));
+        closePage(this, QString(FixedWords::saved()));
     else
-        navigator->pop();
+        leavePage(this, false, {});
 }
 
 bool HorairePage::eventFilter(QObject *watched, QEvent *event)
@@ -301,5 +278,5 @@ bool HorairePage::eventFilter(QObject *watched, QEvent *event)
         else if (watched == m_dates->viewport())
             showMultidateCalendar();
     }
-    return QWidget::eventFilter(watched, event);
+    return RecordPage::eventFilter(watched, event);
 }

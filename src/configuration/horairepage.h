@@ -2,12 +2,9 @@
 
 #include "configuration/configurationseams.h"
 #include "configuration/horaireeditor.h"
-
-#include <QWidget>
+#include "foundation/shell/recordpage.h"
 
 struct HorairePageArgs;
-class LoadingOverlay;
-class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QRadioButton;
@@ -18,7 +15,7 @@ class Session;
 // non-availability slots), the groomers, and a date interval or picked
 // dates. It closes with "saved" once a request went through, otherwise
 // with no result.
-class HorairePage : public QWidget
+class HorairePage : public RecordPage
 {
     Q_OBJECT
 public:
@@ -31,8 +28,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QWidget *buildAppBar();
-    void refresh();
+    void refresh() override;
     void showMultiSelectToiletteuse();
     void showPickerDate(bool debut);
     void showMultidateCalendar();
@@ -40,17 +36,13 @@ private:
     void back();
 
     HoraireEditor *m_editor;
-    LoadingOverlay *m_overlay = nullptr;
     QLineEdit *m_modele = nullptr;
     QToolButton *m_modeleMenu = nullptr;
-    QLabel *m_modeleError = nullptr;
     QLineEdit *m_toiletteur = nullptr;
-    QLabel *m_toiletteurError = nullptr;
     QRadioButton *m_intervalle = nullptr;
     QRadioButton *m_multiday = nullptr;
     QWidget *m_multiBox = nullptr;
     QPlainTextEdit *m_dates = nullptr;
-    QLabel *m_datesError = nullptr;
     QWidget *m_intervalBox = nullptr;
     QLineEdit *m_dateDebut = nullptr;
     QLineEdit *m_dateFin = nullptr;

@@ -5,7 +5,6 @@
 #include "foundation/core/json.h"
 #include "foundation/records/modelehoraireinfo.h"
 #include "foundation/service/replycheck.h"
-#include "foundation/service/session.h"
 #include "foundation/text/fixedwords.h"
 #include "foundation/text/utils_time.h"
 
@@ -173,13 +172,12 @@ std::optional<QString> idToiletteurPourNom(const QStringList &names, const QStri
 
 ModeleHoraireEditor::ModeleHoraireEditor(WebService &web, const ModeleHoraireStart &start,
                                          std::function<QDateTime()> now, QObject *parent)
-    : QObject(parent), m_web(web), m_start(start), m_now(std::move(now))
+    : EditorModel(web, start.license, parent), m_start(start), m_now(std::move(now))
 {
 }
 
 void ModeleHoraireEditor::start()
 {
-    m_license = m_start.license;
     getDataFillListTypeCase();
     fillListModele();
     m_listToiletteur = m_start.listToiletteur;
@@ -196,7 +194,7 @@ void ModeleHoraireEditor::start()
 void ModeleHoraireEditor::getDataFillListTypeCase()
 {
     TypeCaseRequests::all(
-        {m_web, m_license}, this, [this](const Result<QList<TypeCaseInfo>> &types) {
+        {web(), license()}, this, [this](const Result<QList<TypeCaseInfo>> &types) {
                    if (!types) {
                        // The block dialog then offers no type and confirms nothing.
                        emit toast(types.errorText());
@@ -212,7 +210,7 @@ void ModeleHoraireEditor::getDataFillListTypeCase()
 
 void ModeleHoraireEditor::fillListModele()
 {
-    ModeleHoraireRequests::all({m_web, m_license}, this, [this](const Result<QList<ModeleHoraireInfo>> &modeles) {
+    ModeleHoraireRequests::all({web(), license()}, this, [this](const Result<QList<ModeleHoraireInfo>> &modeles) {
                    m_nomsModeles.clear();
                    if (!modeles)
                        return;
@@ -224,17 +222,15 @@ void ModeleHoraireEditor::fillListModele()
 void ModeleHoraireEditor::loadFailed(const QString &error)
 {
     // Saving now would replace the stored template with what the form holds.
-    m_chargement = Chargement::Failed;
-    m_loadError = error;
-    emit stateChanged();
-    emit toast(error);
+    setRecordLoad(LoadState::failed(error));
+    fail(error);
 }
 
 void ModeleHoraireEditor::fillModeleHoraireInfo()
 {
-    m_chargement = Chargement::Loading;
-    m_web.post(QStringLiteral("getModeleHoraireById.php"),
-               Session::formFor(m_license, {{QStringLiteral("idModeleHoraire"), m_idModeleHoraire}}), this,
+    setRecordLoad(LoadState::loading());
+    web().post(QStringLiteral("getModeleHoraireById.php"),
+               form({{QStringLiteral("idModeleHoraire"), m_idModeleHoraire}}), this,
                [this](const ServiceReply &reply) {
                    const auto found = strictLoad<ModeleHoraireInfo>(reply);
                    if (!found)
@@ -252,111 +248,108 @@ void ModeleHoraireEditor::fillModeleHoraireInfo()
 
 void ModeleHoraireEditor::getModeleHoraireItem(const QString &id)
 {
-    m_web.post(QStringLiteral("getModeleHoraireItemV1.php"),
-               Session::formFor(m_license, {{QStringLiteral("idModeleHoraire"), id}}), this,
+    web().post(QStringLiteral("getModeleHoraireItemV1.php"), form({{QStringLiteral("idModeleHoraire"), id}}), this,
                [this](const ServiceReply &reply) {
                    const auto items = strictLoad<ModeleHoraireItemInfo>(reply);
                    if (!items)
                        return loadFailed(items.errorText());
                    remplirSemaine(m_semaine, *items);
-                   m_chargement = Chargement::Loaded;
+                   setRecordLoad(LoadState::loaded());
                    emit stateChanged();
                });
 }
 
 void ModeleHoraireEditor::setNomModele(const QString &text)
 {
-    m_nomModele = text;
+    edit(m_nomModele, text);
 }
 
 void ModeleHoraireEditor::onSelectToiletteur(const QString &name)
 {
-    m_nomToiletteur = name;
     m_toiletteurError.clear();
-    emit stateChanged();
+    edit(m_nomToiletteur, name);
 }
 
 void ModeleHoraireEditor::setOuverture(int day, const QString &hhmm)
 {
-    if (!validDay(day))
-        return;
-    m_semaine[std::size_t(day)].ouverture = hhmm;
-    emit stateChanged();
+    editDay(day, [&](JourModele &jour) {
+        jour.ouverture = hhmm;
+        return true;
+    });
 }
 
 void ModeleHoraireEditor::setFermeture(int day, const QString &hhmm)
 {
-    if (!validDay(day))
-        return;
-    m_semaine[std::size_t(day)].fermeture = hhmm;
-    emit stateChanged();
+    editDay(day, [&](JourModele &jour) {
+        jour.fermeture = hhmm;
+        return true;
+    });
 }
 
 void ModeleHoraireEditor::setConge(int day, bool conge)
 {
-    if (!validDay(day))
-        return;
-    m_semaine[std::size_t(day)].conge = conge;
-    emit stateChanged();
+    editDay(day, [&](JourModele &jour) {
+        jour.conge = conge;
+        return true;
+    });
 }
 
 void ModeleHoraireEditor::addTag(int day)
 {
-    if (!validDay(day))
-        return;
-    JourModele &jour = m_semaine[std::size_t(day)];
-    ModeleHoraireItemInfo bloc;
-    bloc.idModeleHoraireItem = QStringLiteral("0");
-    bloc.idModeleHoraire = QStringLiteral("0");
-    bloc.jourSemaine = QStringLiteral("0");
-    jour.tags.append(tagEditer());
-    jour.blocs.append(bloc);
-    emit stateChanged();
+    editDay(day, [](JourModele &jour) {
+        ModeleHoraireItemInfo bloc;
+        bloc.idModeleHoraireItem = QStringLiteral("0");
+        bloc.idModeleHoraire = QStringLiteral("0");
+        bloc.jourSemaine = QStringLiteral("0");
+        jour.tags.append(tagEditer());
+        jour.blocs.append(bloc);
+        return true;
+    });
 }
 
 bool ModeleHoraireEditor::confirmBloc(int day, int index, const QString &typeText, const QString &debut,
                                       const QString &fin)
 {
-    if (!validDay(day))
-        return false;
-    JourModele &jour = m_semaine[std::size_t(day)];
-    if (index < 0 || index >= jour.blocs.size())
-        return false;
     const qsizetype at = m_typeLabels.indexOf(typeText);
     if (at < 0 || at >= m_types.size())
         return false;
-    ModeleHoraireItemInfo &bloc = jour.blocs[index];
-    bloc.typeCase = m_types.at(at).idTypeCase;
-    bloc.descFr = typeText;
-    bloc.hreDebut = debut;
-    bloc.hreFin = fin;
-    jour.tags[index] = tagDeBloc(bloc);
-    emit stateChanged();
-    return true;
+    bool confirmed = false;
+    editDay(day, [&](JourModele &jour) {
+        if (index < 0 || index >= jour.blocs.size())
+            return false;
+        ModeleHoraireItemInfo &bloc = jour.blocs[index];
+        bloc.typeCase = m_types.at(at).idTypeCase;
+        bloc.descFr = typeText;
+        bloc.hreDebut = debut;
+        bloc.hreFin = fin;
+        jour.tags[index] = tagDeBloc(bloc);
+        confirmed = true;
+        return true;
+    });
+    return confirmed;
 }
 
 void ModeleHoraireEditor::removeTag(int day, int index)
 {
-    if (!validDay(day))
-        return;
-    JourModele &jour = m_semaine[std::size_t(day)];
-    if (index < 0 || index >= jour.blocs.size())
-        return;
-    jour.blocs.removeAt(index);
-    jour.tags.removeAt(index);
-    emit stateChanged();
+    editDay(day, [index](JourModele &jour) {
+        if (index < 0 || index >= jour.blocs.size())
+            return false;
+        jour.blocs.removeAt(index);
+        jour.tags.removeAt(index);
+        return true;
+    });
 }
 
 void ModeleHoraireEditor::save()
 {
-    if (m_busy)
+    if (isSaving())
         return;
-    if (m_chargement == Chargement::Loading) {
+    if (recordLoad().isLoading()) {
         emit toast(QStringLiteral("Chargement du modèle en cours"));
         return;
     }
-    if (m_chargement == Chargement::Failed) {
-        emit toast(QStringLiteral("Modèle non chargé, enregistrement impossible: ") + m_loadError);
+    if (recordLoad().isFailed()) {
+        emit toast(QStringLiteral("Modèle non chargé, enregistrement impossible: ") + recordLoad().error());
         return;
     }
     const std::optional<QString> idToiletteur =
@@ -378,24 +371,8 @@ void ModeleHoraireEditor::save()
 
 void ModeleHoraireEditor::updateModeleHoraire(const QList<QPair<QString, QString>> &fields)
 {
-    m_busy = true;
-    emit stateChanged();
-    Form form = Session::formFor(m_license);
+    Form body = form();
     for (const auto &[name, value] : fields)
-        form.add(name, value);
-    m_web.post(QStringLiteral("updateModeleHoraireSemaineV1.php"), form, this, [this](const ServiceReply &reply) {
-        m_busy = false;
-        emit stateChanged();
-        const Result<QString> text = textReply(reply);
-        if (!text) {
-            emit toast(saveErrorText(text.errorText()));
-            return;
-        }
-        if (replySucces(*text))
-            emit finished(FixedWords::saved());
-        else if (replyDoublon(*text))
-            emit toast(QStringLiteral("doublon Descriptif Horaire"));
-        else
-            emit toast(saveErrorText(*text));
-    });
+        body.add(name, value);
+    postSave(QStringLiteral("updateModeleHoraireSemaineV1.php"), body, {}, QStringLiteral("doublon Descriptif Horaire"));
 }

@@ -10,10 +10,9 @@
 #include "foundation/records/paramappinfo.h"
 #include "foundation/records/typecaseinfo.h"
 #include "foundation/core/result.h"
-#include "foundation/service/webservice.h"
+#include "foundation/shell/editormodel.h"
 
 #include <QDateTime>
-#include <QObject>
 #include <QStringList>
 
 #include <array>
@@ -74,13 +73,10 @@ struct ModeleHoraireStart {
     ParamAppInfo params;
 };
 
-class ModeleHoraireEditor : public QObject
+class ModeleHoraireEditor : public EditorModel
 {
     Q_OBJECT
 public:
-    // Where a stored template's load stands; a new template is Loaded at once.
-    enum class Chargement { Loading, Loaded, Failed };
-
     ModeleHoraireEditor(WebService &web, const ModeleHoraireStart &start,
                         std::function<QDateTime()> now = &QDateTime::currentDateTime, QObject *parent = nullptr);
 
@@ -97,9 +93,6 @@ public:
     const QList<TypeCaseInfo> &typesCase() const { return m_types; }
     const QStringList &typeLabels() const { return m_typeLabels; }
     const QStringList &nomsModeles() const { return m_nomsModeles; }
-    Chargement chargement() const { return m_chargement; }
-    // The loading overlay: a save in flight.
-    bool isBusy() const { return m_busy; }
 
     void setNomModele(const QString &text);
     void onSelectToiletteur(const QString &name);
@@ -116,14 +109,9 @@ public:
     void removeTag(int day, int index);
 
     // "enreg." and the save icon. Posts once: a press while a save is in
-    // flight, or before a stored template has loaded, posts nothing.
+    // flight, or before a stored template has loaded (recordLoad()), posts
+    // nothing.
     void save();
-
-signals:
-    void stateChanged();
-    void toast(const QString &text);
-    // The page closes with this result ("saved").
-    void finished(const QString &result);
 
 private:
     void getDataFillListTypeCase();
@@ -133,11 +121,18 @@ private:
     void loadFailed(const QString &error);
     void updateModeleHoraire(const QList<QPair<QString, QString>> &fields);
     bool validDay(int day) const { return day >= 0 && day < 7; }
+    // A change of one day's hours, day off or blocks.
+    template <class Change> void editDay(int day, Change change)
+    {
+        if (!validDay(day))
+            return;
+        JourModele jour = m_semaine[std::size_t(day)];
+        if (change(jour))
+            edit(m_semaine[std::size_t(day)], std::move(jour));
+    }
 
-    WebService &m_web;
     ModeleHoraireStart m_start;
     std::function<QDateTime()> m_now;
-    QString m_license;
     QString m_idModeleHoraire = QStringLiteral("0");
     QStringList m_listToiletteur;
     QStringList m_listIdToiletteur;
@@ -148,7 +143,4 @@ private:
     QList<TypeCaseInfo> m_types;
     QStringList m_typeLabels;
     QStringList m_nomsModeles;
-    Chargement m_chargement = Chargement::Loaded;
-    QString m_loadError;
-    bool m_busy = false;
 };

@@ -4,16 +4,11 @@
 #include "foundation/shell/pageargs.h"
 #include "foundation/text/langue.h"
 #include "foundation/ui/dialogs.h"
-#include "foundation/ui/fieldmessage.h"
 #include "foundation/ui/frameicons.h"
-#include "foundation/ui/pageappbar.h"
-#include "foundation/ui/pageframe.h"
 #include "foundation/ui/pickers.h"
 #include "foundation/ui/plaintext.h"
 #include "foundation/ui/toast.h"
-#include "platform/navigation/navigator.h"
 #include "platform/widgets/chipflow.h"
-#include "platform/widgets/loadingoverlay.h"
 #include "foundation/ui/formwidgets.h"
 #include "foundation/ui/theme.h"
 
@@ -166,21 +161,24 @@ private:
 
 ModeleHorairePage::ModeleHorairePage(Session &session, const ModeleHorairePageArgs &args,
                                      const ModeleHoraireSeams &seams, QWidget *parent)
-    : QWidget(parent), m_seams(seams)
+    : RecordPage(QStringLiteral("modeleHorairePage"), parent), m_seams(seams)
 {
-    setObjectName(QStringLiteral("modeleHorairePage"));
+    appBar()->setTitle(QStringLiteral("Horaire"));
+    appBar()->setActionPointSize(12);
     setLocale(QLocale(QLocale::French, QLocale::Canada));
     ScreenClock *clock = seams.clock ? seams.clock : &ScreenClock::system();
     m_editor = new ModeleHoraireEditor(
         *seams.webService, modeleStartOf(session, args), [clock] { return clock->now(); }, this);
-
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    outer->addWidget(buildAppBar());
+    const ModeleHoraireEditor *e = m_editor;
+    Wiring wiring;
+    wiring.save = [this] { m_editor->save(); };
+    setModel(*m_editor, wiring);
+    // The back arrow never asks: it closes with no result, changes or not.
+    disconnect(appBar(), &PageAppBar::back, this, &RecordPage::onLeavePage);
+    connect(appBar(), &PageAppBar::back, this, [this] { leavePage(this, false, {}); });
 
     auto [scroll, form] = formScroll(this);
-    outer->addWidget(scroll, 1);
+    setBody(scroll);
     auto *column = new QVBoxLayout(form);
 
     column->addWidget(plainLabel(QStringLiteral("Descriptif de l'horaire"), form));
@@ -203,34 +201,17 @@ ModeleHorairePage::ModeleHorairePage(Session &session, const ModeleHorairePageAr
                                             [this, name] { m_editor->onSelectToiletteur(name); });
     groomerRow->addWidget(m_toiletteurMenu);
     column->addLayout(groomerRow);
-    m_toiletteurError = fieldMessageLabel(QStringLiteral("nomToiletteurError"), form);
-    column->addWidget(m_toiletteurError);
+    column->addWidget(fieldMessage(QStringLiteral("nomToiletteurError"), form, [e] { return e->toiletteurError(); }));
 
     for (int day = 0; day < 7; ++day)
         column->addWidget(buildDay(day, form));
     column->addStretch();
 
     // Over the form only: the app bar's back arrow stays usable during a save.
-    m_overlay = new LoadingOverlay(scroll);
-    m_overlay->setObjectName(QStringLiteral("loadingOverlay"));
-
-    connect(m_editor, &ModeleHoraireEditor::stateChanged, this, &ModeleHorairePage::refresh);
-    connect(m_editor, &ModeleHoraireEditor::toast, this, [this](const QString &text) { textToast(this, text); });
-    connect(m_editor, &ModeleHoraireEditor::finished, this, [this](const QString &result) { closePage(this, result); });
+    addOverlay(scroll);
 
     m_editor->start();
-    refresh();
-}
-
-QWidget *ModeleHorairePage::buildAppBar()
-{
-    PageAppBarOptions options;
-    options.title = QStringLiteral("Horaire");
-    auto *bar = new PageAppBar(this, options);
-    bar->setActionPointSize(12);
-    connect(bar, &PageAppBar::back, this, &ModeleHorairePage::back);
-    connect(bar, &PageAppBar::triggered, m_editor, &ModeleHoraireEditor::save);
-    return bar;
+    redraw();
 }
 
 QWidget *ModeleHorairePage::buildDay(int day, QWidget *parent)
@@ -280,10 +261,8 @@ QWidget *ModeleHorairePage::buildDay(int day, QWidget *parent)
 void ModeleHorairePage::refresh()
 {
     const ModeleHoraireEditor &e = *m_editor;
-    m_overlay->setBusy(e.isBusy());
     setIfDifferent(m_nom, e.nomModele());
     setIfDifferent(m_toiletteur, e.nomToiletteur());
-    setFieldMessage(m_toiletteurError, e.toiletteurError());
     for (int day = 0; day < 7; ++day) {
         const JourModele &jour = e.jour(day);
         DayRow &r = m_days.at(std::size_t(day));
@@ -371,12 +350,6 @@ void ModeleHorairePage::pickTime(int day, bool ouverture)
     });
 }
 
-void ModeleHorairePage::back()
-{
-    if (Navigator *navigator = Navigator::of(this))
-        navigator->pop();
-}
-
 bool ModeleHorairePage::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
@@ -388,5 +361,5 @@ bool ModeleHorairePage::eventFilter(QObject *watched, QEvent *event)
                 pickTime(day, false);
         }
     }
-    return QWidget::eventFilter(watched, event);
+    return RecordPage::eventFilter(watched, event);
 }

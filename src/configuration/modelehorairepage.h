@@ -2,16 +2,13 @@
 
 #include "configuration/configurationseams.h"
 #include "configuration/modelehoraireeditor.h"
-
-#include <QWidget>
+#include "foundation/shell/recordpage.h"
 
 #include <array>
 
 struct ModeleHorairePageArgs;
 class FlowLayout;
-class LoadingOverlay;
 class QCheckBox;
-class QLabel;
 class QLineEdit;
 class QToolButton;
 class Session;
@@ -19,7 +16,7 @@ class Session;
 // The weekly schedule template editor: name, groomer, and for each weekday
 // its hours, its day-off box, its "[+]" and its strip of block chips. It
 // closes with "saved" after a save, with no result from its back arrow.
-class ModeleHorairePage : public QWidget
+class ModeleHorairePage : public RecordPage
 {
     Q_OBJECT
 public:
@@ -41,21 +38,17 @@ private:
         QStringList shownTags;
     };
 
-    QWidget *buildAppBar();
     QWidget *buildDay(int day, QWidget *parent);
-    void refresh();
+    void refresh() override;
     void refreshChips(int day);
     void pickTime(int day, bool ouverture);
     void openTag(int day, int index);
     void askRemoveTag(int day, int index);
-    void back();
 
     ModeleHoraireEditor *m_editor;
     ModeleHoraireSeams m_seams;
-    LoadingOverlay *m_overlay = nullptr;
     QLineEdit *m_nom = nullptr;
     QLineEdit *m_toiletteur = nullptr;
-    QLabel *m_toiletteurError = nullptr;
     QToolButton *m_toiletteurMenu = nullptr;
     std::array<DayRow, 7> m_days;
 };

@@ -2,7 +2,6 @@
 
 #include "foundation/requests/paramrequests.h"
 #include "foundation/service/replycheck.h"
-#include "foundation/service/session.h"
 #include "foundation/text/langue.h"
 #include "foundation/text/utils.h"
 
@@ -99,10 +98,12 @@ const QList<int> &paramSaveOrder()
 }
 
 ParamAppEditor::ParamAppEditor(WebService &web, const QString &license, QObject *parent)
-    : QObject(parent), m_web(web), m_license(license)
+    : EditorModel(web, license, parent)
 {
     for (int i = 0; i < paramRows().size(); ++i)
         m_texts.append(QString());
+    // Not there until start() has read it.
+    setRecordLoad(LoadState::loading());
 }
 
 void ParamAppEditor::start()
@@ -112,19 +113,18 @@ void ParamAppEditor::start()
 
 void ParamAppEditor::fillParamApp()
 {
-    m_loading = true;
+    loadStarted();
+    setRecordLoad(LoadState::loading());
     emit stateChanged();
-    ParamRequests::get({m_web, m_license}, this, [this](const Result<QList<ParamAppInfo>> &records) {
-                   m_loading = false;
+    ParamRequests::get({web(), license()}, this, [this](const Result<QList<ParamAppInfo>> &records) {
+                   loadEnded();
                    if (!records) {
-                       emit stateChanged();
-                       emit toast(QStringLiteral("Paramètres: ") + records.errorText());
-                       return;
+                       setRecordLoad(LoadState::failed(records.errorText()));
+                       return fail(QStringLiteral("Paramètres: ") + records.errorText());
                    }
                    if (records->isEmpty()) {
-                       emit stateChanged();
-                       emit toast(QStringLiteral("Paramètres introuvables"));
-                       return;
+                       setRecordLoad(LoadState::failed(QStringLiteral("Paramètres introuvables")));
+                       return fail(recordLoad().error());
                    }
                    const ParamAppInfo &p = records->first();
                    const QList<ParamRow> &rows = paramRows();
@@ -135,7 +135,7 @@ void ParamAppEditor::fillParamApp()
                    noteRedir.replace(QLatin1String("<br>"), QLatin1String("\n"))
                        .replace(QLatin1String("&apos;"), QLatin1String("'"));
                    m_texts[note] = noteRedir;
-                   m_loaded = true;
+                   setRecordLoad(LoadState::loaded());
                    emit stateChanged();
                });
 }
@@ -143,32 +143,30 @@ void ParamAppEditor::fillParamApp()
 void ParamAppEditor::setText(int row, const QString &text)
 {
     const int limit = paramRows().at(row).maxLength;
-    m_texts[row] = limit > 0 ? text.left(limit) : text;
-    m_changed = true;
+    edit(m_texts[row], limit > 0 ? text.left(limit) : text);
 }
 
 void ParamAppEditor::tapTimeRow(int row)
 {
     (void)row;
-    m_changed = true;
+    // The tap alone counts as a change: leaving then asks first.
+    setChanged(true);
 }
 
 void ParamAppEditor::pickTime(int row, const QString &hhmm)
 {
-    m_texts[row] = hhmm;
-    m_changed = true;
-    emit stateChanged();
+    edit(m_texts[row], hhmm);
 }
 
 void ParamAppEditor::saveFiche()
 {
-    if (m_busy)
+    if (isSaving())
         return;
-    if (!m_changed) {
+    if (!isChanged()) {
         emit finished(QStringLiteral("cancel"));
         return;
     }
-    if (!m_loaded) {
+    if (!isLoaded()) {
         // Sending the rows now would replace every setting with "".
         emit toast(QStringLiteral("Paramètres non chargés: sauvegarde impossible"));
         return;
@@ -188,22 +186,8 @@ void ParamAppEditor::saveFiche()
 
 void ParamAppEditor::updateParamApp()
 {
-    m_busy = true;
-    emit stateChanged();
-    Form form = Session::formFor(m_license);
+    Form body = form();
     for (int at : paramSaveOrder())
-        form.add(paramRows().at(at).formName, m_texts.at(at));
-    m_web.post(QStringLiteral("updateParam_V8.php"), form, this, [this](const ServiceReply &reply) {
-        m_busy = false;
-        const Result<QString> text = textReply(reply);
-        emit stateChanged();
-        if (!text) {
-            emit toast(saveErrorText(text.errorText()));
-            return;
-        }
-        if (replySucces(*text))
-            emit finished(QStringLiteral("saved"));
-        else
-            emit toast(saveErrorText(*text));
-    });
+        body.add(paramRows().at(at).formName, m_texts.at(at));
+    postSave(QStringLiteral("updateParam_V8.php"), body);
 }

@@ -5,14 +5,12 @@
 // whole (hidden rows too) and only once it has arrived; it is never logged.
 
 #include "foundation/records/paramappinfo.h"
+#include "foundation/shell/editormodel.h"
 
 #include <QHash>
 #include <QList>
-#include <QObject>
 #include <QString>
 #include <QStringList>
-
-class WebService;
 
 struct ParamRow {
     enum class Kind {
@@ -41,7 +39,7 @@ const QList<int> &paramSaveOrder();
 // The row of a record field's form name, -1 when none.
 int paramRowOf(const QString &formName);
 
-class ParamAppEditor : public QObject
+class ParamAppEditor : public EditorModel
 {
     Q_OBJECT
 public:
@@ -50,10 +48,8 @@ public:
     // Loads the record.
     void start();
 
-    bool isLoaded() const { return m_loaded; }
-    bool isLoading() const { return m_loading; }
-    bool isBusy() const { return m_busy; }
-    bool isChanged() const { return m_changed; }
+    // The record has arrived: the save may send it.
+    bool isLoaded() const { return recordLoad().isLoaded(); }
 
     // Row i's text, as shown and sent.
     const QString &text(int row) const { return m_texts.at(row); }
@@ -70,21 +66,10 @@ public:
     // flight, refused until the record has arrived.
     void saveFiche();
 
-signals:
-    void stateChanged();
-    void toast(const QString &text);
-    void finished(const QString &result);
-
 private:
     void fillParamApp();
     void updateParamApp();
 
-    WebService &m_web;
-    QString m_license;
     QStringList m_texts;
     QHash<int, QString> m_errors;
-    bool m_loaded = false;
-    bool m_loading = false;
-    bool m_busy = false;
-    bool m_changed = false;
 };

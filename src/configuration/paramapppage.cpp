@@ -5,15 +5,11 @@
 #include "foundation/text/utils_colors.h"
 #include "foundation/ui/autocompleteaddress.h"
 #include "foundation/ui/dialogs.h"
-#include "foundation/ui/fieldmessage.h"
-#include "foundation/ui/pageappbar.h"
 #include "foundation/ui/pageframe.h"
 #include "foundation/ui/pickers.h"
 #include "foundation/ui/plaintext.h"
-#include "foundation/ui/toast.h"
 #include "platform/net/mapsclient.h"
 #include "platform/widgets/datetimepicker.h"
-#include "platform/widgets/loadingoverlay.h"
 #include "foundation/ui/theme.h"
 
 #include <QAction>
@@ -46,24 +42,17 @@ std::optional<QTime> rowTime(const QString &text)
 } // namespace
 
 ParamAppPage::ParamAppPage(Session &session, const ParamAppPageArgs &, const CatalogueSeams &seams, QWidget *parent)
-    : QWidget(parent), m_seams(seams)
+    : RecordPage(QStringLiteral("paramAppPage"), parent), m_seams(seams)
 {
-    setObjectName(QStringLiteral("paramAppPage"));
+    appBar()->setTitle(QStringLiteral("Paramètres"));
+    appBar()->setActionPointSize(12);
     m_editor = new ParamAppEditor(*seams.webService, session.license(), this);
-
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    PageAppBarOptions barOptions;
-    barOptions.actionPointSize = 12;
-    m_bar = new PageAppBar(this, barOptions);
-    m_bar->setTitle(QStringLiteral("Paramètres"));
-    connect(m_bar, &PageAppBar::back, this, &ParamAppPage::onLeavePage);
-    connect(m_bar, &PageAppBar::triggered, m_editor, &ParamAppEditor::saveFiche);
-    outer->addWidget(m_bar);
+    Wiring wiring;
+    wiring.save = [this] { m_editor->saveFiche(); };
+    setModel(*m_editor, wiring);
 
     auto [scroll, form] = formScroll(this);
-    outer->addWidget(scroll, 1);
+    setBody(scroll);
     auto *column = new QVBoxLayout(form);
     for (int row = 0; row < paramRows().size(); ++row) {
         if (QWidget *shown = buildRow(row, form))
@@ -71,15 +60,10 @@ ParamAppPage::ParamAppPage(Session &session, const ParamAppPageArgs &, const Cat
     }
     column->addStretch();
 
-    m_overlay = new LoadingOverlay(scroll);
-    m_overlay->setObjectName(QStringLiteral("loadingOverlay"));
-
-    connect(m_editor, &ParamAppEditor::stateChanged, this, &ParamAppPage::refresh);
-    connect(m_editor, &ParamAppEditor::toast, this, [this](const QString &text) { textToast(this, text); });
-    connect(m_editor, &ParamAppEditor::finished, this, [this](const QString &result) { closePage(this, result); });
+    addOverlay(scroll);
 
     m_editor->start();
-    refresh();
+    redraw();
 }
 
 QWidget *ParamAppPage::buildRow(int row, QWidget *parent)
@@ -177,9 +161,8 @@ QWidget *ParamAppPage::buildRow(int row, QWidget *parent)
         box->addWidget(edit);
     }
     if (r.kind == K::Decimal) {
-        QLabel *error = fieldMessageLabel(r.formName + QStringLiteral("Error"), holder);
-        box->addWidget(error);
-        m_errors.insert(row, error);
+        const ParamAppEditor *e = m_editor;
+        box->addWidget(fieldMessage(r.formName + QStringLiteral("Error"), holder, [e, row] { return e->error(row); }));
     }
     return holder;
 }
@@ -204,8 +187,7 @@ void ParamAppPage::onMultiChanged(int row)
 void ParamAppPage::refresh()
 {
     const ParamAppEditor &e = *m_editor;
-    m_overlay->setBusy(e.isBusy());
-    m_bar->setActionEnabled(e.isLoaded());
+    appBar()->setActionEnabled(e.isLoaded());
     for (auto it = m_lines.cbegin(); it != m_lines.cend(); ++it)
         setIfDifferent(it.value(), e.text(it.key()));
     for (auto it = m_multis.cbegin(); it != m_multis.cend(); ++it) {
@@ -219,13 +201,6 @@ void ParamAppPage::refresh()
                      QStringLiteral("%1/%2").arg(e.text(it.key()).size()).arg(paramRows().at(it.key()).maxLength));
     if (m_adresse && m_adresse->text() != e.text(m_adresseRow))
         m_adresse->setText(e.text(m_adresseRow));
-    for (auto it = m_errors.cbegin(); it != m_errors.cend(); ++it)
-        setFieldMessage(it.value(), e.error(it.key()));
-}
-
-void ParamAppPage::onLeavePage()
-{
-    leavePage(this, m_editor->isChanged(), m_editor, &ParamAppEditor::saveFiche);
 }
 
 void ParamAppPage::openTimePicker(int row)
@@ -260,5 +235,5 @@ bool ParamAppPage::eventFilter(QObject *watched, QEvent *event)
                 openTimePicker(it.key());
         }
     }
-    return QWidget::eventFilter(watched, event);
+    return RecordPage::eventFilter(watched, event);
 }

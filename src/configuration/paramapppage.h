@@ -2,14 +2,12 @@
 
 #include "configuration/catalogueseams.h"
 #include "configuration/paramappeditor.h"
+#include "foundation/shell/recordpage.h"
 
 #include <QHash>
-#include <QWidget>
 
 struct ParamAppPageArgs;
 class AdresseAutocomplete;
-class LoadingOverlay;
-class PageAppBar;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -18,7 +16,7 @@ class Session;
 // The settings screen: the settings record's rows in one scrolling column,
 // the two hidden ones kept and sent back. It closes with "saved", "cancel",
 // or no result from the back arrow of an unchanged page.
-class ParamAppPage : public QWidget
+class ParamAppPage : public RecordPage
 {
     Q_OBJECT
 public:
@@ -27,25 +25,20 @@ public:
 
     ParamAppEditor &editor() { return *m_editor; }
 
-    void onLeavePage();
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QWidget *buildRow(int row, QWidget *parent);
-    void refresh();
+    void refresh() override;
     void openTimePicker(int row);
     void onMultiChanged(int row);
 
     ParamAppEditor *m_editor;
     CatalogueSeams m_seams;
-    PageAppBar *m_bar;
-    LoadingOverlay *m_overlay;
     QHash<int, QLineEdit *> m_lines;
     QHash<int, QPlainTextEdit *> m_multis;
     QHash<int, QLabel *> m_counters;
-    QHash<int, QLabel *> m_errors;
     AdresseAutocomplete *m_adresse = nullptr;
     int m_adresseRow = -1;
 };

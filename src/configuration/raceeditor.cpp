@@ -3,12 +3,11 @@
 #include "configuration/configurationrequests.h"
 #include "configuration/soinseditor.h"
 #include "foundation/service/replycheck.h"
-#include "foundation/service/session.h"
 #include "foundation/text/langue.h"
 #include "foundation/text/utils.h"
 
 RaceEditor::RaceEditor(WebService &web, const RaceStart &start, QObject *parent)
-    : QObject(parent), m_web(web), m_start(start), m_license(start.license)
+    : EditorModel(web, start.license, parent), m_start(start)
 {
 }
 
@@ -22,23 +21,17 @@ void RaceEditor::start()
         m_minutes = getIntFormat(QStringLiteral("0"));
     } else {
         m_title = QStringLiteral("Modif. race") + QString(15, QLatin1Char(' '));
-        m_record = LoadState::loading();
+        setRecordLoad(LoadState::loading());
         fillRaceInfo();
     }
     emit stateChanged();
 }
 
-void RaceEditor::fail(const QString &error)
-{
-    emit stateChanged();
-    emit toast(error);
-}
-
 void RaceEditor::fillListTailleInfo()
 {
-    ++m_loads;
-    TailleRequests::all({m_web, m_license}, this, [this](const Result<QList<TailleInfo>> &tailles) {
-        --m_loads;
+    loadStarted();
+    TailleRequests::all({web(), license()}, this, [this](const Result<QList<TailleInfo>> &tailles) {
+        loadEnded();
         if (!tailles) {
             m_tailleLoadError = tailles.errorText();
             return fail(QStringLiteral("Tailles: ") + m_tailleLoadError);
@@ -54,7 +47,7 @@ void RaceEditor::fillListTailleInfo()
 
 void RaceEditor::reloadRecord()
 {
-    if (!m_record.askAgain())
+    if (!askRecordAgain())
         return;
     fillRaceInfo();
     emit stateChanged();
@@ -62,16 +55,16 @@ void RaceEditor::reloadRecord()
 
 void RaceEditor::fillRaceInfo()
 {
-    ++m_loads;
-    m_web.post(QStringLiteral("getRaceById.php"), Session::formFor(m_license, {{QStringLiteral("idRace"), m_idRace}}),
-               this, [this](const ServiceReply &reply) {
-                   --m_loads;
+    loadStarted();
+    web().post(QStringLiteral("getRaceById.php"), form({{QStringLiteral("idRace"), m_idRace}}), this,
+               [this](const ServiceReply &reply) {
+                   loadEnded();
                    const auto found = strictLoad<RaceInfo>(reply);
                    if (!found) {
-                       m_record = LoadState::failed(found.errorText());
-                       return fail(m_record.error());
+                       setRecordLoad(LoadState::failed(found.errorText()));
+                       return fail(found.errorText());
                    }
-                   m_record = LoadState::loaded();
+                   setRecordLoad(LoadState::loaded());
                    if (found->isEmpty()) {
                        emit stateChanged();
                        return;
@@ -94,11 +87,10 @@ void RaceEditor::fillMultiListSoins(const QString &idEspece)
     // Only the reply to the latest request fills the choices: they are those
     // of the species shown.
     const quint64 generation = ++m_soinsGeneration;
-    ++m_loads;
-    m_web.post(QStringLiteral("getSoinsByIdEspece.php"),
-               Session::formFor(m_license, {{QStringLiteral("idEspece"), idEspece}}), this,
+    loadStarted();
+    web().post(QStringLiteral("getSoinsByIdEspece.php"), form({{QStringLiteral("idEspece"), idEspece}}), this,
                [this, generation](const ServiceReply &reply) {
-                   --m_loads;
+                   loadEnded();
                    if (generation != m_soinsGeneration)
                        return;
                    const auto soins = strictLoad<SoinsInfo>(reply);
@@ -118,11 +110,10 @@ void RaceEditor::fillMultiListSoins(const QString &idEspece)
 
 void RaceEditor::onSelectTaille(const QString &name)
 {
-    m_changed = true;
     const qsizetype now = m_tailleNames.indexOf(name);
     const qsizetype before = m_tailleNames.indexOf(m_taille);
-    m_taille = name;
     m_tailleError.clear();
+    edit(m_taille, name);
     if (now >= 0 && before >= 0 && m_tailles.at(before).idEspece != m_tailles.at(now).idEspece) {
         m_soins.clear();
         m_selected.clear();
@@ -139,35 +130,29 @@ void RaceEditor::applySoins(const std::optional<QList<QString>> &chosen)
         m_selected = *chosen;
         const QString text = bracketedList(m_selected);
         if (text != m_soins)
-            m_changed = true;
-        m_soins = text;
+            edit(m_soins, text);
     }
     emit stateChanged();
 }
 
 void RaceEditor::setInactif(bool on)
 {
-    m_changed = true;
-    m_inactif = on;
-    emit stateChanged();
+    edit(m_inactif, on);
 }
 
 void RaceEditor::setNomRace(const QString &text)
 {
-    m_changed = true;
-    m_nom = text;
+    edit(m_nom, text);
 }
 
 void RaceEditor::setPrix(const QString &text)
 {
-    m_changed = true;
-    m_prix = text;
+    edit(m_prix, text);
 }
 
 void RaceEditor::setMinutes(const QString &minutes)
 {
-    m_changed = true;
-    m_minutes = minutes;
+    edit(m_minutes, minutes);
 }
 
 void RaceEditor::onPrixFocusLost()
@@ -184,14 +169,14 @@ void RaceEditor::onMinutesFocusGained()
 
 void RaceEditor::saveRace()
 {
-    if (m_busy)
+    if (isSaving())
         return;
-    if (!m_changed) {
+    if (!isChanged()) {
         emit finished(QStringLiteral("cancel"));
         return;
     }
-    m_nomError = validateChampObligatoire(m_nom);
-    m_tailleError = validateChampObligatoire(m_taille);
+    m_nomError = requiredError(m_nom);
+    m_tailleError = requiredError(m_taille);
     m_prixError = validateChampNombre(m_prix, true);
     m_minutesError = validateChampNombre(m_minutes, false);
     const qsizetype at = m_tailleNames.indexOf(m_taille);
@@ -203,7 +188,7 @@ void RaceEditor::saveRace()
     emit stateChanged();
     if (!m_nomError.isEmpty() || !m_tailleError.isEmpty() || !m_prixError.isEmpty() || !m_minutesError.isEmpty())
         return;
-    if (!m_record.allowsSave([this](const QString &why) { emit toast(why); }))
+    if (!recordAllowsSave())
         return;
     m_prix = getMoneyFormat(m_prix);
     m_minutes = getIntFormat(m_minutes);
@@ -212,31 +197,16 @@ void RaceEditor::saveRace()
 
 void RaceEditor::updateRace(const TailleInfo &taille)
 {
-    m_busy = true;
-    emit stateChanged();
     // The form has no field for the English name: the stored one goes back.
     const QString nomEn = m_loaded && !m_loaded->nomRaceEn.isEmpty() ? m_loaded->nomRaceEn : m_nom;
-    const Form form =
-        Session::formFor(m_license, {{QStringLiteral("idRace"), m_idRace},
-                                     {QStringLiteral("actif"), m_inactif ? QStringLiteral("0") : QStringLiteral("1")},
-                                     {QStringLiteral("nomRace"), m_nom},
-                                     {QStringLiteral("nomRaceEn"), nomEn},
-                                     {QStringLiteral("tarifExtra"), m_prix},
-                                     {QStringLiteral("soinsTempsExtra"), strMinuteToHour(m_minutes)},
-                                     {QStringLiteral("idTaille"), taille.idTaille},
-                                     {QStringLiteral("idEspece"), taille.idEspece},
-                                     {QStringLiteral("soins"), m_soins}});
-    m_web.post(QStringLiteral("insertRace.php"), form, this, [this](const ServiceReply &reply) {
-        m_busy = false;
-        const Result<QString> text = textReply(reply);
-        emit stateChanged();
-        if (!text) {
-            emit toast(saveErrorText(text.errorText()));
-            return;
-        }
-        if (replySucces(*text))
-            emit finished(QStringLiteral("saved"));
-        else
-            emit toast(saveErrorText(*text));
-    });
+    postSave(QStringLiteral("insertRace.php"),
+             form({{QStringLiteral("idRace"), m_idRace},
+                   {QStringLiteral("actif"), m_inactif ? QStringLiteral("0") : QStringLiteral("1")},
+                   {QStringLiteral("nomRace"), m_nom},
+                   {QStringLiteral("nomRaceEn"), nomEn},
+                   {QStringLiteral("tarifExtra"), m_prix},
+                   {QStringLiteral("soinsTempsExtra"), strMinuteToHour(m_minutes)},
+                   {QStringLiteral("idTaille"), taille.idTaille},
+                   {QStringLiteral("idEspece"), taille.idEspece},
+                   {QStringLiteral("soins"), m_soins}}));
 }

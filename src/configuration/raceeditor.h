@@ -4,24 +4,21 @@
 // services of its species that it loads, the form's texts, the size choice,
 // the services dialog's outcome and the save.
 
-#include "foundation/core/loadstate.h"
 #include "foundation/records/raceinfo.h"
 #include "foundation/records/tailleinfo.h"
+#include "foundation/shell/editormodel.h"
 #include "foundation/ui/multiselectdialog.h"
 
-#include <QObject>
 #include <QStringList>
 
 #include <optional>
-
-class WebService;
 
 struct RaceStart {
     QString idRace = QStringLiteral("0"); // "0": a new breed
     QString license;
 };
 
-class RaceEditor : public QObject
+class RaceEditor : public EditorModel
 {
     Q_OBJECT
 public:
@@ -32,13 +29,7 @@ public:
 
     const QString &title() const { return m_title; }
     const QString &idRace() const { return m_idRace; }
-    bool isBusy() const { return m_busy; }
-    bool isChanged() const { return m_changed; }
-    bool isLoading() const { return m_loads > 0; }
-    // The stored breed the form edits; until it is there the form stays
-    // closed and nothing is saved over it.
-    const LoadState &recordLoad() const { return m_record; }
-    // "Réessayer" after a failed read.
+    // "Réessayer" after a failed read of the breed.
     void reloadRecord();
     const QStringList &tailleNames() const { return m_tailleNames; }
 
@@ -70,32 +61,20 @@ public:
     // "enreg.", the save icon and "ENREGISTRER"; ignored while a save is in flight.
     void saveRace();
 
-signals:
-    void stateChanged();
-    void toast(const QString &text);
-    void finished(const QString &result);
-
 private:
     void fillListTailleInfo();
     void fillRaceInfo();
     void fillMultiListSoins(const QString &idEspece);
     void updateRace(const TailleInfo &taille);
-    void fail(const QString &error);
 
-    WebService &m_web;
     RaceStart m_start;
-    QString m_license;
     QString m_idRace;
     QString m_title;
     QList<TailleInfo> m_tailles;
     QStringList m_tailleNames;
     QString m_tailleLoadError;
     std::optional<RaceInfo> m_loaded;
-    LoadState m_record = LoadState::loaded();
-    int m_loads = 0;
     quint64 m_soinsGeneration = 0;
-    bool m_busy = false;
-    bool m_changed = false;
     bool m_inactif = false;
     QString m_nom;
     QString m_taille;

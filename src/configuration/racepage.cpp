@@ -4,14 +4,8 @@
 #include "foundation/shell/pageargs.h"
 #include "foundation/text/langue.h"
 #include "foundation/ui/dureefield.h"
-#include "foundation/ui/fieldmessage.h"
-#include "foundation/ui/pageappbar.h"
-#include "foundation/ui/pageframe.h"
 #include "foundation/ui/pickers.h"
 #include "foundation/ui/plaintext.h"
-#include "foundation/ui/recordgate.h"
-#include "foundation/ui/toast.h"
-#include "platform/widgets/loadingoverlay.h"
 #include "foundation/ui/formwidgets.h"
 
 #include <QApplication>
@@ -30,7 +24,7 @@ namespace
 {
 
 QLineEdit *gridField(QGridLayout *grid, int row, int column, int span, const QString &name, const QString &label,
-                     QLabel **message, QWidget *parent)
+                     QLabel *message, QWidget *parent)
 {
     auto *box = new QVBoxLayout;
     box->addWidget(plainLabel(label, parent));
@@ -38,8 +32,7 @@ QLineEdit *gridField(QGridLayout *grid, int row, int column, int span, const QSt
     edit->setObjectName(name);
     edit->setPlaceholderText(label);
     box->addWidget(edit);
-    *message = fieldMessageLabel(name + QStringLiteral("Error"), parent);
-    box->addWidget(*message);
+    box->addWidget(message);
     box->addStretch();
     grid->addLayout(box, row, column, 1, span);
     return edit;
@@ -48,29 +41,21 @@ QLineEdit *gridField(QGridLayout *grid, int row, int column, int span, const QSt
 } // namespace
 
 RacePage::RacePage(Session &session, const RacePageArgs &args, const CatalogueSeams &seams, QWidget *parent)
-    : QWidget(parent)
+    : RecordPage(QStringLiteral("racePage"), parent)
 {
-    setObjectName(QStringLiteral("racePage"));
+    appBar()->setActionPointSize(12);
     RaceStart start;
     start.idRace = args.idRace.isEmpty() ? QStringLiteral("0") : args.idRace;
     start.license = session.license();
     m_editor = new RaceEditor(*seams.webService, start, this);
-
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    PageAppBarOptions barOptions;
-    barOptions.actionPointSize = 12;
-    m_bar = new PageAppBar(this, barOptions);
-    connect(m_bar, &PageAppBar::back, this, &RacePage::onLeavePage);
-    connect(m_bar, &PageAppBar::triggered, m_editor, &RaceEditor::saveRace);
-    outer->addWidget(m_bar);
+    const RaceEditor *e = m_editor;
+    Wiring wiring;
+    wiring.save = [this] { m_editor->saveRace(); };
+    setModel(*m_editor, wiring);
 
     auto *form = new QWidget(this);
     form->setObjectName(QStringLiteral("form"));
-    m_gate = new RecordGate(form, this, {m_bar->actionText(), m_bar->actionIcon()});
-    connect(m_gate, &RecordGate::retry, m_editor, &RaceEditor::reloadRecord);
-    outer->addWidget(m_gate, 1);
+    setGatedBody(form, [this] { m_editor->reloadRecord(); });
     auto *grid = new QGridLayout(form);
 
     m_inactif = new QCheckBox(QStringLiteral("Inactif"), form);
@@ -78,23 +63,28 @@ RacePage::RacePage(Session &session, const RacePageArgs &args, const CatalogueSe
     connect(m_inactif, &QCheckBox::clicked, m_editor, &RaceEditor::setInactif);
     grid->addWidget(m_inactif, 0, 0, 1, 14);
 
-    m_nom = gridField(grid, 1, 0, 14, QStringLiteral("nomRace"), QStringLiteral("Race"), &m_nomError, form);
+    m_nom = gridField(grid, 1, 0, 14, QStringLiteral("nomRace"), QStringLiteral("Race"),
+                      fieldMessage(QStringLiteral("nomRaceError"), form, [e] { return e->nomError(); }), form);
     connect(m_nom, &QLineEdit::textEdited, m_editor, &RaceEditor::setNomRace);
 
-    m_taille = gridField(grid, 2, 0, 5, QStringLiteral("taille"), QStringLiteral("Espèce"), &m_tailleError, form);
+    m_taille = gridField(grid, 2, 0, 5, QStringLiteral("taille"), QStringLiteral("Espèce"),
+                         fieldMessage(QStringLiteral("tailleError"), form, [e] { return e->tailleError(); }), form);
     m_taille->setReadOnly(true);
     m_tailleMenu = dropDownButton(QStringLiteral("tailleMenu"), QStringLiteral("Espèce"), form);
     m_tailleMenu->setMenu(new QMenu(m_tailleMenu));
     m_tailleMenu->menu()->setObjectName(QStringLiteral("tailleEntries"));
     grid->addWidget(m_tailleMenu, 2, 5, Qt::AlignBottom);
-    m_prix = gridField(grid, 2, 6, 3, QStringLiteral("prix"), QStringLiteral("Prix"), &m_prixError, form);
+    m_prix = gridField(grid, 2, 6, 3, QStringLiteral("prix"), QStringLiteral("Prix"),
+                       fieldMessage(QStringLiteral("prixError"), form, [e] { return e->prixError(); }), form);
     connect(m_prix, &QLineEdit::textEdited, m_editor, &RaceEditor::setPrix);
     connect(m_prix, &QLineEdit::editingFinished, m_editor, &RaceEditor::onPrixFocusLost);
     m_prix->installEventFilter(this);
     m_minutes = new DureeField(Langue::dureeMinute(), new DureeMode(true, this), form);
     m_minutes->setObjectName(QStringLiteral("minutes"));
     connect(m_minutes, &DureeField::changed, m_editor, [this] { m_editor->setMinutes(m_minutes->text()); });
-    QVBoxLayout *minutesBox = withFieldMessage(m_minutes, QStringLiteral("minutesError"), &m_minutesError, form);
+    auto *minutesBox = new QVBoxLayout;
+    minutesBox->addWidget(m_minutes);
+    minutesBox->addWidget(fieldMessage(QStringLiteral("minutesError"), form, [e] { return e->minutesError(); }));
     minutesBox->addStretch();
     grid->addLayout(minutesBox, 2, 9, 1, 5);
     connect(qApp, &QApplication::focusChanged, this, &RacePage::onFocusChanged);
@@ -116,23 +106,16 @@ RacePage::RacePage(Session &session, const RacePageArgs &args, const CatalogueSe
     grid->addLayout(soinsBox, 3, 0, 1, 14);
     grid->setRowStretch(4, 1);
 
-    m_overlay = new LoadingOverlay(form);
-    m_overlay->setObjectName(QStringLiteral("loadingOverlay"));
-
-    connect(m_editor, &RaceEditor::stateChanged, this, &RacePage::refresh);
-    connect(m_editor, &RaceEditor::toast, this, [this](const QString &text) { textToast(this, text); });
-    connect(m_editor, &RaceEditor::finished, this, [this](const QString &result) { closePage(this, result); });
+    addOverlay(form);
 
     m_editor->start();
-    refresh();
+    redraw();
 }
 
 void RacePage::refresh()
 {
     const RaceEditor &e = *m_editor;
-    m_gate->setState(e.recordLoad());
-    m_bar->setTitle(e.title());
-    m_overlay->setBusy(e.isBusy());
+    appBar()->setTitle(e.title());
     m_inactif->setChecked(e.isInactif());
     setIfDifferent(m_nom, e.nomRace());
     setIfDifferent(m_taille, e.taille());
@@ -140,10 +123,6 @@ void RacePage::refresh()
     if (m_minutes->text() != e.minutes())
         m_minutes->setText(e.minutes());
     setIfDifferent(m_soins, e.soins());
-    setFieldMessage(m_nomError, e.nomError());
-    setFieldMessage(m_tailleError, e.tailleError());
-    setFieldMessage(m_prixError, e.prixError());
-    setFieldMessage(m_minutesError, e.minutesError());
     if (m_shownTailles != e.tailleNames()) {
         m_shownTailles = e.tailleNames();
         QMenu *menu = m_tailleMenu->menu();
@@ -151,11 +130,6 @@ void RacePage::refresh()
         for (const QString &name : m_shownTailles)
             menu->addAction(plainActionText(name), m_editor, [this, name] { m_editor->onSelectTaille(name); });
     }
-}
-
-void RacePage::onLeavePage()
-{
-    leavePage(this, m_editor->isChanged(), m_editor, &RaceEditor::saveRace);
 }
 
 void RacePage::showMultiSelectSoins()
@@ -182,5 +156,5 @@ bool RacePage::eventFilter(QObject *watched, QEvent *event)
         QPointer<QLineEdit> prix(m_prix);
         QTimer::singleShot(0, m_prix, [prix] { selectAllText(prix); });
     }
-    return QWidget::eventFilter(watched, event);
+    return RecordPage::eventFilter(watched, event);
 }

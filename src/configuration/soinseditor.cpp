@@ -3,7 +3,6 @@
 #include "configuration/configurationrequests.h"
 #include "foundation/core/lookups.h"
 #include "foundation/service/replycheck.h"
-#include "foundation/service/session.h"
 #include "foundation/text/langue.h"
 #include "foundation/text/utils.h"
 
@@ -31,14 +30,15 @@ QString bracketedList(const QList<QString> &codes)
 }
 
 SoinsEditor::SoinsEditor(WebService &web, const SoinsStart &start, QObject *parent)
-    : QObject(parent), m_web(web), m_start(start), m_license(start.license),
+    : EditorModel(web, start.license, parent), m_start(start),
       m_races(new RaceChecklist(web, start.license, this)),
       m_toiletteurs(new ToiletteurChecklist(web, start.license, this))
 {
     connect(m_races, &RaceChecklist::stateChanged, this, &SoinsEditor::stateChanged);
     connect(m_toiletteurs, &ToiletteurChecklist::stateChanged, this, &SoinsEditor::stateChanged);
-    connect(m_races, &RaceChecklist::edited, this, [this] { m_changed = true; });
-    connect(m_toiletteurs, &ToiletteurChecklist::edited, this, [this] { m_changed = true; });
+    // The ticks live in the checklists; their edits count as the form's.
+    connect(m_races, &RaceChecklist::edited, this, [this] { setChanged(true); });
+    connect(m_toiletteurs, &ToiletteurChecklist::edited, this, [this] { setChanged(true); });
 }
 
 void SoinsEditor::start()
@@ -56,24 +56,18 @@ void SoinsEditor::start()
         m_dispoWeb = true;
     } else {
         m_title = QStringLiteral("Modif. soin") + QString(15, QLatin1Char(' '));
-        m_record = LoadState::loading();
+        setRecordLoad(LoadState::loading());
         fillSoinsInfo();
     }
     emit stateChanged();
 }
 
-void SoinsEditor::fail(const QString &error)
-{
-    emit stateChanged();
-    emit toast(error);
-}
-
 void SoinsEditor::fillListEspeceInfo()
 {
-    ++m_loads;
-    m_web.post(QStringLiteral("searchEspece.php"), Session::formFor(m_license, {{QStringLiteral("search"), QString()}}),
-               this, [this](const ServiceReply &reply) {
-                   --m_loads;
+    loadStarted();
+    web().post(QStringLiteral("searchEspece.php"), form({{QStringLiteral("search"), QString()}}), this,
+               [this](const ServiceReply &reply) {
+                   loadEnded();
                    const auto especes = strictLoad<EspeceInfo>(reply);
                    if (!especes) {
                        m_especeLoadError = especes.errorText();
@@ -94,9 +88,9 @@ void SoinsEditor::fillListEspeceInfo()
 
 void SoinsEditor::fillListTailleInfo()
 {
-    ++m_loads;
-    TailleRequests::all({m_web, m_license}, this, [this](const Result<QList<TailleInfo>> &tailles) {
-        --m_loads;
+    loadStarted();
+    TailleRequests::all({web(), license()}, this, [this](const Result<QList<TailleInfo>> &tailles) {
+        loadEnded();
         if (!tailles)
             return fail(QStringLiteral("Tailles: ") + tailles.errorText());
         m_tailles = *tailles;
@@ -109,7 +103,7 @@ void SoinsEditor::fillListTailleInfo()
 
 void SoinsEditor::reloadRecord()
 {
-    if (!m_record.askAgain())
+    if (!askRecordAgain())
         return;
     fillSoinsInfo();
     emit stateChanged();
@@ -117,18 +111,17 @@ void SoinsEditor::reloadRecord()
 
 void SoinsEditor::fillSoinsInfo()
 {
-    ++m_loads;
-    m_web.post(QStringLiteral("getSoinsById.php"),
-               Session::formFor(m_license, {{QStringLiteral("idSoins"), m_idSoins}}), this,
+    loadStarted();
+    web().post(QStringLiteral("getSoinsById.php"), form({{QStringLiteral("idSoins"), m_idSoins}}), this,
                [this](const ServiceReply &reply) {
-                   --m_loads;
+                   loadEnded();
                    const auto found = strictLoad<SoinsInfo>(reply);
                    if (!found) {
                        // Saving the empty form over the stored service would wipe it.
-                       m_record = LoadState::failed(found.errorText());
-                       return fail(m_record.error());
+                       setRecordLoad(LoadState::failed(found.errorText()));
+                       return fail(found.errorText());
                    }
-                   m_record = LoadState::loaded();
+                   setRecordLoad(LoadState::loaded());
                    if (found->isEmpty()) {
                        emit stateChanged();
                        return;
@@ -155,8 +148,7 @@ void SoinsEditor::fillSoinsInfo()
 
 void SoinsEditor::onSelectEspece(const QString &name)
 {
-    m_changed = true;
-    m_espece = name;
+    edit(m_espece, name);
     if (!name.isEmpty())
         m_races->setEspece(name);
     // A reply for the species shown before is set aside.
@@ -175,11 +167,10 @@ void SoinsEditor::onSelectEspece(const QString &name)
 void SoinsEditor::fillMultiListSoins(const QString &idEspece)
 {
     const quint64 generation = m_parentGeneration;
-    ++m_loads;
-    m_web.post(QStringLiteral("getCodeDisplayByIdEspece.php"),
-               Session::formFor(m_license, {{QStringLiteral("idEspece"), idEspece}}), this,
+    loadStarted();
+    web().post(QStringLiteral("getCodeDisplayByIdEspece.php"), form({{QStringLiteral("idEspece"), idEspece}}), this,
                [this, generation](const ServiceReply &reply) {
-                   --m_loads;
+                   loadEnded();
                    if (generation != m_parentGeneration)
                        return;
                    const auto soins = strictLoad<SoinsInfo>(reply);
@@ -203,71 +194,59 @@ void SoinsEditor::applyParents(const std::optional<QList<QString>> &chosen)
         m_selectedParents = *chosen;
         const QString text = bracketedList(m_selectedParents);
         if (text != m_parents)
-            m_changed = true;
-        m_parents = text;
+            edit(m_parents, text);
     }
     emit stateChanged();
 }
 
 void SoinsEditor::setDescSoins(const QString &text)
 {
-    m_changed = true;
-    m_desc = text;
+    edit(m_desc, text);
 }
 
 void SoinsEditor::setCodeSoins(const QString &text)
 {
-    m_changed = true;
-    m_code = text;
+    edit(m_code, text);
 }
 
 void SoinsEditor::setPrix(const QString &text)
 {
-    m_changed = true;
-    m_prix = text;
+    edit(m_prix, text);
 }
 
 void SoinsEditor::setMinutes(const QString &minutes)
 {
-    m_changed = true;
-    m_minutes = minutes;
-}
-
-void SoinsEditor::setFlag(bool &flag, bool on)
-{
-    m_changed = true;
-    flag = on;
-    emit stateChanged();
+    edit(m_minutes, minutes);
 }
 
 void SoinsEditor::setInactif(bool on)
 {
-    setFlag(m_inactif, on);
+    edit(m_inactif, on);
 }
 
 void SoinsEditor::setTempsFixe(bool on)
 {
-    setFlag(m_tempsFixe, on);
+    edit(m_tempsFixe, on);
 }
 
 void SoinsEditor::setTarifFixe(bool on)
 {
-    setFlag(m_tarifFixe, on);
+    edit(m_tarifFixe, on);
 }
 
 void SoinsEditor::setDispoWeb(bool on)
 {
-    setFlag(m_dispoWeb, on);
+    edit(m_dispoWeb, on);
 }
 
 void SoinsEditor::setExtra(bool on)
 {
-    setFlag(m_extra, on);
+    edit(m_extra, on);
 }
 
 void SoinsEditor::setPourToutesRaces(bool on)
 {
-    setFlag(m_toutesRaces, on);
+    edit(m_toutesRaces, on);
 }
 
 void SoinsEditor::onPrixFocusLost()
@@ -284,9 +263,9 @@ void SoinsEditor::onMinutesFocusGained()
 
 bool SoinsEditor::validateInfos()
 {
-    m_descError = validateChampObligatoire(m_desc);
-    m_codeError = validateChampObligatoire(m_code);
-    m_especeError = validateChampObligatoire(m_espece);
+    m_descError = requiredError(m_desc);
+    m_codeError = requiredError(m_code);
+    m_especeError = requiredError(m_espece);
     m_prixError = validateChampNombre(m_prix, true);
     m_minutesError = validateChampNombre(m_minutes, false);
     emit stateChanged();
@@ -311,9 +290,9 @@ QString SoinsEditor::missingList() const
 
 void SoinsEditor::saveSoins(bool fromToiletteurTab)
 {
-    if (m_busy)
+    if (isSaving())
         return;
-    if (!m_changed) {
+    if (!isChanged()) {
         emit finished(QStringLiteral("cancel"));
         return;
     }
@@ -324,7 +303,7 @@ void SoinsEditor::saveSoins(bool fromToiletteurTab)
     }
     if (!validateInfos())
         return;
-    if (!m_record.allowsSave([this](const QString &why) { emit toast(why); }))
+    if (!recordAllowsSave())
         return;
     const QString missing = missingList();
     if (!missing.isEmpty()) {
@@ -340,37 +319,21 @@ void SoinsEditor::saveSoins(bool fromToiletteurTab)
 
 void SoinsEditor::updateSoins()
 {
-    m_busy = true;
-    emit stateChanged();
-    const Form form =
-        Session::formFor(m_license, {{QStringLiteral("idSoins"), m_idSoins},
-                                     {QStringLiteral("descSoins"), m_desc},
-                                     {QStringLiteral("codeSoins"), m_code},
-                                     {QStringLiteral("idEspece"), getIdTypeCaseInList(m_especes, m_espece)},
-                                     {QStringLiteral("tarifExtra"), m_prix},
-                                     {QStringLiteral("soinsTempsExtra"), strMinuteToHour(m_minutes)},
-                                     {QStringLiteral("inactif"), flag(m_inactif)},
-                                     {QStringLiteral("tempsAbsolu"), flag(m_tempsFixe)},
-                                     {QStringLiteral("tarifAbsolu"), flag(m_tarifFixe)},
-                                     {QStringLiteral("allRaces"), flag(m_toutesRaces)},
-                                     {QStringLiteral("dispoWeb"), flag(m_dispoWeb)},
-                                     {QStringLiteral("raceIds"), m_races->raceIds()},
-                                     {QStringLiteral("isExtra"), flag(m_extra)},
-                                     {QStringLiteral("toiletteurs"), m_toiletteurs->toiletteursValue()},
-                                     {QStringLiteral("idSoinsParent"), m_parents}});
-    m_web.post(QStringLiteral("updateSoins_V2.php"), form, this, [this](const ServiceReply &reply) {
-        m_busy = false;
-        const Result<QString> text = textReply(reply);
-        emit stateChanged();
-        if (!text) {
-            emit toast(saveErrorText(text.errorText()));
-            return;
-        }
-        if (replySucces(*text))
-            emit finished(QStringLiteral("saved"));
-        else if (replyDoublon(*text))
-            emit toast(QStringLiteral("doublon de code soin"));
-        else
-            emit toast(saveErrorText(*text));
-    });
+    postSave(QStringLiteral("updateSoins_V2.php"),
+             form({{QStringLiteral("idSoins"), m_idSoins},
+                   {QStringLiteral("descSoins"), m_desc},
+                   {QStringLiteral("codeSoins"), m_code},
+                   {QStringLiteral("idEspece"), getIdTypeCaseInList(m_especes, m_espece)},
+                   {QStringLiteral("tarifExtra"), m_prix},
+                   {QStringLiteral("soinsTempsExtra"), strMinuteToHour(m_minutes)},
+                   {QStringLiteral("inactif"), flag(m_inactif)},
+                   {QStringLiteral("tempsAbsolu"), flag(m_tempsFixe)},
+                   {QStringLiteral("tarifAbsolu"), flag(m_tarifFixe)},
+                   {QStringLiteral("allRaces"), flag(m_toutesRaces)},
+                   {QStringLiteral("dispoWeb"), flag(m_dispoWeb)},
+                   {QStringLiteral("raceIds"), m_races->raceIds()},
+                   {QStringLiteral("isExtra"), flag(m_extra)},
+                   {QStringLiteral("toiletteurs"), m_toiletteurs->toiletteursValue()},
+                   {QStringLiteral("idSoinsParent"), m_parents}}),
+             {}, QStringLiteral("doublon de code soin"));
 }

@@ -6,18 +6,15 @@
 // user's actions; tests drive it directly against the stand-in.
 
 #include "configuration/checklists.h"
-#include "foundation/core/loadstate.h"
 #include "foundation/records/especeinfo.h"
 #include "foundation/records/soinsinfo.h"
 #include "foundation/records/tailleinfo.h"
+#include "foundation/shell/editormodel.h"
 #include "foundation/ui/multiselectdialog.h"
 
-#include <QObject>
 #include <QStringList>
 
 #include <optional>
-
-class WebService;
 
 // The starting values, as the services tab passes them.
 struct SoinsStart {
@@ -30,7 +27,7 @@ struct SoinsStart {
 // "[A][B]": each code between brackets, nothing between them.
 QString bracketedList(const QList<QString> &codes);
 
-class SoinsEditor : public QObject
+class SoinsEditor : public EditorModel
 {
     Q_OBJECT
 public:
@@ -42,13 +39,7 @@ public:
 
     const QString &title() const { return m_title; }
     const QString &idSoins() const { return m_idSoins; }
-    bool isBusy() const { return m_busy; }
-    bool isChanged() const { return m_changed; }
-    bool isLoading() const { return m_loads > 0; }
-    // The stored service the form edits; until it is there the form stays
-    // closed and nothing is saved over it.
-    const LoadState &recordLoad() const { return m_record; }
-    // "Réessayer" after a failed read.
+    // "Réessayer" after a failed read of the service.
     void reloadRecord();
 
     RaceChecklist &races() { return *m_races; }
@@ -110,12 +101,8 @@ public:
     void saveSoins(bool fromToiletteurTab = false);
 
 signals:
-    void stateChanged();
-    void toast(const QString &text);
     // The form tab comes back.
     void showInfos();
-    // The page closes with this result: "cancel" or "saved".
-    void finished(const QString &result);
 
 private:
     void fillListEspeceInfo();
@@ -123,13 +110,9 @@ private:
     void fillSoinsInfo();
     void fillMultiListSoins(const QString &idEspece);
     void updateSoins();
-    void setFlag(bool &flag, bool on);
-    void fail(const QString &error);
     QString missingList() const;
 
-    WebService &m_web;
     SoinsStart m_start;
-    QString m_license;
     QString m_idSoins;
     QString m_title;
     RaceChecklist *m_races;
@@ -140,11 +123,7 @@ private:
     QList<TailleInfo> m_tailles;
     QStringList m_tailleNames;
     std::optional<SoinsInfo> m_loaded;
-    LoadState m_record = LoadState::loaded();
-    int m_loads = 0;
     quint64 m_parentGeneration = 0;
-    bool m_busy = false;
-    bool m_changed = false;
     QString m_desc;
     QString m_code;
     QString m_espece;

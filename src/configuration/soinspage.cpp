@@ -5,15 +5,10 @@
 #include "foundation/shell/pageargs.h"
 #include "foundation/text/langue.h"
 #include "foundation/ui/dureefield.h"
-#include "foundation/ui/fieldmessage.h"
-#include "foundation/ui/pageappbar.h"
 #include "foundation/ui/pageframe.h"
 #include "foundation/ui/pagetabs.h"
 #include "foundation/ui/plaintext.h"
-#include "foundation/ui/recordgate.h"
 #include "foundation/ui/tabicons.h"
-#include "foundation/ui/toast.h"
-#include "platform/widgets/loadingoverlay.h"
 #include "foundation/ui/formwidgets.h"
 #include "foundation/ui/theme.h"
 
@@ -44,7 +39,7 @@ SoinsStart soinsStartOf(const Session &session, const SoinsPageArgs &a)
 
 // A field with its label above and its message under it, in a column of the grid.
 QLineEdit *soinsGridField(QGridLayout *grid, int row, int column, int span, const QString &name, const QString &label,
-                          QLabel **message, QWidget *parent)
+                          QLabel *message, QWidget *parent)
 {
     auto *box = new QVBoxLayout;
     box->addWidget(plainLabel(label, parent));
@@ -52,10 +47,7 @@ QLineEdit *soinsGridField(QGridLayout *grid, int row, int column, int span, cons
     edit->setObjectName(name);
     edit->setPlaceholderText(label);
     box->addWidget(edit);
-    if (message) {
-        *message = fieldMessageLabel(name + QStringLiteral("Error"), parent);
-        box->addWidget(*message);
-    }
+    box->addWidget(message);
     box->addStretch();
     grid->addLayout(box, row, column, 1, span);
     return edit;
@@ -86,27 +78,19 @@ void rewrite(QLineEdit *edit, const QString &shown)
 } // namespace
 
 SoinsPage::SoinsPage(Session &session, const SoinsPageArgs &args, const CatalogueSeams &seams, QWidget *parent)
-    : QWidget(parent)
+    : RecordPage(QStringLiteral("soinsPage"), parent)
 {
-    setObjectName(QStringLiteral("soinsPage"));
+    appBar()->setActionPointSize(12);
     m_editor = new SoinsEditor(*seams.webService, soinsStartOf(session, args), this);
-
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    PageAppBarOptions barOptions;
-    barOptions.actionPointSize = 12;
-    m_bar = new PageAppBar(this, barOptions);
-    connect(m_bar, &PageAppBar::back, this, &SoinsPage::onLeavePage);
-    connect(m_bar, &PageAppBar::triggered, this, &SoinsPage::save);
-    outer->addWidget(m_bar);
+    const SoinsEditor *e = m_editor;
+    Wiring wiring;
+    wiring.save = [this] { save(); };
+    setModel(*m_editor, wiring);
 
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("tabs"));
     stylePageTabs(m_tabs);
-    m_gate = new RecordGate(m_tabs, this, {m_bar->actionText(), m_bar->actionIcon()});
-    connect(m_gate, &RecordGate::retry, m_editor, &SoinsEditor::reloadRecord);
-    outer->addWidget(m_gate, 1);
+    setGatedBody(m_tabs, [this] { m_editor->reloadRecord(); });
 
     // Tab "Infos": the form, then the breed checklist filling the rest.
     auto *infos = new QWidget(m_tabs);
@@ -122,7 +106,8 @@ SoinsPage::SoinsPage(Session &session, const SoinsPageArgs &args, const Catalogu
     grid->addWidget(m_inactif, 0, 0, 1, 15);
 
     m_desc =
-        soinsGridField(grid, 1, 0, 10, QStringLiteral("descSoins"), QStringLiteral("Desc. soin"), &m_descError, form);
+        soinsGridField(grid, 1, 0, 10, QStringLiteral("descSoins"), QStringLiteral("Desc. soin"),
+                            fieldMessage(QStringLiteral("descSoinsError"), form, [e] { return e->descError(); }), form);
     m_desc->addAction(tabIcon(TabGlyph::Service, Theme::primaryColor()), QLineEdit::LeadingPosition);
     connect(m_desc, &QLineEdit::textEdited, m_editor, [this](const QString &text) {
         QString shown = text;
@@ -131,25 +116,30 @@ SoinsPage::SoinsPage(Session &session, const SoinsPageArgs &args, const Catalogu
         rewrite(m_desc, shown);
         m_editor->setDescSoins(shown);
     });
-    m_code = soinsGridField(grid, 1, 10, 5, QStringLiteral("codeSoins"), QStringLiteral("Code"), &m_codeError, form);
+    m_code = soinsGridField(grid, 1, 10, 5, QStringLiteral("codeSoins"), QStringLiteral("Code"),
+                            fieldMessage(QStringLiteral("codeSoinsError"), form, [e] { return e->codeError(); }), form);
     connect(m_code, &QLineEdit::textEdited, m_editor, [this](const QString &text) {
         rewrite(m_code, text.toUpper());
         m_editor->setCodeSoins(text.toUpper());
     });
 
-    m_espece = soinsGridField(grid, 2, 0, 6, QStringLiteral("espece"), QStringLiteral("Espèce"), &m_especeError, form);
+    m_espece = soinsGridField(grid, 2, 0, 6, QStringLiteral("espece"), QStringLiteral("Espèce"),
+                              fieldMessage(QStringLiteral("especeError"), form, [e] { return e->especeError(); }), form);
     m_espece->setReadOnly(true);
     m_especeMenu = dropDownButton(QStringLiteral("especeMenu"), QStringLiteral("Espèce"), form);
     m_especeMenu->setMenu(new QMenu(m_especeMenu));
     m_especeMenu->menu()->setObjectName(QStringLiteral("especeEntries"));
     grid->addWidget(m_especeMenu, 2, 6, Qt::AlignBottom);
-    m_prix = soinsGridField(grid, 2, 7, 3, QStringLiteral("prix"), QStringLiteral("Prix"), &m_prixError, form);
+    m_prix = soinsGridField(grid, 2, 7, 3, QStringLiteral("prix"), QStringLiteral("Prix"),
+                            fieldMessage(QStringLiteral("prixError"), form, [e] { return e->prixError(); }), form);
     connect(m_prix, &QLineEdit::textEdited, m_editor, &SoinsEditor::setPrix);
     connect(m_prix, &QLineEdit::editingFinished, m_editor, &SoinsEditor::onPrixFocusLost);
     m_minutes = new DureeField(Langue::dureeMinute(), new DureeMode(true, this), form);
     m_minutes->setObjectName(QStringLiteral("minutes"));
     connect(m_minutes, &DureeField::changed, m_editor, [this] { m_editor->setMinutes(m_minutes->text()); });
-    QVBoxLayout *minutesBox = withFieldMessage(m_minutes, QStringLiteral("minutesError"), &m_minutesError, form);
+    auto *minutesBox = new QVBoxLayout;
+    minutesBox->addWidget(m_minutes);
+    minutesBox->addWidget(fieldMessage(QStringLiteral("minutesError"), form, [e] { return e->minutesError(); }));
     minutesBox->addStretch();
     grid->addLayout(minutesBox, 2, 10, 1, 5);
     connect(qApp, &QApplication::focusChanged, this, &SoinsPage::onFocusChanged);
@@ -203,24 +193,17 @@ SoinsPage::SoinsPage(Session &session, const SoinsPageArgs &args, const Catalogu
     m_tabs->addTab(m_toiletteurs, QStringLiteral("Toiletteur"));
     connect(m_tabs, &QTabWidget::currentChanged, this, &SoinsPage::onTabChanged);
 
-    m_overlay = new LoadingOverlay(m_tabs);
-    m_overlay->setObjectName(QStringLiteral("loadingOverlay"));
-
-    connect(m_editor, &SoinsEditor::stateChanged, this, &SoinsPage::refresh);
-    connect(m_editor, &SoinsEditor::toast, this, [this](const QString &text) { textToast(this, text); });
+    addOverlay(m_tabs);
     connect(m_editor, &SoinsEditor::showInfos, this, [this] { m_tabs->setCurrentIndex(0); });
-    connect(m_editor, &SoinsEditor::finished, this, [this](const QString &result) { closePage(this, result); });
 
     m_editor->start();
-    refresh();
+    redraw();
 }
 
 void SoinsPage::refresh()
 {
     const SoinsEditor &e = *m_editor;
-    m_gate->setState(e.recordLoad());
-    m_bar->setTitle(e.title());
-    m_overlay->setBusy(e.isBusy());
+    appBar()->setTitle(e.title());
     m_inactif->setChecked(e.isInactif());
     setIfDifferent(m_desc, e.descSoins());
     setIfDifferent(m_code, e.codeSoins());
@@ -237,11 +220,6 @@ void SoinsPage::refresh()
     m_dispoWeb->setChecked(e.isDispoWeb());
     m_races->setVisible(!e.isPourToutesRaces());
     m_races->setTailleNames(e.tailleNames());
-    setFieldMessage(m_descError, e.descError());
-    setFieldMessage(m_codeError, e.codeError());
-    setFieldMessage(m_especeError, e.especeError());
-    setFieldMessage(m_prixError, e.prixError());
-    setFieldMessage(m_minutesError, e.minutesError());
     if (m_shownEspeces != e.especeNames()) {
         m_shownEspeces = e.especeNames();
         QMenu *menu = m_especeMenu->menu();
@@ -254,11 +232,6 @@ void SoinsPage::refresh()
 void SoinsPage::save()
 {
     m_editor->saveSoins(m_tabs->currentIndex() == 1);
-}
-
-void SoinsPage::onLeavePage()
-{
-    leavePage(this, m_editor->isChanged(), this, &SoinsPage::save);
 }
 
 void SoinsPage::onTabChanged(int index)

@@ -2,19 +2,14 @@
 
 #include "configuration/catalogueseams.h"
 #include "configuration/soinseditor.h"
-
-#include <QWidget>
+#include "foundation/shell/recordpage.h"
 
 struct SoinsPageArgs;
 class DureeField;
-class LoadingOverlay;
-class PageAppBar;
 class QCheckBox;
-class QLabel;
 class QLineEdit;
 class QTabWidget;
 class QToolButton;
-class RecordGate;
 class RaceChecklistView;
 class Session;
 class ToiletteurChecklistView;
@@ -22,7 +17,7 @@ class ToiletteurChecklistView;
 // The service editor: tab "Infos" (the form and the breed checklist) and tab
 // "Toiletteur" (the groomer checklist), over the editor's state. It closes
 // with "saved", "cancel", or no result from the back arrow of an unchanged page.
-class SoinsPage : public QWidget
+class SoinsPage : public RecordPage
 {
     Q_OBJECT
 public:
@@ -30,33 +25,22 @@ public:
 
     SoinsEditor &editor() { return *m_editor; }
 
-    // The app bar's back arrow.
-    void onLeavePage();
-
 private:
-    void refresh();
+    void refresh() override;
     void save();
     void onTabChanged(int index);
     void showMultiSelectSoins();
     void onFocusChanged(QWidget *old, QWidget *now);
 
     SoinsEditor *m_editor;
-    PageAppBar *m_bar;
     QTabWidget *m_tabs;
     int m_shownTab = 0;
-    LoadingOverlay *m_overlay;
-    RecordGate *m_gate = nullptr;
     QCheckBox *m_inactif;
     QLineEdit *m_desc;
-    QLabel *m_descError;
     QLineEdit *m_code;
-    QLabel *m_codeError;
     QLineEdit *m_espece;
-    QLabel *m_especeError;
     QToolButton *m_especeMenu;
     QLineEdit *m_prix;
-    QLabel *m_prixError;
-    QLabel *m_minutesError;
     DureeField *m_minutes;
     QCheckBox *m_extra;
     QWidget *m_parentsBox;

@@ -41,28 +41,22 @@ template <class R> Result<QList<R>> decoded(const ServiceReply &reply)
 
 CaseHoraireEditor::CaseHoraireEditor(WebService &web, const CaseHoraireStart &start, CloudStorage *storage,
                                      QObject *parent)
-    : QObject(parent), m_web(web), m_storage(storage), m_start(start), m_license(start.license)
+    : EditorModel(web, start.license, parent), m_storage(storage), m_start(start)
 {
     m_listColorHex = getArrayColorHex();
 }
 
-Form CaseHoraireEditor::form(std::initializer_list<QPair<QString, QString>> fields) const
-{
-    return Session::formFor(m_license, fields);
-}
-
 void CaseHoraireEditor::post(const QString &script, const Form &form, std::function<void(const ServiceReply &)> done)
 {
-    m_web.post(script, form, this, std::move(done));
+    web().post(script, form, this, std::move(done));
 }
 
 void CaseHoraireEditor::fail(const QString &error)
 {
     // The busy state ends; what was typed stays, and the user may save again.
-    m_loading = false;
-    m_saving = false;
-    emit stateChanged();
-    emit loadFailed(error);
+    setLoading(false);
+    endSave();
+    EditorModel::fail(error);
 }
 
 void CaseHoraireEditor::recordFailed(LoadState &part, const QString &error)
@@ -115,18 +109,7 @@ void CaseHoraireEditor::setText(Champ champ, const QString &value)
 
 void CaseHoraireEditor::edit(Champ champ, const QString &value)
 {
-    m_texts.insert(champ, value);
-    m_changed = true;
-}
-
-void CaseHoraireEditor::setChanged(bool changed)
-{
-    m_changed = changed;
-}
-
-void CaseHoraireEditor::setLoading(bool loading)
-{
-    m_loading = loading;
+    editQuietly(m_texts[champ], value);
 }
 
 bool CaseHoraireEditor::fromAttente() const
@@ -197,7 +180,7 @@ void CaseHoraireEditor::start()
 
 void CaseHoraireEditor::getClientInfo()
 {
-    ClientRequests::byId({m_web, m_license}, m_idClientPreselected, this,
+    ClientRequests::byId({web(), license()}, m_idClientPreselected, this,
                          [this](const Result<QList<ClientInfo>> &clients) {
              if (!clients)
                  return recordFailed(m_recordMain, clients.errorText());
@@ -212,7 +195,7 @@ void CaseHoraireEditor::getClientInfo()
 
 void CaseHoraireEditor::getAttenteInfo()
 {
-    AttenteRequests::byId({m_web, m_license}, m_idAttente, this, [this](const Result<QList<AttenteInfo>> &entries) {
+    AttenteRequests::byId({web(), license()}, m_idAttente, this, [this](const Result<QList<AttenteInfo>> &entries) {
              if (!entries) {
                  // An existing appointment is whole without its entry.
                  if (isNew())
@@ -239,7 +222,7 @@ void CaseHoraireEditor::fetchDataClientInfo()
     if (fromAttente() || (!m_idClientPreselected.isEmpty() && m_clientInfo))
         setLoading(true);
     emit stateChanged();
-    ClientRequests::all({m_web, m_license}, this, [this](const Result<QList<ClientInfo>> &clients) {
+    ClientRequests::all({web(), license()}, this, [this](const Result<QList<ClientInfo>> &clients) {
              if (!clients) {
                  m_clients = LoadState::failed(clients.errorText());
                  return fail(clients.errorText());
@@ -335,14 +318,14 @@ void CaseHoraireEditor::fillInfoCaseHoraire()
              getDataFillListAnimal(m_idClient, text(Champ::nomAnimal));
              getDataFillListSoinsExtraInfo();
              setLoading(false);
-             m_changed = false;
+             setChanged(false);
              emit stateChanged();
          });
 }
 
 void CaseHoraireEditor::getDataFillListRace()
 {
-    RaceRequests::all({m_web, m_license}, this, [this](const Result<QList<RaceInfo>> &races) {
+    RaceRequests::all({web(), license()}, this, [this](const Result<QList<RaceInfo>> &races) {
         if (!races)
             return fail(races.errorText());
         m_listRaceInfo = *races;
@@ -389,7 +372,7 @@ void CaseHoraireEditor::getDataFillListAnimal(const QString &idClient, const QSt
     setLoading(true);
     const auto finish = [this] {
         m_recordAnimals = LoadState::loaded();
-        m_changed = false;
+        setChanged(false);
         setLoading(false);
         emit stateChanged();
     };
@@ -425,11 +408,10 @@ void CaseHoraireEditor::getDataFillListAnimal(const QString &idClient, const QSt
 
 void CaseHoraireEditor::onSelectAnimal(const QString &name)
 {
-    m_changed = true;
     ++m_animalGeneration;
     const int b = findInArrayString(m_listNomAnimal, name);
     if (b >= 0 && b == m_listNomAnimal.size() - 1) {
-        setText(Champ::nomAnimal, QString());
+        edit(Champ::nomAnimal, QString());
         m_animalExistant = false;
         setText(Champ::tarifExtra, QStringLiteral("0.00"));
         setText(Champ::tempsExtra, QStringLiteral("0"));
@@ -445,7 +427,7 @@ void CaseHoraireEditor::onSelectAnimal(const QString &name)
         m_imageName2.clear();
         emit focusNomAnimal();
     } else {
-        setText(Champ::nomAnimal, name);
+        edit(Champ::nomAnimal, name);
         m_animalExistant = true;
         m_nomAnimalFiltre = name;
         m_idAnimalFiltre = getIdAnimalInList(m_listAnimalInfo, name);
@@ -480,7 +462,7 @@ void CaseHoraireEditor::loadSoinsForRace()
 
 void CaseHoraireEditor::getDataFillListSoinsByRace(const QString &idRace)
 {
-    SoinsRequests::byRaceToiletteur({m_web, m_license}, idRace, m_idToiletteur, this,
+    SoinsRequests::byRaceToiletteur({web(), license()}, idRace, m_idToiletteur, this,
                                     [this](const Result<QList<SoinsInfo>> &soins) {
              if (!soins)
                  return fail(soins.errorText());
@@ -503,7 +485,7 @@ void CaseHoraireEditor::getDataFillListSoinsByRace(const QString &idRace)
 
 void CaseHoraireEditor::getDataFillListSoinsExtraInfo()
 {
-    SoinsExtraRequests::forCase({m_web, m_license}, m_idCaseHoraire, this,
+    SoinsExtraRequests::forCase({web(), license()}, m_idCaseHoraire, this,
                                 [this](const SoinsExtraRequests::Extras &reply) {
              const Result<QList<SoinsExtraInfo>> &extras = reply.records;
              if (!extras)
@@ -523,17 +505,15 @@ void CaseHoraireEditor::getDataFillListSoinsExtraInfo()
 
 void CaseHoraireEditor::onSelectSoins(const QString &code)
 {
-    setText(Champ::codeSoins, code);
+    edit(Champ::codeSoins, code);
     calculDuree();
     calculPrix();
-    m_changed = true;
     emit stateChanged();
 }
 
 void CaseHoraireEditor::onSelectToiletteur(const QString &name)
 {
-    setText(Champ::toiletteurPref, name);
-    m_changed = true;
+    edit(Champ::toiletteurPref, name);
     emit stateChanged();
 }
 
@@ -549,8 +529,7 @@ void CaseHoraireEditor::onSelectToiletteuse(const QString &name)
 
 void CaseHoraireEditor::onSelectTypePaiement(const QString &value)
 {
-    setText(Champ::typePaiement, value);
-    m_changed = true;
+    edit(Champ::typePaiement, value);
     emit stateChanged();
 }
 
@@ -558,8 +537,7 @@ void CaseHoraireEditor::onSelectBorder(int index)
 {
     if (index < 0 || index >= m_listColorHex.size())
         return;
-    m_changed = true;
-    m_borderColor = m_listColorHex.at(index);
+    editQuietly(m_borderColor, m_listColorHex.at(index));
     m_borderColorName = m_listColorName.value(index);
     emit stateChanged();
 }
@@ -604,9 +582,8 @@ void CaseHoraireEditor::clearSoinsFields()
 void CaseHoraireEditor::inverserTel()
 {
     const QString maison = text(Champ::telMaison);
-    setText(Champ::telMaison, text(Champ::telCell));
-    setText(Champ::telCell, maison);
-    m_changed = true;
+    edit(Champ::telMaison, text(Champ::telCell));
+    edit(Champ::telCell, maison);
     emit stateChanged();
 }
 
@@ -728,8 +705,7 @@ QList<RaceInfo> CaseHoraireEditor::suggestRaces(const QString &text) const
 
 void CaseHoraireEditor::chooseRace(const RaceInfo &race)
 {
-    m_changed = true;
-    setText(Champ::race, race.nomRaceFr);
+    edit(Champ::race, race.nomRaceFr);
     if (text(Champ::nomAnimal).isEmpty()) {
         clearSoinsFields();
         return;
@@ -745,8 +721,7 @@ bool CaseHoraireEditor::submitRace(const QString &value)
     const QList<RaceInfo> found = suggestRaces(value);
     if (found.isEmpty())
         return value.isEmpty();
-    setText(Champ::race, found.first().nomRaceFr);
-    m_changed = true;
+    edit(Champ::race, found.first().nomRaceFr);
     getDataFillListSoinsByRace(getIdRaceInList(m_listRaceInfo, found.first().nomRaceFr));
     emit stateChanged();
     return true;
@@ -769,7 +744,8 @@ QString CaseHoraireEditor::validatePhone(Champ phone) const
 
 int CaseHoraireEditor::addSoinsExtra()
 {
-    m_changed = true;
+    // The extras are one field, a list: a change of it is a change.
+    setChanged(true);
     SoinsExtraInfo extra;
     extra.idSoinsExtra = QStringLiteral("0");
     extra.idCaseHoraire = m_idCaseHoraire;
@@ -801,7 +777,7 @@ void CaseHoraireEditor::confirmSoinsExtra(int index, const QString &code, const 
     if (!strToDouble(extra.dureeSoinsExtra))
         extra.dureeSoinsExtra = QStringLiteral("0");
     m_listTagSoinsExtra[index] = extra.descSoinsExtra;
-    m_changed = true;
+    setChanged(true);
     calculDuree();
     calculPrix();
     emit stateChanged();
@@ -811,7 +787,7 @@ void CaseHoraireEditor::removeSoinsExtra(int index)
 {
     if (index < 0 || index >= m_listSoinsExtraInfo.size())
         return;
-    m_changed = true;
+    setChanged(true);
     m_listTagSoinsExtra.removeAt(index);
     m_listSoinsExtraInfo.removeAt(index);
     calculPrix();

@@ -18,12 +18,12 @@
 #include "foundation/records/soinsinfo.h"
 #include "foundation/service/form.h"
 #include "foundation/service/webservice.h"
+#include "foundation/shell/editormodel.h"
 #include "foundation/ui/theme.h"
 
 #include <QColor>
 #include <QDateTime>
 #include <QHash>
-#include <QObject>
 #include <QPointer>
 #include <QSet>
 #include <QStringList>
@@ -96,7 +96,7 @@ struct FreeSlotAnswer {
 FreeSlotAnswer readFreeSlotAnswer(const QString &reply, const QString &idToiletteur, const QStringList &ids,
                                   const QStringList &names);
 
-class CaseHoraireEditor : public QObject
+class CaseHoraireEditor : public EditorModel
 {
     Q_OBJECT
 public:
@@ -112,20 +112,20 @@ public:
     void edit(Champ champ, const QString &value);
 
     bool isNew() const { return m_idCaseHoraire == QLatin1String("0"); }
-    bool isLoading() const { return m_loading; }
+    // isLoading(): the form is covered, by a load the form waits for or by
+    // the save's request.
     // What the page starts from: an existing appointment with its animals
     // and extras (a save writes all three back), the waiting-list entry or
     // the preselected client of a new one. Until it is there the form stays
     // closed and nothing is saved.
-    LoadState recordLoad() const;
+    LoadState recordLoad() const override;
     // "Réessayer" after a failed record: asks again for the parts that failed.
     void reloadRecord();
     // The clients the searches look in; "Réessayer" asks for them again
     // after a failure.
     const LoadState &clientsLoad() const { return m_clients; }
     void reloadClients();
-    bool isChanged() const { return m_changed; }
-    void setChanged(bool changed);
+    using EditorModel::setChanged;
     bool nouveauClient() const { return m_nouveauClient; }
     QColor couleurIconeClient() const { return m_couleurIconeClient; }
     bool animalExistant() const { return m_animalExistant; }
@@ -140,7 +140,7 @@ public:
     const QString &idAttente() const { return m_idAttente; }
     const QString &tauxTPS() const { return m_tauxTPS; }
     const QString &tauxTVQ() const { return m_tauxTVQ; }
-    const QString &license() const { return m_license; }
+    using EditorModel::license;
     const ParamAppInfo &params() const { return m_params; }
     const QStringList &listToiletteur() const { return m_listToiletteur; }
     const QStringList &listIdToiletteur() const { return m_listIdToiletteur; }
@@ -232,9 +232,8 @@ public:
     // pass). raceText is what the breed field shows. Also refused: a service
     // not among the offered ones and a duration that is not whole minutes.
     QHash<Champ, QString> validateForSave(const QString &raceText);
-    // From the free-slot check to the page's close or to a failed save; a
-    // second press meanwhile is ignored.
-    bool isSaving() const { return m_saving; }
+    // isSaving(): from the free-slot check to the page's close or to a
+    // failed save; a second press meanwhile is ignored.
     // Starts the free-slot check (false when a save already runs); done gets
     // its answer.
     bool checkFreeSlot(std::function<void(const FreeSlotAnswer &)> done);
@@ -242,8 +241,14 @@ public:
     void cancelSave();
     // The save form, "license" first, the groomer sent being idToiletteurSave.
     Form saveForm(const QString &idToiletteurSave) const;
-    // Posts the appointment; ends in saved() or in saveFailed() / loadFailed().
+    // Posts the appointment; ends in finished() with resultText(reply,
+    // false), or in a toast. The page then reads what the reply says of the
+    // waiting list.
     void saveFiche(const QString &idToiletteurSave);
+    // The last save's reply, and the waiting-list entry of its client it
+    // names ("0": none).
+    const QString &savedReply() const { return m_savedReply; }
+    QString savedIdAttente() const;
     // Removes the waiting-list entry; done gets the toast ("Supprimé" or the reply).
     void deleteAttente(const QString &idAttente, std::function<void(const QString &toast)> done);
     // The notice that heads the waiting-list question when an existing
@@ -255,26 +260,17 @@ public:
     const QString &imageName1() const { return m_imageName1; }
     const QString &imageName2() const { return m_imageName2; }
 
+    // toast(): a failed load, a refused save; the page stays as typed.
 signals:
-    // Any change of the state: the page redraws.
-    void stateChanged();
-    // A load failed: its text, for a toast.
-    void loadFailed(const QString &error);
     // The animal name should take the keyboard focus (a new animal).
     void focusNomAnimal();
-    // The save was refused: the toast to show; the page stays as typed.
-    void saveFailed(const QString &toast);
-    // The save succeeded; idAttente is the client's waiting-list entry ("0" none).
-    void saved(const QString &reply, const QString &idAttente);
 
 private:
     void setText(Champ champ, const QString &value);
-    void setLoading(bool loading);
     void post(const QString &script, const Form &form, std::function<void(const ServiceReply &)> done);
     void fail(const QString &error);
     // A part of the record failed: the page says so in place of the form.
     void recordFailed(LoadState &part, const QString &error);
-    Form form(std::initializer_list<QPair<QString, QString>> fields) const;
 
     void fetchDataClientInfo();
     void getClientInfo();
@@ -291,10 +287,8 @@ private:
     QString idSoinsChoisi() const;
     void storePhotosAfterSave(const QString &idAnimal);
 
-    WebService &m_web;
     QPointer<CloudStorage> m_storage;
     CaseHoraireStart m_start;
-    QString m_license;
     QHash<Champ, QString> m_texts;
 
     QString m_tauxTPS;
@@ -333,8 +327,6 @@ private:
     std::optional<ClientInfo> m_clientInfo;
     QList<SoinsExtraInfo> m_listSoinsExtraInfo;
     QStringList m_listTagSoinsExtra;
-    bool m_loading = false;
-    bool m_changed = false;
     bool m_nouveauClient = true;
     QColor m_couleurIconeClient{Theme::primary};
     bool m_animalExistant = true;
@@ -348,7 +340,7 @@ private:
     // so a save never clears a photo it could not show.
     QString m_imageName1;
     QString m_imageName2;
-    bool m_saving = false;
+    QString m_savedReply;
     // Raised by every animal choice: a photo that arrives for an older one is dropped.
     quint64 m_animalGeneration = 0;
     QSet<QString> m_downloading;

@@ -102,12 +102,12 @@ QHash<Champ, QString> CaseHoraireEditor::validateForSave(const QString &raceText
 bool CaseHoraireEditor::checkFreeSlot(std::function<void(const FreeSlotAnswer &)> done)
 {
     // Without the whole record a save would write the missing parts back empty.
-    if (m_saving || !recordLoad().isLoaded())
+    if (isSaving() || !recordLoad().isLoaded())
         return false;
     const QString idSoins = idSoinsChoisi();
     if (idSoins.isEmpty() || !isWholeMinutes(text(Champ::duree)))
         return false;
-    m_saving = true;
+    beginSave();
     const QDateTime start = dateDebutFromText(text(Champ::dateDebut));
     const QString dateJour = getDatePart(start);
     const QString heureArrivee = startHoursText(start);
@@ -134,7 +134,7 @@ bool CaseHoraireEditor::checkFreeSlot(std::function<void(const FreeSlotAnswer &)
 
 void CaseHoraireEditor::cancelSave()
 {
-    m_saving = false;
+    endSave();
 }
 
 Form CaseHoraireEditor::saveForm(const QString &idToiletteurSave) const
@@ -145,8 +145,7 @@ Form CaseHoraireEditor::saveForm(const QString &idToiletteurSave) const
     const QString nomAnimal = text(Champ::nomAnimal);
     const QString idAnimal =
         m_listNomAnimal.contains(nomAnimal) ? getIdAnimalInList(m_listAnimalInfo, nomAnimal) : QStringLiteral("0");
-    return Session::formFor(
-        m_license,
+    return form(
         {{QStringLiteral("idCaseHoraire"), m_idCaseHoraire},
          {QStringLiteral("dateJour"), getDatePart(start)},
          {QStringLiteral("hreDebut"), hreDebut},
@@ -190,7 +189,6 @@ Form CaseHoraireEditor::saveForm(const QString &idToiletteurSave) const
 
 void CaseHoraireEditor::saveFiche(const QString &idToiletteurSave)
 {
-    m_saving = true;
     calculTaxes();
     const QString nomAnimal = text(Champ::nomAnimal);
     const QString idAnimal =
@@ -202,22 +200,26 @@ void CaseHoraireEditor::saveFiche(const QString &idToiletteurSave)
     const Form form = saveForm(idToiletteurSave);
     setLoading(true);
     emit stateChanged();
-    post(QStringLiteral("updateFicheRDV_V9.php"), form, [this, idAnimal](const ServiceReply &reply) {
-        const auto body = textReply(reply);
-        if (!body)
-            return fail(body.errorText());
-        setLoading(false);
-        if (!replySucces(*body)) {
-            m_saving = false;
-            emit stateChanged();
-            emit saveFailed(replyDoublon(*body) ? QStringLiteral("doublon de téléphone") : saveErrorText(*body));
-            return;
-        }
+    SaveReplies replies;
+    replies.ended = [this] { setLoading(false); };
+    // A request that got no answer says only why, as a failed load does.
+    replies.lost = [](const QString &why) { return why; };
+    replies.doublon = QStringLiteral("doublon de téléphone");
+    // The page still asks about the waiting list before it closes.
+    replies.keepSavingAfterSucces = true;
+    replies.succes = [this, idAnimal](const QString &reply) {
+        m_savedReply = reply;
         // Only a saved appointment touches the stored photos.
         storePhotosAfterSave(idAnimal);
         emit stateChanged();
-        emit saved(*body, tildeField(splitTilde(*body), 1).value_or(QStringLiteral("0")).trimmed());
-    });
+        emit finished(resultText(reply, false));
+    };
+    sendSave(QStringLiteral("updateFicheRDV_V9.php"), form, std::move(replies));
+}
+
+QString CaseHoraireEditor::savedIdAttente() const
+{
+    return tildeField(splitTilde(m_savedReply), 1).value_or(QStringLiteral("0")).trimmed();
 }
 
 void CaseHoraireEditor::storePhotosAfterSave(const QString &idAnimal)
@@ -243,7 +245,7 @@ void CaseHoraireEditor::storePhotosAfterSave(const QString &idAnimal)
 
 void CaseHoraireEditor::deleteAttente(const QString &idAttente, std::function<void(const QString &)> done)
 {
-    AttenteRequests::remove({m_web, m_license}, idAttente, this,
+    AttenteRequests::remove({web(), license()}, idAttente, this,
                             [done = std::move(done)](const AttenteRequests::Removal &removal) { done(removal.said()); });
 }
 

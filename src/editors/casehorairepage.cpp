@@ -76,6 +76,16 @@ CaseHoraireStart startOf(const Session &session, const CaseHorairePageArgs &a)
     return s;
 }
 
+// The bar of the record pages, with the page's own buttons' names; its
+// look is the editors' bar.
+PageAppBarOptions appBarOptions()
+{
+    PageAppBarOptions options;
+    options.action = PageAppBarAction{Langue::saveBtn(), FrameIcon::Save, QStringLiteral("saveButton"),
+                                      QStringLiteral("saveIconButton"), Langue::save()};
+    options.actionPointSize = 12;
+    return options;
+}
 // A field icon drawn in colour, redrawn only when the glyph or colour changes.
 void setFieldIcon(QLabel *icon, TabGlyph glyph, const QColor &colour)
 {
@@ -90,9 +100,8 @@ void setFieldIcon(QLabel *icon, TabGlyph glyph, const QColor &colour)
 
 CaseHorairePage::CaseHorairePage(Session &session, const CaseHorairePageArgs &args, const EditorSeams &seams,
                                  QWidget *parent)
-    : QWidget(parent), m_seams(seams), m_params(args.params)
+    : RecordPage(QStringLiteral("caseHorairePage"), parent, appBarOptions()), m_seams(seams), m_params(args.params)
 {
-    setObjectName(QStringLiteral("caseHorairePage"));
     CloudStorage *storage =
         seams.storageBaseUrl.isEmpty() ? nullptr : new CloudStorage(seams.storageBaseUrl, seams.storageBucket, this);
     m_editor = new CaseHoraireEditor(*seams.webService, startOf(session, args), storage, this);
@@ -100,10 +109,12 @@ CaseHorairePage::CaseHorairePage(Session &session, const CaseHorairePageArgs &ar
     // Read once: the address and e-mail rows keep it for the page's life.
     m_showMore = args.params.afficherAdresse == QLatin1String("1");
 
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    outer->addWidget(buildAppBar());
+    buildAppBar();
+    Wiring wiring;
+    wiring.save = [this] { verifyConflitAndSave(); };
+    wiring.unchanged = LeaveUnchanged::Cancel;
+    wiring.busy = [this] { return m_editor->isLoading(); };
+    setModel(*m_editor, wiring);
 
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("tabs"));
@@ -120,60 +131,31 @@ CaseHorairePage::CaseHorairePage(Session &session, const CaseHorairePageArgs &ar
     setRdvCounts(0, 0, 0);
     AppointmentListWidget *list = AppointmentListWidget::attach(m_editor, m_appointmentsTab, session, seams.webService);
     connect(list, &AppointmentListWidget::countsChanged, this, &CaseHorairePage::setRdvCounts);
-    m_gate = new RecordGate(m_tabs, this, m_saveActions);
-    connect(m_gate, &RecordGate::retry, m_editor, &CaseHoraireEditor::reloadRecord);
-    outer->addWidget(m_gate, 1);
+    setGatedBody(m_tabs, [this] { m_editor->reloadRecord(); });
 
-    connect(m_editor, &CaseHoraireEditor::stateChanged, this, &CaseHorairePage::refresh);
-    connect(m_editor, &CaseHoraireEditor::loadFailed, this, [this](const QString &error) { textToast(this, error); });
-    connect(m_editor, &CaseHoraireEditor::saveFailed, this, [this](const QString &toast) { textToast(this, toast); });
-    connect(m_editor, &CaseHoraireEditor::saved, this, &CaseHorairePage::onSaved);
     connect(m_editor, &CaseHoraireEditor::focusNomAnimal, this, [this] {
         if (QLineEdit *name = m_edits.value(Champ::nomAnimal))
             name->setFocus();
     });
     m_editor->start();
-    refresh();
+    redraw();
 }
 
-QWidget *CaseHorairePage::buildAppBar()
+void CaseHorairePage::buildAppBar()
 {
-    auto *bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("appBar"));
-    Theme::setLook(bar, "editorBar");
-    auto *barLayout = new QHBoxLayout(bar);
-    auto *back = new QToolButton(bar);
-    back->setObjectName(QStringLiteral("backButton"));
-    back->setIcon(frameIcon(FrameIcon::ArrowLeft, Qt::white));
-    back->setIconSize(QSize(24, 24));
-    connect(back, &QToolButton::clicked, this, &CaseHorairePage::onLeavePage);
-    barLayout->addWidget(back);
-    m_toiletteur = new QToolButton(bar);
+    Theme::setLook(appBar(), "editorBar");
+    // Between the back arrow and the buttons: the groomer's menu and name.
+    m_toiletteur = new QToolButton(appBar());
     m_toiletteur->setObjectName(QStringLiteral("toiletteurMenu"));
     m_toiletteur->setIcon(frameIcon(FrameIcon::Person, Qt::white));
     m_toiletteur->setIconSize(QSize(24, 24));
     m_toiletteur->setToolTip(Langue::listeDesEmployes());
     m_toiletteur->setPopupMode(QToolButton::InstantPopup);
     m_toiletteur->setMenu(new QMenu(m_toiletteur));
-    barLayout->addWidget(m_toiletteur);
-    m_nomToiletteur = new ElidedLabel(QString(), bar);
+    appBar()->insertBeforeTitle(m_toiletteur);
+    m_nomToiletteur = new ElidedLabel(QString(), appBar());
     m_nomToiletteur->setObjectName(QStringLiteral("nomToiletteur"));
-    barLayout->addWidget(m_nomToiletteur);
-    barLayout->addStretch(1);
-    auto *saveText = new QPushButton(Langue::saveBtn(), bar);
-    saveText->setObjectName(QStringLiteral("saveButton"));
-    connect(saveText, &QPushButton::clicked, this, &CaseHorairePage::verifyConflitAndSave);
-    barLayout->addWidget(saveText);
-    m_saveActions.append(saveText);
-    auto *saveIcon = new QToolButton(bar);
-    saveIcon->setObjectName(QStringLiteral("saveIconButton"));
-    saveIcon->setIcon(frameIcon(FrameIcon::Save, Qt::white));
-    saveIcon->setIconSize(QSize(24, 24));
-    saveIcon->setToolTip(Langue::save());
-    connect(saveIcon, &QToolButton::clicked, this, &CaseHorairePage::verifyConflitAndSave);
-    barLayout->addWidget(saveIcon);
-    m_saveActions.append(saveIcon);
-    return bar;
+    appBar()->insertBeforeTitle(m_nomToiletteur);
 }
 
 QWidget *CaseHorairePage::band(const QString &text, const QString &name, QWidget *parent)
@@ -193,12 +175,9 @@ QWidget *CaseHorairePage::checked(QWidget *field, Champ champ, const QString &na
     column->setSpacing(0);
     field->setParent(holder);
     column->addWidget(field);
-    QLabel *error = plainLabel(QString(), holder);
-    error->setObjectName(QStringLiteral("erreur_") + name);
+    QLabel *error = fieldMessage(QStringLiteral("erreur_") + name, holder, [this, champ] { return m_errors.value(champ); });
     Theme::setLook(error, "formError");
-    error->hide();
     column->addWidget(error);
-    m_errors.insert(champ, error);
     return holder;
 }
 
@@ -254,11 +233,9 @@ QWidget *CaseHorairePage::buildInfos()
     auto *phoneErrors = new QHBoxLayout;
     for (const auto &[name, champ] : {std::pair{QStringLiteral("telMaison"), Champ::telMaison},
                                       std::pair{QStringLiteral("telCell"), Champ::telCell}}) {
-        QLabel *error = plainLabel(QString(), m_form);
-        error->setObjectName(QStringLiteral("erreur_") + name);
+        QLabel *error =
+            fieldMessage(QStringLiteral("erreur_") + name, m_form, [this, champ] { return m_errors.value(champ); });
         Theme::setLook(error, "formError");
-        error->hide();
-        m_errors.insert(champ, error);
         phoneErrors->addWidget(error, 1);
     }
     phones->addWidget(m_telMaisonTypeAhead);
@@ -461,7 +438,7 @@ QWidget *CaseHorairePage::buildInfos()
     form->addWidget(band(QString(), QStringLiteral("bandeauFin"), m_form));
     form->addStretch(1);
 
-    m_overlay = new LoadingOverlay(infos);
+    addOverlay(infos);
     return infos;
 }
 
@@ -618,9 +595,7 @@ void CaseHorairePage::setShown(QLineEdit *edit, const QString &text)
 void CaseHorairePage::refresh()
 {
     const CaseHoraireEditor &e = *m_editor;
-    m_gate->setState(e.recordLoad());
     m_clientSearch->setState(e.clientsLoad());
-    m_overlay->setBusy(e.isLoading());
     m_nomToiletteur->setText(e.nomToiletteur());
     for (QToolButton *button : {m_toiletteur, m_toiletteurPrefMenu}) {
         QMenu *menu = button->menu();
@@ -874,16 +849,11 @@ void CaseHorairePage::openPhoto(const QString &path)
 
 bool CaseHorairePage::validateForm()
 {
-    const QHash<Champ, QString> messages = m_editor->validateForSave(m_race->text());
-    for (auto it = m_errors.cbegin(); it != m_errors.cend(); ++it) {
-        const QString message = messages.value(it.key());
-        it.value()->setText(message);
-        it.value()->setVisible(!message.isEmpty());
-    }
-    if (!messages.isEmpty())
+    m_errors = m_editor->validateForSave(m_race->text());
+    if (!m_errors.isEmpty())
         m_raceTyped = false;
-    refresh();
-    return messages.isEmpty();
+    redraw();
+    return m_errors.isEmpty();
 }
 
 void CaseHorairePage::verifyConflitAndSave()
@@ -934,12 +904,14 @@ void CaseHorairePage::onFreeSlot(const FreeSlotAnswer &answer)
     }
 }
 
-void CaseHorairePage::onSaved(const QString &reply, const QString &idAttente)
+void CaseHorairePage::onFinished(const QString &result)
 {
+    const QString idAttente = m_editor->savedIdAttente();
     if (idAttente == QLatin1String("0")) {
-        closePage(this, CaseHoraireEditor::resultText(reply, false));
+        closePage(this, result);
         return;
     }
+    const QString reply = m_editor->savedReply();
     QPointer<CaseHorairePage> self(this);
     showDoubleActionDialog(
         this,
@@ -962,11 +934,6 @@ void CaseHorairePage::onSaved(const QString &reply, const QString &idAttente)
                 closePage(self, CaseHoraireEditor::resultText(reply, true));
             });
         });
-}
-
-void CaseHorairePage::onLeavePage()
-{
-    leavePage(this, m_editor->isChanged(), this, &CaseHorairePage::verifyConflitAndSave, LeaveUnchanged::Cancel);
 }
 
 bool CaseHorairePage::eventFilter(QObject *watched, QEvent *event)

@@ -2,17 +2,14 @@
 
 #include "editors/casehoraireeditor.h"
 #include "editors/editorseams.h"
-
-#include <QWidget>
+#include "foundation/shell/recordpage.h"
 
 struct CaseHorairePageArgs;
 class DureeField;
 class DureeMode;
 class FlowLayout;
-class LoadingOverlay;
 class AdresseAutocomplete;
 class ClientListSearch;
-class RecordGate;
 class QComboBox;
 class QFrame;
 class QHBoxLayout;
@@ -31,7 +28,7 @@ class TypeAheadField;
 // duration, payment, tip, border and photos), the "Notes" tab and the tab of
 // the client's appointments. It closes with "cancel" when left unchanged, or
 // with "saved~" and the save reply once saved.
-class CaseHorairePage : public QWidget
+class CaseHorairePage : public RecordPage
 {
     Q_OBJECT
 public:
@@ -40,8 +37,6 @@ public:
 
     CaseHoraireEditor &editor() { return *m_editor; }
 
-    // The app bar's back arrow.
-    void onLeavePage();
     // The app bar's save buttons and "ENREGISTRER" in the leave question:
     // the form's checks, the free-slot check, then the save.
     void verifyConflitAndSave();
@@ -59,18 +54,19 @@ private:
     // field with its check's message under it.
     QWidget *checked(QWidget *field, Champ champ, const QString &name);
     QWidget *band(const QString &text, const QString &name, QWidget *parent);
-    QWidget *buildAppBar();
+    void buildAppBar();
     QWidget *buildInfos();
     QWidget *buildNotes();
     bool validateForm();
     void onFreeSlot(const FreeSlotAnswer &answer);
-    void onSaved(const QString &reply, const QString &idAttente);
+    // Saved: asks whether to take the client off the waiting list first.
+    void onFinished(const QString &result) override;
     void openDatePicker();
     void openPhoto(const QString &path);
     void placeBadges();
     TypeAheadField *clientTypeAhead(const QString &name, Champ champ, const QString &placeholder, bool phone);
     void buildRaceField();
-    void refresh();
+    void refresh() override;
     void refreshExtras();
     void openSoinsExtra(int index);
     void askRemoveExtra(int index);
@@ -84,8 +80,6 @@ private:
     bool m_showMore = false;
     bool m_refreshing = false;
     QTabWidget *m_tabs = nullptr;
-    RecordGate *m_gate = nullptr;
-    QList<QWidget *> m_saveActions;
     ClientListSearch *m_clientSearch = nullptr;
     QWidget *m_appointmentsTab = nullptr;
     QLabel *m_badgeNoShow = nullptr;
@@ -97,9 +91,9 @@ private:
     AdresseAutocomplete *m_adresse = nullptr;
     DureeField *m_tempsExtra = nullptr;
     QHash<Champ, QPlainTextEdit *> m_notes;
-    QHash<Champ, QLabel *> m_errors;
+    // The form's checks' messages of the last save press.
+    QHash<Champ, QString> m_errors;
     DureeMode *m_dureeMode;
-    LoadingOverlay *m_overlay = nullptr;
     QWidget *m_form;
     QToolButton *m_toiletteur;
     QLabel *m_bandeauClient;

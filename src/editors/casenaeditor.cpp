@@ -5,7 +5,6 @@
 #include "foundation/requests/caserequests.h"
 #include "foundation/requests/catalogrequests.h"
 #include "foundation/service/replycheck.h"
-#include "foundation/service/session.h"
 #include "foundation/text/utils.h"
 
 #include <QDate>
@@ -14,7 +13,6 @@
 namespace
 {
 
-const QString champObligatoire = QStringLiteral("champ obligatoire");
 const QString formatDebut = QStringLiteral("yyyy-MM-dd HH:mm");
 
 // A day and minutes past its start as "yyyy-MM-dd HH:mm", on the wall clock
@@ -53,13 +51,13 @@ QString hoursText(const QTime &time)
 } // namespace
 
 CaseNaEditor::CaseNaEditor(WebService &web, const CaseNaStart &start, QObject *parent)
-    : QObject(parent), m_web(web), m_start(start)
+    : EditorModel(web, start.license, parent), m_start(start)
 {
+    setBusy(true);
 }
 
 void CaseNaEditor::start()
 {
-    m_license = m_start.license;
     m_idToiletteur = m_start.idToiletteur;
     m_idCaseHoraire = m_start.idCaseHoraire.isEmpty() ? QStringLiteral("0") : m_start.idCaseHoraire;
     m_params = m_start.params;
@@ -67,7 +65,7 @@ void CaseNaEditor::start()
                        m_params.borderOrange,   m_params.borderTurquoise, m_params.borderGreen, m_params.borderBlue};
     m_title = m_idCaseHoraire == QLatin1String("0") ? QStringLiteral("Nouvel non-dispo      ")
                                                     : QStringLiteral("Modif. non-dispo        ");
-    m_busy = true;
+    setBusy(true);
     emit stateChanged();
     getDataFillListTypeCase();
 }
@@ -75,14 +73,13 @@ void CaseNaEditor::start()
 void CaseNaEditor::fail(const QString &error)
 {
     // The busy state ends and what the form holds stays.
-    m_busy = false;
-    emit stateChanged();
-    emit toast(error);
+    setBusy(false);
+    EditorModel::fail(error);
 }
 
 void CaseNaEditor::getDataFillListTypeCase()
 {
-    TypeCaseRequests::all({m_web, m_license}, this, [this](const Result<QList<TypeCaseInfo>> &types) {
+    TypeCaseRequests::all({web(), license()}, this, [this](const Result<QList<TypeCaseInfo>> &types) {
                    if (!types)
                        return fail(types.errorText());
                    m_listTypeCaseInfo = *types;
@@ -109,16 +106,16 @@ void CaseNaEditor::fillNewSlot()
         m_heureFin.clear();
     }
     m_note.clear();
-    m_busy = false;
+    setBusy(false);
     // A new slot can be saved at once, and leaving it asks first.
-    m_changed = true;
+    setChanged(true);
     emit stateChanged();
 }
 
 void CaseNaEditor::fillInfoCaseNA()
 {
-    m_web.post(QStringLiteral("getCaseHoraireById_V1.php"),
-               Session::formFor(m_license, {{QStringLiteral("idCaseHoraire"), m_idCaseHoraire}}), this,
+    web().post(QStringLiteral("getCaseHoraireById_V1.php"), form({{QStringLiteral("idCaseHoraire"), m_idCaseHoraire}}),
+               this,
                [this](const ServiceReply &reply) {
                    const auto found = strictLoad<CaseHoraire>(reply);
                    if (!found)
@@ -148,16 +145,15 @@ void CaseNaEditor::fillInfoCaseNA()
                    selectType(slot.descFr);
                    m_note = slot.noteRDV;
                    m_borderColor = slot.borderColor.isEmpty() ? QStringLiteral("#ffffff") : slot.borderColor;
-                   m_busy = false;
-                   m_changed = false;
+                   setBusy(false);
+                   setChanged(false);
                    emit stateChanged();
                });
 }
 
 void CaseNaEditor::selectType(const QString &label)
 {
-    m_changed = true;
-    m_typeCase = label;
+    editQuietly(m_typeCase, label);
     m_typeCaseError.clear();
     const QString id = getIdTypeCaseInList(m_listTypeCaseInfo, label);
     if (id == QLatin1String("-1") || id == QLatin1String("-99")) {
@@ -182,33 +178,27 @@ void CaseNaEditor::onSelectBorder(int index)
     const QStringList palette = getArrayColorHex();
     if (index < 0 || index >= palette.size())
         return;
-    m_changed = true;
-    m_borderColor = palette.at(index);
-    emit stateChanged();
+    edit(m_borderColor, palette.at(index));
 }
 
 void CaseNaEditor::setDateDebut(const QString &text)
 {
-    m_changed = true;
-    m_dateDebut = text;
     if (!text.isEmpty())
         m_dateDebutError.clear();
-    emit stateChanged();
+    edit(m_dateDebut, text);
 }
 
 void CaseNaEditor::setHeureFin(const QString &text)
 {
-    m_changed = true;
-    m_heureFin = text;
     if (!text.isEmpty())
         m_heureFinError.clear();
-    emit stateChanged();
+    edit(m_heureFin, text);
 }
 
 void CaseNaEditor::setNote(const QString &text)
 {
-    m_changed = true;
-    m_note = text;
+    // The note's page redraws itself as the user types.
+    editQuietly(m_note, text);
 }
 
 QDateTime CaseNaEditor::dateTimeDebut() const
@@ -251,19 +241,20 @@ std::optional<CaseNaFields> CaseNaEditor::fieldsToSend() const
 
 void CaseNaEditor::saveFiche()
 {
-    if (m_saving)
+    if (isSaving())
         return;
-    if (!m_changed) {
+    if (!isChanged()) {
         emit finished(QStringLiteral("cancel"));
         return;
     }
-    m_typeCaseError = m_typeCase.isEmpty() ? champObligatoire : QString();
-    m_heureFinError = m_heureFin.isEmpty() ? champObligatoire : QString();
-    // The start is read-only and always set, unless the opener gave none.
-    m_dateDebutError = moment(m_dateDebut) ? QString() : champObligatoire;
+    m_typeCaseError = requiredError(m_typeCase);
+    m_heureFinError = requiredError(m_heureFin);
+    // The start is read-only and always set, unless the opener gave none:
+    // one that is not a moment counts as empty.
+    m_dateDebutError = requiredError(moment(m_dateDebut) ? m_dateDebut : QString());
     const std::optional<CaseNaFields> fields = fieldsToSend();
     if (!fields && m_heureFinError.isEmpty() && m_dateDebutError.isEmpty())
-        m_heureFinError = champObligatoire; // an end that is not a time of day
+        m_heureFinError = requiredError(QString()); // an end that is not a time of day
     if (!m_typeCaseError.isEmpty() || !m_heureFinError.isEmpty() || !m_dateDebutError.isEmpty()) {
         emit stateChanged();
         return;
@@ -273,25 +264,12 @@ void CaseNaEditor::saveFiche()
 
 void CaseNaEditor::updateCaseNA(const CaseNaFields &fields)
 {
-    m_saving = true;
-    m_busy = true;
-    emit stateChanged();
     const QString border = m_borderColor == QLatin1String("#ffffff") ? QString() : m_borderColor;
     const ServiceRequest request =
-        withLicense(m_license, CaseNaRequests::update({m_idCaseHoraire, fields.dateJour, fields.hreDebut, fields.hreFin,
+        withLicense(license(), CaseNaRequests::update({m_idCaseHoraire, fields.dateJour, fields.hreDebut, fields.hreFin,
                                                        fields.typeCaseHoraire, m_idToiletteur, m_note, border}));
-    m_web.post(request.script, request.form, this, [this](const ServiceReply &reply) {
-        m_saving = false;
-        m_busy = false;
-        const Result<QString> text = textReply(reply);
-        emit stateChanged();
-        if (!text) {
-            emit toast(saveErrorText(text.errorText()));
-            return;
-        }
-        if (replySucces(*text))
-            emit finished(QStringLiteral("saved~") + *text);
-        else
-            emit toast(CaseNaRequests::refusalText(*text));
-    });
+    postSave(
+        request.script, request.form,
+        [this](const QString &reply) { emit finished(QStringLiteral("saved~") + reply); },
+        QStringLiteral("doublon de téléphone"));
 }

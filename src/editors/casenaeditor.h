@@ -9,9 +9,9 @@
 #include "foundation/records/paramappinfo.h"
 #include "foundation/records/typecaseinfo.h"
 #include "foundation/service/webservice.h"
+#include "foundation/shell/editormodel.h"
 
 #include <QDateTime>
-#include <QObject>
 #include <QStringList>
 
 #include <optional>
@@ -33,7 +33,7 @@ struct CaseNaFields {
     QString typeCaseHoraire;
 };
 
-class CaseNaEditor : public QObject
+class CaseNaEditor : public EditorModel
 {
     Q_OBJECT
 public:
@@ -45,9 +45,6 @@ public:
     const QString &title() const { return m_title; }
     const QString &idCaseHoraire() const { return m_idCaseHoraire; }
     const QString &idToiletteur() const { return m_idToiletteur; }
-    bool isBusy() const { return m_busy; }
-    bool isChanged() const { return m_changed; }
-    bool isSaving() const { return m_saving; }
     bool isEndEditable() const { return m_endEditable; }
 
     const QList<TypeCaseInfo> &listTypeCaseInfo() const { return m_listTypeCaseInfo; }
@@ -87,15 +84,10 @@ public:
     // the start or the end cannot be read.
     std::optional<CaseNaFields> fieldsToSend() const;
 
+    // finished(): "cancel" or "saved~" and the reply.
 signals:
-    // Any change of the state: the page redraws.
-    void stateChanged();
     // A loaded slot fills the form: the keyboard focus goes.
     void slotLoaded();
-    // A short message for the user (a failed load, a refused save).
-    void toast(const QString &text);
-    // The page closes with this result: "cancel" or "saved~" and the reply.
-    void finished(const QString &result);
 
 private:
     void getDataFillListTypeCase();
@@ -105,9 +97,7 @@ private:
     void fail(const QString &error);
     void selectType(const QString &label);
 
-    WebService &m_web;
     CaseNaStart m_start;
-    QString m_license;
     QString m_idToiletteur;
     QString m_idCaseHoraire = QStringLiteral("0");
     ParamAppInfo m_params;
@@ -115,9 +105,6 @@ private:
     QStringList m_listTypeCase;
     std::optional<CaseHoraire> m_info;
     QString m_title;
-    bool m_changed = false;
-    bool m_busy = true;
-    bool m_saving = false;
     bool m_endEditable = true;
     QString m_borderColor = QStringLiteral("#ffffff");
     QStringList m_listColorName;

@@ -7,13 +7,8 @@
 #include "foundation/ui/colormenu.h"
 #include "foundation/ui/dialogs.h"
 #include "foundation/ui/frameicons.h"
-#include "foundation/ui/pageappbar.h"
-#include "foundation/ui/pageframe.h"
 #include "foundation/ui/pickers.h"
-#include "foundation/ui/fieldmessage.h"
 #include "foundation/ui/plaintext.h"
-#include "foundation/ui/toast.h"
-#include "platform/widgets/loadingoverlay.h"
 #include "foundation/ui/formwidgets.h"
 #include "foundation/ui/theme.h"
 
@@ -59,25 +54,19 @@ QLineEdit *readOnlyField(const QString &name, const QString &label, QVBoxLayout 
 } // namespace
 
 CaseNaPage::CaseNaPage(Session &session, const CaseNaPageArgs &args, const EditorSeams &seams, QWidget *parent)
-    : QWidget(parent)
+    : RecordPage(QStringLiteral("caseNaPage"), parent)
 {
-    setObjectName(QStringLiteral("caseNaPage"));
     m_editor = new CaseNaEditor(*seams.webService, caseNaStartOf(session, args), this);
-
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-
     // App bar: back arrow, title, "enreg." and the save icon.
-    m_bar = new PageAppBar(this);
-    m_bar->setActionPointSize(8);
-    connect(m_bar, &PageAppBar::back, this, &CaseNaPage::onLeavePage);
-    connect(m_bar, &PageAppBar::triggered, m_editor, &CaseNaEditor::saveFiche);
-    outer->addWidget(m_bar);
+    appBar()->setActionPointSize(8);
+    Wiring wiring;
+    wiring.save = [this] { m_editor->saveFiche(); };
+    wiring.unchanged = LeaveUnchanged::Cancel;
+    setModel(*m_editor, wiring);
 
     auto *form = new QWidget(this);
     form->setObjectName(QStringLiteral("form"));
-    outer->addWidget(form, 1);
+    setBody(form);
     auto *column = new QVBoxLayout(form);
 
     // Banner: the border colour, its square and its menu.
@@ -118,21 +107,19 @@ CaseNaPage::CaseNaPage(Session &session, const CaseNaPageArgs &args, const Edito
     m_typeMenu->setMenu(new QMenu(m_typeMenu));
     typeRow->addWidget(m_typeMenu);
     column->addLayout(typeRow);
-    m_typeError = fieldMessageLabel(QStringLiteral("typeCaseError"), form);
-    column->addWidget(m_typeError);
+    const CaseNaEditor *e = m_editor;
+    column->addWidget(fieldMessage(QStringLiteral("typeCaseError"), form, [e] { return e->typeCaseError(); }));
 
     // Start and end on one row.
     auto *times = new QHBoxLayout;
     auto *debutColumn = new QVBoxLayout;
     m_debut = readOnlyField(QStringLiteral("dateDebut"), QStringLiteral("Heure début"), debutColumn, form);
     m_debut->addAction(frameIcon(FrameIcon::Calendar, Theme::primaryColor()), QLineEdit::LeadingPosition);
-    m_debutError = fieldMessageLabel(QStringLiteral("dateDebutError"), form);
-    debutColumn->addWidget(m_debutError);
+    debutColumn->addWidget(fieldMessage(QStringLiteral("dateDebutError"), form, [e] { return e->dateDebutError(); }));
     times->addLayout(debutColumn, 1);
     auto *finColumn = new QVBoxLayout;
     m_fin = readOnlyField(QStringLiteral("heureFin"), QStringLiteral("Heure fin"), finColumn, form);
-    m_finError = fieldMessageLabel(QStringLiteral("heureFinError"), form);
-    finColumn->addWidget(m_finError);
+    finColumn->addWidget(fieldMessage(QStringLiteral("heureFinError"), form, [e] { return e->heureFinError(); }));
     times->addLayout(finColumn, 1);
     column->addLayout(times);
     for (QLineEdit *edit : {m_debut, m_fin})
@@ -144,13 +131,8 @@ CaseNaPage::CaseNaPage(Session &session, const CaseNaPageArgs &args, const Edito
     connect(m_note, &QPlainTextEdit::textChanged, m_editor, [this] { m_editor->setNote(m_note->toPlainText()); });
     column->addWidget(m_note, 1);
 
-    m_overlay = new LoadingOverlay(form);
-    m_overlay->setObjectName(QStringLiteral("loadingOverlay"));
-
-    connect(m_editor, &CaseNaEditor::stateChanged, this, &CaseNaPage::refresh);
+    addOverlay(form);
     connect(m_editor, &CaseNaEditor::slotLoaded, this, [this] { closeKeyboard(this); });
-    connect(m_editor, &CaseNaEditor::toast, this, [this](const QString &text) { textToast(this, text); });
-    connect(m_editor, &CaseNaEditor::finished, this, [this](const QString &result) { closePage(this, result); });
 
     m_editor->start();
     // The colour entries are fixed for the page's life: "aucun" and the
@@ -160,14 +142,13 @@ CaseNaPage::CaseNaPage(Session &session, const CaseNaPageArgs &args, const Edito
         colours->addAction(entry);
         connect(entry, &QAction::triggered, m_editor, [this, index] { m_editor->onSelectBorder(index); });
     }
-    refresh();
+    redraw();
 }
 
 void CaseNaPage::refresh()
 {
     const CaseNaEditor &e = *m_editor;
-    m_overlay->setBusy(e.isBusy());
-    m_bar->setTitle(e.title());
+    appBar()->setTitle(e.title());
     const Result<QColor> colour = HexColor(e.borderColor());
     QPixmap square(40, 40);
     square.fill(colour ? *colour : QColor(Qt::white));
@@ -195,14 +176,6 @@ void CaseNaPage::refresh()
         const QSignalBlocker block(m_note);
         m_note->setPlainText(e.note());
     }
-    setFieldMessage(m_typeError, e.typeCaseError());
-    setFieldMessage(m_debutError, e.dateDebutError());
-    setFieldMessage(m_finError, e.heureFinError());
-}
-
-void CaseNaPage::onLeavePage()
-{
-    leavePage(this, m_editor->isChanged(), m_editor, &CaseNaEditor::saveFiche, LeaveUnchanged::Cancel);
 }
 
 void CaseNaPage::showDebutPicker()
@@ -235,5 +208,5 @@ bool CaseNaPage::eventFilter(QObject *watched, QEvent *event)
         else if (watched == m_fin)
             showFinPicker();
     }
-    return QWidget::eventFilter(watched, event);
+    return RecordPage::eventFilter(watched, event);
 }

@@ -2,7 +2,6 @@
 
 #include "foundation/io/files.h"
 #include "foundation/service/replycheck.h"
-#include "foundation/service/session.h"
 #include "foundation/text/langue.h"
 #include "foundation/text/taxes.h"
 #include "foundation/text/utils_numbers.h"
@@ -92,17 +91,16 @@ bool isOpenablePhotoName(const QString &name)
 
 DepenseEditor::DepenseEditor(WebService &web, const DepenseStart &start, CloudStorage *storage, MapsClient *maps,
                              QObject *parent)
-    : QObject(parent), m_web(web), m_storage(storage), m_maps(maps), m_start(start)
+    : EditorModel(web, start.license, parent), m_storage(storage), m_maps(maps), m_start(start)
 {
 }
 
 void DepenseEditor::start()
 {
     m_idDepense = m_start.idDepense.isEmpty() ? QStringLiteral("0") : m_start.idDepense;
-    m_license = m_start.license;
     m_params = m_start.params;
     // Read and dropped: no screen uses the categories yet.
-    m_web.post(QStringLiteral("getCatDepense.php"), Session::formFor(m_license), this, [](const ServiceReply &) {});
+    web().post(QStringLiteral("getCatDepense.php"), form(), this, [](const ServiceReply &) {});
     if (m_idDepense == QLatin1String("0")) {
         m_title = QStringLiteral("Nouvelle dépense   ");
         for (QString *amount : {&m_montant, &m_total, &m_tps, &m_tvq, &m_km})
@@ -111,7 +109,7 @@ void DepenseEditor::start()
         m_adresseDep = m_params.adresseInitiale;
     } else {
         m_title = QStringLiteral("Modif. dépense      ");
-        m_record = LoadState::loading();
+        setRecordLoad(LoadState::loading());
         fillInfoDepense();
     }
     emit stateChanged();
@@ -119,7 +117,7 @@ void DepenseEditor::start()
 
 void DepenseEditor::reloadRecord()
 {
-    if (!m_record.askAgain())
+    if (!askRecordAgain())
         return;
     fillInfoDepense();
     emit stateChanged();
@@ -127,20 +125,18 @@ void DepenseEditor::reloadRecord()
 
 void DepenseEditor::fillInfoDepense()
 {
-    m_loading = true;
-    m_web.post(QStringLiteral("getDepenseById_V1.php"),
-               Session::formFor(m_license, {{QStringLiteral("idDepense"), m_idDepense}}), this,
+    setLoading(true);
+    web().post(QStringLiteral("getDepenseById_V1.php"), form({{QStringLiteral("idDepense"), m_idDepense}}), this,
                [this](const ServiceReply &reply) {
-                   m_loading = false;
+                   setLoading(false);
                    const auto found = strictLoad<DepenseInfo>(reply);
                    if (!found) {
                        // Saving the empty form over the stored expense would wipe it.
-                       m_record = LoadState::failed(found.errorText());
-                       emit stateChanged();
-                       emit toast(m_record.error());
+                       setRecordLoad(LoadState::failed(found.errorText()));
+                       fail(found.errorText());
                        return;
                    }
-                   m_record = LoadState::loaded();
+                   setRecordLoad(LoadState::loaded());
                    if (found->isEmpty()) {
                        m_idDepense = QStringLiteral("0");
                        emit stateChanged();
@@ -161,8 +157,8 @@ void DepenseEditor::fillInfoDepense()
                    m_adresseDest = d.adresseDest;
                    m_refNum = d.refNum;
                    m_retour = d.retourDomicile == QLatin1String("1");
-                   m_busy = false;
-                   m_changed = false;
+                   setBusy(false);
+                   setChanged(false);
                    emit stateChanged();
                });
 }
@@ -200,60 +196,49 @@ void DepenseEditor::loadImage()
 
 void DepenseEditor::setRefNum(const QString &text)
 {
-    m_changed = true;
-    m_refNum = text;
+    editQuietly(m_refNum, text);
 }
 
 void DepenseEditor::setDescDepense(const QString &text)
 {
-    m_changed = true;
-    m_descDepense = text;
+    editQuietly(m_descDepense, text);
 }
 
 void DepenseEditor::setMontant(const QString &text)
 {
-    m_changed = true;
-    m_montant = text;
+    editQuietly(m_montant, text);
 }
 
 void DepenseEditor::setTotal(const QString &text)
 {
-    m_changed = true;
-    m_total = text;
+    editQuietly(m_total, text);
 }
 
 void DepenseEditor::setKm(const QString &text)
 {
-    m_changed = true;
-    m_km = text;
+    editQuietly(m_km, text);
 }
 
 void DepenseEditor::setAdresseDep(const QString &text)
 {
-    m_changed = true;
-    m_adresseDep = text;
+    editQuietly(m_adresseDep, text);
 }
 
 void DepenseEditor::setAdresseDest(const QString &text)
 {
-    m_changed = true;
-    m_adresseDest = text;
+    editQuietly(m_adresseDest, text);
 }
 
 void DepenseEditor::setRetourDomicile(bool on)
 {
-    m_changed = true;
-    m_retour = on;
-    emit stateChanged();
+    edit(m_retour, on);
 }
 
 void DepenseEditor::setDateDepense(const QDate &day)
 {
     if (!day.isValid())
         return;
-    m_changed = true;
-    m_dateDepense = day.toString(Qt::ISODate);
-    emit stateChanged();
+    edit(m_dateDepense, day.toString(Qt::ISODate));
 }
 
 QDate DepenseEditor::datePickerDate() const
@@ -272,7 +257,7 @@ void DepenseEditor::formatAmounts()
 void DepenseEditor::applyAmounts(const DepenseAmounts &a)
 {
     if (m_montant != a.montant || m_tps != a.tps || m_tvq != a.tvq || m_total != a.total)
-        m_changed = true;
+        setChanged(true);
     m_montant = a.montant;
     m_tps = a.tps;
     m_tvq = a.tvq;
@@ -308,21 +293,21 @@ void DepenseEditor::clearTvq()
 
 void DepenseEditor::calculateDistanceKm()
 {
-    if (m_busy)
+    if (isBusy())
         return;
     m_kmAller = 0;
     m_kmRetour = 0;
     if (m_adresseDep.isEmpty() || m_adresseDest.isEmpty() || !m_maps) {
         if (m_km != QLatin1String("0.00"))
-            m_changed = true;
+            setChanged(true);
         m_km = QStringLiteral("0.00");
         emit stateChanged();
         return;
     }
-    m_busy = true;
+    setBusy(true);
     emit stateChanged();
     m_maps->distanceMatrix(m_adresseDep, m_adresseDest, this, [this](const NetReply &net) {
-        m_busy = false;
+        setBusy(false);
         const DistanceReply reply = classifyDistanceReply(net);
         const QString before = m_km;
         switch (reply.kind) {
@@ -351,7 +336,7 @@ void DepenseEditor::calculateDistanceKm()
             break;
         }
         if (m_km != before)
-            m_changed = true;
+            setChanged(true);
         emit stateChanged();
     });
 }
@@ -384,13 +369,13 @@ bool DepenseEditor::openPhoto(int n)
 
 void DepenseEditor::saveDepense()
 {
-    if (m_saving || m_loading)
+    if (isSaving() || isLoading())
         return;
-    if (!m_changed) {
+    if (!isChanged()) {
         emit finished(QStringLiteral("cancel"));
         return;
     }
-    if (!m_record.allowsSave([this](const QString &why) { emit toast(why); }))
+    if (!recordAllowsSave())
         return;
     for (QString *amount : {&m_montant, &m_tps, &m_total, &m_tvq, &m_km})
         *amount = typedMoneyFormat(*amount);
@@ -414,41 +399,22 @@ void DepenseEditor::saveDepense()
 
 void DepenseEditor::updateDepense()
 {
-    m_saving = true;
-    m_busy = true;
-    emit stateChanged();
-    const Form form = Session::formFor(
-        m_license, {{QStringLiteral("idDepense"), m_idDepense},
-                    {QStringLiteral("retourDom"), m_retour ? QStringLiteral("1") : QStringLiteral("0")},
-                    {QStringLiteral("descDepense"), m_descDepense},
-                    {QStringLiteral("idCatDepense"), QStringLiteral("0")},
-                    {QStringLiteral("dateDepense"), m_dateDepense},
-                    {QStringLiteral("montantDepense"), m_montant},
-                    {QStringLiteral("montantTotalDepense"), m_total},
-                    {QStringLiteral("tpsDepense"), m_tps},
-                    {QStringLiteral("tvqDepense"), m_tvq},
-                    {QStringLiteral("adresseDep"), m_adresseDep},
-                    {QStringLiteral("adresseDest"), m_adresseDest},
-                    {QStringLiteral("refNum"), m_refNum},
-                    {QStringLiteral("km"), m_km},
-                    {QStringLiteral("image1"), photoName(1)},
-                    {QStringLiteral("image2"), photoName(2)}});
-    m_web.post(QStringLiteral("updateDepense_V1.php"), form, this, [this](const ServiceReply &reply) {
-        m_saving = false;
-        m_busy = false;
-        const Result<QString> text = textReply(reply);
-        emit stateChanged();
-        if (!text) {
-            emit toast(saveErrorText(text.errorText()));
-            return;
-        }
-        if (replySucces(*text))
-            emit finished(QStringLiteral("saved"));
-        else if (replyDoublon(*text))
-            emit toast(QStringLiteral("doublon de dépense"));
-        else
-            emit toast(saveErrorText(*text));
-    });
+    const Form sent = form({{QStringLiteral("idDepense"), m_idDepense},
+                            {QStringLiteral("retourDom"), m_retour ? QStringLiteral("1") : QStringLiteral("0")},
+                            {QStringLiteral("descDepense"), m_descDepense},
+                            {QStringLiteral("idCatDepense"), QStringLiteral("0")},
+                            {QStringLiteral("dateDepense"), m_dateDepense},
+                            {QStringLiteral("montantDepense"), m_montant},
+                            {QStringLiteral("montantTotalDepense"), m_total},
+                            {QStringLiteral("tpsDepense"), m_tps},
+                            {QStringLiteral("tvqDepense"), m_tvq},
+                            {QStringLiteral("adresseDep"), m_adresseDep},
+                            {QStringLiteral("adresseDest"), m_adresseDest},
+                            {QStringLiteral("refNum"), m_refNum},
+                            {QStringLiteral("km"), m_km},
+                            {QStringLiteral("image1"), photoName(1)},
+                            {QStringLiteral("image2"), photoName(2)}});
+    postSave(QStringLiteral("updateDepense_V1.php"), sent, {}, QStringLiteral("doublon de dépense"));
     uploadPhotos();
 }
 

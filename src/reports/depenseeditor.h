@@ -9,9 +9,9 @@
 #include "foundation/records/depenseinfo.h"
 #include "foundation/records/paramappinfo.h"
 #include "foundation/service/webservice.h"
+#include "foundation/shell/editormodel.h"
 
 #include <QDate>
-#include <QObject>
 
 #include <optional>
 
@@ -43,7 +43,7 @@ struct DepenseStart {
     QDate today;
 };
 
-class DepenseEditor : public QObject
+class DepenseEditor : public EditorModel
 {
     Q_OBJECT
 public:
@@ -62,16 +62,12 @@ public:
 
     const QString &title() const { return m_title; }
     const QString &idDepense() const { return m_idDepense; }
-    bool isLoading() const { return m_loading; }
-    // The stored expense the form edits; until it is there the form stays
-    // closed and nothing is saved over it.
-    const LoadState &recordLoad() const { return m_record; }
-    // "Réessayer" after a failed read.
+    // recordLoad(): the stored expense the form edits; until it is there the
+    // form stays closed and nothing is saved over it. "Réessayer" after a
+    // failed read:
     void reloadRecord();
-    bool isBusy() const { return m_busy; }
-    bool isChanged() const { return m_changed; }
     // No input until the expense is there.
-    bool acceptsInput() const { return !m_loading && !m_busy; }
+    bool acceptsInput() const { return !isLoading() && !isBusy(); }
 
     const QString &dateDepense() const { return m_dateDepense; }
     const QString &refNum() const { return m_refNum; }
@@ -127,13 +123,10 @@ public:
     // Both save buttons and "ENREGISTRER" of the leave question.
     void saveDepense();
 
+    // finished(): "cancel" or "saved".
 signals:
-    void stateChanged();
     // A loaded expense fills the form: the keyboard focus goes.
     void depenseLoaded();
-    void toast(const QString &text);
-    // "cancel" or "saved".
-    void finished(const QString &result);
 
 private:
     struct Slot {
@@ -150,20 +143,13 @@ private:
     void updateDepense();
     void uploadPhotos();
 
-    WebService &m_web;
     CloudStorage *m_storage;
     MapsClient *m_maps;
     DepenseStart m_start;
-    QString m_license;
     ParamAppInfo m_params;
     QString m_idDepense = QStringLiteral("0");
     QString m_title;
     std::optional<DepenseInfo> m_loaded;
-    LoadState m_record = LoadState::loaded();
-    bool m_loading = false;
-    bool m_busy = false;
-    bool m_saving = false;
-    bool m_changed = false;
     QString m_dateDepense;
     QString m_refNum;
     QString m_descDepense;

@@ -4,21 +4,16 @@
 #include "foundation/shell/pageargs.h"
 #include "foundation/ui/autocompleteaddress.h"
 #include "foundation/ui/dialogs.h"
-#include "foundation/ui/fieldmessage.h"
 #include "foundation/ui/frameicons.h"
-#include "foundation/ui/pageappbar.h"
 #include "foundation/ui/pageframe.h"
 #include "foundation/ui/placeholders.h"
 #include "foundation/ui/pickers.h"
 #include "foundation/ui/plaintext.h"
-#include "foundation/ui/recordgate.h"
 #include "foundation/ui/roundedphoto.h"
-#include "foundation/ui/toast.h"
 #include "platform/net/cloudstorage.h"
 #include "platform/net/mapsclient.h"
-#include "platform/widgets/loadingoverlay.h"
-#include "foundation/ui/theme.h"
 #include "foundation/ui/formwidgets.h"
+#include "foundation/ui/theme.h"
 
 #include <QAction>
 #include <QApplication>
@@ -117,37 +112,32 @@ QIcon flagIcon()
 } // namespace
 
 DepensePage::DepensePage(Session &session, const DepensePageArgs &args, const ExpenseSeams &seams, QWidget *parent)
-    : QWidget(parent)
+    : RecordPage(QStringLiteral("depensePage"), parent)
 {
-    setObjectName(QStringLiteral("depensePage"));
     CloudStorage *storage =
         seams.storageBaseUrl.isEmpty() ? nullptr : new CloudStorage(seams.storageBaseUrl, seams.storageBucket, this);
     MapsClient *maps = seams.mapsBaseUrl.isEmpty() ? nullptr : new MapsClient(seams.mapsBaseUrl, seams.mapsKey, this);
     m_editor = new DepenseEditor(*seams.webService, startOf(session, args, seams), storage, maps, this);
 
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-
     // App bar: back arrow, title, "enreg." and the save icon.
-    m_bar = new PageAppBar(this);
-    m_bar->setActionPointSize(12);
-    connect(m_bar, &PageAppBar::back, this, &DepensePage::onLeavePage);
+    appBar()->setActionPointSize(12);
+    Wiring wiring;
+    wiring.save = [this] { m_editor->saveDepense(); };
+    // Nothing is typed before the expense is there, nor while a request runs.
+    wiring.busy = [this] { return !m_editor->acceptsInput(); };
     // The amount being typed is formatted before the save reads it.
-    connect(m_bar, &PageAppBar::triggered, this, [this] {
+    wiring.action = [this] {
         QPointer<DepenseEditor> editor(m_editor);
         safeAppBarAction(this, [editor] {
             if (editor)
                 editor->saveDepense();
         });
-    });
-    outer->addWidget(m_bar);
+    };
+    setModel(*m_editor, wiring);
 
     auto [scroll, form] = formScroll(this);
     m_form = form;
-    m_gate = new RecordGate(scroll, this, {m_bar->actionText(), m_bar->actionIcon()});
-    connect(m_gate, &RecordGate::retry, m_editor, &DepenseEditor::reloadRecord);
-    outer->addWidget(m_gate, 1);
+    setGatedBody(scroll, [this] { m_editor->reloadRecord(); });
     auto *column = new QVBoxLayout(m_form);
 
     // Date and reference.
@@ -185,8 +175,8 @@ DepensePage::DepensePage(Session &session, const DepensePageArgs &args, const Ex
 
     // An amount with its tax button beside a tax with its clear button.
     const auto amountRow = [this, column](const QString &amountName, const QString &amountLabel, QLineEdit *&amount,
-                                          QLabel *&amountError, const QString &taxName, const QString &taxLabel,
-                                          QLineEdit *&tax) {
+                                          std::function<QString()> amountError, const QString &taxName,
+                                          const QString &taxLabel, QLineEdit *&tax) {
         auto *row = new QHBoxLayout;
         auto *left = new QVBoxLayout;
         amount = field(amountName, amountLabel, left, m_form);
@@ -197,8 +187,7 @@ DepensePage::DepensePage(Session &session, const DepensePageArgs &args, const Ex
             textButton(amountName + QStringLiteral("Taxes"), QStringLiteral("Calculer les taxes"), m_form);
         leftRow->addWidget(calc);
         left->addLayout(leftRow);
-        amountError = fieldMessageLabel(amountName + QStringLiteral("Error"), m_form);
-        left->addWidget(amountError);
+        left->addWidget(fieldMessage(amountName + QStringLiteral("Error"), m_form, std::move(amountError)));
         row->addLayout(left, 1);
         auto *right = new QVBoxLayout;
         tax = field(taxName, taxLabel, right, m_form);
@@ -214,11 +203,11 @@ DepensePage::DepensePage(Session &session, const DepensePageArgs &args, const Ex
         return std::pair{calc, clear};
     };
     const auto [montantTaxes, tpsClear] =
-        amountRow(QStringLiteral("montant"), QStringLiteral("Montant"), m_montant, m_montantError,
-                  QStringLiteral("tps"), QStringLiteral("TPS"), m_tps);
+        amountRow(QStringLiteral("montant"), QStringLiteral("Montant"), m_montant,
+                  [this] { return m_editor->montantError(); }, QStringLiteral("tps"), QStringLiteral("TPS"), m_tps);
     const auto [totalTaxes, tvqClear] =
-        amountRow(QStringLiteral("montantTotal"), QStringLiteral("Montant total"), m_total, m_totalError,
-                  QStringLiteral("tvq"), QStringLiteral("TVQ"), m_tvq);
+        amountRow(QStringLiteral("montantTotal"), QStringLiteral("Montant total"), m_total,
+                  [this] { return m_editor->totalError(); }, QStringLiteral("tvq"), QStringLiteral("TVQ"), m_tvq);
     connect(m_montant, &QLineEdit::textEdited, m_editor, &DepenseEditor::setMontant);
     connect(m_total, &QLineEdit::textEdited, m_editor, &DepenseEditor::setTotal);
     connect(montantTaxes, &QToolButton::clicked, m_editor, &DepenseEditor::addTaxes);
@@ -251,8 +240,7 @@ DepensePage::DepensePage(Session &session, const DepensePageArgs &args, const Ex
     connect(kmButton, &QToolButton::clicked, m_editor, &DepenseEditor::calculateDistanceKm);
     kmRow->addWidget(kmButton);
     kmColumn->addLayout(kmRow);
-    m_kmError = fieldMessageLabel(QStringLiteral("kmError"), m_form);
-    kmColumn->addWidget(m_kmError);
+    kmColumn->addWidget(fieldMessage(QStringLiteral("kmError"), m_form, [this] { return m_editor->kmError(); }));
     tripRow->addLayout(kmColumn, 1);
     column->addLayout(tripRow);
 
@@ -284,28 +272,21 @@ DepensePage::DepensePage(Session &session, const DepensePageArgs &args, const Ex
     stripField->setFrame(false);
     Theme::setLook(stripField, "bandSearch");
     stripLayout->addWidget(stripField);
-    outer->addWidget(strip);
+    layout()->addWidget(strip);
 
-    m_overlay = new LoadingOverlay(this);
-    m_overlay->setObjectName(QStringLiteral("loadingOverlay"));
+    addOverlay(this);
 
     connect(qApp, &QApplication::focusChanged, this, &DepensePage::onFocusChanged);
-    connect(m_editor, &DepenseEditor::stateChanged, this, &DepensePage::refresh);
     connect(m_editor, &DepenseEditor::depenseLoaded, this, [this] { closeKeyboard(this); });
-    connect(m_editor, &DepenseEditor::toast, this, [this](const QString &text) { textToast(this, text); });
-    connect(m_editor, &DepenseEditor::finished, this, [this](const QString &result) { closePage(this, result); });
 
     m_editor->start();
-    refresh();
+    redraw();
 }
 
 void DepensePage::refresh()
 {
     const DepenseEditor &e = *m_editor;
-    m_gate->setState(e.recordLoad());
-    // Nothing is typed before the expense is there, nor while a request runs.
-    m_overlay->setBusy(!e.acceptsInput());
-    m_bar->setTitle(e.title());
+    appBar()->setTitle(e.title());
     setIfDifferent(m_date, e.dateDepense());
     setIfDifferent(m_refNum, e.refNum());
     if (m_desc->toPlainText() != e.descDepense()) {
@@ -322,9 +303,6 @@ void DepensePage::refresh()
         m_dest->setText(e.adresseDest());
     m_retour->setChecked(e.retourDomicile());
     setIfDifferent(m_km, e.km());
-    setFieldMessage(m_montantError, e.montantError());
-    setFieldMessage(m_totalError, e.totalError());
-    setFieldMessage(m_kmError, e.kmError());
 
     for (int i = 0; i < 2; ++i) {
         const int n = i + 1;
@@ -348,11 +326,6 @@ void DepensePage::refresh()
         m_photo[i]->setIcon(QIcon(roundedPhoto(picture, photoSide)));
         m_photo[i]->setProperty("shows", shows);
     }
-}
-
-void DepensePage::onLeavePage()
-{
-    leavePage(this, m_editor->isChanged(), m_editor, &DepenseEditor::saveDepense);
 }
 
 void DepensePage::onFocusChanged(QWidget *old, QWidget *)
@@ -387,5 +360,5 @@ bool DepensePage::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_date && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton && m_editor->acceptsInput())
         showPickerDateDepense();
-    return QWidget::eventFilter(watched, event);
+    return RecordPage::eventFilter(watched, event);
 }

@@ -1,27 +1,23 @@
 #pragma once
 
+#include "foundation/shell/recordpage.h"
 #include "reports/depenseeditor.h"
 #include "reports/expenseseams.h"
 
-#include <QWidget>
-
 struct DepensePageArgs;
 class AdresseAutocomplete;
-class LoadingOverlay;
-class PageAppBar;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QToolButton;
-class RecordGate;
 class Session;
 
 // The expense editor: date, reference, description, amount and total with
 // their taxes, the trip and its road distance, and the two photos, over the
 // editor's state. It closes with "saved", "cancel", or no result from the
 // back arrow of an unchanged page.
-class DepensePage : public QWidget
+class DepensePage : public RecordPage
 {
     Q_OBJECT
 public:
@@ -29,23 +25,17 @@ public:
 
     DepenseEditor &editor() { return *m_editor; }
 
-    // The app bar's back arrow.
-    void onLeavePage();
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void refresh();
+    void refresh() override;
     void showPickerDateDepense();
     void tapPhoto(int slot);
     void onFocusChanged(QWidget *old, QWidget *now);
 
     DepenseEditor *m_editor;
-    LoadingOverlay *m_overlay;
-    RecordGate *m_gate = nullptr;
     QWidget *m_form;
-    PageAppBar *m_bar;
     QLineEdit *m_date;
     QLineEdit *m_refNum;
     QPlainTextEdit *m_desc;
@@ -57,8 +47,5 @@ private:
     AdresseAutocomplete *m_dest;
     QCheckBox *m_retour;
     QLineEdit *m_km;
-    QLabel *m_montantError;
-    QLabel *m_totalError;
-    QLabel *m_kmError;
     QToolButton *m_photo[2];
 };

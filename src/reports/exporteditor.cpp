@@ -24,7 +24,7 @@ QString noData()
 } // namespace
 
 ExportEditor::ExportEditor(const ExportStart &start, const ExportSeams &seams, QObject *parent)
-    : QObject(parent), m_web(*seams.webService), m_seams(seams), m_license(start.license), m_params0(start.params),
+    : EditorModel(*seams.webService, start.license, parent), m_seams(seams), m_params0(start.params),
       m_listToiletteur(start.listToiletteur), m_listIdToiletteur(start.listIdToiletteur),
       m_extractions(Extraction::fixed()), m_extraction(Extraction::revenu()), m_toiletteur(FixedWords::tous()),
       m_dateDebut(start.today), m_dateFin(start.today)
@@ -39,7 +39,7 @@ ExportEditor::ExportEditor(const ExportStart &start, const ExportSeams &seams, Q
 void ExportEditor::start()
 {
     m_loadingRequetes = true;
-    m_web.post(QStringLiteral("getRequete.php"), Session::formFor(m_license), this, [this](const ServiceReply &reply) {
+    web().post(QStringLiteral("getRequete.php"), form(), this, [this](const ServiceReply &reply) {
         m_loadingRequetes = false;
         const Result<QList<RequeteInfo>> list = strictLoad<RequeteInfo>(reply);
         if (!list) {
@@ -104,25 +104,25 @@ void ExportEditor::setParam(int i, const QString &text)
     m_params[i] = text;
 }
 
-void ExportEditor::setBusy(bool busy)
+void ExportEditor::setRunning(bool running)
 {
-    if (m_busy == busy)
+    if (isBusy() == running)
         return;
-    m_busy = busy;
+    setBusy(running);
     m_busyText.clear();
     emit stateChanged();
 }
 
 void ExportEditor::fail(const QString &message)
 {
-    setBusy(false);
+    setRunning(false);
     emit toast(message);
 }
 
 void ExportEditor::extractToFile()
 {
     // One export at a time: a second press would mix two files' states.
-    if (m_busy)
+    if (isBusy())
         return;
     if (m_extraction == Extraction::depenses())
         getDepenseMessage();
@@ -159,21 +159,21 @@ void ExportEditor::writeDataAndOpenFile(const QString &title, const QString &tex
 
 void ExportEditor::getStatsMessage()
 {
-    setBusy(true);
-    CaseHoraireRequests::stats({m_web, m_license}, dateDebutText(), dateFinText(), idToiletteur(), this,
+    setRunning(true);
+    CaseHoraireRequests::stats({web(), license()}, dateDebutText(), dateFinText(), idToiletteur(), this,
                                [this](const Result<QList<CaseHoraire>> &list) {
                    if (!list)
                        return fail(list.errorText());
                    const Result<QString> text = revenueCsv(*list, RevenueCsvStyle{UnreadableAmount::CountsZero, true});
-                   setBusy(false);
+                   setRunning(false);
                    writeDataAndOpenFile(Extraction::revenu(), text ? *text : QString());
                });
 }
 
 void ExportEditor::getClientsMessage()
 {
-    setBusy(true);
-    m_web.post(QStringLiteral("searchClientExtract.php"), Session::formFor(m_license, {{QStringLiteral("search"), {}}}),
+    setRunning(true);
+    web().post(QStringLiteral("searchClientExtract.php"), form({{QStringLiteral("search"), {}}}),
                this, [this](const ServiceReply &reply) {
                    const std::optional<QList<ClientInfo>> list = records<ClientInfo>(reply);
                    if (!list)
@@ -182,7 +182,7 @@ void ExportEditor::getClientsMessage()
                    if (list->isEmpty())
                        return fail(noData());
                    const QString text = clientListCsv(*list);
-                   setBusy(false);
+                   setRunning(false);
                    writeDataAndOpenFile(Extraction::clients(), text);
                });
 }
@@ -197,11 +197,11 @@ void ExportEditor::getDistanceMessage()
         emit toast(QStringLiteral("Le calcul du kilométrage n'est pas encore disponible"));
         return;
     }
-    setBusy(true);
-    MileageJob job{&m_web, m_license, dateDebutText(), dateFinText(), idToiletteur(), m_params0, this, {}};
+    setRunning(true);
+    MileageJob job{&web(), license(), dateDebutText(), dateFinText(), idToiletteur(), m_params0, this, {}};
     QPointer<ExportEditor> guard(this);
     job.progress = [guard](int done, int total) {
-        if (!guard || !guard->m_busy)
+        if (!guard || !guard->isBusy())
             return;
         guard->m_busyText = QStringLiteral("Distances: %1 / %2").arg(done).arg(total);
         emit guard->stateChanged();
@@ -210,10 +210,10 @@ void ExportEditor::getDistanceMessage()
         if (!guard)
             return;
         if (outcome.text) {
-            guard->setBusy(false);
+            guard->setRunning(false);
             guard->writeDataAndOpenFile(Extraction::kilometrage(), *outcome.text);
         } else if (!outcome.addressErrors.isEmpty()) {
-            guard->setBusy(false);
+            guard->setRunning(false);
             emit guard->addressError(outcome.addressErrors);
         } else {
             guard->fail(outcome.failure.isEmpty() ? noData() : outcome.failure);
@@ -228,16 +228,16 @@ QString ExportEditor::imageLink(const QString &name) const
 
 void ExportEditor::getDepenseMessage()
 {
-    setBusy(true);
-    m_web.post(QStringLiteral("getStatsDepense.php"),
-               Session::formFor(m_license, {{QStringLiteral("dateDebut"), dateDebutText()},
+    setRunning(true);
+    web().post(QStringLiteral("getStatsDepense.php"),
+               form({{QStringLiteral("dateDebut"), dateDebutText()},
                                             {QStringLiteral("dateFin"), dateFinText()}}),
                this, [this](const ServiceReply &reply) {
                    const std::optional<QList<DepenseInfo>> list = records<DepenseInfo>(reply);
                    if (!list)
                        return;
                    const QString text = depenseCsv(*list, [this](const QString &name) { return imageLink(name); });
-                   setBusy(false);
+                   setRunning(false);
                    writeDataAndOpenFile(Extraction::depenses(), text);
                });
 }
@@ -255,8 +255,8 @@ void ExportEditor::getCustomMessage()
         emit toast(sql.errorText());
         return;
     }
-    setBusy(true);
-    m_web.post(QStringLiteral("getStatsCustom.php"), Session::formFor(m_license, {{QStringLiteral("custom"), *sql}}),
+    setRunning(true);
+    web().post(QStringLiteral("getStatsCustom.php"), form({{QStringLiteral("custom"), *sql}}),
                this, [this, stored = *query](const ServiceReply &reply) {
                    if (reply.failed()) {
                        fail(reply.failure->text);
@@ -277,7 +277,7 @@ void ExportEditor::getCustomMessage()
                        return;
                    }
                    const QString text = storedQueryCsv(stored, *rows);
-                   setBusy(false);
+                   setRunning(false);
                    writeDataAndOpenFile(stored.titreRequete, text);
                });
 }

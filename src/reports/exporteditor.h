@@ -8,16 +8,15 @@
 
 #include "foundation/records/paramappinfo.h"
 #include "foundation/records/requeteinfo.h"
+#include "foundation/shell/editormodel.h"
 #include "reports/exportseams.h"
 #include "reports/exporttexts.h"
 
 #include <QDate>
-#include <QObject>
 #include <QStringList>
 
 #include <array>
 
-class WebService;
 class ServiceReply;
 
 // The starting values, as the main screen passes them.
@@ -29,7 +28,7 @@ struct ExportStart {
     QDate today;
 };
 
-class ExportEditor : public QObject
+class ExportEditor : public EditorModel
 {
     Q_OBJECT
 public:
@@ -54,8 +53,7 @@ public:
     QString dateFinText() const { return m_dateFin.toString(Qt::ISODate); }
     const QString &param(int i) const { return m_params.at(i); }
     const ExportFields &fields() const { return m_fields; }
-    bool isBusy() const { return m_busy; }
-    // What the busy state says beside its spinner ("" nothing): the mileage
+    // isBusy(): an export runs. What the busy state says beside its spinner ("" nothing): the mileage
     // export's legs done of all legs.
     const QString &busyText() const { return m_busyText; }
 
@@ -70,8 +68,6 @@ public:
     void extractToFile();
 
 signals:
-    void stateChanged();
-    void toast(const QString &text);
     // The address dialog ("Adresse invalide pour:") with this body.
     void addressError(const QString &text);
     // A file that could not be written.
@@ -80,7 +76,8 @@ signals:
     void fileWritten(const QString &path);
 
 private:
-    void setBusy(bool busy);
+    // An export starts or ends: the progress text goes.
+    void setRunning(bool running);
     // Ends a running export: the busy state goes, the message is toasted.
     void fail(const QString &message);
     // Checks what a list export got; the message when it cannot go on. An
@@ -94,9 +91,7 @@ private:
     void getCustomMessage();
     QString imageLink(const QString &name) const;
 
-    WebService &m_web;
     ExportSeams m_seams;
-    QString m_license;
     ParamAppInfo m_params0;
     QStringList m_listToiletteur;
     QStringList m_listIdToiletteur;
@@ -109,6 +104,5 @@ private:
     QDate m_dateFin;
     std::array<QString, 3> m_params;
     ExportFields m_fields;
-    bool m_busy = false;
     QString m_busyText;
 };

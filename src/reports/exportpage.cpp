@@ -10,7 +10,6 @@
 #include "foundation/ui/plaintext.h"
 #include "foundation/ui/toast.h"
 #include "platform/widgets/dialogbuttons.h"
-#include "platform/navigation/navigator.h"
 #include "platform/widgets/loadingoverlay.h"
 
 #include <QCalendarWidget>
@@ -32,6 +31,16 @@ namespace
 {
 
 const QString exportTitle = QStringLiteral("Export CSV (Excel)");
+
+// App bar: back arrow, title, the two export buttons (outside the overlay).
+PageAppBarOptions exportBar()
+{
+    PageAppBarOptions options;
+    options.title = exportTitle;
+    options.action = PageAppBarAction{exportTitle, FrameIcon::ImportExport, QStringLiteral("exportText"),
+                                      QStringLiteral("exportIcon"), exportTitle};
+    return options;
+}
 
 ExportStart exportStartOf(const Session &session, const ExportPageArgs &a, const ExportSeams &seams)
 {
@@ -96,31 +105,18 @@ void fillMenu(QMenu *menu, const QStringList &entries, std::function<void(const 
 } // namespace
 
 ExportPage::ExportPage(Session &session, const ExportPageArgs &args, const ExportSeams &seams, QWidget *parent)
-    : QWidget(parent), m_seams(seams)
+    : RecordPage(QStringLiteral("exportPage"), parent, exportBar()), m_seams(seams)
 {
-    setObjectName(QStringLiteral("exportPage"));
     setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
     m_editor = new ExportEditor(exportStartOf(session, args, seams), seams, this);
-
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-
-    // App bar: back arrow, title, the two export buttons (outside the overlay).
-    PageAppBarOptions options;
-    options.title = exportTitle;
-    options.action = PageAppBarAction{exportTitle, FrameIcon::ImportExport, QStringLiteral("exportText"),
-                                      QStringLiteral("exportIcon"), exportTitle};
-    auto *bar = new PageAppBar(this, options);
-    connect(bar, &PageAppBar::back, this, [this] {
-        if (Navigator *navigator = Navigator::of(this))
-            navigator->pop();
-    });
-    connect(bar, &PageAppBar::triggered, m_editor, &ExportEditor::extractToFile);
-    outer->addWidget(bar);
+    // Nothing here is saved: the back arrow closes without a question, and
+    // the bar's buttons export.
+    Wiring wiring;
+    wiring.action = [this] { m_editor->extractToFile(); };
+    setModel(*m_editor, wiring);
 
     auto [scroll, form] = formScroll(this);
-    outer->addWidget(scroll, 1);
+    setBody(scroll);
     auto *column = new QVBoxLayout(form);
 
     m_extraction = readOnlyField(QStringLiteral("extraction"), form);
@@ -165,19 +161,16 @@ ExportPage::ExportPage(Session &session, const ExportPageArgs &args, const Expor
     }
     column->addStretch();
 
-    m_overlay = new LoadingOverlay(scroll);
-    m_overlay->setObjectName(QStringLiteral("exportOverlay"));
+    LoadingOverlay *cover = addOverlay(scroll, QStringLiteral("exportOverlay"));
     // Under the spinner: the mileage export's legs done of all legs.
-    auto *overlayLayout = new QVBoxLayout(m_overlay);
+    auto *overlayLayout = new QVBoxLayout(cover);
     overlayLayout->addStretch(3);
-    m_busyText = plainLabel(QString(), m_overlay);
+    m_busyText = plainLabel(QString(), cover);
     m_busyText->setObjectName(QStringLiteral("exportBusyText"));
     m_busyText->setAlignment(Qt::AlignCenter);
     overlayLayout->addWidget(m_busyText);
     overlayLayout->addStretch(2);
 
-    connect(m_editor, &ExportEditor::stateChanged, this, &ExportPage::refresh);
-    connect(m_editor, &ExportEditor::toast, this, [this](const QString &text) { textToastBottom(this, text); });
     connect(m_editor, &ExportEditor::addressError, this, [this](const QString &text) {
         showSimpleAlert(this, QStringLiteral("Adresse invalide pour:"), text, QStringLiteral("fermer"),
                         QColor(dialogRed));
@@ -185,8 +178,13 @@ ExportPage::ExportPage(Session &session, const ExportPageArgs &args, const Expor
     connect(m_editor, &ExportEditor::writeFailed, this, [this](const QString &text) {
         showSimpleAlert(this, QStringLiteral("Fichier non écrit"), text, QStringLiteral("fermer"), QColor(dialogRed));
     });
-    refresh();
+    redraw();
     m_editor->start();
+}
+
+void ExportPage::onToast(const QString &text)
+{
+    textToastBottom(this, text);
 }
 
 void ExportPage::refresh()
@@ -206,7 +204,6 @@ void ExportPage::refresh()
         m_paramRows[i]->setVisible(!f.paramLabels[i].isEmpty());
     }
     setPlainText(m_busyText, m_editor->busyText());
-    m_overlay->setBusy(m_editor->isBusy());
 }
 
 bool ExportPage::eventFilter(QObject *watched, QEvent *event)
@@ -217,7 +214,7 @@ bool ExportPage::eventFilter(QObject *watched, QEvent *event)
         else if (watched == m_dateFin)
             showPickerDateFin();
     }
-    return QWidget::eventFilter(watched, event);
+    return RecordPage::eventFilter(watched, event);
 }
 
 void ExportPage::showPickerDateDeb()

@@ -1,14 +1,12 @@
 #pragma once
 
+#include "foundation/shell/recordpage.h"
 #include "reports/exporteditor.h"
 #include "reports/exportseams.h"
-
-#include <QWidget>
 
 #include <array>
 
 struct ExportPageArgs;
-class LoadingOverlay;
 class QLabel;
 class QLineEdit;
 class QToolButton;
@@ -17,7 +15,7 @@ class Session;
 // The exports screen: the extraction menu, the groomer, the period and the
 // stored queries' parameters, and the export buttons of the app bar, over
 // the editor's state. It closes without a result.
-class ExportPage : public QWidget
+class ExportPage : public RecordPage
 {
     Q_OBJECT
 public:
@@ -29,14 +27,14 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void refresh();
+    void refresh() override;
+    void onToast(const QString &text) override;
     void showPickerDateDeb();
     void showPickerDateFin();
     void pickDate(const QString &help, std::function<void(const QDate &)> chosen);
 
     ExportEditor *m_editor;
     ExportSeams m_seams;
-    LoadingOverlay *m_overlay;
     QLabel *m_busyText = nullptr;
     QLineEdit *m_extraction;
     QWidget *m_toiletteurRow;

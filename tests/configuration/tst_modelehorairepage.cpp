@@ -39,7 +39,7 @@ struct EditorFixture : TemplateFixture {
     ModeleHorairePage *ready(const QString &id = u"0"_s, const QString &nom = QString())
     {
         ModeleHorairePage *p = page(id, nom);
-        if (p && !QTest::qWaitFor([p] { return p->editor().chargement() != ModeleHoraireEditor::Chargement::Loading; }))
+        if (p && !QTest::qWaitFor([p] { return !p->editor().recordLoad().isLoading(); }))
             qWarning("the template did not load");
         return p;
     }
@@ -172,7 +172,7 @@ private slots:
                                           u"-7 15 15.5 1 Pause"_s, u"-5 9 16 0 Congé"_s, u"-1 0 9 0"_s, u"-2 16 24 0"_s,
                                           u"-5 10 12 6 Congé"_s, u"-3 12 13 7 Dîner"_s});
         ModeleHorairePage *page = f.ready(id);
-        QCOMPARE(page->editor().chargement(), ModeleHoraireEditor::Chargement::Loaded);
+        QVERIFY(page->editor().recordLoad().isLoaded());
         QCOMPARE(f.shown(page, u"nomModele"_s), u"Semaine d'hiver"_s);
         QCOMPARE(f.shown(page, u"nomToiletteur"_s), f.store().toiletteurs.at(1).prenomToiletteur);
         QCOMPARE(f.shown(page, u"ouverture1"_s), u"08:30"_s);
@@ -396,7 +396,7 @@ private slots:
             fault.body = body;
         f.service.setFault(script, fault);
         ModeleHorairePage *page = f.ready(id);
-        QCOMPARE(page->editor().chargement(), ModeleHoraireEditor::Chargement::Failed);
+        QVERIFY(page->editor().recordLoad().isFailed());
         QTRY_VERIFY(!f.toastText().isEmpty());
         if (status != 200)
             QCOMPARE(f.toastText(), u"Le service a répondu avec le statut %1."_s.arg(status));

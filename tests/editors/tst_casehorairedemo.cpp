@@ -11,6 +11,7 @@
 #include "platform/widgets/typeaheadfield.h"
 
 #include <QComboBox>
+#include <QToolButton>
 
 using namespace Qt::StringLiterals;
 
@@ -78,7 +79,7 @@ private slots:
         QTRY_VERIFY(soins->findText(u"BAIN"_s) >= 0);
         emit soins->textActivated(u"BAIN"_s);
         const int loads = f.count(u"getCaseHoraireByToiletteurV14.php"_s);
-        QTest::mouseClick(page->findChild<QPushButton *>(u"saveButton"_s), Qt::LeftButton);
+        QTest::mouseClick(page->findChild<QToolButton *>(u"saveButton"_s), Qt::LeftButton);
         // Éric is on the waiting list: taken off it.
         const int counts = f.count(u"getNbAttente_V1.php"_s);
         MainScreenFixture::answer(u"Oui"_s);
@@ -119,7 +120,7 @@ private slots:
         QLineEdit *duree = page->findChild<DureeField *>(u"duree"_s)->minutesModeField();
         duree->selectAll();
         QTest::keyClicks(duree, u"45"_s);
-        QTest::mouseClick(page->findChild<QPushButton *>(u"saveButton"_s), Qt::LeftButton);
+        QTest::mouseClick(page->findChild<QToolButton *>(u"saveButton"_s), Qt::LeftButton);
         QTRY_VERIFY(!f.currentPage<CaseHorairePage>());
         QCOMPARE(f.lastValue(u"updateFicheRDV_V9.php"_s, u"idCaseHoraire"_s), idNew);
         for (const CaseHoraire &c : f.service.store().cases) {

@@ -47,7 +47,7 @@ private slots:
         QCOMPARE(f.find<QLabel>(page, u"badgeNoShow"_s)->text(), u"2"_s);
         QVERIFY(!f.find<QLabel>(page, u"badgeAnnulation"_s)->isVisible());
 
-        QCOMPARE(f.find<QPushButton>(page, u"saveButton"_s)->text(), u"enreg."_s);
+        QCOMPARE(f.find<QToolButton>(page, u"saveButton"_s)->text(), u"enreg."_s);
         QCOMPARE(f.find<QToolButton>(page, u"saveIconButton"_s)->toolTip(), u"ENREGISTRER"_s);
         QCOMPARE(f.find<QLabel>(page, u"nomToiletteur"_s)->text(), u"Marc"_s);
         // The groomer menu changes the groomer, not the changed flag.
@@ -102,7 +102,7 @@ private slots:
         QTRY_VERIFY(!page->editor().listRaceInfo().isEmpty());
         f.find<QLineEdit>(page, u"tip"_s)->setText(QString());
         page->editor().edit(Champ::tip, QString());
-        QTest::mouseClick(f.find<QPushButton>(page, u"saveButton"_s), Qt::LeftButton);
+        QTest::mouseClick(f.find<QToolButton>(page, u"saveButton"_s), Qt::LeftButton);
         QCOMPARE(f.toastText(), u"Certains champs sont invalides"_s);
         for (const QString &name : {u"prenomClient"_s, u"nomClient"_s, u"nomAnimal"_s, u"codeSoins"_s, u"tip"_s}) {
             auto *error = f.find<QLabel>(page, u"erreur_"_s + name);
@@ -119,7 +119,7 @@ private slots:
 
         // Mended, the messages go.
         QTest::keyClicks(f.find<QLineEdit>(page, u"prenomClient"_s), u"Anne"_s);
-        QTest::mouseClick(f.find<QPushButton>(page, u"saveButton"_s), Qt::LeftButton);
+        QTest::mouseClick(f.find<QToolButton>(page, u"saveButton"_s), Qt::LeftButton);
         QVERIFY(!f.find<QLabel>(page, u"erreur_prenomClient"_s)->isVisible());
         QVERIFY(f.find<QLabel>(page, u"erreur_nomClient"_s)->isVisible());
     }
@@ -132,7 +132,7 @@ private slots:
         QTRY_COMPARE(page->editor().text(Champ::codeSoins), u"BAIN"_s);
         QTRY_VERIFY(!page->editor().isLoading());
         page->editor().edit(Champ::duree, u"12.5"_s);
-        QTest::mouseClick(f.find<QPushButton>(page, u"saveButton"_s), Qt::LeftButton);
+        QTest::mouseClick(f.find<QToolButton>(page, u"saveButton"_s), Qt::LeftButton);
         QCOMPARE(f.toastText(), u"Certains champs sont invalides"_s);
         QVERIFY(f.find<QLabel>(page, u"erreur_duree"_s)->isVisible());
         QCOMPARE(f.count(u"getToiletteursLibresPension.php"_s), 0);
@@ -171,7 +171,7 @@ private slots:
         other->setFocus();
         QTRY_VERIFY(other->hasFocus());
         QCOMPARE(edit->text(), typed);
-        QTest::mouseClick(f.find<QPushButton>(page, u"saveButton"_s), Qt::LeftButton);
+        QTest::mouseClick(f.find<QToolButton>(page, u"saveButton"_s), Qt::LeftButton);
         auto *error = f.find<QLabel>(page, u"erreur_"_s + name);
         QVERIFY(error);
         QVERIFY(error->isVisible());

@@ -252,7 +252,7 @@ private slots:
         f.service.setFault(script, fault);
         const QString id = idCaseHoraire == u"existing"_s ? f.caseWithExtras()->idCaseHoraire : idCaseHoraire;
         auto e = f.open(f.start(id));
-        QSignalSpy failed(e.get(), &CaseHoraireEditor::loadFailed);
+        QSignalSpy failed(e.get(), &CaseHoraireEditor::toast);
         // Typed once the loads before the failing one have been applied.
         QTRY_VERIFY(f.scripts().contains(script));
         e->edit(Champ::noteRdv, u"tapé à la main"_s);

@@ -142,7 +142,7 @@ private slots:
         f.service.setFault(script, loadFault(fault, 200));
         CaseHorairePage *page = f.open(slot.idCaseHoraire);
         auto *nom = f.find<QLineEdit>(page, u"nomClient"_s);
-        failThenRetry(f.service, page, script, nom, f.find<QPushButton>(page, u"saveButton"_s), said,
+        failThenRetry(f.service, page, script, nom, f.find<QToolButton>(page, u"saveButton"_s), said,
                       {f.find<QToolButton>(page, u"saveIconButton"_s)});
         if (QTest::currentTestFailed())
             return;
@@ -218,7 +218,7 @@ private slots:
         QTRY_VERIFY(soins->findText(u"BAIN"_s) >= 0);
         emit soins->textActivated(u"BAIN"_s);
 
-        QTest::mouseClick(f.find<QPushButton>(page, u"saveButton"_s), Qt::LeftButton);
+        QTest::mouseClick(f.find<QToolButton>(page, u"saveButton"_s), Qt::LeftButton);
         QTRY_VERIFY(f.closed.has_value());
         QVERIFY(f.closed->value_or(QString()).startsWith(u"saved~succes~"_s));
         QCOMPARE(f.count(u"updateFicheRDV_V9.php"_s), 1);

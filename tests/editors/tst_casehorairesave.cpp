@@ -69,7 +69,7 @@ void chooseBorder(CaseHorairePage *page, int index)
 
 void pressSave(CaseHorairePage *page)
 {
-    QTest::mouseClick(CaseHorairePageFixture::find<QPushButton>(page, u"saveButton"_s), Qt::LeftButton);
+    QTest::mouseClick(CaseHorairePageFixture::find<QToolButton>(page, u"saveButton"_s), Qt::LeftButton);
 }
 
 // A new appointment for Marie Bouchard's Filou, a bath, from the client panel.
@@ -523,7 +523,7 @@ private slots:
         CaseHorairePage *page = openReady(f);
         f.service.setFault(check, delayFault(200));
         f.service.setFault(save, delayFault(300));
-        auto *button = f.find<QPushButton>(page, u"saveButton"_s);
+        auto *button = f.find<QToolButton>(page, u"saveButton"_s);
         QTest::mouseDClick(button, Qt::LeftButton);
         pressSave(page);
         // The save is on its way (its reply is held back): one more press.
@@ -614,7 +614,7 @@ private slots:
             for (const CaseField &each : appointmentFields())
                 each.change(*e);
             QVERIFY(e->validateForSave(e->text(Champ::race)).isEmpty());
-            QSignalSpy saved(e.get(), &CaseHoraireEditor::saved);
+            QSignalSpy saved(e.get(), &CaseHoraireEditor::finished);
             e->saveFiche(u"13"_s);
             QVERIFY(saved.wait(5000));
             out = f.fields(save);

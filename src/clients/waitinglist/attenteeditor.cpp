@@ -4,10 +4,8 @@
 #include "foundation/requests/attenterequests.h"
 #include "foundation/requests/catalogrequests.h"
 #include "foundation/requests/clientrequests.h"
-#include "foundation/text/langue.h"
 #include "foundation/records/searchfilters.h"
 #include "foundation/service/replycheck.h"
-#include "foundation/service/session.h"
 #include "foundation/text/langue.h"
 #include "foundation/text/utils.h"
 #include "foundation/ui/theme.h"
@@ -17,7 +15,6 @@
 namespace
 {
 
-const QString attenteChampObligatoire = QStringLiteral("champ obligatoire");
 const QString attenteRaceInexistante = QStringLiteral("Race inexistante");
 const QString soinsInexistant = QStringLiteral("Soins inexistant");
 
@@ -39,40 +36,29 @@ QList<ClientInfo> attenteClientSuggestions(const QList<ClientInfo> &clients, con
     return clientsAt(clients, clientSuggestionPositions(clients, text, byPhone, newEntry));
 }
 
-AttenteSaveOutcome attenteSaveOutcome(const QString &reply)
+// The client's phone is tested first.
+static const QList<SaveDoublon> attenteDoublons = {
+    {QStringLiteral("doublon client"), QStringLiteral("doublon de téléphone")},
+    {QStringLiteral("doublon attente"), QStringLiteral("Client déjà sur la liste d'attente")},
+};
+
+SaveOutcome attenteSaveOutcome(const QString &reply)
 {
-    if (reply.contains(QLatin1String("succes")))
-        return {true, QString()};
-    if (reply.contains(QLatin1String("doublon client")))
-        return {false, QStringLiteral("doublon de téléphone")};
-    if (reply.contains(QLatin1String("doublon attente")))
-        return {false, QStringLiteral("Client déjà sur la liste d'attente")};
-    return {false, saveErrorText(reply)};
+    return saveOutcome(reply, attenteDoublons);
 }
 
 AttenteEditor::AttenteEditor(WebService &web, const AttenteStart &start, QObject *parent)
-    : QObject(parent), m_web(web), m_start(start), m_params(start.params)
+    : EditorModel(web, start.license, parent), m_start(start), m_params(start.params)
 {
 }
 
 void AttenteEditor::post(const QString &script, const Form &form, std::function<void(const ServiceReply &)> done)
 {
-    ++m_loads;
-    m_web.post(script, form, this, [this, done = std::move(done)](const ServiceReply &reply) {
-        --m_loads;
+    loadStarted();
+    web().post(script, form, this, [this, done = std::move(done)](const ServiceReply &reply) {
+        loadEnded();
         done(reply);
     });
-}
-
-void AttenteEditor::fail(const QString &error)
-{
-    emit stateChanged();
-    emit toast(error);
-}
-
-void AttenteEditor::setBusy(bool busy)
-{
-    m_busy = busy;
 }
 
 QColor AttenteEditor::couleurClient() const
@@ -88,7 +74,6 @@ const QString &AttenteEditor::text(AttenteChamp champ) const
 void AttenteEditor::start()
 {
     setBusy(true);
-    m_license = m_start.license;
     m_params = m_start.params;
     m_listToiletteur = m_start.listToiletteur;
     m_listIdToiletteur = m_start.listIdToiletteur;
@@ -109,7 +94,7 @@ void AttenteEditor::start()
     // A plain new entry loads its clients without the overlay.
     setBusy(false);
     if (!isNewEntry()) {
-        m_record = LoadState::loading();
+        setRecordLoad(LoadState::loading());
         fillInfoAttente();
     }
     getDataFillListRace();
@@ -118,7 +103,7 @@ void AttenteEditor::start()
 
 void AttenteEditor::reloadRecord()
 {
-    if (!m_record.askAgain())
+    if (!askRecordAgain())
         return;
     fillInfoAttente();
     emit stateChanged();
@@ -139,9 +124,9 @@ void AttenteEditor::fetchDataClientInfo()
 {
     m_clients = LoadState::loading();
     setBusy(true);
-    ++m_loads;
-    ClientRequests::all({m_web, m_license}, this, [this](const Result<QList<ClientInfo>> &clients) {
-             --m_loads;
+    loadStarted();
+    ClientRequests::all({web(), license()}, this, [this](const Result<QList<ClientInfo>> &clients) {
+             loadEnded();
              if (!clients) {
                  // The opener's clients stay searchable.
                  m_clients = LoadState::failed(clients.errorText());
@@ -167,7 +152,7 @@ void AttenteEditor::fetchDataClientInfo()
 void AttenteEditor::getCaseHoraireInfo()
 {
     post(QStringLiteral("getCaseHoraireByIdV1.php"),
-         Session::formFor(m_license, {{QStringLiteral("idCaseHoraire"), m_idCaseHoraire}}),
+         form({{QStringLiteral("idCaseHoraire"), m_idCaseHoraire}}),
          [this](const ServiceReply &reply) {
              const auto found = strictLoad<CaseHoraire>(reply);
              if (!found)
@@ -184,16 +169,16 @@ void AttenteEditor::getCaseHoraireInfo()
 void AttenteEditor::fillInfoAttente()
 {
     setBusy(true);
-    ++m_loads;
-    AttenteRequests::byId({m_web, m_license}, m_idAttente, this, [this](const Result<QList<AttenteInfo>> &found) {
-             --m_loads;
+    loadStarted();
+    AttenteRequests::byId({web(), license()}, m_idAttente, this, [this](const Result<QList<AttenteInfo>> &found) {
+             loadEnded();
              if (!found) {
                  setBusy(false);
                  // Saving the empty form over the stored entry would wipe it.
-                 m_record = LoadState::failed(found.errorText());
-                 return fail(m_record.error());
+                 setRecordLoad(LoadState::failed(found.errorText()));
+                 return fail(found.errorText());
              }
-             m_record = LoadState::loaded();
+             setRecordLoad(LoadState::loaded());
              if (found->isEmpty()) {
                  m_idAttente = QStringLiteral("0");
              } else {
@@ -217,16 +202,16 @@ void AttenteEditor::fillInfoAttente()
                  getDataFillListAnimal(m_idClient, a.nomAnimal);
              }
              setBusy(false);
-             m_changed = false;
+             setChanged(false);
              emit stateChanged();
          });
 }
 
 void AttenteEditor::getDataFillListRace()
 {
-    ++m_loads;
-    RaceRequests::all({m_web, m_license}, this, [this](const Result<QList<RaceInfo>> &races) {
-        --m_loads;
+    loadStarted();
+    RaceRequests::all({web(), license()}, this, [this](const Result<QList<RaceInfo>> &races) {
+        loadEnded();
         if (!races)
             return fail(races.errorText());
         m_races = *races;
@@ -249,21 +234,22 @@ void AttenteEditor::onSelectToiletteuse(int index)
     emit stateChanged();
 }
 
-void AttenteEditor::edit(AttenteChamp champ, const QString &text)
+void AttenteEditor::setText(AttenteChamp champ, const QString &text)
 {
-    field(champ) = text;
-    if (champ != AttenteChamp::Race)
-        m_changed = true;
-    else if (text.isEmpty())
-        field(champ) = m_heldRace; // an emptied breed field shows the held breed again
+    if (champ != AttenteChamp::Race) {
+        edit(field(champ), text);
+        return;
+    }
+    // An emptied breed field shows the held breed again.
+    field(champ) = text.isEmpty() ? m_heldRace : text;
     emit stateChanged();
 }
 
 void AttenteEditor::inverserTel()
 {
-    std::swap(field(AttenteChamp::TelMaison), field(AttenteChamp::TelCell));
-    m_changed = true;
-    emit stateChanged();
+    const QString cell = text(AttenteChamp::TelCell);
+    field(AttenteChamp::TelCell) = text(AttenteChamp::TelMaison);
+    edit(field(AttenteChamp::TelMaison), cell);
 }
 
 void AttenteEditor::onTarifExtraFocusChanged()
@@ -290,8 +276,7 @@ QList<ClientInfo> AttenteEditor::suggestPhones(const QString &text) const
 
 void AttenteEditor::submitClientSearch(const QString &text)
 {
-    m_changed = true;
-    field(AttenteChamp::RechercheClient) = text;
+    edit(field(AttenteChamp::RechercheClient), text);
     const QList<ClientInfo> found = getFilteredListClientInfo(m_listClientInfo, text, false, isNewEntry());
     if (!found.isEmpty())
         fillClientFieldsByClientInfo(found.first());
@@ -300,8 +285,7 @@ void AttenteEditor::submitClientSearch(const QString &text)
 
 void AttenteEditor::submitPhone(AttenteChamp champ, const QString &text)
 {
-    m_changed = true;
-    field(champ) = text;
+    edit(field(champ), text);
     const QList<ClientInfo> found = getFilteredListClientInfo(m_listClientInfo, text, true, isNewEntry());
     if (!found.isEmpty())
         fillClientFieldsByClientInfo(found.first());
@@ -332,11 +316,9 @@ void AttenteEditor::clearClientFields()
           AttenteChamp::Nom, AttenteChamp::Adresse, AttenteChamp::Courriel, AttenteChamp::NoteClient})
         field(champ).clear();
     m_nouveauClient = true;
-    m_idClient = QStringLiteral("0");
     m_bandeauClient = QStringLiteral(" NOUVEAU CLIENT");
-    m_changed = true;
     clearAnimalFields();
-    emit stateChanged();
+    edit(m_idClient, QStringLiteral("0"));
 }
 
 void AttenteEditor::getDataFillListAnimal(const QString &idClient, const QString &wanted)
@@ -351,10 +333,10 @@ void AttenteEditor::getDataFillListAnimal(const QString &idClient, const QString
         emit stateChanged();
         return;
     }
-    ++m_loads;
-    AnimalRequests::ofClient({m_web, m_license}, idClient, true, this,
+    loadStarted();
+    AnimalRequests::ofClient({web(), license()}, idClient, true, this,
                              [this, load, wanted](const Result<QList<AnimalInfo>> &animals) {
-             --m_loads;
+             loadEnded();
              // Another client was chosen, or cleared, meanwhile.
              if (load != m_animalLoad)
                  return;
@@ -384,8 +366,9 @@ void AttenteEditor::selectAnimal(int index, Origin origin)
     if (index < 0 || index >= m_animals.size())
         return;
     if (origin == Origin::User)
-        m_changed = true;
-    m_animalIndex = index;
+        edit(m_animalIndex, index);
+    else
+        m_animalIndex = index;
     const AnimalInfo &a = m_animals.at(index);
     if (index == m_animals.size() - 1) {
         // The new-animal record.
@@ -416,8 +399,7 @@ void AttenteEditor::clearAnimalFields()
     field(AttenteChamp::TempsExtra) = QStringLiteral("0");
     m_heldRace.clear();
     // A load for the previous client no longer counts.
-    if (!m_saving)
-        setBusy(false);
+    setBusy(false);
 }
 
 QList<RaceInfo> AttenteEditor::suggestRaces(const QString &text) const
@@ -434,9 +416,8 @@ void AttenteEditor::chooseRace(const RaceInfo &race)
         emit stateChanged();
         return;
     }
-    m_changed = true;
-    m_heldRace = race.nomRaceFr;
     field(AttenteChamp::Race) = race.nomRaceFr;
+    edit(m_heldRace, race.nomRaceFr);
     requestSoins();
     emit stateChanged();
 }
@@ -449,9 +430,8 @@ bool AttenteEditor::submitRace(const QString &text)
         emit stateChanged();
         return text.isEmpty();
     }
-    m_heldRace = found.first().nomRaceFr;
-    field(AttenteChamp::Race) = m_heldRace;
-    m_changed = true;
+    field(AttenteChamp::Race) = found.first().nomRaceFr;
+    edit(m_heldRace, found.first().nomRaceFr);
     requestSoins();
     emit stateChanged();
     return true;
@@ -471,10 +451,10 @@ void AttenteEditor::requestSoins()
 void AttenteEditor::getDataFillListSoinsByRace(const QString &idRace, const QString &idToiletteur)
 {
     const quint64 load = ++m_soinsLoad;
-    ++m_loads;
-    SoinsRequests::byRaceToiletteur({m_web, m_license}, idRace, idToiletteur, this,
+    loadStarted();
+    SoinsRequests::byRaceToiletteur({web(), license()}, idRace, idToiletteur, this,
                                     [this, load](const Result<QList<SoinsInfo>> &soins) {
-             --m_loads;
+             loadEnded();
              if (load != m_soinsLoad)
                  return;
              if (!soins)
@@ -493,9 +473,7 @@ void AttenteEditor::getDataFillListSoinsByRace(const QString &idRace, const QStr
 
 void AttenteEditor::onSelectSoins(const QString &code)
 {
-    field(AttenteChamp::Soins) = code;
-    m_changed = true;
-    emit stateChanged();
+    edit(field(AttenteChamp::Soins), code);
 }
 
 void AttenteEditor::clearSoinsFields()
@@ -511,8 +489,9 @@ bool AttenteEditor::validate()
 {
     m_errors.clear();
     const auto required = [this](AttenteChamp champ) {
-        if (text(champ).isEmpty())
-            m_errors.insert(champ, attenteChampObligatoire);
+        const QString message = requiredError(text(champ));
+        if (!message.isEmpty())
+            m_errors.insert(champ, message);
     };
     if (isNewEntry()) {
         for (const auto &[champ, other] : {std::pair{AttenteChamp::TelMaison, AttenteChamp::TelCell},
@@ -541,7 +520,7 @@ bool AttenteEditor::validate()
     else
         m_heldRace = races.first().nomRaceFr;
     if (text(AttenteChamp::Soins).isEmpty())
-        m_errors.insert(AttenteChamp::Soins, attenteChampObligatoire);
+        required(AttenteChamp::Soins);
     else if (!m_codesSoins.contains(text(AttenteChamp::Soins)))
         m_errors.insert(AttenteChamp::Soins, soinsInexistant);
     return m_errors.isEmpty();
@@ -564,9 +543,9 @@ QString AttenteEditor::idAnimalToSend() const
 
 void AttenteEditor::saveFiche()
 {
-    if (m_saving)
+    if (isSaving())
         return;
-    if (!m_record.allowsSave([this](const QString &why) { emit toast(why); }))
+    if (!recordAllowsSave())
         return;
     if (!validate()) {
         emit stateChanged();
@@ -578,8 +557,7 @@ void AttenteEditor::saveFiche()
     field(AttenteChamp::TempsExtra) = getIntFormat(text(AttenteChamp::TempsExtra));
     const QString idSoins = m_soins.at(m_codesSoins.indexOf(text(AttenteChamp::Soins))).idSoins;
     m_idToiletteur = m_idToiletteurShown;
-    const Form form = Session::formFor(
-        m_license, {
+    const Form body = form({
                        {QStringLiteral("idAttente"), m_idAttente},
                        {QStringLiteral("idAnimal"), idAnimalToSend()},
                        {QStringLiteral("idRace"), getIdRaceInList(m_races, m_heldRace)},
@@ -600,25 +578,9 @@ void AttenteEditor::saveFiche()
                        {QStringLiteral("idSoins"), idSoins},
                        {QStringLiteral("idCase"), m_idCaseHoraire},
                    });
-    updateFiche(form);
-}
-
-void AttenteEditor::updateFiche(const Form &form)
-{
-    setBusy(true);
-    m_saving = true;
-    emit stateChanged();
-    post(QStringLiteral("updateAttenteV1.php"), form, [this](const ServiceReply &reply) {
-        setBusy(false);
-        m_saving = false;
-        const auto text = textReply(reply);
-        if (!text)
-            return fail(text.errorText());
-        const AttenteSaveOutcome outcome = attenteSaveOutcome(*text);
-        emit stateChanged();
-        if (outcome.saved)
-            emit finished(QStringLiteral("saved"));
-        else
-            emit toast(outcome.toast);
-    });
+    SaveReplies replies;
+    replies.doublons = attenteDoublons;
+    // A save lost on the way says only why.
+    replies.lost = [](const QString &why) { return why; };
+    postSave(QStringLiteral("updateAttenteV1.php"), body, std::move(replies));
 }

@@ -6,7 +6,6 @@
 // and the save. The page shows its texts and forwards the user's actions;
 // tests drive it directly against the stand-in.
 
-#include "foundation/core/loadstate.h"
 #include "foundation/records/animalinfo.h"
 #include "foundation/records/attenteinfo.h"
 #include "foundation/records/casehoraire.h"
@@ -15,10 +14,10 @@
 #include "foundation/records/raceinfo.h"
 #include "foundation/records/soinsinfo.h"
 #include "foundation/service/webservice.h"
+#include "foundation/shell/editormodel.h"
 
 #include <QColor>
 #include <QHash>
-#include <QObject>
 #include <QStringList>
 
 #include <optional>
@@ -61,13 +60,9 @@ QList<ClientInfo> attenteClientSuggestions(const QList<ClientInfo> &clients, con
                                            bool newEntry);
 
 // What the save's reply leads to: the page closes, or a toast and it stays.
-struct AttenteSaveOutcome {
-    bool saved = false;
-    QString toast;
-};
-AttenteSaveOutcome attenteSaveOutcome(const QString &reply);
+SaveOutcome attenteSaveOutcome(const QString &reply);
 
-class AttenteEditor : public QObject
+class AttenteEditor : public EditorModel
 {
     Q_OBJECT
 public:
@@ -81,11 +76,6 @@ public:
     bool isNewEntry() const { return m_idAttente == QLatin1String("0"); }
     const QString &idCaseHoraire() const { return m_idCaseHoraire; }
     const std::optional<AttenteInfo> &attente() const { return m_attente; }
-    bool isBusy() const { return m_busy; }
-    // A request of any kind is on its way.
-    bool isLoading() const { return m_loads > 0; }
-    bool isSaving() const { return m_saving; }
-    bool isChanged() const { return m_changed; }
 
     // The title's groomer and its menu.
     const QString &nomToiletteur() const { return m_nomToiletteur; }
@@ -123,17 +113,14 @@ public:
 
     // The user's typing in a field: the breed field's own text leaves the
     // held breed and the changed flag alone; every other field sets the flag.
-    void edit(AttenteChamp champ, const QString &text);
+    void setText(AttenteChamp champ, const QString &text);
     // The swap button of an existing entry's phone field.
     void inverserTel();
     // Leaving "prix sup" or "min. sup": the text normalised.
     void onTarifExtraFocusChanged();
     void onTempsExtraFocusChanged();
 
-    // The stored entry an existing entry's form edits; until it is there
-    // the form stays closed and nothing is saved over it.
-    const LoadState &recordLoad() const { return m_record; }
-    // "Réessayer" after a failed read.
+    // "Réessayer" after a failed read of an existing entry.
     void reloadRecord();
     // The clients the searches look in; "Réessayer" asks for them again
     // after a failure.
@@ -163,21 +150,16 @@ public:
     void saveFiche();
 
 signals:
-    void stateChanged();
-    void toast(const QString &text);
     // The keyboard focus goes: a loaded entry fills the form.
     void keyboardClosed();
     // The new-animal record was chosen: "Nom animal" takes the focus.
     void focusNomAnimal();
-    // The page closes with this result: "saved".
-    void finished(const QString &result);
 
 private:
     enum class Origin { User, Load };
 
+    // A load, counted in isLoading().
     void post(const QString &script, const Form &form, std::function<void(const ServiceReply &)> done);
-    void fail(const QString &error);
-    void setBusy(bool busy);
     QString &field(AttenteChamp champ) { return m_texts[int(champ)]; }
 
     void fillInfoAttente();
@@ -193,11 +175,8 @@ private:
     bool holdsAppointment() const { return m_idCaseHoraire != QLatin1String("0") && m_ch.has_value(); }
     bool validate();
     QString idAnimalToSend() const;
-    void updateFiche(const Form &form);
 
-    WebService &m_web;
     AttenteStart m_start;
-    QString m_license;
     ParamAppInfo m_params;
     QStringList m_listToiletteur;
     QStringList m_listIdToiletteur;
@@ -206,7 +185,6 @@ private:
     QString m_idToiletteur;
     QString m_idAttente = QStringLiteral("0");
     std::optional<AttenteInfo> m_attente;
-    LoadState m_record = LoadState::loaded();
     LoadState m_clients = LoadState::loaded();
     QString m_idCaseHoraire = QStringLiteral("0");
     std::optional<CaseHoraire> m_ch;
@@ -222,10 +200,6 @@ private:
     QStringList m_codesSoins;
     bool m_nouveauClient = true;
     bool m_animalExistant = true;
-    bool m_busy = false;
-    bool m_changed = false;
-    bool m_saving = false;
-    int m_loads = 0;
     quint64 m_animalLoad = 0; // a later load of the animals or services wins
     quint64 m_soinsLoad = 0;
     QString m_bandeauClient;

@@ -6,18 +6,14 @@
 #include "foundation/ui/autocompleteaddress.h"
 #include "foundation/ui/clientlistsearch.h"
 #include "foundation/ui/dialogs.h"
-#include "foundation/ui/fieldmessage.h"
 #include "foundation/ui/frameicons.h"
-#include "foundation/ui/pageappbar.h"
 #include "foundation/ui/pageframe.h"
 #include "foundation/ui/pagetabs.h"
 #include "foundation/ui/plaintext.h"
-#include "foundation/ui/recordgate.h"
 #include "foundation/ui/suggestiontiles.h"
 #include "foundation/ui/tabicons.h"
 #include "foundation/ui/toast.h"
 #include "platform/net/mapsclient.h"
-#include "platform/widgets/loadingoverlay.h"
 #include "platform/widgets/typeaheadfield.h"
 #include "foundation/ui/theme.h"
 
@@ -92,34 +88,8 @@ QString capitalisedSentences(const QString &text)
     return shown;
 }
 
-} // namespace
-
-AttentePage::AttentePage(Session &session, const AttentePageArgs &args, const ClientSeams &seams, QWidget *parent)
-    : QWidget(parent), m_seams(seams)
-{
-    setObjectName(QStringLiteral("attentePage"));
-    m_editor = new AttenteEditor(*seams.webService, attenteStartOf(session, args), this);
-
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    outer->addWidget(buildAppBar());
-    m_gate = new RecordGate(buildForm(), this, {m_bar->actionText(), m_bar->actionIcon()});
-    connect(m_gate, &RecordGate::retry, m_editor, &AttenteEditor::reloadRecord);
-    outer->addWidget(m_gate, 1);
-
-    connect(m_editor, &AttenteEditor::stateChanged, this, &AttentePage::refresh);
-    connect(m_editor, &AttenteEditor::keyboardClosed, this, [this] { closeKeyboard(this); });
-    connect(m_editor, &AttenteEditor::focusNomAnimal, this,
-            [this] { m_edits.value(AttenteChamp::NomAnimal)->setFocus(Qt::OtherFocusReason); });
-    connect(m_editor, &AttenteEditor::toast, this, [this](const QString &text) { textToast(this, text); });
-    connect(m_editor, &AttenteEditor::finished, this, [this](const QString &result) { closePage(this, result); });
-
-    m_editor->start();
-    refresh();
-}
-
-QWidget *AttentePage::buildAppBar()
+// The bar: the one tab "Liste d'attente" under it.
+PageAppBarOptions attenteBarOptions()
 {
     auto *tabs = new QTabBar;
     tabs->setObjectName(QStringLiteral("tabs"));
@@ -128,19 +98,41 @@ QWidget *AttentePage::buildAppBar()
     PageAppBarOptions options;
     options.actionPointSize = 12;
     options.below = tabs;
-    m_bar = new PageAppBar(this, options);
-    connect(m_bar, &PageAppBar::back, this, &AttentePage::onLeavePage);
-    connect(m_bar, &PageAppBar::triggered, this, &AttentePage::save);
+    return options;
+}
 
-    m_toiletteurMenu = frameIconButton(m_bar, FrameIcon::Person, Qt::white, 24, QStringLiteral("toiletteurMenu"),
+} // namespace
+
+AttentePage::AttentePage(Session &session, const AttentePageArgs &args, const ClientSeams &seams, QWidget *parent)
+    : RecordPage(QStringLiteral("attentePage"), parent, attenteBarOptions()), m_seams(seams)
+{
+    m_editor = new AttenteEditor(*seams.webService, attenteStartOf(session, args), this);
+    Wiring wiring;
+    wiring.save = [this] { m_editor->saveFiche(); };
+    // The bar's press lets the field being left settle its text first.
+    wiring.action = [this] { save(); };
+    setModel(*m_editor, wiring);
+    buildAppBar();
+    setGatedBody(buildForm(), [this] { m_editor->reloadRecord(); });
+
+    connect(m_editor, &AttenteEditor::keyboardClosed, this, [this] { closeKeyboard(this); });
+    connect(m_editor, &AttenteEditor::focusNomAnimal, this,
+            [this] { m_edits.value(AttenteChamp::NomAnimal)->setFocus(Qt::OtherFocusReason); });
+
+    m_editor->start();
+    redraw();
+}
+
+void AttentePage::buildAppBar()
+{
+    m_toiletteurMenu = frameIconButton(appBar(), FrameIcon::Person, Qt::white, 24, QStringLiteral("toiletteurMenu"),
                                        QStringLiteral("Liste des employés"));
     m_toiletteurMenu->setPopupMode(QToolButton::InstantPopup);
     Theme::hideMenuArrow(m_toiletteurMenu);
     auto *groomers = new QMenu(m_toiletteurMenu);
     groomers->setObjectName(QStringLiteral("toiletteurEntries"));
     m_toiletteurMenu->setMenu(groomers);
-    m_bar->insertBeforeTitle(m_toiletteurMenu);
-    return m_bar;
+    appBar()->insertBeforeTitle(m_toiletteurMenu);
 }
 
 QWidget *AttentePage::buildForm()
@@ -232,7 +224,7 @@ QWidget *AttentePage::buildForm()
     m_adresse = new AdresseAutocomplete(maps, m_adresseRow);
     m_adresse->setObjectName(QStringLiteral("adresse"));
     connect(m_adresse, &AdresseAutocomplete::changed, m_editor,
-            [this] { m_editor->edit(AttenteChamp::Adresse, m_adresse->text()); });
+            [this] { m_editor->setText(AttenteChamp::Adresse, m_adresse->text()); });
     adresseLayout->addWidget(m_adresse);
     column->addWidget(m_adresseRow);
     m_courrielRow = new QWidget(form);
@@ -308,8 +300,7 @@ QWidget *AttentePage::buildForm()
     column->addStretch();
 
     // The overlay covers the form only: the app bar stays usable.
-    m_overlay = new LoadingOverlay(holder);
-    m_overlay->setObjectName(QStringLiteral("loadingOverlay"));
+    addOverlay(holder);
     return holder;
 }
 
@@ -327,7 +318,7 @@ QLineEdit *AttentePage::lineEdit(const QString &name, AttenteChamp champ, const 
             edit->setText(shown);
             edit->setCursorPosition(at);
         }
-        m_editor->edit(champ, shown);
+        m_editor->setText(champ, shown);
     });
     m_edits.insert(champ, edit);
     return edit;
@@ -358,7 +349,7 @@ QPlainTextEdit *AttentePage::textArea(const QString &name, AttenteChamp champ, c
             }
         }
         if (text != m_editor->text(champ))
-            m_editor->edit(champ, text);
+            m_editor->setText(champ, text);
     });
     m_areas.insert(champ, area);
     return area;
@@ -366,9 +357,8 @@ QPlainTextEdit *AttentePage::textArea(const QString &name, AttenteChamp champ, c
 
 QLabel *AttentePage::errorLabel(const QString &name, AttenteChamp champ, QWidget *parent)
 {
-    QLabel *label = fieldMessageLabel(name, parent);
-    m_errors.insert(champ, label);
-    return label;
+    const AttenteEditor *e = m_editor;
+    return fieldMessage(name, parent, [e, champ] { return e->error(champ); });
 }
 
 QToolButton *AttentePage::menuButton(const QString &name, const QString &toolTip, QWidget *parent)
@@ -415,7 +405,7 @@ TypeAheadField *AttentePage::clientTypeAhead(const QString &name, AttenteChamp c
         field->addTrailing(clear);
     }
     connect(field, &TypeAheadField::edited, m_editor,
-            [this, champ](const QString &text) { m_editor->edit(champ, text); });
+            [this, champ](const QString &text) { m_editor->setText(champ, text); });
     connect(field, &TypeAheadField::submitted, m_editor, [this, field, champ, phone](const QString &text) {
         if (phone) {
             m_editor->submitPhone(champ, text);
@@ -451,7 +441,7 @@ void AttentePage::buildRaceField(QWidget *parent)
     m_race->setEmptyText([](const QString &) { return QStringLiteral("Aucun résultat"); });
     setSuggestionTiles(m_race, SuggestionTiles::Race);
     connect(m_race, &TypeAheadField::edited, m_editor,
-            [this](const QString &text) { m_editor->edit(AttenteChamp::Race, text); });
+            [this](const QString &text) { m_editor->setText(AttenteChamp::Race, text); });
     connect(m_race, &TypeAheadField::chosen, m_editor, [this](int index) {
         const QList<RaceInfo> found = m_editor->suggestRaces(m_race->text());
         if (index >= 0 && index < found.size())
@@ -467,10 +457,8 @@ void AttentePage::buildRaceField(QWidget *parent)
 void AttentePage::refresh()
 {
     const AttenteEditor &e = *m_editor;
-    m_gate->setState(e.recordLoad());
     m_clientSearch->setState(e.clientsLoad());
-    m_overlay->setBusy(e.isBusy());
-    m_bar->setTitle(e.nomToiletteur());
+    appBar()->setTitle(e.nomToiletteur());
     setPlainText(m_bandeauClient, e.bandeauClient());
 
     const bool isNew = e.isNewEntry();
@@ -516,8 +504,6 @@ void AttentePage::refresh()
     }
     if (m_adresse->text() != e.text(AttenteChamp::Adresse))
         m_adresse->setText(e.text(AttenteChamp::Adresse));
-    for (auto it = m_errors.cbegin(); it != m_errors.cend(); ++it)
-        setFieldMessage(it.value(), e.error(it.key()));
 
     // The person and phone icons take the client's colour.
     const QColor colour = e.couleurClient();
@@ -568,7 +554,3 @@ void AttentePage::save()
     });
 }
 
-void AttentePage::onLeavePage()
-{
-    leavePage(this, m_editor->isChanged(), m_editor, &AttenteEditor::saveFiche);
-}

@@ -2,20 +2,17 @@
 
 #include "clients/clientseams.h"
 #include "clients/waitinglist/attenteeditor.h"
+#include "foundation/shell/recordpage.h"
 
 #include <QHash>
-#include <QWidget>
 
 struct AttentePageArgs;
 class AdresseAutocomplete;
 class ClientListSearch;
-class LoadingOverlay;
-class PageAppBar;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QToolButton;
-class RecordGate;
 class Session;
 class TypeAheadField;
 
@@ -24,7 +21,7 @@ class TypeAheadField;
 // breed, the service and the availability note, over the editor's state.
 // It closes with "saved", "cancel", or no result from the back arrow of an
 // unchanged page.
-class AttentePage : public QWidget
+class AttentePage : public RecordPage
 {
     Q_OBJECT
 public:
@@ -32,11 +29,8 @@ public:
 
     AttenteEditor &editor() { return *m_editor; }
 
-    // The app bar's back arrow.
-    void onLeavePage();
-
 private:
-    QWidget *buildAppBar();
+    void buildAppBar();
     QWidget *buildForm();
     TypeAheadField *clientTypeAhead(const QString &name, AttenteChamp champ, const QString &placeholder, bool phone,
                                     QWidget *parent);
@@ -45,15 +39,12 @@ private:
     QPlainTextEdit *textArea(const QString &name, AttenteChamp champ, const QString &label, QWidget *parent);
     QLabel *errorLabel(const QString &name, AttenteChamp champ, QWidget *parent);
     QToolButton *menuButton(const QString &name, const QString &toolTip, QWidget *parent);
-    void refresh();
+    void refresh() override;
     void save();
 
     AttenteEditor *m_editor;
     ClientSeams m_seams;
-    LoadingOverlay *m_overlay = nullptr;
-    RecordGate *m_gate = nullptr;
     ClientListSearch *m_clientSearch = nullptr;
-    PageAppBar *m_bar = nullptr;
     QToolButton *m_toiletteurMenu = nullptr;
     QLabel *m_bandeauClient = nullptr;
     TypeAheadField *m_recherche = nullptr;
@@ -70,7 +61,6 @@ private:
     QToolButton *m_soinsMenu = nullptr;
     QHash<AttenteChamp, QLineEdit *> m_edits;
     QHash<AttenteChamp, QPlainTextEdit *> m_areas;
-    QHash<AttenteChamp, QLabel *> m_errors;
     QStringList m_shownAnimals;
     QStringList m_shownSoins;
 };

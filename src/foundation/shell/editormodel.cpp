@@ -15,6 +15,28 @@ Form EditorModel::form(std::initializer_list<QPair<QString, QString>> fields) co
     return Session::formFor(m_license, fields);
 }
 
+SaveOutcome saveOutcome(const QString &reply, const QList<SaveDoublon> &doublons)
+{
+    if (replySucces(reply))
+        return {true, QString()};
+    for (const SaveDoublon &doublon : doublons) {
+        if (reply.contains(doublon.word))
+            return {false, doublon.text};
+    }
+    return {false, saveErrorText(reply)};
+}
+
+bool EditorModel::recordAllowsSave()
+{
+    return recordLoad().allowsSave([this](const QString &why) { emit toast(why); });
+}
+
+void EditorModel::fail(const QString &text)
+{
+    emit stateChanged();
+    emit toast(text);
+}
+
 QString EditorModel::requiredError(const QString &value)
 {
     return validateChampObligatoire(value);
@@ -23,27 +45,50 @@ QString EditorModel::requiredError(const QString &value)
 void EditorModel::postSave(const QString &script, const Form &form, std::function<void(const QString &reply)> onSucces,
                            const QString &doublonText)
 {
-    if (m_busy)
+    SaveReplies replies;
+    replies.succes = std::move(onSucces);
+    replies.doublon = doublonText;
+    postSave(script, form, std::move(replies));
+}
+
+void EditorModel::postSave(const QString &script, const Form &form, SaveReplies replies)
+{
+    if (!beginSave())
         return;
-    m_busy = true;
     emit stateChanged();
-    m_web.post(script, form, this, [this, onSucces = std::move(onSucces), doublonText](const ServiceReply &reply) {
-        m_busy = false;
+    sendSave(script, form, std::move(replies));
+}
+
+bool EditorModel::beginSave()
+{
+    if (m_saving)
+        return false;
+    m_saving = true;
+    return true;
+}
+
+void EditorModel::sendSave(const QString &script, const Form &form, SaveReplies replies)
+{
+    m_saving = true;
+    QList<SaveDoublon> doublons = replies.doublons;
+    if (!replies.doublon.isEmpty())
+        doublons.append({QStringLiteral("doublon"), replies.doublon});
+    m_web.post(script, form, this, [this, replies = std::move(replies), doublons](const ServiceReply &reply) {
         const Result<QString> text = textReply(reply);
+        const bool succes = text && replySucces(*text);
+        if (replies.ended)
+            replies.ended();
+        m_saving = succes && replies.keepSavingAfterSucces;
         emit stateChanged();
         if (!text) {
-            emit toast(saveErrorText(text.errorText()));
-            return;
-        }
-        if (replySucces(*text)) {
-            if (onSucces)
-                onSucces(*text);
+            emit toast(replies.lost ? replies.lost(text.errorText()) : saveErrorText(text.errorText()));
+        } else if (succes) {
+            if (replies.succes)
+                replies.succes(*text);
             else
                 emit finished(QStringLiteral("saved"));
-        } else if (!doublonText.isEmpty() && replyDoublon(*text)) {
-            emit toast(doublonText);
         } else {
-            emit toast(saveErrorText(*text));
+            emit toast(saveOutcome(*text, doublons).toast);
         }
     });
 }

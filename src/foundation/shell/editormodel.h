@@ -7,6 +7,7 @@
 #include "foundation/core/loadstate.h"
 #include "foundation/service/form.h"
 
+#include <QList>
 #include <QObject>
 
 #include <functional>
@@ -14,19 +15,58 @@
 
 class WebService;
 
+// A word of a save's reply that names a duplicate, and the toast it gives.
+struct SaveDoublon {
+    QString word;
+    QString text;
+};
+
+// What a save's reply text leads to: saved ("succes"), or the toast to show
+// (that of the first duplicate word it holds, else "Erreur de sauvegarde"
+// with the reply) and the page stays.
+struct SaveOutcome {
+    bool saved = false;
+    QString toast;
+};
+SaveOutcome saveOutcome(const QString &reply, const QList<SaveDoublon> &doublons);
+
 class EditorModel : public QObject
 {
     Q_OBJECT
 public:
-    // A save is on its way: another is ignored and the form is covered.
-    bool isBusy() const { return m_busy; }
+    // How a save's reply is read.
+    struct SaveReplies {
+        // "succes": runs with the reply text; none closes the page with "saved".
+        std::function<void(const QString &reply)> succes;
+        // The toast of a reply holding "doublon"; none reads it as any other.
+        QString doublon;
+        // Duplicates named by several words, tested before "doublon": the
+        // toast of the first the reply holds.
+        QList<SaveDoublon> doublons;
+        // The toast when no readable reply came; none gives "Erreur de
+        // sauvegarde" with why.
+        std::function<QString(const QString &why)> lost;
+        // Runs first on every reply, before the page is told.
+        std::function<void()> ended;
+        // "succes" leaves the save on: the page still asks something before
+        // it closes, and a press meanwhile is ignored.
+        bool keepSavingAfterSucces = false;
+    };
+
+    // The form is covered: a save is on its way, or the editor waits for
+    // something it cannot be changed without.
+    bool isBusy() const { return m_busy || m_saving; }
+    // A save is on its way (from its first check to its reply): another
+    // press is ignored.
+    bool isSaving() const { return m_saving; }
     // Something was changed since the record was read: leaving asks first.
     bool isChanged() const { return m_changed; }
     // Loads still on their way (lists, the record).
     bool isLoading() const { return m_loads > 0; }
     // The stored record the form edits; until it is there the form stays
-    // closed and nothing is saved over it.
-    const LoadState &recordLoad() const { return m_record; }
+    // closed and nothing is saved over it. An editor whose record comes in
+    // parts tells it from them.
+    virtual LoadState recordLoad() const { return m_record; }
 
 signals:
     // Any change of what the page shows: it redraws.
@@ -50,11 +90,28 @@ protected:
         m_changed = true;
         emit stateChanged();
     }
+    // The same, for a form whose page redraws by itself as the user types.
+    template <class T, class V> void editQuietly(T &field, V &&value)
+    {
+        field = std::forward<V>(value);
+        m_changed = true;
+    }
     void setChanged(bool changed) { m_changed = changed; }
     void setRecordLoad(const LoadState &state) { m_record = state; }
+    // "Réessayer": true when the failed record is to be asked for again (it
+    // is loading now); a record there or on its way is never asked twice.
+    bool askRecordAgain() { return m_record.askAgain(); }
+    // Whether a save may go over the record: only once it is there; when
+    // its read failed, the toast says why.
+    bool recordAllowsSave();
+    // A load failed: the page redraws, then the toast says why.
+    void fail(const QString &text);
+    void setBusy(bool busy) { m_busy = busy; }
     // A load starts or ends (isLoading()).
     void loadStarted() { ++m_loads; }
     void loadEnded() { --m_loads; }
+    // For an editor whose loads run one after another: one load on, or none.
+    void setLoading(bool loading) { m_loads = loading ? 1 : 0; }
 
     // The text under a required field left empty, "" when it is filled.
     static QString requiredError(const QString &value);
@@ -66,6 +123,14 @@ protected:
     // is in flight.
     void postSave(const QString &script, const Form &form, std::function<void(const QString &reply)> onSucces = {},
                   const QString &doublonText = QString());
+    void postSave(const QString &script, const Form &form, SaveReplies replies);
+
+    // A save that asks first (a check of its own, a dialog) starts here:
+    // false while another is in flight. sendSave posts it once it goes on,
+    // endSave drops it.
+    bool beginSave();
+    void sendSave(const QString &script, const Form &form, SaveReplies replies);
+    void endSave() { m_saving = false; }
 
 private:
     WebService &m_web;
@@ -73,5 +138,6 @@ private:
     LoadState m_record = LoadState::loaded();
     int m_loads = 0;
     bool m_busy = false;
+    bool m_saving = false;
     bool m_changed = false;
 };

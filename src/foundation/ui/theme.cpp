@@ -135,9 +135,8 @@ QWidget[look="band"] QLabel { color: white; }
 QToolButton#bordureMenu { color: white; font-size: 18px; }
 QLineEdit#heureFin[editable="true"] { color: black; }
 QLineEdit#heureFin[editable="false"] { color: #bdbdbd; }
-QWidget#appBar[look="editorBar"] QLabel, QWidget#appBar[look="editorBar"] QToolButton,
-QWidget#appBar[look="editorBar"] QPushButton { color: white; background: transparent; border: none; }
-QWidget#appBar[look="editorBar"] QPushButton#saveButton { font-size: 12pt; }
+QWidget#appBar[look="editorBar"] QLabel,
+QWidget#appBar[look="editorBar"] QToolButton { color: white; background: transparent; border: none; }
 QLabel#borderSwatch { border: 1px solid white; }
 QLineEdit[look="derivedField"] { color: grey; font-style: italic; }
 QPushButton[look="linkButton"] { color: blue; text-decoration: underline; }

@@ -52,7 +52,7 @@ using AttenteField = FieldRow<AttenteEditor>;
 
 AttenteField typed(const QString &field, AttenteChamp champ, const QString &value, const QString &posted = QString())
 {
-    return {field, [champ, value](AttenteEditor &e) { e.edit(champ, value); }, posted.isNull() ? value : posted};
+    return {field, [champ, value](AttenteEditor &e) { e.setText(champ, value); }, posted.isNull() ? value : posted};
 }
 
 // Every field of the form, each with a value of its own, on the stored
@@ -151,7 +151,7 @@ private slots:
     void saveReply()
     {
         QFETCH(QString, reply);
-        const AttenteSaveOutcome outcome = attenteSaveOutcome(reply);
+        const SaveOutcome outcome = attenteSaveOutcome(reply);
         QTEST(outcome.saved, "saved");
         QTEST(outcome.toast, "toast");
     }
@@ -262,7 +262,7 @@ private slots:
         AttenteFixture::settle(*e);
         e->onSelectSoins(u"BAIN"_s);
         QFETCH(QString, minutes);
-        e->edit(AttenteChamp::TempsExtra, minutes);
+        e->setText(AttenteChamp::TempsExtra, minutes);
         const qsizetype before = f.store().attentes.size();
         QSignalSpy finished(e.get(), &AttenteEditor::finished);
         e->saveFiche();
@@ -307,7 +307,7 @@ private slots:
         e->onSelectSoins(u"BAIN"_s);
         QFETCH(int, champ);
         QFETCH(QString, text);
-        e->edit(AttenteChamp(champ), text);
+        e->setText(AttenteChamp(champ), text);
         if (QString::fromLatin1(QTest::currentDataTag()).endsWith(u"field left"_s)) {
             if (AttenteChamp(champ) == AttenteChamp::TarifExtra)
                 e->onTarifExtraFocusChanged();
@@ -333,7 +333,7 @@ private slots:
         QCOMPARE(e->error(AttenteChamp::TelMaison), u"au moins un numéro doit être spécifié"_s);
         QCOMPARE(e->error(AttenteChamp::TelCell), u"au moins un numéro doit être spécifié"_s);
         QCOMPARE(e->error(AttenteChamp::Race), u"Race inexistante"_s);
-        e->edit(AttenteChamp::TelMaison, u"4505550000"_s);
+        e->setText(AttenteChamp::TelMaison, u"4505550000"_s);
         e->saveFiche();
         QCOMPARE(e->error(AttenteChamp::TelMaison), QString());
         QCOMPARE(e->error(AttenteChamp::TelCell), QString());
@@ -374,7 +374,7 @@ private slots:
         QCOMPARE(e->text(AttenteChamp::NomAnimal), QString());
         QVERIFY(!e->isNomAnimalReadOnly());
         QCOMPARE(e->heldRace(), QString());
-        e->edit(AttenteChamp::NomAnimal, u"Rex"_s);
+        e->setText(AttenteChamp::NomAnimal, u"Rex"_s);
         QVERIFY(e->submitRace(u"golden"_s));
         QCOMPARE(e->heldRace(), u"Golden Retriever"_s);
         AttenteFixture::settle(*e);
@@ -396,7 +396,7 @@ private slots:
         e->fillClientFieldsByClientInfo(f.client(u"140"_s));
         AttenteFixture::settle(*e);
         e->onSelectSoins(u"BAIN"_s);
-        e->edit(AttenteChamp::NoteDispo, u"le matin"_s);
+        e->setText(AttenteChamp::NoteDispo, u"le matin"_s);
         e->clearClientFields();
         QCOMPARE(e->bandeauClient(), u" NOUVEAU CLIENT"_s);
         QCOMPARE(e->couleurClient(), QColor(0xFF800080));

@@ -279,12 +279,12 @@ private slots:
         };
         add([](AttentePage *page) {
             AttenteEditor &e = page->editor();
-            e.edit(AttenteChamp::TelCell, u"4505550101"_s);
-            e.edit(AttenteChamp::Prenom, u"Rose"_s);
-            e.edit(AttenteChamp::Nom, u"Nouvelle"_s);
-            e.edit(AttenteChamp::NomAnimal, u"Bouboule"_s);
-            e.edit(AttenteChamp::TarifExtra, u"0"_s);
-            e.edit(AttenteChamp::TempsExtra, u"0"_s);
+            e.setText(AttenteChamp::TelCell, u"4505550101"_s);
+            e.setText(AttenteChamp::Prenom, u"Rose"_s);
+            e.setText(AttenteChamp::Nom, u"Nouvelle"_s);
+            e.setText(AttenteChamp::NomAnimal, u"Bouboule"_s);
+            e.setText(AttenteChamp::TarifExtra, u"0"_s);
+            e.setText(AttenteChamp::TempsExtra, u"0"_s);
             QVERIFY(e.submitRace(u"caniche"_s));
             QTRY_VERIFY(!e.codesSoins().isEmpty());
             e.onSelectSoins(u"BAIN"_s);

@@ -1,0 +1,141 @@
+// The editors' shared save tail against the stand-in: what each kind of
+// reply makes of a save, and one post per press.
+
+#include "probeeditor.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(Fault)
+
+
+class TestEditorModel : public QObject
+{
+    Q_OBJECT
+private slots:
+    // Each reply word against a save with and without its own "succes" and
+    // duplicate text: the result it closes with, or the toast it shows.
+    void saveTail_data()
+    {
+        QTest::addColumn<Fault>("fault");
+        QTest::addColumn<bool>("withSucces");
+        QTest::addColumn<QString>("doublon");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<QString>("toast");
+
+        Fault drop;
+        drop.drop = true;
+        Fault status;
+        status.status = 500;
+        const QString dup = u"doublon de téléphone"_s;
+        QTest::newRow("succes, closes") << bodyFault("succes~42") << false << dup << u"saved"_s << QString();
+        QTest::newRow("succes, own words")
+            << bodyFault("succes~42~x") << true << dup << u"saved~succes~42~x"_s << QString();
+        QTest::newRow("doublon") << bodyFault("doublon~7") << true << dup << QString() << dup;
+        QTest::newRow("doublon without its text")
+            << bodyFault("doublon~7") << true << QString() << QString() << u"Erreur de sauvegarde : doublon~7"_s;
+        QTest::newRow("other reply") << bodyFault("erreur: base") << true << dup << QString()
+                                     << u"Erreur de sauvegarde : erreur: base"_s;
+        QTest::newRow("empty reply") << bodyFault("") << true << dup << QString() << u"Erreur de sauvegarde"_s;
+        QTest::newRow("connection lost") << drop << true << dup << QString() << u"Erreur de sauvegarde : "_s;
+        QTest::newRow("status") << status << true << dup << QString() << u"Erreur de sauvegarde : "_s;
+    }
+    void saveTail()
+    {
+        QFETCH(Fault, fault);
+        QFETCH(bool, withSucces);
+        QFETCH(QString, doublon);
+        QFETCH(QString, result);
+        QFETCH(QString, toast);
+        ProbeFixture f;
+        f.service.setFault(probeScript, fault);
+        QSignalSpy finished(f.editor.get(), &EditorModel::finished);
+        QSignalSpy toasts(f.editor.get(), &EditorModel::toast);
+        f.editor->setNote(u"gardée"_s);
+        f.editor->saveSimply(withSucces, doublon);
+        QVERIFY(f.editor->isSaving());
+        QVERIFY(f.editor->isBusy());
+        QTRY_VERIFY(!f.editor->isSaving());
+        QVERIFY(!f.editor->isBusy());
+        if (!result.isEmpty()) {
+            QTRY_COMPARE(finished.size(), 1);
+            QCOMPARE(finished.at(0).at(0).toString(), result);
+            QVERIFY(toasts.isEmpty());
+            return;
+        }
+        QTRY_COMPARE(toasts.size(), 1);
+        const QString shown = toasts.at(0).at(0).toString();
+        if (toast.endsWith(u" : "_s))
+            QVERIFY2(shown.startsWith(toast) && shown.size() > toast.size(), qPrintable(shown));
+        else
+            QCOMPARE(shown, toast);
+        QVERIFY(finished.isEmpty());
+        // A refused save keeps what was typed, and may be pressed again.
+        QVERIFY(f.editor->isChanged());
+        QCOMPARE(f.editor->note(), u"gardée"_s);
+        f.service.clearFaults();
+        f.service.setFault(probeScript, bodyFault("succes"));
+        f.editor->saveSimply(false, doublon);
+        QTRY_COMPARE(finished.size(), 1);
+        QCOMPARE(f.count(probeScript), 2);
+    }
+
+    // Presses while a save is on its way post nothing more.
+    void onePressOnePost()
+    {
+        ProbeFixture f;
+        Fault slow = bodyFault("succes");
+        slow.delayMs = 200;
+        f.service.setFault(probeScript, slow);
+        QSignalSpy finished(f.editor.get(), &EditorModel::finished);
+        f.editor->saveSimply(false, QString());
+        f.editor->saveSimply(false, QString());
+        f.editor->saveSimply(true, QString());
+        QTRY_COMPARE(finished.size(), 1);
+        QCOMPARE(finished.at(0).at(0).toString(), u"saved"_s);
+        QCOMPARE(f.count(probeScript), 1);
+        QVERIFY(!f.editor->isSaving());
+    }
+
+    // The variant for saves that end in more than a close: its own lost
+    // text, a hook run before the page hears of the reply, and a save left
+    // on after "succes" until the page has asked its last question.
+    void repliesWithMoreWords()
+    {
+        ProbeFixture f;
+        Fault drop;
+        drop.drop = true;
+        f.service.setFault(probeScript, drop);
+        QSignalSpy toasts(f.editor.get(), &EditorModel::toast);
+        bool endedBeforeRedraw = false;
+        bool ended = false;
+        connect(f.editor.get(), &EditorModel::stateChanged, this, [&] {
+            if (!f.editor->isSaving())
+                endedBeforeRedraw = ended;
+        });
+        EditorModel::SaveReplies replies;
+        replies.lost = [](const QString &why) { return u"perdu: "_s + why; };
+        replies.ended = [&] { ended = true; };
+        replies.keepSavingAfterSucces = true;
+        f.editor->save(replies);
+        QTRY_COMPARE(toasts.size(), 1);
+        QVERIFY(toasts.at(0).at(0).toString().startsWith(u"perdu: "_s));
+        QVERIFY(endedBeforeRedraw);
+        QVERIFY(!f.editor->isSaving()); // only "succes" keeps it on
+
+        f.service.clearFaults();
+        f.service.setFault(probeScript, bodyFault("succes~9"));
+        QString reply;
+        replies.succes = [&](const QString &text) { reply = text; };
+        f.editor->save(replies);
+        QTRY_COMPARE(reply, u"succes~9"_s);
+        QVERIFY(f.editor->isSaving());
+        f.editor->save(replies);
+        QCOMPARE(f.count(probeScript), 2);
+    }
+};
+
+QTEST_MAIN(TestEditorModel)
+#include "tst_editormodel.moc"
