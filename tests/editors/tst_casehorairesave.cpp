@@ -618,7 +618,7 @@ private slots:
             for (const CaseField &each : appointmentFields())
                 each.change(*e);
             QVERIFY(e->validateForSave(e->text(Champ::race)).isEmpty());
-            QSignalSpy saved(e.get(), &CaseHoraireEditor::saved);
+            QSignalSpy saved(e.get(), &CaseHoraireEditor::finished);
             e->saveFiche(u"13"_s);
             QVERIFY(saved.wait(5000));
             out = f.fields(save);
