@@ -43,14 +43,14 @@ int usage()
 
 // Ten groomers' appointments from the history's start to a year after the
 // visible week, the same number each day; one in twenty cancelled.
-void seed(DemoStore &store, int slotCount, int groomers)
+void seed(DemoStore &store, int slotCount, int toiletteurs)
 {
     static const char *names[] = {"Julie", "Marc",  "Sophie", "Luc",   "Chantal", "Éric",   "Geneviève",
                                   "Louis", "Annie", "Pierre", "Marie", "Denis",   "Claire", "Yves"};
     store.toiletteurs.resize(1);
     const ToiletteurInfo model = store.toiletteurs.first();
     store.toiletteurs.clear();
-    for (int g = 0; g < groomers; ++g) {
+    for (int g = 0; g < toiletteurs; ++g) {
         ToiletteurInfo t = model;
         t.idToiletteur = QString::number(11 + g);
         t.prenomToiletteur = QString::fromUtf8(names[g % 14]) + (g >= 14 ? QString::number(g) : QString());
@@ -62,9 +62,9 @@ void seed(DemoStore &store, int slotCount, int groomers)
     store.cases.clear();
     store.cases.reserve(slotCount);
     for (int i = 0; i < slotCount; ++i) {
-        const int g = i % groomers;
-        const int perDay = std::max(1, slotCount / (days * groomers));
-        const int k = i / groomers;
+        const int g = i % toiletteurs;
+        const int perDay = std::max(1, slotCount / (days * toiletteurs));
+        const int k = i / toiletteurs;
         const QDate day = historyStart.addDays(qMin<qint64>(days - 1, k / perDay));
         const double start = 8 + (k % perDay) * (11.0 / perDay);
         CaseHoraire c;
@@ -136,7 +136,7 @@ int main(int argc, char **argv)
         if (!ok || values[i] <= 0)
             return usage();
     }
-    const int slotCount = values[0], groomers = values[1], rounds = values[2];
+    const int slotCount = values[0], toiletteurs = values[1], rounds = values[2];
 
     // The stand-in on its own thread: its replies are made off the UI thread.
     QThread serviceThread;
@@ -150,7 +150,7 @@ int main(int argc, char **argv)
         &anchor,
         [&] {
             service = new DevService();
-            seed(service->store(), slotCount, groomers);
+            seed(service->store(), slotCount, toiletteurs);
             service->listen();
             baseUrl = service->baseUrl();
             key = service->store().account.key;
@@ -181,7 +181,7 @@ int main(int argc, char **argv)
     });
     application.installEventFilter(&paintWatch);
 
-    std::printf("calendar load: %d slots, %d groomers (\"Tous\", week view), %d rounds\n", slotCount, groomers, rounds);
+    std::printf("calendar load: %d slots, %d groomers (\"Tous\", week view), %d rounds\n", slotCount, toiletteurs, rounds);
     std::vector<Round> results;
     for (int r = 0; r < rounds; ++r) {
         // The start-up's own load has ended; each round loads the whole again.

@@ -304,8 +304,8 @@ int main(int argc, char **argv)
                 double(shownRss) / replyBytes, double(narrowedRss) / 1e6, double(narrowedRss) / replyBytes);
 
     // The list goes with the main screen (a log-out).
-    const QStringList groomers = main->session().listToiletteur();
-    const QStringList groomerIds = main->session().listIdToiletteur();
+    const QStringList toiletteurs = main->session().listToiletteur();
+    const QStringList toiletteurIds = main->session().listIdToiletteur();
     const ParamAppInfo params = main->session().params();
     navigator.pop();
     runFor(200);
@@ -317,7 +317,7 @@ int main(int argc, char **argv)
 
     // The editor's client search, over the list it loads itself.
     Session session(key);
-    session.setIdToiletteurSession(groomerIds.value(0));
+    session.setIdToiletteurSession(toiletteurIds.value(0));
     int editorLoads = 0;
     QObject::connect(&web, &WebService::replied, [&editorLoads](const QString &script, int) {
         editorLoads += script == QLatin1String("searchClientV2.php");
@@ -325,9 +325,9 @@ int main(int argc, char **argv)
     probe.start();
     CaseHorairePageArgs editorArgs;
     editorArgs.idCaseHoraire = QStringLiteral("0");
-    editorArgs.listToiletteur = groomers;
-    editorArgs.listIdToiletteur = groomerIds;
-    editorArgs.idToiletteur = editorArgs.idToiletteurSession = groomerIds.value(0);
+    editorArgs.listToiletteur = toiletteurs;
+    editorArgs.listIdToiletteur = toiletteurIds;
+    editorArgs.idToiletteur = editorArgs.idToiletteurSession = toiletteurIds.value(0);
     editorArgs.start = QDateTime(today, QTime(10, 0));
     editorArgs.params = params;
     editorArgs.idAttente = QStringLiteral("0");

@@ -77,7 +77,7 @@ double median(std::vector<double> values)
 // per groomer and day a lunch and one cancelled appointment (merged into the
 // day's cancellation entry), the rest appointments of 15 to 90 minutes. Every
 // slot gives one entry, so `total` slots give `total` entries.
-QByteArray weekReply(int total, const QStringList &groomers)
+QByteArray weekReply(int total, const QStringList &toiletteurs)
 {
     QRandomGenerator rng(42);
     const QStringList first = {QStringLiteral("Marie"), QStringLiteral("Éric"), QStringLiteral("Geneviève"),
@@ -86,28 +86,28 @@ QByteArray weekReply(int total, const QStringList &groomers)
                               QStringLiteral("Lévesque"), QStringLiteral("Gagnon")};
     const QStringList pets = {QStringLiteral("Filou"), QStringLiteral("Moka"), QStringLiteral("Ti-Loup"),
                               QStringLiteral("Praline")};
-    const QStringList breeds = {QStringLiteral("Caniche"), QStringLiteral("Shih Tzu"), QStringLiteral("Husky"),
+    const QStringList races = {QStringLiteral("Caniche"), QStringLiteral("Shih Tzu"), QStringLiteral("Husky"),
                                 QStringLiteral("Bichon")};
     const QStringList services = {QStringLiteral("BAIN"), QStringLiteral("COUPE"), QStringLiteral("GRIF")};
     const QStringList colours = {QStringLiteral("#E91E63"), QStringLiteral("#3F51B5"), QStringLiteral("#009688"),
                                  QStringLiteral("#FF9800"), QStringLiteral("#795548")};
-    const int calendars = int(groomers.size());
+    const int calendars = int(toiletteurs.size());
     const int fixedPerDay = 2 * calendars; // a lunch and a cancellation per groomer
-    const int appointments = std::max(0, total - 7 * fixedPerDay);
+    const int caseHoraires = std::max(0, total - 7 * fixedPerDay);
     const int slotsPerDay = int((lastHour - firstHour) * 4); // quarter hours
 
     QByteArray json = "[";
     int id = 1000;
-    auto add = [&](CaseHoraire c, int groomer, QDate day) {
+    auto add = [&](CaseHoraire c, int toiletteur, QDate day) {
         c.idCaseHoraire = QString::number(++id);
         c.dateJour = day.toString(Qt::ISODate);
-        c.prenomToiletteur = groomers[groomer];
-        c.idToiletteur = QString::number(11 + groomer);
+        c.prenomToiletteur = toiletteurs[toiletteur];
+        c.idToiletteur = QString::number(11 + toiletteur);
         if (json.size() > 1)
             json += ',';
         json += c.toJsonText();
     };
-    auto appointment = [&](int i, const QString &status, double start, double hours) {
+    auto caseHoraire = [&](int i, const QString &status, double start, double hours) {
         CaseHoraire c;
         c.typeCase = QStringLiteral("1");
         c.idStatut = status;
@@ -115,7 +115,7 @@ QByteArray weekReply(int total, const QStringList &groomers)
         c.prenomClient = first[i % 5];
         c.nomClient = last[(i / 5) % 5];
         c.nomAnimal = pets[i % 4];
-        c.nomFr = breeds[i % 4];
+        c.nomFr = races[i % 4];
         c.codeSoins = services[i % 3];
         c.couleur = colours[i % 5];
         c.hreDebut = QString::number(start);
@@ -137,13 +137,13 @@ QByteArray weekReply(int total, const QStringList &groomers)
             lunch.descFr = QStringLiteral("Dîner");
             lunch.couleur = QStringLiteral("#DDDDDD");
             add(lunch, g, weekStart.addDays(d));
-            add(appointment(d * calendars + g, QStringLiteral("99"), 9, 1), g, weekStart.addDays(d));
+            add(caseHoraire(d * calendars + g, QStringLiteral("99"), 9, 1), g, weekStart.addDays(d));
         }
     }
-    for (int i = 0; i < appointments; ++i) {
+    for (int i = 0; i < caseHoraires; ++i) {
         const int slot = int(rng.bounded(slotsPerDay - 2));
         const double hours = 0.25 * (1 + int(rng.bounded(6)));
-        add(appointment(i, i % 3 == 0 ? QStringLiteral("1") : QStringLiteral("3"), firstHour + slot * 0.25, hours),
+        add(caseHoraire(i, i % 3 == 0 ? QStringLiteral("1") : QStringLiteral("3"), firstHour + slot * 0.25, hours),
             i % calendars, weekStart.addDays((i / calendars) % 7));
     }
     json += ']';
@@ -233,7 +233,7 @@ ViewScene makeViewScene(int calendars)
         auto *source = new CalendarCaseHoraireDataSource({}, {}, view);
         // The main screen's tile: fill, border, inner margin, text.
         view->setTilePainter([source](QPainter &p, const ScheduleTile &tile) {
-            appointmentBuilder(p, tile, source->entry(tile.entry));
+            caseHoraireBuilder(p, tile, source->entry(tile.entry));
         });
         view->setDataSource(source);
         scene.sources << source;
@@ -321,20 +321,20 @@ int main(int argc, char **argv)
     const int rounds = args.size() > 3 ? std::max(1, args[3].toInt()) : 5;
     const int repaints = 20;
 
-    QStringList groomers;
+    QStringList toiletteurs;
     for (int c = 0; c < calendars; ++c)
-        groomers.append(QStringLiteral("Toiletteur %1").arg(c + 1));
+        toiletteurs.append(QStringLiteral("Toiletteur %1").arg(c + 1));
     EntryBuilderSettings settings;
     settings.view = ScheduleViewKind::Week;
     settings.tous = true;
-    settings.listToiletteur = groomers + QStringList{QStringLiteral("Tous")};
+    settings.listToiletteur = toiletteurs + QStringList{QStringLiteral("Tous")};
     settings.startHour = firstHour;
     settings.endHour = lastHour;
     settings.timeInterval = 15;
     settings.listStatut = statuses();
 
     // The reply decoded once, as the load does before it builds the entries.
-    const QByteArray reply = weekReply(total, groomers);
+    const QByteArray reply = weekReply(total, toiletteurs);
     const Result<QList<CaseHoraire>> decoded = CaseHoraire::listFromJson(reply);
     if (!decoded) {
         std::fprintf(stderr, "the reply does not decode: %s\n", qPrintable(decoded.errorText()));

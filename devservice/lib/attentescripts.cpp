@@ -93,9 +93,9 @@ void registerAttenteScripts(DevService &service)
         if (!soins)
             return HttpResponse::text(QStringLiteral("error: soins inconnu"));
         const QString idToiletteur = v("idToiletteur");
-        const ToiletteurInfo *groomer = attenteFindWhere(
+        const ToiletteurInfo *toiletteur = attenteFindWhere(
             store.toiletteurs, [&idToiletteur](const ToiletteurInfo &t) { return t.idToiletteur == idToiletteur; });
-        if (!groomer && idToiletteur != FixedWords::idTous())
+        if (!toiletteur && idToiletteur != FixedWords::idTous())
             return HttpResponse::text(QStringLiteral("error: toiletteur inconnu"));
 
         ClientInfo *client = nullptr;
@@ -174,7 +174,7 @@ void registerAttenteScripts(DevService &service)
             a.statut = QStringLiteral("1");
         }
         a.idToiletteur = idToiletteur;
-        a.prenomToiletteur = groomer ? groomer->prenomToiletteur : FixedWords::tous();
+        a.prenomToiletteur = toiletteur ? toiletteur->prenomToiletteur : FixedWords::tous();
         a.idAnimal = idAnimal;
         a.idClient = idClient;
         a.idSoins = soins->idSoins;

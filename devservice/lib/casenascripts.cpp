@@ -9,7 +9,7 @@
 namespace
 {
 
-const ToiletteurInfo *findGroomer(const DemoStore &store, const QString &id)
+const ToiletteurInfo *findToiletteur(const DemoStore &store, const QString &id)
 {
     for (const ToiletteurInfo &t : store.toiletteurs) {
         if (t.idToiletteur == id)
@@ -64,8 +64,8 @@ void registerCaseNaScripts(DevService &service)
         const TypeCaseInfo *kind = findType(store, type);
         if (!kind)
             return HttpResponse::text(QStringLiteral("error: type de non-dispo inconnu"));
-        const ToiletteurInfo *groomer = findGroomer(store, r.value(QStringLiteral("idToiletteur")));
-        if (!groomer)
+        const ToiletteurInfo *toiletteur = findToiletteur(store, r.value(QStringLiteral("idToiletteur")));
+        if (!toiletteur)
             return HttpResponse::text(QStringLiteral("error: toiletteur inconnu"));
         const bool fresh = id.isEmpty() || id == QLatin1String("0");
         CaseHoraire *slot = fresh ? nullptr : findCase(store, id);
@@ -73,7 +73,7 @@ void registerCaseNaScripts(DevService &service)
             return HttpResponse::text(QStringLiteral("error: non-dispo introuvable"));
         if (type == QLatin1String("-1") || type == QLatin1String("-2")) {
             for (const CaseHoraire &c : std::as_const(store.cases)) {
-                if (c.idCaseHoraire != id && c.typeCase == type && c.idToiletteur == groomer->idToiletteur &&
+                if (c.idCaseHoraire != id && c.typeCase == type && c.idToiletteur == toiletteur->idToiletteur &&
                     c.dateJour.left(10) == day.toString(Qt::ISODate) && c.idStatut != QLatin1String("99"))
                     return HttpResponse::text(QStringLiteral("doublon"));
             }
@@ -93,9 +93,9 @@ void registerCaseNaScripts(DevService &service)
         slot->dateJourDay = QString::number(day.day());
         slot->hreDebut = debut;
         slot->hreFin = fin;
-        slot->idToiletteur = groomer->idToiletteur;
-        slot->prenomToiletteur = groomer->prenomToiletteur;
-        slot->nomToiletteur = groomer->nomToiletteur;
+        slot->idToiletteur = toiletteur->idToiletteur;
+        slot->prenomToiletteur = toiletteur->prenomToiletteur;
+        slot->nomToiletteur = toiletteur->nomToiletteur;
         slot->noteRDV = r.value(QStringLiteral("noteRDV"));
         slot->borderColor = r.value(QStringLiteral("borderColor"));
         if (slot->couleur.isEmpty())

@@ -43,7 +43,7 @@ const TailleInfo *findTaille(const QList<TailleInfo> &tailles, const QString &id
 
 // The demo breeds name their size only: each gets the size class of its
 // species with that name (the cats' the long-haired one).
-void linkBreedsToSizes(DemoStore &store, const QList<TailleInfo> &tailles)
+void linkRacesToSizes(DemoStore &store, const QList<TailleInfo> &tailles)
 {
     for (RaceInfo &race : store.races) {
         if (!race.idTaille.isEmpty())
@@ -146,7 +146,7 @@ void registerConfigScripts(DevService &service)
     DevService *svc = &service;
     const QList<EspeceInfo> especes = demoEspeces();
     const QList<TailleInfo> tailles = demoTailles();
-    linkBreedsToSizes(store, tailles);
+    linkRacesToSizes(store, tailles);
 
     service.addScript(QStringLiteral("searchEspece.php"), [especes](const DevService::ScriptRequest &r) {
         const QString search = removeAccent(r.value(QStringLiteral("search")).trimmed()).toLower();
@@ -161,7 +161,7 @@ void registerConfigScripts(DevService &service)
     // A store seeded again after start-up gets its breeds linked at the
     // first request that reads sizes.
     service.addScript(QStringLiteral("getTaille.php"), [&store, tailles](const DevService::ScriptRequest &) {
-        linkBreedsToSizes(store, tailles);
+        linkRacesToSizes(store, tailles);
         return jsonList(tailles);
     });
 
@@ -260,7 +260,7 @@ void registerConfigScripts(DevService &service)
     });
 
     service.addScript(QStringLiteral("getRaceById.php"), [&store, tailles](const DevService::ScriptRequest &r) {
-        linkBreedsToSizes(store, tailles);
+        linkRacesToSizes(store, tailles);
         const QString id = r.value(QStringLiteral("idRace"));
         return jsonList(firstWhere(store.races, [&id](const RaceInfo &race) { return race.idRace == id; }));
     });
@@ -268,7 +268,7 @@ void registerConfigScripts(DevService &service)
     // Inserts ("idRace" "0") or updates one breed; its animals follow a new name.
     service.addScript(QStringLiteral("insertRace.php"), [&store, svc, tailles,
                                                          especes](const DevService::ScriptRequest &r) {
-        linkBreedsToSizes(store, tailles);
+        linkRacesToSizes(store, tailles);
         const QString id = r.value(QStringLiteral("idRace"));
         const QString nom = r.value(QStringLiteral("nomRace")).trimmed();
         const TailleInfo *taille = findTaille(tailles, r.value(QStringLiteral("idTaille")));

@@ -367,7 +367,7 @@ void DemoStore::seedDemo(const QDate &today)
         }
     }
     // Boarding stays: over nights, within a day, and one cancelled.
-    auto addStay = [&](int ci, int groomer, int dayOffset, const char *debut, const char *fin, int status) {
+    auto addStay = [&](int ci, int toiletteur, int dayOffset, const char *debut, const char *fin, int status) {
         const ClientInfo &c = clients[ci];
         const AnimalInfo &a = animaux[ci];
         CaseHoraire stay;
@@ -384,8 +384,8 @@ void DemoStore::seedDemo(const QDate &today)
         stay.dateJour = today.addDays(dayOffset).toString(Qt::ISODate);
         stay.hreDebut = QLatin1String(debut);
         stay.hreFin = QLatin1String(fin);
-        stay.idToiletteur = toiletteursPension[groomer].idToiletteur;
-        stay.prenomToiletteur = toiletteursPension[groomer].prenomToiletteur;
+        stay.idToiletteur = toiletteursPension[toiletteur].idToiletteur;
+        stay.prenomToiletteur = toiletteursPension[toiletteur].prenomToiletteur;
         stay.nomToiletteur = QStringLiteral("pension");
         stay.tel = c.telCell;
         stay.telCell = c.telCell;
@@ -426,7 +426,7 @@ void DemoStore::seedDemo(const QDate &today)
         w.idCase = QStringLiteral("0");
         attentes.append(w);
     }
-    seedTemplatesAndExpenses(today);
+    seedTemplatesAndDepenses(today);
     seedExtrasAndPhotos();
     requetes = demoRequetes();
     requeteRows = demoRequeteRows();
@@ -526,14 +526,14 @@ JsonFields DemoStore::caseJson(const CaseHoraire &slot)
     return fields;
 }
 
-void DemoStore::seedTemplatesAndExpenses(const QDate &today)
+void DemoStore::seedTemplatesAndDepenses(const QDate &today)
 {
-    struct M { const char *name; int groomer; const char *open, *close; };
+    struct M { const char *name; int toiletteur; const char *open, *close; };
     const M templates[] = {{"Semaine normale", 0, "8", "17"}, {"Horaire d'été", 1, "7.5", "15.5"}, {"Samedi court", 2, "9", "13"}};
     modeles.clear();
     modeleItems.clear();
     for (const M &m : templates) {
-        const ToiletteurInfo &t = toiletteurs[m.groomer];
+        const ToiletteurInfo &t = toiletteurs[m.toiletteur];
         ModeleHoraireInfo modele;
         modele.idModeleHoraire = nextId();
         modele.nomModele = QString::fromUtf8(m.name);

@@ -100,7 +100,7 @@ public:
     static void setExtras(CaseHoraire &slot, const QList<SoinsExtraInfo> &extras);
 
 private:
-    void seedTemplatesAndExpenses(const QDate &today);
+    void seedTemplatesAndDepenses(const QDate &today);
     void seedExtrasAndPhotos();
 
     int m_nextId = 1000;

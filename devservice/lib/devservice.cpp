@@ -88,14 +88,14 @@ DevService::DevService(const QString &dataDir, QObject *parent)
     registerFrameScripts(*this);
     registerEditorScripts(*this);
     registerActionScripts(*this);
-    registerAppointmentSaveScripts(*this);
+    registerCaseHoraireSaveScripts(*this);
     registerListScripts(*this);
     registerCaseNaScripts(*this);
     registerInteractionScripts(*this);
     registerAnimalScripts(*this);
     registerMenuScripts(*this);
     registerTemplateScripts(*this);
-    registerExpenseScripts(*this);
+    registerDepenseScripts(*this);
     registerReportScripts(*this);
     registerConfigScripts(*this);
     registerAttenteScripts(*this);

@@ -136,7 +136,7 @@ void registerTabScripts(DevService &service);
 void registerFrameScripts(DevService &service);
 void registerEditorScripts(DevService &service);
 void registerActionScripts(DevService &service);
-void registerAppointmentSaveScripts(DevService &service);
+void registerCaseHoraireSaveScripts(DevService &service);
 void registerListScripts(DevService &service);
 void registerCaseNaScripts(DevService &service);
 
@@ -146,7 +146,7 @@ void registerInteractionScripts(DevService &service);
 void registerAnimalScripts(DevService &service);
 void registerMenuScripts(DevService &service);
 void registerTemplateScripts(DevService &service);
-void registerExpenseScripts(DevService &service);
+void registerDepenseScripts(DevService &service);
 void registerReportScripts(DevService &service);
 void registerConfigScripts(DevService &service);
 void registerAttenteScripts(DevService &service);

@@ -112,16 +112,16 @@ void registerEditorScripts(DevService &service)
     // its groomers, "" for all of them). An unknown breed has none.
     service.addScript(QStringLiteral("getSoinsByRaceToiletteur.php"), [&store](const DevService::ScriptRequest &r) {
         const QString idRace = r.value(QStringLiteral("idRace"));
-        const QString groomer = QLatin1Char('[') + r.value(QStringLiteral("idToiletteur")) + QLatin1Char(']');
+        const QString toiletteur = QLatin1Char('[') + r.value(QStringLiteral("idToiletteur")) + QLatin1Char(']');
         const QList<RaceInfo> race =
             editorFirstWhere(store.races, [&idRace](const RaceInfo &b) { return b.idRace == idRace; });
         QList<SoinsInfo> found;
         if (race.isEmpty())
             return jsonList(found);
         for (const SoinsInfo &s : std::as_const(store.soins)) {
-            const bool forBreed = race.first().soins.contains(QLatin1Char('[') + s.codeSoins + QLatin1Char(']'));
-            const bool byGroomer = s.toiletteurs.isEmpty() || s.toiletteurs.contains(groomer);
-            if (forBreed && byGroomer)
+            const bool forRace = race.first().soins.contains(QLatin1Char('[') + s.codeSoins + QLatin1Char(']'));
+            const bool byToiletteur = s.toiletteurs.isEmpty() || s.toiletteurs.contains(toiletteur);
+            if (forRace && byToiletteur)
                 found.append(s);
         }
         return jsonList(found);

@@ -34,12 +34,12 @@ void registerFrameScripts(DevService &service)
         const QDate to = dateField(r, "dateFin");
         if (!from.isValid() || !to.isValid())
             return HttpResponse::text(QStringLiteral("error: dates invalides"));
-        QSet<QString> boarding;
+        QSet<QString> pension;
         for (const ToiletteurInfo &t : std::as_const(store.toiletteursPension))
-            boarding.insert(t.idToiletteur);
+            pension.insert(t.idToiletteur);
         QList<JsonFields> objects;
         for (const CaseHoraire &c : std::as_const(store.cases)) {
-            if (!boarding.contains(c.idToiletteur))
+            if (!pension.contains(c.idToiletteur))
                 continue;
             const QDate day = QDate::fromString(c.dateJour.left(10), Qt::ISODate);
             if (day.isValid() && day <= to && lastDayOf(c, day) >= from)

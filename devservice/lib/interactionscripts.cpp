@@ -13,7 +13,7 @@
 namespace
 {
 
-const ToiletteurInfo *interactionFindGroomer(const DemoStore &store, const QString &id)
+const ToiletteurInfo *interactionFindToiletteur(const DemoStore &store, const QString &id)
 {
     for (const QList<ToiletteurInfo> *list : {&store.toiletteurs, &store.toiletteursPension}) {
         for (const ToiletteurInfo &t : *list) {
@@ -38,7 +38,7 @@ bool interactionIsHours(const QString &text, double *value = nullptr)
     return ok && hours >= 0 && hours <= 48;
 }
 
-void setGroomer(CaseHoraire &c, const ToiletteurInfo &t)
+void setToiletteur(CaseHoraire &c, const ToiletteurInfo &t)
 {
     c.idToiletteur = t.idToiletteur;
     c.prenomToiletteur = t.prenomToiletteur;
@@ -47,10 +47,10 @@ void setGroomer(CaseHoraire &c, const ToiletteurInfo &t)
 
 // A non-availability slot of a groomer's day.
 HttpResponse addSlot(DemoStore &store, DevService *svc, const QString &id, const QString &date, const QString &debut,
-                     const QString &fin, const QString &type, const QString &groomer, const QString &note,
+                     const QString &fin, const QString &type, const QString &toiletteur, const QString &note,
                      const QString &border)
 {
-    const ToiletteurInfo *t = interactionFindGroomer(store, groomer);
+    const ToiletteurInfo *t = interactionFindToiletteur(store, toiletteur);
     if (!t)
         return HttpResponse::text(QStringLiteral("erreur: toiletteur inconnu"));
     double from = 0;
@@ -65,7 +65,7 @@ HttpResponse addSlot(DemoStore &store, DevService *svc, const QString &id, const
     } else {
         if (type == QLatin1String("-99")) {
             for (const CaseHoraire &other : std::as_const(store.cases)) {
-                if (other.typeCase == type && other.dateJour.left(10) == date && other.idToiletteur == groomer &&
+                if (other.typeCase == type && other.dateJour.left(10) == date && other.idToiletteur == toiletteur &&
                     other.idStatut != QLatin1String("99"))
                     return HttpResponse::text(QStringLiteral("doublon"));
             }
@@ -86,10 +86,10 @@ HttpResponse addSlot(DemoStore &store, DevService *svc, const QString &id, const
     c->noteRDV = note;
     c->borderColor = border;
     c->couleur = QStringLiteral("#dddddd");
-    setGroomer(*c, *t);
+    setToiletteur(*c, *t);
     svc->saveStore();
     return HttpResponse::text(
-        QStringLiteral("succes~%1~%2~%3~%4~%5").arg(c->idCaseHoraire, QString(), date, groomer, QStringLiteral("0")));
+        QStringLiteral("succes~%1~%2~%3~%4~%5").arg(c->idCaseHoraire, QString(), date, toiletteur, QStringLiteral("0")));
 }
 
 // Holidays, a day off, or the opening and closing slots of one day.
@@ -98,19 +98,19 @@ HttpResponse addDay(DemoStore &store, DevService *svc, const DevService::ScriptR
     const QString date = r.value(QStringLiteral("dateJour"));
     const QString opening = r.value(QStringLiteral("hreOuverture"));
     const QString closing = r.value(QStringLiteral("hreFermeture"));
-    const QString groomer = r.value(QStringLiteral("idToiletteur"));
-    if (!interactionFindGroomer(store, groomer) && groomer != FixedWords::idTous())
+    const QString toiletteur = r.value(QStringLiteral("idToiletteur"));
+    if (!interactionFindToiletteur(store, toiletteur) && toiletteur != FixedWords::idTous())
         return HttpResponse::text(QStringLiteral("erreur: toiletteur inconnu"));
     double from = 0;
     double to = 0;
     if (!isDate(date) || !interactionIsHours(opening, &from) || !interactionIsHours(closing, &to) || to <= from)
         return HttpResponse::text(QStringLiteral("erreur: date ou heures invalides"));
-    QList<ToiletteurInfo> groomers;
-    if (groomer == FixedWords::idTous())
-        groomers = store.toiletteurs;
+    QList<ToiletteurInfo> toiletteurs;
+    if (toiletteur == FixedWords::idTous())
+        toiletteurs = store.toiletteurs;
     else
-        groomers.append(*interactionFindGroomer(store, groomer));
-    for (const ToiletteurInfo &t : std::as_const(groomers)) {
+        toiletteurs.append(*interactionFindToiletteur(store, toiletteur));
+    for (const ToiletteurInfo &t : std::as_const(toiletteurs)) {
         auto add = [&](const QString &slotType, const QString &debut, const QString &fin, const QString &label) {
             CaseHoraire c;
             c.idCaseHoraire = store.nextId();
@@ -120,7 +120,7 @@ HttpResponse addDay(DemoStore &store, DevService *svc, const DevService::ScriptR
             c.hreFin = fin;
             c.descFr = label;
             c.couleur = QStringLiteral("#dddddd");
-            setGroomer(c, t);
+            setToiletteur(c, t);
             store.cases.append(c);
         };
         if (type.isEmpty()) {
@@ -139,11 +139,11 @@ HttpResponse addDay(DemoStore &store, DevService *svc, const DevService::ScriptR
 // Copies (or moves) slots to a day, a start and a groomer, keeping their
 // lengths; slots that start together keep starting together.
 HttpResponse pasteSlots(DemoStore &store, DevService *svc, const QStringList &ids, const DevService::ScriptRequest &r,
-                        bool cut, bool appointments)
+                        bool cut, bool caseHoraires)
 {
     const QString date = r.value(QStringLiteral("dateJour"));
     const QString startText = r.value(QStringLiteral("hreDebut"));
-    const ToiletteurInfo *t = interactionFindGroomer(store, r.value(QStringLiteral("idToiletteur")));
+    const ToiletteurInfo *t = interactionFindToiletteur(store, r.value(QStringLiteral("idToiletteur")));
     double start = 0;
     // Four decimals, as the program sends them.
     static const QRegularExpression fourDecimals(QStringLiteral("^\\d{1,2}\\.\\d{4}$"));
@@ -154,8 +154,8 @@ HttpResponse pasteSlots(DemoStore &store, DevService *svc, const QStringList &id
     QList<CaseHoraire *> found;
     for (const QString &id : ids) {
         CaseHoraire *c = findCase(store, id);
-        const bool isAppointment = c && c->typeCase == QLatin1String("1");
-        if (!c || isAppointment != appointments)
+        const bool isCaseHoraire = c && c->typeCase == QLatin1String("1");
+        if (!c || isCaseHoraire != caseHoraires)
             return HttpResponse::text(QStringLiteral("erreur: case introuvable ") + id);
         found.append(c);
     }
@@ -167,7 +167,7 @@ HttpResponse pasteSlots(DemoStore &store, DevService *svc, const QStringList &id
         moved.dateJour = date;
         moved.hreDebut = QString::number(c->hreDebut.toDouble() + shift, 'g', 10);
         moved.hreFin = QString::number(c->hreFin.toDouble() + shift, 'g', 10);
-        setGroomer(moved, *t);
+        setToiletteur(moved, *t);
         if (cut) {
             *c = moved;
         } else {
@@ -216,7 +216,7 @@ void registerInteractionScripts(DevService &service)
     service.addScript(QStringLiteral("insertOuvertureFermeture.php"),
                       [&store, svc](const DevService::ScriptRequest &r) { return addDay(store, svc, r, QString()); });
     service.addScript(QStringLiteral("calculateDispo.php"), [&store](const DevService::ScriptRequest &r) {
-        if (!interactionFindGroomer(store, r.value(QStringLiteral("idToiletteur"))) &&
+        if (!interactionFindToiletteur(store, r.value(QStringLiteral("idToiletteur"))) &&
             r.value(QStringLiteral("idToiletteur")) != FixedWords::idTous())
             return HttpResponse::text(QStringLiteral("error: toiletteur inconnu"));
         if (!isDate(r.value(QStringLiteral("dateJour"))))

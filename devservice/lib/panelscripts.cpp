@@ -181,18 +181,18 @@ void registerPanelScripts(DevService &service)
     // The services of the animal's breed, in the catalogue's order.
     service.addScript(QStringLiteral("getSoinsByAnimal.php"), [&store](const DevService::ScriptRequest &r) {
         const QString idAnimal = r.value(QStringLiteral("idAnimal"));
-        QString breedServices;
+        QString raceServices;
         for (const AnimalInfo &a : std::as_const(store.animaux)) {
             if (a.idAnimal != idAnimal)
                 continue;
             for (const RaceInfo &race : std::as_const(store.races)) {
                 if (race.idRace == a.idRace)
-                    breedServices = race.soins;
+                    raceServices = race.soins;
             }
         }
         QList<SoinsInfo> found;
         for (const SoinsInfo &s : std::as_const(store.soins)) {
-            if (breedServices.contains(QLatin1Char('[') + s.codeSoins + QLatin1Char(']')))
+            if (raceServices.contains(QLatin1Char('[') + s.codeSoins + QLatin1Char(']')))
                 found.append(s);
         }
         return jsonList(found);
@@ -200,7 +200,7 @@ void registerPanelScripts(DevService &service)
 
     // The first free slot of each groomer's open days, in date order.
     service.addScript(QStringLiteral("getDispoV4.php"), [&store](const DevService::ScriptRequest &r) {
-        const QString groomer = r.value(QStringLiteral("idToiletteur"));
+        const QString toiletteur = r.value(QStringLiteral("idToiletteur"));
         QDate from = QDate::fromString(r.value(QStringLiteral("dateDeb")), Qt::ISODate);
         const QDate to = QDate::fromString(r.value(QStringLiteral("dateFin")), Qt::ISODate);
         if (!from.isValid() || !to.isValid() || to < from)
@@ -220,7 +220,7 @@ void registerPanelScripts(DevService &service)
             if (day.dayOfWeek() == 7)
                 continue; // closed on Sundays
             for (const ToiletteurInfo &t : std::as_const(store.toiletteurs)) {
-                if (groomer != FixedWords::idTous() && t.idToiletteur != groomer)
+                if (toiletteur != FixedWords::idTous() && t.idToiletteur != toiletteur)
                     continue;
                 const double start = firstGap(store, t, day, open, close, length);
                 if (start < 0 || found.size() >= maxProposals)

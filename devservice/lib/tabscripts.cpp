@@ -167,10 +167,10 @@ void registerTabScripts(DevService &service)
     // "1001": every groomer.
     service.addScript(QStringLiteral("searchAttenteV2.php"), [&store](const DevService::ScriptRequest &r) {
         const QString search = r.value(QStringLiteral("search"));
-        const QString groomer = r.value(QStringLiteral("idToiletteur"));
+        const QString toiletteur = r.value(QStringLiteral("idToiletteur"));
         QList<AttenteInfo> found;
         for (const AttenteInfo &a : store.attentes) {
-            if (groomer != FixedWords::idTous() && a.idToiletteur != groomer)
+            if (toiletteur != FixedWords::idTous() && a.idToiletteur != toiletteur)
                 continue;
             if (tabMatches(search, {a.prenomClient + QLatin1Char(' ') + a.nomClient, a.nomClient, a.nomAnimal,
                                     a.nomRace, a.tel, a.telCell, a.noteDispo}))

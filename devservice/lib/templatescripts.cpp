@@ -46,7 +46,7 @@ double settingsHours(const QString &hhmm, double fallback)
     return t.isValid() ? t.hour() + t.minute() / 60.0 : fallback;
 }
 
-const ToiletteurInfo *templateFindGroomer(const DemoStore &store, const QString &id)
+const ToiletteurInfo *templateFindToiletteur(const DemoStore &store, const QString &id)
 {
     for (const QList<ToiletteurInfo> *list : {&store.toiletteurs, &store.toiletteursPension}) {
         for (const ToiletteurInfo &t : *list) {
@@ -210,11 +210,11 @@ std::optional<QList<QDate>> readDates(const QString &text)
     return out;
 }
 
-std::optional<QList<const ToiletteurInfo *>> readGroomers(const DemoStore &store, const QString &text)
+std::optional<QList<const ToiletteurInfo *>> readToiletteurs(const DemoStore &store, const QString &text)
 {
     QList<const ToiletteurInfo *> out;
     for (const QString &id : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        const ToiletteurInfo *t = templateFindGroomer(store, id);
+        const ToiletteurInfo *t = templateFindToiletteur(store, id);
         if (!t)
             return std::nullopt;
         out.append(t);
@@ -264,8 +264,8 @@ void registerTemplateScripts(DevService &service)
                           if (nom.isEmpty())
                               return erreur(QStringLiteral("descriptif vide"));
                           const bool tous = idToiletteur == QLatin1String("-1");
-                          const ToiletteurInfo *groomer = tous ? nullptr : templateFindGroomer(store, idToiletteur);
-                          if (!tous && !groomer)
+                          const ToiletteurInfo *toiletteur = tous ? nullptr : templateFindToiletteur(store, idToiletteur);
+                          if (!tous && !toiletteur)
                               return erreur(QStringLiteral("toiletteur inconnu"));
                           const auto ouv = sevenHours(r.value(QStringLiteral("heuresOuv")));
                           const auto ferm = sevenHours(r.value(QStringLiteral("heuresFerm")));
@@ -295,9 +295,9 @@ void registerTemplateScripts(DevService &service)
                               modele = &store.modeles.last();
                           }
                           modele->nomModele = nom;
-                          modele->idToiletteur = tous ? QStringLiteral("-1") : groomer->idToiletteur;
-                          modele->prenomToiletteur = tous ? QString() : groomer->prenomToiletteur;
-                          modele->nomToiletteur = tous ? QString() : groomer->nomToiletteur;
+                          modele->idToiletteur = tous ? QStringLiteral("-1") : toiletteur->idToiletteur;
+                          modele->prenomToiletteur = tous ? QString() : toiletteur->prenomToiletteur;
+                          modele->nomToiletteur = tous ? QString() : toiletteur->nomToiletteur;
                           Semaine s;
                           const auto header = headerHours(*modele);
                           for (int day = 0; day < 7; ++day) {
@@ -326,13 +326,13 @@ void registerTemplateScripts(DevService &service)
             const auto days = readDates(r.value(QStringLiteral("dates")));
             if (!days)
                 return erreur(QStringLiteral("dates invalides"));
-            const auto groomers = readGroomers(store, r.value(QStringLiteral("idToiletteur")));
-            if (!groomers)
+            const auto toiletteurs = readToiletteurs(store, r.value(QStringLiteral("idToiletteur")));
+            if (!toiletteurs)
                 return erreur(QStringLiteral("aucun toiletteur connu"));
             const QList<ModeleHoraireItemInfo> items = itemsFor(store, *modele);
             // Laid twice on the same day, a template would stack its slots.
             for (const QDate &day : *days) {
-                for (const ToiletteurInfo *t : *groomers) {
+                for (const ToiletteurInfo *t : *toiletteurs) {
                     for (const CaseHoraire &c : std::as_const(store.cases)) {
                         if (sameDay(c, *t, day) && c.typeCase == typeOuverture && c.idStatut != QLatin1String("99"))
                             return HttpResponse::text(QStringLiteral("doublon"));
@@ -342,7 +342,7 @@ void registerTemplateScripts(DevService &service)
             int made = 0;
             for (const QDate &day : *days) {
                 const QString weekday = QString::number(day.dayOfWeek() % 7);
-                for (const ToiletteurInfo *t : *groomers) {
+                for (const ToiletteurInfo *t : *toiletteurs) {
                     for (const ModeleHoraireItemInfo &i : items) {
                         if (i.jourSemaine != weekday)
                             continue;
@@ -373,14 +373,14 @@ void registerTemplateScripts(DevService &service)
         const auto days = readDates(r.value(QStringLiteral("dates")));
         if (!days)
             return erreur(QStringLiteral("dates invalides"));
-        const auto groomers = readGroomers(store, r.value(QStringLiteral("idToiletteur")));
-        if (!groomers)
+        const auto toiletteurs = readToiletteurs(store, r.value(QStringLiteral("idToiletteur")));
+        if (!toiletteurs)
             return erreur(QStringLiteral("aucun toiletteur connu"));
         const qsizetype removed = store.cases.removeIf([&](const CaseHoraire &c) {
             if (!isNonDispo(c))
                 return false;
             for (const QDate &day : *days) {
-                for (const ToiletteurInfo *t : *groomers) {
+                for (const ToiletteurInfo *t : *toiletteurs) {
                     if (sameDay(c, *t, day))
                         return true;
                 }

@@ -3,7 +3,7 @@
 
 #include "clients/clientpages.h"
 #include "configuration/configurationpages.h"
-#include "editors/actions/appointmentactions.h"
+#include "editors/actions/casehoraireactions.h"
 #include "editors/editorpages.h"
 #include "foundation/shell/appcontext.h"
 #include "foundation/settings/installationsettings.h"

@@ -195,9 +195,9 @@ AnimalPage::AnimalPage(Session &session, const AnimalPageArgs &args, const Clien
     m_toiletteurMenu->setAutoRaise(true);
     m_toiletteurMenu->setPopupMode(QToolButton::InstantPopup);
     Theme::hideMenuArrow(m_toiletteurMenu);
-    auto *groomers = new QMenu(m_toiletteurMenu);
-    groomers->setObjectName(QStringLiteral("toiletteurEntries"));
-    m_toiletteurMenu->setMenu(groomers);
+    auto *toiletteurs = new QMenu(m_toiletteurMenu);
+    toiletteurs->setObjectName(QStringLiteral("toiletteurEntries"));
+    m_toiletteurMenu->setMenu(toiletteurs);
     addPair(grid, 9, 0, QStringLiteral("anniversaire"), withButton(m_anniversaire, clear, form));
     addPair(grid, 9, 1, QStringLiteral("Toil. préf."), withButton(m_toiletteur, m_toiletteurMenu, form));
 
@@ -306,11 +306,11 @@ void AnimalPage::refresh()
         m_note->setPlainText(e.note());
     }
 
-    if (m_shownGroomers != e.listToiletteur()) {
-        m_shownGroomers = e.listToiletteur();
+    if (m_shownToiletteurs != e.listToiletteur()) {
+        m_shownToiletteurs = e.listToiletteur();
         QMenu *menu = m_toiletteurMenu->menu();
         menu->clear();
-        for (const QString &name : m_shownGroomers)
+        for (const QString &name : m_shownToiletteurs)
             menu->addAction(plainActionText(name), m_editor, [this, name] { m_editor->onSelectToiletteur(name); });
     }
 

@@ -52,5 +52,5 @@ private:
     QToolButton *m_photo[2];
     QToolButton *m_remove[2];
     QWidget *m_removeRow;
-    QStringList m_shownGroomers;
+    QStringList m_shownToiletteurs;
 };

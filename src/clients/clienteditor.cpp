@@ -177,7 +177,7 @@ void ClientEditor::reloadAnimalFilter()
                    if (!found) {
                        // The filter stays as it was; the appointments may have changed.
                        emit toast(found.errorText());
-                       emit appointmentsReload();
+                       emit caseHorairesReload();
                        return;
                    }
                    setFilterAnimals(*found, keep);
@@ -214,7 +214,7 @@ void ClientEditor::onSelectAnimalFilter(int index)
     m_filterName = m_filterNames.at(index);
     m_filterId = m_filterAnimals.at(index).idAnimal;
     emit stateChanged();
-    emit appointmentsReload();
+    emit caseHorairesReload();
 }
 
 void ClientEditor::loadAnimals()
@@ -433,7 +433,7 @@ void ClientEditor::selectTab(int index)
     if (index == Animaux)
         loadAnimals();
     else if (index == Rdv && !isNew())
-        emit appointmentsReload();
+        emit caseHorairesReload();
 }
 
 bool ClientEditor::leavePage()
@@ -516,5 +516,5 @@ void ClientEditor::animalPageClosed(const std::optional<QString> &result)
 void ClientEditor::caseHorairePageClosed(const std::optional<QString> &result)
 {
     if (result && result->contains(QLatin1String("saved")))
-        emit appointmentsReload();
+        emit caseHorairesReload();
 }

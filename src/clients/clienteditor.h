@@ -149,7 +149,7 @@ signals:
     // The loaded client fills the form: the keyboard focus goes.
     void clientLoaded();
     // The appointment list is to be asked again for this client and filter.
-    void appointmentsReload();
+    void caseHorairesReload();
     // The animal screen for this animal ("0" a new one) of this client.
     void openAnimal(const QString &idAnimal, const QString &idClient);
     // A merge has started: the bar for the chosen animal.

@@ -1,7 +1,7 @@
 #include "clients/clientpage.h"
 
 #include "foundation/service/session.h"
-#include "foundation/shell/embeddedappointmentlist.h"
+#include "foundation/shell/embeddedcasehorairelist.h"
 #include "foundation/shell/pageargs.h"
 #include "foundation/shell/pageregistry.h"
 #include "foundation/text/langue.h"
@@ -134,7 +134,7 @@ ClientPage::ClientPage(Session &session, const ClientPageArgs &args, const Clien
     connect(m_editor, &ClientEditor::clientLoaded, this, [this] { closeKeyboard(this); });
     connect(m_editor, &ClientEditor::closedWithoutResult, this, [this] { leavePage(this, false, {}); });
     connect(m_editor, &ClientEditor::openAnimal, this, &ClientPage::openAnimalPage);
-    connect(m_editor, &ClientEditor::appointmentsReload, this, &ClientPage::reloadAppointments);
+    connect(m_editor, &ClientEditor::caseHorairesReload, this, &ClientPage::reloadCaseHoraires);
     connect(m_editor, &ClientEditor::mergeStarted, this, &ClientPage::showMergeBar);
     connect(m_editor, &ClientEditor::mergeEnded, this, [this] {
         if (m_mergeBar)
@@ -449,19 +449,19 @@ void ClientPage::openCaseHorairePage(const CaseHoraire &record)
     });
 }
 
-void ClientPage::reloadAppointments()
+void ClientPage::reloadCaseHoraires()
 {
     if (!m_session || m_editor->isNew())
         return;
     // One list for the screen's life: it keeps its tiles while it asks
     // again, and shows only its newest reply.
-    if (m_appointmentList) {
-        if (auto *list = dynamic_cast<EmbeddedAppointmentList *>(m_appointmentList.data()))
+    if (m_caseHoraireList) {
+        if (auto *list = dynamic_cast<EmbeddedCaseHoraireList *>(m_caseHoraireList.data()))
             list->reloadFor(m_editor->idClient(), m_editor->idAnimalFiltre());
         return;
     }
     QPointer<ClientPage> self(this);
-    AppointmentListArgs args;
+    CaseHoraireListArgs args;
     args.idClient = m_editor->idClient();
     args.idAnimal = m_editor->idAnimalFiltre();
     args.onOpen = [self](const CaseHoraire &record) {
@@ -474,7 +474,7 @@ void ClientPage::reloadAppointments()
     delete m_rdvLayout->takeAt(1);
     m_rdvLayout->insertWidget(1, list, 1);
     list->show();
-    m_appointmentList = list;
+    m_caseHoraireList = list;
     if (list->metaObject()->indexOfSignal("countsChanged(int,int,int)") >= 0)
         connect(list, SIGNAL(countsChanged(int, int, int)), this, SLOT(setRdvCounts(int, int, int)));
 }

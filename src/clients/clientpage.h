@@ -35,7 +35,7 @@ public:
 
     ClientEditor &editor() { return *m_editor; }
     // The embedded appointment list, nullptr while there is none.
-    QWidget *appointmentList() const { return m_appointmentList; }
+    QWidget *caseHoraireList() const { return m_caseHoraireList; }
 
     // The app bar's back arrow.
     void onLeavePage();
@@ -57,7 +57,7 @@ private:
     void showPickerAnniversaire();
     void openAnimalPage(const QString &idAnimal, const QString &idClient);
     void openCaseHorairePage(const CaseHoraire &record);
-    void reloadAppointments();
+    void reloadCaseHoraires();
     void showMergeBar(const AnimalInfo &keep);
     void askMerge(const AnimalInfo &keep, const AnimalInfo &other);
     void placeBadges();
@@ -96,5 +96,5 @@ private:
     QStringList m_shownFilter;
     QVBoxLayout *m_rdvLayout = nullptr;
     QWidget *m_rdvTab = nullptr;
-    QPointer<QWidget> m_appointmentList;
+    QPointer<QWidget> m_caseHoraireList;
 };

@@ -3,7 +3,7 @@
 #include "clients/animalpage.h"
 #include "clients/clientpage.h"
 #include "clients/clientseams.h"
-#include "clients/waitinglist/attentepage.h"
+#include "clients/attente/attentepage.h"
 #include "foundation/shell/appcontext.h"
 #include "foundation/shell/pageargs.h"
 #include "foundation/shell/pageregistry.h"

@@ -21,9 +21,9 @@ QString raceChecklistDetail(const RaceInfo &race)
            QLatin1Char('\n') + QStringLiteral("Tarif :    ") + getMoneyFormat(race.tarifExtra);
 }
 
-QString toiletteurInitials(const ToiletteurInfo &groomer)
+QString toiletteurInitials(const ToiletteurInfo &toiletteur)
 {
-    return groomer.prenomToiletteur.left(1) + groomer.nomToiletteur.left(1);
+    return toiletteur.prenomToiletteur.left(1) + toiletteur.nomToiletteur.left(1);
 }
 
 // --- Breeds --------------------------------------------------------------------
@@ -183,9 +183,9 @@ void ToiletteurChecklist::load()
                        emit stateChanged();
                        return;
                    }
-                   m_groomers = *groomers;
+                   m_toiletteurs = *groomers;
                    m_ids.clear();
-                   for (const ToiletteurInfo &g : m_groomers)
+                   for (const ToiletteurInfo &g : m_toiletteurs)
                        m_ids.append(g.idToiletteur);
                    m_held = true;
                    tickFromStored();
@@ -203,23 +203,23 @@ void ToiletteurChecklist::setStored(const QString &toiletteurs)
 void ToiletteurChecklist::tickFromStored()
 {
     m_ticks.clear();
-    for (const ToiletteurInfo &g : m_groomers)
+    for (const ToiletteurInfo &g : m_toiletteurs)
         m_ticks.append(m_stored.contains(bracketed(g.codeToiletteur)));
 }
 
 bool ToiletteurChecklist::isTicked(int row) const
 {
-    if (row < 0 || row >= m_groomers.size())
+    if (row < 0 || row >= m_toiletteurs.size())
         return false;
-    const qsizetype at = m_ids.indexOf(m_groomers.at(row).idToiletteur);
+    const qsizetype at = m_ids.indexOf(m_toiletteurs.at(row).idToiletteur);
     return at >= 0 && m_ticks.at(at);
 }
 
 void ToiletteurChecklist::toggle(int row)
 {
-    if (row < 0 || row >= m_groomers.size())
+    if (row < 0 || row >= m_toiletteurs.size())
         return;
-    const qsizetype at = m_ids.indexOf(m_groomers.at(row).idToiletteur);
+    const qsizetype at = m_ids.indexOf(m_toiletteurs.at(row).idToiletteur);
     m_ticks[at] = !m_ticks.at(at);
     emit edited();
     emit stateChanged();
@@ -229,9 +229,9 @@ QString ToiletteurChecklist::toiletteursValue() const
 {
     QString out;
     bool all = true;
-    for (int row = 0; row < m_groomers.size(); ++row) {
+    for (int row = 0; row < m_toiletteurs.size(); ++row) {
         if (isTicked(row))
-            out += bracketed(m_groomers.at(row).codeToiletteur);
+            out += bracketed(m_toiletteurs.at(row).codeToiletteur);
         else
             all = false;
     }

@@ -20,7 +20,7 @@ class WebService;
 // then the extra price with two decimals.
 QString raceChecklistDetail(const RaceInfo &race);
 // The groomer badge's letters: the first letter of each name.
-QString toiletteurInitials(const ToiletteurInfo &groomer);
+QString toiletteurInitials(const ToiletteurInfo &toiletteur);
 
 class RaceChecklist : public QObject
 {
@@ -109,7 +109,7 @@ public:
     bool isWaiting() const { return m_pending; }
     const QString &error() const { return m_error; }
 
-    const QList<ToiletteurInfo> &toiletteurs() const { return m_groomers; }
+    const QList<ToiletteurInfo> &toiletteurs() const { return m_toiletteurs; }
     bool isTicked(int row) const;
     void toggle(int row);
 
@@ -130,7 +130,7 @@ private:
     bool m_held = false;
     bool m_pending = false;
     QString m_error;
-    QList<ToiletteurInfo> m_groomers;
+    QList<ToiletteurInfo> m_toiletteurs;
     QStringList m_ids;
     QList<bool> m_ticks;
 };

@@ -99,16 +99,16 @@ HorairePage::HorairePage(Session &session, const HorairePageArgs &args, const Mo
 
     // The groomers.
     column->addWidget(plainLabel(QStringLiteral("Toiletteur"), form));
-    auto *groomerRow = new QHBoxLayout;
+    auto *toiletteurRow = new QHBoxLayout;
     m_toiletteur = readOnlyField(QStringLiteral("toiletteur"), QStringLiteral("Toiletteur"), form);
     m_toiletteur->addAction(frameIcon(FrameIcon::Group, Theme::primaryColor()), QLineEdit::LeadingPosition);
-    groomerRow->addWidget(m_toiletteur, 1);
-    auto *groomerButton = new QToolButton(form);
-    groomerButton->setObjectName(QStringLiteral("toiletteurDialog"));
-    groomerButton->setText(QStringLiteral("▾"));
-    connect(groomerButton, &QToolButton::clicked, this, &HorairePage::showMultiSelectToiletteuse);
-    groomerRow->addWidget(groomerButton);
-    column->addLayout(groomerRow);
+    toiletteurRow->addWidget(m_toiletteur, 1);
+    auto *toiletteurButton = new QToolButton(form);
+    toiletteurButton->setObjectName(QStringLiteral("toiletteurDialog"));
+    toiletteurButton->setText(QStringLiteral("▾"));
+    connect(toiletteurButton, &QToolButton::clicked, this, &HorairePage::showMultiSelectToiletteuse);
+    toiletteurRow->addWidget(toiletteurButton);
+    column->addLayout(toiletteurRow);
     column->addWidget(fieldMessage(QStringLiteral("toiletteurError"), form, [e] { return e->toiletteurError(); }));
 
     // The date mode.

@@ -189,18 +189,18 @@ ModeleHorairePage::ModeleHorairePage(Session &session, const ModeleHorairePageAr
     column->addWidget(m_nom);
 
     column->addWidget(plainLabel(QStringLiteral("Toiletteur"), form));
-    auto *groomerRow = new QHBoxLayout;
+    auto *toiletteurRow = new QHBoxLayout;
     m_toiletteur = new QLineEdit(form);
     m_toiletteur->setObjectName(QStringLiteral("nomToiletteur"));
     m_toiletteur->setReadOnly(true);
     m_toiletteur->setPlaceholderText(QStringLiteral("Toiletteur"));
-    groomerRow->addWidget(m_toiletteur, 1);
+    toiletteurRow->addWidget(m_toiletteur, 1);
     m_toiletteurMenu = menuButton(QStringLiteral("toiletteurMenu"), Langue::listeDesEmployes(), form);
     for (const QString &name : args.listToiletteur)
         m_toiletteurMenu->menu()->addAction(plainActionText(name), m_editor,
                                             [this, name] { m_editor->onSelectToiletteur(name); });
-    groomerRow->addWidget(m_toiletteurMenu);
-    column->addLayout(groomerRow);
+    toiletteurRow->addWidget(m_toiletteurMenu);
+    column->addLayout(toiletteurRow);
     column->addWidget(fieldMessage(QStringLiteral("nomToiletteurError"), form, [e] { return e->toiletteurError(); }));
 
     for (int day = 0; day < 7; ++day)

@@ -11,8 +11,8 @@ namespace
 
 struct Chosen {
     SoinsInfo soins;
-    double breedPrice = 0;
-    double breedHours = 0;
+    double racePrice = 0;
+    double raceHours = 0;
 };
 
 // The service at the chosen code's position, and the breed's extras (the
@@ -28,7 +28,7 @@ std::optional<Chosen> chosen(const PropositionInputs &in, bool price)
         const auto value = strToDouble(price ? race->tarifExtra : race->tempsExtra);
         if (!value)
             return std::nullopt;
-        (price ? c.breedPrice : c.breedHours) = *value;
+        (price ? c.racePrice : c.raceHours) = *value;
     }
     return c;
 }
@@ -48,7 +48,7 @@ std::optional<QString> calculPrix(const PropositionInputs &in)
         const auto animal = strToDouble(in.tarifExtraAnimal);
         if (!animal)
             return std::nullopt;
-        base = (*animal + c->breedPrice) + *service;
+        base = (*animal + c->racePrice) + *service;
     }
     double extras = 0;
     for (const SoinsExtraInfo &extra : in.extras) {
@@ -88,7 +88,7 @@ std::optional<QString> calculDuree(const PropositionInputs &in)
         const auto animal = strToDouble(in.tempsExtraAnimal);
         if (!animal)
             return std::nullopt;
-        hours = ((*animal / 60) + c->breedHours) + *service;
+        hours = ((*animal / 60) + c->raceHours) + *service;
     }
     double extras = 0;
     for (const SoinsExtraInfo &extra : in.extras) {

@@ -132,8 +132,8 @@ void CaseHoraireEditor::start()
         if (m_listToiletteur.size() > m_listIdToiletteur.size())
             m_listToiletteur.removeLast();
     }
-    const int groomer = findInArrayString(m_listIdToiletteur, m_idToiletteur);
-    m_nomToiletteur = groomer >= 0 && groomer < m_listToiletteur.size() ? m_listToiletteur.at(groomer) : QString();
+    const int toiletteur = findInArrayString(m_listIdToiletteur, m_idToiletteur);
+    m_nomToiletteur = toiletteur >= 0 && toiletteur < m_listToiletteur.size() ? m_listToiletteur.at(toiletteur) : QString();
     m_params = m_start.params;
     m_listColorName = {QStringLiteral("Bordure"), m_params.borderBlack,     m_params.borderRed,   m_params.borderYellow,
                        m_params.borderOrange,     m_params.borderTurquoise, m_params.borderGreen, m_params.borderBlue};

@@ -1,5 +1,5 @@
 #include "editors/casehorairepage.h"
-#include "editors/lists/appointmentlistwidget.h"
+#include "editors/lists/casehorairelist.h"
 #include "foundation/ui/elidedlabel.h"
 #include "foundation/ui/frameicons.h"
 
@@ -121,16 +121,16 @@ CaseHorairePage::CaseHorairePage(Session &session, const CaseHorairePageArgs &ar
     stylePageTabs(m_tabs);
     m_tabs->addTab(buildInfos(), Langue::infos());
     m_tabs->addTab(buildNotes(), Langue::notes());
-    m_appointmentsTab = new QWidget(m_tabs);
-    m_appointmentsTab->setObjectName(QStringLiteral("appointmentsTab"));
-    m_tabs->addTab(m_appointmentsTab, QString());
+    m_caseHorairesTab = new QWidget(m_tabs);
+    m_caseHorairesTab->setObjectName(QStringLiteral("appointmentsTab"));
+    m_tabs->addTab(m_caseHorairesTab, QString());
     QTabBar *bar = m_tabs->tabBar();
     m_badgeNoShow = tabBadge(QStringLiteral("badgeNoShow"), bar);
     m_badgeAnnulation = tabBadge(QStringLiteral("badgeAnnulation"), bar);
     bar->installEventFilter(this);
     setRdvCounts(0, 0, 0);
-    AppointmentListWidget *list = AppointmentListWidget::attach(m_editor, m_appointmentsTab, session, seams.webService);
-    connect(list, &AppointmentListWidget::countsChanged, this, &CaseHorairePage::setRdvCounts);
+    CaseHoraireList *list = CaseHoraireList::attach(m_editor, m_caseHorairesTab, session, seams.webService);
+    connect(list, &CaseHoraireList::countsChanged, this, &CaseHorairePage::setRdvCounts);
     setGatedBody(m_tabs, [this] { m_editor->reloadRecord(); });
 
     connect(m_editor, &CaseHoraireEditor::focusNomAnimal, this, [this] {
@@ -875,11 +875,11 @@ void CaseHorairePage::verifyConflitAndSave()
 void CaseHorairePage::onFreeSlot(const FreeSlotAnswer &answer)
 {
     QPointer<CaseHoraireEditor> editor(m_editor);
-    const QString slotGroomer = m_editor->idToiletteur();
-    const auto save = [editor](const QString &groomer) {
-        return [editor, groomer] {
+    const QString slotToiletteur = m_editor->idToiletteur();
+    const auto save = [editor](const QString &toiletteur) {
+        return [editor, toiletteur] {
             if (editor)
-                editor->saveFiche(groomer);
+                editor->saveFiche(toiletteur);
         };
     };
     const auto cancel = [editor] {
@@ -889,16 +889,16 @@ void CaseHorairePage::onFreeSlot(const FreeSlotAnswer &answer)
     const QString title = QStringLiteral("Conflit d'horaire");
     switch (answer.kind) {
     case FreeSlotAnswer::Keep:
-        m_editor->saveFiche(slotGroomer);
+        m_editor->saveFiche(slotToiletteur);
         break;
     case FreeSlotAnswer::NoneFree:
         showConfirmDialog(this, title, QStringLiteral("Aucune autre option possible"), QStringLiteral("annuler"),
-                          QStringLiteral("Procéder quand même"), save(slotGroomer), cancel);
+                          QStringLiteral("Procéder quand même"), save(slotToiletteur), cancel);
         break;
     case FreeSlotAnswer::Propose:
         showDoubleActionDialog(
             this, title, QStringLiteral("Voulez-vous déplacer le RDV dans l'horaire de ") + answer.nomToiletteur,
-            QStringLiteral("annuler"), QStringLiteral("Conserver"), save(slotGroomer),
+            QStringLiteral("annuler"), QStringLiteral("Conserver"), save(slotToiletteur),
             QStringLiteral("Déplacer dans ") + answer.nomToiletteur, save(answer.idToiletteur), cancel);
         break;
     }

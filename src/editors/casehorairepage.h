@@ -43,7 +43,7 @@ public:
     // The third tab's counts: its label and its two badges.
     void setRdvCounts(int nbRdv, int nbNoShow, int nbAnnulation);
     // The body of the appointments tab, for the list that fills it.
-    QWidget *appointmentsTab() const { return m_appointmentsTab; }
+    QWidget *caseHorairesTab() const { return m_caseHorairesTab; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -81,7 +81,7 @@ private:
     bool m_refreshing = false;
     QTabWidget *m_tabs = nullptr;
     ClientListSearch *m_clientSearch = nullptr;
-    QWidget *m_appointmentsTab = nullptr;
+    QWidget *m_caseHorairesTab = nullptr;
     QLabel *m_badgeNoShow = nullptr;
     QLabel *m_badgeAnnulation = nullptr;
     QLabel *m_nomToiletteur = nullptr;

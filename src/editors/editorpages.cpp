@@ -1,8 +1,8 @@
 #include "editors/editorpages.h"
 
-#include "editors/actions/appointmentactions.h"
+#include "editors/actions/casehoraireactions.h"
 #include "editors/editorseams.h"
-#include "editors/lists/appointmentactionmenu.h"
+#include "editors/lists/casehoraireactionmenu.h"
 #include "editors/lists/daytotal.h"
 #include "foundation/shell/appcontext.h"
 #include "foundation/ui/toast.h"
@@ -12,7 +12,7 @@
 namespace
 {
 
-using Main = AppointmentActions;
+using Main = CaseHoraireActions;
 
 // A hook that runs act on the main screen's appointment actions of its
 // context, or says they cannot run without the screen's Session.
@@ -56,7 +56,7 @@ void installEditorActions(AppContext &app)
             textToast(context, QStringLiteral("Actions du RDV indisponibles"));
             return;
         }
-        AppointmentActionMenu::of(context, web, session, [clock] {
+        CaseHoraireActionMenu::of(context, web, session, [clock] {
             return clock ? clock->now() : QDateTime::currentDateTime();
         })->showMenuActionRDV(record, globalPos);
     };

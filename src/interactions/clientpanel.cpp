@@ -75,7 +75,7 @@ bool sameSlot(const CaseHoraire &a, const CaseHoraire &b)
 struct ClientPanel::Build {
     quint64 serial = 0;
     AnimalClientInfo record;
-    QList<CaseHoraire> appointments;
+    QList<CaseHoraire> caseHoraires;
     QList<SoinsInfo> services;
     PanelService service;
     QList<CaseHoraire> dispo;
@@ -354,15 +354,15 @@ void ClientPanel::showPanel(const AnimalClientInfo &record)
                                   });
     };
     // The appointments are asked once per animal, and again while it has none.
-    if (sameAnimal && !m_appointments.isEmpty()) {
-        build->appointments = m_appointments;
+    if (sameAnimal && !m_caseHoraires.isEmpty()) {
+        build->caseHoraires = m_caseHoraires;
         loadServices();
         return;
     }
-    const ServiceRequest request = ClientRequests::appointmentsRequest(
+    const ServiceRequest request = ClientRequests::caseHorairesRequest(
         m_screen.session().license(), record.idClient, record.idAnimal, ClientRequests::IdOrder::AnimalFirst);
-    loadList<CaseHoraire>(request.script, request.form, build->serial, [build, loadServices](const QList<CaseHoraire> &appointments) {
-                              build->appointments = appointments;
+    loadList<CaseHoraire>(request.script, request.form, build->serial, [build, loadServices](const QList<CaseHoraire> &caseHoraires) {
+                              build->caseHoraires = caseHoraires;
                               loadServices();
                           });
 }
@@ -372,7 +372,7 @@ void ClientPanel::finishBuild(const std::shared_ptr<Build> &build)
     m_building = false;
     m_screen.setBusy(false);
     m_client = build->record;
-    m_appointments = build->appointments;
+    m_caseHoraires = build->caseHoraires;
     m_services = build->services;
     m_tempsEstime = build->service.tempsEstime;
     m_dispo = build->dispo;
@@ -469,8 +469,8 @@ QWidget *ClientPanel::panelContent(QWidget *parent)
         if (!self)
             return;
         QList<Tile> tiles;
-        for (const CaseHoraire &c : std::as_const(self->m_appointments))
-            tiles.append(panelAppointmentTile(c));
+        for (const CaseHoraire &c : std::as_const(self->m_caseHoraires))
+            tiles.append(panelCaseHoraireTile(c));
         self->popupTiles(rdv, tiles, QStringLiteral("panelRdvMenu"), {});
     });
     connect(service, &QToolButton::clicked, this, [self, service] {
@@ -545,14 +545,14 @@ void ClientPanel::chooseAvailability(int index)
         m_dispo.at(index), m_screen.idToiletteur(), m_screen.visibleDates(), s.listToiletteur(), s.listIdToiletteur());
     if (!move)
         return;
-    switch (move->groomer) {
-    case GroomerMove::Keep:
+    switch (move->toiletteur) {
+    case ToiletteurMove::Keep:
         break;
-    case GroomerMove::SelectAndReload:
-        m_screen.selectGroomer(move->name, move->id);
+    case ToiletteurMove::SelectAndReload:
+        m_screen.selectToiletteur(move->name, move->id);
         break;
-    case GroomerMove::SetOnly:
-        m_screen.setGroomer(move->name, move->id);
+    case ToiletteurMove::SetOnly:
+        m_screen.setToiletteur(move->name, move->id);
         break;
     }
     m_screen.showDateInCalendars(move->at);
@@ -592,7 +592,7 @@ void ClientPanel::dismiss()
     m_bar = nullptr;
     m_barShown = false;
     m_client = AnimalClientInfo();
-    m_appointments.clear();
+    m_caseHoraires.clear();
     m_services.clear();
     m_dispo.clear();
     m_tempsEstime = QStringLiteral("0.00");

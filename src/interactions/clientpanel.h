@@ -64,7 +64,7 @@ public:
     TileListView *resultList() const { return m_results; }
     const QList<AnimalClientInfo> &results() const { return m_found; }
     SlideInBar *bar() const;
-    const QList<CaseHoraire> &appointments() const { return m_appointments; }
+    const QList<CaseHoraire> &caseHoraires() const { return m_caseHoraires; }
     const QList<SoinsInfo> &services() const { return m_services; }
     const QList<CaseHoraire> &availabilities() const { return m_dispo; }
     QString estimatedTime() const { return m_tempsEstime; }
@@ -98,7 +98,7 @@ private:
 
     // The panel of the chosen client.
     AnimalClientInfo m_client;
-    QList<CaseHoraire> m_appointments;
+    QList<CaseHoraire> m_caseHoraires;
     QList<SoinsInfo> m_services;
     QString m_tempsEstime = QStringLiteral("0.00");
     QList<CaseHoraire> m_dispo;

@@ -64,7 +64,7 @@ QList<TileMenuEntry> clientResultMenu(const AnimalClientInfo &r)
     };
 }
 
-QString appointmentLength(const CaseHoraire &c)
+QString caseHoraireLength(const CaseHoraire &c)
 {
     const Result<double> debut = parseDecimal(c.hreDebut);
     const Result<double> fin = parseDecimal(c.hreFin);
@@ -72,7 +72,7 @@ QString appointmentLength(const CaseHoraire &c)
     return floatToTimeFormat(hours).replace(QLatin1Char(':'), QLatin1Char('h'));
 }
 
-Tile panelAppointmentTile(const CaseHoraire &c)
+Tile panelCaseHoraireTile(const CaseHoraire &c)
 {
     Tile tile;
     tile.key = c.idCaseHoraire;
@@ -86,7 +86,7 @@ Tile panelAppointmentTile(const CaseHoraire &c)
         service += QStringLiteral(" + ") + c.descSoinsExtras;
     tile.title = {{service}, {QStringLiteral("Par ") + c.prenomToiletteur}};
     tile.subtitle = {{c.dateJour + QLatin1Char(' ') + floatToTimeFormat(c.hreDebut) + QStringLiteral(" (") +
-                      appointmentLength(c) + QLatin1Char(')')}};
+                      caseHoraireLength(c) + QLatin1Char(')')}};
     if (!c.noteRDV.isEmpty())
         tile.subtitle.append(TileLine(c.noteRDV));
     tile.trailingText = getMoneyFormat(c.prixFinal);
@@ -133,7 +133,7 @@ std::optional<AvailabilityMove> availabilityMove(const CaseHoraire &a, const QSt
     move.at = *at;
     if (idToiletteur == FixedWords::idTous())
         return move;
-    const qsizetype position = groomerPosition(a.idToiletteur, a.prenomToiletteur, ids, names);
+    const qsizetype position = toiletteurPosition(a.idToiletteur, a.prenomToiletteur, ids, names);
     if (position < 0 || position >= ids.size() || position >= names.size() || ids.at(position) == idToiletteur)
         return move;
     // The list's name: the availability may carry one the groomer no longer has.
@@ -142,6 +142,6 @@ std::optional<AvailabilityMove> availabilityMove(const CaseHoraire &a, const QSt
     // The last visible day counts as shown.
     const bool shown =
         !visibleDates.isEmpty() && at->date() >= visibleDates.first() && at->date() <= visibleDates.last();
-    move.groomer = shown ? GroomerMove::SelectAndReload : GroomerMove::SetOnly;
+    move.toiletteur = shown ? ToiletteurMove::SelectAndReload : ToiletteurMove::SetOnly;
     return move;
 }

@@ -28,9 +28,9 @@ QList<TileMenuEntry> clientResultMenu(const AnimalClientInfo &record);
 
 // An appointment of the animal: a badge of its border and status colours
 // (neutral when a colour cannot be read) with its service's first letter.
-Tile panelAppointmentTile(const CaseHoraire &appointment);
+Tile panelCaseHoraireTile(const CaseHoraire &caseHoraire);
 // Its length as "01h30".
-QString appointmentLength(const CaseHoraire &appointment);
+QString caseHoraireLength(const CaseHoraire &caseHoraire);
 
 // A proposed availability: groomer, day and hours.
 Tile availabilityTile(const CaseHoraire &availability);
@@ -54,13 +54,13 @@ struct DispoRange {
 DispoRange dispoRange(const QDateTime &dateDebut);
 
 // Where choosing an availability takes the calendar.
-enum class GroomerMove {
+enum class ToiletteurMove {
     Keep,            // the shown groomer (or "Tous") shows it already
     SelectAndReload, // inside the visible days: switch and reload
     SetOnly,         // outside them: the move itself reloads
 };
 struct AvailabilityMove {
-    GroomerMove groomer = GroomerMove::Keep;
+    ToiletteurMove toiletteur = ToiletteurMove::Keep;
     QString name;
     QString id;
     QDateTime at;

@@ -28,7 +28,7 @@ std::optional<QString> settingHours(const QString &text, const QString &fallback
 const QList<CellMenuItem> &cellMenuItems()
 {
     static const QList<CellMenuItem> items = {
-        {QStringLiteral("Nouveau\n    RDV"), QStringLiteral("calendar_today"), CellAction::NewAppointment},
+        {QStringLiteral("Nouveau\n    RDV"), QStringLiteral("calendar_today"), CellAction::NewCaseHoraire},
         {QStringLiteral("Non dispo."), QStringLiteral("do_not_disturb_on"), CellAction::Unavailable},
         {QStringLiteral("Ouverture\nfermeture"), QStringLiteral("timer"), CellAction::OpeningClosing},
         {QStringLiteral("Vacances"), QStringLiteral("wb_sunny"), CellAction::Holidays},
@@ -37,7 +37,7 @@ const QList<CellMenuItem> &cellMenuItems()
         {QStringLiteral("Dîner"), QStringLiteral("fastfood"), CellAction::Lunch},
         {QStringLiteral("Horaire"), QStringLiteral("calendar_today"), CellAction::Template},
         {QStringLiteral("note du jour"), QStringLiteral("note_add"), CellAction::NoteOfDay},
-        {QStringLiteral("  Liste\nattente"), QStringLiteral("list"), CellAction::WaitingList},
+        {QStringLiteral("  Liste\nattente"), QStringLiteral("list"), CellAction::AttenteList},
         {QStringLiteral("Recalcul\n Dispos"), QStringLiteral("event_available"), CellAction::RecomputeAvailabilities},
         {QStringLiteral("Coller"), QStringLiteral("content_paste"), CellAction::Paste},
     };

@@ -14,7 +14,7 @@
 
 enum class CellAction {
     None,
-    NewAppointment,
+    NewCaseHoraire,
     Unavailable,
     OpeningClosing,
     Holidays,
@@ -23,7 +23,7 @@ enum class CellAction {
     Lunch,
     Template,
     NoteOfDay,
-    WaitingList,
+    AttenteList,
     RecomputeAvailabilities,
     Paste,
 };

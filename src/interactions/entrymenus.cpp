@@ -124,7 +124,7 @@ void EntryMenus::confirmCancel(std::function<void()> onConfirm)
                       QStringLiteral("SUPPRIMER"), std::move(onConfirm));
 }
 
-void EntryMenus::newAppointment(bool boardingLists)
+void EntryMenus::newCaseHoraire(bool pensionLists)
 {
     const Session &s = m_screen.session();
     const Result<QDateTime> start = getDateTimeFromStrings(m_selected.dateJour, m_selected.hreDebut);
@@ -134,8 +134,8 @@ void EntryMenus::newAppointment(bool boardingLists)
     }
     m_controller.openCaseHorairePage(CaseHorairePageArgs{
         QStringLiteral("0"), m_screen.listClientInfo(),
-        boardingLists ? s.listPrenomToiletteurPension() : s.listToiletteur(),
-        boardingLists ? s.listIdToiletteurPension() : s.listIdToiletteur(), m_screen.idToiletteurColonne(),
+        pensionLists ? s.listPrenomToiletteurPension() : s.listToiletteur(),
+        pensionLists ? s.listIdToiletteurPension() : s.listIdToiletteur(), m_screen.idToiletteurColonne(),
         s.idToiletteurSession(), *start, s.params(), QStringLiteral("0"), m_screen.chosenIdClient(),
         m_screen.chosenNomAnimal(), m_screen.chosenCodeSoins()});
 }
@@ -155,7 +155,7 @@ void EntryMenus::copyOrCut(bool cut, int copyMode, int textPixels)
 {
     CalendarCaseHoraire copied = m_entry;
     copied.caseHoraire = std::make_shared<CaseHoraire>(m_selected);
-    const QString row = m_kind == EntryMenuKind::Appointment ? appointmentClipboardRow(m_selected) : m_entry.texte;
+    const QString row = m_kind == EntryMenuKind::Appointment ? caseHoraireClipboardRow(m_selected) : m_entry.texte;
     m_controller.copyToClipboard(copied, cut ? 21 : copyMode, row,
                                  menuIcon(cut ? QStringLiteral("own:E801") : QStringLiteral("content_copy"), Qt::white),
                                  textPixels);
@@ -182,9 +182,9 @@ void EntryMenus::onClickMenuCaseHoraire(const QString &title)
     case EntryAction::Call: // no telephone link in the program
     case EntryAction::Email:
         break;
-    case EntryAction::NewAppointment:
+    case EntryAction::NewCaseHoraire:
         if (tab == MainTab::Calendar || tab == MainTab::Pension)
-            newAppointment(tab == MainTab::Pension);
+            newCaseHoraire(tab == MainTab::Pension);
         break;
     case EntryAction::Cancel:
         confirmCancel([self, id, record, proposal] {
@@ -265,7 +265,7 @@ void EntryMenus::onClickMenuCaseHoraire(const QString &title)
         else
             missing(QStringLiteral("Envoi du reçu"));
         break;
-    case EntryAction::WaitingList:
+    case EntryAction::AttenteList:
         m_controller.showMenuListeAttente(record);
         break;
     case EntryAction::Copy:
@@ -318,8 +318,8 @@ void EntryMenus::onClickMenuCaseHoraireGroup(const QString &title)
         return;
     }
     switch (action) {
-    case EntryAction::NewAppointment:
-        newAppointment(false);
+    case EntryAction::NewCaseHoraire:
+        newCaseHoraire(false);
         break;
     case EntryAction::Sms:
         // Past the check there is no SMS link to open.

@@ -8,7 +8,7 @@
 
 #include "foundation/records/casehoraire.h"
 #include "foundation/shell/calendarinteractions.h"
-#include "interactions/appointmentmenu.h"
+#include "interactions/casehorairemenu.h"
 #include "interactions/groupmenus.h"
 
 #include <QObject>
@@ -50,7 +50,7 @@ private:
     std::function<void()> refresher();
     void setStatus(const QString &id, const QString &idStatut, bool showToast = true);
     void confirmCancel(std::function<void()> onConfirm);
-    void newAppointment(bool boardingLists);
+    void newCaseHoraire(bool pensionLists);
     void openClientCard();
     void copyOrCut(bool cut, int copyMode, int textPixels);
     void paste();

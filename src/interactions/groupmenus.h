@@ -3,7 +3,7 @@
 // The group menus' runs over every appointment of a group, as data: the ids
 // of a group and what each confirmed item sets and sends.
 
-#include "interactions/appointmentmenu.h"
+#include "interactions/casehorairemenu.h"
 
 #include <QString>
 #include <QStringList>

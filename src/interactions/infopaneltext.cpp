@@ -27,13 +27,13 @@ QString notePart(const QString &label, const QString &note)
 
 } // namespace
 
-InfoPanelText infoPanelText(const CaseHoraire &r, bool boarding)
+InfoPanelText infoPanelText(const CaseHoraire &r, bool pension)
 {
     if (r.typeCase == QLatin1String("-99"))
         return {QStringLiteral("note du jour"), r.noteRDV.trimmed()};
     if (r.typeCase.contains(QLatin1Char('-')))
         return {moment(r, r.hreDebut, false) + QStringLiteral(" - ") + moment(r, r.hreFin, false), r.noteRDV.trimmed()};
-    QString heading = moment(r, r.hreDebut, boarding) + QStringLiteral(" - ") + moment(r, r.hreFin, boarding);
+    QString heading = moment(r, r.hreDebut, pension) + QStringLiteral(" - ") + moment(r, r.hreFin, pension);
     heading += QLatin1Char('\n') + (r.tel == r.telCell ? QStringLiteral("C") : QStringLiteral("M")) +
                phoneFormat(r.tel, QStringLiteral("-"));
     heading += QLatin1Char('\n') + r.prenomClient + QLatin1Char(' ') + r.nomClient;

@@ -13,4 +13,4 @@ struct InfoPanelText {
 
 // The panel of an appointment ("1"), a note of the day ("-99") or another
 // slot; boarding: the hours carry their day.
-InfoPanelText infoPanelText(const CaseHoraire &record, bool boarding);
+InfoPanelText infoPanelText(const CaseHoraire &record, bool pension);

@@ -18,7 +18,7 @@
 #include "interactions/clientpanel.h"
 #include "interactions/entrymenus.h"
 #include "interactions/interactionbars.h"
-#include "interactions/waitinglistdialog.h"
+#include "interactions/attentelistdialog.h"
 #include "platform/net/cloudstorage.h"
 #include "platform/system/screenclock.h"
 #include "platform/system/systemservices.h"
@@ -63,7 +63,7 @@ InteractionController::InteractionController(CalendarScreen &screen, const Photo
     m_dateCellule = screen.clock().now();
     if (!photos.storageBaseUrl.isEmpty())
         m_storage = new CloudStorage(photos.storageBaseUrl, photos.storageBucket, this);
-    m_waitingList = new WaitingListDialog(screen, *this, this);
+    m_attenteList = new AttenteListDialog(screen, *this, this);
     m_clientPanel = new ClientPanel(screen, *this, this);
 }
 
@@ -108,8 +108,8 @@ void InteractionController::applyOutcome(const OpenerOutcome &o)
     }
     if (o.dismissInfoPanel)
         dismissInfoPanel();
-    if (o.refreshWaitingListCount)
-        m_screen.refreshWaitingListCount();
+    if (o.refreshAttenteListCount)
+        m_screen.refreshAttenteListCount();
     if (o.reloadShownList)
         m_screen.reloadShownList();
 }
@@ -203,33 +203,33 @@ void InteractionController::openHorairePage(const QDateTime &date, const ParamAp
     });
 }
 
-void InteractionController::openNewAppointment(bool boardingLists, const QString &groomer, const QDateTime &start)
+void InteractionController::openNewCaseHoraire(bool pensionLists, const QString &toiletteur, const QDateTime &start)
 {
     const Session &s = m_screen.session();
     openCaseHorairePage(CaseHorairePageArgs{
-        QStringLiteral("0"), clientsForEditor(), boardingLists ? s.listPrenomToiletteurPension() : s.listToiletteur(),
-        boardingLists ? s.listIdToiletteurPension() : s.listIdToiletteur(), groomer, s.idToiletteurSession(), start,
+        QStringLiteral("0"), clientsForEditor(), pensionLists ? s.listPrenomToiletteurPension() : s.listToiletteur(),
+        pensionLists ? s.listIdToiletteurPension() : s.listIdToiletteur(), toiletteur, s.idToiletteurSession(), start,
         s.params(), QStringLiteral("0"), m_screen.chosenIdClient(), m_screen.chosenNomAnimal(),
         m_screen.chosenCodeSoins()});
 }
 
 // --- Taps --------------------------------------------------------------------
 
-void InteractionController::onTap(const CalendarTouch &touch, const QString &groomerId)
+void InteractionController::onTap(const CalendarTouch &touch, const QString &toiletteurId)
 {
     TapInput in;
     in.touch = touch;
-    in.groomer = groomerId;
+    in.toiletteur = toiletteurId;
     in.tab = m_screen.currentTab();
     in.subPage = m_screen.currentSubPage();
     in.view = m_screen.calendarView();
     in.now = m_screen.clock().now();
     in.dateDebut = m_screen.dateDebut();
     in.typeCompte = m_screen.session().typeCompte();
-    applyTap(decideTap(in, m_tap), groomerId);
+    applyTap(decideTap(in, m_tap), toiletteurId);
 }
 
-void InteractionController::applyTap(const TapOutcome &tap, const QString &groomerId)
+void InteractionController::applyTap(const TapOutcome &tap, const QString &toiletteurId)
 {
     QWidget *w = m_screen.widget();
     m_screen.setSelectedDate(tap.selectedDate);
@@ -255,7 +255,7 @@ void InteractionController::applyTap(const TapOutcome &tap, const QString &groom
     switch (tap.action) {
     case TapAction::Nothing:
         break;
-    case TapAction::AppointmentPanel:
+    case TapAction::CaseHorairePanel:
     case TapAction::NotePanel:
     case TapAction::UnavailablePanel:
         showInfoPanel(tap.entry);
@@ -267,21 +267,21 @@ void InteractionController::applyTap(const TapOutcome &tap, const QString &groom
                                            tap.action == TapAction::GroupList ? 777 : 888);
         dismissInfoPanel();
         break;
-    case TapAction::OpenAppointment: {
+    case TapAction::OpenCaseHoraire: {
         const Session &s = m_screen.session();
         openCaseHorairePage(
             CaseHorairePageArgs{tap.entry.idCaseHoraire, clientsForEditor(),
-                                tap.boardingLists ? s.listPrenomToiletteurPension() : s.listToiletteur(),
-                                tap.boardingLists ? s.listIdToiletteurPension() : s.listIdToiletteur(), groomerId,
+                                tap.pensionLists ? s.listPrenomToiletteurPension() : s.listToiletteur(),
+                                tap.pensionLists ? s.listIdToiletteurPension() : s.listIdToiletteur(), toiletteurId,
                                 s.idToiletteurSession(), tap.start, s.params(), QStringLiteral("0"),
                                 m_screen.chosenIdClient(), m_screen.chosenNomAnimal(), m_screen.chosenCodeSoins()});
         break;
     }
-    case TapAction::NewAppointment:
-        openNewAppointment(tap.boardingLists, groomerId, tap.start);
+    case TapAction::NewCaseHoraire:
+        openNewCaseHoraire(tap.pensionLists, toiletteurId, tap.start);
         break;
     case TapAction::OpenUnavailable:
-        openCaseNaPage(tap.entry.idCaseHoraire, groomerId, tap.start);
+        openCaseNaPage(tap.entry.idCaseHoraire, toiletteurId, tap.start);
         break;
     case TapAction::OpenAnimal:
         openAnimalPage(record.idAnimal, record.idClient, m_screen.session().listToiletteur(),
@@ -380,9 +380,9 @@ SlideInBar *InteractionController::infoPanelBar() const
 
 // --- Long press and the cell menu -----------------------------------------------
 
-void InteractionController::onLongPress(const CalendarTouch &touch, const QString &groomerId)
+void InteractionController::onLongPress(const CalendarTouch &touch, const QString &toiletteurId)
 {
-    Q_UNUSED(groomerId);
+    Q_UNUSED(toiletteurId);
     const QDateTime now = m_screen.clock().now();
     m_screen.setSelectedDate(touch.date.isValid() ? touch.date : now);
     if (touch.onEntry) {
@@ -431,7 +431,7 @@ void InteractionController::onClickMenuCellule(const QString &title)
 {
     const Session &s = m_screen.session();
     const MainTab tab = m_screen.currentTab();
-    const QString groomer = m_screen.idToiletteurColonne();
+    const QString toiletteur = m_screen.idToiletteurColonne();
     const ParamAppInfo params = s.params();
     QWidget *w = m_screen.widget();
     QPointer<InteractionController> self(this);
@@ -447,28 +447,28 @@ void InteractionController::onClickMenuCellule(const QString &title)
     switch (cellMenuAction(title)) {
     case CellAction::None:
         break;
-    case CellAction::NewAppointment:
+    case CellAction::NewCaseHoraire:
         if (tab == MainTab::Calendar || tab == MainTab::Pension)
-            openNewAppointment(tab == MainTab::Pension, groomer, m_dateCellule);
+            openNewCaseHoraire(tab == MainTab::Pension, toiletteur, m_dateCellule);
         break;
     case CellAction::Unavailable:
-        openCaseNaPage(QStringLiteral("0"), groomer, m_dateCellule);
+        openCaseNaPage(QStringLiteral("0"), toiletteur, m_dateCellule);
         break;
     case CellAction::OpeningClosing:
-        runDayAction(ouvertureFermetureRequest(m_dateCellule, params, groomer), savedOrError);
+        runDayAction(ouvertureFermetureRequest(m_dateCellule, params, toiletteur), savedOrError);
         break;
     case CellAction::Holidays:
-        runDayAction(congeRequest(m_dateCellule, params, QStringLiteral("-4"), groomer), savedOrError);
+        runDayAction(congeRequest(m_dateCellule, params, QStringLiteral("-4"), toiletteur), savedOrError);
         break;
     case CellAction::DayOff:
         if (tab == MainTab::Calendar || tab == MainTab::Pension)
-            runDayAction(congeRequest(m_dateCellule, params, QStringLiteral("-5"), groomer), savedOrError);
+            runDayAction(congeRequest(m_dateCellule, params, QStringLiteral("-5"), toiletteur), savedOrError);
         break;
     case CellAction::Pause:
     case CellAction::Lunch: {
         const bool pause = cellMenuAction(title) == CellAction::Pause;
         const std::optional<DayRequest> request =
-            pauseRequest(m_dateCellule, pause ? 30 : 60, pause ? QStringLiteral("-7") : QStringLiteral("-3"), groomer);
+            pauseRequest(m_dateCellule, pause ? 30 : 60, pause ? QStringLiteral("-7") : QStringLiteral("-3"), toiletteur);
         if (!request) {
             textToast(w, QStringLiteral("Impossible de dépasser minuit"));
             break;
@@ -486,7 +486,7 @@ void InteractionController::onClickMenuCellule(const QString &title)
         openHorairePage(m_dateCellule, params);
         break;
     case CellAction::NoteOfDay:
-        runDayAction(noteJourRequest(m_dateCellule, groomer), [self](const QString &reply) {
+        runDayAction(noteJourRequest(m_dateCellule, toiletteur), [self](const QString &reply) {
             if (!self)
                 return;
             if (replySucces(reply))
@@ -495,11 +495,11 @@ void InteractionController::onClickMenuCellule(const QString &title)
                 textToast(self->m_screen.widget(), CaseNaRequests::refusalText(reply));
         });
         break;
-    case CellAction::WaitingList:
+    case CellAction::AttenteList:
         fillListAttenteDialog(m_dateCellule);
         break;
     case CellAction::RecomputeAvailabilities:
-        runDayAction(calculateDispoRequest(groomer, getDatePart(m_dateCellule)), [self](const QString &reply) {
+        runDayAction(calculateDispoRequest(toiletteur, getDatePart(m_dateCellule)), [self](const QString &reply) {
             if (!self)
                 return;
             if (reply.contains(QLatin1String("error")))
@@ -509,7 +509,7 @@ void InteractionController::onClickMenuCellule(const QString &title)
         });
         break;
     case CellAction::Paste:
-        pasteAt(m_screen.selectedDate(), groomer);
+        pasteAt(m_screen.selectedDate(), toiletteur);
         break;
     }
 }
@@ -596,37 +596,37 @@ SlideInBar *InteractionController::clipboardBar() const
     return m_clipboardBar && m_clipboardBar->isShowing() ? m_clipboardBar.data() : nullptr;
 }
 
-void InteractionController::pasteAt(const QDateTime &when, const QString &groomerId)
+void InteractionController::pasteAt(const QDateTime &when, const QString &toiletteurId)
 {
     if (m_ids.trimmed().isEmpty()) {
         textToast(m_screen.widget(), emptyClipboard);
         return;
     }
     const bool cut = m_mode == 21;
-    bool appointments = false;
+    bool caseHoraires = false;
     if (m_record) {
         bool ok = false;
-        appointments = m_record->typeCase.trimmed().toInt(&ok) == 1 && ok;
+        caseHoraires = m_record->typeCase.trimmed().toInt(&ok) == 1 && ok;
     }
-    if (appointments) {
+    if (caseHoraires) {
         QString ids = m_ids;
         if (!ids.contains(QLatin1Char(';')))
             ids += QLatin1Char(';');
         paste(cut ? QStringLiteral("cutCaseHoraireRDV.php") : QStringLiteral("copyCaseHoraireRDV_V1.php"),
-              QStringLiteral("idsCaseHoraire"), ids, when, groomerId);
+              QStringLiteral("idsCaseHoraire"), ids, when, toiletteurId);
     } else {
         paste(cut ? QStringLiteral("cutCaseHoraireNA.php") : QStringLiteral("copyCaseHoraireNA_V1.php"),
-              QStringLiteral("idCaseHoraire"), m_record ? m_record->idCaseHoraire : m_ids, when, groomerId);
+              QStringLiteral("idCaseHoraire"), m_record ? m_record->idCaseHoraire : m_ids, when, toiletteurId);
     }
 }
 
 void InteractionController::paste(const QString &script, const QString &idField, const QString &ids,
-                                  const QDateTime &when, const QString &groomerId)
+                                  const QDateTime &when, const QString &toiletteurId)
 {
     const Form form = formOf({{idField, ids},
                               {QStringLiteral("dateJour"), getDatePart(when)},
                               {QStringLiteral("hreDebut"), pasteHours(when.time())},
-                              {QStringLiteral("idToiletteur"), groomerId}});
+                              {QStringLiteral("idToiletteur"), toiletteurId}});
     QPointer<InteractionController> self(this);
     m_screen.webService().post(script, form, this, [self](const ServiceReply &reply) {
         if (!self)
@@ -733,7 +733,7 @@ void InteractionController::openListCaseHorairePage(const QString &title)
     };
     args.openCaseHoraire = [self](const CaseHoraire &record) {
         if (self)
-            self->openListedAppointment(record);
+            self->openListedCaseHoraire(record);
     };
     args.openClient = [self](const QString &idClient) {
         if (self)
@@ -783,7 +783,7 @@ void InteractionController::openListCaseHorairePage(const QString &title)
     backdrop->present();
 }
 
-void InteractionController::openListedAppointment(const CaseHoraire &record)
+void InteractionController::openListedCaseHoraire(const CaseHoraire &record)
 {
     m_screen.setBusy(false);
     const Session &s = m_screen.session();
@@ -812,12 +812,12 @@ void InteractionController::openListedAppointment(const CaseHoraire &record)
 
 void InteractionController::showMenuListeAttente(const CaseHoraire &record)
 {
-    m_waitingList->showMenu(record);
+    m_attenteList->showMenu(record);
 }
 
 void InteractionController::fillListAttenteDialog(const QDateTime &start)
 {
-    m_waitingList->open(start);
+    m_attenteList->open(start);
 }
 
 void InteractionController::openListClientPage()

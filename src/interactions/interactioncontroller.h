@@ -26,7 +26,7 @@ class QDialog;
 class InfoPanel;
 class PopupMenu;
 class SlideInBar;
-class WaitingListDialog;
+class AttenteListDialog;
 
 class InteractionController : public QObject, public CalendarInteractions
 {
@@ -42,8 +42,8 @@ public:
     InteractionController(CalendarScreen &screen, const Photos &photos, const AppContext *app = nullptr);
     ~InteractionController() override;
 
-    void onTap(const CalendarTouch &touch, const QString &groomerId) override;
-    void onLongPress(const CalendarTouch &touch, const QString &groomerId) override;
+    void onTap(const CalendarTouch &touch, const QString &toiletteurId) override;
+    void onLongPress(const CalendarTouch &touch, const QString &toiletteurId) override;
     void dismissInfoPanel() override;
 
     void openCaseHorairePage(const CaseHorairePageArgs &args) override;
@@ -60,7 +60,7 @@ public:
     // The same with the entry menus' bar: the copy or cut picture, the text's size.
     void copyToClipboard(const CalendarCaseHoraire &entry, int mode, const QString &row, const QIcon &icon,
                          int textPixels);
-    void pasteAt(const QDateTime &when, const QString &groomerId) override;
+    void pasteAt(const QDateTime &when, const QString &toiletteurId) override;
     void fillListCaseHoraireDialog(const QString &ids, const QString &date, int mode) override;
     void openListClientPage() override;
 
@@ -92,23 +92,23 @@ public:
     // The menus of a long-pressed entry.
     EntryMenus *entryMenus() const { return m_entryMenus; }
     const QList<CaseHoraire> &listRows() const { return m_listRows; }
-    WaitingListDialog *waitingList() const { return m_waitingList; }
+    AttenteListDialog *attenteList() const { return m_attenteList; }
     ClientPanel *clientPanel() const { return m_clientPanel; }
 
 private:
     void applyOutcome(const OpenerOutcome &outcome);
-    void applyTap(const TapOutcome &tap, const QString &groomerId);
+    void applyTap(const TapOutcome &tap, const QString &toiletteurId);
     void showInfoPanel(const CalendarCaseHoraire &entry);
     void loadPhoto(int slot, const QString &name);
     void runDayAction(const std::optional<DayRequest> &request, std::function<void(const QString &reply)> handle);
     void refreshAfterDayAction();
     void clearClipboard();
     void paste(const QString &script, const QString &idField, const QString &ids, const QDateTime &when,
-               const QString &groomerId);
+               const QString &toiletteurId);
     Form formOf(const QList<QPair<QString, QString>> &fields) const;
     QList<ClientInfo> clientsForEditor() const;
-    void openNewAppointment(bool boardingLists, const QString &groomer, const QDateTime &start);
-    void openListedAppointment(const CaseHoraire &record);
+    void openNewCaseHoraire(bool pensionLists, const QString &toiletteur, const QDateTime &start);
+    void openListedCaseHoraire(const CaseHoraire &record);
     void closeListDialog();
 
     CalendarScreen &m_screen;
@@ -132,7 +132,7 @@ private:
     int m_listMode = 0;
     QDateTime m_listEntryStart; // the tapped group's start, where its editor opens
     QPointer<QDialog> m_listDialog;
-    WaitingListDialog *m_waitingList = nullptr;
+    AttenteListDialog *m_attenteList = nullptr;
     ClientPanel *m_clientPanel = nullptr;
     EntryMenus *m_entryMenus = nullptr;
 };

@@ -25,7 +25,7 @@ OpenerOutcome slotEditorSaved(OpenedPage page, const QString &result, MainTab ta
     if (page == OpenedPage::CaseHoraire) {
         // The flag closes the text however many fields the save reply had.
         const QStringList items = result.split(QLatin1Char('~'));
-        out.refreshWaitingListCount = items.size() > 1 && items.last().trimmed() == QLatin1String("updateAttente");
+        out.refreshAttenteListCount = items.size() > 1 && items.last().trimmed() == QLatin1String("updateAttente");
         out.reloadShownList = true;
     }
     return out;
@@ -69,7 +69,7 @@ OpenerOutcome openerOutcome(OpenedPage page, const std::optional<QString> &resul
         out.reloadShownList = true;
         break;
     case OpenedPage::Attente:
-        out.refreshWaitingListCount = true;
+        out.refreshAttenteListCount = true;
         out.reloadShownList = true;
         break;
     case OpenedPage::Horaire:

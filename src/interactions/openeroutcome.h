@@ -18,7 +18,7 @@ struct OpenerOutcome {
     bool dismissClientPanel = false; // closes the panel, which reloads the calendar
     bool loadHistory = false;        // the three-phase load
     bool dismissInfoPanel = false;
-    bool refreshWaitingListCount = false;
+    bool refreshAttenteListCount = false;
     bool reloadShownList = false;
 
     bool operator==(const OpenerOutcome &) const = default;

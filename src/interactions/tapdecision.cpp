@@ -20,12 +20,12 @@ TapOutcome entryTap(const TapInput &in, TapMemory &memory)
     const QString &type = e.typeCase;
     if (e.idCaseHoraire == memory.entryId && !isListEntry(type)) {
         if (type == QLatin1String("1")) {
-            out.action = TapAction::OpenAppointment;
-            out.boardingLists = in.tab == MainTab::Pension;
+            out.action = TapAction::OpenCaseHoraire;
+            out.pensionLists = in.tab == MainTab::Pension;
         } else if (type == QLatin1String("-98")) {
             out.action = TapAction::OpenAnimal;
         } else if (type == QLatin1String("-100")) {
-            out.action = TapAction::NewAppointment;
+            out.action = TapAction::NewCaseHoraire;
         } else if (type.contains(QLatin1Char('-'))) {
             out.action = TapAction::OpenUnavailable;
         }
@@ -34,7 +34,7 @@ TapOutcome entryTap(const TapInput &in, TapMemory &memory)
         return out;
     }
     memory.cellDate = in.touch.date;
-    memory.idToiletteurTap = in.groomer;
+    memory.idToiletteurTap = in.toiletteur;
     memory.entryId = e.idCaseHoraire;
     if (type == QLatin1String("-1000") || type == QLatin1String("-2000") || type == QLatin1String("-2001")) {
         out.action = type == QLatin1String("-1000") ? TapAction::CancellationList : TapAction::GroupList;
@@ -42,7 +42,7 @@ TapOutcome entryTap(const TapInput &in, TapMemory &memory)
     } else if (type == QLatin1String("-99")) {
         out.action = TapAction::NotePanel;
     } else if (!type.contains(QLatin1Char('-'))) {
-        out.action = type == QLatin1String("1") ? TapAction::AppointmentPanel : TapAction::Nothing;
+        out.action = type == QLatin1String("1") ? TapAction::CaseHorairePanel : TapAction::Nothing;
     } else if (e.caseHoraire && !e.caseHoraire->noteRDV.trimmed().isEmpty()) {
         out.action = TapAction::UnavailablePanel;
     }
@@ -61,7 +61,7 @@ TapOutcome decideTap(const TapInput &in, TapMemory &memory)
     out.selectedDate = tapped;
     out.cellToast = in.touch.date.isValid();
     const bool sameCell = memory.cellDate.isValid() && in.touch.date.isValid() && memory.cellDate == in.touch.date &&
-                          memory.idToiletteurTap == in.groomer;
+                          memory.idToiletteurTap == in.toiletteur;
     const bool menuPage = in.tab == MainTab::More || in.subPage == SubPage::Rappel;
     if (!menuPage) {
         if (sameCell) {
@@ -70,16 +70,16 @@ TapOutcome decideTap(const TapInput &in, TapMemory &memory)
                 out.action = TapAction::MonthToDay;
                 return out;
             }
-            out.action = TapAction::NewAppointment;
+            out.action = TapAction::NewCaseHoraire;
             out.start = tapped;
             if (in.tab == MainTab::Pension) {
-                out.boardingLists = true; // the tap stays remembered: a third tap opens another
+                out.pensionLists = true; // the tap stays remembered: a third tap opens another
             } else {
                 memory.forgetCell();
             }
         } else {
             memory.cellDate = in.touch.date;
-            memory.idToiletteurTap = in.groomer;
+            memory.idToiletteurTap = in.toiletteur;
             const QDateTime historyStart = in.now.addDays(-45);
             if (in.dateDebut.isValid() && tapped < in.dateDebut) {
                 if (in.typeCompte == QLatin1String("user") || in.typeCompte == QLatin1String("single")) {

@@ -25,7 +25,7 @@ struct TapMemory {
 
 struct TapInput {
     CalendarTouch touch;
-    QString groomer; // the tapped column
+    QString toiletteur; // the tapped column
     MainTab tab = MainTab::Calendar;
     SubPage subPage = SubPage::None;
     ScheduleViewKind view = ScheduleViewKind::Week; // the tapped calendar's
@@ -36,13 +36,13 @@ struct TapInput {
 
 enum class TapAction {
     Nothing,
-    AppointmentPanel, // the appointment's information panel
+    CaseHorairePanel, // the appointment's information panel
     NotePanel,        // a note of the day's
     UnavailablePanel, // another slot's, with its note
     GroupList,        // the list dialog, mode 777
     CancellationList, // the list dialog, mode 888
-    OpenAppointment,  // the appointment editor on the entry
-    NewAppointment,   // the appointment editor for a new one at start
+    OpenCaseHoraire,  // the appointment editor on the entry
+    NewCaseHoraire,   // the appointment editor for a new one at start
     OpenUnavailable,  // the non-availability editor on the entry
     OpenAnimal,       // the reminder's animal
     MonthToDay,       // the day view of the tapped day
@@ -55,7 +55,7 @@ struct TapOutcome {
     TapAction action = TapAction::Nothing;
     QDateTime selectedDate;
     CalendarCaseHoraire entry; // the tapped entry
-    bool boardingLists = false;
+    bool pensionLists = false;
     QDateTime start;        // of the editor opened
     bool cellToast = false; // the weekday and time at the bottom
     HistoryStep history = HistoryStep::None;

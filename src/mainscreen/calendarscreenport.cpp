@@ -3,7 +3,7 @@
 #include "foundation/settings/mainpreferences.h"
 #include "foundation/settings/preferences.h"
 #include "foundation/text/fixedwords.h"
-#include "mainscreen/boarding/boardingloads.h"
+#include "mainscreen/pension/pensionloads.h"
 #include "mainscreen/calendar/calendarloads.h"
 #include "mainscreen/maincalendar.h"
 #include "mainscreen/startup/startupflow.h"
@@ -46,17 +46,17 @@ SubPage CalendarScreenPort::currentSubPage() const
 
 QString CalendarScreenPort::idToiletteur() const
 {
-    return m.calendar().groomers().idToiletteur;
+    return m.calendar().toiletteurs().idToiletteur;
 }
 
 QString CalendarScreenPort::nomToiletteur() const
 {
-    return m.calendar().groomers().nomToiletteur;
+    return m.calendar().toiletteurs().nomToiletteur;
 }
 
 QString CalendarScreenPort::idToiletteurColonne() const
 {
-    return m.calendar().groomers().idToiletteurColonne;
+    return m.calendar().toiletteurs().idToiletteurColonne;
 }
 
 QDateTime CalendarScreenPort::selectedDate() const
@@ -149,20 +149,20 @@ QList<QDate> CalendarScreenPort::visibleDates() const
     return m.calendar().state().lastViewChange.value_or(QList<QDate>());
 }
 
-void CalendarScreenPort::selectGroomer(const QString &name, const QString &id)
+void CalendarScreenPort::selectToiletteur(const QString &name, const QString &id)
 {
     m.calendar().onSelectToiletteuseWithId(name, id);
 }
 
-void CalendarScreenPort::setGroomer(const QString &name, const QString &id)
+void CalendarScreenPort::setToiletteur(const QString &name, const QString &id)
 {
-    m.calendar().setGroomer(name, id);
+    m.calendar().setToiletteur(name, id);
 }
 
-QList<ScheduleController *> CalendarScreenPort::groomerCalendars() const
+QList<ScheduleController *> CalendarScreenPort::toiletteurCalendars() const
 {
-    const qsizetype groomers = m.session().listToiletteur().size() - 1;
-    return m.calendar().groomerControllers().mid(0, std::max<qsizetype>(groomers, 0));
+    const qsizetype toiletteurs = m.session().listToiletteur().size() - 1;
+    return m.calendar().toiletteurControllers().mid(0, std::max<qsizetype>(toiletteurs, 0));
 }
 
 void CalendarScreenPort::showDateInCalendars(const QDateTime &date)
@@ -170,39 +170,39 @@ void CalendarScreenPort::showDateInCalendars(const QDateTime &date)
     m.calendar().setSelectedDate(date);
     if (m.mainController())
         m.mainController()->setDisplayDate(date);
-    if (m.calendar().groomers().idToiletteur != FixedWords::idTous() || m.selectedTab() == MainTab::Pension)
+    if (m.calendar().toiletteurs().idToiletteur != FixedWords::idTous() || m.selectedTab() == MainTab::Pension)
         return;
-    for (ScheduleController *c : groomerCalendars()) {
+    for (ScheduleController *c : toiletteurCalendars()) {
         c->setDisplayDate(date);
         c->setSelectedDate(date);
     }
 }
 
-QString CalendarScreenPort::waitingFilterId() const
+QString CalendarScreenPort::attenteFilterId() const
 {
-    return m.calendar().groomers().idToiletteurAttente;
+    return m.calendar().toiletteurs().idToiletteurAttente;
 }
 
-QString CalendarScreenPort::waitingFilterName() const
+QString CalendarScreenPort::attenteFilterName() const
 {
-    return m.calendar().groomers().nomToiletteurAttente;
+    return m.calendar().toiletteurs().nomToiletteurAttente;
 }
 
-void CalendarScreenPort::setWaitingFilter(const QString &id, const QString &name)
+void CalendarScreenPort::setAttenteFilter(const QString &id, const QString &name)
 {
-    m.calendar().setWaitingFilter(id, name);
+    m.calendar().setAttenteFilter(id, name);
 }
 
-void CalendarScreenPort::setWaitingCount(int count)
+void CalendarScreenPort::setAttenteCount(int count)
 {
-    m.listActions().setWaitingCount(count);
+    m.listActions().setAttenteCount(count);
     m.redraw();
 }
 
 ScheduleController *CalendarScreenPort::tapped() const
 {
-    if (m.calendar().groomers().nomToiletteur == FixedWords::tous() && !m.calendar().groomerControllers().isEmpty())
-        return m.calendar().groomerControllers().first();
+    if (m.calendar().toiletteurs().nomToiletteur == FixedWords::tous() && !m.calendar().toiletteurControllers().isEmpty())
+        return m.calendar().toiletteurControllers().first();
     return m.mainController();
 }
 
@@ -219,8 +219,8 @@ void CalendarScreenPort::switchView(ScheduleViewKind view, const QDateTime &date
     m.calendar().setDisplay(display);
     m.calendar().setSelectedDate(date);
     QList<ScheduleController *> shown;
-    if (m.calendar().groomers().nomToiletteur == FixedWords::tous())
-        shown = groomerCalendars();
+    if (m.calendar().toiletteurs().nomToiletteur == FixedWords::tous())
+        shown = toiletteurCalendars();
     else if (ScheduleController *c = tapped())
         shown.append(c);
     for (ScheduleController *c : std::as_const(shown)) {
@@ -242,15 +242,15 @@ void CalendarScreenPort::reloadCalendar()
 
 void CalendarScreenPort::reloadPension()
 {
-    m.boarding().reloadPension();
+    m.pension().reloadPension();
 }
 
 void CalendarScreenPort::loadHistory(const QString &fromDate)
 {
-    m.calendar().getData_fillCaseHoraire(fromDate, m.calendar().groomers().idToiletteur);
+    m.calendar().getData_fillCaseHoraire(fromDate, m.calendar().toiletteurs().idToiletteur);
 }
 
-void CalendarScreenPort::refreshWaitingListCount()
+void CalendarScreenPort::refreshAttenteListCount()
 {
     m.startup().getNbListeAttente();
 }

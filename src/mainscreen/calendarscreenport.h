@@ -41,14 +41,14 @@ public:
     QList<StatutInfo> listStatutInfo() const override;
     QList<QDate> visibleDates() const override;
 
-    void selectGroomer(const QString &name, const QString &id) override;
-    void setGroomer(const QString &name, const QString &id) override;
+    void selectToiletteur(const QString &name, const QString &id) override;
+    void setToiletteur(const QString &name, const QString &id) override;
     void showDateInCalendars(const QDateTime &date) override;
 
-    QString waitingFilterId() const override;
-    QString waitingFilterName() const override;
-    void setWaitingFilter(const QString &id, const QString &name) override;
-    void setWaitingCount(int count) override;
+    QString attenteFilterId() const override;
+    QString attenteFilterName() const override;
+    void setAttenteFilter(const QString &id, const QString &name) override;
+    void setAttenteCount(int count) override;
 
     ScheduleViewKind calendarView() const override;
     void switchView(ScheduleViewKind view, const QDateTime &date, bool storePreference) override;
@@ -56,7 +56,7 @@ public:
     void reloadCalendar() override;
     void reloadPension() override;
     void loadHistory(const QString &fromDate) override;
-    void refreshWaitingListCount() override;
+    void refreshAttenteListCount() override;
     void reloadShownList() override;
     void dismissClientPanel() override;
     void setBusy(bool busy) override;
@@ -69,7 +69,7 @@ private:
     // The tapped calendar: the first groomer's while "Tous" is selected.
     ScheduleController *tapped() const;
     // The calendars "Tous" shows, one per groomer.
-    QList<ScheduleController *> groomerCalendars() const;
+    QList<ScheduleController *> toiletteurCalendars() const;
     // The proposal of the client panel that the record is, -1 when none.
     qsizetype proposal(const CaseHoraire &record) const;
 

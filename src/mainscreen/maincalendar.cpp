@@ -13,9 +13,9 @@
 #include "foundation/ui/dialogs.h"
 #include "foundation/ui/pickers.h"
 #include "foundation/ui/toast.h"
-#include "mainscreen/boarding/boardingentries.h"
-#include "mainscreen/boarding/boardingloads.h"
-#include "mainscreen/boarding/boardingtimeline.h"
+#include "mainscreen/pension/pensionentries.h"
+#include "mainscreen/pension/pensionloads.h"
+#include "mainscreen/pension/pensiontimeline.h"
 #include "mainscreen/calendar/calendararea.h"
 #include "mainscreen/calendar/calendarloads.h"
 #include "mainscreen/calendarscreenport.h"
@@ -84,7 +84,7 @@ int bodyKey(int selectedIndex, int selectedSubPage)
 
 CalendarTouch touchOf(const CalendarTapDetails &details)
 {
-    return {details.date, details.targetElement == ScheduleHit::Element::Appointment, details.appointments,
+    return {details.date, details.targetElement == ScheduleHit::Element::Appointment, details.caseHoraires,
             details.globalPos};
 }
 
@@ -109,7 +109,7 @@ template <class Touched> void wireTouches(MainCalendar *screen, Touched *touched
 {
     auto touch = [screen](bool longPress) {
         return [screen, longPress](const CalendarTapDetails &details, const QString &id) {
-            screen->calendar().setColumnGroomer(id);
+            screen->calendar().setColumnToiletteur(id);
             if (longPress)
                 screen->onLongPressCalendar(details, id);
             else
@@ -146,7 +146,7 @@ MainCalendar::MainCalendar(const AppContext &app, const QString &key, QWidget *p
     m_listActions = new ListActions(*this);
 
     makeInteractions();
-    m_boarding = new BoardingLoads(*this);
+    m_pension = new PensionLoads(*this);
     buildFrame();
     m_startup->getData_validateLicenseKey();
 
@@ -213,10 +213,10 @@ void MainCalendar::openCaseHorairePage(const CaseHorairePageArgs &args)
         m_interactions->openCaseHorairePage(args);
 }
 
-void MainCalendar::openCaseNaPage(const QString &idCaseHoraire, const QString &groomer, const QDateTime &start)
+void MainCalendar::openCaseNaPage(const QString &idCaseHoraire, const QString &toiletteur, const QDateTime &start)
 {
     if (m_interactions)
-        m_interactions->openCaseNaPage(idCaseHoraire, groomer, start);
+        m_interactions->openCaseNaPage(idCaseHoraire, toiletteur, start);
 }
 
 void MainCalendar::openHorairePage(const QDateTime &date, const ParamAppInfo &settings)
@@ -257,10 +257,10 @@ void MainCalendar::buildFrame()
 
 void MainCalendar::followShownTab()
 {
-    if (!m_boarding)
+    if (!m_pension)
         return;
     if (m_tab == MainTab::Pension) {
-        ScheduleController *timeline = m_boarding->controller();
+        ScheduleController *timeline = m_pension->controller();
         timeline->setView(ScheduleViewKind::Timeline);
         timeline->setTimelineDays(m_calendar->display().pensionNbDays);
         m_mainController = timeline;
@@ -301,8 +301,8 @@ void MainCalendar::refreshFrame()
             body = m_calendar->widget();
             wireTouches(this, static_cast<CalendarArea *>(body));
         } else if (key == 4) {
-            body = m_boarding->widget();
-            wireTouches(this, static_cast<BoardingTimeline *>(body));
+            body = m_pension->widget();
+            wireTouches(this, static_cast<PensionTimeline *>(body));
         } else if (key != kBodyKeyEmpty) {
             body = m_listActions->tabWidget(key);
         }
@@ -390,8 +390,8 @@ QWidget *MainCalendar::makeAppBar()
         }
         redraw();
     });
-    connect(m_appBar, &AppBar::groomerChosen, m_calendar, &CalendarLoads::onSelectToiletteuseWithId);
-    connect(m_appBar, &AppBar::chooseShownGroomersPressed, m_calendar, &CalendarLoads::showMultiSelectToiletteur);
+    connect(m_appBar, &AppBar::toiletteurChosen, m_calendar, &CalendarLoads::onSelectToiletteuseWithId);
+    connect(m_appBar, &AppBar::chooseShownToiletteursPressed, m_calendar, &CalendarLoads::showMultiSelectToiletteur);
     connect(m_appBar, &AppBar::clientSearchPressed, this, &MainCalendar::openListClientPage);
     connect(m_appBar, &AppBar::previousPressed, m_calendar, &CalendarLoads::gotoPreviousCalendar);
     connect(m_appBar, &AppBar::nextPressed, this, [this] {
@@ -401,17 +401,17 @@ QWidget *MainCalendar::makeAppBar()
     connect(m_appBar, &AppBar::jumpToDatePressed, this, &MainCalendar::showPickerJumpToDate);
     connect(m_appBar, &AppBar::viewMenuPressed, this, &MainCalendar::showViewMenu);
     connect(m_appBar, &AppBar::cancelledStaysPressed, this, &MainCalendar::showCancellationList);
-    connect(m_appBar, &AppBar::expenseDateChosen, this, &MainCalendar::redraw);
+    connect(m_appBar, &AppBar::depenseDateChosen, this, &MainCalendar::redraw);
     auto refresh = [this] {
         AppBar::State state;
         state.tab = m_tab;
         state.subPage = m_subPage;
         state.newVersion = m_startup->state().latestVersion != appVersion();
-        state.groomerName = m_calendar->groomers().nomToiletteur;
-        state.allGroomers = m_calendar->groomers().nomToiletteur == FixedWords::tous();
-        state.groomers = m_session.listToiletteur();
-        state.groomerIds = m_session.listIdToiletteur();
-        state.cancelledStays = m_boarding->state().nbAnnulationPension;
+        state.toiletteurName = m_calendar->toiletteurs().nomToiletteur;
+        state.allToiletteurs = m_calendar->toiletteurs().nomToiletteur == FixedWords::tous();
+        state.toiletteurs = m_session.listToiletteur();
+        state.toiletteurIds = m_session.listIdToiletteur();
+        state.cancelledStays = m_pension->state().nbAnnulationPension;
         state.refused = m_startup->state().refusal.has_value();
         m_appBar->refresh(state);
     };
@@ -482,7 +482,7 @@ void MainCalendar::onViewMenuSelected(const QString &value)
         openHorairePage(m_calendar->state().selectedDate, m_session.params());
     } else if (value == QLatin1String("total")) {
         const QString day = getDatePart(m_calendar->state().selectedDate);
-        getStatsMessage(day, day, m_calendar->groomers().idToiletteur);
+        getStatsMessage(day, day, m_calendar->toiletteurs().idToiletteur);
     }
     redraw();
 }
@@ -492,7 +492,7 @@ void MainCalendar::showCancellationList()
     const QDateTime shown = m_mainController ? m_mainController->displayDate() : m_app.clock->now();
     const QString day = getDatePart(shown.isValid() ? shown : m_app.clock->now());
     fillListCaseHoraireDialog(
-        cancelledStayIds(m_boarding->state().listAnnulationPension, m_boarding->state().nbAnnulationPension), day, 734);
+        cancelledStayIds(m_pension->state().listAnnulationPension, m_pension->state().nbAnnulationPension), day, 734);
     // The next tap on an entry counts as a first one.
     m_calendar->setLastTappedId(QString());
     dismissFlushbarInfoCh();
@@ -617,8 +617,8 @@ void MainCalendar::onItemTapped(int index)
     case 0:
         m_tab = MainTab::Calendar;
         m_calendar->returnToChosenView();
-        m_calendar->onSelectToiletteuseWithId(m_calendar->groomers().nomToiletteur,
-                                              m_calendar->groomers().idToiletteur);
+        m_calendar->onSelectToiletteuseWithId(m_calendar->toiletteurs().nomToiletteur,
+                                              m_calendar->toiletteurs().idToiletteur);
         break;
     case 4:
         if (m_session.listToiletteurPension().isEmpty())
@@ -749,7 +749,7 @@ QWidget *MainCalendar::floatingButtonsWidget()
             state.showAdd = (tab >= 1 && tab <= 3) || (tab == 5 && page >= 6 && page <= 8);
             state.addTooltip = getFabTooltip();
             state.turningAlways =
-                m_tab == MainTab::Calendar && m_calendar->groomers().nomToiletteur == FixedWords::tous();
+                m_tab == MainTab::Calendar && m_calendar->toiletteurs().nomToiletteur == FixedWords::tous();
             state.turningWhenLandscape = m_tab == MainTab::Calendar || m_tab == MainTab::Pension;
             m_fabColumn->follow(state);
         };
@@ -815,7 +815,7 @@ void MainCalendar::onPressFabRefresh()
             m_calendar->reloadCalendar();
         break;
     case MainTab::Pension:
-        m_boarding->reloadPension();
+        m_pension->reloadPension();
         redraw();
         break;
     default:

@@ -6,7 +6,7 @@
 #include "foundation/service/session.h"
 #include "foundation/shell/appcontext.h"
 #include "foundation/shell/pageargs.h"
-#include "mainscreen/boarding/boardingloads.h"
+#include "mainscreen/pension/pensionloads.h"
 #include "mainscreen/calendar/calendardatasource.h"
 #include "mainscreen/calendar/calendarloads.h"
 #include "mainscreen/frame/sidemenu.h"
@@ -34,7 +34,7 @@ class QStackedWidget;
 // keeps the frame (the app bar of the shown tab, the body of the tab, the
 // floating buttons, the bottom navigation and the side menu), switches the
 // tabs and wires its areas together: the start-up (StartupFlow), the
-// calendar (CalendarLoads), the boarding timeline (BoardingLoads) and the
+// calendar (CalendarLoads), the boarding timeline (PensionLoads) and the
 // list tabs (ListActions). Each area owns its state; the others, the parts
 // and the tests read it through the area's accessors and change it through
 // its narrow setters. The account, groomers and settings the start-up loads
@@ -61,14 +61,14 @@ public:
     // --- The areas ---
     StartupFlow &startup() const { return *m_startup; }
     CalendarLoads &calendar() const { return *m_calendar; }
-    BoardingLoads &boarding() const { return *m_boarding; }
+    PensionLoads &pension() const { return *m_pension; }
     ListActions &listActions() const { return *m_listActions; }
 
     // The calendar's controller, or the timeline's while the boarding tab is shown.
     ScheduleController *mainController() const { return m_mainController; }
     // The expenses tab's dates; its app bar shows them.
-    QLineEdit *expenseStart() const { return m_dateDebutDepense; }
-    QLineEdit *expenseEnd() const { return m_dateFinDepense; }
+    QLineEdit *depenseStart() const { return m_dateDebutDepense; }
+    QLineEdit *depenseEnd() const { return m_dateFinDepense; }
     // The side menu's display options are open.
     bool optionsShown() const { return m_showOptions; }
 
@@ -149,7 +149,7 @@ private:
     Session m_session;
     StartupFlow *m_startup = nullptr;
     CalendarLoads *m_calendar = nullptr;
-    BoardingLoads *m_boarding = nullptr;
+    PensionLoads *m_pension = nullptr;
     ListActions *m_listActions = nullptr;
     std::unique_ptr<CalendarScreen> m_screenPort;
     std::unique_ptr<CalendarInteractions> m_interactions;

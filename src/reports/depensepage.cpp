@@ -40,7 +40,7 @@ namespace
 
 constexpr int photoSide = 60;
 
-DepenseStart startOf(const Session &session, const DepensePageArgs &a, const ExpenseSeams &seams)
+DepenseStart startOf(const Session &session, const DepensePageArgs &a, const DepenseSeams &seams)
 {
     DepenseStart s;
     s.idDepense = a.idDepense.isEmpty() ? QStringLiteral("0") : a.idDepense;
@@ -111,7 +111,7 @@ QIcon flagIcon()
 
 } // namespace
 
-DepensePage::DepensePage(Session &session, const DepensePageArgs &args, const ExpenseSeams &seams, QWidget *parent)
+DepensePage::DepensePage(Session &session, const DepensePageArgs &args, const DepenseSeams &seams, QWidget *parent)
     : RecordPage(QStringLiteral("depensePage"), parent)
 {
     CloudStorage *storage =

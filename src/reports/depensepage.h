@@ -2,7 +2,7 @@
 
 #include "foundation/shell/recordpage.h"
 #include "reports/depenseeditor.h"
-#include "reports/expenseseams.h"
+#include "reports/depenseseams.h"
 
 struct DepensePageArgs;
 class AdresseAutocomplete;
@@ -21,7 +21,7 @@ class DepensePage : public RecordPage
 {
     Q_OBJECT
 public:
-    DepensePage(Session &session, const DepensePageArgs &args, const ExpenseSeams &seams, QWidget *parent = nullptr);
+    DepensePage(Session &session, const DepensePageArgs &args, const DepenseSeams &seams, QWidget *parent = nullptr);
 
     DepenseEditor &editor() { return *m_editor; }
 

@@ -126,7 +126,7 @@ void LocalBackupPage::fillListToiletteur()
         m_message->setText(QStringLiteral("La sauvegarde locale ne peut pas être lue."));
         m_message->show();
     }
-    m_names = backupGroomerNames(m_backup.records);
+    m_names = backupToiletteurNames(m_backup.records);
     QMenu *menu = m_filterButton->menu();
     for (const QString &name : m_names)
         menu->addAction(plainActionText(name), this, [this, name] { onSelectToiletteurFilter(name); });

@@ -19,7 +19,7 @@ public:
     LocalBackupPage(const QString &localBackup, const QString &mapApp, QWidget *parent = nullptr);
 
     const QString &filter() const { return m_filter; }
-    const QStringList &groomerNames() const { return m_names; }
+    const QStringList &toiletteurNames() const { return m_names; }
     // The records shown for the filter, in file order.
     QList<CaseHoraire> shownRecords() const;
 

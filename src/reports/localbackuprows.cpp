@@ -15,16 +15,16 @@ LocalBackupRecords readLocalBackup(const QString &text)
     return LocalBackupRecords{*records, true};
 }
 
-QString backupGroomer(const CaseHoraire &record)
+QString backupToiletteur(const CaseHoraire &record)
 {
     return record.prenomToiletteur + QLatin1Char(' ') + record.nomToiletteur;
 }
 
-QStringList backupGroomerNames(const QList<CaseHoraire> &records)
+QStringList backupToiletteurNames(const QList<CaseHoraire> &records)
 {
     QStringList names;
     for (const CaseHoraire &r : records) {
-        const QString name = backupGroomer(r);
+        const QString name = backupToiletteur(r);
         if (!names.contains(name))
             names.append(name);
     }
@@ -38,7 +38,7 @@ QList<CaseHoraire> backupRecordsFor(const QList<CaseHoraire> &records, const QSt
         return records;
     QList<CaseHoraire> out;
     for (const CaseHoraire &r : records) {
-        if (backupGroomer(r) == filter)
+        if (backupToiletteur(r) == filter)
             out.append(r);
     }
     return out;

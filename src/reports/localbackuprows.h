@@ -18,9 +18,9 @@ struct LocalBackupRecords {
 LocalBackupRecords readLocalBackup(const QString &text);
 
 // "prenomToiletteur nomToiletteur".
-QString backupGroomer(const CaseHoraire &record);
+QString backupToiletteur(const CaseHoraire &record);
 // Each groomer once, in the order of their first record, then "Tous".
-QStringList backupGroomerNames(const QList<CaseHoraire> &records);
+QStringList backupToiletteurNames(const QList<CaseHoraire> &records);
 // The records of one groomer, or all of them for "Tous", in file order.
 QList<CaseHoraire> backupRecordsFor(const QList<CaseHoraire> &records, const QString &filter);
 

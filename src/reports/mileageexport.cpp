@@ -41,25 +41,25 @@ QString mileageClient(const CaseHoraire &row)
     return row.prenomClient + QLatin1Char(' ') + row.nomClient;
 }
 
-QList<MileageLeg> mileageLegs(const QList<CaseHoraire> &appointments, const QString &adresseInitiale)
+QList<MileageLeg> mileageLegs(const QList<CaseHoraire> &caseHoraires, const QString &adresseInitiale)
 {
     QList<MileageLeg> legs;
-    for (qsizetype i = 0; i < appointments.size(); ++i) {
-        const CaseHoraire &c = appointments.at(i);
-        const bool sameDay = i > 0 && c.dateJour == appointments.at(i - 1).dateJour;
+    for (qsizetype i = 0; i < caseHoraires.size(); ++i) {
+        const CaseHoraire &c = caseHoraires.at(i);
+        const bool sameDay = i > 0 && c.dateJour == caseHoraires.at(i - 1).dateJour;
         if (sameDay) {
-            legs.append(MileageLeg{c, appointments.at(i - 1).adresseDep, c.adresseDep, false, false});
+            legs.append(MileageLeg{c, caseHoraires.at(i - 1).adresseDep, c.adresseDep, false, false});
             continue;
         }
         if (i > 0) {
             // The day that ends goes home with the groomer who drove it.
-            const CaseHoraire &last = appointments.at(i - 1);
+            const CaseHoraire &last = caseHoraires.at(i - 1);
             legs.append(MileageLeg{returnRow(last), last.adresseDep, adresseInitiale, true, false});
         }
         legs.append(MileageLeg{c, adresseInitiale, c.adresseDep, false, true});
     }
-    if (!appointments.isEmpty()) {
-        const CaseHoraire &last = appointments.last();
+    if (!caseHoraires.isEmpty()) {
+        const CaseHoraire &last = caseHoraires.last();
         legs.append(MileageLeg{returnRow(last), last.adresseDep, adresseInitiale, true, false});
     }
     return legs;
@@ -150,10 +150,10 @@ void MileageExport::start(const QString &dateDebut, const QString &dateFin, cons
                                             {QStringLiteral("dateFin"), dateFin},
                                             {QStringLiteral("idToiletteur"), idToiletteur}}),
                this, [this](const ServiceReply &reply) {
-                   const Result<QList<CaseHoraire>> appointments = strictLoad<CaseHoraire>(reply);
-                   if (!appointments)
-                       return finish(Outcome{Outcome::Kind::Failed, QString(), appointments.errorText()});
-                   m_legs = mileageLegs(*appointments, m_adresseInitiale);
+                   const Result<QList<CaseHoraire>> caseHoraires = strictLoad<CaseHoraire>(reply);
+                   if (!caseHoraires)
+                       return finish(Outcome{Outcome::Kind::Failed, QString(), caseHoraires.errorText()});
+                   m_legs = mileageLegs(*caseHoraires, m_adresseInitiale);
                    emit progress(0, legsTotal());
                    requestLeg();
                });

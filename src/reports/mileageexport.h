@@ -33,7 +33,7 @@ struct MileageLeg {
 
 // The legs of the appointments in reply order: a new day starts wherever
 // dateJour differs from the record before.
-QList<MileageLeg> mileageLegs(const QList<CaseHoraire> &appointments, const QString &adresseInitiale);
+QList<MileageLeg> mileageLegs(const QList<CaseHoraire> &caseHoraires, const QString &adresseInitiale);
 
 // "prenomClient nomClient" of a row ("Retour " for a return row).
 QString mileageClient(const CaseHoraire &row);

@@ -4,7 +4,7 @@
 #include "foundation/shell/pageargs.h"
 #include "foundation/shell/pageregistry.h"
 #include "reports/depensepage.h"
-#include "reports/expenseseams.h"
+#include "reports/depenseseams.h"
 #include "reports/exportpage.h"
 #include "reports/exportseams.h"
 #include "reports/localbackuppage.h"
@@ -16,7 +16,7 @@ void installReportPages(PageRegistry &pages, const ExportSeams &seams)
         [seams](Session &s, const ExportPageArgs &a) -> QWidget * { return new ExportPage(s, a, seams); });
 }
 
-void installReportPages(PageRegistry &pages, const ExpenseSeams &seams)
+void installReportPages(PageRegistry &pages, const DepenseSeams &seams)
 {
     pages.install<DepensePageArgs>(
         [seams](Session &s, const DepensePageArgs &a) -> QWidget * { return new DepensePage(s, a, seams); });
@@ -50,14 +50,14 @@ void installReportPages(PageRegistry &pages, AppContext &app)
     seams.mileageExport = mileageExportOn(app.settings.mapsBaseUrl, app.settings.mapsKey);
     installReportPages(pages, seams);
 
-    ExpenseSeams expenses;
-    expenses.webService = app.webService;
-    expenses.mapsBaseUrl = app.settings.mapsBaseUrl;
-    expenses.mapsKey = app.settings.mapsKey;
-    expenses.storageBaseUrl = app.settings.storageBaseUrl;
-    expenses.storageBucket = app.settings.storageBucket;
-    expenses.clock = app.clock;
-    installReportPages(pages, expenses);
+    DepenseSeams depenses;
+    depenses.webService = app.webService;
+    depenses.mapsBaseUrl = app.settings.mapsBaseUrl;
+    depenses.mapsKey = app.settings.mapsKey;
+    depenses.storageBaseUrl = app.settings.storageBaseUrl;
+    depenses.storageBucket = app.settings.storageBucket;
+    depenses.clock = app.clock;
+    installReportPages(pages, depenses);
     app.makeLocalBackupPage = [](const QString &localBackup, const QString &mapApp) -> QWidget * {
         return new LocalBackupPage(localBackup, mapApp);
     };

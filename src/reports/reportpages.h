@@ -4,7 +4,7 @@
 
 class PageRegistry;
 struct AppContext;
-struct ExpenseSeams;
+struct DepenseSeams;
 struct ExportSeams;
 
 // Installs the report pages (exports, expenses, the offline viewer).
@@ -15,4 +15,4 @@ MileageExportHook mileageExportOn(const QUrl &mapsBaseUrl, const QString &mapsKe
 // The exports screen from its seams alone, for tests.
 void installReportPages(PageRegistry &pages, const ExportSeams &seams);
 // The expense editor from the seams alone, for tests.
-void installReportPages(PageRegistry &pages, const ExpenseSeams &seams);
+void installReportPages(PageRegistry &pages, const DepenseSeams &seams);

@@ -42,7 +42,7 @@ bool isUuidName(const QString &path, const QString &extension)
 
 using AnimalField = FieldRow<AnimalEditor>;
 
-RaceInfo breedNamed(const AnimalEditor &e, const QString &name)
+RaceInfo raceNamed(const AnimalEditor &e, const QString &name)
 {
     for (const RaceInfo &r : e.listRaceInfo()) {
         if (r.nomRaceFr == name)
@@ -57,7 +57,7 @@ const QList<AnimalField> &animalFields()
     static const QList<AnimalField> rows{
         {u"actif"_s, [](AnimalEditor &e) { e.setInactif(true); }, u"0"_s},
         {u"nomAnimal"_s, [](AnimalEditor &e) { e.setNomAnimal(u"Bijou"_s); }, u"Bijou"_s},
-        {u"idRace"_s, [](AnimalEditor &e) { e.chooseRace(breedNamed(e, u"Golden Retriever"_s)); }, u"3"_s},
+        {u"idRace"_s, [](AnimalEditor &e) { e.chooseRace(raceNamed(e, u"Golden Retriever"_s)); }, u"3"_s},
         {u"tarifExtra"_s, [](AnimalEditor &e) { e.setTarifExtra(u"6.75"_s); }, u"6.75"_s},
         {u"soinsTempsExtra"_s, [](AnimalEditor &e) { e.setTempsExtra(u"45"_s); }, u"0.75"_s},
         {u"noteAnimal"_s, [](AnimalEditor &e) { e.setNote(u"note animal"_s); }, u"note animal"_s},
@@ -125,7 +125,7 @@ private slots:
         QTEST(totalDureeText(minutes, r), "duree");
     }
 
-    void breedChoice_data()
+    void raceChoice_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("chosen"); // "" for none
@@ -137,7 +137,7 @@ private slots:
         QTest::newRow("empty text: the first breed") << u""_s << u"Airedale Terrier"_s;
         QTest::newRow("no breed") << u"Chihuahua"_s << u""_s;
     }
-    void breedChoice()
+    void raceChoice()
     {
         QFETCH(QString, text);
         QFETCH(QString, chosen);
@@ -149,14 +149,14 @@ private slots:
 
     // Typing "Terrier" and saving sends the breed of that exact name, and
     // Enter on it picks it too; a part of a name saves the first breed.
-    void breedChoiceAtSave_data()
+    void raceChoiceAtSave_data()
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("idRace");
         QTest::newRow("exact") << u"Terrier"_s << u"8"_s;
         QTest::newRow("part") << u"terr"_s << u"7"_s;
     }
-    void breedChoiceAtSave()
+    void raceChoiceAtSave()
     {
         QFETCH(QString, typed);
         AnimalFixture f;
@@ -413,7 +413,7 @@ private slots:
         QCOMPARE(f.count(u"updateAnimal_V4.php"_s), 0);
     }
 
-    void groomerMenu_data()
+    void toiletteurMenu_data()
     {
         QTest::addColumn<QStringList>("given");
         QTest::addColumn<QStringList>("menu");
@@ -421,7 +421,7 @@ private slots:
                                        << QStringList{u"Julie"_s, u"Marc"_s};
         QTest::newRow("empty") << QStringList{} << QStringList{};
     }
-    void groomerMenu()
+    void toiletteurMenu()
     {
         QFETCH(QStringList, given);
         AnimalFixture f;

@@ -178,9 +178,9 @@ private slots:
 
         f.find<QCheckBox>(page, u"inactif"_s)->click();
         QTest::keyClicks(f.find<QPlainTextEdit>(page, u"noteAnimal"_s), u"aime les biscuits"_s);
-        auto *groomers = f.find<QToolButton>(page, u"toiletteurMenu"_s)->menu();
-        QCOMPARE(groomers->actions().size(), 3);
-        groomers->actions().at(1)->trigger();
+        auto *toiletteurs = f.find<QToolButton>(page, u"toiletteurMenu"_s)->menu();
+        QCOMPARE(toiletteurs->actions().size(), 3);
+        toiletteurs->actions().at(1)->trigger();
         QCOMPARE(f.find<QLineEdit>(page, u"toiletteurPref"_s)->text(), u"Marc"_s);
 
         f.click(page, u"saveIcon"_s);
@@ -225,7 +225,7 @@ private slots:
         QCOMPARE(f.count(u"updateAnimal_V4.php"_s), answer == u"ENREGISTRER"_s ? 1 : 0);
     }
 
-    void unknownBreedOnEnter()
+    void unknownRaceOnEnter()
     {
         AnimalPageFixture f;
         AnimalPage *page = f.open();

@@ -434,7 +434,7 @@ private slots:
 
     // A saved client's appointments, as the appointment editor reads them,
     // carry the new note and numbers.
-    void savedClientReachesItsAppointments()
+    void savedClientReachesItsCaseHoraires()
     {
         ClientFixture f;
         const QString id = f.addClient();
@@ -571,7 +571,7 @@ private slots:
         auto e = f.ready(id);
         QSignalSpy started(e.get(), &ClientEditor::mergeStarted);
         QSignalSpy asked(e.get(), &ClientEditor::mergeAsked);
-        QSignalSpy reloads(e.get(), &ClientEditor::appointmentsReload);
+        QSignalSpy reloads(e.get(), &ClientEditor::caseHorairesReload);
         QSignalSpy toasts(e.get(), &ClientEditor::toast);
         e->pressMerge(0);
         QCOMPARE(started.count(), 1);
@@ -651,7 +651,7 @@ private slots:
         ids << u"0"_s; // the stand-in's new-animal record
         auto e = f.ready(id);
         QCOMPARE(e->listNomAnimalFiltre(), shown);
-        QSignalSpy reloads(e.get(), &ClientEditor::appointmentsReload);
+        QSignalSpy reloads(e.get(), &ClientEditor::caseHorairesReload);
         e->onSelectAnimalFilter(chosen);
         QCOMPARE(e->idAnimalFiltre(), ids.at(chosen));
         QCOMPARE(e->nomAnimalFiltre(), shown.at(chosen));
@@ -694,7 +694,7 @@ private slots:
         e->onSelectAnimalFilter(chosen);
         e->setNom(u"Tremblay-Roy"_s);
         QStringList asked; // the filter's id at each appointment reload
-        QObject::connect(e.get(), &ClientEditor::appointmentsReload, e.get(),
+        QObject::connect(e.get(), &ClientEditor::caseHorairesReload, e.get(),
                          [&asked, &e] { asked.append(e->idAnimalFiltre()); });
         const int filters = f.count(u"getAnimalFromClientV1.php"_s);
         if (event.startsWith(u"merge"_s)) {

@@ -69,17 +69,17 @@ struct ClientPageFixture : PageFixture<ClientFixture> {
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
     }
 
-    static TileListView *appointmentTiles(ClientPage *page)
+    static TileListView *caseHoraireTiles(ClientPage *page)
     {
-        return page->appointmentList() ? page->appointmentList()->findChild<TileListView *>(u"appointmentTiles"_s)
+        return page->caseHoraireList() ? page->caseHoraireList()->findChild<TileListView *>(u"appointmentTiles"_s)
                                        : nullptr;
     }
 
     // The list shows its tiles once its load has come back.
     static bool listLoaded(ClientPage *page)
     {
-        TileListView *tiles = appointmentTiles(page);
-        return tiles && tiles->isVisibleTo(page->appointmentList());
+        TileListView *tiles = caseHoraireTiles(page);
+        return tiles && tiles->isVisibleTo(page->caseHoraireList());
     }
 };
 
@@ -273,7 +273,7 @@ private slots:
 
     // Two filter choices answered out of order: only the newer list shows,
     // with its count in the label.
-    void newestAppointmentListShows()
+    void newestCaseHoraireListShows()
     {
         ClientPageFixture f;
         const QString id = f.addClient();
@@ -300,7 +300,7 @@ private slots:
         QTRY_COMPARE(tabs->tabText(ClientEditor::Rdv), u"     RDV\n     (2)"_s);
         QVERIFY(f.awaitReplies(600));
         QCOMPARE(tabs->tabText(ClientEditor::Rdv), u"     RDV\n     (2)"_s);
-        QCOMPARE(f.appointmentTiles(page)->tileCount(), 2);
+        QCOMPARE(f.caseHoraireTiles(page)->tileCount(), 2);
         QCOMPARE(f.find<QLabel>(tabs->tabBar(), u"badgeNoShow"_s)->text(), u"1"_s);
     }
 
@@ -324,8 +324,8 @@ private slots:
         ClientPage *page = f.open(id);
         f.clickTab(page, ClientEditor::Rdv);
         QTRY_VERIFY(f.listLoaded(page));
-        QTRY_COMPARE(f.appointmentTiles(page)->tileCount(), 2);
-        QPointer<QWidget> list = page->appointmentList();
+        QTRY_COMPARE(f.caseHoraireTiles(page)->tileCount(), 2);
+        QPointer<QWidget> list = page->caseHoraireList();
         f.addCase(id, rex, u"4"_s);
         Fault fault;
         fault.delayMs = 300;
@@ -336,21 +336,21 @@ private slots:
         f.clickTab(page, ClientEditor::Animaux);
         f.clickTab(page, ClientEditor::Rdv);
         QVERIFY(f.awaitRequest(u"getCaseHoraireByClientV4.php"_s, asked + 1));
-        QCOMPARE(page->appointmentList(), list.data());
+        QCOMPARE(page->caseHoraireList(), list.data());
         auto *overlay = list->findChild<LoadingOverlay *>();
         QVERIFY(overlay && overlay->isBusy());
         QVERIFY(!overlay->isDimmed());
         QVERIFY(f.listLoaded(page));
-        QCOMPARE(f.appointmentTiles(page)->tileCount(), 2);
+        QCOMPARE(f.caseHoraireTiles(page)->tileCount(), 2);
         QTRY_VERIFY(!overlay->isBusy());
         QVERIFY(f.listLoaded(page));
         auto *tabs = f.find<QTabWidget>(page, u"tabs"_s);
         if (fails) {
             QTRY_VERIFY(!UiHelpers::toastText().isEmpty());
-            QCOMPARE(f.appointmentTiles(page)->tileCount(), 2);
+            QCOMPARE(f.caseHoraireTiles(page)->tileCount(), 2);
             QCOMPARE(tabs->tabText(ClientEditor::Rdv), u"     RDV\n     (2)"_s);
         } else {
-            QCOMPARE(f.appointmentTiles(page)->tileCount(), 3);
+            QCOMPARE(f.caseHoraireTiles(page)->tileCount(), 3);
             QCOMPARE(tabs->tabText(ClientEditor::Rdv), u"     RDV\n     (3)"_s);
         }
         QCOMPARE(f.count(u"getCaseHoraireByClientV4.php"_s), asked + 1);
@@ -388,7 +388,7 @@ private slots:
         ClientPage *page = f.open(id);
         f.clickTab(page, ClientEditor::Rdv);
         TileListView *tiles = nullptr;
-        QTRY_VERIFY((tiles = f.appointmentTiles(page)) && tiles->tileCount() == 1);
+        QTRY_VERIFY((tiles = f.caseHoraireTiles(page)) && tiles->tileCount() == 1);
         QTest::mouseClick(tiles->viewport(), Qt::LeftButton, {}, tiles->tileRect(0).center());
         QTRY_VERIFY(opened);
         QCOMPARE(opened->idCaseHoraire, slot);

@@ -134,9 +134,9 @@ private slots:
 
         tabs->setCurrentIndex(1);
         QCOMPARE(tabs->currentIndex(), 1);
-        TileListView *groomers = find<ToiletteurChecklistView>(page, u"toiletteurChecklist"_s)->list();
-        QCOMPARE(groomers->tiles().at(0).avatarText, u"JT"_s);
-        clickRow(groomers, 1);
+        TileListView *toiletteurs = find<ToiletteurChecklistView>(page, u"toiletteurChecklist"_s)->list();
+        QCOMPARE(toiletteurs->tiles().at(0).avatarText, u"JT"_s);
+        clickRow(toiletteurs, 1);
         click(page, u"saveIcon"_s);
         QCOMPARE(tabs->currentIndex(), 0);
         QCOMPARE(UiHelpers::toastText(), u"Revenez au 1er onglet pour sauvegarder"_s);
@@ -255,7 +255,7 @@ private slots:
     }
 
     // A breed of 1.5 h shows 90 minutes; 45 typed go back as 0.75 h.
-    void breedMinutes()
+    void raceMinutes()
     {
         CataloguePageFixture f;
         f.race(u"Caniche"_s)->tempsExtra = u"1.5"_s;
@@ -301,7 +301,7 @@ private slots:
         QTRY_COMPARE(edit->text(), shows);
     }
 
-    void unchangedBreedLeavesWithoutResult()
+    void unchangedRaceLeavesWithoutResult()
     {
         CataloguePageFixture f;
         auto *page = f.open<RacePage>(RacePageArgs{u"1"_s});

@@ -75,7 +75,7 @@ struct ApplyFixture : TemplateFixture {
     }
 
     // Ticks exactly these rows of the groomer dialog, then OK.
-    static void chooseGroomers(QWidget *page, const QStringList &labels)
+    static void chooseToiletteurs(QWidget *page, const QStringList &labels)
     {
         child<QToolButton>(page, u"toiletteurDialog"_s)->click();
         QDialog *d = nullptr;
@@ -123,7 +123,7 @@ private slots:
         QCOMPARE(child<QLineEdit>(page, u"dateFin"_s)->text(), u"2024-03-09"_s);
         QCOMPARE(child<QLineEdit>(page, u"toiletteur"_s)->text(), names.at(0));
         f.chooseModele(page, u"Semaine type"_s);
-        f.chooseGroomers(page, {names.at(0), names.at(1)});
+        f.chooseToiletteurs(page, {names.at(0), names.at(1)});
         QCOMPARE(child<QLineEdit>(page, u"toiletteur"_s)->text(), names.at(0) + u", "_s + names.at(1));
         f.pickDate(page, u"dateFin"_s, QDate(2024, 3, 11));
 
@@ -212,7 +212,7 @@ private slots:
         QVERIFY(!child<QLabel>(page, u"modeleError"_s)->isVisibleTo(page));
         QVERIFY(child<QLabel>(page, u"toiletteurError"_s)->isVisibleTo(page));
 
-        f.chooseGroomers(page, {f.names().at(2)});
+        f.chooseToiletteurs(page, {f.names().at(2)});
         child<QRadioButton>(page, u"multiday"_s)->click();
         f.apply(page);
         QTRY_COMPARE(child<QLabel>(page, u"datesError"_s)->text(), u"champ obligatoire"_s);
@@ -222,14 +222,14 @@ private slots:
 
         // Unticking every groomer empties the field and fails again.
         child<QRadioButton>(page, u"intervalle"_s)->click();
-        f.chooseGroomers(page, {});
+        f.chooseToiletteurs(page, {});
         QCOMPARE(child<QLineEdit>(page, u"toiletteur"_s)->text(), QString());
         f.apply(page);
         QTRY_VERIFY(child<QLabel>(page, u"toiletteurError"_s)->isVisibleTo(page));
         QCOMPARE(f.count(u"insertCaseNaFromModele_V5.php"_s), 0);
 
         // The interval kept its days through the switches.
-        f.chooseGroomers(page, {f.names().at(2)});
+        f.chooseToiletteurs(page, {f.names().at(2)});
         f.apply(page);
         QTRY_VERIFY(f.shownDialog(u"confirmDialog"_s));
         QCOMPARE(f.value(u"insertCaseNaFromModele_V5.php"_s, u"dates"_s), u"2024-05-06;"_s);

@@ -61,7 +61,7 @@ class TestRaceEditor : public QObject
     Q_OBJECT
 
 private slots:
-    void newBreed()
+    void newRace()
     {
         CatalogueFixture f;
         auto e = ready(f);
@@ -134,7 +134,7 @@ private slots:
     // An inactive breed opens with its box checked; the loaded services
     // that its species still offers are selected, the others kept in the
     // text until the dialog gives a set.
-    void loadedBreed()
+    void loadedRace()
     {
         CatalogueFixture f;
         RaceInfo *shih = f.race(u"Shih Tzu"_s);
@@ -248,8 +248,8 @@ private slots:
     }
 
     // Each field changed alone on the stored "Caniche" marks it changed.
-    void eachFieldMarksTheBreed_data() { addFieldRows(raceFields()); }
-    void eachFieldMarksTheBreed()
+    void eachFieldMarksTheRace_data() { addFieldRows(raceFields()); }
+    void eachFieldMarksTheRace()
     {
         const RaceField &row = fieldRow(raceFields());
         auto e = ready(m_fields.get(), u"1"_s);

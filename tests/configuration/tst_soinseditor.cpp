@@ -203,14 +203,14 @@ private slots:
 
     // Ticking two breeds of the species sends their ids in list order, then
     // the closing id, and the stand-in offers the service for them only.
-    void tickedBreeds_data()
+    void tickedRaces_data()
     {
         QTest::addColumn<bool>("toutesRaces");
         QTest::newRow("for the ticked breeds") << false;
         // Hidden with "Pour toutes races", the ticks are still sent.
         QTest::newRow("for every breed") << true;
     }
-    void tickedBreeds()
+    void tickedRaces()
     {
         QFETCH(bool, toutesRaces);
         CatalogueFixture f;
@@ -249,7 +249,7 @@ private slots:
         QVERIFY(!races.isTicked(rowOf(races, u"Caniche"_s)));
     }
 
-    void groomerValue_data()
+    void toiletteurValue_data()
     {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QList<int>>("taps");
@@ -260,7 +260,7 @@ private slots:
         QTest::newRow("stored one, another ticked") << u"[MG]"_s << QList<int>{2} << u"[MG][SR]"_s;
         QTest::newRow("stored two, one unticked") << u"[JT][MG]"_s << QList<int>{0} << u"[MG]"_s;
     }
-    void groomerValue()
+    void toiletteurValue()
     {
         QFETCH(QString, stored);
         QFETCH(QList<int>, taps);
@@ -387,7 +387,7 @@ private slots:
     }
 
     // Asked from the groomer tab, the save only brings the form back.
-    void saveFromTheGroomerTab()
+    void saveFromTheToiletteurTab()
     {
         CatalogueFixture f;
         auto e = ready(f);
@@ -410,7 +410,7 @@ private slots:
         slow.delayMs = 400;
         f.service.setFault(u"searchRace.php"_s, slow);
         QSignalSpy replies(f.web.get(), &WebService::replied);
-        const auto breedReplies = [&replies] {
+        const auto raceReplies = [&replies] {
             return std::count_if(replies.cbegin(), replies.cend(),
                                  [](const QList<QVariant> &r) { return r.first().toString() == u"searchRace.php"_s; });
         };
@@ -422,7 +422,7 @@ private slots:
         QCOMPARE(e->races().races().size(), 1);
         QCOMPARE(e->races().races().first().nomRaceFr, u"Chat persan"_s);
         QTRY_VERIFY(!e->isLoading());
-        QTRY_COMPARE(breedReplies(), 2); // the slowed "Chien" reply is in too
+        QTRY_COMPARE(raceReplies(), 2); // the slowed "Chien" reply is in too
         QCOMPARE(e->races().espece(), u"Chat"_s);
         QCOMPARE(e->races().races().size(), 1);
         QVERIFY(e->parentChoices().isEmpty()); // no service for cats
@@ -431,7 +431,7 @@ private slots:
 
     // A breed list that failed for the species shown is never saved as that
     // species' breeds: the save says why and posts nothing.
-    void failedBreedListBlocksTheSave()
+    void failedRaceListBlocksTheSave()
     {
         CatalogueFixture f;
         auto e = ready(f);

@@ -97,8 +97,8 @@ private slots:
         QTest::addColumn<QString>("fixedTime");
         QTest::addColumn<QString>("servicePrice");
         QTest::addColumn<QString>("serviceHours");
-        QTest::addColumn<QString>("breedPrice");
-        QTest::addColumn<QString>("breedHours");
+        QTest::addColumn<QString>("racePrice");
+        QTest::addColumn<QString>("raceHours");
         QTest::addColumn<QString>("animalPrice");
         QTest::addColumn<QString>("animalMinutes");
         QTest::addColumn<QList<SoinsExtraInfo>>("extras");
@@ -130,14 +130,14 @@ private slots:
         QFETCH(QString, fixedTime);
         QFETCH(QString, servicePrice);
         QFETCH(QString, serviceHours);
-        QFETCH(QString, breedPrice);
-        QFETCH(QString, breedHours);
+        QFETCH(QString, racePrice);
+        QFETCH(QString, raceHours);
         QFETCH(QString, animalPrice);
         QFETCH(QString, animalMinutes);
         QFETCH(QList<SoinsExtraInfo>, extras);
         const PropositionInputs in =
             inputs(service(servicePrice, serviceHours, fixedPrice, fixedTime),
-                   breed(u"2"_s, u"Caniche"_s, breedPrice, breedHours), animalPrice, animalMinutes, extras);
+                   breed(u"2"_s, u"Caniche"_s, racePrice, raceHours), animalPrice, animalMinutes, extras);
         const auto prix = calculPrix(in);
         QVERIFY(prix);
         QTEST(*prix, "prix");

@@ -52,14 +52,14 @@ private slots:
         const QStringList ids{u"11"_s, u"12"_s, u"13"_s, u"1001"_s};
         const QDateTime start(QDate(2024, 5, 16), QTime(19, 0));
         // The groomer the calendar shows (all of them: the first one).
-        const QString groomer =
-            main->calendar().groomers().idToiletteur == u"1001"_s ? u"11"_s : main->calendar().groomers().idToiletteur;
-        QVERIFY(ids.contains(groomer));
+        const QString toiletteur =
+            main->calendar().toiletteurs().idToiletteur == u"1001"_s ? u"11"_s : main->calendar().toiletteurs().idToiletteur;
+        QVERIFY(ids.contains(toiletteur));
         main->openCaseHorairePage(CaseHorairePageArgs{u"0"_s,
                                                       {},
                                                       names,
                                                       ids,
-                                                      groomer,
+                                                      toiletteur,
                                                       u"11"_s,
                                                       start,
                                                       f.service.store().params,
@@ -104,7 +104,7 @@ private slots:
                                                       {},
                                                       names,
                                                       ids,
-                                                      groomer,
+                                                      toiletteur,
                                                       u"11"_s,
                                                       start,
                                                       f.service.store().params,

@@ -52,9 +52,9 @@ private slots:
         QCOMPARE(f.find<QLabel>(page, u"nomToiletteur"_s)->text(), u"Marc"_s);
         // The groomer menu changes the groomer, not the changed flag.
         QTRY_COMPARE(page->editor().listClientInfo().size(), f.store().clients.size());
-        QMenu *groomers = f.find<QToolButton>(page, u"toiletteurMenu"_s)->menu();
-        QCOMPARE(groomers->actions().size(), 3);
-        groomers->actions().at(2)->trigger();
+        QMenu *toiletteurs = f.find<QToolButton>(page, u"toiletteurMenu"_s)->menu();
+        QCOMPARE(toiletteurs->actions().size(), 3);
+        toiletteurs->actions().at(2)->trigger();
         QCOMPARE(f.find<QLabel>(page, u"nomToiletteur"_s)->text(), u"Sophie"_s);
         QCOMPARE(page->editor().idToiletteur(), u"13"_s);
         QVERIFY(!page->editor().isChanged());

@@ -91,7 +91,7 @@ CaseHorairePage *openReady(CaseHorairePageFixture &f, const QDateTime &start = Q
 
 // Marie Bouchard's Filou (a Caniche), a bath on 2024-05-15 from 9:30 to
 // 11:15 with Sophie, bordered "Urgent": the appointment the field tables edit.
-QString fieldsAppointment(EditorFixture &f)
+QString fieldsCaseHoraire(EditorFixture &f)
 {
     const ClientInfo marie = f.store().clients.first();
     CaseHoraire &slot = f.store().cases.first();
@@ -115,9 +115,9 @@ QString fieldsAppointment(EditorFixture &f)
 }
 
 // The appointment read whole: the record, its animals, services and extras.
-std::unique_ptr<CaseHoraireEditor> readAppointment(EditorFixture &f)
+std::unique_ptr<CaseHoraireEditor> readCaseHoraire(EditorFixture &f)
 {
-    CaseHoraireStart s = f.start(fieldsAppointment(f));
+    CaseHoraireStart s = f.start(fieldsCaseHoraire(f));
     s.idToiletteur = u"13"_s;
     auto editor = f.open(s);
     CaseHoraireEditor *e = editor.get();
@@ -137,7 +137,7 @@ CaseField typed(const QString &field, Champ champ, const QString &value, const Q
 }
 
 // Every field of the form the save posts, each with a value of its own.
-const QList<CaseField> &appointmentFields()
+const QList<CaseField> &caseHoraireFields()
 {
     static const QList<CaseField> rows{
         typed(u"telCell"_s, Champ::telCell, u"5145550111"_s),
@@ -364,7 +364,7 @@ private slots:
         QTest::addColumn<QString>("dialog");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("button");
-        QTest::addColumn<QString>("groomer");
+        QTest::addColumn<QString>("toiletteur");
         const QString propose = u"Voulez-vous déplacer le RDV dans l'horaire de "_s;
         QTest::newRow("isRdv") << u"isRdv\n"_s << QString() << QString() << QString() << u"12"_s;
         QTest::newRow("son toiletteur libre") << u"4 12"_s << QString() << QString() << QString() << u"12"_s;
@@ -389,7 +389,7 @@ private slots:
         QFETCH(QString, dialog);
         QFETCH(QString, message);
         QFETCH(QString, button);
-        QFETCH(QString, groomer);
+        QFETCH(QString, toiletteur);
         CaseHorairePageFixture f;
         CaseHorairePage *page = openReady(f);
         f.service.setFault(check, bodyFault(answer.toUtf8()));
@@ -400,7 +400,7 @@ private slots:
             QCOMPARE(f.labelText(f.shownDialog(dialog), u"dialogMessage"_s), message);
             QVERIFY(f.press(dialog, button));
         }
-        if (groomer.isEmpty()) {
+        if (toiletteur.isEmpty()) {
             QTRY_VERIFY(!f.shownDialog(dialog));
             QVERIFY(!page->editor().isSaving());
             QCOMPARE(f.count(save), 0);
@@ -412,7 +412,7 @@ private slots:
         }
         QTRY_VERIFY(f.closed.has_value());
         QCOMPARE(f.count(save), 1);
-        QCOMPARE(f.lastValue(save, u"idToiletteur"_s), groomer);
+        QCOMPARE(f.lastValue(save, u"idToiletteur"_s), toiletteur);
     }
 
     // The save's reply: a refusal keeps the page as typed, a success closes
@@ -592,11 +592,11 @@ private slots:
     }
 
     // Each field changed alone marks the appointment read as changed.
-    void chaqueChampMarqueLaFiche_data() { addFieldRows(appointmentFields()); }
+    void chaqueChampMarqueLaFiche_data() { addFieldRows(caseHoraireFields()); }
     void chaqueChampMarqueLaFiche()
     {
-        const CaseField &row = fieldRow(appointmentFields());
-        auto e = readAppointment(m_fields.get());
+        const CaseField &row = fieldRow(caseHoraireFields());
+        auto e = readCaseHoraire(m_fields.get());
         QVERIFY(!e->isChanged());
         row.change(*e);
         QVERIFY(e->isChanged());
@@ -604,14 +604,14 @@ private slots:
 
     // Every field given a value of its own: the save posts each under its
     // own name (one save for all the rows).
-    void chaqueChampSousSonNom_data() { addFieldRows(appointmentFields()); }
+    void chaqueChampSousSonNom_data() { addFieldRows(caseHoraireFields()); }
     void chaqueChampSousSonNom()
     {
-        const CaseField &row = fieldRow(appointmentFields());
+        const CaseField &row = fieldRow(caseHoraireFields());
         EditorFixture &f = m_fields.get();
         const auto &posted = m_fields.postedOnce([&](auto &out) {
-            auto e = readAppointment(f);
-            for (const CaseField &each : appointmentFields())
+            auto e = readCaseHoraire(f);
+            for (const CaseField &each : caseHoraireFields())
                 each.change(*e);
             QVERIFY(e->validateForSave(e->text(Champ::race)).isEmpty());
             QSignalSpy saved(e.get(), &CaseHoraireEditor::finished);
@@ -638,7 +638,7 @@ private slots:
     {
         QFETCH(int, champ);
         QFETCH(QString, message);
-        auto e = readAppointment(m_fields.get());
+        auto e = readCaseHoraire(m_fields.get());
         QVERIFY(e->validateForSave(e->text(Champ::race)).isEmpty());
         e->edit(Champ(champ), QString());
         const QHash<Champ, QString> refused = e->validateForSave(e->text(Champ::race));

@@ -4,7 +4,7 @@
 
 #include "foundation/ui/materialicons.h"
 #include "support/pixels.h"
-#include "interactions/appointmentmenu.h"
+#include "interactions/casehorairemenu.h"
 #include "interactions/dayactions.h"
 #include "interactions/groupmenus.h"
 
@@ -34,8 +34,8 @@ private slots:
     void groupIdsOfAnEntry();
     void groupRuns_data();
     void groupRuns();
-    void clipboardRowOfAnAppointment_data();
-    void clipboardRowOfAnAppointment();
+    void clipboardRowOfACaseHoraire_data();
+    void clipboardRowOfACaseHoraire();
     void reminderFields_data();
     void reminderFields();
 };
@@ -229,7 +229,7 @@ void TestEntryMenuItems::groupRuns()
     QCOMPARE(run->followUp, followUp);
 }
 
-void TestEntryMenuItems::clipboardRowOfAnAppointment_data()
+void TestEntryMenuItems::clipboardRowOfACaseHoraire_data()
 {
     QTest::addColumn<QString>("tel");
     QTest::addColumn<QString>("telCell");
@@ -247,7 +247,7 @@ void TestEntryMenuItems::clipboardRowOfAnAppointment_data()
                                                             u"[BAIN]+GRIF 0.00$"_s;
 }
 
-void TestEntryMenuItems::clipboardRowOfAnAppointment()
+void TestEntryMenuItems::clipboardRowOfACaseHoraire()
 {
     QFETCH(QString, tel);
     QFETCH(QString, telCell);
@@ -267,7 +267,7 @@ void TestEntryMenuItems::clipboardRowOfAnAppointment()
     r.codeSoins = u"BAIN"_s;
     r.codeSoinsExtras = u"+GRIF"_s;
     r.prixFinal = prix;
-    QCOMPARE(appointmentClipboardRow(r), row);
+    QCOMPARE(caseHoraireClipboardRow(r), row);
 }
 
 void TestEntryMenuItems::reminderFields_data()

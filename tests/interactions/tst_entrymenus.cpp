@@ -7,13 +7,13 @@
 
 #include "support/mainscreenfixture.h"
 
-#include "editors/actions/appointmentactions.h"
+#include "editors/actions/casehoraireactions.h"
 #include "editors/editorpages.h"
-#include "editors/lists/appointmentactionmenu.h"
+#include "editors/lists/casehoraireactionmenu.h"
 #include "foundation/shell/pageargs.h"
 #include "foundation/text/utils_time.h"
 #include "foundation/ui/popupmenu.h"
-#include "interactions/appointmentmenu.h"
+#include "interactions/casehorairemenu.h"
 #include "interactions/entrymenus.h"
 #include "interactions/interactioncontroller.h"
 #include "platform/widgets/slideinbar.h"
@@ -55,7 +55,7 @@ CalendarTapDetails pressOn(const CalendarCaseHoraire &entry)
     CalendarTapDetails d;
     d.date = entry.from;
     d.targetElement = Element::Appointment;
-    d.appointments = {entry};
+    d.caseHoraires = {entry};
     return d;
 }
 
@@ -93,10 +93,10 @@ QStringList menuRequests(const MainScreenFixture &f)
 
 // Long-presses the entry in groomer's column and chooses the item of title
 // in the menu it opened; false when no menu opened or it has no such item.
-bool choose(MainCalendar *main, const CalendarCaseHoraire &entry, const QString &groomer, const QString &title)
+bool choose(MainCalendar *main, const CalendarCaseHoraire &entry, const QString &toiletteur, const QString &title)
 {
-    main->calendar().setColumnGroomer(groomer);
-    main->onLongPressCalendar(pressOn(entry), groomer);
+    main->calendar().setColumnToiletteur(toiletteur);
+    main->onLongPressCalendar(pressOn(entry), toiletteur);
     PopupMenu *menu = controllerOf(main)->entryMenus()->shownMenu();
     if (!menu)
         return false;
@@ -139,8 +139,8 @@ class TestEntryMenus : public QObject
     Q_OBJECT
 
 private slots:
-    void appointmentMenuItems_data();
-    void appointmentMenuItems();
+    void caseHoraireMenuItems_data();
+    void caseHoraireMenuItems();
     void reminderReplyWithAnErrorIsToasted();
     void groupCancelPostsEveryIdBeforeAnyReply();
     void groupRuns_data();
@@ -150,8 +150,8 @@ private slots:
     void nonAvailabilityMenu();
     void clientCardFollowsTheAccessRule_data();
     void clientCardFollowsTheAccessRule();
-    void newAppointmentAtTheEntry_data();
-    void newAppointmentAtTheEntry();
+    void newCaseHoraireAtTheEntry_data();
+    void newCaseHoraireAtTheEntry();
     void proposedAvailabilityIsOnlyDropped();
     void entriesWithoutAMenu();
     void shownMenusCarryTheirIcons_data();
@@ -161,7 +161,7 @@ private slots:
     void demoReceiptAndFutureList();
 };
 
-void TestEntryMenus::appointmentMenuItems_data()
+void TestEntryMenus::caseHoraireMenuItems_data()
 {
     QTest::addColumn<QString>("typeCompte");
     QTest::addColumn<bool>("reminder"); // the reminder menu, else the appointment menu
@@ -230,7 +230,7 @@ void TestEntryMenus::appointmentMenuItems_data()
                                        << QString() << QString();
 }
 
-void TestEntryMenus::appointmentMenuItems()
+void TestEntryMenus::caseHoraireMenuItems()
 {
     QFETCH(QString, typeCompte);
     QFETCH(bool, reminder);
@@ -427,7 +427,7 @@ void TestEntryMenus::clipboardAcrossMenus()
     QCOMPARE(c->clipboardIds(), u"J2"_s);
     QVERIFY(c->clipboardBar());
     QLabel *row = c->clipboardBar()->findChild<QLabel *>(u"clipboardText"_s);
-    QCOMPARE(row->text(), appointmentClipboardRow(j2));
+    QCOMPARE(row->text(), caseHoraireClipboardRow(j2));
     QVERIFY(c->clipboardBar()->findChild<QLabel *>(u"clipboardIcon"_s));
 
     // A group's cut replaces it with the whole id list and the group's text.
@@ -549,12 +549,12 @@ void TestEntryMenus::clientCardFollowsTheAccessRule()
     QVERIFY(!opened.client);
 }
 
-void TestEntryMenus::newAppointmentAtTheEntry_data()
+void TestEntryMenus::newCaseHoraireAtTheEntry_data()
 {
     QTest::addColumn<QString>("entryType"); // "1", "-100" or a group's
     QTest::addColumn<int>("tab");
     QTest::addColumn<bool>("opens");
-    QTest::addColumn<bool>("boardingLists");
+    QTest::addColumn<bool>("pensionLists");
     QTest::newRow("appointment, calendar") << u"1"_s << int(MainTab::Calendar) << true << false;
     QTest::newRow("appointment, boarding") << u"1"_s << int(MainTab::Pension) << true << true;
     QTest::newRow("availability, calendar") << u"-100"_s << int(MainTab::Calendar) << true << false;
@@ -562,19 +562,19 @@ void TestEntryMenus::newAppointmentAtTheEntry_data()
         << u"-2000"_s << int(MainTab::Pension) << true << false;
 }
 
-void TestEntryMenus::newAppointmentAtTheEntry()
+void TestEntryMenus::newCaseHoraireAtTheEntry()
 {
     QFETCH(QString, entryType);
     QFETCH(int, tab);
     QFETCH(bool, opens);
-    QFETCH(bool, boardingLists);
+    QFETCH(bool, pensionLists);
 
     MainScreenFixture f(FixtureData::CalendarWeek);
     Opened opened;
     recordPages(f, opened);
     MainCalendar *main = f.open();
     if (MainTab(tab) == MainTab::Pension)
-        f.showBoarding();
+        f.showPension();
     CaseHoraire record = stored(f, u"J2"_s);
     CalendarCaseHoraire entry = entryFor(record);
     if (entryType == u"-100"_s) {
@@ -592,7 +592,7 @@ void TestEntryMenus::newAppointmentAtTheEntry()
     QCOMPARE(opened.caseHoraire->start, QDateTime(QDate(2024, 5, 15), QTime(14, 0)));
     QCOMPARE(opened.caseHoraire->idToiletteur, u"12"_s);
     QCOMPARE(opened.caseHoraire->idAttente, u"0"_s);
-    QCOMPARE(opened.caseHoraire->listIdToiletteur, boardingLists ? s.listIdToiletteurPension() : s.listIdToiletteur());
+    QCOMPARE(opened.caseHoraire->listIdToiletteur, pensionLists ? s.listIdToiletteurPension() : s.listIdToiletteur());
     QCOMPARE(opened.caseHoraire->idClient, QString()); // none chosen in the client panel
 }
 
@@ -769,7 +769,7 @@ void TestEntryMenus::demoReceiptAndFutureList()
     installEditorActions(f.app);
     f.app.envoyerRecu = mainScreenReceipts(f.web.get());
     MainCalendar *main = f.open();
-    const QString groomer = main->calendar().groomers().idToiletteur;
+    const QString toiletteur = main->calendar().toiletteurs().idToiletteur;
     ScheduleView *view = f.singleView();
     QVERIFY(view);
     const auto *source = qobject_cast<const CalendarCaseHoraireDataSource *>(view->dataSource());
@@ -784,7 +784,7 @@ void TestEntryMenus::demoReceiptAndFutureList()
     QVERIFY(past);
     const CaseHoraire kept = stored(f, past->idCaseHoraire);
     QVERIFY(!kept.idRecu.isEmpty());
-    QVERIFY(choose(main, *past, groomer, u"Envoyer\n   reçu"_s));
+    QVERIFY(choose(main, *past, toiletteur, u"Envoyer\n   reçu"_s));
     QTRY_VERIFY(f.shownDialog(u"doubleActionDialog"_s));
     f.answer(u"Visualiser"_s);
     const QString recu = f.dataFile(u"recu.html"_s);
@@ -799,15 +799,15 @@ void TestEntryMenus::demoReceiptAndFutureList()
             continue;
         escaped = c;
         if (c.dateJour > u"2024-05-15"_s && c.idStatut != u"99"_s)
-            coming << futureAppointmentLine(c).replace(u"&"_s, u"&amp;"_s);
+            coming << futureCaseHoraireLine(c).replace(u"&"_s, u"&amp;"_s);
     }
     QVERIFY(escaped);
     QVERIFY(!coming.isEmpty());
     ToastView::dismiss();
-    QVERIFY(choose(main, entryFor(*escaped), groomer, u"Action\n  RDV"_s));
-    auto *menu = main->findChild<AppointmentActionMenu *>();
+    QVERIFY(choose(main, entryFor(*escaped), toiletteur, u"Action\n  RDV"_s));
+    auto *menu = main->findChild<CaseHoraireActionMenu *>();
     QVERIFY(menu);
-    menu->onClickMenuActionRDV(AppointmentActionMenu::itemListe);
+    menu->onClickMenuActionRDV(CaseHoraireActionMenu::itemListe);
     QTRY_VERIFY(f.shownDialog(u"doubleActionDialog"_s));
     f.answer(u"Visualiser"_s);
     const QString rdv = f.dataFile(u"rdv.html"_s);

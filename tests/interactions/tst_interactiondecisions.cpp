@@ -35,7 +35,7 @@ QString describe(const OpenerOutcome &o)
         words << u"history"_s;
     if (o.dismissInfoPanel)
         words << u"infoPanel"_s;
-    if (o.refreshWaitingListCount)
+    if (o.refreshAttenteListCount)
         words << u"count"_s;
     if (o.reloadShownList)
         words << u"list"_s;
@@ -57,7 +57,7 @@ TapInput tap(const QString &text, const TapInput &base)
     if (w.at(0) == u"cell"_s) {
         in.touch.onEntry = false;
         in.touch.date = w.at(1) == u"none"_s ? QDateTime() : at(w.at(1), w.size() > 3 ? w.at(3).toInt() : 0);
-        in.groomer = w.at(2);
+        in.toiletteur = w.at(2);
     } else {
         in.touch.onEntry = true;
         CalendarCaseHoraire e;
@@ -70,7 +70,7 @@ TapInput tap(const QString &text, const TapInput &base)
         e.caseHoraire = record;
         in.touch.entries = {e};
         in.touch.date = e.from;
-        in.groomer = u"11"_s;
+        in.toiletteur = u"11"_s;
     }
     return in;
 }
@@ -173,7 +173,7 @@ void TestInteractionDecisions::taps_data()
     QTest::newRow("first tap on a cell") << QStringList{u"cell 10:15 11"_s} << 0 << W << admin << TapAction::Nothing
                                          << true;
     QTest::newRow("second tap on the same cell opens a new appointment")
-        << QStringList{u"cell 10:15 11"_s, u"cell 10:15 11"_s} << 0 << W << admin << TapAction::NewAppointment << false;
+        << QStringList{u"cell 10:15 11"_s, u"cell 10:15 11"_s} << 0 << W << admin << TapAction::NewCaseHoraire << false;
     QTest::newRow("same time in another groomer's column is a first tap")
         << QStringList{u"cell 10:15 11"_s, u"cell 10:15 12"_s} << 0 << W << admin << TapAction::Nothing << true;
     QTest::newRow("A, B, A: a first tap on A")
@@ -181,7 +181,7 @@ void TestInteractionDecisions::taps_data()
         << TapAction::Nothing << true;
     QTest::newRow("boarding: the tap stays, a third opens another")
         << QStringList{u"cell 10:15 11"_s, u"cell 10:15 11"_s, u"cell 10:15 11"_s} << 4 << W << admin
-        << TapAction::NewAppointment << true;
+        << TapAction::NewCaseHoraire << true;
     QTest::newRow("month view: second tap shows the day")
         << QStringList{u"cell 10:00 11"_s, u"cell 10:00 11"_s} << 0 << ScheduleViewKind::Month << admin
         << TapAction::MonthToDay << false;
@@ -190,11 +190,11 @@ void TestInteractionDecisions::taps_data()
     QTest::newRow("more menu: a cell only toasts")
         << QStringList{u"cell 10:15 11"_s, u"cell 10:15 11"_s} << 5 << W << admin << TapAction::Nothing << false;
     QTest::newRow("appointment: panel, then its editor")
-        << QStringList{u"entry 5 1"_s, u"entry 5 1"_s} << 0 << W << admin << TapAction::OpenAppointment << false;
+        << QStringList{u"entry 5 1"_s, u"entry 5 1"_s} << 0 << W << admin << TapAction::OpenCaseHoraire << false;
     QTest::newRow("X, a cell, X again opens X") << QStringList{u"entry 5 1"_s, u"cell 10:15 11"_s, u"entry 5 1"_s} << 0
-                                                << W << admin << TapAction::OpenAppointment << false;
+                                                << W << admin << TapAction::OpenCaseHoraire << false;
     QTest::newRow("X then Y shows Y's panel")
-        << QStringList{u"entry 5 1"_s, u"entry 6 1"_s} << 0 << W << admin << TapAction::AppointmentPanel << true;
+        << QStringList{u"entry 5 1"_s, u"entry 6 1"_s} << 0 << W << admin << TapAction::CaseHorairePanel << true;
     QTest::newRow("cancellations open their list every time")
         << QStringList{u"entry 7;8; -1000"_s, u"entry 7;8; -1000"_s} << 0 << W << admin << TapAction::CancellationList
         << false;
@@ -212,7 +212,7 @@ void TestInteractionDecisions::taps_data()
         << QStringList{u"entry 9 -98 note"_s, u"entry 9 -98 note"_s} << 0 << W << admin << TapAction::OpenAnimal
         << false;
     QTest::newRow("second tap on an availability opens a new appointment")
-        << QStringList{u"entry 9 -100"_s, u"entry 9 -100"_s} << 0 << W << admin << TapAction::NewAppointment << false;
+        << QStringList{u"entry 9 -100"_s, u"entry 9 -100"_s} << 0 << W << admin << TapAction::NewCaseHoraire << false;
     QTest::newRow("an amount entry does nothing, twice")
         << QStringList{u"entry 9 0"_s, u"entry 9 0"_s} << 0 << W << admin << TapAction::Nothing << false;
 }
@@ -260,7 +260,7 @@ void TestInteractionDecisions::cellMenu()
     in.now = at(u"10:00"_s);
     in.dateDebut = at(u"10:00"_s, -10);
     in.touch.date = at(u"10:00"_s, -20);
-    in.groomer = u"11"_s;
+    in.toiletteur = u"11"_s;
     TapMemory memory;
     in.typeCompte = u"user"_s;
     QCOMPARE(decideTap(in, memory).history, HistoryStep::Refused);
@@ -370,7 +370,7 @@ void TestInteractionDecisions::dayActions()
 void TestInteractionDecisions::panelTexts_data()
 {
     QTest::addColumn<QString>("type");
-    QTest::addColumn<bool>("boarding");
+    QTest::addColumn<bool>("pension");
     QTest::addColumn<QString>("heading");
     QTest::addColumn<QString>("notes");
     QTest::newRow("appointment") << u"1"_s << false
@@ -388,7 +388,7 @@ void TestInteractionDecisions::panelTexts_data()
 void TestInteractionDecisions::panelTexts()
 {
     QFETCH(QString, type);
-    QFETCH(bool, boarding);
+    QFETCH(bool, pension);
     QFETCH(QString, heading);
     QFETCH(QString, notes);
     CaseHoraire r;
@@ -410,7 +410,7 @@ void TestInteractionDecisions::panelTexts()
     r.noteClient = QString();
     r.noteAnimal = u" calme "_s;
     r.noteRDV = type == u"1"_s ? u" "_s : u" x "_s;
-    const InfoPanelText text = infoPanelText(r, boarding);
+    const InfoPanelText text = infoPanelText(r, pension);
     QCOMPARE(text.heading, heading);
     QCOMPARE(text.notes, notes);
 }

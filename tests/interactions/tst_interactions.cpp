@@ -38,7 +38,7 @@ CalendarTapDetails entryOf(const CalendarCaseHoraire &entry)
     CalendarTapDetails d;
     d.date = entry.from;
     d.targetElement = Element::Appointment;
-    d.appointments = {entry};
+    d.caseHoraires = {entry};
     return d;
 }
 
@@ -76,14 +76,14 @@ private slots:
     void tapsOpenPanelThenEditor();
     void editedNoteOfTheDayClosesItsPanel();
     void panelFetchesAMissingPhoto();
-    void secondTapOnACellOpensANewAppointment();
-    void openerHandsTheBoardingListsOnce();
+    void secondTapOnACellOpensANewCaseHoraire();
+    void openerHandsThePensionListsOnce();
     void listDialogShowsTheTiles_data();
     void listDialogShowsTheTiles();
     void failedListLoadEndsTheOverlay_data();
     void failedListLoadEndsTheOverlay();
     void otherModeFillsTheRowsOnly();
-    void boardingCancellationsOpenTheList();
+    void pensionCancellationsOpenTheList();
 };
 
 static InteractionController *controllerOf(MainCalendar *main)
@@ -103,7 +103,7 @@ void TestInteractions::cutThenPaste()
     QCOMPARE(c->clipboardBar()->findChild<QLabel *>(u"clipboardText"_s)->text(), u"Déplacer: Filou"_s);
 
     // Long press on Marc's Friday 08:45, then "Coller".
-    main->calendar().setColumnGroomer(u"12"_s);
+    main->calendar().setColumnToiletteur(u"12"_s);
     main->onLongPressCalendar(cellAt(QDateTime(QDate(2024, 5, 17), QTime(8, 45))), u"12"_s);
     const int loads = int(f.calendarLoads().size());
     c->onClickMenuCellule(u"Coller"_s);
@@ -135,7 +135,7 @@ void TestInteractions::copyPastesTwiceAndKeepsTheBar()
     CalendarCaseHoraire group = entryFor(f.service.store().cases.at(0));
     group.idCaseHoraire = u"J1;M1;S1;"_s;
     c->copyToClipboard(group, 22, u"Dupliquer"_s);
-    main->calendar().setColumnGroomer(u"13"_s);
+    main->calendar().setColumnToiletteur(u"13"_s);
     c->pasteAt(QDateTime(QDate(2024, 5, 20), QTime(14, 0)), u"13"_s);
     QTRY_COMPARE(f.count(u"copyCaseHoraireRDV_V1.php"_s), 1);
     c->pasteAt(QDateTime(QDate(2024, 5, 21), QTime(10, 20)), u"13"_s);
@@ -246,7 +246,7 @@ void TestInteractions::dayActionReplies()
         fault.body = reply;
         f.service.setFault(script, fault);
     }
-    main->calendar().setColumnGroomer(u"12"_s);
+    main->calendar().setColumnToiletteur(u"12"_s);
     main->onLongPressCalendar(cellAt(QDateTime(QDate(2024, 5, 16), QTime(12, 0))), u"12"_s);
     ToastView::dismiss();
     const int loads = int(f.calendarLoads().size());
@@ -284,9 +284,9 @@ void TestInteractions::addedLunchShowsItsLabel()
 {
     MainScreenFixture f(FixtureData::CalendarWeek);
     MainCalendar *main = f.open();
-    const QString groomer = main->calendar().groomers().idToiletteur;
-    main->calendar().setColumnGroomer(groomer);
-    main->onLongPressCalendar(cellAt(QDateTime(QDate(2024, 5, 16), QTime(16, 0))), groomer);
+    const QString toiletteur = main->calendar().toiletteurs().idToiletteur;
+    main->calendar().setColumnToiletteur(toiletteur);
+    main->onLongPressCalendar(cellAt(QDateTime(QDate(2024, 5, 16), QTime(16, 0))), toiletteur);
     const int loads = int(f.calendarLoads().size());
     controllerOf(main)->onClickMenuCellule(u"Dîner"_s);
     QTRY_VERIFY(f.calendarLoads().size() > loads);
@@ -318,7 +318,7 @@ void TestInteractions::tapsOpenPanelThenEditor()
     j2.noteAnimal = u"calme"_s;
     j2.image1 = u"../evil.png"_s; // never a path
     const CalendarCaseHoraire e = entryFor(j2);
-    main->calendar().setColumnGroomer(u"11"_s);
+    main->calendar().setColumnToiletteur(u"11"_s);
     main->onTapCalendar(entryOf(e), u"11"_s);
     QVERIFY(c->infoPanelBar());
     QCOMPARE(c->infoPanelBar()->findChild<QLabel *>(u"infoNotes"_s)->text(), u"NA: calme"_s);
@@ -403,7 +403,7 @@ void TestInteractions::panelFetchesAMissingPhoto()
     QTRY_COMPARE(f.system.openedFiles.size(), 1);
 }
 
-void TestInteractions::secondTapOnACellOpensANewAppointment()
+void TestInteractions::secondTapOnACellOpensANewCaseHoraire()
 {
     MainScreenFixture f(FixtureData::CalendarWeek);
     Opened opened;
@@ -426,7 +426,7 @@ void TestInteractions::secondTapOnACellOpensANewAppointment()
     QCOMPARE(opened.caseHoraire->listIdToiletteur, main->session().listIdToiletteur());
 }
 
-void TestInteractions::openerHandsTheBoardingListsOnce()
+void TestInteractions::openerHandsThePensionListsOnce()
 {
     MainScreenFixture f(FixtureData::Demo);
     QList<HorairePageArgs> opened;
@@ -435,10 +435,10 @@ void TestInteractions::openerHandsTheBoardingListsOnce()
         return new QWidget;
     });
     MainCalendar *main = f.open();
-    f.showBoarding();
+    f.showPension();
     const QStringList ids = main->session().listIdToiletteurPension();
     QVERIFY(!ids.isEmpty());
-    main->calendar().setColumnGroomer(ids.first());
+    main->calendar().setColumnToiletteur(ids.first());
     for (int i = 0; i < 2; ++i) {
         main->openHorairePage(main->calendar().state().selectedDate, main->session().params());
         f.navigator.pop();
@@ -451,7 +451,7 @@ void TestInteractions::openerHandsTheBoardingListsOnce()
     }
     QCOMPARE(main->session().listIdToiletteurPension(), ids);
     // A calendar groomer's column on the boarding tab: no name.
-    main->calendar().setColumnGroomer(u"999"_s);
+    main->calendar().setColumnToiletteur(u"999"_s);
     main->openHorairePage(main->calendar().state().selectedDate, main->session().params());
     QCOMPARE(opened.last().nomToiletteur, QString());
 }
@@ -530,7 +530,7 @@ void TestInteractions::listDialogShowsTheTiles()
     });
     MainCalendar *main = f.open();
     InteractionController *c = controllerOf(main);
-    main->calendar().setColumnGroomer(u"11"_s);
+    main->calendar().setColumnToiletteur(u"11"_s);
     main->onTapCalendar(entryOf(listEntry(ids, type)), u"11"_s);
     QVERIFY(main->calendar().state().isLoading);
     QTRY_VERIFY(c->listDialog());
@@ -613,12 +613,12 @@ void TestInteractions::otherModeFillsTheRowsOnly()
 }
 
 // The boarding tab's "Annulation" button: the dialog under the shown day.
-void TestInteractions::boardingCancellationsOpenTheList()
+void TestInteractions::pensionCancellationsOpenTheList()
 {
     MainScreenFixture f(FixtureData::NoSlots);
     MainCalendar *main = f.open();
     InteractionController *c = controllerOf(main);
-    f.showBoarding();
+    f.showPension();
     QTest::mouseClick(f.visibleButton(u"cancelledButton"_s), Qt::LeftButton);
     QTRY_VERIFY(c->listDialog());
     QCOMPARE(f.lastValue(u"getCaseHoraireByIdsV2.php"_s, u"ids"_s), u"-999"_s);

@@ -4,7 +4,7 @@
 
 #include "interactions/clientpaneltiles.h"
 #include "foundation/text/utils_time.h"
-#include "interactions/waitinglisttiles.h"
+#include "interactions/attentelisttiles.h"
 
 #include <QtTest>
 
@@ -41,12 +41,12 @@ SoinsInfo service(const QString &code, const QString &time)
     return s;
 }
 
-CaseHoraire dispo(const QString &groomer, const QString &date, const QString &debut, const QString &groomerId = {})
+CaseHoraire dispo(const QString &toiletteur, const QString &date, const QString &debut, const QString &toiletteurId = {})
 {
     CaseHoraire d;
     d.typeCase = u"-100"_s;
-    d.prenomToiletteur = groomer;
-    d.idToiletteur = groomerId;
+    d.prenomToiletteur = toiletteur;
+    d.idToiletteur = toiletteurId;
     d.dateJour = date;
     d.hreDebut = debut;
     d.hreFin = u"17"_s;
@@ -55,7 +55,7 @@ CaseHoraire dispo(const QString &groomer, const QString &date, const QString &de
 
 } // namespace
 
-Q_DECLARE_METATYPE(GroomerMove)
+Q_DECLARE_METATYPE(ToiletteurMove)
 Q_DECLARE_METATYPE(AttenteInfo)
 Q_DECLARE_METATYPE(CaseHoraire)
 Q_DECLARE_METATYPE(SoinsInfo)
@@ -65,25 +65,25 @@ class TestPanelRules : public QObject
     Q_OBJECT
 
 private slots:
-    void waitingTile_data();
-    void waitingTile();
-    void waitingMenuNeedsWhatItUses_data();
-    void waitingMenuNeedsWhatItUses();
-    void columnGroomerName_data();
-    void columnGroomerName();
+    void attenteTile_data();
+    void attenteTile();
+    void attenteMenuNeedsWhatItUses_data();
+    void attenteMenuNeedsWhatItUses();
+    void columnToiletteurName_data();
+    void columnToiletteurName();
 
     void panelService_data();
     void panelService();
     void dispoRangeCoversNinetyDays_data();
     void dispoRangeCoversNinetyDays();
-    void appointmentTile_data();
-    void appointmentTile();
+    void caseHoraireTile_data();
+    void caseHoraireTile();
     void resultTileLabelsOnlyWhenWide();
     void availabilityMove_data();
     void availabilityMove();
 };
 
-void TestPanelRules::waitingTile_data()
+void TestPanelRules::attenteTile_data()
 {
     QTest::addColumn<AttenteInfo>("entry");
     QTest::addColumn<int>("index");
@@ -109,15 +109,15 @@ void TestPanelRules::waitingTile_data()
     QTest::newRow("blank notes, short date") << bare << 9 << QStringList{u"#10"_s} + title + QStringList{u"2024"_s};
 }
 
-void TestPanelRules::waitingTile()
+void TestPanelRules::attenteTile()
 {
     QFETCH(AttenteInfo, entry);
     QFETCH(int, index);
     QFETCH(QStringList, texts);
-    QCOMPARE(waitingListTile(entry, index).texts(), texts);
+    QCOMPARE(attenteListTile(entry, index).texts(), texts);
 }
 
-void TestPanelRules::waitingMenuNeedsWhatItUses_data()
+void TestPanelRules::attenteMenuNeedsWhatItUses_data()
 {
     QTest::addColumn<AttenteInfo>("entry");
     QTest::addColumn<QStringList>("disabled");
@@ -130,13 +130,13 @@ void TestPanelRules::waitingMenuNeedsWhatItUses_data()
     QTest::newRow("no cell phone, e-mail or address") << none << QStringList{u"sms"_s, u"courriel"_s, u"itineraire"_s};
 }
 
-void TestPanelRules::waitingMenuNeedsWhatItUses()
+void TestPanelRules::attenteMenuNeedsWhatItUses()
 {
     QFETCH(AttenteInfo, entry);
     QFETCH(QStringList, disabled);
     QStringList values;
     QStringList off;
-    for (const TileMenuEntry &e : waitingListMenu(entry)) {
+    for (const TileMenuEntry &e : attenteListMenu(entry)) {
         values.append(e.value);
         if (!e.enabled)
             off.append(e.value);
@@ -146,7 +146,7 @@ void TestPanelRules::waitingMenuNeedsWhatItUses()
     QCOMPARE(off, disabled);
 }
 
-void TestPanelRules::columnGroomerName_data()
+void TestPanelRules::columnToiletteurName_data()
 {
     QTest::addColumn<QString>("id");
     QTest::addColumn<QString>("name");
@@ -156,11 +156,11 @@ void TestPanelRules::columnGroomerName_data()
     QTest::newRow("none yet") << u"1"_s << QString();
 }
 
-void TestPanelRules::columnGroomerName()
+void TestPanelRules::columnToiletteurName()
 {
     QFETCH(QString, id);
     QFETCH(QString, name);
-    QCOMPARE(groomerNameOf(id, {u"Julie"_s, u"Marc"_s, u"Tous"_s}, {u"11"_s, u"12"_s, u"1001"_s}), name);
+    QCOMPARE(toiletteurNameOf(id, {u"Julie"_s, u"Marc"_s, u"Tous"_s}, {u"11"_s, u"12"_s, u"1001"_s}), name);
 }
 
 void TestPanelRules::panelService_data()
@@ -207,7 +207,7 @@ void TestPanelRules::dispoRangeCoversNinetyDays()
     QCOMPARE(dispoRange(first), (DispoRange{from, to}));
 }
 
-void TestPanelRules::appointmentTile_data()
+void TestPanelRules::caseHoraireTile_data()
 {
     QTest::addColumn<QString>("couleur");
     QTest::addColumn<QString>("border");
@@ -228,7 +228,7 @@ void TestPanelRules::appointmentTile_data()
                                         << QColor(Qt::transparent) << u"B"_s << u"2024-05-20 09:00 (00h00)"_s;
 }
 
-void TestPanelRules::appointmentTile()
+void TestPanelRules::caseHoraireTile()
 {
     QFETCH(QString, couleur);
     QFETCH(QString, border);
@@ -249,7 +249,7 @@ void TestPanelRules::appointmentTile()
     c.hreDebut = u"9"_s;
     c.hreFin = fin;
     c.prixFinal = u"75"_s;
-    const Tile t = panelAppointmentTile(c);
+    const Tile t = panelCaseHoraireTile(c);
     QCOMPARE(t.avatarColor, avatar);
     QCOMPARE(t.avatarFrameColor, frame);
     QCOMPARE(t.avatarText, letter);
@@ -282,40 +282,40 @@ void TestPanelRules::availabilityMove_data()
     QTest::addColumn<CaseHoraire>("availability");
     QTest::addColumn<QString>("id");
     QTest::addColumn<QStringList>("names");
-    QTest::addColumn<GroomerMove>("move");
+    QTest::addColumn<ToiletteurMove>("move");
     QTest::addColumn<QString>("toName");
     QTest::addColumn<QString>("toId");
 
-    const QStringList groomers = {u"Julie"_s, u"Marc"_s, u"Sophie"_s, u"Tous"_s};
+    const QStringList toiletteurs = {u"Julie"_s, u"Marc"_s, u"Sophie"_s, u"Tous"_s};
     // The calendar shows Sunday 2024-05-12 to Saturday 2024-05-18.
-    QTest::newRow("the shown groomer's") << dispo(u"Julie"_s, u"2024-05-14"_s, u"9.5"_s) << u"11"_s << groomers
-                                         << GroomerMove::Keep << QString() << QString();
-    QTest::newRow("every groomer shown") << dispo(u"Marc"_s, u"2024-06-14"_s, u"9.5"_s) << u"1001"_s << groomers
-                                         << GroomerMove::Keep << QString() << QString();
-    QTest::newRow("another groomer, shown day") << dispo(u"Marc"_s, u"2024-05-14"_s, u"9.5"_s) << u"11"_s << groomers
-                                                << GroomerMove::SelectAndReload << u"Marc"_s << u"12"_s;
+    QTest::newRow("the shown groomer's") << dispo(u"Julie"_s, u"2024-05-14"_s, u"9.5"_s) << u"11"_s << toiletteurs
+                                         << ToiletteurMove::Keep << QString() << QString();
+    QTest::newRow("every groomer shown") << dispo(u"Marc"_s, u"2024-06-14"_s, u"9.5"_s) << u"1001"_s << toiletteurs
+                                         << ToiletteurMove::Keep << QString() << QString();
+    QTest::newRow("another groomer, shown day") << dispo(u"Marc"_s, u"2024-05-14"_s, u"9.5"_s) << u"11"_s << toiletteurs
+                                                << ToiletteurMove::SelectAndReload << u"Marc"_s << u"12"_s;
     QTest::newRow("another groomer, last shown day")
-        << dispo(u"Marc"_s, u"2024-05-18"_s, u"16.5"_s) << u"11"_s << groomers << GroomerMove::SelectAndReload
+        << dispo(u"Marc"_s, u"2024-05-18"_s, u"16.5"_s) << u"11"_s << toiletteurs << ToiletteurMove::SelectAndReload
         << u"Marc"_s << u"12"_s;
-    QTest::newRow("another groomer, later week") << dispo(u"Sophie"_s, u"2024-05-19"_s, u"9"_s) << u"11"_s << groomers
-                                                 << GroomerMove::SetOnly << u"Sophie"_s << u"13"_s;
-    QTest::newRow("a groomer not among the names") << dispo(u"Zoé"_s, u"2024-05-14"_s, u"9"_s) << u"11"_s << groomers
-                                                   << GroomerMove::Keep << QString() << QString();
+    QTest::newRow("another groomer, later week") << dispo(u"Sophie"_s, u"2024-05-19"_s, u"9"_s) << u"11"_s << toiletteurs
+                                                 << ToiletteurMove::SetOnly << u"Sophie"_s << u"13"_s;
+    QTest::newRow("a groomer not among the names") << dispo(u"Zoé"_s, u"2024-05-14"_s, u"9"_s) << u"11"_s << toiletteurs
+                                                   << ToiletteurMove::Keep << QString() << QString();
 
     // By the availability's groomer id, whatever its first name says.
     const QStringList twoJulies = {u"Julie"_s, u"Julie"_s, u"Sophie"_s, u"Tous"_s};
     QTest::newRow("the other of two Julies") << dispo(u"Julie"_s, u"2024-05-14"_s, u"9"_s, u"12"_s) << u"11"_s
-                                             << twoJulies << GroomerMove::SelectAndReload << u"Julie"_s << u"12"_s;
+                                             << twoJulies << ToiletteurMove::SelectAndReload << u"Julie"_s << u"12"_s;
     QTest::newRow("the shown one of two Julies") << dispo(u"Julie"_s, u"2024-05-14"_s, u"9"_s, u"12"_s) << u"12"_s
-                                                 << twoJulies << GroomerMove::Keep << QString() << QString();
+                                                 << twoJulies << ToiletteurMove::Keep << QString() << QString();
     QTest::newRow("renamed groomer") << dispo(u"Marc"_s, u"2024-05-14"_s, u"9"_s, u"12"_s) << u"11"_s
                                      << QStringList{u"Julie"_s, u"Marc-André"_s, u"Sophie"_s, u"Tous"_s}
-                                     << GroomerMove::SelectAndReload << u"Marc-André"_s << u"12"_s;
+                                     << ToiletteurMove::SelectAndReload << u"Marc-André"_s << u"12"_s;
     QTest::newRow("markup in the list's name") << dispo(u"Marc"_s, u"2024-05-21"_s, u"9"_s, u"12"_s) << u"11"_s
                                                << QStringList{u"Julie"_s, u"<b>Marc</b>"_s, u"Sophie"_s, u"Tous"_s}
-                                               << GroomerMove::SetOnly << u"<b>Marc</b>"_s << u"12"_s;
+                                               << ToiletteurMove::SetOnly << u"<b>Marc</b>"_s << u"12"_s;
     QTest::newRow("a groomer who has left, named as another")
-        << dispo(u"Sophie"_s, u"2024-05-14"_s, u"9"_s, u"14"_s) << u"11"_s << groomers << GroomerMove::Keep << QString()
+        << dispo(u"Sophie"_s, u"2024-05-14"_s, u"9"_s, u"14"_s) << u"11"_s << toiletteurs << ToiletteurMove::Keep << QString()
         << QString();
 }
 
@@ -324,7 +324,7 @@ void TestPanelRules::availabilityMove()
     QFETCH(CaseHoraire, availability);
     QFETCH(QString, id);
     QFETCH(QStringList, names);
-    QFETCH(GroomerMove, move);
+    QFETCH(ToiletteurMove, move);
     QFETCH(QString, toName);
     QFETCH(QString, toId);
     QList<QDate> week;
@@ -333,7 +333,7 @@ void TestPanelRules::availabilityMove()
     const QStringList ids = {u"11"_s, u"12"_s, u"13"_s, u"1001"_s};
     const auto decided = ::availabilityMove(availability, id, week, names, ids);
     QVERIFY(decided);
-    QCOMPARE(decided->groomer, move);
+    QCOMPARE(decided->toiletteur, move);
     QCOMPARE(decided->name, toName);
     QCOMPARE(decided->id, toId);
     QCOMPARE(decided->at, *getDateTimeFromStrings(availability.dateJour, availability.hreDebut));

@@ -10,7 +10,7 @@
 #include "foundation/ui/popupmenu.h"
 #include "interactions/clientpanel.h"
 #include "interactions/interactioncontroller.h"
-#include "interactions/waitinglistdialog.h"
+#include "interactions/attentelistdialog.h"
 #include "platform/widgets/modalbackdrop.h"
 #include "platform/widgets/slideinbar.h"
 #include "platform/widgets/tilelist.h"
@@ -26,7 +26,7 @@ Q_DECLARE_METATYPE(Fault)
 namespace
 {
 
-const QString waitingTitle = u"  Liste\nattente"_s;
+const QString attenteTitle = u"  Liste\nattente"_s;
 
 InteractionController *controllerOf(MainCalendar *main)
 {
@@ -46,7 +46,7 @@ CalendarTapDetails entryOf(const CalendarCaseHoraire &entry)
     CalendarTapDetails d;
     d.date = entry.from;
     d.targetElement = Element::Appointment;
-    d.appointments = {entry};
+    d.caseHoraires = {entry};
     return d;
 }
 
@@ -57,13 +57,13 @@ void clickRow(TileListView *list, int row, const QString &button = QString())
 }
 
 // A long press on column's cell at when, then the cell menu's waiting list.
-WaitingListDialog *openWaitingList(MainScreenFixture &f, const QString &column, const QDateTime &when)
+AttenteListDialog *openAttenteList(MainScreenFixture &f, const QString &column, const QDateTime &when)
 {
     InteractionController *c = controllerOf(f.main);
-    f.main->calendar().setColumnGroomer(column);
+    f.main->calendar().setColumnToiletteur(column);
     f.main->onLongPressCalendar(cellAt(when), column);
-    c->onClickMenuCellule(waitingTitle);
-    return c->waitingList();
+    c->onClickMenuCellule(attenteTitle);
+    return c->attenteList();
 }
 
 QStringList shownTexts(TileListView *list)
@@ -134,14 +134,14 @@ class TestPanels : public QObject
     Q_OBJECT
 
 private slots:
-    void waitingListOpensOnTheColumnsGroomer_data();
-    void waitingListOpensOnTheColumnsGroomer();
-    void groomerChoiceReloadsTheDialog();
+    void attenteListOpensOnTheColumnsToiletteur_data();
+    void attenteListOpensOnTheColumnsToiletteur();
+    void toiletteurChoiceReloadsTheDialog();
     void deletion_data();
     void deletion();
     void bookingAnEntry_data();
     void bookingAnEntry();
-    void waitingMenuOfAnAppointment();
+    void attenteMenuOfACaseHoraire();
 
     void searchSendsFoldedText_data();
     void searchSendsFoldedText();
@@ -161,7 +161,7 @@ private slots:
 
 // --- The waiting-list dialog ----------------------------------------------------
 
-void TestPanels::waitingListOpensOnTheColumnsGroomer_data()
+void TestPanels::attenteListOpensOnTheColumnsToiletteur_data()
 {
     QTest::addColumn<QString>("column");
     QTest::addColumn<QString>("heading");
@@ -174,7 +174,7 @@ void TestPanels::waitingListOpensOnTheColumnsGroomer_data()
     QTest::newRow("a boarding column") << u"21"_s << QString() << 0 << 5;
 }
 
-void TestPanels::waitingListOpensOnTheColumnsGroomer()
+void TestPanels::attenteListOpensOnTheColumnsToiletteur()
 {
     QFETCH(QString, column);
     QFETCH(QString, heading);
@@ -185,7 +185,7 @@ void TestPanels::waitingListOpensOnTheColumnsGroomer()
     MainCalendar *main = f.open();
     QTRY_COMPARE(main->listActions().lists().nbListeAttente, 5);
     f.service.store().attentes.removeFirst(); // Julie's
-    WaitingListDialog *w = openWaitingList(f, column, QDateTime(QDate(2024, 5, 16), QTime(14, 30)));
+    AttenteListDialog *w = openAttenteList(f, column, QDateTime(QDate(2024, 5, 16), QTime(14, 30)));
     QTRY_VERIFY(w->dialog() && w->dialog()->isVisible());
     const LoggedRequest r = f.requests(u"searchAttenteV2.php"_s).last();
     QCOMPARE(r.names(), (QStringList{u"license"_s, u"search"_s, u"idToiletteur"_s}));
@@ -197,15 +197,15 @@ void TestPanels::waitingListOpensOnTheColumnsGroomer()
         QCOMPARE(w->list()->tiles().at(i).texts().first(), u"#%1"_s.arg(i + 1));
     QCOMPARE(main->listActions().lists().nbListeAttente, badge);
     // The filter is the waiting-list tab's too.
-    QCOMPARE(main->calendar().groomers().idToiletteurAttente, column);
+    QCOMPARE(main->calendar().toiletteurs().idToiletteurAttente, column);
     QVERIFY(!main->calendar().state().isLoading);
 }
 
-void TestPanels::groomerChoiceReloadsTheDialog()
+void TestPanels::toiletteurChoiceReloadsTheDialog()
 {
     MainScreenFixture f(FixtureData::Demo);
     MainCalendar *main = f.open();
-    WaitingListDialog *w = openWaitingList(f, u"12"_s, QDateTime(QDate(2024, 5, 16), QTime(14, 30)));
+    AttenteListDialog *w = openAttenteList(f, u"12"_s, QDateTime(QDate(2024, 5, 16), QTime(14, 30)));
     QTRY_VERIFY(w->dialog() && w->dialog()->isVisible());
     QCOMPARE(w->list()->tileCount(), 2);
 
@@ -216,19 +216,19 @@ void TestPanels::groomerChoiceReloadsTheDialog()
     QTRY_COMPARE(w->list()->tileCount(), 5);
     QCOMPARE(f.lastValue(u"searchAttenteV2.php"_s, u"idToiletteur"_s), u"1001"_s);
     QCOMPARE(w->dialog()->findChild<QLabel *>(u"waitingListGroomer"_s)->text(), u"Tous"_s);
-    QCOMPARE(main->calendar().groomers().nomToiletteurAttente, u"Tous"_s);
+    QCOMPARE(main->calendar().toiletteurs().nomToiletteurAttente, u"Tous"_s);
 
     // A failed reload keeps the rows, and the groomer they are of.
     Fault fault;
     fault.status = 500;
     f.service.setFault(u"searchAttenteV2.php"_s, fault);
     const int asked = f.count(u"searchAttenteV2.php"_s);
-    w->selectGroomer(u"Julie"_s);
+    w->selectToiletteur(u"Julie"_s);
     QTRY_VERIFY(f.toastText().startsWith(u"Erreur de chargement"_s));
     QCOMPARE(f.count(u"searchAttenteV2.php"_s), asked + 1);
     QCOMPARE(w->list()->tileCount(), 5);
     QCOMPARE(w->dialog()->findChild<QLabel *>(u"waitingListGroomer"_s)->text(), u"Tous"_s);
-    QCOMPARE(main->calendar().groomers().idToiletteurAttente, u"1001"_s);
+    QCOMPARE(main->calendar().toiletteurs().idToiletteurAttente, u"1001"_s);
     QVERIFY(!main->calendar().state().isLoading);
 }
 
@@ -255,7 +255,7 @@ void TestPanels::deletion()
 
     MainScreenFixture f(FixtureData::Demo);
     f.open();
-    WaitingListDialog *w = openWaitingList(f, u"1001"_s, QDateTime(QDate(2024, 5, 16), QTime(14, 30)));
+    AttenteListDialog *w = openAttenteList(f, u"1001"_s, QDateTime(QDate(2024, 5, 16), QTime(14, 30)));
     QTRY_VERIFY(w->dialog() && w->dialog()->isVisible());
     const QStringList before = shownTexts(w->list());
     QCOMPARE(before.size(), 5);
@@ -306,7 +306,7 @@ void TestPanels::bookingAnEntry()
     record(f, opened);
     MainCalendar *main = f.open();
     const QDateTime cell(QDate(2024, 5, 16), QTime(14, 30));
-    WaitingListDialog *w = openWaitingList(f, u"1001"_s, cell);
+    AttenteListDialog *w = openAttenteList(f, u"1001"_s, cell);
     QTRY_VERIFY(w->dialog() && w->dialog()->isVisible());
     int row = -1;
     for (int i = 0; i < w->rows().size(); ++i) {
@@ -329,14 +329,14 @@ void TestPanels::bookingAnEntry()
     QCOMPARE(opened.caseHoraire->idClient, QString()); // no client chosen in the panel
 }
 
-void TestPanels::waitingMenuOfAnAppointment()
+void TestPanels::attenteMenuOfACaseHoraire()
 {
     MainScreenFixture f(FixtureData::Demo);
     MainPrefs::nomToiletteur.write(*f.prefs, u"Julie"_s);
     Recorded opened;
     record(f, opened);
     MainCalendar *main = f.open();
-    QTRY_COMPARE(main->calendar().groomers().idToiletteur, u"11"_s);
+    QTRY_COMPARE(main->calendar().toiletteurs().idToiletteur, u"11"_s);
     InteractionController *c = controllerOf(main);
     CaseHoraire appointment;
     for (const CaseHoraire &slot : std::as_const(f.service.store().cases)) {
@@ -346,16 +346,16 @@ void TestPanels::waitingMenuOfAnAppointment()
         }
     }
     QVERIFY(!appointment.idCaseHoraire.isEmpty());
-    main->calendar().setColumnGroomer(u"12"_s);
+    main->calendar().setColumnToiletteur(u"12"_s);
     c->showMenuListeAttente(appointment);
-    QVERIFY(c->waitingList()->menu());
+    QVERIFY(c->attenteList()->menu());
     QStringList titles;
-    for (const MenuItem &item : c->waitingList()->menu()->items)
+    for (const MenuItem &item : c->attenteList()->menu()->items)
         titles.append(item.title);
     QCOMPARE(titles, (QStringList{u" Ajout \nà liste"_s, u"Visualiser \n     liste"_s}));
 
     // A new entry tied to the appointment, for the calendar's groomer.
-    c->waitingList()->menu()->itemClicked(c->waitingList()->menu()->items.at(0));
+    c->attenteList()->menu()->itemClicked(c->attenteList()->menu()->items.at(0));
     QVERIFY(opened.attente);
     QCOMPARE(opened.attente->idAttente, u"0"_s);
     QCOMPARE(opened.attente->idCaseHoraire, appointment.idCaseHoraire);
@@ -364,10 +364,10 @@ void TestPanels::waitingMenuOfAnAppointment()
 
     // The dialog at the appointment's start, for the pressed column.
     c->showMenuListeAttente(appointment);
-    c->waitingList()->menu()->itemClicked(c->waitingList()->menu()->items.at(1));
-    QTRY_VERIFY(c->waitingList()->dialog() && c->waitingList()->dialog()->isVisible());
+    c->attenteList()->menu()->itemClicked(c->attenteList()->menu()->items.at(1));
+    QTRY_VERIFY(c->attenteList()->dialog() && c->attenteList()->dialog()->isVisible());
     QCOMPARE(f.lastValue(u"searchAttenteV2.php"_s, u"idToiletteur"_s), u"12"_s);
-    clickRow(c->waitingList()->list(), 0);
+    clickRow(c->attenteList()->list(), 0);
     QVERIFY(opened.caseHoraire);
     QCOMPARE(opened.caseHoraire->start, *getDateTimeFromStrings(appointment.dateJour, appointment.hreDebut));
 }
@@ -433,7 +433,7 @@ void TestPanels::choosingAClientShowsItsAvailabilities()
     Recorded opened;
     record(f, opened);
     MainCalendar *main = f.open();
-    QTRY_COMPARE(main->calendar().groomers().idToiletteur, u"11"_s);
+    QTRY_COMPARE(main->calendar().toiletteurs().idToiletteur, u"11"_s);
     const qsizetype before = f.scripts().size();
     ClientPanel *panel = choosePanelClient(f);
     QVERIFY(!panel->clientDialog());
@@ -474,7 +474,7 @@ void TestPanels::choosingAClientShowsItsAvailabilities()
 
     // Two taps on one open a new appointment there for the client.
     const CalendarCaseHoraire proposal = shown.first();
-    main->calendar().setColumnGroomer(u"11"_s);
+    main->calendar().setColumnToiletteur(u"11"_s);
     main->onTapCalendar(entryOf(proposal), u"11"_s);
     QVERIFY(!opened.caseHoraire);
     main->onTapCalendar(entryOf(proposal), u"11"_s);
@@ -536,7 +536,7 @@ void TestPanels::serviceChoiceAsksAgainWithItsTime()
     MainScreenFixture f(FixtureData::Demo);
     MainCalendar *main = f.open();
     ClientPanel *panel = choosePanelClient(f);
-    QVERIFY(!panel->appointments().isEmpty()); // the demo books Rocky
+    QVERIFY(!panel->caseHoraires().isEmpty()); // the demo books Rocky
     SlideInBar *first = panel->bar();
 
     QTest::mouseClick(first->findChild<QToolButton *>(u"panelServiceButton"_s), Qt::LeftButton);
@@ -585,7 +585,7 @@ void TestPanels::choosingAnAvailabilityMovesTheCalendar()
     f.service.store().toiletteurs[1].prenomToiletteur = listName;
     MainPrefs::nomToiletteur.write(*f.prefs, u"Julie"_s);
     MainCalendar *main = f.open();
-    QTRY_COMPARE(main->calendar().groomers().idToiletteur, u"11"_s);
+    QTRY_COMPARE(main->calendar().toiletteurs().idToiletteur, u"11"_s);
     Fault proposals;
     proposals.body = u"[{\"typeCase\":\"-100\",\"idCaseHoraire\":\"d1\",\"dateJour\":\"%1\",\"hreDebut\":\"%2\","
                      "\"hreFin\":\"18\",\"idToiletteur\":\"12\",\"prenomToiletteur\":\"%3\","
@@ -605,8 +605,8 @@ void TestPanels::choosingAnAvailabilityMovesTheCalendar()
     clickRow(tiles, 0);
 
     const QDateTime at = *getDateTimeFromStrings(date, hours);
-    QTRY_COMPARE(main->calendar().groomers().idToiletteur, u"12"_s);
-    QCOMPARE(main->calendar().groomers().nomToiletteur, listName);
+    QTRY_COMPARE(main->calendar().toiletteurs().idToiletteur, u"12"_s);
+    QCOMPARE(main->calendar().toiletteurs().nomToiletteur, listName);
     QCOMPARE(main->calendar().state().selectedDate, at);
     // Marc's calendar around the availability is asked for, the proposal on it.
     QTRY_VERIFY(f.calendarLoads().size() > loads);
@@ -620,7 +620,7 @@ void TestPanels::choosingAnAvailabilityMovesTheCalendar()
     main->onItemTapped(2);
     main->onItemTapped(0);
     QTRY_VERIFY(f.settle());
-    QCOMPARE(main->calendar().groomers().idToiletteur, u"12"_s);
+    QCOMPARE(main->calendar().toiletteurs().idToiletteur, u"12"_s);
     QCOMPARE(f.calendarLoads().last().value(u"idToiletteur"_s), u"12"_s);
 }
 
@@ -694,13 +694,13 @@ void TestPanels::dialogsOverADimmedWindow()
         if (which == u"list"_s)
             return c->listDialog();
         if (which == u"waiting"_s)
-            return c->waitingList()->dialog();
+            return c->attenteList()->dialog();
         return c->clientPanel()->clientDialog();
     };
     if (which == u"list"_s)
         c->openListCaseHorairePage(u"RDV\n2024-05-16"_s);
     else if (which == u"waiting"_s)
-        openWaitingList(f, u"12"_s, QDateTime(QDate(2024, 5, 16), QTime(14, 30)));
+        openAttenteList(f, u"12"_s, QDateTime(QDate(2024, 5, 16), QTime(14, 30)));
     else
         c->openListClientPage();
     QTRY_VERIFY(dialog() && dialog()->isVisible());

@@ -265,7 +265,7 @@ private slots:
         QVERIFY(!f.toasts.first().contains(testMapsKey));
     }
 
-    void newExpense()
+    void newDepense()
     {
         EditorFixture f;
         auto e = f.ready();
@@ -486,8 +486,8 @@ private slots:
     }
 
     // Each field changed alone on a stored expense marks it changed.
-    void eachFieldMarksTheExpense_data() { addFieldRows(depenseFields()); }
-    void eachFieldMarksTheExpense()
+    void eachFieldMarksTheDepense_data() { addFieldRows(depenseFields()); }
+    void eachFieldMarksTheDepense()
     {
         const DepenseField &row = fieldRow(depenseFields());
         EditorFixture &f = m_fields.get();

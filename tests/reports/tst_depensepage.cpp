@@ -32,7 +32,7 @@ struct DepensePageFixture : PageFixture<ReportsFixture> {
 
     DepensePageFixture()
     {
-        ExpenseSeams seams;
+        DepenseSeams seams;
         seams.webService = web.get();
         seams.mapsBaseUrl = service.baseUrl();
         seams.mapsKey = testMapsKey;
@@ -70,7 +70,7 @@ class TestDepensePage : public QObject
 private slots:
     // A new expense through the form: the amount, its taxes, the trip and
     // its distance, then the save.
-    void newExpenseThroughTheForm()
+    void newDepenseThroughTheForm()
     {
         DepensePageFixture f;
         DepensePage *page = f.open();
@@ -164,7 +164,7 @@ private slots:
 
     // An expense that could not be read shows no empty form to fill in and
     // save over it, until "Réessayer" has read it.
-    void unreadExpense()
+    void unreadDepense()
     {
         DepensePageFixture f;
         const QString id = f.addDepense(QString(), QString());
@@ -178,7 +178,7 @@ private slots:
     }
 
     // A demo expense's receipt comes from the stand-in's storage and shows.
-    void demoExpensePhoto()
+    void demoDepensePhoto()
     {
         DepensePageFixture f;
         const auto withPhoto = std::find_if(f.store().depenses.cbegin(), f.store().depenses.cend(),

@@ -98,7 +98,7 @@ class TestExportEditor : public QObject
 {
     Q_OBJECT
 private slots:
-    void groomerLists_data()
+    void toiletteurLists_data()
     {
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<QStringList>("ids");
@@ -111,7 +111,7 @@ private slots:
                                        << QStringList{u"Julie"_s, u"Marc"_s, u"Tous"_s}
                                        << QStringList{u"11"_s, u"12"_s, u"1001"_s};
     }
-    void groomerLists()
+    void toiletteurLists()
     {
         QFETCH(QStringList, names);
         QFETCH(QStringList, ids);
@@ -240,7 +240,7 @@ private slots:
     }
 
     // The expense file links a stored image at the storage's address.
-    void expenseImageLinks()
+    void depenseImageLinks()
     {
         EditorFixture f;
         const auto e = f.ready();

@@ -323,7 +323,7 @@ private slots:
                                           u"21.45"_s, u"10.25"_s, u"236.70"_s}));
     }
 
-    void emptyExpenses()
+    void emptyDepenses()
     {
         QCOMPARE(depenseCsv({}, imageLink),
                  u"No Réf.;DATE;Description de la dépense;Départ;Destination;Aller-retour;KM;PRIX;TVQ;TPS;MONTANT;"

@@ -72,12 +72,12 @@ private slots:
     void filter()
     {
         LocalBackupPage page(backup, u"Waze"_s);
-        QCOMPARE(page.groomerNames(), (QStringList{u"Julie Tremblay"_s, u"Marc Gagnon"_s, u"Tous"_s}));
+        QCOMPARE(page.toiletteurNames(), (QStringList{u"Julie Tremblay"_s, u"Marc Gagnon"_s, u"Tous"_s}));
         auto *menu = page.findChild<QToolButton *>(u"filterButton"_s)->menu();
         QStringList items;
         for (QAction *a : menu->actions())
             items.append(a->text());
-        QCOMPARE(items, page.groomerNames());
+        QCOMPARE(items, page.toiletteurNames());
         QCOMPARE(page.findChild<QLabel *>(u"filterLabel"_s)->text(), u"Tous"_s);
         QCOMPARE(titles(page).size(), 3);
 
@@ -196,7 +196,7 @@ private slots:
     {
         QFETCH(QString, text);
         LocalBackupPage page(text, QString());
-        QCOMPARE(page.groomerNames(), QStringList{u"Tous"_s});
+        QCOMPARE(page.toiletteurNames(), QStringList{u"Tous"_s});
         QVERIFY(titles(page).isEmpty());
         QTEST(!page.findChild<QLabel *>(u"backupMessage"_s)->isHidden(), "message");
     }

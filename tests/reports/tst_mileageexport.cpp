@@ -34,7 +34,7 @@ struct MileageFixture : ReportsFixture {
     }
 
     void add(const QString &day, double start, const QString &client, const QString &address,
-             const QString &groomer = u"Julie"_s)
+             const QString &toiletteur = u"Julie"_s)
     {
         CaseHoraire c;
         c.idCaseHoraire = store().nextId();
@@ -48,7 +48,7 @@ struct MileageFixture : ReportsFixture {
         c.nomAnimal = client + u"-chien"_s;
         c.adresseDep = address;
         c.idToiletteur = u"1"_s;
-        c.prenomToiletteur = groomer;
+        c.prenomToiletteur = toiletteur;
         c.nomToiletteur = u"Tremblay"_s;
         store().cases.append(c);
     }
@@ -87,14 +87,14 @@ NetReply reply(const QByteArray &body)
     return r;
 }
 
-CaseHoraire appointment(const QString &day, const QString &client, const QString &address, const QString &groomer)
+CaseHoraire caseHoraire(const QString &day, const QString &client, const QString &address, const QString &toiletteur)
 {
     CaseHoraire c;
     c.dateJour = day;
     c.prenomClient = client;
     c.nomClient = u"Nom"_s;
     c.adresseDep = address;
-    c.prenomToiletteur = groomer;
+    c.prenomToiletteur = toiletteur;
     c.nomToiletteur = u"T"_s;
     c.nomAnimal = client + u"-chien"_s;
     return c;
@@ -133,10 +133,10 @@ private slots:
     {
         const QString home = u"1 Rue Salon, Granby"_s;
         const QList<CaseHoraire> days = {
-            appointment(u"2024-05-13"_s, u"A"_s, u"a"_s, u"Julie"_s),
-            appointment(u"2024-05-13"_s, u"B"_s, u"b"_s, u"Julie"_s),
-            appointment(u"2024-05-14"_s, u"C"_s, u"c"_s, u"Marc"_s),
-            appointment(u"2024-05-14"_s, u"D"_s, u"d"_s, u"Marc"_s),
+            caseHoraire(u"2024-05-13"_s, u"A"_s, u"a"_s, u"Julie"_s),
+            caseHoraire(u"2024-05-13"_s, u"B"_s, u"b"_s, u"Julie"_s),
+            caseHoraire(u"2024-05-14"_s, u"C"_s, u"c"_s, u"Marc"_s),
+            caseHoraire(u"2024-05-14"_s, u"D"_s, u"d"_s, u"Marc"_s),
         };
         const QList<MileageLeg> legs = mileageLegs(days, home);
         QStringList shown;
@@ -204,8 +204,8 @@ private slots:
     {
         QFETCH(int, leg);
         QFETCH(QByteArray, body);
-        const QList<MileageLeg> legs = mileageLegs({appointment(u"2024-05-13"_s, u"A"_s, u"a"_s, u"Julie"_s),
-                                                    appointment(u"2024-05-13"_s, u"B"_s, u"b"_s, u"Julie"_s)},
+        const QList<MileageLeg> legs = mileageLegs({caseHoraire(u"2024-05-13"_s, u"A"_s, u"a"_s, u"Julie"_s),
+                                                    caseHoraire(u"2024-05-13"_s, u"B"_s, u"b"_s, u"Julie"_s)},
                                                    u"home"_s);
         QString errors;
         addMileageReplyErrors(errors, legs, leg, classifyDistanceReply(reply(body)));
@@ -214,7 +214,7 @@ private slots:
 
     void fileText()
     {
-        const QList<MileageLeg> legs = mileageLegs({appointment(u"2024-05-13"_s, u"=A"_s, u"a"_s, u"Julie"_s)}, u"h"_s);
+        const QList<MileageLeg> legs = mileageLegs({caseHoraire(u"2024-05-13"_s, u"=A"_s, u"a"_s, u"Julie"_s)}, u"h"_s);
         const QString text = mileageCsv(legs, {metres(12345, u"Salon \"Chez nous\""_s, u"a"_s), metres(2005)});
         QCOMPARE(text,
                  u"TOILETTEUR;DATE;CLIENT;ANIMAL;Départ;Destination;KM\n"
@@ -276,7 +276,7 @@ private slots:
         QVERIFY(!QFile::exists(f.documentsFile(mileageFileName)));
     }
 
-    void noAppointmentNoMapsRequest()
+    void noCaseHoraireNoMapsRequest()
     {
         MileageFixture f;
         QVERIFY(f.finish());

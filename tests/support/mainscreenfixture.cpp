@@ -12,7 +12,7 @@
 #include <QApplication>
 #include <QDir>
 
-CaseHoraire fixtureSlot(const QString &id, const QString &groomerId, const QString &date, const QString &debut,
+CaseHoraire fixtureSlot(const QString &id, const QString &toiletteurId, const QString &date, const QString &debut,
                         const QString &fin, const QString &type, const QString &status)
 {
     static const QHash<QString, QString> names{{QStringLiteral("11"), QStringLiteral("Julie")},
@@ -25,8 +25,8 @@ CaseHoraire fixtureSlot(const QString &id, const QString &groomerId, const QStri
     c.dateJour = date;
     c.hreDebut = debut;
     c.hreFin = fin;
-    c.idToiletteur = groomerId;
-    c.prenomToiletteur = names.value(groomerId);
+    c.idToiletteur = toiletteurId;
+    c.prenomToiletteur = names.value(toiletteurId);
     c.idClient = QStringLiteral("100");
     c.prenomClient = QStringLiteral("Marie");
     c.nomClient = QStringLiteral("Bouchard");
@@ -135,7 +135,7 @@ bool MainScreenFixture::settle() const
         10000);
 }
 
-void MainScreenFixture::showBoarding()
+void MainScreenFixture::showPension()
 {
     const qsizetype before = requests(QStringLiteral("getCaseHorairePension_V1.php")).size();
     main->onItemTapped(4);

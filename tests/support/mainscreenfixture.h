@@ -37,7 +37,7 @@
 
 // A slot of the fixture's groomers (Julie 11, Marc 12, Sophie 13), with what
 // its texts and colour need.
-CaseHoraire fixtureSlot(const QString &id, const QString &groomerId, const QString &date, const QString &debut,
+CaseHoraire fixtureSlot(const QString &id, const QString &toiletteurId, const QString &date, const QString &debut,
                         const QString &fin, const QString &type = QStringLiteral("1"),
                         const QString &status = QStringLiteral("3"));
 
@@ -81,7 +81,7 @@ public:
     // Until no calendar load is running; false when one still runs after the time limit.
     bool settle() const;
     // Shows the boarding tab and waits for its first load.
-    void showBoarding();
+    void showPension();
     void openSideMenu();
 
     // --- Requests ---

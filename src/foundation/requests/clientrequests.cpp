@@ -17,7 +17,7 @@ void byId(const ServiceAccess &access, const QString &idClient, QObject *context
         std::move(done));
 }
 
-ServiceRequest appointmentsRequest(const QString &license, const QString &idClient, const QString &idAnimal,
+ServiceRequest caseHorairesRequest(const QString &license, const QString &idClient, const QString &idAnimal,
                                    IdOrder order)
 {
     const QPair<QString, QString> client{QStringLiteral("idClient"), idClient};
@@ -27,10 +27,10 @@ ServiceRequest appointmentsRequest(const QString &license, const QString &idClie
                                                                 : Session::formFor(license, {client, animal})};
 }
 
-void appointments(const ServiceAccess &access, const QString &idClient, const QString &idAnimal, IdOrder order,
+void caseHoraires(const ServiceAccess &access, const QString &idClient, const QString &idAnimal, IdOrder order,
                   QObject *context, RecordsDone<CaseHoraire> done)
 {
-    postRecords<CaseHoraire>(access, appointmentsRequest(access.license, idClient, idAnimal, order), context,
+    postRecords<CaseHoraire>(access, caseHorairesRequest(access.license, idClient, idAnimal, order), context,
                              std::move(done));
 }
 

@@ -20,9 +20,9 @@ void byId(const ServiceAccess &access, const QString &idClient, QObject *context
 enum class IdOrder { ClientFirst, AnimalFirst };
 
 // A client's appointments, of one animal or ("0") of all.
-ServiceRequest appointmentsRequest(const QString &license, const QString &idClient, const QString &idAnimal,
+ServiceRequest caseHorairesRequest(const QString &license, const QString &idClient, const QString &idAnimal,
                                    IdOrder order);
-void appointments(const ServiceAccess &access, const QString &idClient, const QString &idAnimal, IdOrder order,
+void caseHoraires(const ServiceAccess &access, const QString &idClient, const QString &idAnimal, IdOrder order,
                   QObject *context, RecordsDone<CaseHoraire> done);
 
 } // namespace ClientRequests

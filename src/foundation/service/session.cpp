@@ -37,27 +37,27 @@ void Session::setIdToiletteurSession(const QString &id)
     emit changed();
 }
 
-void Session::setToiletteurs(const QList<ToiletteurInfo> &groomers)
+void Session::setToiletteurs(const QList<ToiletteurInfo> &toiletteurs)
 {
     m_listToiletteur.clear();
     m_listIdToiletteur.clear();
-    for (const ToiletteurInfo &groomer : groomers) {
-        m_listToiletteur.append(groomer.prenomToiletteur);
-        m_listIdToiletteur.append(groomer.idToiletteur);
+    for (const ToiletteurInfo &toiletteur : toiletteurs) {
+        m_listToiletteur.append(toiletteur.prenomToiletteur);
+        m_listIdToiletteur.append(toiletteur.idToiletteur);
     }
     m_listToiletteur.append(FixedWords::tous());
     m_listIdToiletteur.append(FixedWords::idTous());
     emit changed();
 }
 
-void Session::setToiletteursPension(const QList<ToiletteurInfo> &groomers)
+void Session::setToiletteursPension(const QList<ToiletteurInfo> &toiletteurs)
 {
-    m_listToiletteurPension = groomers;
+    m_listToiletteurPension = toiletteurs;
     m_listPrenomToiletteurPension.clear();
     m_listIdToiletteurPension.clear();
-    for (const ToiletteurInfo &groomer : groomers) {
-        m_listPrenomToiletteurPension.append(groomer.prenomToiletteur);
-        m_listIdToiletteurPension.append(groomer.idToiletteur);
+    for (const ToiletteurInfo &toiletteur : toiletteurs) {
+        m_listPrenomToiletteurPension.append(toiletteur.prenomToiletteur);
+        m_listIdToiletteurPension.append(toiletteur.idToiletteur);
     }
     emit changed();
 }

@@ -41,13 +41,13 @@ public:
     const QStringList &listToiletteur() const { return m_listToiletteur; }
     const QStringList &listIdToiletteur() const { return m_listIdToiletteur; }
     // Takes the groomers as loaded, without the "Tous" entry.
-    void setToiletteurs(const QList<ToiletteurInfo> &groomers);
+    void setToiletteurs(const QList<ToiletteurInfo> &toiletteurs);
 
     // The boarding groomers, without a "Tous" entry.
     const QList<ToiletteurInfo> &listToiletteurPension() const { return m_listToiletteurPension; }
     const QStringList &listPrenomToiletteurPension() const { return m_listPrenomToiletteurPension; }
     const QStringList &listIdToiletteurPension() const { return m_listIdToiletteurPension; }
-    void setToiletteursPension(const QList<ToiletteurInfo> &groomers);
+    void setToiletteursPension(const QList<ToiletteurInfo> &toiletteurs);
 
     // Every field "" until the settings arrive.
     const ParamAppInfo &params() const { return m_params; }

@@ -92,26 +92,26 @@ public:
 
     // Selects the groomer of that name and id (the id tells apart groomers
     // who share a first name) and reloads (nothing while a load runs).
-    virtual void selectGroomer(const QString &name, const QString &id) = 0;
+    virtual void selectToiletteur(const QString &name, const QString &id) = 0;
     // Takes the groomer as selected without a reload: a move that follows
     // reloads.
-    virtual void setGroomer(const QString &name, const QString &id) = 0;
+    virtual void setToiletteur(const QString &name, const QString &id) = 0;
     // Moves the calendar (and every groomer column for "Tous") to date.
     virtual void showDateInCalendars(const QDateTime &date) = 0;
 
     // The waiting list's groomer filter, shared with its tab, and the count
     // the badges show.
-    virtual QString waitingFilterId() const = 0;
-    virtual QString waitingFilterName() const = 0;
-    virtual void setWaitingFilter(const QString &id, const QString &name) = 0;
-    virtual void setWaitingCount(int count) = 0;
+    virtual QString attenteFilterId() const = 0;
+    virtual QString attenteFilterName() const = 0;
+    virtual void setAttenteFilter(const QString &id, const QString &name) = 0;
+    virtual void setAttenteCount(int count) = 0;
 
     // Refreshes; none waits for its load.
     virtual void reloadCalendar() = 0;
     virtual void reloadPension() = 0;
     // The three-phase load from a date text.
     virtual void loadHistory(const QString &fromDate) = 0;
-    virtual void refreshWaitingListCount() = 0;
+    virtual void refreshAttenteListCount() = 0;
     // Asks the shown list tab again.
     virtual void reloadShownList() = 0;
     // Forgets the client panel's client and its availabilities (the service
@@ -135,9 +135,9 @@ class CalendarInteractions
 public:
     virtual ~CalendarInteractions() = default;
 
-    // The caller has stored groomerId as the touched column.
-    virtual void onTap(const CalendarTouch &touch, const QString &groomerId) = 0;
-    virtual void onLongPress(const CalendarTouch &touch, const QString &groomerId) = 0;
+    // The caller has stored toiletteurId as the touched column.
+    virtual void onTap(const CalendarTouch &touch, const QString &toiletteurId) = 0;
+    virtual void onLongPress(const CalendarTouch &touch, const QString &toiletteurId) = 0;
     virtual void dismissInfoPanel() = 0;
 
     virtual void openCaseHorairePage(const CaseHorairePageArgs &args) = 0;
@@ -154,7 +154,7 @@ public:
 
     // The slot clipboard: what the entry menus copy (mode 21 a cut) and paste.
     virtual void copyToClipboard(const CalendarCaseHoraire &entry, int mode, const QString &row) = 0;
-    virtual void pasteAt(const QDateTime &when, const QString &groomerId) = 0;
+    virtual void pasteAt(const QDateTime &when, const QString &toiletteurId) = 0;
 
     // Loads the slots of ids and shows them in the list dialog: 777 a group,
     // 888 a day's cancellations, 734 the boarding cancellations; date goes

@@ -117,7 +117,7 @@ struct HorairePageArgs {
 
 // A client's appointments with their status, action and SMS menus: the
 // client screen's appointment tab. The list loads once for its client.
-struct AppointmentListArgs {
+struct CaseHoraireListArgs {
     static QString title() { return QStringLiteral("Rendez-vous du client"); }
     QString idClient;
     QString idAnimal = QStringLiteral("0"); // all the client's animals

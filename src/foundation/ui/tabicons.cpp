@@ -17,7 +17,7 @@ const char *glyphName(TabGlyph glyph)
         return "calendar_today";
     case TabGlyph::Person:
         return "person_outline";
-    case TabGlyph::Breed:
+    case TabGlyph::Race:
         return "pets";
     case TabGlyph::Service:
         return "content_cut";

@@ -10,7 +10,7 @@
 enum class TabGlyph {
     Calendar,
     Person,
-    Breed,
+    Race,
     Service,
     Clock,
     MoreDots,

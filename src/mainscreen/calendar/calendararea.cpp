@@ -72,7 +72,7 @@ CalendarArea::CalendarArea(ScheduleController *mainController, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    m_single = makeCalendar(this, m_mainController, [this] { return m_state.singleGroomerId; });
+    m_single = makeCalendar(this, m_mainController, [this] { return m_state.singleToiletteurId; });
     m_single.view->setObjectName(QStringLiteral("calendarSingle"));
     layout->addWidget(m_single.view);
 
@@ -89,7 +89,7 @@ CalendarArea::CalendarArea(ScheduleController *mainController, QWidget *parent)
 }
 
 CalendarArea::Calendar CalendarArea::makeCalendar(QWidget *parent, ScheduleController *controller,
-                                                  std::function<QString()> groomerId)
+                                                  std::function<QString()> toiletteurId)
 {
     Calendar c;
     c.view = new ScheduleView(parent);
@@ -104,15 +104,15 @@ CalendarArea::Calendar CalendarArea::makeCalendar(QWidget *parent, ScheduleContr
     ScheduleView *view = c.view;
     CalendarCaseHoraireDataSource *source = c.source;
     view->setTilePainter([source](QPainter &painter, const ScheduleTile &tile) {
-        appointmentBuilder(painter, tile, source->entry(tile.entry));
+        caseHoraireBuilder(painter, tile, source->entry(tile.entry));
     });
     view->setToolTipProvider(
-        [this, source](int entry) { return plainToolTip(appointmentToolTip(source->entry(entry), m_state.tab)); });
-    connect(view, &ScheduleView::tapped, this, [this, source, groomerId](const ScheduleHit &hit) {
-        emit tapped(CalendarTapDetails::from(hit, *source), groomerId());
+        [this, source](int entry) { return plainToolTip(caseHoraireToolTip(source->entry(entry), m_state.tab)); });
+    connect(view, &ScheduleView::tapped, this, [this, source, toiletteurId](const ScheduleHit &hit) {
+        emit tapped(CalendarTapDetails::from(hit, *source), toiletteurId());
     });
-    connect(view, &ScheduleView::longPressed, this, [this, source, groomerId](const ScheduleHit &hit) {
-        emit longPressed(CalendarTapDetails::from(hit, *source), groomerId());
+    connect(view, &ScheduleView::longPressed, this, [this, source, toiletteurId](const ScheduleHit &hit) {
+        emit longPressed(CalendarTapDetails::from(hit, *source), toiletteurId());
     });
     connect(view, &ScheduleView::visibleRangeChanged, this, [this, view](const QList<QDate> &dates) {
         // A calendar put aside (the other mode, another tab) still follows its
@@ -137,7 +137,7 @@ void CalendarArea::apply(Calendar &calendar, const Config &config, const QList<C
         if (!calendar.applied || calendar.applied->fontSize != config.fontSize ||
             calendar.applied->single != config.single) {
             view->setScheduleStyle(calendarStyle(config.fontSize, config.single));
-            styleAppointmentToolTips(view, config.fontSize);
+            styleCaseHoraireToolTips(view, config.fontSize);
         }
         calendar.applied = config;
     }
@@ -149,9 +149,9 @@ void CalendarArea::apply(Calendar &calendar, const Config &config, const QList<C
 
 void CalendarArea::syncColumns()
 {
-    const qsizetype groomers = m_state.columnNames.size();
-    bool same = m_columns.size() == groomers;
-    for (qsizetype i = 0; same && i < groomers; ++i) {
+    const qsizetype toiletteurs = m_state.columnNames.size();
+    bool same = m_columns.size() == toiletteurs;
+    for (qsizetype i = 0; same && i < toiletteurs; ++i) {
         const Column &c = m_columns.at(i);
         same = c.name == m_state.columnNames.at(i) && c.id == m_state.columnIds.value(i) &&
                c.controller == m_state.columnControllers.value(i);
@@ -162,7 +162,7 @@ void CalendarArea::syncColumns()
     for (Column &c : m_columns)
         delete c.block;
     m_columns.clear();
-    for (qsizetype i = 0; i < groomers; ++i) {
+    for (qsizetype i = 0; i < toiletteurs; ++i) {
         Column c;
         c.name = m_state.columnNames.at(i);
         c.id = m_state.columnIds.value(i);

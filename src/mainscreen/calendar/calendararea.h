@@ -35,7 +35,7 @@ public:
         int tab = 0; // the main screen's tab, which the tooltips read
         bool tous = false;
         // The groomer of the one-groomer calendar's taps.
-        QString singleGroomerId;
+        QString singleToiletteurId;
         ScheduleViewKind view{};
         int timeInterval = 15;
         QList<int> nonWorkingDays;
@@ -104,7 +104,7 @@ private:
         Calendar calendar;
     };
 
-    Calendar makeCalendar(QWidget *parent, ScheduleController *controller, std::function<QString()> groomerId);
+    Calendar makeCalendar(QWidget *parent, ScheduleController *controller, std::function<QString()> toiletteurId);
     void apply(Calendar &calendar, const Config &config, const QList<CalendarCaseHoraire> &entries,
                const std::shared_ptr<const ScheduleDayIndex> &index);
     void syncColumns();

@@ -85,7 +85,7 @@ CalendarTapDetails CalendarTapDetails::from(const ScheduleHit &hit, const Calend
     details.targetElement = hit.element;
     for (int index : hit.entries) {
         if (index >= 0 && index < source.count())
-            details.appointments.append(source.entry(index));
+            details.caseHoraires.append(source.entry(index));
     }
     details.resourceRow = hit.resourceRow;
     details.resourceId = hit.resourceId;

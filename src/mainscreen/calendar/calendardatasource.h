@@ -61,7 +61,7 @@ private:
 struct CalendarTapDetails {
     QDateTime date; // the snapped time under the pointer; null where there is none
     ScheduleHit::Element targetElement = ScheduleHit::Element::None;
-    QList<CalendarCaseHoraire> appointments; // the entries under the pointer
+    QList<CalendarCaseHoraire> caseHoraires; // the entries under the pointer
     int resourceRow = -1;                    // timeline row, -1 elsewhere
     QString resourceId;
     QPoint globalPos;

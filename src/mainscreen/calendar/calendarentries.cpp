@@ -118,7 +118,7 @@ private:
         return slot.toStringSingleLine();
     }
 
-    std::optional<ServiceError> addAppointment(const std::shared_ptr<CaseHoraire> &slot, qsizetype column,
+    std::optional<ServiceError> addCaseHoraire(const std::shared_ptr<CaseHoraire> &slot, qsizetype column,
                                                const QDateTime &start, const QDateTime &end, int days);
 
     const EntryBuilderSettings &s;
@@ -136,7 +136,7 @@ std::optional<ServiceError> Builder::add(const std::shared_ptr<CaseHoraire> &slo
         *lastId = slot.idCaseHoraire;
     // The slot's own groomer, even where a first name is shared or was changed.
     const qsizetype column =
-        groomerPosition(slot.idToiletteur, slot.prenomToiletteur, s.listIdToiletteur, s.listToiletteur);
+        toiletteurPosition(slot.idToiletteur, slot.prenomToiletteur, s.listIdToiletteur, s.listToiletteur);
 
     const QDate day = QDate::fromString(slot.dateJour.left(10), Qt::ISODate);
     if (!day.isValid())
@@ -178,7 +178,7 @@ std::optional<ServiceError> Builder::add(const std::shared_ptr<CaseHoraire> &slo
         return std::nullopt;
     }
     if (slot.typeCase == QLatin1String("1"))
-        return addAppointment(slotPtr, column, start, end, days);
+        return addCaseHoraire(slotPtr, column, start, end, days);
 
     if (slot.typeCase == QLatin1String("-98")) {
         QDateTime from = start, to = end;
@@ -237,7 +237,7 @@ std::optional<ServiceError> Builder::add(const std::shared_ptr<CaseHoraire> &slo
     return std::nullopt;
 }
 
-std::optional<ServiceError> Builder::addAppointment(const std::shared_ptr<CaseHoraire> &slotPtr, qsizetype column,
+std::optional<ServiceError> Builder::addCaseHoraire(const std::shared_ptr<CaseHoraire> &slotPtr, qsizetype column,
                                                     const QDateTime &start, const QDateTime &end, int days)
 {
     const CaseHoraire &slot = *slotPtr;
@@ -378,10 +378,10 @@ Result<CalendarEntries> buildCalendarEntries(const SlotList &slotList, const Ent
     return built;
 }
 
-Result<CalendarCaseHoraire> getInfosFromListCaseHoraire(const SlotList &appointments,
+Result<CalendarCaseHoraire> getInfosFromListCaseHoraire(const SlotList &caseHoraires,
                                                         const QList<StatutInfo> &listStatut)
 {
-    if (appointments.isEmpty())
+    if (caseHoraires.isEmpty())
         return ServiceError::make(ServiceError::Kind::Range, QStringLiteral("groupe vide"));
     const auto colour101 = statusColour(listStatut, QStringLiteral("101"));
     if (!colour101)
@@ -390,7 +390,7 @@ Result<CalendarCaseHoraire> getInfosFromListCaseHoraire(const SlotList &appointm
     if (!colour102)
         return colour102.error();
 
-    const CaseHoraire &first = *appointments.first();
+    const CaseHoraire &first = *caseHoraires.first();
     bool sameClient = true;
     QStringList statuses;
     QStringList codes;
@@ -399,7 +399,7 @@ Result<CalendarCaseHoraire> getInfosFromListCaseHoraire(const SlotList &appointm
     QDateTime latestEnd;
     int highest = 1;
     QColor highestColour(0, 0, 0, 0);
-    for (const auto &slotPtr : appointments) {
+    for (const auto &slotPtr : caseHoraires) {
         const CaseHoraire &slot = *slotPtr;
         if (slot.idClient != first.idClient)
             sameClient = false;
@@ -489,7 +489,7 @@ Result<CalendarCaseHoraire> getInfosFromListCaseHoraire(const SlotList &appointm
     group.journeeEntiere = false;
     group.idCaseHoraire = ids;
     group.typeCase = sameClient ? QStringLiteral("-2001") : QStringLiteral("-2000");
-    group.caseHoraire = appointments.first();
+    group.caseHoraire = caseHoraires.first();
     return group;
 }
 

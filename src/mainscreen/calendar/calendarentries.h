@@ -53,7 +53,7 @@ Result<CalendarEntries> buildCalendarEntries(const SlotList &slotList, const Ent
                                              QString *lastIdCaseHoraire = nullptr);
 
 // The entry that stands for appointments starting together (at least one).
-Result<CalendarCaseHoraire> getInfosFromListCaseHoraire(const SlotList &appointments,
+Result<CalendarCaseHoraire> getInfosFromListCaseHoraire(const SlotList &caseHoraires,
                                                         const QList<StatutInfo> &listStatut);
 
 // Adds built entries to those shown (or replaces them), keeping their order.

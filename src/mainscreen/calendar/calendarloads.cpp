@@ -30,12 +30,12 @@ QString calendarScript(bool calendarTab)
 }
 
 // Calendar loads send the groomer and the dates; reminders only the key.
-Form calendarForm(const Session &session, bool calendarTab, const QString &groomerId, const QString &from,
+Form calendarForm(const Session &session, bool calendarTab, const QString &toiletteurId, const QString &from,
                   const QString &to)
 {
     Form form = session.form();
     if (calendarTab) {
-        form.add(QStringLiteral("idToiletteur"), groomerId)
+        form.add(QStringLiteral("idToiletteur"), toiletteurId)
             .add(QStringLiteral("dateDebut"), from)
             .add(QStringLiteral("dateFin"), to);
     }
@@ -112,7 +112,7 @@ CalendarLoads::CalendarLoads(MainCalendar &screen)
     m_calendar.selectedAnimalClientInfo = AnimalClientInfo();
 }
 
-template <class F> void CalendarLoads::forEachGroomerCalendar(F f) const
+template <class F> void CalendarLoads::forEachToiletteurCalendar(F f) const
 {
     // The last name of the list is "Tous", which has no calendar of its own.
     for (qsizetype i = 0; i + 1 < m_screen.session().listToiletteur().size() && i < m_listControllerToiletteur.size();
@@ -132,20 +132,20 @@ void CalendarLoads::stopLoading()
     m_screen.redraw();
 }
 
-void CalendarLoads::setGroomerColumns(const QList<ToiletteurInfo> &groomers)
+void CalendarLoads::setToiletteurColumns(const QList<ToiletteurInfo> &toiletteurs)
 {
     m_listControllerToiletteur.clear();
-    for (const ToiletteurInfo &groomer : groomers) {
+    for (const ToiletteurInfo &toiletteur : toiletteurs) {
         m_listControllerToiletteur.append(m_listControllerToiletteur.isEmpty() ? m_screen.mainController()
                                                                                : new ScheduleController(this));
-        m_groomers.listItemToiletteur.append(
-            MultiSelectDialogItem<QString>{groomer.idToiletteur, groomer.prenomToiletteur});
-        m_groomers.toiletteursAffiches.insert(groomer.idToiletteur);
+        m_toiletteurs.listItemToiletteur.append(
+            MultiSelectDialogItem<QString>{toiletteur.idToiletteur, toiletteur.prenomToiletteur});
+        m_toiletteurs.toiletteursAffiches.insert(toiletteur.idToiletteur);
         m_calendar.listCalendarCaseHoraireToiletteur.append(QList<CalendarCaseHoraire>());
     }
 }
 
-bool CalendarLoads::setCalendarParam(bool allGroomers)
+bool CalendarLoads::setCalendarParam(bool allToiletteurs)
 {
     const QDateTime now = m_screen.app().clock->now();
     double first = 7;
@@ -167,7 +167,7 @@ bool CalendarLoads::setCalendarParam(bool allGroomers)
         first = std::floor(*opening - 0.5);
         last = std::ceil(*closing + 0.5);
     }
-    m_calendar.dateDebut = now.addSecs(-(allGroomers ? 15 : 45) * 24 * 3600);
+    m_calendar.dateDebut = now.addSecs(-(allToiletteurs ? 15 : 45) * 24 * 3600);
     m_display.startHour = first;
     m_display.endHour = last;
     m_display.timeInterval = int(m_display.echelle);
@@ -200,7 +200,7 @@ void CalendarLoads::onSelectToiletteuseWithId(const QString &name, const QString
 {
     if (m_calendar.isRefreshing)
         return;
-    m_groomers.nomToiletteur = name;
+    m_toiletteurs.nomToiletteur = name;
     qsizetype position = m_screen.session().listToiletteur().indexOf(name);
     if (const qsizetype byId = id.isEmpty() ? -1 : m_screen.session().listIdToiletteur().indexOf(id);
         byId >= 0 && m_screen.session().listToiletteur().value(byId) == name)
@@ -216,10 +216,10 @@ void CalendarLoads::onSelectToiletteuseWithId(const QString &name, const QString
         }
         // The stored name stays as given; the first groomer is shown.
         position = 0;
-        m_groomers.nomToiletteur = m_screen.session().listToiletteur().first();
+        m_toiletteurs.nomToiletteur = m_screen.session().listToiletteur().first();
     }
-    m_groomers.idToiletteur = m_screen.session().listIdToiletteur().at(position);
-    if (m_groomers.idToiletteur == FixedWords::idTous()) {
+    m_toiletteurs.idToiletteur = m_screen.session().listIdToiletteur().at(position);
+    if (m_toiletteurs.idToiletteur == FixedWords::idTous()) {
         // The columns put aside while one groomer was shown come back on
         // the days the main calendar moved to, before they show.
         for (ScheduleController *other : std::as_const(m_listControllerToiletteur)) {
@@ -233,7 +233,7 @@ void CalendarLoads::onSelectToiletteuseWithId(const QString &name, const QString
 
 void CalendarLoads::reloadCalendar()
 {
-    if (m_groomers.idToiletteur == QLatin1String("-1") || !m_calendar.lastViewChange ||
+    if (m_toiletteurs.idToiletteur == QLatin1String("-1") || !m_calendar.lastViewChange ||
         m_calendar.lastViewChange->isEmpty())
         return;
     if (m_screen.selectedTab() == MainTab::Calendar) {
@@ -246,11 +246,11 @@ void CalendarLoads::reloadCalendar()
     }
     m_calendar.dateDebut = QDateTime(m_calendar.lastViewChange->first(), QTime(0, 0));
     const QDateTime last(m_calendar.lastViewChange->last(), QTime(0, 0));
-    getData_fillCaseHoraire_quickLoad(m_calendar.dateDebut, last, m_groomers.idToiletteur);
+    getData_fillCaseHoraire_quickLoad(m_calendar.dateDebut, last, m_toiletteurs.idToiletteur);
 }
 
 void CalendarLoads::getData_fillCaseHoraire_quickLoad(const QDateTime &first, const QDateTime &last,
-                                                      const QString &groomerId)
+                                                      const QString &toiletteurId)
 {
     const quint64 serial = nextCalendarLoad();
     m_calendar.isLoading = true;
@@ -263,10 +263,10 @@ void CalendarLoads::getData_fillCaseHoraire_quickLoad(const QDateTime &first, co
     const QString to = getDatePart(last);
     QList<CaseHoraire> dispos;
     for (const CaseHoraire &dispo : std::as_const(m_calendar.listDispo)) {
-        if (m_groomers.idToiletteur == FixedWords::idTous() || dispo.idToiletteur == m_groomers.idToiletteur)
+        if (m_toiletteurs.idToiletteur == FixedWords::idTous() || dispo.idToiletteur == m_toiletteurs.idToiletteur)
             dispos.append(dispo);
     }
-    postCalendarLoad(serial, script, calendarForm(m_screen.session(), calendarTab, groomerId, from, to),
+    postCalendarLoad(serial, script, calendarForm(m_screen.session(), calendarTab, toiletteurId, from, to),
                      std::move(dispos), false, [this](CalendarLoadResult loaded) {
                          if (!showLoadFailure(loaded)) {
                              const int skipped = loaded.unreadable + loaded.entries.skipped;
@@ -278,13 +278,13 @@ void CalendarLoads::getData_fillCaseHoraire_quickLoad(const QDateTime &first, co
                      });
 }
 
-void CalendarLoads::getData_fillCaseHoraire(const QString &historyStart, const QString &groomerId)
+void CalendarLoads::getData_fillCaseHoraire(const QString &historyStart, const QString &toiletteurId)
 {
     if (m_calendar.isRefreshing)
         return;
     const QDateTime now = m_screen.app().clock->now();
     const QDateTime base = midnightOf(m_screen.mainController()->displayDate());
-    const bool all = groomerId == FixedWords::idTous();
+    const bool all = toiletteurId == FixedWords::idTous();
 
     QDateTime start = now;
     QDateTime end = now;
@@ -312,11 +312,11 @@ void CalendarLoads::getData_fillCaseHoraire(const QString &historyStart, const Q
         break;
     }
 
-    runCalendarPhase(nextCalendarLoad(), 1, start, end, historyStart, groomerId);
+    runCalendarPhase(nextCalendarLoad(), 1, start, end, historyStart, toiletteurId);
 }
 
 void CalendarLoads::runCalendarPhase(quint64 serial, int phase, const QDateTime &start, const QDateTime &end,
-                                     const QString &historyStart, const QString &groomerId)
+                                     const QString &historyStart, const QString &toiletteurId)
 {
     if (serial != m_calendarLoadSerial)
         return;
@@ -347,8 +347,8 @@ void CalendarLoads::runCalendarPhase(quint64 serial, int phase, const QDateTime 
 
     const QString script = calendarScript(calendarTab);
     postCalendarLoad(
-        serial, script, calendarForm(m_screen.session(), calendarTab, groomerId, from, to), {}, phase > 1,
-        [this, serial, phase, start, end, historyStart, groomerId](CalendarLoadResult loaded) {
+        serial, script, calendarForm(m_screen.session(), calendarTab, toiletteurId, from, to), {}, phase > 1,
+        [this, serial, phase, start, end, historyStart, toiletteurId](CalendarLoadResult loaded) {
             if (!showLoadFailure(loaded)) {
                 // The later phases add to what the first one shows.
                 const int skipped = loaded.unreadable + loaded.entries.skipped;
@@ -359,7 +359,7 @@ void CalendarLoads::runCalendarPhase(quint64 serial, int phase, const QDateTime 
                 else
                     showCalendarEntries(std::move(loaded.entries), false, skipped);
             }
-            runCalendarPhase(serial, phase + 1, start, end, historyStart, groomerId);
+            runCalendarPhase(serial, phase + 1, start, end, historyStart, toiletteurId);
         });
 }
 
@@ -375,9 +375,9 @@ void CalendarLoads::smartRefreshCalendarByDateDistinct(const QString &, const QS
 
 void CalendarLoads::onCalendarDateChanged(const QList<QDate> &visibleDates, ScheduleController *controller)
 {
-    if (m_groomers.idToiletteur == FixedWords::idTous() && controller) {
+    if (m_toiletteurs.idToiletteur == FixedWords::idTous() && controller) {
         // "Tous": every groomer's calendar follows the one that moved.
-        forEachGroomerCalendar([&](ScheduleController *other) {
+        forEachToiletteurCalendar([&](ScheduleController *other) {
             if (other == controller || other->displayDate() == controller->displayDate())
                 return;
             other->setDisplayDate(controller->displayDate());
@@ -403,11 +403,11 @@ EntryBuilderSettings CalendarLoads::entryBuilderSettings() const
 {
     EntryBuilderSettings settings;
     ScheduleController *viewController =
-        m_groomers.idToiletteur == FixedWords::idTous() && !m_listControllerToiletteur.isEmpty()
+        m_toiletteurs.idToiletteur == FixedWords::idTous() && !m_listControllerToiletteur.isEmpty()
             ? m_listControllerToiletteur.first()
             : m_screen.mainController();
     settings.view = viewController->view();
-    settings.tous = m_groomers.nomToiletteur == FixedWords::tous();
+    settings.tous = m_toiletteurs.nomToiletteur == FixedWords::tous();
     settings.listToiletteur = m_screen.session().listToiletteur();
     settings.listIdToiletteur = m_screen.session().listIdToiletteur();
     settings.startHour = m_display.startHour;
@@ -510,11 +510,11 @@ QWidget *CalendarLoads::widget()
         CalendarArea::State state;
         state.loading = m_calendar.isLoading;
         state.tab = int(m_screen.selectedTab());
-        state.tous = m_groomers.nomToiletteur == FixedWords::tous();
+        state.tous = m_toiletteurs.nomToiletteur == FixedWords::tous();
         // While "Tous" is being left or entered, the first groomer stands for the column.
-        state.singleGroomerId = state.tous && !m_screen.session().listIdToiletteur().isEmpty()
+        state.singleToiletteurId = state.tous && !m_screen.session().listIdToiletteur().isEmpty()
                                     ? m_screen.session().listIdToiletteur().first()
-                                    : m_groomers.idToiletteur;
+                                    : m_toiletteurs.idToiletteur;
         state.view = m_display.calendarView;
         state.timeInterval = m_display.timeInterval;
         state.nonWorkingDays = m_display.nonWorkingDays;
@@ -528,13 +528,13 @@ QWidget *CalendarLoads::widget()
                 state.openingHour = *opening;
         }
         // The last name and id are "Tous" and its id: no column of their own.
-        const qsizetype groomers = std::max<qsizetype>(0, m_screen.session().listToiletteur().size() - 1);
-        state.columnNames = m_screen.session().listToiletteur().mid(0, groomers);
-        for (qsizetype i = 0; i < groomers; ++i) {
+        const qsizetype toiletteurs = std::max<qsizetype>(0, m_screen.session().listToiletteur().size() - 1);
+        state.columnNames = m_screen.session().listToiletteur().mid(0, toiletteurs);
+        for (qsizetype i = 0; i < toiletteurs; ++i) {
             state.columnIds.append(m_screen.session().listIdToiletteur().value(i));
             state.columnControllers.append(m_listControllerToiletteur.value(i));
         }
-        state.shownColumns = m_groomers.toiletteursAffiches;
+        state.shownColumns = m_toiletteurs.toiletteursAffiches;
         state.entries = m_calendar.listCalendarCaseHoraire;
         state.columnEntries = m_calendar.listCalendarCaseHoraireToiletteur;
         state.entriesIndex = m_calendar.dayIndexes.single;
@@ -563,13 +563,13 @@ void CalendarLoads::jumpToDate(const QDate &date)
     m_calendar.selectedDate = QDateTime(date, QTime(0, 0));
     ScheduleController *main = m_screen.mainController();
     main->setDisplayDate(m_calendar.selectedDate);
-    const bool boarding = m_screen.selectedTab() == MainTab::Pension;
+    const bool pension = m_screen.selectedTab() == MainTab::Pension;
     // The day picked is the one selected: the month view lists its entries.
-    if (!boarding)
+    if (!pension)
         main->setSelectedDate(m_calendar.selectedDate);
     // The boarding tab moves its timeline alone.
-    if (m_groomers.idToiletteur == FixedWords::idTous() && !boarding) {
-        forEachGroomerCalendar([this](ScheduleController *c) {
+    if (m_toiletteurs.idToiletteur == FixedWords::idTous() && !pension) {
+        forEachToiletteurCalendar([this](ScheduleController *c) {
             c->setDisplayDate(m_calendar.selectedDate);
             c->setSelectedDate(m_calendar.selectedDate);
         });
@@ -582,7 +582,7 @@ void CalendarLoads::chooseView(ScheduleViewKind view)
     m_display.calendarView = view;
     m_display.calendarViewOnReturn = view;
     MainPrefs::lastCalendarView.write(Preferences::shared(), calendarViewName(view));
-    if (m_groomers.nomToiletteur == FixedWords::tous()) {
+    if (m_toiletteurs.nomToiletteur == FixedWords::tous()) {
         for (ScheduleController *controller : std::as_const(m_listControllerToiletteur)) {
             controller->setView(view);
             controller->setDisplayDate(m_calendar.selectedDate);
@@ -600,7 +600,7 @@ void CalendarLoads::returnToChosenView()
 
 void CalendarLoads::forceWeekView()
 {
-    if (m_groomers.nomToiletteur == FixedWords::tous()) {
+    if (m_toiletteurs.nomToiletteur == FixedWords::tous()) {
         for (ScheduleController *controller : std::as_const(m_listControllerToiletteur)) {
             controller->setView(ScheduleViewKind::Week);
             controller->setDisplayDate(m_calendar.selectedDate);
@@ -613,8 +613,8 @@ void CalendarLoads::forceWeekView()
 
 void CalendarLoads::gotoPreviousCalendar()
 {
-    if (m_groomers.nomToiletteur == FixedWords::tous() && m_screen.selectedTab() != MainTab::Pension) {
-        forEachGroomerCalendar([](ScheduleController *controller) {
+    if (m_toiletteurs.nomToiletteur == FixedWords::tous() && m_screen.selectedTab() != MainTab::Pension) {
+        forEachToiletteurCalendar([](ScheduleController *controller) {
             if (controller)
                 controller->backward();
         });
@@ -625,8 +625,8 @@ void CalendarLoads::gotoPreviousCalendar()
 
 void CalendarLoads::gotoNextCalendar()
 {
-    if (m_groomers.nomToiletteur == FixedWords::tous() && m_screen.selectedTab() != MainTab::Pension) {
-        forEachGroomerCalendar([](ScheduleController *controller) {
+    if (m_toiletteurs.nomToiletteur == FixedWords::tous() && m_screen.selectedTab() != MainTab::Pension) {
+        forEachToiletteurCalendar([](ScheduleController *controller) {
             if (controller)
                 controller->forward();
         });
@@ -640,14 +640,14 @@ void CalendarLoads::showMultiSelectToiletteur()
     // The groomers ticked, in the order of the list.
     QList<QString> ticked;
     for (const QString &id : std::as_const(m_screen.session().listIdToiletteur())) {
-        if (m_groomers.toiletteursAffiches.contains(id))
+        if (m_toiletteurs.toiletteursAffiches.contains(id))
             ticked.append(id);
     }
     auto *dialog = MultiSelectDialog<QString>::open(
-        m_screen.window(), m_groomers.listItemToiletteur, ticked, QStringLiteral("Toiletteurs à afficher"),
+        m_screen.window(), m_toiletteurs.listItemToiletteur, ticked, QStringLiteral("Toiletteurs à afficher"),
         [this](std::optional<QList<QString>> chosen) {
             if (chosen) {
-                m_groomers.toiletteursAffiches = QSet<QString>(chosen->begin(), chosen->end());
+                m_toiletteurs.toiletteursAffiches = QSet<QString>(chosen->begin(), chosen->end());
                 onSelectToiletteuse(FixedWords::tous());
             }
             m_screen.redraw();

@@ -3,7 +3,7 @@
 #include "mainscreen/calendar/calendardisplay.h"
 #include "mainscreen/calendar/calendarloadworker.h"
 #include "mainscreen/calendar/calendarstate.h"
-#include "mainscreen/calendar/groomerselection.h"
+#include "mainscreen/calendar/toiletteurselection.h"
 
 #include "foundation/core/result.h"
 #include "foundation/records/toiletteurinfo.h"
@@ -42,22 +42,22 @@ public:
     void setDisplay(const CalendarDisplay &display) { m_display = display; }
     // The display the side menu's options change in place.
     CalendarDisplay &editableDisplay() { return m_display; }
-    const GroomerSelection &groomers() const { return m_groomers; }
+    const ToiletteurSelection &toiletteurs() const { return m_toiletteurs; }
     // The groomer of the calendar last touched; a tap on a column sets it.
-    void setColumnGroomer(const QString &id) { m_groomers.idToiletteurColonne = id; }
+    void setColumnToiletteur(const QString &id) { m_toiletteurs.idToiletteurColonne = id; }
     // The groomers the "Tous" view shows, shown with the next redraw().
-    void setShownGroomers(const QSet<QString> &ids) { m_groomers.toiletteursAffiches = ids; }
+    void setShownToiletteurs(const QSet<QString> &ids) { m_toiletteurs.toiletteursAffiches = ids; }
     // The selected groomer, taken without a reload.
-    void setGroomer(const QString &name, const QString &id)
+    void setToiletteur(const QString &name, const QString &id)
     {
-        m_groomers.nomToiletteur = name;
-        m_groomers.idToiletteur = id;
+        m_toiletteurs.nomToiletteur = name;
+        m_toiletteurs.idToiletteur = id;
     }
     // The waiting list's groomer filter, shared by its dialog and its tab.
-    void setWaitingFilter(const QString &id, const QString &name)
+    void setAttenteFilter(const QString &id, const QString &name)
     {
-        m_groomers.idToiletteurAttente = id;
-        m_groomers.nomToiletteurAttente = name;
+        m_toiletteurs.idToiletteurAttente = id;
+        m_toiletteurs.nomToiletteurAttente = name;
     }
 
     const CalendarState &state() const { return m_calendar; }
@@ -89,13 +89,13 @@ public:
     // The calendar's own controller (the main one off the boarding tab).
     ScheduleController *controller() const { return m_controller; }
     // One per groomer column in "Tous" mode; the first is controller().
-    const QList<ScheduleController *> &groomerControllers() const { return m_listControllerToiletteur; }
+    const QList<ScheduleController *> &toiletteurControllers() const { return m_listControllerToiletteur; }
     // The groomers loaded: a column and a calendar for each, all shown by "Tous".
-    void setGroomerColumns(const QList<ToiletteurInfo> &groomers);
+    void setToiletteurColumns(const QList<ToiletteurInfo> &toiletteurs);
 
     // The hours of the settings and the history's start; false when the
     // opening or closing hour cannot be read (nothing is set then).
-    bool setCalendarParam(bool allGroomers);
+    bool setCalendarParam(bool allToiletteurs);
     void onSelectToiletteuse(const QString &name);
     // The same, where id (when not "") picks among groomers who share that first name.
     void onSelectToiletteuseWithId(const QString &name, const QString &id);
@@ -103,7 +103,7 @@ public:
     void getData_fillCaseHoraire_quickLoad(const QDateTime &first, const QDateTime &last, const QString &idToiletteur);
     // The visible range first, then the following year, then the past from
     // historyStart (a date text); refused while a load runs.
-    void getData_fillCaseHoraire(const QString &historyStart, const QString &groomerId);
+    void getData_fillCaseHoraire(const QString &historyStart, const QString &toiletteurId);
     // Both reload the visible range, whatever they are given.
     void smartRefreshCalendarByDateInterval(const QString &dateDebut, const QString &dateFin);
     void smartRefreshCalendarByDateDistinct(const QString &date, const QString &id1, const QString &id2);
@@ -139,7 +139,7 @@ private:
     std::optional<QList<QDate>> shownCalendarDates();
     quint64 nextCalendarLoad();
     void runCalendarPhase(quint64 serial, int phase, const QDateTime &start, const QDateTime &end,
-                          const QString &historyStart, const QString &groomerId);
+                          const QString &historyStart, const QString &toiletteurId);
     // Posts a calendar load of load serial. Its reply is read and decoded,
     // and its entries (then extra's) built, off the UI thread. done gets them
     // on the UI thread, unless a newer load was started meanwhile.
@@ -156,11 +156,11 @@ private:
     // takes the refresh button's offline look away.
     bool showLoadFailure(const CalendarLoadResult &loaded);
     // The calendars "Tous" shows, one per groomer.
-    template <class F> void forEachGroomerCalendar(F f) const;
+    template <class F> void forEachToiletteurCalendar(F f) const;
 
     MainCalendar &m_screen;
     CalendarDisplay m_display;
-    GroomerSelection m_groomers;
+    ToiletteurSelection m_toiletteurs;
     CalendarState m_calendar;
     ScheduleController *m_controller;
     QList<ScheduleController *> m_listControllerToiletteur; // index = groomer; 0 is m_controller

@@ -15,7 +15,7 @@ QFont calendarFont(double pixels, QFont::Weight weight)
     return font;
 }
 
-TileBorder appointmentBorder(const CalendarCaseHoraire &entry)
+TileBorder caseHoraireBorder(const CalendarCaseHoraire &entry)
 {
     const TileBorder none{Qt::transparent, 2};
     if (!entry.caseHoraire)
@@ -30,7 +30,7 @@ TileBorder appointmentBorder(const CalendarCaseHoraire &entry)
     return TileBorder{*colour, 4};
 }
 
-QString appointmentToolTip(const CalendarCaseHoraire &entry, int selectedIndex)
+QString caseHoraireToolTip(const CalendarCaseHoraire &entry, int selectedIndex)
 {
     if (selectedIndex == 4)
         return entry.texte;
@@ -40,7 +40,7 @@ QString appointmentToolTip(const CalendarCaseHoraire &entry, int selectedIndex)
     return text ? *text : QString();
 }
 
-void styleAppointmentToolTips(QWidget *view, double fontSize)
+void styleCaseHoraireToolTips(QWidget *view, double fontSize)
 {
     // The view's own sheet: the tips follow the calendar's chosen text size.
     view->setStyleSheet(QStringLiteral("QToolTip { background-color: #616161; color: white; border: 1px solid #616161;"
@@ -48,11 +48,11 @@ void styleAppointmentToolTips(QWidget *view, double fontSize)
                             .arg(qRound(fontSize + 1)));
 }
 
-void appointmentBuilder(QPainter &painter, const ScheduleTile &tile, const CalendarCaseHoraire &entry)
+void caseHoraireBuilder(QPainter &painter, const ScheduleTile &tile, const CalendarCaseHoraire &entry)
 {
     const QRectF rect = tile.rect;
     painter.fillRect(rect, entry.couleurFond);
-    const TileBorder border = appointmentBorder(entry);
+    const TileBorder border = caseHoraireBorder(entry);
     if (border.colour.alpha() > 0 && rect.width() > 2 * border.width && rect.height() > 2 * border.width) {
         const qreal w = border.width;
         painter.fillRect(QRectF(rect.left(), rect.top(), rect.width(), w), border.colour);

@@ -23,19 +23,19 @@ struct TileBorder {
 // Transparent and 2 wide for an entry without a slot, a cancelled slot, and a
 // border colour that is empty, white or no colour; otherwise the slot's
 // colour, 4 wide.
-TileBorder appointmentBorder(const CalendarCaseHoraire &entry);
+TileBorder caseHoraireBorder(const CalendarCaseHoraire &entry);
 
 // The boarding tab (4) shows the entry's own text; every other tab the
 // slot's long text ("" without a slot).
-QString appointmentToolTip(const CalendarCaseHoraire &entry, int selectedIndex);
+QString caseHoraireToolTip(const CalendarCaseHoraire &entry, int selectedIndex);
 
 // The tooltips of a calendar view: a grey box with white text, one pixel
 // larger than the calendar's text.
-void styleAppointmentToolTips(QWidget *view, double fontSize);
+void styleCaseHoraireToolTips(QWidget *view, double fontSize);
 
 // The calendars' fonts are sized in pixels at 96 dots per inch, halves included.
 QFont calendarFont(double pixels, QFont::Weight weight = QFont::Normal);
 
 // Fills tile.rect with the entry's colour, draws its border inside the rect
 // and its text in white, 2 pixels inside the border.
-void appointmentBuilder(QPainter &painter, const ScheduleTile &tile, const CalendarCaseHoraire &entry);
+void caseHoraireBuilder(QPainter &painter, const ScheduleTile &tile, const CalendarCaseHoraire &entry);

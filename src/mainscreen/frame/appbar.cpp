@@ -46,8 +46,8 @@ QDate wheelStart(const QString &text, const QDate &first, const QDate &last)
 
 } // namespace
 
-AppBar::AppBar(QLineEdit *expenseStart, QLineEdit *expenseEnd, QWidget *parent)
-    : QStackedWidget(parent), m_expenseStart(expenseStart), m_expenseEnd(expenseEnd)
+AppBar::AppBar(QLineEdit *depenseStart, QLineEdit *depenseEnd, QWidget *parent)
+    : QStackedWidget(parent), m_depenseStart(depenseStart), m_depenseEnd(depenseEnd)
 {
     setObjectName(QStringLiteral("appBar"));
     setAttribute(Qt::WA_StyledBackground);
@@ -60,8 +60,8 @@ AppBar::AppBar(QLineEdit *expenseStart, QLineEdit *expenseEnd, QWidget *parent)
     // One field for the waiting list and the receipts.
     m_attenteRecu = searchBar(QStringLiteral("attenteRecuBar"), QString(), Search::AttenteRecu);
     m_modeles = searchBar(QStringLiteral("modelesBar"), QStringLiteral("Rechercher horaire"), Search::ModelesHoraires);
-    buildExpensesBar();
-    buildBoardingBar();
+    buildDepensesBar();
+    buildPensionBar();
     m_empty = new QWidget(this);
     m_empty->setObjectName(QStringLiteral("emptyBar"));
     QHBoxLayout *emptyLayout = barLayout(m_empty);
@@ -123,18 +123,18 @@ void AppBar::buildCalendarBar()
     QHBoxLayout *layout = barLayout(m_calendarBar);
     layout->addWidget(menuButton(m_calendarBar, true));
 
-    m_groomerButton = barButton(m_calendarBar, FrameIcon::Person, QStringLiteral("Liste des employés"),
+    m_toiletteurButton = barButton(m_calendarBar, FrameIcon::Person, QStringLiteral("Liste des employés"),
                                 QStringLiteral("groomerButton"));
-    connect(m_groomerButton, &QToolButton::clicked, this,
-            [this] { safeAppBarAction(this, [this] { showGroomerMenu(); }); });
-    layout->addWidget(m_groomerButton);
+    connect(m_toiletteurButton, &QToolButton::clicked, this,
+            [this] { safeAppBarAction(this, [this] { showToiletteurMenu(); }); });
+    layout->addWidget(m_toiletteurButton);
     // The name takes the room the buttons leave, never more.
-    m_groomerName = new ElidedLabel(QString(), m_calendarBar);
-    m_groomerName->setObjectName(QStringLiteral("groomerName"));
-    layout->addWidget(m_groomerName);
+    m_toiletteurName = new ElidedLabel(QString(), m_calendarBar);
+    m_toiletteurName->setObjectName(QStringLiteral("groomerName"));
+    layout->addWidget(m_toiletteurName);
     m_chooseShown = barButton(m_calendarBar, FrameIcon::Check, QString(), QStringLiteral("chooseShownButton"));
     connect(m_chooseShown, &QToolButton::clicked, this,
-            [this] { safeAppBarAction(this, [this] { emit chooseShownGroomersPressed(); }); });
+            [this] { safeAppBarAction(this, [this] { emit chooseShownToiletteursPressed(); }); });
     layout->addWidget(m_chooseShown);
     layout->addStretch(1);
 
@@ -163,7 +163,7 @@ void AppBar::buildCalendarBar()
     addWidget(m_calendarBar);
 }
 
-void AppBar::buildExpensesBar()
+void AppBar::buildDepensesBar()
 {
     m_depenses = searchBar(QStringLiteral("expensesBar"), QStringLiteral("Rechercher dépense"), Search::Depenses);
     auto *layout = static_cast<QHBoxLayout *>(m_depenses.bar->layout());
@@ -177,46 +177,46 @@ void AppBar::buildExpensesBar()
         field->show();
         layout->addWidget(field);
     };
-    dateField(m_expenseStart);
+    dateField(m_depenseStart);
     auto *au = new QLabel(QStringLiteral("au"), m_depenses.bar);
     au->setObjectName(QStringLiteral("expenseAu"));
     au->setFixedWidth(30);
     au->setAlignment(Qt::AlignCenter);
     layout->addWidget(au);
-    dateField(m_expenseEnd);
+    dateField(m_depenseEnd);
 }
 
-void AppBar::buildBoardingBar()
+void AppBar::buildPensionBar()
 {
-    m_boardingBar = new QWidget(this);
-    m_boardingBar->setObjectName(QStringLiteral("boardingBar"));
-    QHBoxLayout *layout = barLayout(m_boardingBar);
-    layout->addWidget(menuButton(m_boardingBar, false));
-    auto *title = new QLabel(QStringLiteral("Pensions"), m_boardingBar);
+    m_pensionBar = new QWidget(this);
+    m_pensionBar->setObjectName(QStringLiteral("boardingBar"));
+    QHBoxLayout *layout = barLayout(m_pensionBar);
+    layout->addWidget(menuButton(m_pensionBar, false));
+    auto *title = new QLabel(QStringLiteral("Pensions"), m_pensionBar);
     title->setObjectName(QStringLiteral("boardingTitle"));
     layout->addWidget(title);
     layout->addStretch(1);
 
-    QToolButton *cancelled = barButton(m_boardingBar, FrameIcon::CalendarCancel, QStringLiteral("Annulation"),
+    QToolButton *cancelled = barButton(m_pensionBar, FrameIcon::CalendarCancel, QStringLiteral("Annulation"),
                                        QStringLiteral("cancelledButton"));
     connect(cancelled, &QToolButton::clicked, this, &AppBar::cancelledStaysPressed);
-    m_cancelledBadge = new CountBadge(cancelled, m_boardingBar);
+    m_cancelledBadge = new CountBadge(cancelled, m_pensionBar);
     m_cancelledBadge->setObjectName(QStringLiteral("cancelledBadge"));
     layout->addWidget(m_cancelledBadge);
     m_previousPeriod =
-        barButton(m_boardingBar, FrameIcon::ArrowLeft, QStringLiteral("Préc."), QStringLiteral("previousButton"));
+        barButton(m_pensionBar, FrameIcon::ArrowLeft, QStringLiteral("Préc."), QStringLiteral("previousButton"));
     connect(m_previousPeriod, &QToolButton::clicked, this, &AppBar::previousPressed);
     layout->addWidget(m_previousPeriod);
     QToolButton *jump =
-        barButton(m_boardingBar, FrameIcon::Calendar, QStringLiteral("Sauter à la date"), QStringLiteral("jumpButton"));
+        barButton(m_pensionBar, FrameIcon::Calendar, QStringLiteral("Sauter à la date"), QStringLiteral("jumpButton"));
     connect(jump, &QToolButton::clicked, this,
             [this] { safeAppBarAction(this, [this] { emit jumpToDatePressed(); }); });
     layout->addWidget(jump);
     m_nextPeriod =
-        barButton(m_boardingBar, FrameIcon::ArrowRight, QStringLiteral("Suiv."), QStringLiteral("nextButton"));
+        barButton(m_pensionBar, FrameIcon::ArrowRight, QStringLiteral("Suiv."), QStringLiteral("nextButton"));
     connect(m_nextPeriod, &QToolButton::clicked, this, &AppBar::nextPressed);
     layout->addWidget(m_nextPeriod);
-    addWidget(m_boardingBar);
+    addWidget(m_pensionBar);
 }
 
 void AppBar::refresh(const State &state)
@@ -244,7 +244,7 @@ void AppBar::apply()
         search = &m_soins;
         break;
     case MainTab::Pension:
-        shown = m_boardingBar;
+        shown = m_pensionBar;
         break;
     case MainTab::More:
         if (m_state.subPage == SubPage::Attente || m_state.subPage == SubPage::Recu)
@@ -272,8 +272,8 @@ void AppBar::apply()
         setCurrentWidget(shown);
 
     m_menuBadge->setShowBadge(m_state.newVersion);
-    setPlainText(m_groomerName, m_state.groomerName);
-    m_chooseShown->setVisible(m_state.allGroomers);
+    setPlainText(m_toiletteurName, m_state.toiletteurName);
+    m_chooseShown->setVisible(m_state.allToiletteurs);
     m_previousWeek->setVisible(landscape);
     m_nextWeek->setVisible(landscape);
     m_viewMenu->setVisible(m_state.tab == MainTab::Calendar);
@@ -288,15 +288,15 @@ bool AppBar::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == parentWidget() && event->type() == QEvent::Resize)
         apply();
-    if (event->type() == QEvent::MouseButtonRelease && (watched == m_expenseStart || watched == m_expenseEnd)) {
+    if (event->type() == QEvent::MouseButtonRelease && (watched == m_depenseStart || watched == m_depenseEnd)) {
         auto *field = static_cast<QLineEdit *>(watched);
-        pickExpenseDate(field);
+        pickDepenseDate(field);
         return true;
     }
     return QStackedWidget::eventFilter(watched, event);
 }
 
-void AppBar::pickExpenseDate(QLineEdit *field)
+void AppBar::pickDepenseDate(QLineEdit *field)
 {
     const QDate first(1900, 1, 1);
     const QDate last(3000, 12, 31);
@@ -310,23 +310,23 @@ void AppBar::pickExpenseDate(QLineEdit *field)
             return;
         // The dates are never compared: a start after the end is sent as chosen.
         target->setText(picker->date().toString(QStringLiteral("yyyy-MM-dd")));
-        emit expenseDateChosen();
+        emit depenseDateChosen();
     });
     openDialog(this, picker, field);
 }
 
-void AppBar::showGroomerMenu()
+void AppBar::showToiletteurMenu()
 {
-    auto *menu = new QMenu(m_groomerButton);
+    auto *menu = new QMenu(m_toiletteurButton);
     menu->setObjectName(QStringLiteral("groomerMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    for (qsizetype i = 0; i < m_state.groomers.size(); ++i) {
-        QAction *action = menu->addAction(plainActionText(m_state.groomers.at(i)));
-        action->setData(QStringList{m_state.groomers.at(i), m_state.groomerIds.value(i)});
+    for (qsizetype i = 0; i < m_state.toiletteurs.size(); ++i) {
+        QAction *action = menu->addAction(plainActionText(m_state.toiletteurs.at(i)));
+        action->setData(QStringList{m_state.toiletteurs.at(i), m_state.toiletteurIds.value(i)});
     }
     connect(menu, &QMenu::triggered, this, [this](QAction *action) {
         const QStringList chosen = action->data().toStringList();
-        emit groomerChosen(chosen.value(0), chosen.value(1));
+        emit toiletteurChosen(chosen.value(0), chosen.value(1));
     });
-    menu->popup(m_groomerButton->mapToGlobal(QPoint(0, 0)));
+    menu->popup(m_toiletteurButton->mapToGlobal(QPoint(0, 0)));
 }

@@ -31,17 +31,17 @@ public:
         MainTab tab = MainTab::Calendar;
         SubPage subPage = SubPage::None;
         bool newVersion = false; // a dot on the menu button
-        QString groomerName;
-        bool allGroomers = false; // "Tous": the shown groomers can be chosen
-        QStringList groomers;     // the groomer menu
-        QStringList groomerIds;   // beside it: a first name two groomers share is told apart by id
+        QString toiletteurName;
+        bool allToiletteurs = false; // "Tous": the shown groomers can be chosen
+        QStringList toiletteurs;     // the groomer menu
+        QStringList toiletteurIds;   // beside it: a first name two groomers share is told apart by id
         int cancelledStays = 0;
         bool refused = false; // the account key could not be re-validated: only the menu
     };
 
     // The expenses' date fields are the main screen's: their texts are the
     // period it asks for. The bar lays them out and opens their picker.
-    AppBar(QLineEdit *expenseStart, QLineEdit *expenseEnd, QWidget *parent);
+    AppBar(QLineEdit *depenseStart, QLineEdit *depenseEnd, QWidget *parent);
 
     void refresh(const State &state);
 
@@ -49,15 +49,15 @@ signals:
     void menuPressed();
     // Typed or cleared; the bar has already shown the new text.
     void searchChanged(AppBar::Search search, const QString &text);
-    void groomerChosen(const QString &name, const QString &id);
-    void chooseShownGroomersPressed();
+    void toiletteurChosen(const QString &name, const QString &id);
+    void chooseShownToiletteursPressed();
     void clientSearchPressed();
     void previousPressed();
     void nextPressed();
     void jumpToDatePressed();
     void viewMenuPressed();
     void cancelledStaysPressed();
-    void expenseDateChosen();
+    void depenseDateChosen();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -72,20 +72,20 @@ private:
     QWidget *menuButton(QWidget *bar, bool withBadge);
     SearchBar searchBar(const QString &name, const QString &hint, Search search);
     void buildCalendarBar();
-    void buildExpensesBar();
-    void buildBoardingBar();
-    void showGroomerMenu();
-    void pickExpenseDate(QLineEdit *field);
+    void buildDepensesBar();
+    void buildPensionBar();
+    void showToiletteurMenu();
+    void pickDepenseDate(QLineEdit *field);
     void apply();
 
     State m_state;
-    QLineEdit *m_expenseStart;
-    QLineEdit *m_expenseEnd;
+    QLineEdit *m_depenseStart;
+    QLineEdit *m_depenseEnd;
 
     QWidget *m_calendarBar = nullptr;
     CountBadge *m_menuBadge = nullptr;
-    ElidedLabel *m_groomerName = nullptr;
-    QToolButton *m_groomerButton = nullptr;
+    ElidedLabel *m_toiletteurName = nullptr;
+    QToolButton *m_toiletteurButton = nullptr;
     QToolButton *m_chooseShown = nullptr;
     QToolButton *m_previousWeek = nullptr;
     QToolButton *m_nextWeek = nullptr;
@@ -93,7 +93,7 @@ private:
 
     SearchBar m_clients, m_races, m_soins, m_attenteRecu, m_modeles, m_depenses;
 
-    QWidget *m_boardingBar = nullptr;
+    QWidget *m_pensionBar = nullptr;
     CountBadge *m_cancelledBadge = nullptr;
     QToolButton *m_previousPeriod = nullptr;
     QToolButton *m_nextPeriod = nullptr;

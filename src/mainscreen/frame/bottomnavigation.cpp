@@ -26,7 +26,7 @@ BottomNavigation::BottomNavigation(QWidget *parent) : QWidget(parent)
         TabGlyph glyph;
     } items[] = {{"Horaire", TabGlyph::Calendar},
                  {"Client", TabGlyph::Person},
-                 {"Race", TabGlyph::Breed},
+                 {"Race", TabGlyph::Race},
                  {"Soins", TabGlyph::Service},
                  {"Pensions", TabGlyph::Clock}};
     for (int i = 0; i < 5; ++i) {
@@ -62,7 +62,7 @@ BottomNavigation::BottomNavigation(QWidget *parent) : QWidget(parent)
     follow(MainTab::Calendar, 0);
 }
 
-void BottomNavigation::follow(MainTab selected, int waitingCount)
+void BottomNavigation::follow(MainTab selected, int attenteCount)
 {
     if (m_followed != selected) {
         m_followed = selected;
@@ -74,6 +74,6 @@ void BottomNavigation::follow(MainTab selected, int waitingCount)
         }
         m_moreButton->setIcon(tabIcon(TabGlyph::MoreDots, selected == MainTab::More ? Theme::primaryColor() : grey));
     }
-    m_badge->setText(QString::number(waitingCount));
-    m_badge->setShowBadge(waitingCount > 0);
+    m_badge->setText(QString::number(attenteCount));
+    m_badge->setShowBadge(attenteCount > 0);
 }

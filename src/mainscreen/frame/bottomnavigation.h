@@ -20,7 +20,7 @@ class BottomNavigation : public QWidget
 public:
     explicit BottomNavigation(QWidget *parent = nullptr);
 
-    void follow(MainTab selected, int waitingCount);
+    void follow(MainTab selected, int attenteCount);
     QToolButton *moreButton() const { return m_moreButton; }
 
 signals:

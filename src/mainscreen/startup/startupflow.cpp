@@ -19,7 +19,7 @@
 #include "foundation/text/utils_time.h"
 #include "foundation/ui/dialogs.h"
 #include "foundation/ui/toast.h"
-#include "mainscreen/boarding/boardingloads.h"
+#include "mainscreen/pension/pensionloads.h"
 #include "mainscreen/calendar/calendarloads.h"
 #include "mainscreen/login/licensevalidation.h"
 #include "mainscreen/login/welcomepage.h"
@@ -136,16 +136,16 @@ void StartupFlow::getData_fillListToiletteuse()
         m_screen.session().form({{QStringLiteral("idToiletteur"), m_screen.session().idToiletteurSession()},
                                  {QStringLiteral("typeCompte"), m_screen.session().typeCompte()}});
     post(QStringLiteral("getToiletteurBySessionV3.php"), form, [this](const ServiceReply &reply) {
-        const auto groomers = strictLoad<ToiletteurInfo>(reply);
-        if (!groomers) {
+        const auto toiletteurs = strictLoad<ToiletteurInfo>(reply);
+        if (!toiletteurs) {
             // No groomer, so no calendar load will end the overlay.
-            qWarning().noquote() << QStringLiteral("Toiletteurs: %1").arg(groomers.errorText());
+            qWarning().noquote() << QStringLiteral("Toiletteurs: %1").arg(toiletteurs.errorText());
             m_screen.calendar().stopLoading();
-            textToast(&m_screen, groomers.errorText());
+            textToast(&m_screen, toiletteurs.errorText());
             return;
         }
-        m_screen.calendar().setGroomerColumns(*groomers);
-        m_screen.session().setToiletteurs(*groomers);
+        m_screen.calendar().setToiletteurColumns(*toiletteurs);
+        m_screen.session().setToiletteurs(*toiletteurs);
 
         const QStringList &names = m_screen.session().listToiletteur();
         const QStringList &ids = m_screen.session().listIdToiletteur();
@@ -162,7 +162,7 @@ void StartupFlow::getData_fillListToiletteuse()
             }
             position = 0;
         }
-        m_screen.calendar().setGroomer(names.at(position), ids.at(position));
+        m_screen.calendar().setToiletteur(names.at(position), ids.at(position));
         loadSharedPref();
         getNbListeAttente();
     });
@@ -171,12 +171,12 @@ void StartupFlow::getData_fillListToiletteuse()
 void StartupFlow::getData_fillListToiletteurPension()
 {
     post(QStringLiteral("getToiletteurPension.php"), m_screen.session().form(), [this](const ServiceReply &reply) {
-        const auto groomers = strictLoad<ToiletteurInfo>(reply);
-        if (!groomers) {
-            qWarning().noquote() << QStringLiteral("Toiletteurs pension: %1").arg(groomers.errorText());
+        const auto toiletteurs = strictLoad<ToiletteurInfo>(reply);
+        if (!toiletteurs) {
+            qWarning().noquote() << QStringLiteral("Toiletteurs pension: %1").arg(toiletteurs.errorText());
             return;
         }
-        m_screen.session().setToiletteursPension(*groomers);
+        m_screen.session().setToiletteursPension(*toiletteurs);
     });
 }
 
@@ -201,7 +201,7 @@ void StartupFlow::getNbListeAttente()
             qWarning().noquote() << QStringLiteral("Liste d'attente: %1").arg(count.errorText());
             return;
         }
-        m_screen.listActions().setWaitingCount(int(*count));
+        m_screen.listActions().setAttenteCount(int(*count));
         m_screen.redraw();
     });
 }
@@ -219,7 +219,7 @@ void StartupFlow::refreshTick()
     if (tab == MainTab::Calendar)
         calendar.reloadCalendar();
     else
-        m_screen.boarding().reloadPension();
+        m_screen.pension().reloadPension();
     getNbListeAttente();
 }
 
@@ -292,7 +292,7 @@ void StartupFlow::getParamApp()
         }
         auto afterImages = [this] {
             createLocalBackup();
-            if (m_screen.calendar().setCalendarParam(m_screen.calendar().groomers().nomToiletteur ==
+            if (m_screen.calendar().setCalendarParam(m_screen.calendar().toiletteurs().nomToiletteur ==
                                                      FixedWords::tous()))
                 getLatestVersion();
         };
@@ -311,11 +311,11 @@ void StartupFlow::getParamApp()
 
 void StartupFlow::createLocalBackup()
 {
-    const QString groomer = m_screen.session().typeCompte() == FixedWords::compteSingle()
+    const QString toiletteur = m_screen.session().typeCompte() == FixedWords::compteSingle()
                                 ? m_screen.session().idToiletteurSession()
                                 : FixedWords::idTous();
     const QDateTime now = m_screen.app().clock->now();
-    const Form form = m_screen.session().form({{QStringLiteral("idToiletteur"), groomer},
+    const Form form = m_screen.session().form({{QStringLiteral("idToiletteur"), toiletteur},
                                                {QStringLiteral("dateDebut"), getDatePart(now)},
                                                {QStringLiteral("dateFin"), getDatePart(now.addSecs(7 * 24 * 3600))}});
     post(QStringLiteral("getCaseHoraireByToiletteurV14_localBackup.php"), form, [this](const ServiceReply &reply) {

@@ -91,7 +91,7 @@ void ListActions::onSelectAttenteToiletteurFilter(const QString &name)
     const int position = findInArrayString(m_screen.session().listToiletteur(), name);
     if (position < 0 || position >= m_screen.session().listIdToiletteur().size())
         return;
-    m_screen.calendar().setWaitingFilter(m_screen.session().listIdToiletteur().at(position), name);
+    m_screen.calendar().setAttenteFilter(m_screen.session().listIdToiletteur().at(position), name);
     m_screen.redraw();
 }
 
@@ -422,19 +422,19 @@ int ListActions::shownIndex() const
     return m_screen.shownIndex();
 }
 
-const GroomerSelection &ListActions::groomers() const
+const ToiletteurSelection &ListActions::toiletteurs() const
 {
-    return m_screen.calendar().groomers();
+    return m_screen.calendar().toiletteurs();
 }
 
-QLineEdit *ListActions::expenseStart() const
+QLineEdit *ListActions::depenseStart() const
 {
-    return m_screen.expenseStart();
+    return m_screen.depenseStart();
 }
 
-QLineEdit *ListActions::expenseEnd() const
+QLineEdit *ListActions::depenseEnd() const
 {
-    return m_screen.expenseEnd();
+    return m_screen.depenseEnd();
 }
 
 QString ListActions::mapApp() const
@@ -467,7 +467,7 @@ void ListActions::openAttente(const QString &idAttente, const QString &idCaseHor
 {
     const Session &s = m_screen.session();
     m_screen.openAttentePage(AttentePageArgs{idAttente, m_lists.listClientInfo, s.listToiletteur(),
-                                             s.listIdToiletteur(), m_screen.calendar().groomers().idToiletteur,
+                                             s.listIdToiletteur(), m_screen.calendar().toiletteurs().idToiletteur,
                                              s.idToiletteurSession(), s.params(), idCaseHoraire});
 }
 
@@ -475,7 +475,7 @@ void ListActions::openModeleHoraire(const QString &idModeleHoraire)
 {
     const Session &s = m_screen.session();
     openModeleHorairePage(ModeleHorairePageArgs{s.listIdToiletteur(), s.listToiletteur(),
-                                                m_screen.calendar().groomers().nomToiletteur, idModeleHoraire,
+                                                m_screen.calendar().toiletteurs().nomToiletteur, idModeleHoraire,
                                                 s.params()});
 }
 
@@ -491,7 +491,7 @@ void ListActions::openCaseHoraire(const QString &idCaseHoraire)
     const AnimalClientInfo &chosen = calendar.selectedAnimalClientInfo;
     m_screen.openCaseHorairePage(
         CaseHorairePageArgs{idCaseHoraire, m_lists.listClientInfo, s.listToiletteur(), s.listIdToiletteur(),
-                            m_screen.calendar().groomers().idToiletteur, s.idToiletteurSession(), calendar.selectedDate,
+                            m_screen.calendar().toiletteurs().idToiletteur, s.idToiletteurSession(), calendar.selectedDate,
                             s.params(), QStringLiteral("0"), chosen.idClient, chosen.nomAnimal, calendar.codeSoins});
 }
 

@@ -36,7 +36,7 @@ public:
     // writes it; the shown list asks again with the next redraw().
     void setListSearch(int index, const QString &text);
     void setShowInactiveClients(bool shown) { m_lists.afficherClientsInactifs = shown; }
-    void setWaitingCount(int count) { m_lists.nbListeAttente = count; }
+    void setAttenteCount(int count) { m_lists.nbListeAttente = count; }
 
     // The body of list tab 1, 2, 3 or of sub-page 6..9; nullptr for others.
     QWidget *tabWidget(int index);
@@ -77,9 +77,9 @@ public:
     void redraw() override;
     int shownIndex() const override;
     ListSearches &lists() override { return m_lists; }
-    const GroomerSelection &groomers() const override;
-    QLineEdit *expenseStart() const override;
-    QLineEdit *expenseEnd() const override;
+    const ToiletteurSelection &toiletteurs() const override;
+    QLineEdit *depenseStart() const override;
+    QLineEdit *depenseEnd() const override;
     QString mapApp() const override;
     QColor getClientAvatarColor(const QString &actif) const override;
     void openClient(const QString &idClient) override;
@@ -92,7 +92,7 @@ public:
     void openCaseHoraire(const QString &idCaseHoraire) override;
     void sendReceipt(const CaseHoraire &record) override;
     void mergeClient(const ClientInfo &client) override { onMergeClient(client); }
-    void filterWaitingList(const QString &groomerName) override { onSelectAttenteToiletteurFilter(groomerName); }
+    void filterAttenteList(const QString &toiletteurName) override { onSelectAttenteToiletteurFilter(toiletteurName); }
     void confirmDeleteAttente(const QString &idAttente) override { deleteAttenteConfirm(idAttente); }
     void confirmDeleteModeleHoraire(const QString &id) override { onClickDeleteModeleHoraire(id); }
     void confirmDeleteDepense(const QString &idDepense) override { deleteDepenseConfirm(idDepense); }

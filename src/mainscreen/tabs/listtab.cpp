@@ -3,7 +3,7 @@
 
 #include "mainscreen/tabs/listtabhost.h"
 #include "mainscreen/tabs/listsearches.h"
-#include "mainscreen/calendar/groomerselection.h"
+#include "mainscreen/calendar/toiletteurselection.h"
 #include "foundation/service/session.h"
 #include "foundation/ui/toast.h"
 #include "foundation/service/webservice.h"

@@ -12,7 +12,7 @@ class QObject;
 class QWidget;
 class Session;
 class WebService;
-struct GroomerSelection;
+struct ToiletteurSelection;
 struct ListSearches;
 
 // What a list tab needs of the screen that shows it: the session and web
@@ -37,10 +37,10 @@ public:
     // The searches the app bars write and the lists the tabs keep.
     virtual ListSearches &lists() = 0;
     // The waiting list's groomer filter and the groomer shown.
-    virtual const GroomerSelection &groomers() const = 0;
+    virtual const ToiletteurSelection &toiletteurs() const = 0;
     // The expenses tab's dates, as its app bar shows them.
-    virtual QLineEdit *expenseStart() const = 0;
-    virtual QLineEdit *expenseEnd() const = 0;
+    virtual QLineEdit *depenseStart() const = 0;
+    virtual QLineEdit *depenseEnd() const = 0;
     // The maps program an address opens in.
     virtual QString mapApp() const = 0;
     virtual QColor getClientAvatarColor(const QString &actif) const = 0;
@@ -58,7 +58,7 @@ public:
     // What the tiles' menus, filters and drags change.
     virtual void sendReceipt(const CaseHoraire &record) = 0;
     virtual void mergeClient(const ClientInfo &client) = 0;
-    virtual void filterWaitingList(const QString &groomerName) = 0;
+    virtual void filterAttenteList(const QString &toiletteurName) = 0;
     virtual void confirmDeleteAttente(const QString &idAttente) = 0;
     virtual void confirmDeleteModeleHoraire(const QString &idModeleHoraire) = 0;
     virtual void confirmDeleteDepense(const QString &idDepense) = 0;

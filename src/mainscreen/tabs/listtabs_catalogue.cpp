@@ -6,7 +6,7 @@
 #include "foundation/io/links.h"
 #include "mainscreen/tabs/listtabhost.h"
 #include "mainscreen/tabs/listsearches.h"
-#include "mainscreen/calendar/groomerselection.h"
+#include "mainscreen/calendar/toiletteurselection.h"
 #include "foundation/service/session.h"
 #include "foundation/requests/catalogrequests.h"
 #include "foundation/text/phone.h"

@@ -9,7 +9,7 @@
 #include "foundation/io/links.h"
 #include "mainscreen/tabs/listtabhost.h"
 #include "mainscreen/tabs/listsearches.h"
-#include "mainscreen/calendar/groomerselection.h"
+#include "mainscreen/calendar/toiletteurselection.h"
 #include "foundation/service/session.h"
 #include "foundation/requests/attenterequests.h"
 #include "foundation/text/phone.h"
@@ -129,7 +129,7 @@ AttenteTab::AttenteTab(ListTabHost *main, QWidget *parent) : ListTab(main, 6, pa
 
 void AttenteTab::followState()
 {
-    m_filterName->setText(m_main->groomers().nomToiletteurAttente);
+    m_filterName->setText(m_main->toiletteurs().nomToiletteurAttente);
 }
 
 void AttenteTab::openFilterMenu()
@@ -141,14 +141,14 @@ void AttenteTab::openFilterMenu()
         menu->addAction(plainActionText(name))->setData(name);
     ListTabHost *main = m_main;
     connect(menu, &QMenu::triggered, this,
-            [main](QAction *action) { main->filterWaitingList(action->data().toString()); });
+            [main](QAction *action) { main->filterAttenteList(action->data().toString()); });
     menu->popup(m_filterButton->mapToGlobal(QPoint(0, m_filterButton->height())));
 }
 
 ListTab::Request AttenteTab::request() const
 {
     const ServiceRequest request = AttenteRequests::searchRequest(
-        m_main->session().license(), m_main->lists().searchAttente, m_main->groomers().idToiletteurAttente);
+        m_main->session().license(), m_main->lists().searchAttente, m_main->toiletteurs().idToiletteurAttente);
     return {request.script, request.form};
 }
 
@@ -255,8 +255,8 @@ ListTab::Request DepenseTab::request() const
 {
     return {QStringLiteral("searchDepense_V1.php"),
             m_main->session().form({{QStringLiteral("search"), m_main->lists().searchDepense},
-                                    {QStringLiteral("dateDebut"), fieldText(m_main->expenseStart())},
-                                    {QStringLiteral("dateFin"), fieldText(m_main->expenseEnd())}})};
+                                    {QStringLiteral("dateDebut"), fieldText(m_main->depenseStart())},
+                                    {QStringLiteral("dateFin"), fieldText(m_main->depenseEnd())}})};
 }
 
 std::shared_ptr<ListTab::Reader> DepenseTab::replyReader(const Form &)

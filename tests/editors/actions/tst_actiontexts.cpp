@@ -29,7 +29,7 @@ ParamAppInfo settings()
 }
 
 // 2024-03-10 is the day the clocks go forward in Toronto.
-CaseHoraire appointment()
+CaseHoraire caseHoraire()
 {
     CaseHoraire c;
     c.idCaseHoraire = u"1234"_s;
@@ -53,7 +53,7 @@ CaseHoraire appointment()
 
 CaseHoraire stay()
 {
-    CaseHoraire c = appointment();
+    CaseHoraire c = caseHoraire();
     c.nomToiletteur = u"pension"_s;
     return c;
 }
@@ -141,7 +141,7 @@ void TestActionTexts::smsRequests()
     QFETCH(QString, builder);
     QFETCH(ActionScreen, screen);
     QFETCH(bool, pension);
-    const CaseHoraire record = pension ? stay() : appointment();
+    const CaseHoraire record = pension ? stay() : caseHoraire();
     const QString groupTel = u"4505559999"_s;
     Result<SmsRequest> request = ServiceError{};
     if (builder == u"confirmation"_s)
@@ -199,7 +199,7 @@ void TestActionTexts::clipboardTexts()
     QFETCH(QString, builder);
     QFETCH(ActionScreen, screen);
     QFETCH(bool, pension);
-    const CaseHoraire record = pension ? stay() : appointment();
+    const CaseHoraire record = pension ? stay() : caseHoraire();
     const ParamAppInfo p = settings();
     Result<QString> text = ServiceError{};
     if (builder == u"cell"_s)
@@ -255,7 +255,7 @@ void TestActionTexts::dateTexts_data()
 
 void TestActionTexts::dateTexts()
 {
-    CaseHoraire record = appointment();
+    CaseHoraire record = caseHoraire();
     QFETCH(QString, dateJour);
     QFETCH(QString, hreDebut);
     QFETCH(QString, twoLines);
@@ -322,7 +322,7 @@ void TestActionTexts::receiptAmounts()
     QFETCH(QString, noTPS);
     p.noTPS = noTPS;
     p.htmlRecu = u"vMontantTotal|vGrandTotal|vSousTotal|vNoTps|vNoTvq|vMontantTps|vMontantTvq|vExtra"_s;
-    CaseHoraire record = appointment();
+    CaseHoraire record = caseHoraire();
     QFETCH(QString, tauxTPS);
     QFETCH(QString, tauxTVQ);
     record.tauxTPS = tauxTPS;
@@ -335,7 +335,7 @@ void TestActionTexts::receiptAmounts()
 
 void TestActionTexts::receiptNeedsReadableRates()
 {
-    CaseHoraire record = appointment();
+    CaseHoraire record = caseHoraire();
     record.tauxTVQ = QString();
     QVERIFY(!getHtmlReceipt(ActionScreen::Editor, settings(), record, QString(), 0).ok());
     QVERIFY(!getHtmlReceipt(ActionScreen::MainScreen, settings(), record, QString(), 0).ok());
@@ -355,7 +355,7 @@ void TestActionTexts::receiptTaxOnHalfCent()
     QFETCH(QString, tax);
     ParamAppInfo p = settings();
     p.htmlRecu = u"vSousTotal|vMontantTps|vMontantTvq"_s;
-    CaseHoraire record = appointment();
+    CaseHoraire record = caseHoraire();
     record.prixFinal = amount;
     record.prixAvTx = u"999.99"_s;
     record.tauxTPS = rate;
@@ -397,7 +397,7 @@ void TestActionTexts::rdvHtml()
     p.telSalon = telSalon;
     p.htmlRDV = u"vRDV|vTelSalon|[vLieu]|vToiletteur"_s;
     const Result<QString> html =
-        getHtmlRDV(screen, p, pension ? stay() : appointment(), QString(), u"Du <b>dimanche</b><br>au lundi"_s);
+        getHtmlRDV(screen, p, pension ? stay() : caseHoraire(), QString(), u"Du <b>dimanche</b><br>au lundi"_s);
     QVERIFY2(html.ok(), qPrintable(html.errorText()));
     QTEST(*html, "expected");
 }
@@ -412,7 +412,7 @@ void TestActionTexts::placeholders()
     ParamAppInfo p = settings();
     p.rdvCondition = u"<b>24 h</b>"_s;
     p.htmlRDV = u"vPrenomClient vNomClient|vNoteRdv|vCondition|vExtra"_s;
-    CaseHoraire record = appointment();
+    CaseHoraire record = caseHoraire();
     record.prenomClient = u"<Zoé> & \"Léa\""_s;
     record.noteRDV = u"ligne 1\nligne <2>"_s;
     const Result<QString> html =
@@ -424,8 +424,8 @@ void TestActionTexts::placeholders()
 
 void TestActionTexts::subjectsAndButtons()
 {
-    QCOMPARE(receiptMailSubject(settings(), appointment()), u"Reçu no 1234 - Salon Poil"_s);
-    const Result<QString> subject = rdvMailSubject(settings(), appointment());
+    QCOMPARE(receiptMailSubject(settings(), caseHoraire()), u"Reçu no 1234 - Salon Poil"_s);
+    const Result<QString> subject = rdvMailSubject(settings(), caseHoraire());
     QVERIFY(subject.ok());
     QCOMPARE(*subject, u"Salon Poil - RDV dimanche 10 mars 09:30"_s);
     QCOMPARE(sendButtonText(QString()), u"envoyer à Courriel non défini"_s);

@@ -215,8 +215,8 @@ void TestRecords::numberTexts()
     QCOMPARE(slot.hreDebut, text);
     const ParamAppInfo params = decodeOne<ParamAppInfo>("{\"tauxTPS\":" + literal + "}");
     QCOMPARE(params.tauxTPS, text);
-    const DepenseInfo expense = decodeOne<DepenseInfo>("{\"km\":" + literal + "}");
-    QCOMPARE(expense.km, text);
+    const DepenseInfo depense = decodeOne<DepenseInfo>("{\"km\":" + literal + "}");
+    QCOMPARE(depense.km, text);
 }
 
 void TestRecords::missingAndNullGiveEmpty()
@@ -522,18 +522,18 @@ void TestRecords::texts()
     entry.prenomClient = QStringLiteral("Léa");
     entry.nomClient = QStringLiteral("Roy");
     QCOMPARE(entry.toString(), QStringLiteral("Léa Roy"));
-    ToiletteurInfo groomer;
-    groomer.prenomToiletteur = QStringLiteral("Julie");
-    groomer.nomToiletteur = QStringLiteral("Tremblay");
-    QCOMPARE(groomer.toString(), QStringLiteral("Julie Tremblay"));
+    ToiletteurInfo toiletteur;
+    toiletteur.prenomToiletteur = QStringLiteral("Julie");
+    toiletteur.nomToiletteur = QStringLiteral("Tremblay");
+    QCOMPARE(toiletteur.toString(), QStringLiteral("Julie Tremblay"));
     SoinsExtraInfo extra;
     extra.codeSoinsExtra = QStringLiteral("GRIF");
     extra.descSoinsExtra = QStringLiteral("Griffes");
     QCOMPARE(extra.toString(), QStringLiteral("GRIF Griffes"));
-    DepenseInfo expense;
-    expense.descDepense = QStringLiteral("Shampooing");
-    expense.montantDepense = QStringLiteral("12.50");
-    QCOMPARE(expense.toString(), QStringLiteral("Shampooing (12.50)"));
+    DepenseInfo depense;
+    depense.descDepense = QStringLiteral("Shampooing");
+    depense.montantDepense = QStringLiteral("12.50");
+    QCOMPARE(depense.toString(), QStringLiteral("Shampooing (12.50)"));
 
     const CalendarCaseHoraire placeholder = CalendarCaseHoraire::placeholder();
     QCOMPARE(placeholder.texte, QString());

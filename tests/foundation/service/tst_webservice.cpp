@@ -474,11 +474,11 @@ void TestWebService::startupScriptsDecode()
         const auto list = lenientLoad<CaseHoraire>(reply);
         QVERIFY2(list.ok(), qPrintable(list.errorText()));
         QVERIFY(!list->isEmpty());
-        const QString groomer = form.fields().at(1).second;
+        const QString toiletteur = form.fields().at(1).second;
         for (const CaseHoraire &slot : *list) {
             QVERIFY(slot.dateJour >= form.fields().at(2).second && slot.dateJour <= form.fields().at(3).second);
-            if (groomer != QLatin1String("1001"))
-                QCOMPARE(slot.idToiletteur, groomer);
+            if (toiletteur != QLatin1String("1001"))
+                QCOMPARE(slot.idToiletteur, toiletteur);
         }
     }
 }

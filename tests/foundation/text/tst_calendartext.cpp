@@ -46,7 +46,7 @@ private slots:
     void invitationLayout();
     void invitationValuesAreEscaped_data();
     void invitationValuesAreEscaped();
-    void invitationUidPerAppointment();
+    void invitationUidPerCaseHoraire();
     void contactCard_data();
     void contactCard();
 };
@@ -139,7 +139,7 @@ void TestCalendarText::invitationValuesAreEscaped()
     QCOMPARE(text(icalcomponent_get_location(event)), QString());
 }
 
-void TestCalendarText::invitationUidPerAppointment()
+void TestCalendarText::invitationUidPerCaseHoraire()
 {
     const QString first = uidOf(invitation(QStringLiteral("RDV Filou"), QStringLiteral("812")));
     QCOMPARE(uidOf(invitation(QStringLiteral("RDV Filou, repris"), QStringLiteral("812"))), first);

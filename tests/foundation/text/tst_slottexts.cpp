@@ -9,7 +9,7 @@ namespace {
 using Rendering = Result<QString> (CaseHoraire::*)() const;
 
 // An appointment of Filou, 09:00 to 10:30, on the client's cell phone.
-CaseHoraire appointment()
+CaseHoraire caseHoraire()
 {
     CaseHoraire c;
     c.typeCase = QStringLiteral("1");
@@ -34,7 +34,7 @@ CaseHoraire appointment()
 // Any other slot: same times, a label and a note.
 CaseHoraire slot(const char *typeCase)
 {
-    CaseHoraire c = appointment();
+    CaseHoraire c = caseHoraire();
     c.typeCase = QLatin1String(typeCase);
     c.descFr = QStringLiteral("Dîner");
     c.noteRDV = QStringLiteral("note");
@@ -71,7 +71,7 @@ void TestSlotTexts::renderings_data()
     const Rendering single = &CaseHoraire::toStringSingleLine;
     const Rendering timeline = &CaseHoraire::toStringTimeline;
 
-    CaseHoraire a = appointment();
+    CaseHoraire a = caseHoraire();
     QTest::newRow("appointment short") << a << shortText
                                        << "09:00\n10:30\nMarie Tremblay\nFilou\n[B]\nCaniche\n45.00$ ";
     QTest::newRow("appointment long, no notes")
@@ -81,7 +81,7 @@ void TestSlotTexts::renderings_data()
     QTest::newRow("appointment timeline keeps the extras' separators")
         << a << timeline << "3 mai 09:00 - 3 mai 10:30\nMarie Tremblay - Filou (Caniche) 514-555-1234\n[B]G;O;   $45.00 (51.74)";
 
-    CaseHoraire notes = appointment();
+    CaseHoraire notes = caseHoraire();
     notes.noteRDV = QStringLiteral("  apporter laisse  ");
     notes.noteClient = QStringLiteral("   ");
     notes.noteAnimal = QStringLiteral("mord");
@@ -100,14 +100,14 @@ void TestSlotTexts::renderings_data()
            "\nNote RDV: apporter laisse\nNote animal: mord\nnote client: paie comptant";
     QTest::newRow("single line shows no notes") << notes << single << "09:00-10:30  [B] Caniche Filou C514-555-1234";
 
-    CaseHoraire home = appointment();
+    CaseHoraire home = caseHoraire();
     home.tel = home.telMaison;
     home.prixFinal = QStringLiteral("45,5");
     QTest::newRow("long, home phone, comma price")
         << home << longText << "09:00 - 10:30\nM450-555-0000 Marie Tremblay\nFilou\n[B]GO\nCaniche\n45.50$  (51.74$)";
     QTest::newRow("single line, home phone") << home << single << "09:00-10:30  [B] Caniche Filou M450-555-0000";
 
-    CaseHoraire night = appointment();
+    CaseHoraire night = caseHoraire();
     night.hreFin = QStringLiteral("25.5");
     QTest::newRow("end past midnight, short") << night << shortText
                                               << "09:00\n01:30\nMarie Tremblay\nFilou\n[B]\nCaniche\n45.00$ ";
@@ -228,7 +228,7 @@ void TestSlotTexts::colour()
     QFETCH(QString, couleur);
     QFETCH(QString, prixFinal);
     QFETCH(QString, expected);
-    CaseHoraire c = appointment();
+    CaseHoraire c = caseHoraire();
     c.typeCase = typeCase;
     c.couleur = couleur;
     c.prixFinal = prixFinal;

@@ -8,7 +8,7 @@ namespace {
 
 using Items = QList<MultiSelectDialogItem<QString>>;
 
-Items groomers()
+Items toiletteurs()
 {
     return {{QStringLiteral("Julie"), QStringLiteral("Julie")},
             {QStringLiteral("Marc"), QStringLiteral("Marc")},
@@ -40,7 +40,7 @@ void TestMultiSelectDialog::showsChoicesInOrderWithTicks()
     QWidget window;
     window.show();
     std::optional<QStringList> result;
-    auto *dialog = MultiSelectDialog<QString>::open(&window, groomers(), {QStringLiteral("Marc")},
+    auto *dialog = MultiSelectDialog<QString>::open(&window, toiletteurs(), {QStringLiteral("Marc")},
                                                     QStringLiteral("Toiletteurs à afficher"),
                                                     [&](std::optional<QStringList> r) { result = r; });
     QCOMPARE(dialog->title(), QStringLiteral("Toiletteurs à afficher"));
@@ -84,7 +84,7 @@ void TestMultiSelectDialog::okKeepsInsertionOrder()
     window.show();
     std::optional<QStringList> result;
     int calls = 0;
-    auto *dialog = MultiSelectDialog<QString>::open(&window, groomers(), initial, QStringLiteral("t"),
+    auto *dialog = MultiSelectDialog<QString>::open(&window, toiletteurs(), initial, QStringLiteral("t"),
                                                     [&](std::optional<QStringList> r) {
                                                         result = r;
                                                         ++calls;
@@ -104,7 +104,7 @@ void TestMultiSelectDialog::cancelGivesNoResult()
     window.show();
     std::optional<QStringList> result = QStringList{QStringLiteral("untouched")};
     int calls = 0;
-    auto *dialog = MultiSelectDialog<QString>::open(&window, groomers(), {QStringLiteral("Julie")}, QStringLiteral("t"),
+    auto *dialog = MultiSelectDialog<QString>::open(&window, toiletteurs(), {QStringLiteral("Julie")}, QStringLiteral("t"),
                                                     [&](std::optional<QStringList> r) {
                                                         result = r;
                                                         ++calls;

@@ -6,14 +6,14 @@ namespace
 {
 
 std::shared_ptr<CaseHoraire> slot(const char *type, const char *date, const char *debut, const char *fin,
-                                  const char *groomer = "Julie", const char *status = "3", const char *id = "1")
+                                  const char *toiletteur = "Julie", const char *status = "3", const char *id = "1")
 {
     auto c = std::make_shared<CaseHoraire>();
     c->typeCase = QLatin1String(type);
     c->dateJour = QLatin1String(date);
     c->hreDebut = QLatin1String(debut);
     c->hreFin = QLatin1String(fin);
-    c->prenomToiletteur = QLatin1String(groomer);
+    c->prenomToiletteur = QLatin1String(toiletteur);
     c->idStatut = QLatin1String(status);
     c->idCaseHoraire = QLatin1String(id);
     c->couleur = QStringLiteral("#90be6d");
@@ -82,10 +82,10 @@ private slots:
     void staysSplitIntoDays();
     void cancellationsMergePerDate();
     void routingToColumns();
-    void columnOfTheSlotsGroomer_data();
-    void columnOfTheSlotsGroomer();
-    void groupsOfAppointments_data();
-    void groupsOfAppointments();
+    void columnOfTheSlotsToiletteur_data();
+    void columnOfTheSlotsToiletteur();
+    void groupsOfCaseHoraires_data();
+    void groupsOfCaseHoraires();
     void groupEntryInTheCalendar();
     void dropsAndAllDay();
     void unreadableSlotLeftOut_data();
@@ -243,11 +243,11 @@ void TestCalendarEntries::routingToColumns()
     QCOMPARE(last, QStringLiteral("42"));
 }
 
-void TestCalendarEntries::columnOfTheSlotsGroomer_data()
+void TestCalendarEntries::columnOfTheSlotsToiletteur_data()
 {
     QTest::addColumn<QStringList>("names"); // the groomer list's first names for the ids 11, 12 and 13
-    QTest::addColumn<QString>("groomer");   // the slot's first name and id
-    QTest::addColumn<QString>("groomerId");
+    QTest::addColumn<QString>("toiletteur");   // the slot's first name and id
+    QTest::addColumn<QString>("toiletteurId");
     QTest::addColumn<int>("column"); // -1: left out and counted
 
     const QStringList plain = {QStringLiteral("Julie"), QStringLiteral("Marc"), QStringLiteral("Sophie")};
@@ -271,11 +271,11 @@ void TestCalendarEntries::columnOfTheSlotsGroomer_data()
     QTest::newRow("the id of Tous") << plain << QStringLiteral("Julie") << QStringLiteral("1001") << -1;
 }
 
-void TestCalendarEntries::columnOfTheSlotsGroomer()
+void TestCalendarEntries::columnOfTheSlotsToiletteur()
 {
     QFETCH(QStringList, names);
-    QFETCH(QString, groomer);
-    QFETCH(QString, groomerId);
+    QFETCH(QString, toiletteur);
+    QFETCH(QString, toiletteurId);
     QFETCH(int, column);
 
     EntryBuilderSettings s = settings(ScheduleViewKind::Week, true);
@@ -286,8 +286,8 @@ void TestCalendarEntries::columnOfTheSlotsGroomer()
     } kinds[] = {{"1", "3", "1"}, {"1", "99", "-1000"}, {"0", "3", "0"}, {"-3", "", "-3"}};
     for (const auto &kind : kinds) {
         auto one = slot(kind.type, "2024-05-01", "12", "13", "", kind.status, "7");
-        one->prenomToiletteur = groomer;
-        one->idToiletteur = groomerId;
+        one->prenomToiletteur = toiletteur;
+        one->idToiletteur = toiletteurId;
         const auto built = buildCalendarEntries({one}, s);
         QVERIFY(built.ok());
         QCOMPARE(built->columns.size(), 3);
@@ -302,7 +302,7 @@ void TestCalendarEntries::columnOfTheSlotsGroomer()
     }
 }
 
-void TestCalendarEntries::groupsOfAppointments_data()
+void TestCalendarEntries::groupsOfCaseHoraires_data()
 {
     QTest::addColumn<QStringList>("clients");
     QTest::addColumn<QStringList>("statuses");
@@ -327,7 +327,7 @@ void TestCalendarEntries::groupsOfAppointments_data()
                                                          << QStringLiteral("-2000") << QColor(0x22, 0x22, 0x22);
 }
 
-void TestCalendarEntries::groupsOfAppointments()
+void TestCalendarEntries::groupsOfCaseHoraires()
 {
     QFETCH(QStringList, clients);
     QFETCH(QStringList, statuses);

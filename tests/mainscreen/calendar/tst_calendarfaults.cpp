@@ -84,8 +84,8 @@ private slots:
     void unreadableSlotsLeftOut();
     void strayBytesStillDrawn_data();
     void strayBytesStillDrawn();
-    void eachAppointmentInItsGroomersColumn_data();
-    void eachAppointmentInItsGroomersColumn();
+    void eachCaseHoraireInItsToiletteursColumn_data();
+    void eachCaseHoraireInItsToiletteursColumn();
 };
 
 void TestCalendarFaults::init()
@@ -249,7 +249,7 @@ void TestCalendarFaults::strayBytesStillDrawn()
                                                    : u"2 cases horaires illisibles ont été laissées de côté."_s);
 }
 
-void TestCalendarFaults::eachAppointmentInItsGroomersColumn_data()
+void TestCalendarFaults::eachCaseHoraireInItsToiletteursColumn_data()
 {
     QTest::addColumn<QStringList>("listNames"); // what the groomer list calls 11, 12 and 13
     QTest::addColumn<QStringList>("slotNames"); // what their slots call them
@@ -265,7 +265,7 @@ void TestCalendarFaults::eachAppointmentInItsGroomersColumn_data()
     QTest::newRow("slots without ids") << plain << plain << false;
 }
 
-void TestCalendarFaults::eachAppointmentInItsGroomersColumn()
+void TestCalendarFaults::eachCaseHoraireInItsToiletteursColumn()
 {
     QFETCH(QStringList, listNames);
     QFETCH(QStringList, slotNames);
@@ -273,8 +273,8 @@ void TestCalendarFaults::eachAppointmentInItsGroomersColumn()
 
     MainScreenFixture f(FixtureData::CalendarWeek);
     const QStringList ids = {u"11"_s, u"12"_s, u"13"_s};
-    for (ToiletteurInfo &groomer : f.service.store().toiletteurs)
-        groomer.prenomToiletteur = listNames.value(ids.indexOf(groomer.idToiletteur));
+    for (ToiletteurInfo &toiletteur : f.service.store().toiletteurs)
+        toiletteur.prenomToiletteur = listNames.value(ids.indexOf(toiletteur.idToiletteur));
     for (CaseHoraire &c : f.service.store().cases) {
         c.prenomToiletteur = slotNames.value(ids.indexOf(c.idToiletteur));
         if (!withIds)

@@ -29,7 +29,7 @@ void addSlotsBeforeAndAfter(MainScreenFixture &f)
 // What the calendars hold: the one-groomer list, or every column of "Tous".
 QStringList allShownIds(const MainCalendar *main)
 {
-    if (main->calendar().groomers().nomToiletteur != QLatin1String("Tous"))
+    if (main->calendar().toiletteurs().nomToiletteur != QLatin1String("Tous"))
         return MainScreenFixture::shownIds(main->calendar().state().listCalendarCaseHoraire);
     QList<CalendarCaseHoraire> all;
     for (const auto &column : main->calendar().state().listCalendarCaseHoraireToiletteur)
@@ -44,8 +44,8 @@ class TestCalendarLoads : public QObject
     Q_OBJECT
 private slots:
     void init();
-    void rangeOfEachViewAndGroomer_data();
-    void rangeOfEachViewAndGroomer();
+    void rangeOfEachViewAndToiletteur_data();
+    void rangeOfEachViewAndToiletteur();
     void threePhaseRanges_data();
     void threePhaseRanges();
     void threePhaseFailures_data();
@@ -74,12 +74,12 @@ void TestCalendarLoads::init()
     ToastView::dismiss();
 }
 
-void TestCalendarLoads::rangeOfEachViewAndGroomer_data()
+void TestCalendarLoads::rangeOfEachViewAndToiletteur_data()
 {
     QTest::addColumn<QString>("storedView");
-    QTest::addColumn<QString>("storedGroomer");
+    QTest::addColumn<QString>("storedToiletteur");
     QTest::addColumn<QStringList>("hidden"); // weekdays hidden by the display options
-    QTest::addColumn<QString>("groomerId");
+    QTest::addColumn<QString>("toiletteurId");
     QTest::addColumn<QString>("range");
     QTest::addColumn<QStringList>("shown");
 
@@ -109,18 +109,18 @@ void TestCalendarLoads::rangeOfEachViewAndGroomer_data()
                                << u"2024-05-15 .. 2024-05-15"_s << QStringList{u"J2"_s};
 }
 
-void TestCalendarLoads::rangeOfEachViewAndGroomer()
+void TestCalendarLoads::rangeOfEachViewAndToiletteur()
 {
     QFETCH(QString, storedView);
-    QFETCH(QString, storedGroomer);
+    QFETCH(QString, storedToiletteur);
     QFETCH(QStringList, hidden);
-    QFETCH(QString, groomerId);
+    QFETCH(QString, toiletteurId);
     QFETCH(QString, range);
     QFETCH(QStringList, shown);
 
     MainScreenFixture f(FixtureData::CalendarWeek);
     MainPrefs::lastCalendarView.write(*f.prefs, storedView);
-    MainPrefs::nomToiletteur.write(*f.prefs, storedGroomer);
+    MainPrefs::nomToiletteur.write(*f.prefs, storedToiletteur);
     for (const QString &key : hidden)
         f.prefs->setValue(key, true);
     MainCalendar *main = f.open();
@@ -131,16 +131,16 @@ void TestCalendarLoads::rangeOfEachViewAndGroomer()
     const QList<LoggedRequest> loads = f.calendarLoads();
     const LoggedRequest &last = loads.last();
     QCOMPARE(last.names(), (QStringList{u"license"_s, u"idToiletteur"_s, u"dateDebut"_s, u"dateFin"_s}));
-    QCOMPARE(last.value(u"idToiletteur"_s), groomerId);
-    if (groomerId == QLatin1String("1001")) {
+    QCOMPARE(last.value(u"idToiletteur"_s), toiletteurId);
+    if (toiletteurId == QLatin1String("1001")) {
         // However many calendars show the range, it is asked for once.
         int asked = 0;
         for (const LoggedRequest &r : loads)
-            asked += MainScreenFixture::range(r) == range && r.value(u"idToiletteur"_s) == groomerId;
+            asked += MainScreenFixture::range(r) == range && r.value(u"idToiletteur"_s) == toiletteurId;
         QCOMPARE(asked, 1);
     }
     QCOMPARE(allShownIds(main), shown);
-    if (groomerId == QLatin1String("1001")) {
+    if (toiletteurId == QLatin1String("1001")) {
         for (int i = 0; i < 3; ++i) {
             QCOMPARE(MainScreenFixture::shownIds(f.columnView(i)),
                      MainScreenFixture::shownIds(main->calendar().state().listCalendarCaseHoraireToiletteur.at(i)));
@@ -152,9 +152,9 @@ void TestCalendarLoads::rangeOfEachViewAndGroomer()
 
 void TestCalendarLoads::threePhaseRanges_data()
 {
-    QTest::addColumn<QString>("storedGroomer");
+    QTest::addColumn<QString>("storedToiletteur");
     QTest::addColumn<ScheduleViewKind>("view");
-    QTest::addColumn<QString>("groomerId");
+    QTest::addColumn<QString>("toiletteurId");
     QTest::addColumn<QStringList>("ranges");
     QTest::addColumn<QDate>("day"); // the date shown
 
@@ -208,15 +208,15 @@ void TestCalendarLoads::threePhaseRanges_data()
 
 void TestCalendarLoads::threePhaseRanges()
 {
-    QFETCH(QString, storedGroomer);
+    QFETCH(QString, storedToiletteur);
     QFETCH(ScheduleViewKind, view);
-    QFETCH(QString, groomerId);
+    QFETCH(QString, toiletteurId);
     QFETCH(QStringList, ranges);
     QFETCH(QDate, day);
 
     MainScreenFixture f(FixtureData::CalendarWeek);
     addSlotsBeforeAndAfter(f);
-    MainPrefs::nomToiletteur.write(*f.prefs, storedGroomer);
+    MainPrefs::nomToiletteur.write(*f.prefs, storedToiletteur);
     MainCalendar *main = f.open();
     QVERIFY(main);
     { // what the calendars are set back to at each redraw
@@ -228,7 +228,7 @@ void TestCalendarLoads::threePhaseRanges()
     main->mainController()->setDisplayDate(QDateTime(day, QTime(15, 30)));
     // The calendar first loads the days it moved to (and the view it shows).
     auto shownLoaded = [&] {
-        const ScheduleView *shown = storedGroomer == QLatin1String("Tous") ? f.columnView(0) : f.singleView();
+        const ScheduleView *shown = storedToiletteur == QLatin1String("Tous") ? f.columnView(0) : f.singleView();
         const QList<QDate> dates = shown->visibleDates();
         return !dates.isEmpty() && dates.contains(day) && main->calendar().state().lastViewChange == dates &&
                MainScreenFixture::range(f.calendarLoads().last()) ==
@@ -240,17 +240,17 @@ void TestCalendarLoads::threePhaseRanges()
     QVERIFY(f.settle());
 
     const qsizetype before = f.calendarLoads().size();
-    main->calendar().getData_fillCaseHoraire(u"2024-01-01"_s, groomerId);
+    main->calendar().getData_fillCaseHoraire(u"2024-01-01"_s, toiletteurId);
     QTRY_COMPARE(f.calendarLoads().size(), before + 3);
     QVERIFY(f.settle());
     QStringList asked;
     for (const LoggedRequest &r : f.calendarLoads().mid(before)) {
-        QCOMPARE(r.value(u"idToiletteur"_s), groomerId);
+        QCOMPARE(r.value(u"idToiletteur"_s), toiletteurId);
         asked.append(MainScreenFixture::range(r));
     }
     QCOMPARE(asked, ranges);
     // The following year and the past add to the first range.
-    const QStringList expected = groomerId == QLatin1String("1001")
+    const QStringList expected = toiletteurId == QLatin1String("1001")
                                      ? QStringList{u"J0"_s, u"J1"_s, u"J2"_s, u"J9"_s, u"JF"_s, u"M1"_s, u"S1"_s}
                                      : QStringList{u"J0"_s, u"J1"_s, u"J2"_s, u"J9"_s, u"JF"_s};
     QCOMPARE(allShownIds(main), expected);
@@ -499,8 +499,8 @@ void TestCalendarLoads::refusedWhileLoading()
     QVERIFY(main->calendar().state().isRefreshing);
     main->calendar().onSelectToiletteuse(u"Marc"_s);
     main->calendar().getData_fillCaseHoraire(u"2024-01-01"_s, u"11"_s);
-    QCOMPARE(main->calendar().groomers().nomToiletteur, u"Julie"_s);
-    QCOMPARE(main->calendar().groomers().idToiletteur, u"11"_s);
+    QCOMPARE(main->calendar().toiletteurs().nomToiletteur, u"Julie"_s);
+    QCOMPARE(main->calendar().toiletteurs().idToiletteur, u"11"_s);
     QCOMPARE(MainPrefs::nomToiletteur.read(*f.prefs), u"Julie"_s);
     // A load they had started would keep the calendar busy past the reload.
     QVERIFY(f.settle());
@@ -571,7 +571,7 @@ void TestCalendarLoads::failedLoad()
 
 void TestCalendarLoads::availabilitiesAdded_data()
 {
-    QTest::addColumn<QString>("groomer");
+    QTest::addColumn<QString>("toiletteur");
     QTest::addColumn<QStringList>("shown");
 
     QTest::newRow("one groomer: only hers") << u"Julie"_s << QStringList{u"D11"_s, u"J1"_s, u"J2"_s};
@@ -581,11 +581,11 @@ void TestCalendarLoads::availabilitiesAdded_data()
 
 void TestCalendarLoads::availabilitiesAdded()
 {
-    QFETCH(QString, groomer);
+    QFETCH(QString, toiletteur);
     QFETCH(QStringList, shown);
 
     MainScreenFixture f(FixtureData::CalendarWeek);
-    MainPrefs::nomToiletteur.write(*f.prefs, groomer);
+    MainPrefs::nomToiletteur.write(*f.prefs, toiletteur);
     MainCalendar *main = f.open();
     QVERIFY(main);
     main->calendar().setAvailabilities(
@@ -670,7 +670,7 @@ void TestCalendarLoads::tousFollowsTheWeekShown()
 void TestCalendarLoads::startupAsksEachRangeOnce_data()
 {
     QTest::addColumn<QString>("storedView");
-    QTest::addColumn<QString>("storedGroomer");
+    QTest::addColumn<QString>("storedToiletteur");
     QTest::addColumn<QStringList>("asked"); // groomer id and range of each calendar request
 
     QTest::newRow("week, one groomer") << u"CalendarView.week"_s << u"Julie"_s
@@ -686,14 +686,14 @@ void TestCalendarLoads::startupAsksEachRangeOnce_data()
 void TestCalendarLoads::startupAsksEachRangeOnce()
 {
     QFETCH(QString, storedView);
-    QFETCH(QString, storedGroomer);
+    QFETCH(QString, storedToiletteur);
     QFETCH(QStringList, asked);
 
     // The demo's own settings: opening hours of their own, so the calendars
     // are set up again once the settings are in.
     MainScreenFixture f(FixtureData::Demo);
     MainPrefs::lastCalendarView.write(*f.prefs, storedView);
-    MainPrefs::nomToiletteur.write(*f.prefs, storedGroomer);
+    MainPrefs::nomToiletteur.write(*f.prefs, storedToiletteur);
     MainCalendar *main = f.open();
     QVERIFY(main);
     QVERIFY(f.settle());
@@ -722,7 +722,7 @@ void TestCalendarLoads::startupAsksEachRangeOnce()
 
 void TestCalendarLoads::threePhaseOutlivesRepeatedReport_data()
 {
-    QTest::addColumn<QString>("storedGroomer");
+    QTest::addColumn<QString>("storedToiletteur");
     QTest::addColumn<QStringList>("asked");
 
     QTest::newRow("one groomer") << u"Julie"_s
@@ -735,23 +735,23 @@ void TestCalendarLoads::threePhaseOutlivesRepeatedReport_data()
 
 void TestCalendarLoads::threePhaseOutlivesRepeatedReport()
 {
-    QFETCH(QString, storedGroomer);
+    QFETCH(QString, storedToiletteur);
     QFETCH(QStringList, asked);
 
     MainScreenFixture f(FixtureData::CalendarWeek);
     MainPrefs::lastCalendarView.write(*f.prefs, u"CalendarView.week"_s);
-    MainPrefs::nomToiletteur.write(*f.prefs, storedGroomer);
+    MainPrefs::nomToiletteur.write(*f.prefs, storedToiletteur);
     MainCalendar *main = f.open();
     QVERIFY(main);
     const QList<QDate> shown = *main->calendar().state().lastViewChange;
     f.service.setFault(kV14, Fault{std::nullopt, 400, std::nullopt, std::nullopt, false});
     const qsizetype before = f.calendarLoads().size();
-    main->calendar().getData_fillCaseHoraire(u"2024-01-01"_s, main->calendar().groomers().idToiletteur);
+    main->calendar().getData_fillCaseHoraire(u"2024-01-01"_s, main->calendar().toiletteurs().idToiletteur);
     QTRY_COMPARE(f.calendarLoads().size(), before + 1);
     f.service.clearFaults();
     // A calendar laid out again reports the days it showed: they were asked
     // for, so the three phases go on.
-    ScheduleView *view = storedGroomer == QLatin1String("Tous") ? f.columnView(1) : f.singleView();
+    ScheduleView *view = storedToiletteur == QLatin1String("Tous") ? f.columnView(1) : f.singleView();
     QVERIFY(view);
     main->calendar().onCalendarDateChanged(shown, view->controller());
     QTRY_COMPARE(f.calendarLoads().size(), before + 3);

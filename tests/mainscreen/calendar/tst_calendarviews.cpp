@@ -111,7 +111,7 @@ private slots:
     void touchReachesHandlers();
     void tousCalendarsSideBySide();
     void tousCalendarsOpenAndScrollTogether();
-    void oneGroomerOpensOnTheMorning();
+    void oneToiletteurOpensOnTheMorning();
     void tileBorder_data();
     void tileBorder();
     void tilePainted();
@@ -121,13 +121,13 @@ private slots:
 
 void TestCalendarViews::touchReachesHandlers_data()
 {
-    QTest::addColumn<QString>("groomer"); // the groomer shown
+    QTest::addColumn<QString>("toiletteur"); // the groomer shown
     QTest::addColumn<int>("column");      // "Tous" column touched, -1 for the one-groomer calendar
     QTest::addColumn<QString>("gesture"); // "tap", "hold" or "right click"
     QTest::addColumn<QString>("entry");   // the entry touched, "" for a cell
     QTest::addColumn<QDateTime>("cell");  // the cell touched otherwise
     QTest::addColumn<QString>("handler");
-    QTest::addColumn<QString>("groomerId"); // what the handler receives
+    QTest::addColumn<QString>("toiletteurId"); // what the handler receives
 
     // Early in the day, so it is on screen in the taller one-groomer slots too.
     const QDateTime cellTime(QDate(2024, 5, 15), QTime(8, 30));
@@ -147,29 +147,29 @@ void TestCalendarViews::touchReachesHandlers_data()
 
 void TestCalendarViews::touchReachesHandlers()
 {
-    QFETCH(QString, groomer);
+    QFETCH(QString, toiletteur);
     QFETCH(int, column);
     QFETCH(QString, gesture);
     QFETCH(QString, entry);
     QFETCH(QDateTime, cell);
     QFETCH(QString, handler);
-    QFETCH(QString, groomerId);
+    QFETCH(QString, toiletteurId);
 
     MainScreenFixture f(FixtureData::CalendarWeek);
-    MainPrefs::nomToiletteur.write(*f.prefs, groomer);
+    MainPrefs::nomToiletteur.write(*f.prefs, toiletteur);
     MainCalendar *main = f.open();
     QVERIFY(main);
     ScheduleView *view = column < 0 ? f.singleView() : f.columnView(column);
     QVERIFY(view && view->isVisible());
-    QCOMPARE(main->calendar().groomers().idToiletteurColonne, u"1"_s);
+    QCOMPARE(main->calendar().toiletteurs().idToiletteurColonne, u"1"_s);
 
     QList<Reached> reached;
     QObject::connect(main, &MainCalendar::calendarTapped, main, [&](const CalendarTapDetails &d, const QString &id) {
-        reached.append({u"tap"_s, id, main->calendar().groomers().idToiletteurColonne, d});
+        reached.append({u"tap"_s, id, main->calendar().toiletteurs().idToiletteurColonne, d});
     });
     QObject::connect(main, &MainCalendar::calendarLongPressed, main,
                      [&](const CalendarTapDetails &d, const QString &id) {
-                         reached.append({u"long press"_s, id, main->calendar().groomers().idToiletteurColonne, d});
+                         reached.append({u"long press"_s, id, main->calendar().toiletteurs().idToiletteurColonne, d});
                      });
 
     const std::optional<QPoint> at = entry.isEmpty() ? cellPoint(view, cell) : entryPoint(view, entry);
@@ -190,17 +190,17 @@ void TestCalendarViews::touchReachesHandlers()
     QCOMPARE(reached.size(), 1);
     const Reached &r = reached.first();
     QCOMPARE(r.handler, handler);
-    QCOMPARE(r.id, groomerId);
-    QCOMPARE(r.columnAtCall, groomerId);
+    QCOMPARE(r.id, toiletteurId);
+    QCOMPARE(r.columnAtCall, toiletteurId);
     if (entry.isEmpty()) {
         QCOMPARE(r.details.targetElement, Element::CalendarCell);
         QCOMPARE(r.details.date, cell);
-        QVERIFY(r.details.appointments.isEmpty());
+        QVERIFY(r.details.caseHoraires.isEmpty());
     } else {
         QCOMPARE(r.details.targetElement, Element::Appointment);
-        QCOMPARE(r.details.appointments.size(), 1);
-        QCOMPARE(r.details.appointments.first().idCaseHoraire, entry);
-        QVERIFY(r.details.appointments.first().caseHoraire);
+        QCOMPARE(r.details.caseHoraires.size(), 1);
+        QCOMPARE(r.details.caseHoraires.first().idCaseHoraire, entry);
+        QVERIFY(r.details.caseHoraires.first().caseHoraire);
     }
     // The menus open where the press was.
     QCOMPARE(main->calendar().state().tapPosition, surface->mapTo(surface->window(), *at));
@@ -223,16 +223,16 @@ void TestCalendarViews::tousCalendarsSideBySide()
         QVERIFY(title && title->isVisible());
         QCOMPARE(title->text(), names.at(i));
         QCOMPARE(MainScreenFixture::shownIds(f.columnView(i)), ids.at(i));
-        QCOMPARE(f.columnView(i)->controller(), main->calendar().groomerControllers().at(i));
+        QCOMPARE(f.columnView(i)->controller(), main->calendar().toiletteurControllers().at(i));
     }
     QCOMPARE(main->calendar().getCalendarToiletteur(3), nullptr); // "Tous" has no calendar of its own
 
     // A groomer left out takes no room; the others share the width.
     const int widthBefore = main->calendar().getCalendarToiletteur(0)->width();
     {
-        QSet<QString> shown = main->calendar().groomers().toiletteursAffiches;
+        QSet<QString> shown = main->calendar().toiletteurs().toiletteursAffiches;
         shown.remove(u"12"_s); // Marc
-        main->calendar().setShownGroomers(shown);
+        main->calendar().setShownToiletteurs(shown);
     }
     main->redraw();
     QTRY_VERIFY(!main->calendar().getCalendarToiletteur(1)->isVisible());
@@ -297,7 +297,7 @@ void TestCalendarViews::tousCalendarsOpenAndScrollTogether()
 
 // The one-groomer calendar, taller than the window, opens each view on the
 // morning (the salon opens at 08:00), not on the selected evening.
-void TestCalendarViews::oneGroomerOpensOnTheMorning()
+void TestCalendarViews::oneToiletteurOpensOnTheMorning()
 {
     MainScreenFixture f(FixtureData::CalendarWeek);
     MainPrefs::nomToiletteur.write(*f.prefs, u"Julie"_s);
@@ -345,7 +345,7 @@ void TestCalendarViews::tileBorder()
     CalendarCaseHoraire entry = CalendarCaseHoraire::placeholder();
     if (withSlot)
         entry.caseHoraire = borderedSlot(borderColor, status);
-    const TileBorder border = appointmentBorder(entry);
+    const TileBorder border = caseHoraireBorder(entry);
     QCOMPARE(border.colour.rgba(), colour.rgba());
     QCOMPARE(border.width, width);
 }
@@ -362,7 +362,7 @@ void TestCalendarViews::tilePainted()
         QPainter painter(&image);
         ScheduleTile tile;
         tile.rect = QRectF(0, 0, 60, 40);
-        appointmentBuilder(painter, tile, entry);
+        caseHoraireBuilder(painter, tile, entry);
         painter.end();
         return image;
     };
@@ -404,7 +404,7 @@ void TestCalendarViews::tileToolTip()
         expected = *entry.caseHoraire->toStringLong();
         QVERIFY(!expected.isEmpty() && expected != entry.texte);
     }
-    QCOMPARE(appointmentToolTip(entry, selectedIndex), expected);
+    QCOMPARE(caseHoraireToolTip(entry, selectedIndex), expected);
 }
 
 QTEST_MAIN(TestCalendarViews)

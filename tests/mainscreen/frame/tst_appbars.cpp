@@ -22,11 +22,11 @@ Q_DECLARE_METATYPE(ScheduleViewKind)
 namespace
 {
 
-MainCalendar *openWith(MainScreenFixture &f, const QString &groomer)
+MainCalendar *openWith(MainScreenFixture &f, const QString &toiletteur)
 {
-    MainPrefs::nomToiletteur.write(*f.prefs, groomer);
+    MainPrefs::nomToiletteur.write(*f.prefs, toiletteur);
     MainCalendar *main = f.open();
-    [&] { QTRY_COMPARE(main->calendar().groomers().nomToiletteur, groomer); }();
+    [&] { QTRY_COMPARE(main->calendar().toiletteurs().nomToiletteur, toiletteur); }();
     return main;
 }
 
@@ -86,21 +86,21 @@ private slots:
     void viewMenuStoresTheView_data();
     void viewMenuStoresTheView();
     void viewMenuTemplatesAndDayTotal();
-    void groomerMenuSelectsTheGroomer();
-    void groomersShownSideBySide_data();
-    void groomersShownSideBySide();
+    void toiletteurMenuSelectsTheToiletteur();
+    void toiletteursShownSideBySide_data();
+    void toiletteursShownSideBySide();
     void sameFirstNamesChosenApart_data();
     void sameFirstNamesChosenApart();
     void sameFirstNamesShownApart_data();
     void sameFirstNamesShownApart();
-    void calendarAndBoardingTools_data();
-    void calendarAndBoardingTools();
+    void calendarAndPensionTools_data();
+    void calendarAndPensionTools();
     void menuDotFollowsTheVersionCheck();
     void searchBars_data();
     void searchBars();
-    void waitingListAndReceiptsShareOneField();
-    void expenseDates_data();
-    void expenseDates();
+    void attenteListAndReceiptsShareOneField();
+    void depenseDates_data();
+    void depenseDates();
     void listRowMenusClearOfFloatingButtons_data();
     void listRowMenusClearOfFloatingButtons();
     void calendarEntriesClearOfFloatingButtons();
@@ -110,7 +110,7 @@ private slots:
 
 void TestAppBars::dateJump_data()
 {
-    QTest::addColumn<QString>("groomer");
+    QTest::addColumn<QString>("toiletteur");
     QTest::addColumn<int>("tab");
     QTest::addColumn<bool>("cancel");
     QTest::newRow("one groomer") << u"Julie"_s << 0 << false;
@@ -121,20 +121,20 @@ void TestAppBars::dateJump_data()
 
 void TestAppBars::dateJump()
 {
-    QFETCH(QString, groomer);
+    QFETCH(QString, toiletteur);
     QFETCH(int, tab);
     QFETCH(bool, cancel);
 
     MainScreenFixture f(FixtureData::NoSlots);
-    MainCalendar *main = openWith(f, groomer);
+    MainCalendar *main = openWith(f, toiletteur);
     if (tab == 4)
-        f.showBoarding();
+        f.showPension();
     const QDate today(2024, 5, 15);
     const QDate picked(2024, 6, 20);
     const QString load = tab == 4 ? u"getCaseHorairePension_V1.php"_s : u"getCaseHoraireByToiletteurV14.php"_s;
     const qsizetype loads = f.requests(load).size();
     QList<QDate> before;
-    for (ScheduleController *c : std::as_const(main->calendar().groomerControllers()))
+    for (ScheduleController *c : std::as_const(main->calendar().toiletteurControllers()))
         before.append(c->displayDate().date());
 
     QTest::mouseClick(f.visibleButton(u"jumpButton"_s), Qt::LeftButton);
@@ -152,22 +152,22 @@ void TestAppBars::dateJump()
     if (cancel) {
         QCOMPARE(main->calendar().state().selectedDate, QDateTime(today, QTime(10, 0)));
         for (qsizetype i = 0; i < before.size(); ++i)
-            QCOMPARE(main->calendar().groomerControllers()[i]->displayDate().date(), before[i]);
+            QCOMPARE(main->calendar().toiletteurControllers()[i]->displayDate().date(), before[i]);
         return;
     }
     QCOMPARE(main->calendar().state().selectedDate, QDateTime(picked, QTime(0, 0)));
     QCOMPARE(main->mainController()->displayDate().date(), picked);
-    const bool everyGroomer = groomer == u"Tous"_s && tab == 0;
-    QCOMPARE(main->calendar().groomerControllers().size(), 3);
+    const bool everyToiletteur = toiletteur == u"Tous"_s && tab == 0;
+    QCOMPARE(main->calendar().toiletteurControllers().size(), 3);
     for (qsizetype i = 0; i < before.size(); ++i) {
-        ScheduleController *c = main->calendar().groomerControllers()[i];
-        QCOMPARE(c->displayDate().date(), everyGroomer || c == main->mainController() ? picked : before[i]);
-        if (everyGroomer)
+        ScheduleController *c = main->calendar().toiletteurControllers()[i];
+        QCOMPARE(c->displayDate().date(), everyToiletteur || c == main->mainController() ? picked : before[i]);
+        if (everyToiletteur)
             QCOMPARE(c->selectedDate(), QDateTime(picked, QTime(0, 0)));
     }
     if (tab == 4) {
-        QCOMPARE(main->mainController(), main->boarding().controller());
-        QCOMPARE(main->boarding().controller()->displayDate().date(), picked);
+        QCOMPARE(main->mainController(), main->pension().controller());
+        QCOMPARE(main->pension().controller()->displayDate().date(), picked);
     }
     // The calendars report their new days, and that loads them.
     QTRY_VERIFY(f.requests(load).size() > loads);
@@ -217,7 +217,7 @@ void TestAppBars::dateJumpInMonthView()
 
 void TestAppBars::viewMenuStoresTheView_data()
 {
-    QTest::addColumn<QString>("groomer");
+    QTest::addColumn<QString>("toiletteur");
     QTest::addColumn<QString>("entry");
     QTest::addColumn<ScheduleViewKind>("view");
     QTest::addColumn<QString>("stored");
@@ -231,13 +231,13 @@ void TestAppBars::viewMenuStoresTheView_data()
 
 void TestAppBars::viewMenuStoresTheView()
 {
-    QFETCH(QString, groomer);
+    QFETCH(QString, toiletteur);
     QFETCH(QString, entry);
     QFETCH(ScheduleViewKind, view);
     QFETCH(QString, stored);
 
     MainScreenFixture f(FixtureData::NoSlots);
-    MainCalendar *main = openWith(f, groomer);
+    MainCalendar *main = openWith(f, toiletteur);
     if (view == ScheduleViewKind::Week) {
         main->onViewMenuSelected(u"day"_s);
         QCOMPARE(main->calendar().display().calendarView, ScheduleViewKind::Day);
@@ -252,8 +252,8 @@ void TestAppBars::viewMenuStoresTheView()
     QCOMPARE(main->calendar().display().calendarView, view);
     QCOMPARE(main->calendar().display().calendarViewOnReturn, view);
     QCOMPARE(f.prefs->textValue(u"lastCalendarView"_s), stored);
-    if (groomer == u"Tous"_s) {
-        for (ScheduleController *c : std::as_const(main->calendar().groomerControllers())) {
+    if (toiletteur == u"Tous"_s) {
+        for (ScheduleController *c : std::as_const(main->calendar().toiletteurControllers())) {
             QCOMPARE(c->view(), view);
             QCOMPARE(c->displayDate(), main->calendar().state().selectedDate);
         }
@@ -283,7 +283,7 @@ void TestAppBars::viewMenuTemplatesAndDayTotal()
     QCOMPARE(main->calendar().display().calendarView, ScheduleViewKind::Week);
 }
 
-void TestAppBars::groomerMenuSelectsTheGroomer()
+void TestAppBars::toiletteurMenuSelectsTheToiletteur()
 {
     MainScreenFixture f(FixtureData::NoSlots);
     MainCalendar *main = openWith(f, u"Julie"_s);
@@ -297,20 +297,20 @@ void TestAppBars::groomerMenuSelectsTheGroomer()
     QCOMPARE(actionTexts(menu), (QStringList{u"Julie"_s, u"Marc"_s, u"Sophie"_s, u"Tous"_s}));
     QVERIFY(MainScreenFixture::choose(menu, u"Marc"_s));
 
-    QCOMPARE(main->calendar().groomers().nomToiletteur, u"Marc"_s);
+    QCOMPARE(main->calendar().toiletteurs().nomToiletteur, u"Marc"_s);
     QTRY_VERIFY(f.requests(u"getCaseHoraireByToiletteurV14.php"_s).size() > loads);
     QCOMPARE(f.lastValue(u"getCaseHoraireByToiletteurV14.php"_s, u"idToiletteur"_s), u"12"_s);
     QCOMPARE(f.findIn<QLabel>(u"calendarBar"_s, u"groomerName"_s)->text(), u"Marc"_s);
 }
 
-void TestAppBars::groomersShownSideBySide_data()
+void TestAppBars::toiletteursShownSideBySide_data()
 {
     QTest::addColumn<bool>("ok");
     QTest::newRow("OK with none ticked: no calendar at all") << true;
     QTest::newRow("CANCEL changes nothing") << false;
 }
 
-void TestAppBars::groomersShownSideBySide()
+void TestAppBars::toiletteursShownSideBySide()
 {
     QFETCH(bool, ok);
 
@@ -318,7 +318,7 @@ void TestAppBars::groomersShownSideBySide()
     MainCalendar *main = openWith(f, u"Tous"_s);
     QTRY_VERIFY(!main->calendar().state().isRefreshing);
     const QSet<QString> every{u"11"_s, u"12"_s, u"13"_s};
-    QCOMPARE(main->calendar().groomers().toiletteursAffiches, every);
+    QCOMPARE(main->calendar().toiletteurs().toiletteursAffiches, every);
     const qsizetype loads = f.requests(u"getCaseHoraireByToiletteurV14.php"_s).size();
 
     QTest::mouseClick(f.visibleButton(u"chooseShownButton"_s), Qt::LeftButton);
@@ -336,7 +336,7 @@ void TestAppBars::groomersShownSideBySide()
     }
     QTRY_VERIFY(!MainScreenFixture::shownDialog(u"shownGroomersDialog"_s));
 
-    QCOMPARE(main->calendar().groomers().toiletteursAffiches, ok ? QSet<QString>() : every);
+    QCOMPARE(main->calendar().toiletteurs().toiletteursAffiches, ok ? QSet<QString>() : every);
     if (ok) {
         // All groomers again, from the web service.
         QTRY_VERIFY(f.requests(u"getCaseHoraireByToiletteurV14.php"_s).size() > loads);
@@ -374,7 +374,7 @@ void TestAppBars::sameFirstNamesChosenApart()
     QTRY_VERIFY(f.calendarLoads().size() > loads);
     QVERIFY(f.settle());
     QCOMPARE(f.lastValue(u"getCaseHoraireByToiletteurV14.php"_s, u"idToiletteur"_s), id);
-    QCOMPARE(main->calendar().groomers().idToiletteur, id);
+    QCOMPARE(main->calendar().toiletteurs().idToiletteur, id);
     QCOMPARE(f.findIn<QLabel>(u"calendarBar"_s, u"groomerName"_s)->text(), u"Julie"_s);
     QVERIFY(f.singleView()->isVisible());
     QCOMPARE(MainScreenFixture::shownIds(f.singleView()), shown);
@@ -427,10 +427,10 @@ void TestAppBars::sameFirstNamesShownApart()
     QTRY_VERIFY(!MainScreenFixture::shownDialog(u"shownGroomersDialog"_s));
 }
 
-void TestAppBars::calendarAndBoardingTools_data()
+void TestAppBars::calendarAndPensionTools_data()
 {
     QTest::addColumn<int>("tab");
-    QTest::addColumn<QString>("groomer");
+    QTest::addColumn<QString>("toiletteur");
     QTest::addColumn<QSize>("window");
     QTest::addColumn<bool>("turns"); // the previous and next arrows of the bar
 
@@ -440,17 +440,17 @@ void TestAppBars::calendarAndBoardingTools_data()
     QTest::newRow("boarding, portrait") << 4 << u"Julie"_s << QSize(700, 900) << false;
 }
 
-void TestAppBars::calendarAndBoardingTools()
+void TestAppBars::calendarAndPensionTools()
 {
     QFETCH(int, tab);
-    QFETCH(QString, groomer);
+    QFETCH(QString, toiletteur);
     QFETCH(QSize, window);
     QFETCH(bool, turns);
 
     MainScreenFixture f(FixtureData::NoSlots);
-    MainCalendar *main = openWith(f, groomer);
+    MainCalendar *main = openWith(f, toiletteur);
     if (tab == 4)
-        f.showBoarding();
+        f.showPension();
     f.navigator.resize(window);
     QTRY_COMPARE(main->size(), window);
 
@@ -462,7 +462,7 @@ void TestAppBars::calendarAndBoardingTools()
     const auto *previous = f.findIn<QAbstractButton>(bar, u"previousButton"_s);
     QCOMPARE(previous->toolTip(), tab == 4 ? u"Préc."_s : u"Semaine précédente"_s);
     if (tab == 0) {
-        QCOMPARE(f.findIn(bar, u"chooseShownButton"_s)->isVisible(), groomer == u"Tous"_s);
+        QCOMPARE(f.findIn(bar, u"chooseShownButton"_s)->isVisible(), toiletteur == u"Tous"_s);
         QVERIFY(f.findIn(bar, u"viewMenuButton"_s)->isVisible());
     } else {
         QCOMPARE(f.findIn<QLabel>(bar, u"boardingTitle"_s)->text(), u"Pensions"_s);
@@ -538,7 +538,7 @@ void TestAppBars::searchBars()
     QVERIFY(!clear->isVisible());
 }
 
-void TestAppBars::waitingListAndReceiptsShareOneField()
+void TestAppBars::attenteListAndReceiptsShareOneField()
 {
     MainScreenFixture f(FixtureData::NoSlots);
     MainCalendar *main = f.open();
@@ -564,7 +564,7 @@ void TestAppBars::waitingListAndReceiptsShareOneField()
     QTRY_COMPARE(f.lastValue(u"searchAttenteV2.php"_s, u"search"_s), QString());
 }
 
-void TestAppBars::expenseDates_data()
+void TestAppBars::depenseDates_data()
 {
     QTest::addColumn<QString>("field"); // "start" or "end"
     QTest::addColumn<QString>("before");
@@ -579,7 +579,7 @@ void TestAppBars::expenseDates_data()
     QTest::newRow("start after the end") << u"start"_s << u"2024-05-01"_s << QDate(2024, 5, 1) << QDate(2030, 1, 1);
 }
 
-void TestAppBars::expenseDates()
+void TestAppBars::depenseDates()
 {
     QFETCH(QString, field);
     QFETCH(QString, before);
@@ -588,10 +588,10 @@ void TestAppBars::expenseDates()
 
     MainScreenFixture f(FixtureData::NoSlots);
     MainCalendar *main = f.open();
-    QCOMPARE(main->expenseStart()->text(), u"2023-05-16"_s);
-    QCOMPARE(main->expenseEnd()->text(), u"2024-05-25"_s);
+    QCOMPARE(main->depenseStart()->text(), u"2023-05-16"_s);
+    QCOMPARE(main->depenseEnd()->text(), u"2024-05-25"_s);
     showTab(main, 5, 8);
-    QLineEdit *date = field == u"start"_s ? main->expenseStart() : main->expenseEnd();
+    QLineEdit *date = field == u"start"_s ? main->depenseStart() : main->depenseEnd();
     QVERIFY(date->isVisible());
     date->setText(before);
 
@@ -720,7 +720,7 @@ void TestAppBars::entryPointsAwaitingTheirScreens()
     MainScreenFixture f(FixtureData::NoSlots);
     MainCalendar *main = openWith(f, u"Marc"_s);
     if (tab == 4)
-        f.showBoarding();
+        f.showPension();
     if (control.contains(u' ')) {
         QTest::mouseClick(f.visibleButton(u"viewMenuButton"_s), Qt::LeftButton);
         QTRY_VERIFY(MainScreenFixture::shownMenu(u"viewMenu"_s));

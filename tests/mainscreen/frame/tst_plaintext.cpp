@@ -79,7 +79,7 @@ private slots:
 
 void TestPlainText::serviceTextIsNeverMarkup_data()
 {
-    QTest::addColumn<QString>("groomer"); // the one chosen, the payload itself or every groomer
+    QTest::addColumn<QString>("toiletteur"); // the one chosen, the payload itself or every groomer
     QTest::addColumn<QString>("titleName");
 
     QTest::newRow("one groomer: the app bar") << kPayload << u"groomerName"_s;
@@ -88,7 +88,7 @@ void TestPlainText::serviceTextIsNeverMarkup_data()
 
 void TestPlainText::serviceTextIsNeverMarkup()
 {
-    QFETCH(QString, groomer);
+    QFETCH(QString, toiletteur);
     QFETCH(QString, titleName);
 
     MainScreenFixture f(FixtureData::NoSlots);
@@ -96,10 +96,10 @@ void TestPlainText::serviceTextIsNeverMarkup()
     QVERIFY(!f.service.store().statuts.isEmpty());
     f.service.store().toiletteurs.first().prenomToiletteur = kPayload;
     f.service.store().statuts.first().statut = kPayload;
-    MainPrefs::nomToiletteur.write(*f.prefs, groomer);
+    MainPrefs::nomToiletteur.write(*f.prefs, toiletteur);
 
     MainCalendar *main = f.open();
-    QTRY_COMPARE(main->calendar().groomers().nomToiletteur, groomer);
+    QTRY_COMPARE(main->calendar().toiletteurs().nomToiletteur, toiletteur);
     QTRY_VERIFY(!main->calendar().state().isRefreshing);
 
     QCOMPARE(richLabels(main), QStringList());
@@ -146,7 +146,7 @@ void TestPlainText::toolTipsAndActionTexts()
 void TestPlainText::longServerTextKeepsTheWindow_data()
 {
     QTest::addColumn<QString>("name");     // the first groomer's name, as the service sends it
-    QTest::addColumn<bool>("allGroomers"); // "Tous": the column titles; otherwise the app bar
+    QTest::addColumn<bool>("allToiletteurs"); // "Tous": the column titles; otherwise the app bar
 
     QTest::newRow("app bar: a long name") << kLongName << false;
     QTest::newRow("app bar: a long name in markup") << kPayload.repeated(8) << false;
@@ -160,17 +160,17 @@ void TestPlainText::longServerTextKeepsTheWindow_data()
 void TestPlainText::longServerTextKeepsTheWindow()
 {
     QFETCH(QString, name);
-    QFETCH(bool, allGroomers);
+    QFETCH(bool, allToiletteurs);
 
     MainScreenFixture f(FixtureData::NoSlots);
     QVERIFY(f.service.store().toiletteurs.size() >= 3);
     f.service.store().toiletteurs.first().prenomToiletteur = name;
-    const QString selected = allGroomers ? u"Tous"_s : name;
+    const QString selected = allToiletteurs ? u"Tous"_s : name;
     MainPrefs::nomToiletteur.write(*f.prefs, selected);
     const QSize window = f.navigator.size();
 
     MainCalendar *main = f.open();
-    QTRY_COMPARE(main->calendar().groomers().nomToiletteur, selected);
+    QTRY_COMPARE(main->calendar().toiletteurs().nomToiletteur, selected);
     QTRY_VERIFY(!main->calendar().state().isRefreshing);
     QApplication::processEvents();
 
@@ -190,7 +190,7 @@ void TestPlainText::longServerTextKeepsTheWindow()
 
     // The cut text is whole in its tooltip; shown text is never markup.
     QList<QLabel *> cut;
-    if (allGroomers) {
+    if (allToiletteurs) {
         QList<QWidget *> columns;
         for (int i = 0; QWidget *column = main->calendar().getCalendarToiletteur(i); ++i) {
             if (column->isVisible())

@@ -226,7 +226,7 @@ void TestSideMenu::optionsReachTheViews()
 
     // The boarding settings show on the timeline.
     main->closeSideMenu();
-    f.showBoarding();
+    f.showPension();
     auto *timeline = f.find<ScheduleView>(u"boardingView"_s);
     openOptions(f);
     QCOMPARE(f.find<QLabel>(u"optPensionNbDaysValue"_s)->text(), u"7 Jour"_s);

@@ -100,8 +100,8 @@ private slots:
     void refusalOffersOtherAccount();
     void refusalChoicesLeadSomewhere_data();
     void refusalChoicesLeadSomewhere();
-    void groomerSelection_data();
-    void groomerSelection();
+    void toiletteurSelection_data();
+    void toiletteurSelection();
     void preferenceDefaultsOnEmptyStore();
     void storedPreferences_data();
     void storedPreferences();
@@ -114,8 +114,8 @@ private slots:
     void backupWritten();
     void backupKeptOnBadReply_data();
     void backupKeptOnBadReply();
-    void backupRangeAndGroomer_data();
-    void backupRangeAndGroomer();
+    void backupRangeAndToiletteur_data();
+    void backupRangeAndToiletteur();
     void calendarHours_data();
     void calendarHours();
     void versionCheck_data();
@@ -140,16 +140,16 @@ void TestMainCalendar::startupOrderAndFields()
     const int validate = firstIndex(s, QStringLiteral("validateLicenseKeyAndOptions.php"));
     const int params = firstIndex(s, QStringLiteral("getParam_V10.php"));
     const int statuts = firstIndex(s, QStringLiteral("getStatut.php"));
-    const int groomers = firstIndex(s, QStringLiteral("getToiletteurBySessionV3.php"));
+    const int toiletteurs = firstIndex(s, QStringLiteral("getToiletteurBySessionV3.php"));
     const int pension = firstIndex(s, QStringLiteral("getToiletteurPension.php"));
     const int count = firstIndex(s, QStringLiteral("getNbAttente_V1.php"));
     const int calendar = firstIndex(s, QStringLiteral("getCaseHoraireByToiletteurV14.php"));
     QCOMPARE(validate, 0);
     QVERIFY(params > validate && statuts > validate);
-    QVERIFY(groomers > params && groomers > statuts);
+    QVERIFY(toiletteurs > params && toiletteurs > statuts);
     QVERIFY(pension > params && pension > statuts);
-    QVERIFY(count > groomers);
-    QVERIFY(calendar > groomers);
+    QVERIFY(count > toiletteurs);
+    QVERIFY(calendar > toiletteurs);
 
     const LoggedRequest revalidation = f.service.requestLog().at(validate);
     QCOMPARE(revalidation.names(), (QStringList{u"license"_s, u"username"_s, u"password"_s}));
@@ -158,10 +158,10 @@ void TestMainCalendar::startupOrderAndFields()
     QCOMPARE(revalidation.value(QStringLiteral("password")), QStringLiteral("000000000000TEST"));
 
     const DemoStore::Account account = f.service.store().account;
-    const LoggedRequest groomerLoad = f.service.requestLog().at(groomers);
-    QCOMPARE(groomerLoad.names(), (QStringList{u"license"_s, u"idToiletteur"_s, u"typeCompte"_s}));
-    QCOMPARE(groomerLoad.value(QStringLiteral("idToiletteur")), account.idToiletteur);
-    QCOMPARE(groomerLoad.value(QStringLiteral("typeCompte")), account.typeCompte);
+    const LoggedRequest toiletteurLoad = f.service.requestLog().at(toiletteurs);
+    QCOMPARE(toiletteurLoad.names(), (QStringList{u"license"_s, u"idToiletteur"_s, u"typeCompte"_s}));
+    QCOMPARE(toiletteurLoad.value(QStringLiteral("idToiletteur")), account.idToiletteur);
+    QCOMPARE(toiletteurLoad.value(QStringLiteral("typeCompte")), account.typeCompte);
     QCOMPARE(f.service.requestLog().at(pension).names(), QStringList{u"license"_s});
     QCOMPARE(f.service.requestLog().at(count).names(), QStringList{u"license"_s});
 
@@ -177,7 +177,7 @@ void TestMainCalendar::startupOrderAndFields()
     QCOMPARE(main->session().listToiletteur().size(), f.service.store().toiletteurs.size() + 1);
     QCOMPARE(main->session().listToiletteur().last(), QStringLiteral("Tous"));
     QCOMPARE(main->session().listIdToiletteur().last(), QStringLiteral("1001"));
-    QCOMPARE(main->calendar().groomerControllers().value(0), main->mainController());
+    QCOMPARE(main->calendar().toiletteurControllers().value(0), main->mainController());
     QTRY_COMPARE(main->session().listIdToiletteurPension().size(), f.service.store().toiletteursPension.size());
     QVERIFY(!main->session().listIdToiletteurPension().contains(QStringLiteral("1001")));
     QTRY_COMPARE(main->listActions().lists().nbListeAttente, int(f.service.store().attentes.size()));
@@ -239,7 +239,7 @@ void TestMainCalendar::refusalLoadsNothing()
     for (const QString &script : f.scripts())
         QCOMPARE(script, QStringLiteral("validateLicenseKeyAndOptions.php"));
     QCOMPARE(main->session().typeCompte(), QString());
-    QCOMPARE(main->calendar().groomers().idToiletteur, QStringLiteral("-1"));
+    QCOMPARE(main->calendar().toiletteurs().idToiletteur, QStringLiteral("-1"));
     QVERIFY(!main->calendar().state().isLoading);
     QCOMPARE(bool(main->startup().refreshTimer()), timerStarts);
 
@@ -394,7 +394,7 @@ void TestMainCalendar::refusalChoicesLeadSomewhere()
         QVERIFY2(!f.find(QString::fromUtf8(name))->isVisible(), name);
 }
 
-void TestMainCalendar::groomerSelection_data()
+void TestMainCalendar::toiletteurSelection_data()
 {
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<QString>("storedName");
@@ -412,7 +412,7 @@ void TestMainCalendar::groomerSelection_data()
     QTest::newRow("no groomer: Tous") << QByteArray("[]") << u""_s << QStringList{u"Tous"_s} << u"Tous"_s << u"1001"_s;
 }
 
-void TestMainCalendar::groomerSelection()
+void TestMainCalendar::toiletteurSelection()
 {
     QFETCH(QByteArray, reply);
     QFETCH(QString, storedName);
@@ -428,8 +428,8 @@ void TestMainCalendar::groomerSelection()
     waitForFirstLoad(f, main);
 
     QCOMPARE(main->session().listToiletteur(), listToiletteur);
-    QCOMPARE(main->calendar().groomers().nomToiletteur, nomToiletteur);
-    QCOMPARE(main->calendar().groomers().idToiletteur, idToiletteur);
+    QCOMPARE(main->calendar().toiletteurs().nomToiletteur, nomToiletteur);
+    QCOMPARE(main->calendar().toiletteurs().idToiletteur, idToiletteur);
     const LoggedRequest load =
         f.service.requestLog().at(firstIndex(f.scripts(), QStringLiteral("getCaseHoraireByToiletteurV14.php")));
     QCOMPARE(load.value(QStringLiteral("idToiletteur")), idToiletteur);
@@ -465,7 +465,7 @@ void TestMainCalendar::preferenceDefaultsOnEmptyStore()
     QCOMPARE(main->calendar().display().calendarView, ScheduleViewKind::Week);
     QCOMPARE(main->mainController()->view(), ScheduleViewKind::Week);
     // "" is not a groomer: the first one is selected, and that name stored.
-    QCOMPARE(main->calendar().groomers().nomToiletteur, main->session().listToiletteur().first());
+    QCOMPARE(main->calendar().toiletteurs().nomToiletteur, main->session().listToiletteur().first());
     QCOMPARE(MainPrefs::nomToiletteur.read(*f.prefs), QString());
 }
 
@@ -701,7 +701,7 @@ void TestMainCalendar::backupKeptOnBadReply()
     QCOMPARE(MainPrefs::savedBackup.read(*f.prefs), QStringLiteral("2024-05-01 08:00:00"));
 }
 
-void TestMainCalendar::backupRangeAndGroomer_data()
+void TestMainCalendar::backupRangeAndToiletteur_data()
 {
     QTest::addColumn<QString>("typeCompte");
     QTest::addColumn<QDateTime>("now");
@@ -715,7 +715,7 @@ void TestMainCalendar::backupRangeAndGroomer_data()
         << u"single"_s << QDateTime(QDate(2024, 5, 15), QTime(9, 0)) << u"11"_s << u"2024-05-15"_s << u"2024-05-22"_s;
 }
 
-void TestMainCalendar::backupRangeAndGroomer()
+void TestMainCalendar::backupRangeAndToiletteur()
 {
     QFETCH(QString, typeCompte);
     QFETCH(QDateTime, now);
@@ -773,7 +773,7 @@ void TestMainCalendar::calendarHours()
 
     // "Tous" loads from 15 days back, one groomer from 45.
     main->calendar().onSelectToiletteuse(QStringLiteral("Tous"));
-    QCOMPARE(main->calendar().groomers().idToiletteur, QStringLiteral("1001"));
+    QCOMPARE(main->calendar().toiletteurs().idToiletteur, QStringLiteral("1001"));
     main->calendar().setLoadFlags(false, main->calendar().state().isOffline);
     QVERIFY(main->calendar().setCalendarParam(true));
     QCOMPARE(main->calendar().state().dateDebut, f.clock.now().addDays(-15));
@@ -848,7 +848,7 @@ void TestMainCalendar::logoutKeepsDisplayPreferences()
     MainPrefs::nomToiletteur.write(*f.prefs, QStringLiteral("Tous"));
     MainCalendar *main = openMain(f, demoKey(f));
     waitForFirstLoad(f, main);
-    QCOMPARE(main->calendar().groomers().nomToiletteur, QStringLiteral("Tous"));
+    QCOMPARE(main->calendar().toiletteurs().nomToiletteur, QStringLiteral("Tous"));
 
     main->startup().logout();
     QTRY_VERIFY(f.currentPage<LoginPage>());
@@ -879,13 +879,13 @@ void TestMainCalendar::startupFailures_data()
 
     const QByteArray json("application/json");
     const Fault status500{500, 0, QByteArray("[]"), json, false};
-    const QString groomers = u"getToiletteurBySessionV3.php"_s;
-    QTest::newRow("groomer load 500") << groomers << status500 << QString()
+    const QString toiletteurs = u"getToiletteurBySessionV3.php"_s;
+    QTest::newRow("groomer load 500") << toiletteurs << status500 << QString()
                                       << u"Le service a répondu avec le statut 500."_s;
     QTest::newRow("garbled groomer reply")
-        << groomers << Fault{200, 0, QByteArray("[{\"idToiletteur\":"), json, false} << QString() << QString();
+        << toiletteurs << Fault{200, 0, QByteArray("[{\"idToiletteur\":"), json, false} << QString() << QString();
     QTest::newRow("single account without its groomer")
-        << groomers << Fault{200, 0, QByteArray(R"([{"idToiletteur":"77","prenomToiletteur":"Autre"}])"), json, false}
+        << toiletteurs << Fault{200, 0, QByteArray(R"([{"idToiletteur":"77","prenomToiletteur":"Autre"}])"), json, false}
         << u"single"_s << u"Accès refusé"_s;
     QTest::newRow("unreadable opening hours")
         << u"getParam_V10.php"_s

@@ -65,8 +65,8 @@ private slots:
     void clientMenu();
     void raceAndServiceTiles_data();
     void raceAndServiceTiles();
-    void waitingListTiles_data();
-    void waitingListTiles();
+    void attenteListTiles_data();
+    void attenteListTiles();
     void moreMenuTiles();
     void newestReplyShown();
     void olderReplyDroppedUnread();
@@ -76,7 +76,7 @@ private slots:
     void deletions();
     void deletionAnnulerSendsNothing();
     void deletionTransportFailure();
-    void waitingListFilterAndCount();
+    void attenteListFilterAndCount();
 };
 
 void TestListTabs::searchFields_data()
@@ -231,7 +231,7 @@ void TestListTabs::onlyChangesAskAgain()
     main->redraw();
     QTRY_COMPARE(f.count(u"searchRace.php"_s), 2);
     for (int i = 0; i < 3; ++i) {
-        main->listActions().setWaitingCount(i); // the badge's redraw, the loads' flags...
+        main->listActions().setAttenteCount(i); // the badge's redraw, the loads' flags...
         main->redraw();
     }
     f.showTab(3); // another list, asked after those redraws
@@ -388,7 +388,7 @@ void TestListTabs::raceAndServiceTiles()
     QCOMPARE(tab->list()->viewportMargins().bottom(), f.find(u"floatingButtons"_s)->height() + 16);
 }
 
-void TestListTabs::waitingListTiles_data()
+void TestListTabs::attenteListTiles_data()
 {
     QTest::addColumn<AttenteInfo>("entry");
     QTest::addColumn<QStringList>("subtitle");
@@ -414,7 +414,7 @@ void TestListTabs::waitingListTiles_data()
         << QStringList{u"appeler"_s, u"ficheClient"_s, u"ficheAnimal"_s, u"delete"_s};
 }
 
-void TestListTabs::waitingListTiles()
+void TestListTabs::attenteListTiles()
 {
     QFETCH(AttenteInfo, entry);
     QFETCH(QStringList, subtitle);
@@ -472,15 +472,15 @@ void TestListTabs::moreMenuTiles()
     QCOMPARE(templates->list()->tiles().at(0).avatarColor, QColor(0xFF800080));
 
     // Newest first: the two of 2024-05-12, then 2024-05-03.
-    ListTab *expenses = f.showTab(8);
-    QCOMPARE(f.tileTexts(expenses, 0),
+    ListTab *depenses = f.showTab(8);
+    QCOMPARE(f.tileTexts(depenses, 0),
              (QStringList{u"86.23"_s, u"Shampoing hypoallergénique"_s, u"2024-05-12"_s, u"0km"_s}));
-    QCOMPARE(f.tileTexts(expenses, 2),
+    QCOMPARE(f.tileTexts(depenses, 2),
              (QStringList{u"0.00"_s, u"Livraison à domicile Granby"_s, u"2024-05-03"_s, u"24km"_s}));
-    QCOMPARE(expenses->list()->tiles().at(1).key, u"7002"_s);
-    QVERIFY(!expenses->list()->tiles().at(0).leadingIcon.isNull()); // image1 only
-    QVERIFY(!expenses->list()->tiles().at(1).leadingIcon.isNull()); // image2 only
-    QVERIFY(expenses->list()->tiles().at(2).leadingIcon.isNull());  // neither
+    QCOMPARE(depenses->list()->tiles().at(1).key, u"7002"_s);
+    QVERIFY(!depenses->list()->tiles().at(0).leadingIcon.isNull()); // image1 only
+    QVERIFY(!depenses->list()->tiles().at(1).leadingIcon.isNull()); // image2 only
+    QVERIFY(depenses->list()->tiles().at(2).leadingIcon.isNull());  // neither
 
     ListTab *receipts = f.showTab(9);
     const Tile first = receipts->list()->tiles().at(0);
@@ -758,7 +758,7 @@ void TestListTabs::deletionTransportFailure()
 }
 
 // The filter's menu, the ids it sends, and the count the unfiltered list sets.
-void TestListTabs::waitingListFilterAndCount()
+void TestListTabs::attenteListFilterAndCount()
 {
     MainScreenFixture f(FixtureData::Demo);
     MainCalendar *main = f.open();
@@ -779,7 +779,7 @@ void TestListTabs::waitingListFilterAndCount()
     QCOMPARE(names, main->session().listToiletteur());
     f.menuAction(menu, u"Marc"_s)->trigger();
     menu->close();
-    QCOMPARE(main->calendar().groomers().idToiletteurAttente, u"12"_s);
+    QCOMPARE(main->calendar().toiletteurs().idToiletteurAttente, u"12"_s);
     QTRY_COMPARE(tab->filterName()->text(), u"Marc"_s);
     QTRY_COMPARE(f.count(u"searchAttenteV2.php"_s), 2);
     QCOMPARE(f.requests(u"searchAttenteV2.php"_s).last().value(u"idToiletteur"_s), u"12"_s);

@@ -44,20 +44,20 @@ private slots:
     void noGuardedSectionBeforeTheAccount();
     void passwordPromptRefusedWithoutSettings();
     void calendarItemRestoresViewAndReloads();
-    void boardingItemNeedsBoardingGroomers();
+    void pensionItemNeedsPensionToiletteurs();
     void bottomBarButtons();
     void moreMenu_data();
     void moreMenu();
-    void applyTemplateGroomers_data();
-    void applyTemplateGroomers();
+    void applyTemplateToiletteurs_data();
+    void applyTemplateToiletteurs();
     void addButton_data();
     void addButton();
     void refreshButton_data();
     void refreshButton();
     void openerResults_data();
     void openerResults();
-    void appointmentEditorResult_data();
-    void appointmentEditorResult();
+    void caseHoraireEditorResult_data();
+    void caseHoraireEditorResult();
     void previousAndNext_data();
     void previousAndNext();
 };
@@ -224,7 +224,7 @@ void TestTabAccess::calendarItemRestoresViewAndReloads()
     QTRY_VERIFY(f.count(u"getCaseHoraireByToiletteurV14.php"_s) > loads);
 }
 
-void TestTabAccess::boardingItemNeedsBoardingGroomers()
+void TestTabAccess::pensionItemNeedsPensionToiletteurs()
 {
     MainScreenFixture f(FixtureData::Demo);
     f.service.store().toiletteursPension.clear();
@@ -261,7 +261,7 @@ void TestTabAccess::bottomBarButtons()
     auto *badge = bar->findChild<QLabel *>(u"countBadge"_s);
     QVERIFY(badge && badge->isVisible());
     QCOMPARE(badge->text(), QString::number(f.service.store().attentes.size()));
-    main->listActions().setWaitingCount(0);
+    main->listActions().setAttenteCount(0);
     main->redraw();
     QVERIFY(!badge->isVisible());
 
@@ -302,7 +302,7 @@ void TestTabAccess::moreMenu()
     QCOMPARE(int(main->selectedSubPage()), subPage);
 }
 
-void TestTabAccess::applyTemplateGroomers_data()
+void TestTabAccess::applyTemplateToiletteurs_data()
 {
     QTest::addColumn<int>("tab");
     QTest::addColumn<QString>("column"); // idToiletteurColonne
@@ -321,7 +321,7 @@ void TestTabAccess::applyTemplateGroomers_data()
 
 // "Appliquer horaire": the groomer lists of the tab, the date the calendar
 // menus work on; the tab stays.
-void TestTabAccess::applyTemplateGroomers()
+void TestTabAccess::applyTemplateToiletteurs()
 {
     QFETCH(int, tab);
     QFETCH(QString, column);
@@ -336,9 +336,9 @@ void TestTabAccess::applyTemplateGroomers()
         return new QWidget;
     });
     MainCalendar *main = f.open();
-    QTRY_COMPARE(main->calendar().groomers().nomToiletteur, u"Julie"_s);
+    QTRY_COMPARE(main->calendar().toiletteurs().nomToiletteur, u"Julie"_s);
     main->setSelectedTab(MainTab(tab));
-    main->calendar().setColumnGroomer(column);
+    main->calendar().setColumnToiletteur(column);
     main->calendar().setSelectedDate(QDateTime(QDate(2024, 5, 20), QTime(9, 30)));
     main->onMoreMenuSelected(u"horaire"_s);
     QVERIFY(opened);
@@ -522,7 +522,7 @@ void TestTabAccess::openerResults()
     QCOMPARE(f.count(script), lists + (refetched.isEmpty() ? 0 : 1));
 }
 
-void TestTabAccess::appointmentEditorResult_data()
+void TestTabAccess::caseHoraireEditorResult_data()
 {
     QTest::addColumn<QString>("result");
     QTest::addColumn<bool>("toast");
@@ -535,7 +535,7 @@ void TestTabAccess::appointmentEditorResult_data()
 
 // The appointment editor opened from a receipt: what it is given, and its
 // result read by position.
-void TestTabAccess::appointmentEditorResult()
+void TestTabAccess::caseHoraireEditorResult()
 {
     QFETCH(QString, result);
     QFETCH(bool, toast);
@@ -576,7 +576,7 @@ void TestTabAccess::appointmentEditorResult()
 
 void TestTabAccess::previousAndNext_data()
 {
-    QTest::addColumn<QString>("groomer");
+    QTest::addColumn<QString>("toiletteur");
     QTest::addColumn<int>("tab");
     QTest::addColumn<QList<int>>("moved"); // the controllers moved back, by groomer index; -1 the main one
     QTest::newRow("Tous: every groomer's calendar") << u"Tous"_s << 0 << QList<int>{0, 1, 2};
@@ -586,16 +586,16 @@ void TestTabAccess::previousAndNext_data()
 
 void TestTabAccess::previousAndNext()
 {
-    QFETCH(QString, groomer);
+    QFETCH(QString, toiletteur);
     QFETCH(int, tab);
     QFETCH(QList<int>, moved);
     MainScreenFixture f(FixtureData::Demo);
     MainCalendar *main = f.open();
     QTRY_VERIFY(!main->calendar().state().isRefreshing && main->calendar().state().lastViewChange);
-    main->calendar().onSelectToiletteuse(groomer);
+    main->calendar().onSelectToiletteuse(toiletteur);
     QTRY_VERIFY(!main->calendar().state().isRefreshing);
     main->setSelectedTab(MainTab(tab));
-    QList<ScheduleController *> controllers = main->calendar().groomerControllers();
+    QList<ScheduleController *> controllers = main->calendar().toiletteurControllers();
     if (!controllers.contains(main->mainController()))
         controllers.append(main->mainController());
     QList<QDateTime> before;

@@ -1,0 +1,22 @@
+#pragma once
+
+// What the waiting-list dialog shows of its entries: the numbered tiles,
+// each entry's menu and the heading's groomer name.
+
+#include "foundation/records/attenteinfo.h"
+#include "platform/widgets/tilelist.h"
+#include "platform/widgets/tilemenu.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The tile of the entry at index (from 0) of the reply: numbered index + 1.
+Tile attenteListTile(const AttenteInfo &entry, int index);
+
+// The entry's seven menu items; the contact ones need what they use.
+QList<TileMenuEntry> attenteListMenu(const AttenteInfo &entry);
+
+// The name at id's place in the parallel lists; "" when id is not among ids
+// (a boarding groomer's column, or no groomer yet).
+QString toiletteurNameOf(const QString &id, const QStringList &names, const QStringList &ids);
