@@ -16,8 +16,10 @@ int main(int argc, char **argv)
     parser.addHelpOption();
     QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port to listen on (0: any free port)."),
                                   QStringLiteral("N"), QStringLiteral("0"));
-    QCommandLineOption dataOption(QStringLiteral("data"), QStringLiteral("Folder of the stored data."), QStringLiteral("DIR"));
-    QCommandLineOption logOption(QStringLiteral("log"), QStringLiteral("Append every request to this file."), QStringLiteral("FILE"));
+    QCommandLineOption dataOption(QStringLiteral("data"), QStringLiteral("Folder of the stored data."),
+                                  QStringLiteral("DIR"));
+    QCommandLineOption logOption(QStringLiteral("log"), QStringLiteral("Append every request to this file."),
+                                 QStringLiteral("FILE"));
     parser.addOptions({portOption, dataOption, logOption});
     parser.process(app);
 

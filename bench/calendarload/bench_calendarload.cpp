@@ -181,7 +181,8 @@ int main(int argc, char **argv)
     });
     application.installEventFilter(&paintWatch);
 
-    std::printf("calendar load: %d slots, %d groomers (\"Tous\", week view), %d rounds\n", slotCount, toiletteurs, rounds);
+    std::printf("calendar load: %d slots, %d groomers (\"Tous\", week view), %d rounds\n", slotCount, toiletteurs,
+                rounds);
     std::vector<Round> results;
     for (int r = 0; r < rounds; ++r) {
         // The start-up's own load has ended; each round loads the whole again.

@@ -87,7 +87,7 @@ QByteArray weekReply(int total, const QStringList &toiletteurs)
     const QStringList pets = {QStringLiteral("Filou"), QStringLiteral("Moka"), QStringLiteral("Ti-Loup"),
                               QStringLiteral("Praline")};
     const QStringList races = {QStringLiteral("Caniche"), QStringLiteral("Shih Tzu"), QStringLiteral("Husky"),
-                                QStringLiteral("Bichon")};
+                               QStringLiteral("Bichon")};
     const QStringList services = {QStringLiteral("BAIN"), QStringLiteral("COUPE"), QStringLiteral("GRIF")};
     const QStringList colours = {QStringLiteral("#E91E63"), QStringLiteral("#3F51B5"), QStringLiteral("#009688"),
                                  QStringLiteral("#FF9800"), QStringLiteral("#795548")};

@@ -13,7 +13,8 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 QString num(int i)
 {
@@ -36,8 +37,7 @@ QString hours(double h)
     return QString::number(h, 'g', 10);
 }
 
-template <class R>
-QByteArray listText(const QList<R> &list)
+template <class R> QByteArray listText(const QList<R> &list)
 {
     QList<JsonFields> objects;
     for (const R &record : list)
@@ -45,8 +45,7 @@ QByteArray listText(const QList<R> &list)
     return jsonArrayText(objects);
 }
 
-template <class R>
-bool readList(const QJsonObject &root, const char *key, QList<R> *out)
+template <class R> bool readList(const QJsonObject &root, const char *key, QList<R> *out)
 {
     const QByteArray text = QJsonDocument(root.value(QLatin1String(key)).toArray()).toJson(QJsonDocument::Compact);
     auto list = R::listFromJson(text);
@@ -96,8 +95,8 @@ void DemoStore::setExtras(CaseHoraire &slot, const QList<SoinsExtraInfo> &extras
 
 void DemoStore::seedDemo(const QDate &today)
 {
-    account = {QStringLiteral("demo@brevane.test"), QStringLiteral("demo1234"),
-               QStringLiteral("DEMO-7F3A9C2E-KEY"), QStringLiteral("11"), QStringLiteral("admin")};
+    account = {QStringLiteral("demo@brevane.test"), QStringLiteral("demo1234"), QStringLiteral("DEMO-7F3A9C2E-KEY"),
+               QStringLiteral("11"), QStringLiteral("admin")};
 
     params = ParamAppInfo();
     params.heureRappel = QStringLiteral("18");
@@ -105,7 +104,8 @@ void DemoStore::seedDemo(const QDate &today)
     params.noTVQ = QStringLiteral("1234567890 TQ0001");
     params.nomSalon = QStringLiteral("Salon Poil Luisant");
     params.afficherAdresse = QStringLiteral("1");
-    params.msgRappel = QStringLiteral("Bonjour vPrenomClient, il est temps de prendre rendez-vous pour vNomAnimal chez vNomSalon.");
+    params.msgRappel =
+        QStringLiteral("Bonjour vPrenomClient, il est temps de prendre rendez-vous pour vNomAnimal chez vNomSalon.");
     // Each template holds only the words that every action sending it fills:
     // the care-finished text is filled with the animal alone, the
     // confirmation copied by hand with the animal and the date.
@@ -115,14 +115,16 @@ void DemoStore::seedDemo(const QDate &today)
     params.tauxTVQ = QStringLiteral("0.09975");
     params.hreOuverture = QStringLiteral("08:00");
     params.hreFermeture = QStringLiteral("18:00");
-    params.htmlListRdv = QStringLiteral("<html><body><p>Vos prochains rendez-vous chez vNomSalon:</p>vListRDV</body></html>");
+    params.htmlListRdv =
+        QStringLiteral("<html><body><p>Vos prochains rendez-vous chez vNomSalon:</p>vListRDV</body></html>");
     params.htmlRecu = QStringLiteral(
         "<html><head><meta charset='utf-8'><title>Reçu vNoFacture</title></head><body>\n"
         "<h1>vNomSalon</h1>\n<p>Reçu vNoFacture du vDateJour</p>\n<p>vPrenomClient vNomClient, pour vNomAnimal</p>\n"
         "<table><tr><td width='80%'>vSoins</td><td width='20%'>vMontantTotal</td></tr>vExtra\n</table>\n"
         "<p>Sous-total: vSousTotal $</p>\n<p>vNoTps vMontantTps</p>\n<p>vNoTvq vMontantTvq</p>\n"
         "<p><b>Total: vGrandTotal $</b></p>\n<p>vNoteRdv</p>\n</body></html>");
-    params.htmlRDV = QStringLiteral("<html><body><p>Rendez-vous de vNomAnimal: vRDV</p><p>vCondition</p></body></html>");
+    params.htmlRDV =
+        QStringLiteral("<html><body><p>Rendez-vous de vNomAnimal: vRDV</p><p>vCondition</p></body></html>");
     params.adresseInitiale = QStringLiteral("1200 rue Principale, Granby, QC");
     params.labelNote1 = QStringLiteral("Note client");
     params.labelNote2 = QStringLiteral("Allergies");
@@ -144,8 +146,11 @@ void DemoStore::seedDemo(const QDate &today)
     params.telSalon = QStringLiteral("4505551234");
     params.clickCancel = QStringLiteral("1");
 
-    struct G { const char *id, *prenom, *nom, *code; };
-    const G groomers[] = {{"11", "Julie", "Tremblay", "JT"}, {"12", "Marc", "Gagnon", "MG"}, {"13", "Sophie", "Roy", "SR"}};
+    struct G {
+        const char *id, *prenom, *nom, *code;
+    };
+    const G groomers[] = {
+        {"11", "Julie", "Tremblay", "JT"}, {"12", "Marc", "Gagnon", "MG"}, {"13", "Sophie", "Roy", "SR"}};
     toiletteurs.clear();
     for (const G &g : groomers) {
         ToiletteurInfo t;
@@ -168,11 +173,13 @@ void DemoStore::seedDemo(const QDate &today)
         toiletteursPension.append(t);
     }
 
-    struct S { const char *id, *label, *color, *order; };
-    const S statusRows[] = {{"1", "Inscrit", "#8ecae6", "1"},         {"2", "SMS confirmation envoyé", "#ffb703", "2"},
-                            {"3", "Confirmé", "#90be6d", "3"},        {"4", "Absent", "#e63946", "4"},
-                            {"5", "Message laissé", "#f4a261", "5"},  {"7", "Client arrivé", "#b388eb", "6"},
-                            {"8", "Soins terminés", "#adb5bd", "7"},  {"99", "Annulé", "#6c757d", "8"}};
+    struct S {
+        const char *id, *label, *color, *order;
+    };
+    const S statusRows[] = {{"1", "Inscrit", "#8ecae6", "1"},        {"2", "SMS confirmation envoyé", "#ffb703", "2"},
+                            {"3", "Confirmé", "#90be6d", "3"},       {"4", "Absent", "#e63946", "4"},
+                            {"5", "Message laissé", "#f4a261", "5"}, {"7", "Client arrivé", "#b388eb", "6"},
+                            {"8", "Soins terminés", "#adb5bd", "7"}, {"99", "Annulé", "#6c757d", "8"}};
     statuts.clear();
     for (const S &s : statusRows) {
         StatutInfo st;
@@ -183,7 +190,9 @@ void DemoStore::seedDemo(const QDate &today)
         statuts.append(st);
     }
 
-    struct R { const char *id, *name, *taille, *code, *temps, *tarif, *soins; };
+    struct R {
+        const char *id, *name, *taille, *code, *temps, *tarif, *soins;
+    };
     const R breeds[] = {{"1", "Caniche", "Moyen", "M", "0.5", "10", "[BAIN][TOIL]"},
                         {"2", "Shih Tzu", "Petit", "P", "0.25", "5", "[BAIN][TOIL][GRIF]"},
                         {"3", "Golden Retriever", "Grand", "G", "1", "25", "[BAIN][TOIL]"},
@@ -206,7 +215,9 @@ void DemoStore::seedDemo(const QDate &today)
         races.append(race);
     }
 
-    struct So { const char *id, *code, *display, *temps, *tarif, *desc; };
+    struct So {
+        const char *id, *code, *display, *temps, *tarif, *desc;
+    };
     const So services[] = {{"1", "BAIN", "BAIN", "1", "45", "Bain complet"},
                            {"2", "TOIL", "TOIL", "2", "75", "Toilettage complet"},
                            {"3", "GRIF", "GRIF", "0.25", "15", "Coupe de griffes"}};
@@ -231,15 +242,15 @@ void DemoStore::seedDemo(const QDate &today)
         soins.append(so);
     }
 
-    const char *firstNames[] = {"Marie", "Jean", "Chantal", "Luc", "Isabelle", "François", "Nathalie", "Éric",
-                                "Geneviève", "Pierre", "Annie", "Mathieu", "Josée", "Stéphane", "Véronique",
-                                "Alain", "Mélanie", "Patrick", "Karine", "Sébastien"};
-    const char *lastNames[] = {"Bouchard", "Côté", "Lavoie", "Fortin", "Gagné", "D'Amours", "Pelletier", "Bélanger",
-                               "Lévesque", "Bergeron", "Leblanc", "Paquette", "Girard", "Simard", "Boucher",
-                               "Caron", "Beaulieu", "Cloutier", "Dubé", "Poirier"};
-    const char *petNames[] = {"Filou", "Pacha", "Moka", "Caramel", "Bijou", "Sel & Poivre", "Nala", "Rocky", "Plume",
-                              "Oscar", "Lola", "Max", "Chanel", "Biscuit", "Zoé", "Gaspard", "Praline", "Milo",
-                              "Perle", "Tobi"};
+    const char *firstNames[] = {"Marie",     "Jean",      "Chantal", "Luc",     "Isabelle", "François", "Nathalie",
+                                "Éric",      "Geneviève", "Pierre",  "Annie",   "Mathieu",  "Josée",    "Stéphane",
+                                "Véronique", "Alain",     "Mélanie", "Patrick", "Karine",   "Sébastien"};
+    const char *lastNames[] = {"Bouchard", "Côté",     "Lavoie",   "Fortin",   "Gagné",    "D'Amours", "Pelletier",
+                               "Bélanger", "Lévesque", "Bergeron", "Leblanc",  "Paquette", "Girard",   "Simard",
+                               "Boucher",  "Caron",    "Beaulieu", "Cloutier", "Dubé",     "Poirier"};
+    const char *petNames[] = {"Filou", "Pacha",   "Moka",    "Caramel", "Bijou", "Sel & Poivre", "Nala",
+                              "Rocky", "Plume",   "Oscar",   "Lola",    "Max",   "Chanel",       "Biscuit",
+                              "Zoé",   "Gaspard", "Praline", "Milo",    "Perle", "Tobi"};
     clients.clear();
     animaux.clear();
     for (int i = 0; i < 20; ++i) {
@@ -249,8 +260,9 @@ void DemoStore::seedDemo(const QDate &today)
         c.nomClient = QString::fromUtf8(lastNames[i]);
         c.telCell = QStringLiteral("450555%1").arg(1000 + i * 37, 4, 10, QLatin1Char('0'));
         c.telMaison = i % 3 == 0 ? QStringLiteral("450777%1").arg(2000 + i, 4, 10, QLatin1Char('0')) : QString();
-        c.courriel = i % 4 == 3 ? QString() : asciiName(c.prenomClient) + QStringLiteral(".") +
-                                                   asciiName(c.nomClient) + QStringLiteral("@exemple.test");
+        c.courriel = i % 4 == 3 ? QString()
+                                : asciiName(c.prenomClient) + QStringLiteral(".") + asciiName(c.nomClient) +
+                                      QStringLiteral("@exemple.test");
         c.actif = QStringLiteral("1");
         c.adresseDep = QStringLiteral("%1 rue des Érables, Granby, QC").arg(10 + i * 11);
         c.animaux = QString::fromUtf8(petNames[i]);
@@ -294,7 +306,8 @@ void DemoStore::seedDemo(const QDate &today)
                 const ClientInfo &c = clients[ci];
                 const AnimalInfo &a = animaux[ci];
                 const SoinsInfo &s = soins[int(rng.bounded(int(soins.size())))];
-                const double duration = s.codeSoins == QLatin1String("GRIF") ? 0.5 : (s.codeSoins == QLatin1String("BAIN") ? 1.0 : 2.0);
+                const double duration =
+                    s.codeSoins == QLatin1String("GRIF") ? 0.5 : (s.codeSoins == QLatin1String("BAIN") ? 1.0 : 2.0);
                 CaseHoraire ch;
                 ch.typeCase = QStringLiteral("1");
                 ch.idCaseHoraire = nextId();
@@ -306,8 +319,12 @@ void DemoStore::seedDemo(const QDate &today)
                 ch.nomFr = a.nomRace;
                 const bool past = day < today;
                 const int roll = int(rng.bounded(20));
-                ch.idStatut = past ? (roll == 0 ? QStringLiteral("4") : roll == 1 ? QStringLiteral("99") : QStringLiteral("8"))
-                                   : (roll < 6 ? QStringLiteral("3") : roll == 6 ? QStringLiteral("99") : QStringLiteral("1"));
+                ch.idStatut = past ? (roll == 0   ? QStringLiteral("4")
+                                      : roll == 1 ? QStringLiteral("99")
+                                                  : QStringLiteral("8"))
+                                   : (roll < 6    ? QStringLiteral("3")
+                                      : roll == 6 ? QStringLiteral("99")
+                                                  : QStringLiteral("1"));
                 for (const StatutInfo &st : statuts) {
                     if (st.idStatut == ch.idStatut)
                         ch.couleur = st.couleur;
@@ -395,7 +412,7 @@ void DemoStore::seedDemo(const QDate &today)
         stay.tauxTVQ = params.tauxTVQ;
         cases.append(stay);
     };
-    addStay(2, 0, 1, "9", "81", 2);  // 09:00 three days later
+    addStay(2, 0, 1, "9", "81", 2);   // 09:00 three days later
     addStay(3, 1, -1, "14", "62", 0); // 14:00 two days later
     addStay(4, 0, 5, "10", "16", 2);  // a day stay
     addStay(6, 1, 3, "9", "57", 7);   // cancelled
@@ -467,14 +484,14 @@ bool DemoStore::load(const QString &dir)
     m_nextId = root.value(QStringLiteral("nextId")).toInt(1000);
     latestVersion = root.value(QStringLiteral("latestVersion")).toString(latestVersion);
     QList<ParamAppInfo> paramList;
-    bool ok = readList(root, "params", &paramList) && readList(root, "toiletteurs", &toiletteurs)
-              && readList(root, "toiletteursPension", &toiletteursPension) && readList(root, "statuts", &statuts)
-              && readList(root, "clients", &clients) && readList(root, "animaux", &animaux)
-              && readList(root, "races", &races) && readList(root, "soins", &soins)
-              && readList(root, "attentes", &attentes) && readList(root, "cases", &cases)
-              && readList(root, "modeles", &modeles) && readList(root, "modeleItems", &modeleItems)
-              && readList(root, "depenses", &depenses)
-              && readList(root, "soinsExtras", &soinsExtras) && readList(root, "requetes", &requetes);
+    bool ok = readList(root, "params", &paramList) && readList(root, "toiletteurs", &toiletteurs) &&
+              readList(root, "toiletteursPension", &toiletteursPension) && readList(root, "statuts", &statuts) &&
+              readList(root, "clients", &clients) && readList(root, "animaux", &animaux) &&
+              readList(root, "races", &races) && readList(root, "soins", &soins) &&
+              readList(root, "attentes", &attentes) && readList(root, "cases", &cases) &&
+              readList(root, "modeles", &modeles) && readList(root, "modeleItems", &modeleItems) &&
+              readList(root, "depenses", &depenses) && readList(root, "soinsExtras", &soinsExtras) &&
+              readList(root, "requetes", &requetes);
     // A store saved before it kept stored queries gets the demo's.
     if (requetes.isEmpty())
         requetes = demoRequetes();
@@ -528,8 +545,13 @@ JsonFields DemoStore::caseJson(const CaseHoraire &slot)
 
 void DemoStore::seedTemplatesAndDepenses(const QDate &today)
 {
-    struct M { const char *name; int toiletteur; const char *open, *close; };
-    const M templates[] = {{"Semaine normale", 0, "8", "17"}, {"Horaire d'été", 1, "7.5", "15.5"}, {"Samedi court", 2, "9", "13"}};
+    struct M {
+        const char *name;
+        int toiletteur;
+        const char *open, *close;
+    };
+    const M templates[] = {
+        {"Semaine normale", 0, "8", "17"}, {"Horaire d'été", 1, "7.5", "15.5"}, {"Samedi court", 2, "9", "13"}};
     modeles.clear();
     modeleItems.clear();
     for (const M &m : templates) {
@@ -541,15 +563,19 @@ void DemoStore::seedTemplatesAndDepenses(const QDate &today)
         modele.prenomToiletteur = t.prenomToiletteur;
         modele.nomToiletteur = t.nomToiletteur;
         modele.typeModele = QStringLiteral("1");
-        for (QString *start : {&modele.hreDebutLun, &modele.hreDebutMar, &modele.hreDebutMer, &modele.hreDebutJeu,
-                               &modele.hreDebutVen})
+        for (QString *start :
+             {&modele.hreDebutLun, &modele.hreDebutMar, &modele.hreDebutMer, &modele.hreDebutJeu, &modele.hreDebutVen})
             *start = QLatin1String(m.open);
-        for (QString *end : {&modele.hreFinLun, &modele.hreFinMar, &modele.hreFinMer, &modele.hreFinJeu, &modele.hreFinVen})
+        for (QString *end :
+             {&modele.hreFinLun, &modele.hreFinMar, &modele.hreFinMer, &modele.hreFinJeu, &modele.hreFinVen})
             *end = QLatin1String(m.close);
         modeles.append(modele);
     }
 
-    struct D { int daysAgo; const char *desc, *amount, *km, *image; };
+    struct D {
+        int daysAgo;
+        const char *desc, *amount, *km, *image;
+    };
     const D expenses[] = {{3, "Shampoing hypoallergénique", "86.23", "0", "facture-shampoing.jpg"},
                           {12, "Livraison à domicile Granby", "0.00", "24", ""},
                           {30, "Lames de tondeuse", "149.47", "0", ""},

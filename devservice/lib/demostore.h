@@ -23,7 +23,8 @@
 #include <QString>
 
 // The stand-in's own storage: one salon account and its records.
-class DemoStore {
+class DemoStore
+{
 public:
     struct Account {
         QString email;
@@ -45,7 +46,7 @@ public:
     QList<AttenteInfo> attentes;
     QList<CaseHoraire> cases;
     QList<SoinsExtraInfo> soinsExtras; // the extras of the appointments
-    QList<ModeleHoraireInfo> modeles; // weekly schedule templates
+    QList<ModeleHoraireInfo> modeles;  // weekly schedule templates
     // Their records (openings, closings, days off, blocks); a template with
     // none stored reads as its header's hours.
     QList<ModeleHoraireItemInfo> modeleItems;

@@ -7,7 +7,8 @@
 #include <QFile>
 #include <QTimer>
 
-namespace {
+namespace
+{
 
 const QStringList maskedFields = {QStringLiteral("password"), QStringLiteral("license"), QStringLiteral("token"),
                                   QStringLiteral("key")};
@@ -72,8 +73,9 @@ QString DevService::ScriptRequest::value(const QString &name) const
 }
 
 DevService::DevService(const QString &dataDir, QObject *parent)
-    : QObject(parent),
-      m_server([this](const HttpRequest &request, const HttpServer::Responder &responder) { handle(request, responder); }),
+    : QObject(parent), m_server([this](const HttpRequest &request, const HttpServer::Responder &responder) {
+          handle(request, responder);
+      }),
       m_dataDir(dataDir)
 {
     if (m_dataDir.isEmpty() || !m_store.load(m_dataDir)) {

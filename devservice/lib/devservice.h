@@ -39,7 +39,8 @@ struct Fault {
 // The stand-in web service: every script the program posts, on its own store,
 // plus the maps and storage routes. The account key is checked on every
 // request that carries one.
-class DevService : public QObject {
+class DevService : public QObject
+{
     Q_OBJECT
 public:
     struct ScriptRequest {
@@ -111,8 +112,7 @@ private:
 
 // A JSON array reply of records, each written by its toJson.
 HttpResponse jsonObjectsResponse(const QList<JsonFields> &objects);
-template <class R>
-HttpResponse jsonList(const QList<R> &list)
+template <class R> HttpResponse jsonList(const QList<R> &list)
 {
     QList<JsonFields> objects;
     objects.reserve(list.size());

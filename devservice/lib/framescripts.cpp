@@ -6,7 +6,8 @@
 
 #include <QSet>
 
-namespace {
+namespace
+{
 
 QDate dateField(const DevService::ScriptRequest &request, const char *name)
 {

@@ -10,7 +10,7 @@
 // One HTTP request as the stand-in reads it off the socket.
 struct HttpRequest {
     QByteArray method;
-    QString path;                       // decoded path, without the query
+    QString path;                         // decoded path, without the query
     QList<QPair<QString, QString>> query; // query items, decoded, in order
     QMap<QByteArray, QByteArray> headers; // names in lower case
     QByteArray body;

@@ -4,7 +4,8 @@
 #include <QTcpSocket>
 #include <QUrl>
 
-namespace {
+namespace
+{
 const char *kBuffer = "brevaneBuffer";
 const char *kBusy = "brevaneBusy";
 const char *kExpired = "brevaneExpired";
@@ -12,7 +13,8 @@ const char *kExpired = "brevaneExpired";
 
 void HttpServer::Responder::write(const HttpResponse &response) const
 {
-    QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + httpReasonPhrase(response.status) + "\r\n";
+    QByteArray head =
+        "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + httpReasonPhrase(response.status) + "\r\n";
     if (!response.contentType.isEmpty())
         head += "Content-Type: " + response.contentType + "\r\n";
     head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
@@ -35,10 +37,13 @@ void HttpServer::Responder::send(const HttpResponse &response) const
         return;
     }
     // A pipelined request may already be waiting.
-    QMetaObject::invokeMethod(socket->parent(), [s = socket] {
-        if (s)
-            emit s->readyRead();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        socket->parent(),
+        [s = socket] {
+            if (s)
+                emit s->readyRead();
+        },
+        Qt::QueuedConnection);
 }
 
 void HttpServer::Responder::sendThenClose(const HttpResponse &response) const

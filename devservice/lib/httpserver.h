@@ -14,11 +14,13 @@ class QTcpSocket;
 // A small HTTP/1.1 server for loopback use: Content-Length bodies,
 // keep-alive, one request at a time per connection. The handler may answer
 // at once, later, or drop the connection.
-class HttpServer : public QObject {
+class HttpServer : public QObject
+{
     Q_OBJECT
 public:
     // Sends a response on the request's connection, or closes it without one.
-    class Responder {
+    class Responder
+    {
     public:
         void send(const HttpResponse &response) const;
         // Sends the response as kept alive, then closes the connection when

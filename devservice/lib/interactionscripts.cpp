@@ -88,8 +88,8 @@ HttpResponse addSlot(DemoStore &store, DevService *svc, const QString &id, const
     c->couleur = QStringLiteral("#dddddd");
     setToiletteur(*c, *t);
     svc->saveStore();
-    return HttpResponse::text(
-        QStringLiteral("succes~%1~%2~%3~%4~%5").arg(c->idCaseHoraire, QString(), date, toiletteur, QStringLiteral("0")));
+    return HttpResponse::text(QStringLiteral("succes~%1~%2~%3~%4~%5")
+                                  .arg(c->idCaseHoraire, QString(), date, toiletteur, QStringLiteral("0")));
 }
 
 // Holidays, a day off, or the opening and closing slots of one day.

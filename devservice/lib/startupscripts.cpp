@@ -7,7 +7,8 @@
 #include <QImage>
 #include <QPainter>
 
-namespace {
+namespace
+{
 
 QDate startupDateField(const DevService::ScriptRequest &request, const char *name)
 {
@@ -17,8 +18,8 @@ QDate startupDateField(const DevService::ScriptRequest &request, const char *nam
 // "succes~salon~e-mail~own groomer~account type~key": fields 3 to 5 are read.
 QString sessionReply(const DemoStore &store)
 {
-    return QStringList{QStringLiteral("succes"), store.params.nomSalon, store.account.email, store.account.idToiletteur,
-                       store.account.typeCompte, store.account.key}
+    return QStringList{QStringLiteral("succes"),   store.params.nomSalon,    store.account.email,
+                       store.account.idToiletteur, store.account.typeCompte, store.account.key}
         .join(QLatin1Char('~'));
 }
 
@@ -54,24 +55,32 @@ void registerStartupScripts(DevService &service)
     DemoStore &store = service.store();
 
     // The login sends an empty license; the re-validation sends the stored key.
-    service.addScript(QStringLiteral("validateLicenseKeyAndOptions.php"), [&store](const DevService::ScriptRequest &r) {
-        const QString license = r.value(QStringLiteral("license"));
-        const bool byKey = !license.isEmpty() && license == store.account.key;
-        const bool byPassword = r.value(QStringLiteral("username")).compare(store.account.email, Qt::CaseInsensitive) == 0
-                                && r.value(QStringLiteral("password")) == store.account.password;
-        if (!byKey && !byPassword)
-            return HttpResponse::text(QStringLiteral("error: identifiants invalides"));
-        return HttpResponse::text(sessionReply(store));
-    }, false);
+    service.addScript(
+        QStringLiteral("validateLicenseKeyAndOptions.php"),
+        [&store](const DevService::ScriptRequest &r) {
+            const QString license = r.value(QStringLiteral("license"));
+            const bool byKey = !license.isEmpty() && license == store.account.key;
+            const bool byPassword =
+                r.value(QStringLiteral("username")).compare(store.account.email, Qt::CaseInsensitive) == 0 &&
+                r.value(QStringLiteral("password")) == store.account.password;
+            if (!byKey && !byPassword)
+                return HttpResponse::text(QStringLiteral("error: identifiants invalides"));
+            return HttpResponse::text(sessionReply(store));
+        },
+        false);
 
     // The forgotten password: the account's password, for the mail.
-    service.addScript(QStringLiteral("getCourrier.php"), [&store](const DevService::ScriptRequest &r) {
-        if (r.value(QStringLiteral("key")) != devRecoveryKey() || r.value(QStringLiteral("token")) != devRecoveryToken())
-            return HttpResponse::text(QStringLiteral("error: identifiants invalides"));
-        if (r.value(QStringLiteral("courriel")).compare(store.account.email, Qt::CaseInsensitive) != 0)
-            return HttpResponse::text(QStringLiteral("error: courriel inconnu"));
-        return HttpResponse::text(QStringLiteral("succes~") + store.account.password);
-    }, false);
+    service.addScript(
+        QStringLiteral("getCourrier.php"),
+        [&store](const DevService::ScriptRequest &r) {
+            if (r.value(QStringLiteral("key")) != devRecoveryKey() ||
+                r.value(QStringLiteral("token")) != devRecoveryToken())
+                return HttpResponse::text(QStringLiteral("error: identifiants invalides"));
+            if (r.value(QStringLiteral("courriel")).compare(store.account.email, Qt::CaseInsensitive) != 0)
+                return HttpResponse::text(QStringLiteral("error: courriel inconnu"));
+            return HttpResponse::text(QStringLiteral("succes~") + store.account.password);
+        },
+        false);
 
     service.addScript(QStringLiteral("getParam_V10.php"), [&service, &store](const DevService::ScriptRequest &) {
         ParamAppInfo params = store.params;
@@ -89,9 +98,8 @@ void registerStartupScripts(DevService &service)
         return HttpResponse::text(QStringLiteral("not found"), 404);
     });
 
-    service.addScript(QStringLiteral("getStatut.php"), [&store](const DevService::ScriptRequest &) {
-        return jsonList(store.statuts);
-    });
+    service.addScript(QStringLiteral("getStatut.php"),
+                      [&store](const DevService::ScriptRequest &) { return jsonList(store.statuts); });
 
     service.addScript(QStringLiteral("getToiletteurBySessionV3.php"), [&store](const DevService::ScriptRequest &r) {
         // A "single" account sees only its own groomer.
@@ -106,36 +114,39 @@ void registerStartupScripts(DevService &service)
         return jsonList(store.toiletteurs);
     });
 
-    service.addScript(QStringLiteral("getToiletteurPension.php"), [&store](const DevService::ScriptRequest &) {
-        return jsonList(store.toiletteursPension);
-    });
+    service.addScript(QStringLiteral("getToiletteurPension.php"),
+                      [&store](const DevService::ScriptRequest &) { return jsonList(store.toiletteursPension); });
 
     service.addScript(QStringLiteral("getNbAttente_V1.php"), [&store](const DevService::ScriptRequest &) {
         return HttpResponse::text(QString::number(store.attentes.size()));
     });
 
-    service.addScript(QStringLiteral("getCaseHoraireByToiletteurV14.php"), [&store](const DevService::ScriptRequest &r) {
-        const QDate from = startupDateField(r, "dateDebut");
-        const QDate to = startupDateField(r, "dateFin");
-        if (!from.isValid() || !to.isValid())
-            return HttpResponse::text(QStringLiteral("error: dates invalides"));
-        return casesResponse(store.casesBetween(r.value(QStringLiteral("idToiletteur")), from, to));
-    });
+    service.addScript(QStringLiteral("getCaseHoraireByToiletteurV14.php"),
+                      [&store](const DevService::ScriptRequest &r) {
+                          const QDate from = startupDateField(r, "dateDebut");
+                          const QDate to = startupDateField(r, "dateFin");
+                          if (!from.isValid() || !to.isValid())
+                              return HttpResponse::text(QStringLiteral("error: dates invalides"));
+                          return casesResponse(store.casesBetween(r.value(QStringLiteral("idToiletteur")), from, to));
+                      });
 
-    service.addScript(QStringLiteral("getCaseHoraireByToiletteurV14_localBackup.php"), [&store](const DevService::ScriptRequest &r) {
-        const QDate from = startupDateField(r, "dateDebut");
-        const QDate to = startupDateField(r, "dateFin");
-        if (!from.isValid() || !to.isValid())
-            return HttpResponse::text(QStringLiteral("error: dates invalides"));
-        return casesResponse(store.casesBetween(r.value(QStringLiteral("idToiletteur")), from, to));
-    });
+    service.addScript(QStringLiteral("getCaseHoraireByToiletteurV14_localBackup.php"),
+                      [&store](const DevService::ScriptRequest &r) {
+                          const QDate from = startupDateField(r, "dateDebut");
+                          const QDate to = startupDateField(r, "dateFin");
+                          if (!from.isValid() || !to.isValid())
+                              return HttpResponse::text(QStringLiteral("error: dates invalides"));
+                          return casesResponse(store.casesBetween(r.value(QStringLiteral("idToiletteur")), from, to));
+                      });
 
-    service.addScript(QStringLiteral("getRappel.php"), [](const DevService::ScriptRequest &) {
-        return HttpResponse::json("[]");
-    });
+    service.addScript(QStringLiteral("getRappel.php"),
+                      [](const DevService::ScriptRequest &) { return HttpResponse::json("[]"); });
 
     // The version check posts an empty form.
-    service.addScript(QStringLiteral("getLatestVersionWindows.php"), [&store](const DevService::ScriptRequest &) {
-        return HttpResponse::text(store.latestVersion + QLatin1Char('\n'));
-    }, false);
+    service.addScript(
+        QStringLiteral("getLatestVersionWindows.php"),
+        [&store](const DevService::ScriptRequest &) {
+            return HttpResponse::text(store.latestVersion + QLatin1Char('\n'));
+        },
+        false);
 }

@@ -5,7 +5,8 @@
 
 #include "foundation/core/json.h"
 
-namespace {
+namespace
+{
 
 const QString bucketsPrefix = QStringLiteral("/v0/b/");
 
@@ -24,8 +25,8 @@ bool isBucketRoot(const HttpRequest &request)
 
 QByteArray metadata(const QString &objectPath, const QByteArray &contentType, qsizetype size)
 {
-    return "{\"name\":" + jsonQuoted(objectPath) + ",\"contentType\":" + jsonQuoted(QString::fromLatin1(contentType))
-           + ",\"size\":\"" + QByteArray::number(size) + "\"}";
+    return "{\"name\":" + jsonQuoted(objectPath) + ",\"contentType\":" + jsonQuoted(QString::fromLatin1(contentType)) +
+           ",\"size\":\"" + QByteArray::number(size) + "\"}";
 }
 
 HttpResponse notFound()

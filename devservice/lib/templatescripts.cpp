@@ -256,67 +256,65 @@ void registerTemplateScripts(DevService &service)
         return jsonList(m ? itemsFor(store, *m) : QList<ModeleHoraireItemInfo>());
     });
 
-    service.addScript(QStringLiteral("updateModeleHoraireSemaineV1.php"),
-                      [&store, svc](const DevService::ScriptRequest &r) {
-                          const QString id = r.value(QStringLiteral("idModeleHoraire"));
-                          const QString nom = r.value(QStringLiteral("nomModele")).trimmed();
-                          const QString idToiletteur = r.value(QStringLiteral("idToiletteur"));
-                          if (nom.isEmpty())
-                              return erreur(QStringLiteral("descriptif vide"));
-                          const bool tous = idToiletteur == QLatin1String("-1");
-                          const ToiletteurInfo *toiletteur = tous ? nullptr : templateFindToiletteur(store, idToiletteur);
-                          if (!tous && !toiletteur)
-                              return erreur(QStringLiteral("toiletteur inconnu"));
-                          const auto ouv = sevenHours(r.value(QStringLiteral("heuresOuv")));
-                          const auto ferm = sevenHours(r.value(QStringLiteral("heuresFerm")));
-                          if (!ouv || !ferm)
-                              return erreur(QStringLiteral("heures invalides"));
-                          const QStringList conges = r.value(QStringLiteral("conges")).split(QLatin1Char(';'));
-                          if (conges.size() != 7 || !std::all_of(conges.begin(), conges.end(), [](const QString &c) {
-                                  return c == QLatin1String("0") || c == QLatin1String("1");
-                              }))
-                              return erreur(QStringLiteral("congés invalides"));
-                          const auto blocs = readBlocs(store, r.value(QStringLiteral("blocs")));
-                          if (!blocs)
-                              return erreur(QStringLiteral("bloc invalide"));
-                          const bool fresh = id.isEmpty() || id == QLatin1String("0");
-                          for (const ModeleHoraireInfo &m : std::as_const(store.modeles)) {
-                              if (m.nomModele == nom && (fresh || m.idModeleHoraire != id))
-                                  return HttpResponse::text(QStringLiteral("doublon"));
-                          }
-                          ModeleHoraireInfo *modele = fresh ? nullptr : findModele(store, id);
-                          if (!fresh && !modele)
-                              return erreur(QStringLiteral("modèle introuvable"));
-                          if (fresh) {
-                              ModeleHoraireInfo made;
-                              made.idModeleHoraire = store.nextId();
-                              made.typeModele = QStringLiteral("1");
-                              store.modeles.append(made);
-                              modele = &store.modeles.last();
-                          }
-                          modele->nomModele = nom;
-                          modele->idToiletteur = tous ? QStringLiteral("-1") : toiletteur->idToiletteur;
-                          modele->prenomToiletteur = tous ? QString() : toiletteur->prenomToiletteur;
-                          modele->nomToiletteur = tous ? QString() : toiletteur->nomToiletteur;
-                          Semaine s;
-                          const auto header = headerHours(*modele);
-                          for (int day = 0; day < 7; ++day) {
-                              s.ouverture[day] = (*ouv)[day];
-                              s.fermeture[day] = (*ferm)[day];
-                              s.conge[day] = conges.at(day) == QLatin1String("1");
-                              *header[std::size_t(2 * day)] =
-                                  s.conge[day] ? QString() : templateHours(s.ouverture[day]);
-                              *header[std::size_t(2 * day + 1)] =
-                                  s.conge[day] ? QString() : templateHours(s.fermeture[day]);
-                          }
-                          s.blocs = *blocs;
-                          const QString idModele = modele->idModeleHoraire;
-                          store.modeleItems.removeIf(
-                              [&idModele](const ModeleHoraireItemInfo &i) { return i.idModeleHoraire == idModele; });
-                          store.modeleItems.append(itemsOf(store, idModele, s));
-                          svc->saveStore();
-                          return HttpResponse::text(QStringLiteral("succes~") + idModele);
-                      });
+    service.addScript(
+        QStringLiteral("updateModeleHoraireSemaineV1.php"), [&store, svc](const DevService::ScriptRequest &r) {
+            const QString id = r.value(QStringLiteral("idModeleHoraire"));
+            const QString nom = r.value(QStringLiteral("nomModele")).trimmed();
+            const QString idToiletteur = r.value(QStringLiteral("idToiletteur"));
+            if (nom.isEmpty())
+                return erreur(QStringLiteral("descriptif vide"));
+            const bool tous = idToiletteur == QLatin1String("-1");
+            const ToiletteurInfo *toiletteur = tous ? nullptr : templateFindToiletteur(store, idToiletteur);
+            if (!tous && !toiletteur)
+                return erreur(QStringLiteral("toiletteur inconnu"));
+            const auto ouv = sevenHours(r.value(QStringLiteral("heuresOuv")));
+            const auto ferm = sevenHours(r.value(QStringLiteral("heuresFerm")));
+            if (!ouv || !ferm)
+                return erreur(QStringLiteral("heures invalides"));
+            const QStringList conges = r.value(QStringLiteral("conges")).split(QLatin1Char(';'));
+            if (conges.size() != 7 || !std::all_of(conges.begin(), conges.end(), [](const QString &c) {
+                    return c == QLatin1String("0") || c == QLatin1String("1");
+                }))
+                return erreur(QStringLiteral("congés invalides"));
+            const auto blocs = readBlocs(store, r.value(QStringLiteral("blocs")));
+            if (!blocs)
+                return erreur(QStringLiteral("bloc invalide"));
+            const bool fresh = id.isEmpty() || id == QLatin1String("0");
+            for (const ModeleHoraireInfo &m : std::as_const(store.modeles)) {
+                if (m.nomModele == nom && (fresh || m.idModeleHoraire != id))
+                    return HttpResponse::text(QStringLiteral("doublon"));
+            }
+            ModeleHoraireInfo *modele = fresh ? nullptr : findModele(store, id);
+            if (!fresh && !modele)
+                return erreur(QStringLiteral("modèle introuvable"));
+            if (fresh) {
+                ModeleHoraireInfo made;
+                made.idModeleHoraire = store.nextId();
+                made.typeModele = QStringLiteral("1");
+                store.modeles.append(made);
+                modele = &store.modeles.last();
+            }
+            modele->nomModele = nom;
+            modele->idToiletteur = tous ? QStringLiteral("-1") : toiletteur->idToiletteur;
+            modele->prenomToiletteur = tous ? QString() : toiletteur->prenomToiletteur;
+            modele->nomToiletteur = tous ? QString() : toiletteur->nomToiletteur;
+            Semaine s;
+            const auto header = headerHours(*modele);
+            for (int day = 0; day < 7; ++day) {
+                s.ouverture[day] = (*ouv)[day];
+                s.fermeture[day] = (*ferm)[day];
+                s.conge[day] = conges.at(day) == QLatin1String("1");
+                *header[std::size_t(2 * day)] = s.conge[day] ? QString() : templateHours(s.ouverture[day]);
+                *header[std::size_t(2 * day + 1)] = s.conge[day] ? QString() : templateHours(s.fermeture[day]);
+            }
+            s.blocs = *blocs;
+            const QString idModele = modele->idModeleHoraire;
+            store.modeleItems.removeIf(
+                [&idModele](const ModeleHoraireItemInfo &i) { return i.idModeleHoraire == idModele; });
+            store.modeleItems.append(itemsOf(store, idModele, s));
+            svc->saveStore();
+            return HttpResponse::text(QStringLiteral("succes~") + idModele);
+        });
 
     service.addScript(
         QStringLiteral("insertCaseNaFromModele_V5.php"), [&store, svc](const DevService::ScriptRequest &r) {

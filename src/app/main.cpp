@@ -23,7 +23,8 @@
 #include <QMainWindow>
 #include <QTranslator>
 
-namespace {
+namespace
+{
 
 // French (Canada), with Qt's own French texts for its standard controls.
 void installFrench(QApplication &app)

@@ -103,41 +103,41 @@ void ClientEditor::fillInfoClient()
 {
     loadStarted();
     ClientRequests::byId({web(), license()}, m_idClient, this, [this](const Result<QList<ClientInfo>> &found) {
-                   loadEnded();
-                   if (!found) {
-                       // An empty form saved over the stored client would wipe it.
-                       setRecordLoad(LoadState::failed(found.errorText()));
-                       return fail(found.errorText());
-                   }
-                   setRecordLoad(LoadState::loaded());
-                   if (found->isEmpty()) {
-                       m_idClient = QStringLiteral("0");
-                       m_form.idClient = m_idClient;
-                       emit stateChanged();
-                       return;
-                   }
-                   const ClientInfo c = found->first();
-                   emit clientLoaded();
-                   m_form.telCell = c.telCell;
-                   m_form.telMaison = c.telMaison;
-                   m_form.adresse = c.adresseDep;
-                   m_form.anniversaire = c.anniversaire;
-                   m_form.courriel = c.courriel;
-                   m_form.idClient = c.idClient;
-                   m_form.nom = c.nomClient;
-                   m_form.prenom = c.prenomClient;
-                   m_form.note1 = c.note;
-                   m_form.note2 = c.note2;
-                   m_form.note3 = c.note3;
-                   m_form.note4 = c.note4;
-                   m_form.inactif = c.actif == QLatin1String("0");
-                   m_form.disableWeb = c.disableWeb == QLatin1String("1");
-                   setBusy(false);
-                   setChanged(false);
-                   emit stateChanged();
-                   getDataFillListAnimal();
-                   loadAnimals();
-               });
+        loadEnded();
+        if (!found) {
+            // An empty form saved over the stored client would wipe it.
+            setRecordLoad(LoadState::failed(found.errorText()));
+            return fail(found.errorText());
+        }
+        setRecordLoad(LoadState::loaded());
+        if (found->isEmpty()) {
+            m_idClient = QStringLiteral("0");
+            m_form.idClient = m_idClient;
+            emit stateChanged();
+            return;
+        }
+        const ClientInfo c = found->first();
+        emit clientLoaded();
+        m_form.telCell = c.telCell;
+        m_form.telMaison = c.telMaison;
+        m_form.adresse = c.adresseDep;
+        m_form.anniversaire = c.anniversaire;
+        m_form.courriel = c.courriel;
+        m_form.idClient = c.idClient;
+        m_form.nom = c.nomClient;
+        m_form.prenom = c.prenomClient;
+        m_form.note1 = c.note;
+        m_form.note2 = c.note2;
+        m_form.note3 = c.note3;
+        m_form.note4 = c.note4;
+        m_form.inactif = c.actif == QLatin1String("0");
+        m_form.disableWeb = c.disableWeb == QLatin1String("1");
+        setBusy(false);
+        setChanged(false);
+        emit stateChanged();
+        getDataFillListAnimal();
+        loadAnimals();
+    });
 }
 
 void ClientEditor::getDataFillListAnimal()
@@ -148,19 +148,19 @@ void ClientEditor::getDataFillListAnimal()
     const int generation = ++m_filterGeneration;
     AnimalRequests::ofClient({web(), license()}, m_idClient, true, this,
                              [this, generation](const Result<QList<AnimalInfo>> &found) {
-                   loadEnded();
-                   setBusy(false);
-                   if (generation != m_filterGeneration) {
-                       emit stateChanged();
-                       return;
-                   }
-                   if (!found) {
-                       emit stateChanged();
-                       emit toast(found.errorText());
-                       return;
-                   }
-                   setFilterAnimals(*found, QString());
-               });
+                                 loadEnded();
+                                 setBusy(false);
+                                 if (generation != m_filterGeneration) {
+                                     emit stateChanged();
+                                     return;
+                                 }
+                                 if (!found) {
+                                     emit stateChanged();
+                                     emit toast(found.errorText());
+                                     return;
+                                 }
+                                 setFilterAnimals(*found, QString());
+                             });
 }
 
 void ClientEditor::reloadAnimalFilter()
@@ -172,16 +172,16 @@ void ClientEditor::reloadAnimalFilter()
     // No shade over the form: the user may be typing in it.
     AnimalRequests::ofClient({web(), license()}, m_idClient, true, this,
                              [this, generation, keep](const Result<QList<AnimalInfo>> &found) {
-                   if (generation != m_filterGeneration)
-                       return;
-                   if (!found) {
-                       // The filter stays as it was; the appointments may have changed.
-                       emit toast(found.errorText());
-                       emit caseHorairesReload();
-                       return;
-                   }
-                   setFilterAnimals(*found, keep);
-               });
+                                 if (generation != m_filterGeneration)
+                                     return;
+                                 if (!found) {
+                                     // The filter stays as it was; the appointments may have changed.
+                                     emit toast(found.errorText());
+                                     emit caseHorairesReload();
+                                     return;
+                                 }
+                                 setFilterAnimals(*found, keep);
+                             });
 }
 
 void ClientEditor::setFilterAnimals(const QList<AnimalInfo> &animals, const QString &keepId)
@@ -226,19 +226,19 @@ void ClientEditor::loadAnimals()
     emit stateChanged();
     AnimalRequests::ofClient({web(), license()}, m_idClient, false, this,
                              [this, generation](const Result<QList<AnimalInfo>> &found) {
-                   // Only the newest request's reply is shown.
-                   if (generation != m_animalsGeneration)
-                       return;
-                   m_animalsPending = false;
-                   if (!found) {
-                       emit stateChanged();
-                       emit toast(found.errorText());
-                       return;
-                   }
-                   m_animals = *found;
-                   m_animalsShown = true;
-                   emit stateChanged();
-               });
+                                 // Only the newest request's reply is shown.
+                                 if (generation != m_animalsGeneration)
+                                     return;
+                                 m_animalsPending = false;
+                                 if (!found) {
+                                     emit stateChanged();
+                                     emit toast(found.errorText());
+                                     return;
+                                 }
+                                 m_animals = *found;
+                                 m_animalsShown = true;
+                                 emit stateChanged();
+                             });
 }
 
 void ClientEditor::reloadLists()

@@ -64,26 +64,26 @@ void RaceChecklist::fetch()
     const quint64 generation = ++m_generation;
     m_pending = true;
     RaceRequests::search({m_web, m_license}, m_espece, this, [this, generation](const Result<QList<RaceInfo>> &races) {
-                   if (generation != m_generation)
-                       return;
-                   m_pending = false;
-                   if (!races) {
-                       m_error = races.errorText();
-                       emit stateChanged();
-                       return;
-                   }
-                   m_races = *races;
-                   m_ids.clear();
-                   m_ticks.clear();
-                   const QString code = bracketed(m_codeSoins);
-                   for (const RaceInfo &race : m_races) {
-                       m_ids.append(race.idRace);
-                       m_ticks.append(race.soins.contains(code));
-                   }
-                   m_held = true;
-                   m_error.clear();
-                   emit stateChanged();
-               });
+        if (generation != m_generation)
+            return;
+        m_pending = false;
+        if (!races) {
+            m_error = races.errorText();
+            emit stateChanged();
+            return;
+        }
+        m_races = *races;
+        m_ids.clear();
+        m_ticks.clear();
+        const QString code = bracketed(m_codeSoins);
+        for (const RaceInfo &race : m_races) {
+            m_ids.append(race.idRace);
+            m_ticks.append(race.soins.contains(code));
+        }
+        m_held = true;
+        m_error.clear();
+        emit stateChanged();
+    });
 }
 
 bool RaceChecklist::isTicked(int row) const

@@ -85,19 +85,19 @@ void HoraireEditor::start()
 void HoraireEditor::fillListModele()
 {
     ModeleHoraireRequests::all({web(), license()}, this, [this](const Result<QList<ModeleHoraireInfo>> &modeles) {
-                   m_modeles.clear();
-                   m_menuModeles.clear();
-                   if (!modeles) {
-                       emit stateChanged();
-                       emit toast(modeles.errorText());
-                       return;
-                   }
-                   m_modeles = *modeles;
-                   for (const ModeleHoraireInfo &m : m_modeles)
-                       m_menuModeles.append(m.nomModele);
-                   m_menuModeles.append(suppressionCasesGrises());
-                   emit stateChanged();
-               });
+        m_modeles.clear();
+        m_menuModeles.clear();
+        if (!modeles) {
+            emit stateChanged();
+            emit toast(modeles.errorText());
+            return;
+        }
+        m_modeles = *modeles;
+        for (const ModeleHoraireInfo &m : m_modeles)
+            m_menuModeles.append(m.nomModele);
+        m_menuModeles.append(suppressionCasesGrises());
+        emit stateChanged();
+    });
 }
 
 void HoraireEditor::onSelectModele(const QString &text)

@@ -194,29 +194,30 @@ void ModeleHoraireEditor::start()
 void ModeleHoraireEditor::getDataFillListTypeCase()
 {
     TypeCaseRequests::all(
-        {web(), license()}, this, [this](const Result<QList<TypeCaseInfo>> &types) {
-                   if (!types) {
-                       // The block dialog then offers no type and confirms nothing.
-                       emit toast(types.errorText());
-                       return;
-                   }
-                   m_types = *types;
-                   m_typeLabels.clear();
-                   for (const TypeCaseInfo &t : m_types)
-                       m_typeLabels.append(t.typeCase);
-               },
+        {web(), license()}, this,
+        [this](const Result<QList<TypeCaseInfo>> &types) {
+            if (!types) {
+                // The block dialog then offers no type and confirms nothing.
+                emit toast(types.errorText());
+                return;
+            }
+            m_types = *types;
+            m_typeLabels.clear();
+            for (const TypeCaseInfo &t : m_types)
+                m_typeLabels.append(t.typeCase);
+        },
         &uncheckedLoad<TypeCaseInfo>);
 }
 
 void ModeleHoraireEditor::fillListModele()
 {
     ModeleHoraireRequests::all({web(), license()}, this, [this](const Result<QList<ModeleHoraireInfo>> &modeles) {
-                   m_nomsModeles.clear();
-                   if (!modeles)
-                       return;
-                   for (const ModeleHoraireInfo &m : *modeles)
-                       m_nomsModeles.append(m.nomModele);
-               });
+        m_nomsModeles.clear();
+        if (!modeles)
+            return;
+        for (const ModeleHoraireInfo &m : *modeles)
+            m_nomsModeles.append(m.nomModele);
+    });
 }
 
 void ModeleHoraireEditor::loadFailed(const QString &error)
@@ -230,8 +231,7 @@ void ModeleHoraireEditor::fillModeleHoraireInfo()
 {
     setRecordLoad(LoadState::loading());
     web().post(QStringLiteral("getModeleHoraireById.php"),
-               form({{QStringLiteral("idModeleHoraire"), m_idModeleHoraire}}), this,
-               [this](const ServiceReply &reply) {
+               form({{QStringLiteral("idModeleHoraire"), m_idModeleHoraire}}), this, [this](const ServiceReply &reply) {
                    const auto found = strictLoad<ModeleHoraireInfo>(reply);
                    if (!found)
                        return loadFailed(found.errorText());
@@ -374,5 +374,6 @@ void ModeleHoraireEditor::updateModeleHoraire(const QList<QPair<QString, QString
     Form body = form();
     for (const auto &[name, value] : fields)
         body.add(name, value);
-    postSave(QStringLiteral("updateModeleHoraireSemaineV1.php"), body, {}, QStringLiteral("doublon Descriptif Horaire"));
+    postSave(QStringLiteral("updateModeleHoraireSemaineV1.php"), body, {},
+             QStringLiteral("doublon Descriptif Horaire"));
 }

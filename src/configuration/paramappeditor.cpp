@@ -117,27 +117,27 @@ void ParamAppEditor::fillParamApp()
     setRecordLoad(LoadState::loading());
     emit stateChanged();
     ParamRequests::get({web(), license()}, this, [this](const Result<QList<ParamAppInfo>> &records) {
-                   loadEnded();
-                   if (!records) {
-                       setRecordLoad(LoadState::failed(records.errorText()));
-                       return fail(QStringLiteral("Paramètres: ") + records.errorText());
-                   }
-                   if (records->isEmpty()) {
-                       setRecordLoad(LoadState::failed(QStringLiteral("Paramètres introuvables")));
-                       return fail(recordLoad().error());
-                   }
-                   const ParamAppInfo &p = records->first();
-                   const QList<ParamRow> &rows = paramRows();
-                   for (int i = 0; i < rows.size(); ++i)
-                       m_texts[i] = p.*rows.at(i).field;
-                   const int note = paramRowOf(QStringLiteral("noteRedir"));
-                   QString noteRedir = m_texts.at(note);
-                   noteRedir.replace(QLatin1String("<br>"), QLatin1String("\n"))
-                       .replace(QLatin1String("&apos;"), QLatin1String("'"));
-                   m_texts[note] = noteRedir;
-                   setRecordLoad(LoadState::loaded());
-                   emit stateChanged();
-               });
+        loadEnded();
+        if (!records) {
+            setRecordLoad(LoadState::failed(records.errorText()));
+            return fail(QStringLiteral("Paramètres: ") + records.errorText());
+        }
+        if (records->isEmpty()) {
+            setRecordLoad(LoadState::failed(QStringLiteral("Paramètres introuvables")));
+            return fail(recordLoad().error());
+        }
+        const ParamAppInfo &p = records->first();
+        const QList<ParamRow> &rows = paramRows();
+        for (int i = 0; i < rows.size(); ++i)
+            m_texts[i] = p.*rows.at(i).field;
+        const int note = paramRowOf(QStringLiteral("noteRedir"));
+        QString noteRedir = m_texts.at(note);
+        noteRedir.replace(QLatin1String("<br>"), QLatin1String("\n"))
+            .replace(QLatin1String("&apos;"), QLatin1String("'"));
+        m_texts[note] = noteRedir;
+        setRecordLoad(LoadState::loaded());
+        emit stateChanged();
+    });
 }
 
 void ParamAppEditor::setText(int row, const QString &text)

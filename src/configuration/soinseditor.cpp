@@ -30,8 +30,7 @@ QString bracketedList(const QList<QString> &codes)
 }
 
 SoinsEditor::SoinsEditor(WebService &web, const SoinsStart &start, QObject *parent)
-    : EditorModel(web, start.license, parent), m_start(start),
-      m_races(new RaceChecklist(web, start.license, this)),
+    : EditorModel(web, start.license, parent), m_start(start), m_races(new RaceChecklist(web, start.license, this)),
       m_toiletteurs(new ToiletteurChecklist(web, start.license, this))
 {
     connect(m_races, &RaceChecklist::stateChanged, this, &SoinsEditor::stateChanged);

@@ -105,8 +105,7 @@ SoinsPage::SoinsPage(Session &session, const SoinsPageArgs &args, const Catalogu
     connect(m_inactif, &QCheckBox::clicked, m_editor, &SoinsEditor::setInactif);
     grid->addWidget(m_inactif, 0, 0, 1, 15);
 
-    m_desc =
-        soinsGridField(grid, 1, 0, 10, QStringLiteral("descSoins"), QStringLiteral("Desc. soin"),
+    m_desc = soinsGridField(grid, 1, 0, 10, QStringLiteral("descSoins"), QStringLiteral("Desc. soin"),
                             fieldMessage(QStringLiteral("descSoinsError"), form, [e] { return e->descError(); }), form);
     m_desc->addAction(tabIcon(TabGlyph::Service, Theme::primaryColor()), QLineEdit::LeadingPosition);
     connect(m_desc, &QLineEdit::textEdited, m_editor, [this](const QString &text) {
@@ -123,8 +122,9 @@ SoinsPage::SoinsPage(Session &session, const SoinsPageArgs &args, const Catalogu
         m_editor->setCodeSoins(text.toUpper());
     });
 
-    m_espece = soinsGridField(grid, 2, 0, 6, QStringLiteral("espece"), QStringLiteral("Espèce"),
-                              fieldMessage(QStringLiteral("especeError"), form, [e] { return e->especeError(); }), form);
+    m_espece =
+        soinsGridField(grid, 2, 0, 6, QStringLiteral("espece"), QStringLiteral("Espèce"),
+                       fieldMessage(QStringLiteral("especeError"), form, [e] { return e->especeError(); }), form);
     m_espece->setReadOnly(true);
     m_especeMenu = dropDownButton(QStringLiteral("especeMenu"), QStringLiteral("Espèce"), form);
     m_especeMenu->setMenu(new QMenu(m_especeMenu));

@@ -133,7 +133,8 @@ void CaseHoraireEditor::start()
             m_listToiletteur.removeLast();
     }
     const int toiletteur = findInArrayString(m_listIdToiletteur, m_idToiletteur);
-    m_nomToiletteur = toiletteur >= 0 && toiletteur < m_listToiletteur.size() ? m_listToiletteur.at(toiletteur) : QString();
+    m_nomToiletteur =
+        toiletteur >= 0 && toiletteur < m_listToiletteur.size() ? m_listToiletteur.at(toiletteur) : QString();
     m_params = m_start.params;
     m_listColorName = {QStringLiteral("Bordure"), m_params.borderBlack,     m_params.borderRed,   m_params.borderYellow,
                        m_params.borderOrange,     m_params.borderTurquoise, m_params.borderGreen, m_params.borderBlue};
@@ -182,36 +183,36 @@ void CaseHoraireEditor::getClientInfo()
 {
     ClientRequests::byId({web(), license()}, m_idClientPreselected, this,
                          [this](const Result<QList<ClientInfo>> &clients) {
-             if (!clients)
-                 return recordFailed(m_recordMain, clients.errorText());
-             m_recordMain = LoadState::loaded();
-             if (clients->isEmpty())
-                 m_idClientPreselected.clear();
-             else
-                 m_clientInfo = clients->first();
-             fetchDataClientInfo();
-         });
+                             if (!clients)
+                                 return recordFailed(m_recordMain, clients.errorText());
+                             m_recordMain = LoadState::loaded();
+                             if (clients->isEmpty())
+                                 m_idClientPreselected.clear();
+                             else
+                                 m_clientInfo = clients->first();
+                             fetchDataClientInfo();
+                         });
 }
 
 void CaseHoraireEditor::getAttenteInfo()
 {
     AttenteRequests::byId({web(), license()}, m_idAttente, this, [this](const Result<QList<AttenteInfo>> &entries) {
-             if (!entries) {
-                 // An existing appointment is whole without its entry.
-                 if (isNew())
-                     return recordFailed(m_recordMain, entries.errorText());
-                 return fail(entries.errorText());
-             }
-             if (isNew())
-                 m_recordMain = LoadState::loaded();
-             if (entries->isEmpty())
-                 m_idAttente = QStringLiteral("0");
-             else
-                 m_attenteInfo = entries->first();
-             if (isNew())
-                 fetchDataClientInfo();
-             emit stateChanged();
-         });
+        if (!entries) {
+            // An existing appointment is whole without its entry.
+            if (isNew())
+                return recordFailed(m_recordMain, entries.errorText());
+            return fail(entries.errorText());
+        }
+        if (isNew())
+            m_recordMain = LoadState::loaded();
+        if (entries->isEmpty())
+            m_idAttente = QStringLiteral("0");
+        else
+            m_attenteInfo = entries->first();
+        if (isNew())
+            fetchDataClientInfo();
+        emit stateChanged();
+    });
 }
 
 void CaseHoraireEditor::fetchDataClientInfo()
@@ -223,34 +224,34 @@ void CaseHoraireEditor::fetchDataClientInfo()
         setLoading(true);
     emit stateChanged();
     ClientRequests::all({web(), license()}, this, [this](const Result<QList<ClientInfo>> &clients) {
-             if (!clients) {
-                 m_clients = LoadState::failed(clients.errorText());
-                 return fail(clients.errorText());
-             }
-             m_listClientInfo = *clients;
-             m_clients = LoadState::loaded();
-             bool filling = false;
-             // A client chosen meanwhile, from the opener's list, stays.
-             if (!m_nouveauClient) {
-                 setLoading(false);
-                 emit stateChanged();
-                 return;
-             }
-             if (fromAttente()) {
-                 if (const auto client = findInAnimalInfoList(m_listClientInfo, m_attenteInfo->idClient)) {
-                     fillClientFieldsByClientInfo(*client);
-                     filling = true;
-                 }
-             }
-             if (!m_idClientPreselected.isEmpty() && m_clientInfo) {
-                 fillClientFieldsByClientInfo(*m_clientInfo);
-                 filling = true;
-             }
-             // With no animal load to follow, nothing else ends the busy state.
-             if (!filling)
-                 setLoading(false);
-             emit stateChanged();
-         });
+        if (!clients) {
+            m_clients = LoadState::failed(clients.errorText());
+            return fail(clients.errorText());
+        }
+        m_listClientInfo = *clients;
+        m_clients = LoadState::loaded();
+        bool filling = false;
+        // A client chosen meanwhile, from the opener's list, stays.
+        if (!m_nouveauClient) {
+            setLoading(false);
+            emit stateChanged();
+            return;
+        }
+        if (fromAttente()) {
+            if (const auto client = findInAnimalInfoList(m_listClientInfo, m_attenteInfo->idClient)) {
+                fillClientFieldsByClientInfo(*client);
+                filling = true;
+            }
+        }
+        if (!m_idClientPreselected.isEmpty() && m_clientInfo) {
+            fillClientFieldsByClientInfo(*m_clientInfo);
+            filling = true;
+        }
+        // With no animal load to follow, nothing else ends the busy state.
+        if (!filling)
+            setLoading(false);
+        emit stateChanged();
+    });
 }
 
 void CaseHoraireEditor::fillInfoCaseHoraire()
@@ -464,43 +465,43 @@ void CaseHoraireEditor::getDataFillListSoinsByRace(const QString &idRace)
 {
     SoinsRequests::byRaceToiletteur({web(), license()}, idRace, m_idToiletteur, this,
                                     [this](const Result<QList<SoinsInfo>> &soins) {
-             if (!soins)
-                 return fail(soins.errorText());
-             m_listSoinsInfo = *soins;
-             m_listCodeSoins.clear();
-             m_listDescSoins.clear();
-             for (const SoinsInfo &s : m_listSoinsInfo) {
-                 m_listCodeSoins.append(s.codeDisplay);
-                 m_listDescSoins.append(s.descSoins);
-             }
-             if (!m_listCodeSoins.contains(text(Champ::codeSoins)))
-                 setText(Champ::codeSoins, QString());
-             if (fromAttente())
-                 onSelectSoins(m_attenteInfo->codeDisplay);
-             else if (!m_codeSoinsPreselected.isEmpty())
-                 onSelectSoins(m_codeSoinsPreselected);
-             emit stateChanged();
-         });
+                                        if (!soins)
+                                            return fail(soins.errorText());
+                                        m_listSoinsInfo = *soins;
+                                        m_listCodeSoins.clear();
+                                        m_listDescSoins.clear();
+                                        for (const SoinsInfo &s : m_listSoinsInfo) {
+                                            m_listCodeSoins.append(s.codeDisplay);
+                                            m_listDescSoins.append(s.descSoins);
+                                        }
+                                        if (!m_listCodeSoins.contains(text(Champ::codeSoins)))
+                                            setText(Champ::codeSoins, QString());
+                                        if (fromAttente())
+                                            onSelectSoins(m_attenteInfo->codeDisplay);
+                                        else if (!m_codeSoinsPreselected.isEmpty())
+                                            onSelectSoins(m_codeSoinsPreselected);
+                                        emit stateChanged();
+                                    });
 }
 
 void CaseHoraireEditor::getDataFillListSoinsExtraInfo()
 {
     SoinsExtraRequests::forCase({web(), license()}, m_idCaseHoraire, this,
                                 [this](const SoinsExtraRequests::Extras &reply) {
-             const Result<QList<SoinsExtraInfo>> &extras = reply.records;
-             if (!extras)
-                 return recordFailed(m_recordExtras, extras.errorText());
-             m_recordExtras = LoadState::loaded();
-             m_listSoinsExtraInfo.clear();
-             m_listTagSoinsExtra.clear();
-             for (const SoinsExtraInfo &e : *extras) {
-                 if (e.descSoinsExtra == soinsExtraPlaceholderTag())
-                     continue;
-                 m_listSoinsExtraInfo.append(e);
-                 m_listTagSoinsExtra.append(e.descSoinsExtra);
-             }
-             emit stateChanged();
-         });
+                                    const Result<QList<SoinsExtraInfo>> &extras = reply.records;
+                                    if (!extras)
+                                        return recordFailed(m_recordExtras, extras.errorText());
+                                    m_recordExtras = LoadState::loaded();
+                                    m_listSoinsExtraInfo.clear();
+                                    m_listTagSoinsExtra.clear();
+                                    for (const SoinsExtraInfo &e : *extras) {
+                                        if (e.descSoinsExtra == soinsExtraPlaceholderTag())
+                                            continue;
+                                        m_listSoinsExtraInfo.append(e);
+                                        m_listTagSoinsExtra.append(e.descSoinsExtra);
+                                    }
+                                    emit stateChanged();
+                                });
 }
 
 void CaseHoraireEditor::onSelectSoins(const QString &code)

@@ -245,8 +245,9 @@ void CaseHoraireEditor::storePhotosAfterSave(const QString &idAnimal)
 
 void CaseHoraireEditor::deleteAttente(const QString &idAttente, std::function<void(const QString &)> done)
 {
-    AttenteRequests::remove({web(), license()}, idAttente, this,
-                            [done = std::move(done)](const AttenteRequests::Removal &removal) { done(removal.said()); });
+    AttenteRequests::remove(
+        {web(), license()}, idAttente, this,
+        [done = std::move(done)](const AttenteRequests::Removal &removal) { done(removal.said()); });
 }
 
 QString CaseHoraireEditor::moveNotice() const

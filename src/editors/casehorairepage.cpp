@@ -175,7 +175,8 @@ QWidget *CaseHorairePage::checked(QWidget *field, Champ champ, const QString &na
     column->setSpacing(0);
     field->setParent(holder);
     column->addWidget(field);
-    QLabel *error = fieldMessage(QStringLiteral("erreur_") + name, holder, [this, champ] { return m_errors.value(champ); });
+    QLabel *error =
+        fieldMessage(QStringLiteral("erreur_") + name, holder, [this, champ] { return m_errors.value(champ); });
     Theme::setLook(error, "formError");
     column->addWidget(error);
     return holder;

@@ -80,16 +80,16 @@ void CaseNaEditor::fail(const QString &error)
 void CaseNaEditor::getDataFillListTypeCase()
 {
     TypeCaseRequests::all({web(), license()}, this, [this](const Result<QList<TypeCaseInfo>> &types) {
-                   if (!types)
-                       return fail(types.errorText());
-                   m_listTypeCaseInfo = *types;
-                   for (const TypeCaseInfo &t : *types)
-                       m_listTypeCase.append(t.typeCase);
-                   if (m_idCaseHoraire == QLatin1String("0"))
-                       fillNewSlot();
-                   else
-                       fillInfoCaseNA();
-               });
+        if (!types)
+            return fail(types.errorText());
+        m_listTypeCaseInfo = *types;
+        for (const TypeCaseInfo &t : *types)
+            m_listTypeCase.append(t.typeCase);
+        if (m_idCaseHoraire == QLatin1String("0"))
+            fillNewSlot();
+        else
+            fillInfoCaseNA();
+    });
 }
 
 void CaseNaEditor::fillNewSlot()
@@ -115,8 +115,7 @@ void CaseNaEditor::fillNewSlot()
 void CaseNaEditor::fillInfoCaseNA()
 {
     web().post(QStringLiteral("getCaseHoraireById_V1.php"), form({{QStringLiteral("idCaseHoraire"), m_idCaseHoraire}}),
-               this,
-               [this](const ServiceReply &reply) {
+               this, [this](const ServiceReply &reply) {
                    const auto found = strictLoad<CaseHoraire>(reply);
                    if (!found)
                        return fail(found.errorText());
@@ -269,7 +268,6 @@ void CaseNaEditor::updateCaseNA(const CaseNaFields &fields)
         withLicense(license(), CaseNaRequests::update({m_idCaseHoraire, fields.dateJour, fields.hreDebut, fields.hreFin,
                                                        fields.typeCaseHoraire, m_idToiletteur, m_note, border}));
     postSave(
-        request.script, request.form,
-        [this](const QString &reply) { emit finished(QStringLiteral("saved~") + reply); },
+        request.script, request.form, [this](const QString &reply) { emit finished(QStringLiteral("saved~") + reply); },
         QStringLiteral("doublon de téléphone"));
 }

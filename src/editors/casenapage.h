@@ -4,7 +4,6 @@
 #include "editors/editorseams.h"
 #include "foundation/shell/recordpage.h"
 
-
 struct CaseNaPageArgs;
 class QLabel;
 class QLineEdit;

@@ -65,7 +65,8 @@ void AttenteListDialog::load(const QString &toiletteurId, std::function<void(con
 {
     const quint64 serial = ++m_loadSerial;
     m_screen.setBusy(true);
-    const ServiceRequest request = AttenteRequests::searchRequest(m_screen.session().license(), QString(), toiletteurId);
+    const ServiceRequest request =
+        AttenteRequests::searchRequest(m_screen.session().license(), QString(), toiletteurId);
     QPointer<AttenteListDialog> self(this);
     m_screen.webService().post(request.script, request.form, this,
                                [self, serial, toiletteurId, done, failed](const ServiceReply &reply) {
@@ -347,25 +348,25 @@ void AttenteListDialog::onMenuChoice(int row, const QString &value)
 void AttenteListDialog::remove(const QString &idAttente)
 {
     QPointer<AttenteListDialog> self(this);
-    AttenteRequests::remove(
-        {m_screen.webService(), m_screen.session()}, idAttente, this,
-        [self, idAttente](const AttenteRequests::Removal &removal) {
-            if (!self)
-                return;
-            if (!removal.text) {
-                textToast(self->host(), QStringLiteral("Erreur de connexion : ") + removal.text.error().text);
-                return;
-            }
-            self->m_screen.refreshAttenteListCount();
-            textToast(self->host(), removal.said());
-            // A refused deletion keeps its tile.
-            if (!removal.removed())
-                return;
-            // The other tiles keep their numbers.
-            for (auto &row : self->m_rows) {
-                if (row && row->idAttente == idAttente)
-                    row.reset();
-            }
-            self->redrawRows();
-        });
+    AttenteRequests::remove({m_screen.webService(), m_screen.session()}, idAttente, this,
+                            [self, idAttente](const AttenteRequests::Removal &removal) {
+                                if (!self)
+                                    return;
+                                if (!removal.text) {
+                                    textToast(self->host(),
+                                              QStringLiteral("Erreur de connexion : ") + removal.text.error().text);
+                                    return;
+                                }
+                                self->m_screen.refreshAttenteListCount();
+                                textToast(self->host(), removal.said());
+                                // A refused deletion keeps its tile.
+                                if (!removal.removed())
+                                    return;
+                                // The other tiles keep their numbers.
+                                for (auto &row : self->m_rows) {
+                                    if (row && row->idAttente == idAttente)
+                                        row.reset();
+                                }
+                                self->redrawRows();
+                            });
 }

@@ -8,7 +8,6 @@
 
 #include <QFont>
 
-
 Tile attenteListTile(const AttenteInfo &a, int index)
 {
     Tile tile;

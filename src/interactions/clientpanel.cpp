@@ -361,7 +361,8 @@ void ClientPanel::showPanel(const AnimalClientInfo &record)
     }
     const ServiceRequest request = ClientRequests::caseHorairesRequest(
         m_screen.session().license(), record.idClient, record.idAnimal, ClientRequests::IdOrder::AnimalFirst);
-    loadList<CaseHoraire>(request.script, request.form, build->serial, [build, loadServices](const QList<CaseHoraire> &caseHoraires) {
+    loadList<CaseHoraire>(request.script, request.form, build->serial,
+                          [build, loadServices](const QList<CaseHoraire> &caseHoraires) {
                               build->caseHoraires = caseHoraires;
                               loadServices();
                           });

@@ -65,9 +65,9 @@ QString pasteHours(const QTime &time)
 
 DayRequest noteJourRequest(const QDateTime &date, const QString &idToiletteur)
 {
-    const ScriptFields request = CaseNaRequests::update({QString(), getDatePart(date), QStringLiteral("0"),
-                                                         QStringLiteral("1"), QStringLiteral("-99"), idToiletteur,
-                                                         QStringLiteral("Note"), QString()});
+    const ScriptFields request =
+        CaseNaRequests::update({QString(), getDatePart(date), QStringLiteral("0"), QStringLiteral("1"),
+                                QStringLiteral("-99"), idToiletteur, QStringLiteral("Note"), QString()});
     return {request.script, request.fields, true};
 }
 

@@ -269,12 +269,12 @@ void InteractionController::applyTap(const TapOutcome &tap, const QString &toile
         break;
     case TapAction::OpenCaseHoraire: {
         const Session &s = m_screen.session();
-        openCaseHorairePage(
-            CaseHorairePageArgs{tap.entry.idCaseHoraire, clientsForEditor(),
-                                tap.pensionLists ? s.listPrenomToiletteurPension() : s.listToiletteur(),
-                                tap.pensionLists ? s.listIdToiletteurPension() : s.listIdToiletteur(), toiletteurId,
-                                s.idToiletteurSession(), tap.start, s.params(), QStringLiteral("0"),
-                                m_screen.chosenIdClient(), m_screen.chosenNomAnimal(), m_screen.chosenCodeSoins()});
+        openCaseHorairePage(CaseHorairePageArgs{tap.entry.idCaseHoraire, clientsForEditor(),
+                                                tap.pensionLists ? s.listPrenomToiletteurPension() : s.listToiletteur(),
+                                                tap.pensionLists ? s.listIdToiletteurPension() : s.listIdToiletteur(),
+                                                toiletteurId, s.idToiletteurSession(), tap.start, s.params(),
+                                                QStringLiteral("0"), m_screen.chosenIdClient(),
+                                                m_screen.chosenNomAnimal(), m_screen.chosenCodeSoins()});
         break;
     }
     case TapAction::NewCaseHoraire:
@@ -467,8 +467,8 @@ void InteractionController::onClickMenuCellule(const QString &title)
     case CellAction::Pause:
     case CellAction::Lunch: {
         const bool pause = cellMenuAction(title) == CellAction::Pause;
-        const std::optional<DayRequest> request =
-            pauseRequest(m_dateCellule, pause ? 30 : 60, pause ? QStringLiteral("-7") : QStringLiteral("-3"), toiletteur);
+        const std::optional<DayRequest> request = pauseRequest(
+            m_dateCellule, pause ? 30 : 60, pause ? QStringLiteral("-7") : QStringLiteral("-3"), toiletteur);
         if (!request) {
             textToast(w, QStringLiteral("Impossible de dépasser minuit"));
             break;

@@ -33,7 +33,8 @@ OpenerOutcome slotEditorSaved(OpenedPage page, const QString &result, MainTab ta
 
 } // namespace
 
-OpenerOutcome openerOutcome(OpenedPage page, const std::optional<QString> &result, MainTab tab, bool showsAvailabilities)
+OpenerOutcome openerOutcome(OpenedPage page, const std::optional<QString> &result, MainTab tab,
+                            bool showsAvailabilities)
 {
     OpenerOutcome out;
     if (!result)

@@ -27,4 +27,5 @@ struct OpenerOutcome {
 // tab: the shown tab when the page closed; for the template application
 // screen, the tab it was opened on. showsAvailabilities: the client panel
 // lists availabilities.
-OpenerOutcome openerOutcome(OpenedPage page, const std::optional<QString> &result, MainTab tab, bool showsAvailabilities);
+OpenerOutcome openerOutcome(OpenedPage page, const std::optional<QString> &result, MainTab tab,
+                            bool showsAvailabilities);

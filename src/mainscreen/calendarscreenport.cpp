@@ -201,7 +201,8 @@ void CalendarScreenPort::setAttenteCount(int count)
 
 ScheduleController *CalendarScreenPort::tapped() const
 {
-    if (m.calendar().toiletteurs().nomToiletteur == FixedWords::tous() && !m.calendar().toiletteurControllers().isEmpty())
+    if (m.calendar().toiletteurs().nomToiletteur == FixedWords::tous() &&
+        !m.calendar().toiletteurControllers().isEmpty())
         return m.calendar().toiletteurControllers().first();
     return m.mainController();
 }

@@ -202,12 +202,12 @@ DepensePage::DepensePage(Session &session, const DepensePageArgs &args, const De
         column->addLayout(row);
         return std::pair{calc, clear};
     };
-    const auto [montantTaxes, tpsClear] =
-        amountRow(QStringLiteral("montant"), QStringLiteral("Montant"), m_montant,
-                  [this] { return m_editor->montantError(); }, QStringLiteral("tps"), QStringLiteral("TPS"), m_tps);
-    const auto [totalTaxes, tvqClear] =
-        amountRow(QStringLiteral("montantTotal"), QStringLiteral("Montant total"), m_total,
-                  [this] { return m_editor->totalError(); }, QStringLiteral("tvq"), QStringLiteral("TVQ"), m_tvq);
+    const auto [montantTaxes, tpsClear] = amountRow(
+        QStringLiteral("montant"), QStringLiteral("Montant"), m_montant, [this] { return m_editor->montantError(); },
+        QStringLiteral("tps"), QStringLiteral("TPS"), m_tps);
+    const auto [totalTaxes, tvqClear] = amountRow(
+        QStringLiteral("montantTotal"), QStringLiteral("Montant total"), m_total,
+        [this] { return m_editor->totalError(); }, QStringLiteral("tvq"), QStringLiteral("TVQ"), m_tvq);
     connect(m_montant, &QLineEdit::textEdited, m_editor, &DepenseEditor::setMontant);
     connect(m_total, &QLineEdit::textEdited, m_editor, &DepenseEditor::setTotal);
     connect(montantTaxes, &QToolButton::clicked, m_editor, &DepenseEditor::addTaxes);

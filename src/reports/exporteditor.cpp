@@ -160,21 +160,22 @@ void ExportEditor::writeDataAndOpenFile(const QString &title, const QString &tex
 void ExportEditor::getStatsMessage()
 {
     setRunning(true);
-    CaseHoraireRequests::stats({web(), license()}, dateDebutText(), dateFinText(), idToiletteur(), this,
-                               [this](const Result<QList<CaseHoraire>> &list) {
-                   if (!list)
-                       return fail(list.errorText());
-                   const Result<QString> text = revenueCsv(*list, RevenueCsvStyle{UnreadableAmount::CountsZero, true});
-                   setRunning(false);
-                   writeDataAndOpenFile(Extraction::revenu(), text ? *text : QString());
-               });
+    CaseHoraireRequests::stats(
+        {web(), license()}, dateDebutText(), dateFinText(), idToiletteur(), this,
+        [this](const Result<QList<CaseHoraire>> &list) {
+            if (!list)
+                return fail(list.errorText());
+            const Result<QString> text = revenueCsv(*list, RevenueCsvStyle{UnreadableAmount::CountsZero, true});
+            setRunning(false);
+            writeDataAndOpenFile(Extraction::revenu(), text ? *text : QString());
+        });
 }
 
 void ExportEditor::getClientsMessage()
 {
     setRunning(true);
-    web().post(QStringLiteral("searchClientExtract.php"), form({{QStringLiteral("search"), {}}}),
-               this, [this](const ServiceReply &reply) {
+    web().post(QStringLiteral("searchClientExtract.php"), form({{QStringLiteral("search"), {}}}), this,
+               [this](const ServiceReply &reply) {
                    const std::optional<QList<ClientInfo>> list = records<ClientInfo>(reply);
                    if (!list)
                        return;
@@ -230,9 +231,8 @@ void ExportEditor::getDepenseMessage()
 {
     setRunning(true);
     web().post(QStringLiteral("getStatsDepense.php"),
-               form({{QStringLiteral("dateDebut"), dateDebutText()},
-                                            {QStringLiteral("dateFin"), dateFinText()}}),
-               this, [this](const ServiceReply &reply) {
+               form({{QStringLiteral("dateDebut"), dateDebutText()}, {QStringLiteral("dateFin"), dateFinText()}}), this,
+               [this](const ServiceReply &reply) {
                    const std::optional<QList<DepenseInfo>> list = records<DepenseInfo>(reply);
                    if (!list)
                        return;
@@ -256,8 +256,8 @@ void ExportEditor::getCustomMessage()
         return;
     }
     setRunning(true);
-    web().post(QStringLiteral("getStatsCustom.php"), form({{QStringLiteral("custom"), *sql}}),
-               this, [this, stored = *query](const ServiceReply &reply) {
+    web().post(QStringLiteral("getStatsCustom.php"), form({{QStringLiteral("custom"), *sql}}), this,
+               [this, stored = *query](const ServiceReply &reply) {
                    if (reply.failed()) {
                        fail(reply.failure->text);
                        return;

@@ -77,7 +77,8 @@ struct AnimalPageFixture : PageFixture<AnimalFixture> {
 
     AnimalPage *open(const QString &idAnimal = u"0"_s)
     {
-        return settled(push(idAnimal), [](AnimalPage *p) { return !p->editor().isLoading(); }, "the loads did not end");
+        return settled(
+            push(idAnimal), [](AnimalPage *p) { return !p->editor().isLoading(); }, "the loads did not end");
     }
 
     // The name and the breed a new animal needs before it can be saved.

@@ -58,9 +58,10 @@ struct ClientPageFixture : PageFixture<ClientFixture> {
 
     ClientPage *open(const QString &idClient = u"0"_s)
     {
-        return settled(push<ClientPage>(ClientPageArgs{idClient, store().params}),
-                       [](ClientPage *p) { return !p->editor().isLoading() && !p->editor().isLoadingAnimals(); },
-                       "the loads did not end");
+        return settled(
+            push<ClientPage>(ClientPageArgs{idClient, store().params}),
+            [](ClientPage *p) { return !p->editor().isLoading() && !p->editor().isLoadingAnimals(); },
+            "the loads did not end");
     }
 
     static void clickTab(ClientPage *page, int index)

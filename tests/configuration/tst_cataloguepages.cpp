@@ -384,8 +384,7 @@ private slots:
         QTRY_VERIFY((picker = UiHelpers::shownDialog(u"timePicker"_s)));
         picker->reject();
         click(page, u"backButton"_s);
-        QTRY_COMPARE(UiHelpers::shownDialogTitles(),
-                     QStringList{u"Voulez-vous enregistrer avant de quitter?"_s});
+        QTRY_COMPARE(UiHelpers::shownDialogTitles(), QStringList{u"Voulez-vous enregistrer avant de quitter?"_s});
         UiHelpers::answer(u"ENREGISTRER"_s);
         QTRY_COMPARE(f.closedWith(), u"saved"_s);
     }

@@ -275,7 +275,8 @@ private slots:
         QCOMPARE(f.chips(page, 1), (QStringList{u"Dîner 12:00-13:00"_s, u"éditer"_s, u"Pause 15:00-15:30"_s}));
         f.chip(page, 1, 1)->deleteButton()->click();
         QTRY_VERIFY(f.shownDialog(u"doubleActionDialog"_s));
-        QCOMPARE(child<QLabel>(f.shownDialog(u"doubleActionDialog"_s), u"dialogTitle"_s)->text(), u"Retirer ce bloc?"_s);
+        QCOMPARE(child<QLabel>(f.shownDialog(u"doubleActionDialog"_s), u"dialogTitle"_s)->text(),
+                 u"Retirer ce bloc?"_s);
         QVERIFY(f.press(u"doubleActionDialog"_s, u"annuler"_s));
         QTRY_VERIFY(!f.shownDialog(u"doubleActionDialog"_s));
         QCOMPARE(f.chips(page, 1).size(), 3);

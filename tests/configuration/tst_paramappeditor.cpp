@@ -49,9 +49,9 @@ const QList<ParamField> &paramFields()
 {
     static const QList<ParamField> rows = [] {
         const QHash<QString, QString> own{
-            {u"heureRappel"_s, u"17:45"_s},  {u"heureOuverture"_s, u"07:15"_s}, {u"heureFermeture"_s, u"19:20"_s},
-            {u"afficherAdresse"_s, u"0"_s},  {u"clickCancel"_s, u"1"_s},        {u"tauxTPS"_s, u"0.051"_s},
-            {u"tauxTVQ"_s, u"0.0998"_s},     {u"telSalon"_s, u"8195550143"_s},
+            {u"heureRappel"_s, u"17:45"_s}, {u"heureOuverture"_s, u"07:15"_s}, {u"heureFermeture"_s, u"19:20"_s},
+            {u"afficherAdresse"_s, u"0"_s}, {u"clickCancel"_s, u"1"_s},        {u"tauxTPS"_s, u"0.051"_s},
+            {u"tauxTVQ"_s, u"0.0998"_s},    {u"telSalon"_s, u"8195550143"_s},
         };
         QList<ParamField> out;
         for (int at = 0; at < paramRows().size(); ++at) {

@@ -103,9 +103,9 @@ struct SoinsFlag {
     void (SoinsEditor::*set)(bool);
 };
 const SoinsFlag soinsFlags[] = {
-    {"inactif", &SoinsEditor::setInactif},     {"tempsAbsolu", &SoinsEditor::setTempsFixe},
+    {"inactif", &SoinsEditor::setInactif},       {"tempsAbsolu", &SoinsEditor::setTempsFixe},
     {"tarifAbsolu", &SoinsEditor::setTarifFixe}, {"allRaces", &SoinsEditor::setPourToutesRaces},
-    {"dispoWeb", &SoinsEditor::setDispoWeb},   {"isExtra", &SoinsEditor::setExtra},
+    {"dispoWeb", &SoinsEditor::setDispoWeb},     {"isExtra", &SoinsEditor::setExtra},
 };
 
 } // namespace

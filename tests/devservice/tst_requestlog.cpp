@@ -11,7 +11,8 @@
 
 using namespace Qt::StringLiterals;
 
-class TestRequestLog : public QObject {
+class TestRequestLog : public QObject
+{
     Q_OBJECT
 private slots:
     void lineForEachReply_data();
@@ -66,9 +67,10 @@ void TestRequestLog::lineForEachReply()
         QTcpSocket socket;
         socket.connectToHost(QHostAddress::LocalHost, service.port());
         QVERIFY(socket.waitForConnected(5000));
-        socket.write("POST /" + script.toUtf8() + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
-                     "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: "
-                     + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+        socket.write("POST /" + script.toUtf8() +
+                     " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
+                     "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+                     QByteArray::number(body.size()) + "\r\n\r\n" + body);
         QSignalSpy closed(&socket, &QTcpSocket::disconnected);
         QVERIFY(closed.wait(10000));
     }

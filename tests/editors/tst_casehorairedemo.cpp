@@ -37,10 +37,7 @@ class TestCaseHoraireDemo : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        DureeField::forgetStoredMode();
-    }
+    void initTestCase() { DureeField::forgetStoredMode(); }
 
     void nouveauPuisModifie()
     {
@@ -52,8 +49,9 @@ private slots:
         const QStringList ids{u"11"_s, u"12"_s, u"13"_s, u"1001"_s};
         const QDateTime start(QDate(2024, 5, 16), QTime(19, 0));
         // The groomer the calendar shows (all of them: the first one).
-        const QString toiletteur =
-            main->calendar().toiletteurs().idToiletteur == u"1001"_s ? u"11"_s : main->calendar().toiletteurs().idToiletteur;
+        const QString toiletteur = main->calendar().toiletteurs().idToiletteur == u"1001"_s
+                                       ? u"11"_s
+                                       : main->calendar().toiletteurs().idToiletteur;
         QVERIFY(ids.contains(toiletteur));
         main->openCaseHorairePage(CaseHorairePageArgs{u"0"_s,
                                                       {},

@@ -22,10 +22,7 @@ class TestCaseHoraireForm : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        DureeField::forgetStoredMode();
-    }
+    void initTestCase() { DureeField::forgetStoredMode(); }
 
     void init() { ToastView::dismiss(); }
 
@@ -254,7 +251,8 @@ private slots:
         QTest::mouseClick(f.find<QLabel>(page, u"photo2"_s), Qt::LeftButton);
         QTRY_VERIFY(f.shownDialog(u"simpleAlert"_s));
         QCOMPARE(f.labelText(f.shownDialog(u"simpleAlert"_s), u"dialogTitle"_s), u"Ajout d'image"_s);
-        QCOMPARE(f.labelText(f.shownDialog(u"simpleAlert"_s), u"dialogMessage"_s), u"Fonction indisponible sur Windows"_s);
+        QCOMPARE(f.labelText(f.shownDialog(u"simpleAlert"_s), u"dialogMessage"_s),
+                 u"Fonction indisponible sur Windows"_s);
         QVERIFY(f.press(u"simpleAlert"_s, u"fermer"_s));
 
         QMenu *pay = f.find<QToolButton>(page, u"typePaiementMenu"_s)->menu();

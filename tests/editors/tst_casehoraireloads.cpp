@@ -68,7 +68,8 @@ private slots:
         QVERIFY(postedBefore(log, u"getAnimalFromClientV2.php"_s, u"getSoinsByRaceToiletteur.php"_s));
         QVERIFY(postedBefore(log, u"getRace.php"_s, u"getSoinsByRaceToiletteur.php"_s));
         QCOMPARE(f.firstFields(u"getClientById.php"_s), (Fields{{u"idClient"_s, u"100"_s}}));
-        QCOMPARE(f.firstFields(u"getAnimalFromClientV2.php"_s), (Fields{{u"idClient"_s, u"100"_s}, {u"addNew"_s, u"1"_s}}));
+        QCOMPARE(f.firstFields(u"getAnimalFromClientV2.php"_s),
+                 (Fields{{u"idClient"_s, u"100"_s}, {u"addNew"_s, u"1"_s}}));
         QCOMPARE(f.firstFields(u"getSoinsByRaceToiletteur.php"_s),
                  (Fields{{u"idRace"_s, u"1"_s}, {u"idToiletteur"_s, u"12"_s}}));
         QCOMPARE(f.count(u"getSoinsByRaceToiletteur.php"_s), 1);

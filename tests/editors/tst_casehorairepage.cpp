@@ -57,10 +57,7 @@ class TestCaseHorairePage : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        DureeField::forgetStoredMode();
-    }
+    void initTestCase() { DureeField::forgetStoredMode(); }
 
     void installee()
     {
@@ -420,7 +417,8 @@ private slots:
         QCOMPARE(race->emptyRow(), u"Aucun résultat"_s);
         QTest::keyClick(race->lineEdit(), Qt::Key_Return);
         QTRY_VERIFY(f.shownDialog(u"simpleAlert"_s));
-        QCOMPARE(f.shownDialog(u"simpleAlert"_s)->findChild<QLabel *>(u"dialogMessage"_s)->text(), u"Race inexistante"_s);
+        QCOMPARE(f.shownDialog(u"simpleAlert"_s)->findChild<QLabel *>(u"dialogMessage"_s)->text(),
+                 u"Race inexistante"_s);
         QCOMPARE(race->text(), u"berger"_s);
         QCOMPARE(page->editor().text(Champ::race), QString());
 

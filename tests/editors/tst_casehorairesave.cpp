@@ -73,7 +73,8 @@ void pressSave(CaseHorairePage *page)
 }
 
 // A new appointment for Marie Bouchard's Filou, a bath, from the client panel.
-CaseHorairePage *openReady(CaseHorairePageFixture &f, const QDateTime &start = QDateTime(QDate(2024, 5, 15), QTime(9, 20)))
+CaseHorairePage *openReady(CaseHorairePageFixture &f,
+                           const QDateTime &start = QDateTime(QDate(2024, 5, 15), QTime(9, 20)))
 {
     CaseHorairePageArgs a = f.args();
     a.start = start;
@@ -121,9 +122,8 @@ std::unique_ptr<CaseHoraireEditor> readCaseHoraire(EditorFixture &f)
     s.idToiletteur = u"13"_s;
     auto editor = f.open(s);
     CaseHoraireEditor *e = editor.get();
-    if (!QTest::qWaitFor([e] {
-            return !e->isLoading() && e->recordLoad().isLoaded() && e->listCodeSoins().contains(u"TOIL"_s);
-        }))
+    if (!QTest::qWaitFor(
+            [e] { return !e->isLoading() && e->recordLoad().isLoaded() && e->listCodeSoins().contains(u"TOIL"_s); }))
         qWarning("the appointment was not read");
     return editor;
 }
@@ -132,8 +132,7 @@ using CaseField = FieldRow<CaseHoraireEditor>;
 
 CaseField typed(const QString &field, Champ champ, const QString &value, const QString &posted = QString())
 {
-    return {field, [champ, value](CaseHoraireEditor &e) { e.edit(champ, value); },
-            posted.isNull() ? value : posted};
+    return {field, [champ, value](CaseHoraireEditor &e) { e.edit(champ, value); }, posted.isNull() ? value : posted};
 }
 
 // Every field of the form the save posts, each with a value of its own.
@@ -176,10 +175,7 @@ class TestCaseHoraireSave : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        DureeField::forgetStoredMode();
-    }
+    void initTestCase() { DureeField::forgetStoredMode(); }
 
     void init()
     {
@@ -627,10 +623,13 @@ private slots:
     {
         QTest::addColumn<int>("champ");
         QTest::addColumn<QString>("message");
-        const QList<QPair<const char *, Champ>> required{
-            {"prenomClient", Champ::prenomClient}, {"nomClient", Champ::nomClient}, {"nomAnimal", Champ::nomAnimal},
-            {"codeSoins", Champ::codeSoins},       {"prixFinal", Champ::prixFinal}, {"tarifExtra", Champ::tarifExtra},
-            {"tip", Champ::tip}};
+        const QList<QPair<const char *, Champ>> required{{"prenomClient", Champ::prenomClient},
+                                                         {"nomClient", Champ::nomClient},
+                                                         {"nomAnimal", Champ::nomAnimal},
+                                                         {"codeSoins", Champ::codeSoins},
+                                                         {"prixFinal", Champ::prixFinal},
+                                                         {"tarifExtra", Champ::tarifExtra},
+                                                         {"tip", Champ::tip}};
         for (const auto &[name, c] : required)
             QTest::newRow(name) << int(c) << u"champ obligatoire"_s;
     }

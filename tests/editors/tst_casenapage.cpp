@@ -48,8 +48,8 @@ struct CaseNaPageFixture : PageFixture<CaseNaFixture> {
     // The page once its loads have ended.
     CaseNaPage *ready(const QString &idCaseHoraire = u"0"_s)
     {
-        return settled(open(idCaseHoraire), [](CaseNaPage *p) { return !p->editor().isBusy(); },
-                       "the page stayed busy");
+        return settled(
+            open(idCaseHoraire), [](CaseNaPage *p) { return !p->editor().isBusy(); }, "the page stayed busy");
     }
 
     DateTimePickerDialog *picker() const

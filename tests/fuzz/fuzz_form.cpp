@@ -16,7 +16,8 @@
 #include <cstdint>
 #include <optional>
 
-namespace {
+namespace
+{
 
 bool upperHex(char c)
 {
@@ -28,8 +29,8 @@ bool wireClean(const QByteArray &body)
 {
     for (qsizetype i = 0; i < body.size(); ++i) {
         const char c = body[i];
-        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-'
-                           || c == '_' || c == '.' || c == '~' || c == '+' || c == '&' || c == '=';
+        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                           c == '_' || c == '.' || c == '~' || c == '+' || c == '&' || c == '=';
         if (plain)
             continue;
         if (c != '%' || i + 2 >= body.size() || !upperHex(body[i + 1]) || !upperHex(body[i + 2]))

@@ -43,10 +43,10 @@
 #include <map>
 #include <optional>
 
-namespace {
+namespace
+{
 
-template <class R>
-QList<JsonFields> fieldsOf(const QList<R> &records)
+template <class R> QList<JsonFields> fieldsOf(const QList<R> &records)
 {
     QList<JsonFields> out;
     for (const R &record : records)
@@ -114,10 +114,18 @@ ExpectedValue expectedValue(simdjson::dom::element value)
         out.text = QString::number(value.get_int64().value_unsafe());
         out.mayBeMinusZero = value.get_int64().value_unsafe() == 0;
         break;
-    case element_type::UINT64: out.text = QString::number(value.get_uint64().value_unsafe()); break;
-    case element_type::DOUBLE: out.number = value.get_double().value_unsafe(); break;
-    case element_type::BOOL: out.text = value.get_bool().value_unsafe() ? QStringLiteral("true") : QStringLiteral("false"); break;
-    case element_type::NULL_VALUE: out.text = QString(); break;
+    case element_type::UINT64:
+        out.text = QString::number(value.get_uint64().value_unsafe());
+        break;
+    case element_type::DOUBLE:
+        out.number = value.get_double().value_unsafe();
+        break;
+    case element_type::BOOL:
+        out.text = value.get_bool().value_unsafe() ? QStringLiteral("true") : QStringLiteral("false");
+        break;
+    case element_type::NULL_VALUE:
+        out.text = QString();
+        break;
     case element_type::ARRAY:
     case element_type::OBJECT: {
         const std::string text = simdjson::minify(value);
@@ -142,8 +150,7 @@ bool fractionMatches(const QString &text, double expected)
     return read == expected || std::fabs(read - expected) <= std::fabs(expected) * 1e-15;
 }
 
-template <class R>
-void compareWithDom(const QByteArray &body, const Result<QList<R>> &decoded)
+template <class R> void compareWithDom(const QByteArray &body, const Result<QList<R>> &decoded)
 {
     // The reader skips a leading byte-order mark; the DOM parser does not.
     const QByteArrayView json = withoutByteOrderMark(body);
@@ -204,8 +211,7 @@ void compareWithDom(const QByteArray &body, const Result<QList<R>> &decoded)
     }
 }
 
-template <class R>
-void decodeRecords(const ServiceReply &reply, int check)
+template <class R> void decodeRecords(const ServiceReply &reply, int check)
 {
     const Result<QList<R>> loaded = check == 0   ? strictLoad<R>(reply)
                                     : check == 1 ? lenientLoad<R>(reply)
@@ -270,25 +276,25 @@ using Decoder = void (*)(const ServiceReply &, int);
 
 // Append only: the seed corpus names kinds by their index here.
 const Decoder kinds[] = {
-    decodeRecords<CaseHoraire>,          // 0
-    decodeRecords<ClientInfo>,           // 1
-    decodeRecords<AnimalInfo>,           // 2
-    decodeRecords<AnimalClientInfo>,     // 3
-    decodeRecords<AttenteInfo>,          // 4
-    decodeRecords<SoinsInfo>,            // 5 strict
-    decodeRecords<SoinsExtraInfo>,       // 6
-    decodeRecords<RaceInfo>,             // 7
-    decodeRecords<EspeceInfo>,           // 8
-    decodeRecords<TailleInfo>,           // 9
-    decodeRecords<ToiletteurInfo>,       // 10
-    decodeRecords<StatutInfo>,           // 11
-    decodeRecords<TypeCaseInfo>,         // 12 strict
-    decodeRecords<ModeleHoraireInfo>,    // 13
-    decodeRecords<ModeleHoraireItemInfo>,// 14
-    decodeRecords<ParamAppInfo>,         // 15
-    decodeRecords<DepenseInfo>,          // 16
-    decodeRecords<CatDepenseInfo>,       // 17
-    decodeRecords<RequeteInfo>,          // 18
+    decodeRecords<CaseHoraire>,                                         // 0
+    decodeRecords<ClientInfo>,                                          // 1
+    decodeRecords<AnimalInfo>,                                          // 2
+    decodeRecords<AnimalClientInfo>,                                    // 3
+    decodeRecords<AttenteInfo>,                                         // 4
+    decodeRecords<SoinsInfo>,                                           // 5 strict
+    decodeRecords<SoinsExtraInfo>,                                      // 6
+    decodeRecords<RaceInfo>,                                            // 7
+    decodeRecords<EspeceInfo>,                                          // 8
+    decodeRecords<TailleInfo>,                                          // 9
+    decodeRecords<ToiletteurInfo>,                                      // 10
+    decodeRecords<StatutInfo>,                                          // 11
+    decodeRecords<TypeCaseInfo>,                                        // 12 strict
+    decodeRecords<ModeleHoraireInfo>,                                   // 13
+    decodeRecords<ModeleHoraireItemInfo>,                               // 14
+    decodeRecords<ParamAppInfo>,                                        // 15
+    decodeRecords<DepenseInfo>,                                         // 16
+    decodeRecords<CatDepenseInfo>,                                      // 17
+    decodeRecords<RequeteInfo>,                                         // 18
     [](const ServiceReply &reply, int) { decodeDistance(reply.body); }, // 19
 };
 constexpr size_t kindCount = sizeof kinds / sizeof kinds[0];

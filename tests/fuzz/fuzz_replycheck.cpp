@@ -13,7 +13,8 @@
 #include <cstdint>
 #include <string_view>
 
-namespace {
+namespace
+{
 
 const QByteArray contentTypes[] = {
     QByteArrayLiteral("text/html; charset=UTF-8"),

@@ -15,7 +15,8 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace {
+namespace
+{
 
 bool allAscii(const QByteArray &bytes)
 {

@@ -25,7 +25,8 @@
 
 #include <cstdio>
 
-namespace {
+namespace
+{
 
 QDir g_root;
 
@@ -39,8 +40,7 @@ void write(const char *harness, const char *name, const QByteArray &bytes)
     }
 }
 
-template <class R>
-QByteArray listText(const QList<R> &records, qsizetype most = 1000)
+template <class R> QByteArray listText(const QList<R> &records, qsizetype most = 1000)
 {
     QList<JsonFields> objects;
     for (const R &record : records.mid(0, most))
@@ -69,8 +69,7 @@ void writeDictionary(const char *name, const QList<QByteArray> &tokens)
     }
 }
 
-template <class... R>
-QList<QByteArray> quotedKeys()
+template <class... R> QList<QByteArray> quotedKeys()
 {
     QList<QByteArray> out;
     for (const QStringList &keys : {R::jsonKeys()...}) {
@@ -85,21 +84,55 @@ QList<QByteArray> quotedKeys()
 
 void dictionaries()
 {
-    QList<QByteArray> json = {"true", "false", "null", "[]", "{}", "\":", "-0", "1e2", "9.5", "-0.05", "1E-400",
-                              "123456789012345678901234", "\"\\u00e9\"", "\\ud83d\\ude00", "\"destination_addresses\"",
-                              "\"origin_addresses\"", "\"rows\"", "\"elements\"", "\"distance\"", "\"duration\"",
-                              "\"value\"", "\"text\"", "\"status\""};
+    QList<QByteArray> json = {"true",
+                              "false",
+                              "null",
+                              "[]",
+                              "{}",
+                              "\":",
+                              "-0",
+                              "1e2",
+                              "9.5",
+                              "-0.05",
+                              "1E-400",
+                              "123456789012345678901234",
+                              "\"\\u00e9\"",
+                              "\\ud83d\\ude00",
+                              "\"destination_addresses\"",
+                              "\"origin_addresses\"",
+                              "\"rows\"",
+                              "\"elements\"",
+                              "\"distance\"",
+                              "\"duration\"",
+                              "\"value\"",
+                              "\"text\"",
+                              "\"status\""};
     json += quotedKeys<CaseHoraire, ClientInfo, AnimalInfo, AnimalClientInfo, AttenteInfo, SoinsInfo, SoinsExtraInfo,
                        RaceInfo, EspeceInfo, TailleInfo, ToiletteurInfo, StatutInfo, TypeCaseInfo, ModeleHoraireInfo,
                        ModeleHoraireItemInfo, ParamAppInfo, DepenseInfo, CatDepenseInfo, RequeteInfo>();
     writeDictionary("fuzz_records.dict", json);
-    writeDictionary("fuzz_replytext.dict",
-                    {"charset=", "; charset=", "\"", "utf-8", "UTF8", "csUTF8", "unicode-1-1-utf-8", "us-ascii",
-                     "ANSI_X3.4-1968", "iso-ir-6", "ascii", "iso-8859-1", "latin1", "windows-1252",
-                     "application/json", "text/html", "\xc3\xa9", "\xed\xa0\x80", "\xf4\x90\x80\x80", "\xef\xbb\xbf"});
-    writeDictionary("fuzz_replycheck.dict",
-                    {"~", "succes", "doublon", "error", "erreur", "\r\n", "-", "+", "9223372036854775807",
-                     "9223372036854775808", "\xc2\xa0"});
+    writeDictionary("fuzz_replytext.dict", {"charset=",
+                                            "; charset=",
+                                            "\"",
+                                            "utf-8",
+                                            "UTF8",
+                                            "csUTF8",
+                                            "unicode-1-1-utf-8",
+                                            "us-ascii",
+                                            "ANSI_X3.4-1968",
+                                            "iso-ir-6",
+                                            "ascii",
+                                            "iso-8859-1",
+                                            "latin1",
+                                            "windows-1252",
+                                            "application/json",
+                                            "text/html",
+                                            "\xc3\xa9",
+                                            "\xed\xa0\x80",
+                                            "\xf4\x90\x80\x80",
+                                            "\xef\xbb\xbf"});
+    writeDictionary("fuzz_replycheck.dict", {"~", "succes", "doublon", "error", "erreur", "\r\n", "-", "+",
+                                             "9223372036854775807", "9223372036854775808", "\xc2\xa0"});
 }
 
 // fuzz_records input: the kind's index, the check (0 strict, 1 lenient,
@@ -141,8 +174,9 @@ void recordSeeds(const DemoStore &store)
                R"([{"typeCase":1,"idCaseHoraire":4521,"idClient":"104","nomAnimal":"Filou","nomClient":"Tremblay",)"
                R"("idStatut":null,"dateJour":"2024-03-15","hreDebut":9.5,"hreFin":10.0,"tauxTPS":0.05,)"
                R"("tauxTVQ":0.09975,"prixFinal":"45.00","tip":1e2,"idRecu":"88","inconnu":[1,{"a":true}]}])");
-    recordSeed("toiletteurs-flags", 10, Lenient,
-               R"([{"idToiletteur":11,"prenomToiletteur":"Julie","actif":true,"dispoWebToiletteur":false,"courriel":null}])");
+    recordSeed(
+        "toiletteurs-flags", 10, Lenient,
+        R"([{"idToiletteur":11,"prenomToiletteur":"Julie","actif":true,"dispoWebToiletteur":false,"courriel":null}])");
     // The unit tests' awkward values.
     recordSeed("clients-duplicates", 1, Strict,
                R"([{"idClient":"100","nomClient":"Bouchard","prenomClient":"Marie","idClient":101,"nomClient":null,)"
@@ -153,7 +187,8 @@ void recordSeeds(const DemoStore &store)
                R"("idCaseHoraire":9007199254740993,"proprioPresent":true,"note":false,"noteRDV":" 09.50 ",)"
                R"("nomAnimal":"léa
 "x"","codeSoinsExtras":[1, "a"],"idRecu":-0,"idSoins":-0.0}])");
-    recordSeed("cases-spaced", 0, Strict, "[ {\n\t\"typeCase\" : 1 ,\r\n \"hreDebut\" : 9.5 , \"hreFin\" : 12 } ,\n{ } ]\n");
+    recordSeed("cases-spaced", 0, Strict,
+               "[ {\n\t\"typeCase\" : 1 ,\r\n \"hreDebut\" : 9.5 , \"hreFin\" : 12 } ,\n{ } ]\n");
     recordSeed("soins-duplicate-number-last", 5, Strict,
                R"([{"idSoins":"1","codeSoins":"BAIN","codeDisplay":"BAIN","soinsTempsExtra":"1","tarifExtra":"45",)"
                R"("idEspece":"1","nomEspece":"Chien","toiletteurs":"","descSoins":"Bain complet","descSoinsWeb":"",)"
@@ -189,14 +224,16 @@ void recordSeeds(const DemoStore &store)
                R"([{"idTypeCase":"-3","typeCase":"Dîner"},{"idTypeCase":"-4","typeCase":"Vacances"},)"
                R"({"idTypeCase":"-7","typeCase":"Pause"}])");
     recordSeed("typecases-missing", 12, Strict, R"([{"idTypeCase":"-3"}])");
-    recordSeed("modeles", 13, Strict,
-               R"([{"idModeleHoraire":"3","nomModele":"Semaine normale","idToiletteur":"11","prenomToiletteur":"Julie",)"
-               R"("nomToiletteur":"Tremblay","typeModele":"1","descModeleFr":"","hreDebutDim":"0","hreFinDim":"0",)"
-               R"("hreDebutLun":"8.5","hreFinLun":"17","hreDebutMar":8.5,"hreFinMar":17,"hreDebutSam":null}])");
+    recordSeed(
+        "modeles", 13, Strict,
+        R"([{"idModeleHoraire":"3","nomModele":"Semaine normale","idToiletteur":"11","prenomToiletteur":"Julie",)"
+        R"("nomToiletteur":"Tremblay","typeModele":"1","descModeleFr":"","hreDebutDim":"0","hreFinDim":"0",)"
+        R"("hreDebutLun":"8.5","hreFinLun":"17","hreDebutMar":8.5,"hreFinMar":17,"hreDebutSam":null}])");
     recordSeed("modele-items", 14, Strict,
                R"([{"idModeleHoraireItem":"31","idModeleHoraire":"3","typeCase":"-3","hreDebut":"12","hreFin":"13",)"
                R"("jourSemaine":"0","descFr":"Dîner"},{"idModeleHoraireItem":32,"typeCase":-5,"jourSemaine":6}])");
-    recordSeed("params-negative-rates", 15, Lenient, R"([{"idkey":"","hreFermeture":"18:00","tauxTPS":-0.05,"tauxTVQ":-0.09975}])");
+    recordSeed("params-negative-rates", 15, Lenient,
+               R"([{"idkey":"","hreFermeture":"18:00","tauxTPS":-0.05,"tauxTVQ":-0.09975}])");
     recordSeed("depenses", 16, Strict,
                R"([{"idDepense":"9","descDepense":"Shampoing","dateDepense":"2024-03-02","idCatDepense":"2",)"
                R"("montantDepense":"40.00","montantTps":"2.00","montantTvq":"3.99","montantTotal":"45.99",)"
@@ -212,8 +249,7 @@ void recordSeeds(const DemoStore &store)
                R"("origin_addresses":["45 rue des Érables, Granby, QC J2H 1A1, Canada"],)"
                R"("rows":[{"elements":[{"distance":{"text":"3,4 km","value":3412},)"
                R"("duration":{"text":"7 minutes","value":431},"status":"OK"}]}],"status":"OK"})");
-    recordSeed("distance-fraction", 19, Strict,
-               R"({"rows":[{"elements":[{"distance":{"value":1234.5}}]}]})");
+    recordSeed("distance-fraction", 19, Strict, R"({"rows":[{"elements":[{"distance":{"value":1234.5}}]}]})");
     recordSeed("distance-missing", 19, Strict,
                R"({"destination_addresses":null,"rows":[{"elements":[{"status":"NOT_FOUND"},{"distance":{}}]},{}]})");
     recordSeed("distance-no-rows", 19, Strict, R"({"rows":[],"status":"INVALID_REQUEST"})");
@@ -221,7 +257,7 @@ void recordSeeds(const DemoStore &store)
 
 void textSeeds(const DemoStore &store)
 {
-    const QByteArray session = QStringList{QStringLiteral("succes"), store.params.nomSalon, store.account.email,
+    const QByteArray session = QStringList{QStringLiteral("succes"),   store.params.nomSalon,    store.account.email,
                                            store.account.idToiletteur, store.account.typeCompte, store.account.key}
                                    .join(QLatin1Char('~'))
                                    .toUtf8();
@@ -251,7 +287,10 @@ void textSeeds(const DemoStore &store)
     check("waiting-count", 0, 0, QByteArray::number(store.attentes.size()) + "\n");
     check("waiting-count-500", 0, 1, "3");
     check("waiting-count-signed", 3, 0, " -12 ");
-    check("waiting-count-nul", 2, 0, QByteArray("1\0" "2 \x03", 5));
+    check("waiting-count-nul", 2, 0,
+          QByteArray("1\0"
+                     "2 \x03",
+                     5));
     check("version", 1, 0, store.latestVersion.toUtf8() + "\r\n");
     check("save-reply", 0, 0, "succes~4521~2024-03-15~9.5~10.5");
     check("save-doublon", 0, 0, "doublon client");
@@ -285,9 +324,10 @@ void formSeeds(const DemoStore &store)
                               {QStringLiteral("idToiletteur"), QStringLiteral("1001")},
                               {QStringLiteral("dateDebut"), QStringLiteral("2024-03-11")},
                               {QStringLiteral("dateFin"), QStringLiteral("2024-03-17")}});
-    formSeed("note-special", Form{{QStringLiteral("license"), store.account.key},
-                                  {QStringLiteral("noteRDV"), QStringLiteral("Café & crème = 5+3 % \"chez\" l'été\n~ok")},
-                                  {QStringLiteral("nom"), store.clients.value(1).nomClient}});
+    formSeed("note-special",
+             Form{{QStringLiteral("license"), store.account.key},
+                  {QStringLiteral("noteRDV"), QStringLiteral("Café & crème = 5+3 % \"chez\" l'été\n~ok")},
+                  {QStringLiteral("nom"), store.clients.value(1).nomClient}});
 }
 
 } // namespace

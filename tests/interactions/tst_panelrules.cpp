@@ -41,7 +41,8 @@ SoinsInfo service(const QString &code, const QString &time)
     return s;
 }
 
-CaseHoraire dispo(const QString &toiletteur, const QString &date, const QString &debut, const QString &toiletteurId = {})
+CaseHoraire dispo(const QString &toiletteur, const QString &date, const QString &debut,
+                  const QString &toiletteurId = {})
 {
     CaseHoraire d;
     d.typeCase = u"-100"_s;
@@ -297,8 +298,8 @@ void TestPanelRules::availabilityMove_data()
     QTest::newRow("another groomer, last shown day")
         << dispo(u"Marc"_s, u"2024-05-18"_s, u"16.5"_s) << u"11"_s << toiletteurs << ToiletteurMove::SelectAndReload
         << u"Marc"_s << u"12"_s;
-    QTest::newRow("another groomer, later week") << dispo(u"Sophie"_s, u"2024-05-19"_s, u"9"_s) << u"11"_s << toiletteurs
-                                                 << ToiletteurMove::SetOnly << u"Sophie"_s << u"13"_s;
+    QTest::newRow("another groomer, later week") << dispo(u"Sophie"_s, u"2024-05-19"_s, u"9"_s) << u"11"_s
+                                                 << toiletteurs << ToiletteurMove::SetOnly << u"Sophie"_s << u"13"_s;
     QTest::newRow("a groomer not among the names") << dispo(u"Zoé"_s, u"2024-05-14"_s, u"9"_s) << u"11"_s << toiletteurs
                                                    << ToiletteurMove::Keep << QString() << QString();
 
@@ -315,8 +316,8 @@ void TestPanelRules::availabilityMove_data()
                                                << QStringList{u"Julie"_s, u"<b>Marc</b>"_s, u"Sophie"_s, u"Tous"_s}
                                                << ToiletteurMove::SetOnly << u"<b>Marc</b>"_s << u"12"_s;
     QTest::newRow("a groomer who has left, named as another")
-        << dispo(u"Sophie"_s, u"2024-05-14"_s, u"9"_s, u"14"_s) << u"11"_s << toiletteurs << ToiletteurMove::Keep << QString()
-        << QString();
+        << dispo(u"Sophie"_s, u"2024-05-14"_s, u"9"_s, u"14"_s) << u"11"_s << toiletteurs << ToiletteurMove::Keep
+        << QString() << QString();
 }
 
 void TestPanelRules::availabilityMove()

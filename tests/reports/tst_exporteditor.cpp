@@ -494,7 +494,8 @@ private slots:
         QVERIFY(job);
         QCOMPARE(job->idToiletteur, u"11"_s);
         QCOMPARE(job->params.adresseInitiale, f.store().params.adresseInitiale);
-        QCOMPARE(readFileBytes(f.documentsFile(u"Calcul-Kilométrage.csv"_s)), QByteArray("TOILETTEUR;KM\r\n\"Julie\";\"1.0\""));
+        QCOMPARE(readFileBytes(f.documentsFile(u"Calcul-Kilométrage.csv"_s)),
+                 QByteArray("TOILETTEUR;KM\r\n\"Julie\";\"1.0\""));
     }
 };
 

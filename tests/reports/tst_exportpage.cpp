@@ -53,8 +53,9 @@ struct ExportPageFixture : PageFixture<> {
     ExportPage *open(const ParamAppInfo &params)
     {
         const ExportPageArgs args{{u"11"_s, u"12"_s, u"1001"_s}, {u"Julie"_s, u"Marc"_s, u"Tous"_s}, params};
-        return settled(push<ExportPage>(args), [](ExportPage *p) { return !p->editor().isLoadingRequetes(); },
-                       "the stored queries did not load");
+        return settled(
+            push<ExportPage>(args), [](ExportPage *p) { return !p->editor().isLoadingRequetes(); },
+            "the stored queries did not load");
     }
     ExportPage *open() { return open(service.store().params); }
 
@@ -244,8 +245,7 @@ private slots:
         QTRY_VERIFY(UiHelpers::shownDialog(u"simpleAlert"_s));
         QDialog *alert = UiHelpers::shownDialog(u"simpleAlert"_s);
         QCOMPARE(UiHelpers::labelText(alert, u"dialogTitle"_s), u"Adresse invalide pour:"_s);
-        QCOMPARE(UiHelpers::labelText(alert, u"dialogMessage"_s),
-                 u"\nVotre adresse initiale dans les paramètres"_s);
+        QCOMPARE(UiHelpers::labelText(alert, u"dialogMessage"_s), u"\nVotre adresse initiale dans les paramètres"_s);
         QCOMPARE(f.service.requestLog().size(), before);
     }
 };

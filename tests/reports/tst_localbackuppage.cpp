@@ -64,10 +64,7 @@ class TestLocalBackupPage : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        ToastView::setMillisecondsPerSecond(100);
-    }
+    void initTestCase() { ToastView::setMillisecondsPerSecond(100); }
 
     void filter()
     {

@@ -84,8 +84,8 @@ public:
     }
     // What the one save of the table posted: save runs for the first row
     // only, and a save that failed is not tried again by the others.
-    const QList<QPair<QString, QString>> &postedOnce(
-        const std::function<void(QList<QPair<QString, QString>> &posted)> &save)
+    const QList<QPair<QString, QString>> &
+    postedOnce(const std::function<void(QList<QPair<QString, QString>> &posted)> &save)
     {
         if (!m_posted) {
             m_posted.emplace();

@@ -5,7 +5,8 @@
 #include <QJsonDocument>
 #include <QStandardPaths>
 
-namespace {
+namespace
+{
 
 QString pythonWithAiosmtpd()
 {
@@ -73,17 +74,23 @@ bool SmtpTestServer::start(const QStringList &users, const QString &password)
         m_error = missingTools();
         return false;
     }
-    if (!m_dir.isValid() || !QDir(m_dir.path()).mkpath(QStringLiteral("received"))
-        || !QDir(m_dir.path()).mkpath(QStringLiteral("scratch"))) {
+    if (!m_dir.isValid() || !QDir(m_dir.path()).mkpath(QStringLiteral("received")) ||
+        !QDir(m_dir.path()).mkpath(QStringLiteral("scratch"))) {
         m_error = QStringLiteral("no temporary folder");
         return false;
     }
     if (!makeCertificate(QStringLiteral("server"), &m_cert) || !makeCertificate(QStringLiteral("other"), &m_otherCert))
         return false;
 
-    QStringList args = {QStringLiteral(SMTP_TEST_SERVER), QStringLiteral("--cert"), m_cert, QStringLiteral("--key"),
-                        m_dir.filePath(QStringLiteral("server-key.pem")), QStringLiteral("--password"), password,
-                        QStringLiteral("--out"), outDir(m_dir)};
+    QStringList args = {QStringLiteral(SMTP_TEST_SERVER),
+                        QStringLiteral("--cert"),
+                        m_cert,
+                        QStringLiteral("--key"),
+                        m_dir.filePath(QStringLiteral("server-key.pem")),
+                        QStringLiteral("--password"),
+                        password,
+                        QStringLiteral("--out"),
+                        outDir(m_dir)};
     for (const QString &user : users)
         args << QStringLiteral("--user") << user;
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);

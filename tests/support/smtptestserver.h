@@ -10,7 +10,8 @@
 // The loopback SMTP server of smtp_test_server.py: implicit TLS with a
 // certificate made for the run, logins for the given users, and every
 // message it accepts readable as JSON.
-class SmtpTestServer {
+class SmtpTestServer
+{
 public:
     SmtpTestServer();
     ~SmtpTestServer();
@@ -24,7 +25,7 @@ public:
     QString error() const { return m_error; }
 
     int port() const { return m_port; }
-    QString caFile() const { return m_cert; }   // trusts this server
+    QString caFile() const { return m_cert; }           // trusts this server
     QString otherCaFile() const { return m_otherCert; } // a CA that signed nothing of it
     QString scratchDir() const { return m_dir.filePath(QStringLiteral("scratch")); }
 

@@ -126,33 +126,32 @@ void AttenteEditor::fetchDataClientInfo()
     setBusy(true);
     loadStarted();
     ClientRequests::all({web(), license()}, this, [this](const Result<QList<ClientInfo>> &clients) {
-             loadEnded();
-             if (!clients) {
-                 // The opener's clients stay searchable.
-                 m_clients = LoadState::failed(clients.errorText());
-                 setBusy(false);
-                 return fail(clients.errorText());
-             }
-             m_listClientInfo = *clients;
-             m_clients = LoadState::loaded();
-             if (holdsCaseHoraire()) {
-                 for (const ClientInfo &c : std::as_const(m_listClientInfo)) {
-                     if (c.idClient == m_ch->idClient) {
-                         // The overlay stays until the client's animals have arrived.
-                         fillClientFieldsByClientInfo(c);
-                         return;
-                     }
-                 }
-             }
-             setBusy(false);
-             emit stateChanged();
-         });
+        loadEnded();
+        if (!clients) {
+            // The opener's clients stay searchable.
+            m_clients = LoadState::failed(clients.errorText());
+            setBusy(false);
+            return fail(clients.errorText());
+        }
+        m_listClientInfo = *clients;
+        m_clients = LoadState::loaded();
+        if (holdsCaseHoraire()) {
+            for (const ClientInfo &c : std::as_const(m_listClientInfo)) {
+                if (c.idClient == m_ch->idClient) {
+                    // The overlay stays until the client's animals have arrived.
+                    fillClientFieldsByClientInfo(c);
+                    return;
+                }
+            }
+        }
+        setBusy(false);
+        emit stateChanged();
+    });
 }
 
 void AttenteEditor::getCaseHoraireInfo()
 {
-    post(QStringLiteral("getCaseHoraireByIdV1.php"),
-         form({{QStringLiteral("idCaseHoraire"), m_idCaseHoraire}}),
+    post(QStringLiteral("getCaseHoraireByIdV1.php"), form({{QStringLiteral("idCaseHoraire"), m_idCaseHoraire}}),
          [this](const ServiceReply &reply) {
              const auto found = strictLoad<CaseHoraire>(reply);
              if (!found)
@@ -171,40 +170,40 @@ void AttenteEditor::fillInfoAttente()
     setBusy(true);
     loadStarted();
     AttenteRequests::byId({web(), license()}, m_idAttente, this, [this](const Result<QList<AttenteInfo>> &found) {
-             loadEnded();
-             if (!found) {
-                 setBusy(false);
-                 // Saving the empty form over the stored entry would wipe it.
-                 setRecordLoad(LoadState::failed(found.errorText()));
-                 return fail(found.errorText());
-             }
-             setRecordLoad(LoadState::loaded());
-             if (found->isEmpty()) {
-                 m_idAttente = QStringLiteral("0");
-             } else {
-                 const AttenteInfo a = found->first();
-                 m_attente = a;
-                 emit keyboardClosed();
-                 const qsizetype at = m_listIdToiletteur.indexOf(a.idToiletteur);
-                 m_nomToiletteur = at >= 0 ? m_listToiletteur.at(at) : a.prenomToiletteur;
-                 m_idToiletteurShown = a.idToiletteur;
-                 field(AttenteChamp::TelCell) = a.telCell;
-                 field(AttenteChamp::TelMaison) = a.telMaison;
-                 field(AttenteChamp::Adresse) = a.adresse;
-                 field(AttenteChamp::Nom) = a.nomClient;
-                 field(AttenteChamp::Prenom) = a.prenomClient;
-                 field(AttenteChamp::NoteClient) = a.noteClient1;
-                 m_idClient = a.idClient.isEmpty() ? QStringLiteral("0") : a.idClient;
-                 field(AttenteChamp::NoteDispo) = a.noteDispo;
-                 field(AttenteChamp::Courriel) = a.courriel;
-                 field(AttenteChamp::Soins) = a.codeDisplay;
-                 field(AttenteChamp::NomAnimal) = a.nomAnimal;
-                 getDataFillListAnimal(m_idClient, a.nomAnimal);
-             }
-             setBusy(false);
-             setChanged(false);
-             emit stateChanged();
-         });
+        loadEnded();
+        if (!found) {
+            setBusy(false);
+            // Saving the empty form over the stored entry would wipe it.
+            setRecordLoad(LoadState::failed(found.errorText()));
+            return fail(found.errorText());
+        }
+        setRecordLoad(LoadState::loaded());
+        if (found->isEmpty()) {
+            m_idAttente = QStringLiteral("0");
+        } else {
+            const AttenteInfo a = found->first();
+            m_attente = a;
+            emit keyboardClosed();
+            const qsizetype at = m_listIdToiletteur.indexOf(a.idToiletteur);
+            m_nomToiletteur = at >= 0 ? m_listToiletteur.at(at) : a.prenomToiletteur;
+            m_idToiletteurShown = a.idToiletteur;
+            field(AttenteChamp::TelCell) = a.telCell;
+            field(AttenteChamp::TelMaison) = a.telMaison;
+            field(AttenteChamp::Adresse) = a.adresse;
+            field(AttenteChamp::Nom) = a.nomClient;
+            field(AttenteChamp::Prenom) = a.prenomClient;
+            field(AttenteChamp::NoteClient) = a.noteClient1;
+            m_idClient = a.idClient.isEmpty() ? QStringLiteral("0") : a.idClient;
+            field(AttenteChamp::NoteDispo) = a.noteDispo;
+            field(AttenteChamp::Courriel) = a.courriel;
+            field(AttenteChamp::Soins) = a.codeDisplay;
+            field(AttenteChamp::NomAnimal) = a.nomAnimal;
+            getDataFillListAnimal(m_idClient, a.nomAnimal);
+        }
+        setBusy(false);
+        setChanged(false);
+        emit stateChanged();
+    });
 }
 
 void AttenteEditor::getDataFillListRace()
@@ -336,23 +335,23 @@ void AttenteEditor::getDataFillListAnimal(const QString &idClient, const QString
     loadStarted();
     AnimalRequests::ofClient({web(), license()}, idClient, true, this,
                              [this, load, wanted](const Result<QList<AnimalInfo>> &animals) {
-             loadEnded();
-             // Another client was chosen, or cleared, meanwhile.
-             if (load != m_animalLoad)
-                 return;
-             setBusy(false);
-             if (!animals)
-                 return fail(animals.errorText());
-             m_animals = *animals;
-             m_animalNames.clear();
-             for (const AnimalInfo &a : std::as_const(m_animals))
-                 m_animalNames.append(a.nomAnimal);
-             m_animalIndex = -1;
-             const qsizetype at = m_animalNames.lastIndexOf(wanted);
-             if (!m_animalNames.isEmpty())
-                 selectAnimal(at >= 0 ? int(at) : 0, Origin::Load);
-             emit stateChanged();
-         });
+                                 loadEnded();
+                                 // Another client was chosen, or cleared, meanwhile.
+                                 if (load != m_animalLoad)
+                                     return;
+                                 setBusy(false);
+                                 if (!animals)
+                                     return fail(animals.errorText());
+                                 m_animals = *animals;
+                                 m_animalNames.clear();
+                                 for (const AnimalInfo &a : std::as_const(m_animals))
+                                     m_animalNames.append(a.nomAnimal);
+                                 m_animalIndex = -1;
+                                 const qsizetype at = m_animalNames.lastIndexOf(wanted);
+                                 if (!m_animalNames.isEmpty())
+                                     selectAnimal(at >= 0 ? int(at) : 0, Origin::Load);
+                                 emit stateChanged();
+                             });
 }
 
 void AttenteEditor::onSelectAnimal(int index)
@@ -454,21 +453,21 @@ void AttenteEditor::getDataFillListSoinsByRace(const QString &idRace, const QStr
     loadStarted();
     SoinsRequests::byRaceToiletteur({web(), license()}, idRace, idToiletteur, this,
                                     [this, load](const Result<QList<SoinsInfo>> &soins) {
-             loadEnded();
-             if (load != m_soinsLoad)
-                 return;
-             if (!soins)
-                 return fail(soins.errorText());
-             m_soins = *soins;
-             m_codesSoins.clear();
-             for (const SoinsInfo &s : std::as_const(m_soins))
-                 m_codesSoins.append(s.codeDisplay);
-             if (!m_codesSoins.contains(text(AttenteChamp::Soins)))
-                 field(AttenteChamp::Soins).clear();
-             if (holdsCaseHoraire())
-                 onSelectSoins(m_ch->codeDisplay);
-             emit stateChanged();
-         });
+                                        loadEnded();
+                                        if (load != m_soinsLoad)
+                                            return;
+                                        if (!soins)
+                                            return fail(soins.errorText());
+                                        m_soins = *soins;
+                                        m_codesSoins.clear();
+                                        for (const SoinsInfo &s : std::as_const(m_soins))
+                                            m_codesSoins.append(s.codeDisplay);
+                                        if (!m_codesSoins.contains(text(AttenteChamp::Soins)))
+                                            field(AttenteChamp::Soins).clear();
+                                        if (holdsCaseHoraire())
+                                            onSelectSoins(m_ch->codeDisplay);
+                                        emit stateChanged();
+                                    });
 }
 
 void AttenteEditor::onSelectSoins(const QString &code)
@@ -558,26 +557,26 @@ void AttenteEditor::saveFiche()
     const QString idSoins = m_soins.at(m_codesSoins.indexOf(text(AttenteChamp::Soins))).idSoins;
     m_idToiletteur = m_idToiletteurShown;
     const Form body = form({
-                       {QStringLiteral("idAttente"), m_idAttente},
-                       {QStringLiteral("idAnimal"), idAnimalToSend()},
-                       {QStringLiteral("idRace"), getIdRaceInList(m_races, m_heldRace)},
-                       {QStringLiteral("nomAnimal"), text(AttenteChamp::NomAnimal)},
-                       {QStringLiteral("noteAnimal"), text(AttenteChamp::NoteAnimal)},
-                       {QStringLiteral("soinsTempsExtra"), strMinuteToHour(text(AttenteChamp::TempsExtra))},
-                       {QStringLiteral("tarifExtra"), text(AttenteChamp::TarifExtra)},
-                       {QStringLiteral("idClient"), m_idClient},
-                       {QStringLiteral("prenomClient"), text(AttenteChamp::Prenom)},
-                       {QStringLiteral("nomClient"), text(AttenteChamp::Nom)},
-                       {QStringLiteral("telMaison"), text(AttenteChamp::TelMaison)},
-                       {QStringLiteral("telCell"), text(AttenteChamp::TelCell)},
-                       {QStringLiteral("noteClient"), text(AttenteChamp::NoteClient)},
-                       {QStringLiteral("courriel"), text(AttenteChamp::Courriel)},
-                       {QStringLiteral("adresseDep"), text(AttenteChamp::Adresse)},
-                       {QStringLiteral("idToiletteur"), m_idToiletteur},
-                       {QStringLiteral("noteDispo"), text(AttenteChamp::NoteDispo)},
-                       {QStringLiteral("idSoins"), idSoins},
-                       {QStringLiteral("idCase"), m_idCaseHoraire},
-                   });
+        {QStringLiteral("idAttente"), m_idAttente},
+        {QStringLiteral("idAnimal"), idAnimalToSend()},
+        {QStringLiteral("idRace"), getIdRaceInList(m_races, m_heldRace)},
+        {QStringLiteral("nomAnimal"), text(AttenteChamp::NomAnimal)},
+        {QStringLiteral("noteAnimal"), text(AttenteChamp::NoteAnimal)},
+        {QStringLiteral("soinsTempsExtra"), strMinuteToHour(text(AttenteChamp::TempsExtra))},
+        {QStringLiteral("tarifExtra"), text(AttenteChamp::TarifExtra)},
+        {QStringLiteral("idClient"), m_idClient},
+        {QStringLiteral("prenomClient"), text(AttenteChamp::Prenom)},
+        {QStringLiteral("nomClient"), text(AttenteChamp::Nom)},
+        {QStringLiteral("telMaison"), text(AttenteChamp::TelMaison)},
+        {QStringLiteral("telCell"), text(AttenteChamp::TelCell)},
+        {QStringLiteral("noteClient"), text(AttenteChamp::NoteClient)},
+        {QStringLiteral("courriel"), text(AttenteChamp::Courriel)},
+        {QStringLiteral("adresseDep"), text(AttenteChamp::Adresse)},
+        {QStringLiteral("idToiletteur"), m_idToiletteur},
+        {QStringLiteral("noteDispo"), text(AttenteChamp::NoteDispo)},
+        {QStringLiteral("idSoins"), idSoins},
+        {QStringLiteral("idCase"), m_idCaseHoraire},
+    });
     SaveReplies replies;
     replies.doublons = attenteDoublons;
     // A save lost on the way says only why.

@@ -525,7 +525,7 @@ void AttentePage::refresh()
         toiletteurs->clear();
         for (int i = 0; i < e.listToiletteur().size(); ++i)
             toiletteurs->addAction(plainActionText(e.listToiletteur().at(i)), m_editor,
-                                [this, i] { m_editor->onSelectToiletteuse(i); });
+                                   [this, i] { m_editor->onSelectToiletteuse(i); });
     }
     if (m_shownAnimals != e.animalNames()) {
         m_shownAnimals = e.animalNames();
@@ -553,4 +553,3 @@ void AttentePage::save()
             editor->saveFiche();
     });
 }
-

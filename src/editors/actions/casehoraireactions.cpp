@@ -292,19 +292,19 @@ void CaseHoraireActions::loadExtras(const CaseHoraire &record, std::function<voi
     QPointer<CaseHoraireActions> self(this);
     SoinsExtraRequests::forCase({*m_web, *m_session}, record.idCaseHoraire, this,
                                 [self, next = std::move(next)](const SoinsExtraRequests::Extras &reply) {
-                    if (reply.refusal) {
-                        textToast(self->widget(), *reply.refusal);
-                        self->endBusy();
-                        return;
-                    }
-                    const Result<QList<SoinsExtraInfo>> &extras = reply.records;
-                    if (!extras) {
-                        self->failToast(extras.errorText());
-                        self->endBusy();
-                        return;
-                    }
-                    next(*extras);
-                });
+                                    if (reply.refusal) {
+                                        textToast(self->widget(), *reply.refusal);
+                                        self->endBusy();
+                                        return;
+                                    }
+                                    const Result<QList<SoinsExtraInfo>> &extras = reply.records;
+                                    if (!extras) {
+                                        self->failToast(extras.errorText());
+                                        self->endBusy();
+                                        return;
+                                    }
+                                    next(*extras);
+                                });
 }
 
 void CaseHoraireActions::loadStayText(const CaseHoraire &record, const QString &isHtml,

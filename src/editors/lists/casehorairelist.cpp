@@ -28,8 +28,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-CaseHoraireList::CaseHoraireList(Session &session, WebService *webService, ActionScreen screen,
-                                             QWidget *parent)
+CaseHoraireList::CaseHoraireList(Session &session, WebService *webService, ActionScreen screen, QWidget *parent)
     : QWidget(parent), m_session(&session), m_web(webService), m_screen(screen)
 {
     setObjectName(QStringLiteral("appointmentList"));
@@ -104,7 +103,7 @@ CaseHoraireList::CaseHoraireList(Session &session, WebService *webService, Actio
 }
 
 CaseHoraireList *CaseHoraireList::attach(CaseHoraireEditor *editor, QWidget *tab, Session &session,
-                                                     WebService *webService)
+                                         WebService *webService)
 {
     if (!editor || !tab)
         return nullptr;
@@ -140,8 +139,8 @@ QString CaseHoraireList::key() const
 }
 
 void CaseHoraireList::setFilterState(const QString &idClient, const QList<AnimalInfo> &animals,
-                                           const QStringList &names, const QString &nomAnimalFiltre,
-                                           const QString &idAnimalFiltre)
+                                     const QStringList &names, const QString &nomAnimalFiltre,
+                                     const QString &idAnimalFiltre)
 {
     const QString before = key();
     m_idClient = idClient.isEmpty() ? QStringLiteral("0") : idClient;
@@ -160,8 +159,7 @@ void CaseHoraireList::setFilterState(const QString &idClient, const QList<Animal
     redraw();
 }
 
-void CaseHoraireList::setClient(const QString &idClient, const QList<AnimalInfo> &animals,
-                                      const QString &nomAnimal)
+void CaseHoraireList::setClient(const QString &idClient, const QList<AnimalInfo> &animals, const QString &nomAnimal)
 {
     QStringList names;
     for (const AnimalInfo &a : animals)
@@ -233,31 +231,31 @@ void CaseHoraireList::load()
     const QString idClient = m_idClient;
     const QString idAnimal = m_idAnimalFiltre;
     const ClientRequests::IdOrder order = m_screen == ActionScreen::ClientScreen ? ClientRequests::IdOrder::AnimalFirst
-                                                                               : ClientRequests::IdOrder::ClientFirst;
+                                                                                 : ClientRequests::IdOrder::ClientFirst;
     const QString loadKey = m_pendingKey;
     ClientRequests::caseHoraires({*m_web, *m_session}, idClient, idAnimal, order, this,
-                [this, generation, loadKey](const Result<QList<CaseHoraire>> &records) {
-                    // A newer load (another client or filter) replaces this one.
-                    if (generation != m_generation)
-                        return;
-                    m_pending = false;
-                    m_overlay->setBusy(false);
-                    if (!records) {
-                        m_failed = true;
-                        textToastBottom(this, records.errorText());
-                        redraw();
-                        return;
-                    }
-                    m_records = *records;
-                    m_recordsKey = loadKey;
-                    m_counts = countCaseHoraires(m_records);
-                    // A list for no client counts as loaded too, until the
-                    // client or the filter changes: no request loop.
-                    m_loaded = true;
-                    m_loadedKey = loadKey;
-                    redraw();
-                    emit countsChanged(m_counts.nbRdv, m_counts.nbNoShow, m_counts.nbAnnulation);
-                });
+                                 [this, generation, loadKey](const Result<QList<CaseHoraire>> &records) {
+                                     // A newer load (another client or filter) replaces this one.
+                                     if (generation != m_generation)
+                                         return;
+                                     m_pending = false;
+                                     m_overlay->setBusy(false);
+                                     if (!records) {
+                                         m_failed = true;
+                                         textToastBottom(this, records.errorText());
+                                         redraw();
+                                         return;
+                                     }
+                                     m_records = *records;
+                                     m_recordsKey = loadKey;
+                                     m_counts = countCaseHoraires(m_records);
+                                     // A list for no client counts as loaded too, until the
+                                     // client or the filter changes: no request loop.
+                                     m_loaded = true;
+                                     m_loadedKey = loadKey;
+                                     redraw();
+                                     emit countsChanged(m_counts.nbRdv, m_counts.nbNoShow, m_counts.nbAnnulation);
+                                 });
 }
 
 void CaseHoraireList::redraw()

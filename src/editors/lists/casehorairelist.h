@@ -38,8 +38,7 @@ public:
 
     // Fills the appointment editor's empty tab with a list that follows the
     // editor's client and animal. Returns the list.
-    static CaseHoraireList *attach(CaseHoraireEditor *editor, QWidget *tab, Session &session,
-                                         WebService *webService);
+    static CaseHoraireList *attach(CaseHoraireEditor *editor, QWidget *tab, Session &session, WebService *webService);
 
     // The client and its animals as loaded (the last one is the new-animal
     // record, whose id asks for all of them), with the animal chosen ("Tous"

@@ -18,7 +18,7 @@
 #include <QVBoxLayout>
 
 CaseHoraireListDialogTiles::CaseHoraireListDialogTiles(Session &session, WebService *webService,
-                                             const CaseHoraireListDialogArgs &args, QWidget *parent)
+                                                       const CaseHoraireListDialogArgs &args, QWidget *parent)
     : QWidget(parent), m_session(&session), m_web(webService), m_args(args), m_records(args.records)
 {
     setObjectName(QStringLiteral("caseHoraireList"));
@@ -216,7 +216,7 @@ void CaseHoraireListDialogTiles::onSelectSmsMenu(int row, const QString &value)
 }
 
 void CaseHoraireListDialogTiles::deleteCaseHoraire(QWidget *host, WebService *webService, Session *session,
-                                              const QString &id, std::function<void()> refresh)
+                                                   const QString &id, std::function<void()> refresh)
 {
     if (!host || !webService || !session)
         return;

@@ -22,7 +22,7 @@ class CaseHoraireListDialogTiles : public QWidget
     Q_OBJECT
 public:
     CaseHoraireListDialogTiles(Session &session, WebService *webService, const CaseHoraireListDialogArgs &args,
-                          QWidget *parent = nullptr);
+                               QWidget *parent = nullptr);
 
     const QList<CaseHoraire> &records() const { return m_records; }
     TileListView *list() const { return m_list; }

@@ -36,27 +36,28 @@ void getStatsMessage(QWidget *context, WebService *webService, Session *session,
         if (done)
             done(path);
     };
-    CaseHoraireRequests::stats({*webService, *session}, dateDebut, dateFin, idToiletteur, context,
-                     [guard, finish](const Result<QList<CaseHoraire>> &records) {
-                         Result<QString> text = records ? dayTotalCsv(*records) : Result<QString>(records.error());
-                         if (!text) {
-                             if (guard)
-                                 textToastBottom(guard, text.errorText());
-                             finish(QString());
-                             return;
-                         }
-                         const std::optional<QString> path = localDataFile(dayTotalFileName);
-                         const Result<bool> written =
-                             path ? writeCsv(*path, *text)
-                                  : Result<bool>(ServiceError::make(ServiceError::Kind::Format,
-                                                                    QStringLiteral("Dossier de données introuvable")));
-                         if (!written) {
-                             if (guard)
-                                 textToastBottom(guard, written.errorText());
-                             finish(QString());
-                             return;
-                         }
-                         openFileCsv(*path);
-                         finish(*path);
-                     });
+    CaseHoraireRequests::stats(
+        {*webService, *session}, dateDebut, dateFin, idToiletteur, context,
+        [guard, finish](const Result<QList<CaseHoraire>> &records) {
+            Result<QString> text = records ? dayTotalCsv(*records) : Result<QString>(records.error());
+            if (!text) {
+                if (guard)
+                    textToastBottom(guard, text.errorText());
+                finish(QString());
+                return;
+            }
+            const std::optional<QString> path = localDataFile(dayTotalFileName);
+            const Result<bool> written =
+                path ? writeCsv(*path, *text)
+                     : Result<bool>(ServiceError::make(ServiceError::Kind::Format,
+                                                       QStringLiteral("Dossier de données introuvable")));
+            if (!written) {
+                if (guard)
+                    textToastBottom(guard, written.errorText());
+                finish(QString());
+                return;
+            }
+            openFileCsv(*path);
+            finish(*path);
+        });
 }

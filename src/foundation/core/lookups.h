@@ -37,7 +37,7 @@ template <class R> QString getIdTypeCaseInList(const QList<R> &list, const QStri
 // groomers share leave alone; by its first name only when it carries no id
 // ("" or "0"). -1 when neither is there.
 inline qsizetype toiletteurPosition(const QString &id, const QString &firstName, const QStringList &ids,
-                                 const QStringList &names)
+                                    const QStringList &names)
 {
     if (id.isEmpty() || id == QLatin1String("0"))
         return names.indexOf(firstName);

@@ -27,8 +27,8 @@ struct ServiceError {
 };
 
 // A value or the error that prevented it.
-template <class T>
-class Result {
+template <class T> class Result
+{
 public:
     Result(T value) : m_data(std::in_place_index<0>, std::move(value)) {}
     Result(ServiceError error) : m_data(std::in_place_index<1>, std::move(error)) {}

@@ -5,7 +5,8 @@
 
 #include <QDebug>
 
-namespace {
+namespace
+{
 
 QString component(const QString &text)
 {
@@ -29,7 +30,8 @@ QUrl mailtoUrl(const QString &body, const QString &address)
         return QUrl();
     // "@" stays readable; everything that could end the address is encoded.
     const QString path = QString::fromLatin1(QUrl::toPercentEncoding(address, "@"));
-    return QUrl(QStringLiteral("mailto:") + path + QStringLiteral("?subject=&body=") + component(body), QUrl::StrictMode);
+    return QUrl(QStringLiteral("mailto:") + path + QStringLiteral("?subject=&body=") + component(body),
+                QUrl::StrictMode);
 }
 
 bool mailtoMultiPlatform(const QString &body, const QString &address)

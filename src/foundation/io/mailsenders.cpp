@@ -6,7 +6,8 @@
 #include <QStringList>
 #include <QTimer>
 
-namespace {
+namespace
+{
 
 const MailSenders *g_installed = nullptr;
 
@@ -32,8 +33,7 @@ void failLater(QObject *context, MailSenders::Done done)
     });
 }
 
-MailMessage messageTo(const QString &recipient, const QString &senderName, const QString &subject,
-                      const QString &html)
+MailMessage messageTo(const QString &recipient, const QString &senderName, const QString &subject, const QString &html)
 {
     MailMessage m;
     m.fromName = senderName;
@@ -65,21 +65,19 @@ void MailSenders::send(const QString &account, MailMessage message, QObject *con
 void MailSenders::sendEmailSmtp(const QString &subject, const QString &html, const QString &recipient,
                                 const QString &senderName, QObject *context, Done done) const
 {
-    send(m_settings.smtpReceiptsAccount, messageTo(recipient, senderName, subject, html), context,
-         std::move(done));
+    send(m_settings.smtpReceiptsAccount, messageTo(recipient, senderName, subject, html), context, std::move(done));
 }
 
-void MailSenders::sendNoReplyEmailSmtp(const QString &html, const QString &recipient, QObject *context,
-                                       Done done) const
+void MailSenders::sendNoReplyEmailSmtp(const QString &html, const QString &recipient, QObject *context, Done done) const
 {
     send(m_settings.smtpNoReplyAccount,
          messageTo(recipient, QStringLiteral("Brevane"), QStringLiteral("Mot de passe Brevane"), html), context,
          std::move(done));
 }
 
-void MailSenders::sendEmailSmtpWithAttachment(const QString &subject, const QString &html,
-                                              const QString &recipient, const QString &senderName,
-                                              const QString &paths, QObject *context, Done done) const
+void MailSenders::sendEmailSmtpWithAttachment(const QString &subject, const QString &html, const QString &recipient,
+                                              const QString &senderName, const QString &paths, QObject *context,
+                                              Done done) const
 {
     MailMessage m = messageTo(recipient, senderName, subject, html);
     for (const QString &path : paths.split(QLatin1Char(';'), Qt::SkipEmptyParts))
@@ -87,10 +85,9 @@ void MailSenders::sendEmailSmtpWithAttachment(const QString &subject, const QStr
     send(m_settings.smtpInfoAccount, m, context, std::move(done));
 }
 
-void MailSenders::sendEmailSmtpWithAttachments(const QString &subject, const QString &html,
-                                               const QString &recipient, const QString &senderName,
-                                               const QList<MailAttachment> &attachments, QObject *context,
-                                               Done done) const
+void MailSenders::sendEmailSmtpWithAttachments(const QString &subject, const QString &html, const QString &recipient,
+                                               const QString &senderName, const QList<MailAttachment> &attachments,
+                                               QObject *context, Done done) const
 {
     MailMessage m = messageTo(recipient, senderName, subject, html);
     m.attachments = attachments;
@@ -107,8 +104,8 @@ const MailSenders *MailSenders::installed()
     return g_installed;
 }
 
-void sendEmailSmtp(const QString &subject, const QString &html, const QString &recipient,
-                   const QString &senderName, QObject *context, MailSenders::Done done)
+void sendEmailSmtp(const QString &subject, const QString &html, const QString &recipient, const QString &senderName,
+                   QObject *context, MailSenders::Done done)
 {
     if (const MailSenders *s = MailSenders::installed())
         s->sendEmailSmtp(subject, html, recipient, senderName, context, std::move(done));
@@ -116,8 +113,7 @@ void sendEmailSmtp(const QString &subject, const QString &html, const QString &r
         failLater(context, std::move(done));
 }
 
-void sendNoReplyEmailSmtp(const QString &html, const QString &recipient, QObject *context,
-                          MailSenders::Done done)
+void sendNoReplyEmailSmtp(const QString &html, const QString &recipient, QObject *context, MailSenders::Done done)
 {
     if (const MailSenders *s = MailSenders::installed())
         s->sendNoReplyEmailSmtp(html, recipient, context, std::move(done));
@@ -136,12 +132,11 @@ void sendEmailSmtpWithAttachment(const QString &subject, const QString &html, co
 }
 
 void sendEmailSmtpWithAttachments(const QString &subject, const QString &html, const QString &recipient,
-                                  const QString &senderName, const QList<MailAttachment> &attachments,
-                                  QObject *context, MailSenders::Done done)
+                                  const QString &senderName, const QList<MailAttachment> &attachments, QObject *context,
+                                  MailSenders::Done done)
 {
     if (const MailSenders *s = MailSenders::installed())
-        s->sendEmailSmtpWithAttachments(subject, html, recipient, senderName, attachments, context,
-                                        std::move(done));
+        s->sendEmailSmtpWithAttachments(subject, html, recipient, senderName, attachments, context, std::move(done));
     else
         failLater(context, std::move(done));
 }

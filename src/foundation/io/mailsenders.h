@@ -11,23 +11,24 @@
 
 #include <QString>
 
-class MailSenders {
+class MailSenders
+{
 public:
     using Done = SmtpSender::Done;
 
     MailSenders(const InstallationSettings &settings, SmtpSender *sender);
 
     // From the receipts account, shown as senderName.
-    void sendEmailSmtp(const QString &subject, const QString &html, const QString &recipient,
-                       const QString &senderName, QObject *context = nullptr, Done done = {}) const;
+    void sendEmailSmtp(const QString &subject, const QString &html, const QString &recipient, const QString &senderName,
+                       QObject *context = nullptr, Done done = {}) const;
     // From the no-reply account, shown as "Brevane", subject "Mot de passe Brevane".
     void sendNoReplyEmailSmtp(const QString &html, const QString &recipient, QObject *context = nullptr,
                               Done done = {}) const;
     // From the information account, with one attachment per non-empty piece
     // of the ";"-separated paths.
     void sendEmailSmtpWithAttachment(const QString &subject, const QString &html, const QString &recipient,
-                                     const QString &senderName, const QString &paths,
-                                     QObject *context = nullptr, Done done = {}) const;
+                                     const QString &senderName, const QString &paths, QObject *context = nullptr,
+                                     Done done = {}) const;
     // The same with the attachments given whole (bytes in memory or paths).
     void sendEmailSmtpWithAttachments(const QString &subject, const QString &html, const QString &recipient,
                                       const QString &senderName, const QList<MailAttachment> &attachments,
@@ -47,8 +48,8 @@ private:
 
 // The same senders through the installed MailSenders; without one the send
 // fails ("envoi de courriel non configuré").
-void sendEmailSmtp(const QString &subject, const QString &html, const QString &recipient,
-                   const QString &senderName, QObject *context = nullptr, MailSenders::Done done = {});
+void sendEmailSmtp(const QString &subject, const QString &html, const QString &recipient, const QString &senderName,
+                   QObject *context = nullptr, MailSenders::Done done = {});
 void sendNoReplyEmailSmtp(const QString &html, const QString &recipient, QObject *context = nullptr,
                           MailSenders::Done done = {});
 void sendEmailSmtpWithAttachment(const QString &subject, const QString &html, const QString &recipient,

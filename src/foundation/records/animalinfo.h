@@ -2,12 +2,15 @@
 
 #include "foundation/records/record.h"
 
+// clang-format off
 #define ANIMALINFO_FIELDS(X) X(idAnimal) X(idClient) X(nomAnimal) X(idRace) X(nomRace) X(idEspece) \
      X(nomEspece) X(soinsTempsExtra) X(tarifExtra) X(codeDifficulte) X(codeDegriffe) X(dateRappel) \
      X(rappelAutorise) X(rappelAEnvoyer) X(toiletteurPref) X(note) X(tempsEstime) X(tarifEstime) \
      X(actif) X(anniversaireAnimal) X(image1) X(image2)
+// clang-format on
 
-class AnimalInfo {
+class AnimalInfo
+{
 public:
     ANIMALINFO_FIELDS(BREVANE_DECLARE_FIELD)
 

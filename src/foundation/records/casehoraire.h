@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+// clang-format off
 #define CASEHORAIRE_FIELDS(X) X(typeCase) X(idCaseHoraire) X(idClient) X(prenomClient) \
      X(nomClient) X(idAnimal) X(nomAnimal) X(nomFr) X(idStatut) X(dateJour) X(dateJourYear) \
      X(dateJourMonth) X(dateJourDay) X(hreDebut) X(hreFin) X(idSoins) X(codeSoins) X(descFr) \
@@ -20,8 +21,10 @@
      X(idRecu) X(noteAnimal) X(descSoinsExtras) X(codeSoinsExtras) X(montantExtras) X(dureeExtras) \
      X(borderColor) X(soinsBorderColor) X(raceBorderColor) X(image1) X(image2) X(typePaiement) \
      X(tip)
+// clang-format on
 
-class CaseHoraire {
+class CaseHoraire
+{
 public:
     CASEHORAIRE_FIELDS(BREVANE_DECLARE_FIELD)
 
@@ -53,10 +56,10 @@ struct CalendarCaseHoraire {
     QDateTime fin;
     QColor couleurFond;
     bool journeeEntiere = false;
-    QString idCaseHoraire;  // a group lists every id followed by ";"
-    QString typeCase;       // also "-1000", "-2000" and "-2001" for entries of several slots
+    QString idCaseHoraire;                    // a group lists every id followed by ";"
+    QString typeCase;                         // also "-1000", "-2000" and "-2001" for entries of several slots
     std::shared_ptr<CaseHoraire> caseHoraire; // for a group, the slot that stands for it
-    std::optional<QStringList> idsRessource; // boarding timeline rows; absent in the calendar views
+    std::optional<QStringList> idsRessource;  // boarding timeline rows; absent in the calendar views
 
     // The main screen's placeholder: empty text, start and end now, white, no slot.
     static CalendarCaseHoraire placeholder();

@@ -9,7 +9,8 @@
 
 #include <QLocale>
 
-namespace {
+namespace
+{
 
 struct Span {
     QDateTime start;
@@ -88,9 +89,9 @@ Result<QString> CaseHoraire::toStringShort() const
     const QString &start = span->from;
     const QString &end = span->to;
     if (is(*this, "1")) {
-        return start + nl + end + nl + prenomClient + QLatin1Char(' ') + nomClient + nl + nomAnimal + nl
-            + QLatin1Char('[') + codeSoins + QLatin1Char(']') + nl + nomFr + nl + money(prixFinal)
-            + QLatin1String("$ ");
+        return start + nl + end + nl + prenomClient + QLatin1Char(' ') + nomClient + nl + nomAnimal + nl +
+               QLatin1Char('[') + codeSoins + QLatin1Char(']') + nl + nomFr + nl + money(prixFinal) +
+               QLatin1String("$ ");
     }
     if (is(*this, "0"))
         return money(prixFinal) + QLatin1Char('$');
@@ -116,13 +117,12 @@ Result<QString> CaseHoraire::toStringLong() const
         const QString mark = tel == telCell ? QStringLiteral("C") : QStringLiteral("M");
         const QString extras = QString(codeSoinsExtras).remove(QLatin1Char(';'));
         const QString paragraph = QStringLiteral("\n\n");
-        return start + QLatin1String(" - ") + end + nl + mark + phoneFormat(tel, QStringLiteral("-"))
-            + QLatin1Char(' ') + prenomClient + QLatin1Char(' ') + nomClient + nl + nomAnimal + nl
-            + QLatin1Char('[') + codeSoins + QLatin1Char(']') + extras + nl + nomFr + nl + money(prixFinal)
-            + QLatin1String("$  (") + money(prixAvTx) + QLatin1String("$)")
-            + noteLine(paragraph, QStringLiteral("Note RDV"), noteRDV)
-            + noteLine(paragraph, QStringLiteral("note client"), noteClient)
-            + noteLine(paragraph, QStringLiteral("Note animal"), noteAnimal);
+        return start + QLatin1String(" - ") + end + nl + mark + phoneFormat(tel, QStringLiteral("-")) +
+               QLatin1Char(' ') + prenomClient + QLatin1Char(' ') + nomClient + nl + nomAnimal + nl + QLatin1Char('[') +
+               codeSoins + QLatin1Char(']') + extras + nl + nomFr + nl + money(prixFinal) + QLatin1String("$  (") +
+               money(prixAvTx) + QLatin1String("$)") + noteLine(paragraph, QStringLiteral("Note RDV"), noteRDV) +
+               noteLine(paragraph, QStringLiteral("note client"), noteClient) +
+               noteLine(paragraph, QStringLiteral("Note animal"), noteAnimal);
     }
     if (is(*this, "0"))
         return money(prixFinal) + QLatin1Char('$');
@@ -144,9 +144,9 @@ Result<QString> CaseHoraire::toStringSingleLine() const
     const QString &end = span->to;
     if (is(*this, "1")) {
         const QString mark = tel == telCell ? QStringLiteral(" C") : QStringLiteral(" M");
-        return start + QLatin1Char('-') + end + QLatin1Char(' ') + QLatin1String(" [") + codeSoins
-            + QLatin1String("] ") + nomFr + QLatin1Char(' ') + nomAnimal + mark
-            + phoneFormat(tel, QStringLiteral("-"));
+        return start + QLatin1Char('-') + end + QLatin1Char(' ') + QLatin1String(" [") + codeSoins +
+               QLatin1String("] ") + nomFr + QLatin1Char(' ') + nomAnimal + mark +
+               phoneFormat(tel, QStringLiteral("-"));
     }
     if (is(*this, "0"))
         return money(prixFinal) + QLatin1Char('$');
@@ -167,14 +167,13 @@ Result<QString> CaseHoraire::toStringTimeline() const
     const QString &start = span->from;
     const QString &end = span->to;
     if (is(*this, "1")) {
-        return dayTime(span->start) + QLatin1String(" - ") + dayTime(span->end) + nl + prenomClient
-            + QLatin1Char(' ') + nomClient + QLatin1String(" - ") + nomAnimal + QLatin1String(" (") + nomFr
-            + QLatin1String(") ") + phoneFormat(tel, QStringLiteral("-")) + nl + QLatin1Char('[') + codeSoins
-            + QLatin1Char(']') + codeSoinsExtras + QLatin1String("   $") + money(prixFinal)
-            + QLatin1String(" (") + money(prixAvTx) + QLatin1Char(')')
-            + noteLine(nl, QStringLiteral("Note RDV"), noteRDV)
-            + noteLine(nl, QStringLiteral("Note animal"), noteAnimal)
-            + noteLine(nl, QStringLiteral("note client"), noteClient);
+        return dayTime(span->start) + QLatin1String(" - ") + dayTime(span->end) + nl + prenomClient + QLatin1Char(' ') +
+               nomClient + QLatin1String(" - ") + nomAnimal + QLatin1String(" (") + nomFr + QLatin1String(") ") +
+               phoneFormat(tel, QStringLiteral("-")) + nl + QLatin1Char('[') + codeSoins + QLatin1Char(']') +
+               codeSoinsExtras + QLatin1String("   $") + money(prixFinal) + QLatin1String(" (") + money(prixAvTx) +
+               QLatin1Char(')') + noteLine(nl, QStringLiteral("Note RDV"), noteRDV) +
+               noteLine(nl, QStringLiteral("Note animal"), noteAnimal) +
+               noteLine(nl, QStringLiteral("note client"), noteClient);
     }
     if (is(*this, "-1"))
         return QStringLiteral("Ouvert - ") + end + nl + noteRDV;

@@ -2,9 +2,12 @@
 
 #include "foundation/records/record.h"
 
+// clang-format off
 #define CATDEPENSEINFO_FIELDS(X) X(idCatDepense) X(descCatDepense) X(compteComptable)
+// clang-format on
 
-class CatDepenseInfo {
+class CatDepenseInfo
+{
 public:
     CATDEPENSEINFO_FIELDS(BREVANE_DECLARE_FIELD)
 

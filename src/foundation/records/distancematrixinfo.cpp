@@ -2,7 +2,8 @@
 
 #include "foundation/core/json.h"
 
-namespace {
+namespace
+{
 
 using simdjson::dom::element;
 using simdjson::dom::element_type;
@@ -44,8 +45,7 @@ Result<qint64> integerMember(const JsonDomObject &json, const char *key)
 }
 
 // An absent or null object reads as an empty one.
-template <class T>
-Result<T> objectMember(const JsonDomObject &json, const char *key)
+template <class T> Result<T> objectMember(const JsonDomObject &json, const char *key)
 {
     auto value = member(json, key);
     if (!value)

@@ -9,12 +9,14 @@
 #include <QList>
 #include <QStringList>
 
-namespace simdjson::dom {
+namespace simdjson::dom
+{
 class object;
 }
 using JsonDomObject = simdjson::dom::object;
 
-class Distance {
+class Distance
+{
 public:
     qint64 value = 0; // metres
 
@@ -22,19 +24,22 @@ public:
 };
 
 // Read and checked, nothing kept.
-class DistanceDuration {
+class DistanceDuration
+{
 public:
     static Result<DistanceDuration> fromJson(const JsonDomObject &json);
 };
 
-class Element {
+class Element
+{
 public:
     Distance distance;
 
     static Result<Element> fromJson(const JsonDomObject &json);
 };
 
-class DistanceMatrixInfo {
+class DistanceMatrixInfo
+{
 public:
     QStringList destinationAddresses;
     QStringList originAddresses;

@@ -2,9 +2,12 @@
 
 #include "foundation/records/record.h"
 
+// clang-format off
 #define ESPECEINFO_FIELDS(X) X(idEspece) X(nomEspece)
+// clang-format on
 
-class EspeceInfo {
+class EspeceInfo
+{
 public:
     ESPECEINFO_FIELDS(BREVANE_DECLARE_FIELD)
 

@@ -2,6 +2,7 @@
 
 #include "foundation/records/record.h"
 
+// clang-format off
 #define PARAMAPPINFO_FIELDS(X) X(heureRappel) X(noTPS) X(tauxNegTPS) X(noTVQ) X(tauxNegTVQ) \
      X(nomSalon) X(urlRdv) X(nbJourRetroAndro) X(nbJourRetroWin) X(afficherAdresse) X(noTVH) \
      X(msgRappel) X(msgTermine) X(msgConfirmation) X(msgLegende) X(tauxTVH) X(tauxTPS) X(tauxTVQ) \
@@ -10,8 +11,10 @@
      X(borderBlack) X(borderRed) X(borderYellow) X(borderOrange) X(borderTurquoise) X(borderGreen) \
      X(borderBlue) X(msg1) X(msg2) X(htmlRDV) X(rdvCondition) X(idSalon) X(telSalon) X(nomDb) \
      X(googleBusiness) X(facebookId) X(clickCancel) X(paypalId) X(noteRedir)
+// clang-format on
 
-class ParamAppInfo {
+class ParamAppInfo
+{
 public:
     PARAMAPPINFO_FIELDS(BREVANE_DECLARE_FIELD)
 

@@ -2,10 +2,13 @@
 
 #include "foundation/records/record.h"
 
+// clang-format off
 #define RACEINFO_FIELDS(X) X(idRace) X(idEspece) X(nomEspece) X(nomRaceFr) X(nomRaceEn) \
      X(idTaille) X(nomTaille) X(codeTaille) X(tempsExtra) X(tarifExtra) X(actif) X(soins)
+// clang-format on
 
-class RaceInfo {
+class RaceInfo
+{
 public:
     RACEINFO_FIELDS(BREVANE_DECLARE_FIELD)
 

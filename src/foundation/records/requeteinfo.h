@@ -2,10 +2,13 @@
 
 #include "foundation/records/record.h"
 
+// clang-format off
 #define REQUETEINFO_FIELDS(X) X(idRequete) X(titreRequete) X(descRequete) X(requeteSql) \
      X(colEntetes) X(param1) X(param2) X(param3) X(param4) X(param5) X(param6)
+// clang-format on
 
-class RequeteInfo {
+class RequeteInfo
+{
 public:
     REQUETEINFO_FIELDS(BREVANE_DECLARE_FIELD)
 

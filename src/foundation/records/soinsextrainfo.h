@@ -2,10 +2,13 @@
 
 #include "foundation/records/record.h"
 
+// clang-format off
 #define SOINSEXTRAINFO_FIELDS(X) X(idSoinsExtra) X(idCaseHoraire) X(descSoinsExtra) \
      X(codeSoinsExtra) X(montantSoinsExtra) X(dureeSoinsExtra)
+// clang-format on
 
-class SoinsExtraInfo {
+class SoinsExtraInfo
+{
 public:
     SOINSEXTRAINFO_FIELDS(BREVANE_DECLARE_FIELD)
 

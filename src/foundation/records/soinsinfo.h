@@ -2,12 +2,15 @@
 
 #include "foundation/records/record.h"
 
+// clang-format off
 #define SOINSINFO_FIELDS(X) X(idSoins) X(codeSoins) X(codeDisplay) X(soinsTempsExtra) \
      X(tarifExtra) X(idEspece) X(nomEspece) X(toiletteurs) X(descSoins) X(descSoinsWeb) \
      X(nonUtilise) X(tarifAbsolu) X(tempsAbsolu) X(dispoWeb) X(allRaces) X(isExtra) \
      X(idSoinsParent)
+// clang-format on
 
-class SoinsInfo {
+class SoinsInfo
+{
 public:
     SOINSINFO_FIELDS(BREVANE_DECLARE_FIELD)
 

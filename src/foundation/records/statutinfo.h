@@ -2,9 +2,12 @@
 
 #include "foundation/records/record.h"
 
+// clang-format off
 #define STATUTINFO_FIELDS(X) X(idStatut) X(statut) X(couleur) X(descCouleur) X(ordre)
+// clang-format on
 
-class StatutInfo {
+class StatutInfo
+{
 public:
     STATUTINFO_FIELDS(BREVANE_DECLARE_FIELD)
 

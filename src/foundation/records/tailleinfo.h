@@ -2,9 +2,12 @@
 
 #include "foundation/records/record.h"
 
+// clang-format off
 #define TAILLEINFO_FIELDS(X) X(idTaille) X(taille) X(codeTaille) X(idEspece) X(espece)
+// clang-format on
 
-class TailleInfo {
+class TailleInfo
+{
 public:
     TAILLEINFO_FIELDS(BREVANE_DECLARE_FIELD)
 

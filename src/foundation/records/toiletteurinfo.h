@@ -2,11 +2,14 @@
 
 #include "foundation/records/record.h"
 
+// clang-format off
 #define TOILETTEURINFO_FIELDS(X) X(idToiletteur) X(prenomToiletteur) X(nomToiletteur) X(telMaison) \
      X(telCell) X(courriel) X(blocHoraire) X(actif) X(idSalon) X(Tailles) X(codeToiletteur) \
      X(codeSoinsToiletteur) X(dispoWebToiletteur)
+// clang-format on
 
-class ToiletteurInfo {
+class ToiletteurInfo
+{
 public:
     TOILETTEURINFO_FIELDS(BREVANE_DECLARE_FIELD)
 

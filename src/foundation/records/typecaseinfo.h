@@ -2,9 +2,12 @@
 
 #include "foundation/records/record.h"
 
+// clang-format off
 #define TYPECASEINFO_FIELDS(X) X(idTypeCase) X(typeCase)
+// clang-format on
 
-class TypeCaseInfo {
+class TypeCaseInfo
+{
 public:
     TYPECASEINFO_FIELDS(BREVANE_DECLARE_FIELD)
 

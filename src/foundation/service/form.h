@@ -7,7 +7,8 @@
 
 // The ordered fields of one web-service request. Every value is text and
 // none is ever absent.
-class Form {
+class Form
+{
 public:
     Form() = default;
     Form(std::initializer_list<QPair<QString, QString>> fields) : m_fields(fields) {}

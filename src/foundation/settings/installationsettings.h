@@ -7,7 +7,8 @@
 // accounts, keys and fixed credentials. Read once at start from
 // installation.ini in the application's configuration folder, or beside the
 // executable. Secrets read here are never logged or shown.
-class InstallationSettings {
+class InstallationSettings
+{
 public:
     QUrl webserviceBaseUrl;
 
@@ -17,7 +18,7 @@ public:
     QString smtpInfoAccount;     // sender of appointment mails
     QString smtpNoReplyAccount;  // sender of the password-recovery mail
     QString smtpPassword;
-    QString smtpCaFile;          // extra CA certificates, for tests
+    QString smtpCaFile; // extra CA certificates, for tests
 
     QUrl mapsBaseUrl;
     QString mapsKey;

@@ -10,8 +10,7 @@
 
 #include <array>
 
-template <class T>
-struct PrefKey {
+template <class T> struct PrefKey {
     const char *name;
     T defaultValue;
 
@@ -20,16 +19,25 @@ struct PrefKey {
     void write(Preferences &prefs, const T &value) const { prefs.setValue(key(), value); }
 };
 
-template <>
-inline QString PrefKey<QString>::read(const Preferences &prefs) const { return prefs.textValue(key(), defaultValue); }
-template <>
-inline double PrefKey<double>::read(const Preferences &prefs) const { return prefs.doubleValue(key(), defaultValue); }
-template <>
-inline int PrefKey<int>::read(const Preferences &prefs) const { return prefs.intValue(key(), defaultValue); }
-template <>
-inline bool PrefKey<bool>::read(const Preferences &prefs) const { return prefs.boolValue(key(), defaultValue); }
+template <> inline QString PrefKey<QString>::read(const Preferences &prefs) const
+{
+    return prefs.textValue(key(), defaultValue);
+}
+template <> inline double PrefKey<double>::read(const Preferences &prefs) const
+{
+    return prefs.doubleValue(key(), defaultValue);
+}
+template <> inline int PrefKey<int>::read(const Preferences &prefs) const
+{
+    return prefs.intValue(key(), defaultValue);
+}
+template <> inline bool PrefKey<bool>::read(const Preferences &prefs) const
+{
+    return prefs.boolValue(key(), defaultValue);
+}
 
-namespace MainPrefs {
+namespace MainPrefs
+{
 
 inline const PrefKey<QString> nomToiletteur{"nomToiletteur", QString()};
 inline const PrefKey<double> sfCalendarFontSize{"sfCalendarFontSize", 14};
@@ -54,7 +62,7 @@ inline const PrefKey<int> pensionNbDays{"pensionNbDays", 7};
 inline const PrefKey<QString> savedBackup{"savedBackup", QString()};
 
 // Monday first: index + 1 is the weekday number (Monday 1 .. Sunday 7).
-inline const std::array<const PrefKey<bool> *, 7> hideWeekdays{&hideMonday, &hideTuesday, &hideWednesday, &hideThursday,
-                                                               &hideFriday, &hideSaturday, &hideSunday};
+inline const std::array<const PrefKey<bool> *, 7> hideWeekdays{
+    &hideMonday, &hideTuesday, &hideWednesday, &hideThursday, &hideFriday, &hideSaturday, &hideSunday};
 
 } // namespace MainPrefs

@@ -2,14 +2,20 @@
 
 #include <QSettings>
 
-namespace {
+namespace
+{
 Preferences *installed = nullptr;
 const QString minuteModeKey = QStringLiteral("isMinuteMode");
 } // namespace
 
-Preferences::Preferences() : m_settings(std::make_unique<QSettings>()) {}
+Preferences::Preferences() : m_settings(std::make_unique<QSettings>())
+{
+}
 
-Preferences::Preferences(const QString &iniPath) : m_settings(std::make_unique<QSettings>(iniPath, QSettings::IniFormat)) {}
+Preferences::Preferences(const QString &iniPath)
+    : m_settings(std::make_unique<QSettings>(iniPath, QSettings::IniFormat))
+{
+}
 
 Preferences::~Preferences()
 {

@@ -10,7 +10,8 @@ class QSettings;
 // The local preferences: typed accessors over QSettings with the keys and
 // defaults the screens name. One shared instance for the program; tests
 // install one over a file of their own.
-class Preferences {
+class Preferences
+{
 public:
     // The application's own settings store (organisation and application name).
     Preferences();

@@ -37,8 +37,7 @@ QString escapeCalendarText(const QString &value)
 }
 
 QString getIcsText(const QString &title, const QString &date, const QString &hrDeb, const QString &hrFin,
-                   const QString &desc, const QString &idCaseHoraire, const QString &idSalon,
-                   const QString &endDate)
+                   const QString &desc, const QString &idCaseHoraire, const QString &idSalon, const QString &endDate)
 {
     const QString t = escapeCalendarText(title);
     const QString d = escapeCalendarText(desc);
@@ -74,10 +73,10 @@ QString getIcsText(const QString &title, const QString &date, const QString &hrD
         QStringLiteral("BEGIN:VEVENT"),
         QStringLiteral("DTSTAMP:20221007T190120Z"),
         QStringLiteral("UID:") + uid,
-        QStringLiteral("DTSTART;TZID=America/New_York:") + day + QLatin1Char('T') + escapeCalendarText(hrDeb)
-            + QLatin1String("00"),
-        QStringLiteral("DTEND;TZID=America/New_York:") + endDay + QLatin1Char('T') + escapeCalendarText(hrFin)
-            + QLatin1String("00"),
+        QStringLiteral("DTSTART;TZID=America/New_York:") + day + QLatin1Char('T') + escapeCalendarText(hrDeb) +
+            QLatin1String("00"),
+        QStringLiteral("DTEND;TZID=America/New_York:") + endDay + QLatin1Char('T') + escapeCalendarText(hrFin) +
+            QLatin1String("00"),
         QStringLiteral("SUMMARY:") + d,
         QStringLiteral("DESCRIPTION:") + d,
         // The location is always empty, and an empty LOCATION is a parse

@@ -7,7 +7,8 @@
 
 class QStandardItem;
 
-class Langue {
+class Langue
+{
 public:
     Langue() = delete;
 

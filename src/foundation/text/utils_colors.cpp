@@ -22,9 +22,8 @@ Result<QColor> HexColor(const QString &text)
 
 QStringList getArrayColorHex()
 {
-    return {QStringLiteral("#ffffff"), QStringLiteral("#000000"), QStringLiteral("#e00e0e"),
-            QStringLiteral("#EDEA63"), QStringLiteral("#FFA500"), QStringLiteral("#25FFFF"),
-            QStringLiteral("#8FCE00"), QStringLiteral("#6FA8DC")};
+    return {QStringLiteral("#ffffff"), QStringLiteral("#000000"), QStringLiteral("#e00e0e"), QStringLiteral("#EDEA63"),
+            QStringLiteral("#FFA500"), QStringLiteral("#25FFFF"), QStringLiteral("#8FCE00"), QStringLiteral("#6FA8DC")};
 }
 
 QStringList getArrayTypePaiement()

@@ -7,12 +7,12 @@
 #include <cmath>
 #include <limits>
 
-namespace {
+namespace
+{
 
 ServiceError notANumber(const QString &text)
 {
-    return ServiceError::make(ServiceError::Kind::Format,
-                              QStringLiteral("« %1 » n'est pas un nombre").arg(text));
+    return ServiceError::make(ServiceError::Kind::Format, QStringLiteral("« %1 » n'est pas un nombre").arg(text));
 }
 
 QString commaAsPoint(QString text)

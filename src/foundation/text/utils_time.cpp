@@ -6,7 +6,8 @@
 
 #include <cmath>
 
-namespace {
+namespace
+{
 
 constexpr qint64 msecsPerDay = 24 * 60 * 60 * 1000;
 // Beyond this many minutes (some 190,000 years) an hour text is taken as
@@ -110,9 +111,9 @@ Result<QDateTime> getDateTimeFromStrings(const QString &date, const QString &hou
     const Result<double> value = parseDecimal(hours);
     if (!value)
         return value.error();
-    static const QRegularExpression grammar(QStringLiteral(
-        "^([0-9]{4})-([0-9]{2})-([0-9]{2})"
-        "(?:[ T]([0-9]{2})(?::?([0-9]{2})(?::?([0-9]{2})(?:[.,]([0-9]+))?)?)?)?$"));
+    static const QRegularExpression grammar(
+        QStringLiteral("^([0-9]{4})-([0-9]{2})-([0-9]{2})"
+                       "(?:[ T]([0-9]{2})(?::?([0-9]{2})(?::?([0-9]{2})(?:[.,]([0-9]+))?)?)?)?$"));
     const QRegularExpressionMatch m = grammar.match(date);
     if (!m.hasMatch())
         return badText(QStringLiteral("une date"), date);

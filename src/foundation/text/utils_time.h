@@ -19,8 +19,7 @@ double timeFloatFormat(const QDateTime &dateTime);
 
 // Decimal hours of an "HH:mm" text (two-digit hour; minutes and seconds
 // optional). "" reads the time of day of now.
-Result<double> strTimeFloatFormat(const QString &text,
-                                  const QDateTime &now = QDateTime::currentDateTime());
+Result<double> strTimeFloatFormat(const QString &text, const QDateTime &now = QDateTime::currentDateTime());
 
 // "yyyy-MM-dd" and "HH:mm" (24 hours, whatever the UI locale).
 QString getDatePart(const QDateTime &dateTime);

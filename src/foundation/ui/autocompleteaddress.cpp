@@ -40,7 +40,8 @@ Result<QStringList> decodeAddressSuggestions(const QByteArray &body)
 }
 
 AdresseAutocomplete::AdresseAutocomplete(MapsClient *maps, QWidget *parent, const QIcon &icon)
-    : QWidget(parent), m_maps(maps), m_edit(new QLineEdit(this)), m_spinner(new QLabel(this)), m_list(new QListWidget(this))
+    : QWidget(parent), m_maps(maps), m_edit(new QLineEdit(this)), m_spinner(new QLabel(this)),
+      m_list(new QListWidget(this))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

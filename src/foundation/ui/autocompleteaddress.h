@@ -28,7 +28,8 @@ Result<QStringList> decodeAddressSuggestions(const QByteArray &body);
 // changed() is emitted for every edit by the user (before anything else), on
 // Enter (before a suggestion is chosen) and after a choice; never for
 // setText().
-class AdresseAutocomplete : public QWidget {
+class AdresseAutocomplete : public QWidget
+{
     Q_OBJECT
 public:
     static constexpr int debounceMs = 400;

@@ -12,7 +12,8 @@ class QToolButton;
 // The display mode shared by the duration fields of one screen: true for
 // minutes, false for hours and minutes. Every field sharing it follows a
 // switch made in any of them.
-class DureeMode : public QObject {
+class DureeMode : public QObject
+{
     Q_OBJECT
 public:
     explicit DureeMode(bool minuteMode = true, QObject *parent = nullptr);
@@ -36,7 +37,8 @@ private:
 // changed() is emitted after each edit in either mode, after each focus loss
 // of the hours or minutes field, and after a switch back to minutes mode;
 // never for setText().
-class DureeField : public QWidget {
+class DureeField : public QWidget
+{
     Q_OBJECT
 public:
     DureeField(const QString &label, DureeMode *modeNotifier, QWidget *parent = nullptr);

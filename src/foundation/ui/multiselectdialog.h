@@ -15,7 +15,8 @@ class QVBoxLayout;
 
 // The list dialog's widgets: one tick box per choice, in the choices' order,
 // then "CANCEL" and "OK".
-class MultiSelectDialogBase : public QDialog {
+class MultiSelectDialogBase : public QDialog
+{
     Q_OBJECT
 public:
     QString title() const { return m_title; }
@@ -31,8 +32,7 @@ private:
     QList<QCheckBox *> m_boxes;
 };
 
-template <class V>
-struct MultiSelectDialogItem {
+template <class V> struct MultiSelectDialogItem {
     V value;
     QString label;
 };
@@ -41,8 +41,8 @@ struct MultiSelectDialogItem {
 // (those matching no choice included) and keeps insertion order: ticking
 // appends, unticking removes. "OK" gives the selection (possibly empty),
 // "CANCEL" or Escape gives none.
-template <class V>
-class MultiSelectDialog : public MultiSelectDialogBase {
+template <class V> class MultiSelectDialog : public MultiSelectDialogBase
+{
 public:
     using Done = std::function<void(std::optional<QList<V>>)>;
 

@@ -8,14 +8,16 @@
 #include <QPainter>
 #include <QPainterPath>
 
-namespace {
+namespace
+{
 
 constexpr qreal cornerRadius = 10;
 constexpr int pictureSize = 30;
 constexpr int titleHeight = 22;
 
 // One cell: its fill turns to the highlight colour while pressed.
-class MenuItemWidget : public QWidget {
+class MenuItemWidget : public QWidget
+{
 public:
     MenuItemWidget(const MenuItem &item, bool showLine, PopupMenu *menu, QWidget *parent)
         : QWidget(parent), m_item(item), m_showLine(showLine), m_menu(menu), m_fill(menu->backgroundColor)
@@ -88,7 +90,8 @@ private:
     std::optional<QPointF> m_pressPos;
 };
 
-class MenuRowWidget : public QWidget {
+class MenuRowWidget : public QWidget
+{
 public:
     MenuRowWidget(bool bottomLine, const QColor &lineColor, QWidget *parent)
         : QWidget(parent), m_bottomLine(bottomLine), m_lineColor(lineColor)
@@ -112,7 +115,8 @@ private:
 };
 
 // The panel; a press on it outside any cell closes the menu.
-class MenuPanelWidget : public QWidget {
+class MenuPanelWidget : public QWidget
+{
 public:
     MenuPanelWidget(PopupMenu *menu, QWidget *parent) : QWidget(parent), m_menu(menu)
     {
@@ -134,7 +138,8 @@ private:
     PopupMenu *m_menu;
 };
 
-class MenuArrowWidget : public QWidget {
+class MenuArrowWidget : public QWidget
+{
 public:
     MenuArrowWidget(bool isDown, const QColor &color, QWidget *parent) : QWidget(parent)
     {
@@ -315,8 +320,8 @@ bool PopupMenu::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType() && m_shown && m_window) {
         auto *widget = static_cast<QWidget *>(watched);
         auto *mouse = static_cast<QMouseEvent *>(event);
-        const bool onPanel = m_panel && m_panel->isVisible()
-                             && m_panel->rect().contains(m_panel->mapFromGlobal(mouse->globalPosition().toPoint()));
+        const bool onPanel = m_panel && m_panel->isVisible() &&
+                             m_panel->rect().contains(m_panel->mapFromGlobal(mouse->globalPosition().toPoint()));
         if (widget->window() == m_window && !onPanel)
             dismiss(); // the press still goes on to the widget beneath
     }

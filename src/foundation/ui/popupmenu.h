@@ -20,7 +20,8 @@ struct MenuTextStyle {
     qreal pixelSize = 10;
 };
 
-class MenuItem {
+class MenuItem
+{
 public:
     using TextStyle = MenuTextStyle;
 
@@ -43,7 +44,8 @@ using MenuItemProvider = MenuItem;
 // panel closes it and still reaches what lies beneath; a cell tap calls
 // onClickMenu, then closes it. A menu is shown once and deletes itself when
 // it closes (or when it cannot be shown).
-class PopupMenu : public QObject {
+class PopupMenu : public QObject
+{
     Q_OBJECT
 public:
     static constexpr qreal itemWidth = 72;
@@ -65,8 +67,8 @@ public:
     QColor highlightColor = QColor::fromRgba(0x55000000);
     int maxColumn = 4;
     std::function<void(const MenuItemProvider &)> onClickMenu;
-    std::function<void()> onDismiss;         // kept, never called
-    std::function<void(bool)> stateChanged;  // kept, never called
+    std::function<void()> onDismiss;        // kept, never called
+    std::function<void(bool)> stateChanged; // kept, never called
 
     void show(const QRectF &rect);
     void dismiss();

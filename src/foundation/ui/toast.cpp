@@ -4,7 +4,8 @@
 #include <QLabel>
 #include <QTimer>
 
-namespace {
+namespace
+{
 
 QPointer<ToastWidget> currentToast;
 int millisecondsPerSecond = 1000;
@@ -53,7 +54,8 @@ void ToastWidget::place()
     const int maxWidth = qMax(0, width() - 2 * sideMargin);
     m_box->setMaximumWidth(maxWidth);
     const int boxWidth = qMin(maxWidth, m_box->sizeHint().width());
-    const int boxHeight = m_box->heightForWidth(boxWidth) > 0 ? m_box->heightForWidth(boxWidth) : m_box->sizeHint().height();
+    const int boxHeight =
+        m_box->heightForWidth(boxWidth) > 0 ? m_box->heightForWidth(boxWidth) : m_box->sizeHint().height();
     int y = (height() - boxHeight) / 2;
     if (m_gravity == ToastView::top)
         y = edgeOffset;

@@ -8,7 +8,8 @@ class QLabel;
 
 // The toast box over a transparent surface that covers the window; it takes
 // no mouse events. Gravity 0 bottom, 1 centre, 2 top.
-class ToastWidget : public QWidget {
+class ToastWidget : public QWidget
+{
     Q_OBJECT
 public:
     ToastWidget(const QString &text, int gravity, QWidget *window);
@@ -30,7 +31,8 @@ private:
 
 // At most one toast is on screen: a new one replaces the current one at once,
 // and each toast's timer removes only that toast.
-class ToastView {
+class ToastView
+{
 public:
     static constexpr int bottom = 0;
     static constexpr int center = 1;
@@ -46,7 +48,8 @@ public:
     static void setMillisecondsPerSecond(int ms);
 };
 
-class Toast {
+class Toast
+{
 public:
     static void show(const QString &text, QWidget *context, int durationSeconds, int gravity);
 };

@@ -28,7 +28,8 @@ std::shared_ptr<const ScheduleDayIndex> calendarDayIndex(const QList<CalendarCas
 // Entries and timeline rows held as implicitly shared lists: handing the
 // state's list over copies nothing, and a later change of the state's list
 // leaves this one as it was until setEntries() is called again.
-class CalendarCaseHoraireDataSource : public ScheduleDataSource {
+class CalendarCaseHoraireDataSource : public ScheduleDataSource
+{
     Q_OBJECT
 public:
     explicit CalendarCaseHoraireDataSource(QList<CalendarCaseHoraire> entries = {},

@@ -23,7 +23,6 @@
 namespace
 {
 
-
 QString calendarScript(bool calendarTab)
 {
     return calendarTab ? QStringLiteral("getCaseHoraireByToiletteurV14.php") : QStringLiteral("getRappel.php");
@@ -513,8 +512,8 @@ QWidget *CalendarLoads::widget()
         state.tous = m_toiletteurs.nomToiletteur == FixedWords::tous();
         // While "Tous" is being left or entered, the first groomer stands for the column.
         state.singleToiletteurId = state.tous && !m_screen.session().listIdToiletteur().isEmpty()
-                                    ? m_screen.session().listIdToiletteur().first()
-                                    : m_toiletteurs.idToiletteur;
+                                       ? m_screen.session().listIdToiletteur().first()
+                                       : m_toiletteurs.idToiletteur;
         state.view = m_display.calendarView;
         state.timeInterval = m_display.timeInterval;
         state.nonWorkingDays = m_display.nonWorkingDays;

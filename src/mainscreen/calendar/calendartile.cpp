@@ -21,8 +21,8 @@ TileBorder caseHoraireBorder(const CalendarCaseHoraire &entry)
     if (!entry.caseHoraire)
         return none;
     const CaseHoraire &slot = *entry.caseHoraire;
-    if (slot.idStatut == QLatin1String("99") || slot.borderColor.isEmpty()
-        || slot.borderColor.toLower() == QLatin1String("#ffffff"))
+    if (slot.idStatut == QLatin1String("99") || slot.borderColor.isEmpty() ||
+        slot.borderColor.toLower() == QLatin1String("#ffffff"))
         return none;
     const Result<QColor> colour = HexColor(slot.borderColor);
     if (!colour)

@@ -124,7 +124,7 @@ void AppBar::buildCalendarBar()
     layout->addWidget(menuButton(m_calendarBar, true));
 
     m_toiletteurButton = barButton(m_calendarBar, FrameIcon::Person, QStringLiteral("Liste des employés"),
-                                QStringLiteral("groomerButton"));
+                                   QStringLiteral("groomerButton"));
     connect(m_toiletteurButton, &QToolButton::clicked, this,
             [this] { safeAppBarAction(this, [this] { showToiletteurMenu(); }); });
     layout->addWidget(m_toiletteurButton);

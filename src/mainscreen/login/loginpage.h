@@ -13,7 +13,8 @@ class QSpacerItem;
 // answers with the account key; the key goes to the SecretStore and the main
 // screen takes the login's place. Under the password: the terms page and the
 // forgotten-password request.
-class LoginPage : public QWidget {
+class LoginPage : public QWidget
+{
     Q_OBJECT
 public:
     explicit LoginPage(const AppContext &app, QWidget *parent = nullptr);

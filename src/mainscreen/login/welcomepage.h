@@ -7,7 +7,8 @@
 // The splash shown at start and after a log-out. Once drawn, it reads the
 // stored account key and gives its place to the main screen when there is
 // one, to the login screen otherwise.
-class WelcomePage : public QWidget {
+class WelcomePage : public QWidget
+{
     Q_OBJECT
 public:
     explicit WelcomePage(const AppContext &app, QWidget *parent = nullptr);

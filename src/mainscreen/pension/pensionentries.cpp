@@ -186,7 +186,8 @@ QList<ScheduleResource> pensionRows(const QList<ToiletteurInfo> &toiletteurs)
 {
     QList<ScheduleResource> rows;
     for (int i = 0; i < toiletteurs.size(); ++i)
-        rows.append(ScheduleResource{toiletteurs[i].idToiletteur, toiletteurs[i].prenomToiletteur, pensionRowColour(i)});
+        rows.append(
+            ScheduleResource{toiletteurs[i].idToiletteur, toiletteurs[i].prenomToiletteur, pensionRowColour(i)});
     return rows;
 }
 

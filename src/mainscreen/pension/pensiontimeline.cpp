@@ -33,8 +33,7 @@ ScheduleStyle timelineStyle(const PensionTimeline::Config &c)
 
 } // namespace
 
-PensionTimeline::PensionTimeline(ScheduleController *controller, CalendarCaseHoraireDataSource *events,
-                                   QWidget *parent)
+PensionTimeline::PensionTimeline(ScheduleController *controller, CalendarCaseHoraireDataSource *events, QWidget *parent)
     : QWidget(parent), m_events(events)
 {
     setObjectName(QStringLiteral("boardingTimeline"));

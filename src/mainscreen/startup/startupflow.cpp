@@ -55,31 +55,32 @@ void StartupFlow::post(const QString &script, const Form &form, std::function<vo
 
 void StartupFlow::getData_validateLicenseKey()
 {
-    LicenseValidation::validate(*m_screen.app().webService, m_screen.session().license(), m_startup.username,
-                                m_startup.password, &m_screen, [this](const ServiceReply &reply) {
-        const Result<QString> text = textReply(reply);
-        if (!text) {
-            // No reply to go on: the same choices as a refusal rather than a
-            // screen that waits for ever. Nothing can be refreshed, so no timer.
-            qWarning().noquote() << QStringLiteral("Re-validation: %1").arg(text.errorText());
-            showConnectionProblem(text.errorText());
-            return;
-        }
-        QStringList fields = splitTilde(*text);
-        // A reply too short to carry the account, or whose key could not be
-        // sent back, is a refusal too.
-        const Result<QString> key = checkedAccountKey(tildeField(fields, 5).value_or(QString()));
-        if (replyError(*text)) {
-            showConnectionProblem(reply.status == 200 ? refusedKeyText() : statusError(reply.status).text);
-        } else if (!key) {
-            showConnectionProblem(reply.status == 200 ? unreadableReply(reply, key.error()).text
-                                                      : statusError(reply.status).text);
-        } else {
-            fields[5] = *key;
-            applyValidation(fields);
-        }
-        m_refreshTimer = m_screen.app().clock->every(refreshIntervalMs(), this, [this] { refreshTick(); });
-    });
+    LicenseValidation::validate(
+        *m_screen.app().webService, m_screen.session().license(), m_startup.username, m_startup.password, &m_screen,
+        [this](const ServiceReply &reply) {
+            const Result<QString> text = textReply(reply);
+            if (!text) {
+                // No reply to go on: the same choices as a refusal rather than a
+                // screen that waits for ever. Nothing can be refreshed, so no timer.
+                qWarning().noquote() << QStringLiteral("Re-validation: %1").arg(text.errorText());
+                showConnectionProblem(text.errorText());
+                return;
+            }
+            QStringList fields = splitTilde(*text);
+            // A reply too short to carry the account, or whose key could not be
+            // sent back, is a refusal too.
+            const Result<QString> key = checkedAccountKey(tildeField(fields, 5).value_or(QString()));
+            if (replyError(*text)) {
+                showConnectionProblem(reply.status == 200 ? refusedKeyText() : statusError(reply.status).text);
+            } else if (!key) {
+                showConnectionProblem(reply.status == 200 ? unreadableReply(reply, key.error()).text
+                                                          : statusError(reply.status).text);
+            } else {
+                fields[5] = *key;
+                applyValidation(fields);
+            }
+            m_refreshTimer = m_screen.app().clock->every(refreshIntervalMs(), this, [this] { refreshTick(); });
+        });
 }
 
 void StartupFlow::applyValidation(const QStringList &fields)
@@ -283,37 +284,38 @@ void StartupFlow::getParamApp()
 {
     ParamRequests::get({*m_screen.app().webService, m_screen.session()}, &m_screen,
                        [this](const Result<QList<ParamAppInfo>> &records) {
-        // A failed load keeps the settings held; the calendar loads on the
-        // default hours.
-        if (!records) {
-            qWarning().noquote() << QStringLiteral("Paramètres: %1").arg(records.errorText());
-            textToast(&m_screen, QStringLiteral("Paramètres: %1").arg(records.errorText()));
-            return;
-        }
-        auto afterImages = [this] {
-            createLocalBackup();
-            if (m_screen.calendar().setCalendarParam(m_screen.calendar().toiletteurs().nomToiletteur ==
-                                                     FixedWords::tous()))
-                getLatestVersion();
-        };
-        if (records->isEmpty()) {
-            afterImages();
-            return;
-        }
-        m_screen.session().setParams(records->first());
-        saveImageFromUrl(QUrl(m_screen.session().params().urlLogo), QStringLiteral("logo.jpg"), &m_screen,
-                         [this, afterImages](const QString &) {
-                             saveImageFromUrl(m_screen.app().settings.brandImageUrl, QStringLiteral("brevane.png"),
-                                              &m_screen, [afterImages](const QString &) { afterImages(); });
-                         });
-    });
+                           // A failed load keeps the settings held; the calendar loads on the
+                           // default hours.
+                           if (!records) {
+                               qWarning().noquote() << QStringLiteral("Paramètres: %1").arg(records.errorText());
+                               textToast(&m_screen, QStringLiteral("Paramètres: %1").arg(records.errorText()));
+                               return;
+                           }
+                           auto afterImages = [this] {
+                               createLocalBackup();
+                               if (m_screen.calendar().setCalendarParam(
+                                       m_screen.calendar().toiletteurs().nomToiletteur == FixedWords::tous()))
+                                   getLatestVersion();
+                           };
+                           if (records->isEmpty()) {
+                               afterImages();
+                               return;
+                           }
+                           m_screen.session().setParams(records->first());
+                           saveImageFromUrl(QUrl(m_screen.session().params().urlLogo), QStringLiteral("logo.jpg"),
+                                            &m_screen, [this, afterImages](const QString &) {
+                                                saveImageFromUrl(m_screen.app().settings.brandImageUrl,
+                                                                 QStringLiteral("brevane.png"), &m_screen,
+                                                                 [afterImages](const QString &) { afterImages(); });
+                                            });
+                       });
 }
 
 void StartupFlow::createLocalBackup()
 {
     const QString toiletteur = m_screen.session().typeCompte() == FixedWords::compteSingle()
-                                ? m_screen.session().idToiletteurSession()
-                                : FixedWords::idTous();
+                                   ? m_screen.session().idToiletteurSession()
+                                   : FixedWords::idTous();
     const QDateTime now = m_screen.app().clock->now();
     const Form form = m_screen.session().form({{QStringLiteral("idToiletteur"), toiletteur},
                                                {QStringLiteral("dateDebut"), getDatePart(now)},

@@ -489,10 +489,10 @@ void ListActions::openCaseHoraire(const QString &idCaseHoraire)
     const Session &s = m_screen.session();
     const CalendarState &calendar = m_screen.calendar().state();
     const AnimalClientInfo &chosen = calendar.selectedAnimalClientInfo;
-    m_screen.openCaseHorairePage(
-        CaseHorairePageArgs{idCaseHoraire, m_lists.listClientInfo, s.listToiletteur(), s.listIdToiletteur(),
-                            m_screen.calendar().toiletteurs().idToiletteur, s.idToiletteurSession(), calendar.selectedDate,
-                            s.params(), QStringLiteral("0"), chosen.idClient, chosen.nomAnimal, calendar.codeSoins});
+    m_screen.openCaseHorairePage(CaseHorairePageArgs{
+        idCaseHoraire, m_lists.listClientInfo, s.listToiletteur(), s.listIdToiletteur(),
+        m_screen.calendar().toiletteurs().idToiletteur, s.idToiletteurSession(), calendar.selectedDate, s.params(),
+        QStringLiteral("0"), chosen.idClient, chosen.nomAnimal, calendar.codeSoins});
 }
 
 void ListActions::sendReceipt(const CaseHoraire &record)

@@ -1,6 +1,7 @@
 #include "platform/mail/mailmessage.h"
 
-namespace {
+namespace
+{
 
 bool isPlainHeaderText(const QString &text)
 {
@@ -18,8 +19,7 @@ bool plainAddress(const QString &address)
     if (address.isEmpty())
         return false;
     for (const QChar c : address) {
-        if (c.unicode() <= 0x20 || c.unicode() == 0x7F || c.isSpace() || c == QLatin1Char('<')
-            || c == QLatin1Char('>'))
+        if (c.unicode() <= 0x20 || c.unicode() == 0x7F || c.isSpace() || c == QLatin1Char('<') || c == QLatin1Char('>'))
             return false;
     }
     return true;
@@ -107,8 +107,8 @@ QByteArray encodeDisplayName(const QString &name)
     return '"' + quoted + '"';
 }
 
-QByteArray composeMime(const MailMessage &message, const QList<QByteArray> &attachmentData,
-                       const QDateTime &date, const QByteArray &boundary, const QByteArray &messageId)
+QByteArray composeMime(const MailMessage &message, const QList<QByteArray> &attachmentData, const QDateTime &date,
+                       const QByteArray &boundary, const QByteArray &messageId)
 {
     QByteArray out;
     out += "Date: " + date.toString(Qt::RFC2822Date).toLatin1() + "\r\n";
@@ -122,8 +122,8 @@ QByteArray composeMime(const MailMessage &message, const QList<QByteArray> &atta
     out += "MIME-Version: 1.0\r\n";
 
     const QByteArray htmlPart = "Content-Type: text/html; charset=UTF-8\r\n"
-                                "Content-Transfer-Encoding: base64\r\n\r\n"
-        + base64Lines(message.html.toUtf8());
+                                "Content-Transfer-Encoding: base64\r\n\r\n" +
+                                base64Lines(message.html.toUtf8());
     if (message.attachments.isEmpty())
         return out + htmlPart;
 

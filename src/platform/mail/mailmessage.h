@@ -11,9 +11,9 @@
 #include <optional>
 
 struct MailAttachment {
-    QString path;     // read when the mail is sent, unless data is set
+    QString path;                   // read when the mail is sent, unless data is set
     std::optional<QByteArray> data; // the bytes themselves, sent as they are
-    QString fileName; // the name the recipient sees
+    QString fileName;               // the name the recipient sees
     QString mimeType;
 };
 
@@ -40,5 +40,5 @@ QByteArray encodeDisplayName(const QString &name);
 // The whole RFC 5322 message with CRLF line ends: headers, the HTML part in
 // base64 and, when there are attachments, one base64 part each.
 // attachmentData holds the bytes of each attachment, in order.
-QByteArray composeMime(const MailMessage &message, const QList<QByteArray> &attachmentData,
-                       const QDateTime &date, const QByteArray &boundary, const QByteArray &messageId);
+QByteArray composeMime(const MailMessage &message, const QList<QByteArray> &attachmentData, const QDateTime &date,
+                       const QByteArray &boundary, const QByteArray &messageId);

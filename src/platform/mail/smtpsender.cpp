@@ -11,7 +11,8 @@
 #include <cstring>
 #include <mutex>
 
-namespace {
+namespace
+{
 
 struct Upload {
     QByteArray data;
@@ -60,8 +61,7 @@ SmtpOutcome sendNow(const SmtpAccount &account, const MailMessage &message)
         data.append(file.readAll());
     }
     Upload upload;
-    upload.data = composeMime(message, data, QDateTime::currentDateTime(), "=_brevane_" + randomHex(12),
-                              randomHex(16));
+    upload.data = composeMime(message, data, QDateTime::currentDateTime(), "=_brevane_" + randomHex(12), randomHex(16));
 
     CURL *curl = curl_easy_init();
     if (!curl)
@@ -147,7 +147,10 @@ void SmtpSender::send(const SmtpAccount &account, const MailMessage &message, QO
     if (!problem.isEmpty()) {
         // Reported later like any other outcome, never from inside send().
         QMetaObject::invokeMethod(
-            this, [this, problem, guard, hadContext, done] { deliver({false, problem}, guard, hadContext, done); },
+            this,
+            [this, problem, guard, hadContext, done] {
+                deliver({false, problem}, guard, hadContext, done);
+            },
             Qt::QueuedConnection);
         return;
     }

@@ -24,7 +24,8 @@ struct SmtpOutcome {
     QString error; // why the send failed; never holds the password
 };
 
-class SmtpSender : public QObject {
+class SmtpSender : public QObject
+{
     Q_OBJECT
 public:
     using Done = std::function<void(const SmtpOutcome &)>;

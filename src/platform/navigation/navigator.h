@@ -11,7 +11,8 @@
 // The page stack. A pushed page is shown until it is popped; its opener hears
 // how it closed: a text ("cancel", "saved", ...) or no value when it was left
 // by the back arrow. A popped page is deleted once its opener has been told.
-class Navigator : public QStackedWidget {
+class Navigator : public QStackedWidget
+{
     Q_OBJECT
 public:
     using OnClosed = std::function<void(std::optional<QString>)>;

@@ -35,13 +35,14 @@ QString CloudStorage::bucketRoot() const
     QString base = m_baseUrl.toString(QUrl::FullyEncoded);
     while (base.endsWith(QLatin1Char('/')))
         base.chop(1);
-    return base + QStringLiteral("/v0/b/") + QString::fromLatin1(QUrl::toPercentEncoding(m_bucket)) + QStringLiteral("/o");
+    return base + QStringLiteral("/v0/b/") + QString::fromLatin1(QUrl::toPercentEncoding(m_bucket)) +
+           QStringLiteral("/o");
 }
 
 QUrl CloudStorage::downloadUrl(const QString &objectPath) const
 {
-    return QUrl(bucketRoot() + QLatin1Char('/') + QString::fromLatin1(QUrl::toPercentEncoding(objectPath))
-                    + QStringLiteral("?alt=media"),
+    return QUrl(bucketRoot() + QLatin1Char('/') + QString::fromLatin1(QUrl::toPercentEncoding(objectPath)) +
+                    QStringLiteral("?alt=media"),
                 QUrl::StrictMode);
 }
 
@@ -89,9 +90,9 @@ void CloudStorage::upload(const QString &localPath, const QString &objectPath, Q
         return;
     }
     const QByteArray bytes = file.readAll();
-    QNetworkRequest request(QUrl(bucketRoot() + QStringLiteral("?name=")
-                                     + QString::fromLatin1(QUrl::toPercentEncoding(objectPath)),
-                                 QUrl::StrictMode));
+    QNetworkRequest request(
+        QUrl(bucketRoot() + QStringLiteral("?name=") + QString::fromLatin1(QUrl::toPercentEncoding(objectPath)),
+             QUrl::StrictMode));
     // What the bytes are, rather than what the name says; the name only when the bytes tell nothing.
     const QMimeDatabase mimes;
     QMimeType type = mimes.mimeTypeForData(bytes);
@@ -110,8 +111,8 @@ void CloudStorage::remove(const QString &objectPath, QObject *context, Done done
         later(context, std::move(done), QStringLiteral("chemin d'objet refusé: %1").arg(objectPath));
         return;
     }
-    QNetworkRequest request(QUrl(bucketRoot() + QLatin1Char('/') + QString::fromLatin1(QUrl::toPercentEncoding(objectPath)),
-                                 QUrl::StrictMode));
+    QNetworkRequest request(QUrl(
+        bucketRoot() + QLatin1Char('/') + QString::fromLatin1(QUrl::toPercentEncoding(objectPath)), QUrl::StrictMode));
     net::finishWith(net::manager().deleteResource(request), context, [done = std::move(done)](const NetReply &reply) {
         if (done)
             done(reply.isOk(), reply.errorText());

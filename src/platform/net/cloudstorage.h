@@ -10,7 +10,8 @@
 // address "<base>/v0/b/<bucket>/o/<object path, url-encoded>?alt=media",
 // upload by POST to ".../o?name=<object path>", removal by DELETE of the
 // object's address. Address and bucket come from the installation settings.
-class CloudStorage : public QObject {
+class CloudStorage : public QObject
+{
     Q_OBJECT
 public:
     // ok false: error says why (transport failure, status, unreadable or

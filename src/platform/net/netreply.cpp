@@ -15,7 +15,8 @@ QString NetReply::errorText() const
     return QString();
 }
 
-namespace net {
+namespace net
+{
 
 QNetworkAccessManager &manager()
 {

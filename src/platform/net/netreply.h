@@ -25,7 +25,8 @@ struct NetReply {
     QString errorText() const;
 };
 
-namespace net {
+namespace net
+{
 
 using Done = std::function<void(const NetReply &)>;
 

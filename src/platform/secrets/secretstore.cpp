@@ -8,7 +8,8 @@
 
 #include <memory>
 
-namespace {
+namespace
+{
 
 // Runs fn on the next pass of the event loop, unless context was given and is gone.
 void later(QObject *owner, QObject *context, std::function<void()> fn)
@@ -26,8 +27,7 @@ void later(QObject *owner, QObject *context, std::function<void()> fn)
 
 SecretStore::~SecretStore() = default;
 
-KeychainSecretStore::KeychainSecretStore(const QString &service, QObject *parent)
-    : QObject(parent), m_service(service)
+KeychainSecretStore::KeychainSecretStore(const QString &service, QObject *parent) : QObject(parent), m_service(service)
 {
 }
 
@@ -67,7 +67,8 @@ void KeychainSecretStore::read(const QString &name, QObject *context, ReadDone d
             return;
         }
         if (readJob->error() != QKeychain::EntryNotFound)
-            qWarning().noquote() << QStringLiteral("Trousseau: lecture de %1 impossible: %2").arg(name, readJob->errorString());
+            qWarning().noquote()
+                << QStringLiteral("Trousseau: lecture de %1 impossible: %2").arg(name, readJob->errorString());
         finish(QString());
     });
     QTimer::singleShot(m_readTimeoutMs, this, [name, answered, finish] {
@@ -108,14 +109,17 @@ void KeychainSecretStore::remove(const QString &name, QObject *context, std::fun
     job->setKey(name);
     connect(job, &QKeychain::Job::finished, this, [name, guard, hasContext, done](QKeychain::Job *j) {
         if (j->error() != QKeychain::NoError && j->error() != QKeychain::EntryNotFound)
-            qWarning().noquote() << QStringLiteral("Trousseau: effacement de %1 impossible: %2").arg(name, j->errorString());
+            qWarning().noquote()
+                << QStringLiteral("Trousseau: effacement de %1 impossible: %2").arg(name, j->errorString());
         if (done && !(hasContext && !guard))
             done();
     });
     job->start();
 }
 
-MemorySecretStore::MemorySecretStore(QObject *parent) : QObject(parent) {}
+MemorySecretStore::MemorySecretStore(QObject *parent) : QObject(parent)
+{
+}
 
 void MemorySecretStore::read(const QString &name, QObject *context, ReadDone done)
 {

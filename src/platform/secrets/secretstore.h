@@ -10,7 +10,8 @@
 // writes are asynchronous: their callbacks run later on the calling thread,
 // and not at all when the given context is gone by then. Secrets never reach
 // a log: failures are logged by name only.
-class SecretStore {
+class SecretStore
+{
 public:
     using ReadDone = std::function<void(const QString &secret)>; // "" when none is kept
     using WriteDone = std::function<void(bool kept)>;            // false: kept for this run only
@@ -18,8 +19,7 @@ public:
     virtual ~SecretStore();
 
     virtual void read(const QString &name, QObject *context, ReadDone done) = 0;
-    virtual void write(const QString &name, const QString &secret, QObject *context = nullptr,
-                       WriteDone done = {}) = 0;
+    virtual void write(const QString &name, const QString &secret, QObject *context = nullptr, WriteDone done = {}) = 0;
     virtual void remove(const QString &name, QObject *context = nullptr, std::function<void()> done = {}) = 0;
 };
 
@@ -27,7 +27,8 @@ public:
 // or the macOS keychain) through QtKeychain, under one service name. Where no
 // keychain answers, the secret is kept in memory for the running session only;
 // nothing is ever written in the clear.
-class KeychainSecretStore : public QObject, public SecretStore {
+class KeychainSecretStore : public QObject, public SecretStore
+{
     Q_OBJECT
 public:
     explicit KeychainSecretStore(const QString &service, QObject *parent = nullptr);
@@ -50,7 +51,8 @@ private:
 
 // Memory only, for tests and runs without any keychain. Answers on the next
 // pass of the event loop, as the keychain would.
-class MemorySecretStore : public QObject, public SecretStore {
+class MemorySecretStore : public QObject, public SecretStore
+{
     Q_OBJECT
 public:
     explicit MemorySecretStore(QObject *parent = nullptr);

@@ -7,9 +7,11 @@
 ClockTimer::~ClockTimer() = default;
 ScreenClock::~ScreenClock() = default;
 
-namespace {
+namespace
+{
 
-class QtClockTimer : public ClockTimer {
+class QtClockTimer : public ClockTimer
+{
 public:
     QtClockTimer(int ms, QObject *context, std::function<void()> fn)
     {
@@ -25,7 +27,8 @@ private:
     QTimer m_timer;
 };
 
-class SystemClock : public ScreenClock {
+class SystemClock : public ScreenClock
+{
 public:
     QDateTime now() const override { return QDateTime::currentDateTime(); }
     void after(int ms, QObject *context, std::function<void()> fn) override
@@ -50,7 +53,8 @@ ScreenClock &ScreenClock::system()
 }
 
 // Holds the clock weakly: a timer may outlive the test's clock.
-class ManualClock::Timer : public ClockTimer {
+class ManualClock::Timer : public ClockTimer
+{
 public:
     Timer(std::weak_ptr<ManualClock *> clock, int id, int interval) : m_clock(clock), m_id(id), m_interval(interval) {}
     ~Timer() override { stop(); }
@@ -72,7 +76,9 @@ private:
     int m_interval;
 };
 
-ManualClock::ManualClock(const QDateTime &start) : m_start(start), m_self(std::make_shared<ManualClock *>(this)) {}
+ManualClock::ManualClock(const QDateTime &start) : m_start(start), m_self(std::make_shared<ManualClock *>(this))
+{
+}
 
 ManualClock::~ManualClock() = default;
 
@@ -103,8 +109,9 @@ void ManualClock::advance(int ms)
 {
     const qint64 target = m_elapsed + ms;
     for (;;) {
-        auto next = std::min_element(m_entries.begin(), m_entries.end(),
-                                     [](const Entry &a, const Entry &b) { return a.due < b.due || (a.due == b.due && a.id < b.id); });
+        auto next = std::min_element(m_entries.begin(), m_entries.end(), [](const Entry &a, const Entry &b) {
+            return a.due < b.due || (a.due == b.due && a.id < b.id);
+        });
         if (next == m_entries.end() || next->due > target)
             break;
         m_elapsed = next->due;

@@ -9,7 +9,8 @@
 #include <memory>
 
 // A repeating timer made by a ScreenClock; it stops when destroyed.
-class ClockTimer {
+class ClockTimer
+{
 public:
     virtual ~ClockTimer();
     virtual int intervalMs() const = 0;
@@ -20,7 +21,8 @@ public:
 // The time and the timers of the screens: the wall clock and the event loop's
 // timers in the program, a clock moved by hand in tests (the main screen's
 // refresh runs every five minutes).
-class ScreenClock {
+class ScreenClock
+{
 public:
     virtual ~ScreenClock();
 
@@ -37,7 +39,8 @@ public:
 
 // A clock that stands still until advance() moves it; the timers due on the
 // way run in time order.
-class ManualClock : public ScreenClock {
+class ManualClock : public ScreenClock
+{
 public:
     explicit ManualClock(const QDateTime &start = QDateTime(QDate(2024, 5, 15), QTime(10, 0)));
     ~ManualClock() override;

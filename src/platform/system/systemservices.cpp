@@ -4,7 +4,8 @@
 #include <QDesktopServices>
 #include <QGuiApplication>
 
-namespace {
+namespace
+{
 
 SystemServices *installed = nullptr;
 

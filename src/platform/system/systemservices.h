@@ -9,7 +9,8 @@
 // What the program asks of the desktop: opening a link or a file with its
 // default application, and the clipboard. The program reaches the desktop only
 // through the installed instance, so tests can record instead of launching.
-class SystemServices {
+class SystemServices
+{
 public:
     virtual ~SystemServices();
 
@@ -27,7 +28,8 @@ public:
 };
 
 // The real desktop: QDesktopServices and the application's clipboard.
-class DesktopServices : public SystemServices {
+class DesktopServices : public SystemServices
+{
 public:
     bool openUrl(const QUrl &url) override;
     bool openFile(const QString &path, const QString &mimeType) override;
@@ -37,7 +39,8 @@ public:
 
 // Launches nothing: keeps what was asked, in order. Installs itself for its
 // lifetime.
-class RecordingSystemServices : public SystemServices {
+class RecordingSystemServices : public SystemServices
+{
 public:
     RecordingSystemServices();
     ~RecordingSystemServices() override;

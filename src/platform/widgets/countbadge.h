@@ -4,7 +4,8 @@
 #include <QWidget>
 
 // A child widget with a small round count in its top-right corner.
-class CountBadge : public QWidget {
+class CountBadge : public QWidget
+{
     Q_OBJECT
 public:
     explicit CountBadge(QWidget *child, QWidget *parent = nullptr);

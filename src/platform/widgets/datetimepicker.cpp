@@ -11,10 +11,12 @@
 #include <QTextCharFormat>
 #include <QVBoxLayout>
 
-namespace {
+namespace
+{
 
 // Two-digit fields; typed minutes fall to the 5-minute step below.
-class TwoDigitBox : public QSpinBox {
+class TwoDigitBox : public QSpinBox
+{
 public:
     explicit TwoDigitBox(int step, QWidget *parent) : QSpinBox(parent), m_step(step)
     {

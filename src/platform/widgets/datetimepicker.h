@@ -11,7 +11,8 @@ class QSpinBox;
 
 // A calendar whose listed days are shown but cannot be chosen: choosing one
 // keeps the previous day.
-class RestrictedCalendar : public QCalendarWidget {
+class RestrictedCalendar : public QCalendarWidget
+{
     Q_OBJECT
 public:
     explicit RestrictedCalendar(QWidget *parent = nullptr);
@@ -27,7 +28,8 @@ private:
 // The date-and-time picker: a day in a range, hours on a 24-hour clock and
 // minutes in steps of 5, both on two digits, no seconds. It fades in and a
 // click beside it does not close it.
-class DateTimePickerDialog : public QDialog {
+class DateTimePickerDialog : public QDialog
+{
     Q_OBJECT
 public:
     explicit DateTimePickerDialog(QWidget *parent = nullptr);

@@ -9,14 +9,15 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
+namespace
+{
 constexpr int slideMs = 250;
 constexpr int margin = 8;
 } // namespace
 
 SlideInBar::SlideInBar(QWidget *host, Edge edge)
-    : QFrame(host), m_edge(edge), m_title(new QLabel(this)), m_message(new QLabel(this)), m_close(new QToolButton(this)),
-      m_body(new QVBoxLayout), m_slide(new QPropertyAnimation(this, "geometry", this))
+    : QFrame(host), m_edge(edge), m_title(new QLabel(this)), m_message(new QLabel(this)),
+      m_close(new QToolButton(this)), m_body(new QVBoxLayout), m_slide(new QPropertyAnimation(this, "geometry", this))
 {
     setObjectName(QStringLiteral("slideInBar"));
     m_title->setObjectName(QStringLiteral("slideInBarTitle"));
@@ -120,8 +121,8 @@ void SlideInBar::finish(DismissReason reason)
 
 bool SlideInBar::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == parentWidget() && event->type() == QEvent::Resize && m_showing
-        && m_slide->state() != QAbstractAnimation::Running)
+    if (watched == parentWidget() && event->type() == QEvent::Resize && m_showing &&
+        m_slide->state() != QAbstractAnimation::Running)
         setGeometry(shownGeometry());
     return QFrame::eventFilter(watched, event);
 }

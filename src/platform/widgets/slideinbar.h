@@ -13,7 +13,8 @@ class QVBoxLayout;
 // A message bar that slides in over the bottom (or top) edge of its host and
 // stays until it is dismissed. Its opener can tell how it went: closed by the
 // user, dismissed by the program (a newer bar replaced it) or timed out.
-class SlideInBar : public QFrame {
+class SlideInBar : public QFrame
+{
     Q_OBJECT
 public:
     enum class Edge { Top, Bottom };

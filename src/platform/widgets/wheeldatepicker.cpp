@@ -10,10 +10,12 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 // A wheel of month numbers shown by their names.
-class MonthWheel : public QSpinBox {
+class MonthWheel : public QSpinBox
+{
 public:
     using QSpinBox::QSpinBox;
 
@@ -52,7 +54,8 @@ QSpinBox *wheel(QSpinBox *box, int first, int last)
 
 } // namespace
 
-WheelDatePickerDialog::WheelDatePickerDialog(const QDate &first, const QDate &last, const QDate &initial, QWidget *parent)
+WheelDatePickerDialog::WheelDatePickerDialog(const QDate &first, const QDate &last, const QDate &initial,
+                                             QWidget *parent)
     : QDialog(parent), m_first(first), m_last(last), m_day(wheel(new QSpinBox(this), 1, 31)),
       m_month(wheel(new MonthWheel(this), 1, 12)), m_year(wheel(new QSpinBox(this), first.year(), last.year()))
 {

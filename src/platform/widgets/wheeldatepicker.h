@@ -8,7 +8,8 @@ class QSpinBox;
 // A date picked on three wheels, day, month and year, with the month named
 // in the dialog's locale. The day follows the month's length; the date stays
 // within the range. OK accepts the shown date, Cancel or Escape leaves it.
-class WheelDatePickerDialog : public QDialog {
+class WheelDatePickerDialog : public QDialog
+{
     Q_OBJECT
 public:
     WheelDatePickerDialog(const QDate &first, const QDate &last, const QDate &initial, QWidget *parent = nullptr);

@@ -45,8 +45,8 @@ struct AttentePageFixture : PageFixture<AttenteFixture> {
     AttentePage *push(const QString &idAttente = u"0"_s)
     {
         const AttenteStart s = start(idAttente);
-        return PageFixture::push<AttentePage>(AttentePageArgs{s.idAttente, {}, s.listToiletteur, s.listIdToiletteur,
-                                                              s.idToiletteur, u"11"_s, s.params, s.idCaseHoraire});
+        return PageFixture::push<AttentePage>(AttentePageArgs{
+            s.idAttente, {}, s.listToiletteur, s.listIdToiletteur, s.idToiletteur, u"11"_s, s.params, s.idCaseHoraire});
     }
 
     AttentePage *open(const QString &idAttente = u"0"_s)
@@ -121,7 +121,8 @@ private slots:
         QVERIFY(AttentePageFixture::find<QLineEdit>(page, u"nomAnimal"_s)->isReadOnly());
         QCOMPARE(AttentePageFixture::find<QLineEdit>(page, u"tempsExtra"_s)->text(), u"15"_s);
         QCOMPARE(AttentePageFixture::find<TypeAheadField>(page, u"raceTypeAhead"_s)->text(), u"Shih Tzu"_s);
-        QTRY_COMPARE(AttentePageFixture::entries(page, u"soinsMenuEntries"_s), (QStringList{u"BAIN"_s, u"TOIL"_s, u"GRIF"_s}));
+        QTRY_COMPARE(AttentePageFixture::entries(page, u"soinsMenuEntries"_s),
+                     (QStringList{u"BAIN"_s, u"TOIL"_s, u"GRIF"_s}));
         QCOMPARE(AttentePageFixture::entries(page, u"animalMenuEntries"_s),
                  (QStringList{u"Pompon"_s, u"Cannelle"_s, u"Nouvel animal"_s}));
         QVERIFY(!page->findChild<LoadingOverlay *>(u"loadingOverlay"_s)->isVisible());
@@ -146,8 +147,8 @@ private slots:
         AttentePageFixture f;
         f.service.setFault(u"searchClientV2.php"_s, clientListFault(fault));
         AttentePage *page = f.push();
-        searchWhileListMissing(f.service, AttentePageFixture::find<TypeAheadField>(page, u"rechercheClient"_s), u"hel"_s, 1,
-                               fault, said);
+        searchWhileListMissing(f.service, AttentePageFixture::find<TypeAheadField>(page, u"rechercheClient"_s),
+                               u"hel"_s, 1, fault, said);
     }
 
     // An entry that could not be read shows no empty form to fill in and
@@ -163,7 +164,8 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(AttentePageFixture::find<QLabel>(page, u"title"_s)->text(), u"Marc"_s);
-        QCOMPARE(AttentePageFixture::find<QPlainTextEdit>(page, u"noteDispo"_s)->toPlainText(), f.entry(u"801"_s).noteDispo);
+        QCOMPARE(AttentePageFixture::find<QPlainTextEdit>(page, u"noteDispo"_s)->toPlainText(),
+                 f.entry(u"801"_s).noteDispo);
     }
 
     // Enter in a phone field fills the first client whose number holds the

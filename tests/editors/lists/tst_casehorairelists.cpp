@@ -557,8 +557,8 @@ private slots:
         f.app.getStatsMessage(&f.screen, u"2024-05-15"_s, u"2024-05-15"_s, u"1001"_s);
         QTRY_COMPARE(f.system.openedFiles.size(), qsizetype(1));
         QCOMPARE(f.fields(u"getStatsCaseHoraireV2.php"_s), (Fields{{u"dateDebut"_s, u"2024-05-15"_s},
-                                                                       {u"dateFin"_s, u"2024-05-15"_s},
-                                                                       {u"idToiletteur"_s, u"1001"_s}}));
+                                                                   {u"dateFin"_s, u"2024-05-15"_s},
+                                                                   {u"idToiletteur"_s, u"1001"_s}}));
         const QString path = f.dataFile(u"Revenu-Service.csv"_s);
         QCOMPARE(f.system.openedFiles.first(), (QPair<QString, QString>{path, u"text/csv"_s}));
         // The cancelled one is not counted: only the header, totals and payments.

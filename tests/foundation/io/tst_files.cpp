@@ -10,7 +10,8 @@
 
 #include <memory>
 
-namespace {
+namespace
+{
 
 QByteArray readAll(const QString &path)
 {
@@ -58,7 +59,8 @@ const QByteArray png = QByteArray::fromBase64(
 
 } // namespace
 
-class TestFiles : public QObject {
+class TestFiles : public QObject
+{
     Q_OBJECT
 private slots:
     void init();
@@ -107,9 +109,11 @@ void TestFiles::csvBytes_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QByteArray>("bytes");
-    QTest::newRow("mixed line ends") << QStringLiteral("a\r\nb\rc\nd\r\r\ne") << QByteArray("a\r\nb\r\nc\r\nd\r\n\r\ne");
+    QTest::newRow("mixed line ends") << QStringLiteral("a\r\nb\rc\nd\r\r\ne")
+                                     << QByteArray("a\r\nb\r\nc\r\nd\r\n\r\ne");
     QTest::newRow("no CR CR LF") << QStringLiteral("x\r\n\ny\r") << QByteArray("x\r\n\r\ny\r\n");
-    QTest::newRow("Latin-1 letters, one byte each") << QStringLiteral("Zoé;Été;Ç;ÿ") << QByteArray("Zo\xE9;\xC9t\xE9;\xC7;\xFF");
+    QTest::newRow("Latin-1 letters, one byte each")
+        << QStringLiteral("Zoé;Été;Ç;ÿ") << QByteArray("Zo\xE9;\xC9t\xE9;\xC7;\xFF");
     QTest::newRow("quotes") << QStringLiteral("l’été ‘x’ “y”") << QByteArray("l'\xE9t\xE9 'x' \"y\"");
     QTest::newRow("dashes and ellipsis") << QStringLiteral("9–10 — fin…") << QByteArray("9-10 - fin...");
     QTest::newRow("oe and euro") << QStringLiteral("Œuvre, sœur: 5 €") << QByteArray("OEuvre, soeur: 5 EUR");
@@ -247,7 +251,8 @@ void TestFiles::storageRoundTrip()
     const QString objectPath = *photoObjectPath(QStringLiteral("12"), QStringLiteral("chien 1.jpg"));
     QCOMPARE(objectPath, QStringLiteral("brevane/12/chien 1.jpg"));
     QCOMPARE(m_storage->downloadUrl(objectPath).toString(QUrl::FullyEncoded),
-             m_service->baseUrl().toString() + QStringLiteral("v0/b/brevane-demo.appspot.com/o/brevane%2F12%2Fchien%201.jpg?alt=media"));
+             m_service->baseUrl().toString() +
+                 QStringLiteral("v0/b/brevane-demo.appspot.com/o/brevane%2F12%2Fchien%201.jpg?alt=media"));
 
     const QString local = QDir(utilLocalPath()).filePath(QStringLiteral("chien 1.jpg"));
     writeAll(local, png);
@@ -297,8 +302,8 @@ void TestFiles::storageRefusesPathsOutsideTheFolder()
 {
     const QString local = QDir(utilLocalPath()).filePath(QStringLiteral("x.jpg"));
     writeAll(local, png);
-    const QStringList refused = {QStringLiteral("brevane/12/../x"), QStringLiteral("../x"), QStringLiteral("brevane//x"),
-                                 QStringLiteral("brevane\\12\\x"), QString()};
+    const QStringList refused = {QStringLiteral("brevane/12/../x"), QStringLiteral("../x"),
+                                 QStringLiteral("brevane//x"), QStringLiteral("brevane\\12\\x"), QString()};
     for (const QString &path : refused) {
         QVERIFY2(!CloudStorage::isValidObjectPath(path), qPrintable(path));
         std::optional<QString> error;
@@ -320,10 +325,12 @@ void TestFiles::opensOnlyImagesAndPdf_data()
     QTest::addColumn<bool>("opened");
     QTest::newRow("picture") << QStringLiteral("chien.jpg") << png << true;
     QTest::newRow("picture under another name") << QStringLiteral("chien.txt") << png << true;
-    QTest::newRow("pdf") << QStringLiteral("facture.pdf") << QByteArray("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n1 0 obj\n") << true;
-    QTest::newRow("script named as a picture") << QStringLiteral("chien.jpg") << QByteArray("#!/bin/sh\necho hi\n") << false;
-    QTest::newRow("html named as a picture") << QStringLiteral("x.png") << QByteArray("<html><script>x</script></html>")
-                                             << false;
+    QTest::newRow("pdf") << QStringLiteral("facture.pdf") << QByteArray("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n1 0 obj\n")
+                         << true;
+    QTest::newRow("script named as a picture")
+        << QStringLiteral("chien.jpg") << QByteArray("#!/bin/sh\necho hi\n") << false;
+    QTest::newRow("html named as a picture")
+        << QStringLiteral("x.png") << QByteArray("<html><script>x</script></html>") << false;
 }
 
 void TestFiles::opensOnlyImagesAndPdf()

@@ -4,7 +4,8 @@
 
 #include <QtTest>
 
-class TestLinks : public QObject {
+class TestLinks : public QObject
+{
     Q_OBJECT
 private slots:
     void init();
@@ -48,7 +49,8 @@ void TestLinks::directionsCopyThenOpen_data()
     QTest::newRow("Apple map") << QStringLiteral("Apple map") << QStringLiteral("https://maps.apple.com/?q=") + query;
     QTest::newRow("Google maps") << QStringLiteral("Google maps")
                                  << QStringLiteral("https://www.google.com/maps/search/?api=1&query=") + query;
-    QTest::newRow("none chosen") << QString() << QStringLiteral("https://www.google.com/maps/search/?api=1&query=") + query;
+    QTest::newRow("none chosen") << QString()
+                                 << QStringLiteral("https://www.google.com/maps/search/?api=1&query=") + query;
 }
 
 void TestLinks::directionsCopyThenOpen()
@@ -72,10 +74,11 @@ void TestLinks::mailtoEncoding_data()
     QTest::addColumn<QString>("url");
     QTest::newRow("blanks are %20") << QStringLiteral("Bonjour Julie") << QStringLiteral("julie@exemple.ca")
                                     << QStringLiteral("mailto:julie@exemple.ca?subject=&body=Bonjour%20Julie");
-    QTest::newRow("empty body keeps both fields") << QString() << QStringLiteral("a@b.ca")
-                                                  << QStringLiteral("mailto:a@b.ca?subject=&body=");
+    QTest::newRow("empty body keeps both fields")
+        << QString() << QStringLiteral("a@b.ca") << QStringLiteral("mailto:a@b.ca?subject=&body=");
     QTest::newRow("reserved characters") << QStringLiteral("1+1=2 & 50% #ok?") << QStringLiteral("a@b.ca")
-                                         << QStringLiteral("mailto:a@b.ca?subject=&body=1%2B1%3D2%20%26%2050%25%20%23ok%3F");
+                                         << QStringLiteral(
+                                                "mailto:a@b.ca?subject=&body=1%2B1%3D2%20%26%2050%25%20%23ok%3F");
     QTest::newRow("line breaks and accents") << QStringLiteral("RDV\nà 9h") << QStringLiteral("a@b.ca")
                                              << QStringLiteral("mailto:a@b.ca?subject=&body=RDV%0A%C3%A0%209h");
 }

@@ -9,7 +9,8 @@
 #include <memory>
 #include <optional>
 
-namespace {
+namespace
+{
 
 const QString password = QStringLiteral("s3cret-pw");
 const QString receipts = QStringLiteral("recus@salon.test");
@@ -19,7 +20,8 @@ const QString client = QStringLiteral("client@exemple.test");
 
 } // namespace
 
-class TestMailSenders : public QObject {
+class TestMailSenders : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -89,18 +91,23 @@ void TestMailSenders::eachSenderUsesItsAccount_data()
     QTest::addColumn<QString>("fromName");
     QTest::addColumn<QString>("subject");
     QTest::addColumn<QStringList>("attachments");
-    QTest::newRow("receipt") << "receipts" << "" << receipts << "Salon Élégance" << "Reçu no 12 - Salon Élégance"
-                             << QStringList();
-    QTest::newRow("password recovery") << "noReply" << "" << noReply << "Brevane" << "Mot de passe Brevane"
-                                       << QStringList();
+    QTest::newRow("receipt") << "receipts"
+                             << "" << receipts << "Salon Élégance"
+                             << "Reçu no 12 - Salon Élégance" << QStringList();
+    QTest::newRow("password recovery") << "noReply"
+                                       << "" << noReply << "Brevane"
+                                       << "Mot de passe Brevane" << QStringList();
     QTest::newRow("appointment with a trailing separator")
-        << "attachment" << "@/invite.ics;" << info << "Salon Élégance" << "Rendez-vous de Filou"
-        << QStringList{QStringLiteral("invite.ics")};
-    QTest::newRow("appointment without attachment") << "attachment" << "" << info << "Salon Élégance"
+        << "attachment"
+        << "@/invite.ics;" << info << "Salon Élégance"
+        << "Rendez-vous de Filou" << QStringList{QStringLiteral("invite.ics")};
+    QTest::newRow("appointment without attachment") << "attachment"
+                                                    << "" << info << "Salon Élégance"
                                                     << "Rendez-vous de Filou" << QStringList();
     QTest::newRow("empty pieces skipped, order kept")
-        << "attachment" << "@/rdv.html;;@/invite.ics" << info << "Salon Élégance" << "Rendez-vous de Filou"
-        << QStringList{QStringLiteral("rdv.html"), QStringLiteral("invite.ics")};
+        << "attachment"
+        << "@/rdv.html;;@/invite.ics" << info << "Salon Élégance"
+        << "Rendez-vous de Filou" << QStringList{QStringLiteral("rdv.html"), QStringLiteral("invite.ics")};
 }
 
 void TestMailSenders::eachSenderUsesItsAccount()

@@ -6,7 +6,8 @@
 
 #include <QtTest>
 
-class TestDecoders : public QObject {
+class TestDecoders : public QObject
+{
     Q_OBJECT
 private slots:
     void integerReplyWithNul_data();
@@ -22,10 +23,18 @@ void TestDecoders::integerReplyWithNul_data()
     QTest::addColumn<QByteArray>("contentType");
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<qint64>("before"); // what the text up to the NUL reads as, -1 for nothing
-    QTest::newRow("found by the fuzzer") << QByteArray("application/json") << QByteArray("1\0" "2 \x03", 5) << qint64(1);
+    QTest::newRow("found by the fuzzer") << QByteArray("application/json")
+                                         << QByteArray("1\0"
+                                                       "2 \x03",
+                                                       5)
+                                         << qint64(1);
     QTest::newRow("digits then NUL") << QByteArray("text/html; charset=UTF-8") << QByteArray("12\0", 3) << qint64(12);
     QTest::newRow("NUL then junk") << QByteArray("text/html") << QByteArray("3\0error", 7) << qint64(3);
-    QTest::newRow("NUL before digits") << QByteArray("text/plain; charset=us-ascii") << QByteArray("\0" "7", 2) << qint64(-1);
+    QTest::newRow("NUL before digits") << QByteArray("text/plain; charset=us-ascii")
+                                       << QByteArray("\0"
+                                                     "7",
+                                                     2)
+                                       << qint64(-1);
 }
 
 void TestDecoders::integerReplyWithNul()
@@ -56,7 +65,8 @@ void TestDecoders::longExponent_data()
     QTest::newRow("found by the fuzzer") << QByteArray("1" + QByteArray(70, '7') + "1E-400777777777777777777")
                                          << QStringLiteral("0.0");
     QTest::newRow("negative underflow") << QByteArray("-1e-4000000000000000000000") << QStringLiteral("-0.0");
-    QTest::newRow("long exponent, short mantissa") << QByteArray("2.5E-0000000000000000000001") << QStringLiteral("0.25");
+    QTest::newRow("long exponent, short mantissa")
+        << QByteArray("2.5E-0000000000000000000001") << QStringLiteral("0.25");
 }
 
 void TestDecoders::longExponent()

@@ -2,7 +2,8 @@
 
 #include <QtTest>
 
-class TestForm : public QObject {
+class TestForm : public QObject
+{
     Q_OBJECT
 private slots:
     void encodesComponents_data();

@@ -21,7 +21,8 @@ ServiceReply replyOf(int status, const QByteArray &contentType, const QByteArray
 
 } // namespace
 
-class TestReplyText : public QObject {
+class TestReplyText : public QObject
+{
     Q_OBJECT
 private slots:
     void decodesByCharset_data();
@@ -95,21 +96,33 @@ void TestReplyText::decodesByCharset_data()
 
     const QByteArray utf8E = "caf\xc3\xa9";
     const QByteArray latinE = "caf\xe9";
-    QTest::newRow("json without charset is utf-8") << QByteArray("application/json") << utf8E << true << QStringLiteral("café");
-    QTest::newRow("json media type in capitals") << QByteArray("Application/JSON") << utf8E << true << QStringLiteral("café");
-    QTest::newRow("html without charset is latin-1") << QByteArray("text/html") << utf8E << true << QStringLiteral("cafÃ©");
+    QTest::newRow("json without charset is utf-8")
+        << QByteArray("application/json") << utf8E << true << QStringLiteral("café");
+    QTest::newRow("json media type in capitals")
+        << QByteArray("Application/JSON") << utf8E << true << QStringLiteral("café");
+    QTest::newRow("html without charset is latin-1")
+        << QByteArray("text/html") << utf8E << true << QStringLiteral("cafÃ©");
     QTest::newRow("no header is latin-1") << QByteArray() << latinE << true << QStringLiteral("café");
     QTest::newRow("named utf-8") << QByteArray("text/html; charset=UTF-8") << utf8E << true << QStringLiteral("café");
-    QTest::newRow("quoted utf-8") << QByteArray("text/html; charset=\"utf-8\"") << utf8E << true << QStringLiteral("café");
+    QTest::newRow("quoted utf-8") << QByteArray("text/html; charset=\"utf-8\"") << utf8E << true
+                                  << QStringLiteral("café");
     QTest::newRow("alias utf8") << QByteArray("text/plain;charset=utf8") << utf8E << true << QStringLiteral("café");
-    QTest::newRow("named latin-1") << QByteArray("application/json; charset=ISO-8859-1") << latinE << true << QStringLiteral("café");
-    QTest::newRow("alias latin1") << QByteArray("text/html; charset=latin1") << latinE << true << QStringLiteral("café");
-    QTest::newRow("unknown charset counts as latin-1") << QByteArray("text/html; charset=windows-1252") << latinE << true << QStringLiteral("café");
-    QTest::newRow("us-ascii plain") << QByteArray("text/plain; charset=US-ASCII") << QByteArray("succes~1") << true << QStringLiteral("succes~1");
-    QTest::newRow("us-ascii with a high byte fails") << QByteArray("text/plain; charset=us-ascii") << latinE << false << QString();
-    QTest::newRow("invalid utf-8 fails") << QByteArray("application/json") << QByteArray("caf\xe9") << false << QString();
-    QTest::newRow("truncated utf-8 fails") << QByteArray("text/html; charset=utf-8") << QByteArray("caf\xc3") << false << QString();
-    QTest::newRow("overlong utf-8 fails") << QByteArray("text/html; charset=utf-8") << QByteArray("\xc0\xaf") << false << QString();
+    QTest::newRow("named latin-1") << QByteArray("application/json; charset=ISO-8859-1") << latinE << true
+                                   << QStringLiteral("café");
+    QTest::newRow("alias latin1") << QByteArray("text/html; charset=latin1") << latinE << true
+                                  << QStringLiteral("café");
+    QTest::newRow("unknown charset counts as latin-1")
+        << QByteArray("text/html; charset=windows-1252") << latinE << true << QStringLiteral("café");
+    QTest::newRow("us-ascii plain") << QByteArray("text/plain; charset=US-ASCII") << QByteArray("succes~1") << true
+                                    << QStringLiteral("succes~1");
+    QTest::newRow("us-ascii with a high byte fails")
+        << QByteArray("text/plain; charset=us-ascii") << latinE << false << QString();
+    QTest::newRow("invalid utf-8 fails") << QByteArray("application/json") << QByteArray("caf\xe9") << false
+                                         << QString();
+    QTest::newRow("truncated utf-8 fails")
+        << QByteArray("text/html; charset=utf-8") << QByteArray("caf\xc3") << false << QString();
+    QTest::newRow("overlong utf-8 fails")
+        << QByteArray("text/html; charset=utf-8") << QByteArray("\xc0\xaf") << false << QString();
     QTest::newRow("empty body") << QByteArray("application/json") << QByteArray() << true << QString();
 }
 

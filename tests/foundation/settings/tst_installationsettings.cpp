@@ -12,7 +12,8 @@
 
 using namespace Qt::StringLiterals;
 
-class TestInstallationSettings : public QObject {
+class TestInstallationSettings : public QObject
+{
     Q_OBJECT
 private slots:
     void foundInTheProgramsOwnFolder();

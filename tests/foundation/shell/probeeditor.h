@@ -34,8 +34,8 @@ public:
     {
         if (withSucces)
             postSave(
-                probeScript, form(),
-                [this](const QString &reply) { emit finished(QStringLiteral("saved~") + reply); }, doublon);
+                probeScript, form(), [this](const QString &reply) { emit finished(QStringLiteral("saved~") + reply); },
+                doublon);
         else
             postSave(probeScript, form(), {}, doublon);
     }

@@ -7,13 +7,15 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
+namespace
+{
 
 QString g_notStarted;
 
 } // namespace
 
-class TestAccountKeychain : public QObject {
+class TestAccountKeychain : public QObject
+{
     Q_OBJECT
 private slots:
     void initTestCase();

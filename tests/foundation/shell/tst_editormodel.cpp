@@ -10,7 +10,6 @@ using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(Fault)
 
-
 class TestEditorModel : public QObject
 {
     Q_OBJECT

@@ -30,9 +30,8 @@ public:
         auto *form = new QWidget(this);
         form->setObjectName(u"form"_s);
         auto *column = new QVBoxLayout(form);
-        column->addWidget(fieldMessage(u"noteError"_s, form, [&editor] {
-            return editor.note() == u"?"_s ? u"champ obligatoire"_s : QString();
-        }));
+        column->addWidget(fieldMessage(
+            u"noteError"_s, form, [&editor] { return editor.note() == u"?"_s ? u"champ obligatoire"_s : QString(); }));
         if (gated)
             setGatedBody(form, [this] { ++retries; });
         else

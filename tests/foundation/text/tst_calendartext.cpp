@@ -6,7 +6,8 @@
 
 #include <memory>
 
-namespace {
+namespace
+{
 
 struct IcalFree {
     void operator()(icalcomponent *c) const { icalcomponent_free(c); }
@@ -38,7 +39,8 @@ QString uidOf(const QString &ics)
 
 } // namespace
 
-class TestCalendarText : public QObject {
+class TestCalendarText : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -88,7 +90,8 @@ void TestCalendarText::invitationParsesWithItsFields()
     QVERIFY(alarm);
     QCOMPARE(icalproperty_get_action(icalcomponent_get_first_property(alarm, ICAL_ACTION_PROPERTY)),
              ICAL_ACTION_DISPLAY);
-    const icaltriggertype trigger = icalproperty_get_trigger(icalcomponent_get_first_property(alarm, ICAL_TRIGGER_PROPERTY));
+    const icaltriggertype trigger =
+        icalproperty_get_trigger(icalcomponent_get_first_property(alarm, ICAL_TRIGGER_PROPERTY));
     QCOMPARE(icaldurationtype_as_int(trigger.duration), -3600);
     QCOMPARE(text(icalcomponent_get_description(alarm)), QStringLiteral("RDV Filou Bain complet"));
 }
@@ -152,33 +155,49 @@ void TestCalendarText::contactCard_data()
     QTest::addColumn<QStringList>("args"); // prenom, nom, telCell, telMaison, animal, race, adresse, courriel
     QTest::addColumn<QStringList>("lines");
     QTest::newRow("everything given")
-        << QStringList{QStringLiteral("Hélène"), QStringLiteral("Côté"), QStringLiteral("5145551234"),
-                       QStringLiteral("4505550000"), QStringLiteral("Rex"), QStringLiteral("Caniche"),
+        << QStringList{QStringLiteral("Hélène"),       QStringLiteral("Côté"),
+                       QStringLiteral("5145551234"),   QStringLiteral("4505550000"),
+                       QStringLiteral("Rex"),          QStringLiteral("Caniche"),
                        QStringLiteral("12 rue Élise"), QStringLiteral("helene@exemple.test")}
-        << QStringList{QStringLiteral("BEGIN:VCARD"), QStringLiteral("VERSION:2.1"),
+        << QStringList{QStringLiteral("BEGIN:VCARD"),
+                       QStringLiteral("VERSION:2.1"),
                        QStringLiteral("N:Cote (Rex, Caniche);Helene;;;"),
-                       QStringLiteral("FN:Helene Cote (Rex, Caniche)"), QStringLiteral("TEL;CELL:514-555-1234"),
-                       QStringLiteral("TEL;HOME:450-555-0000"), QStringLiteral("EMAIL;HOME:helene@exemple.test"),
-                       QStringLiteral("ADR;HOME:;;12 rue Elise;;;;"), QStringLiteral("END:VCARD")};
+                       QStringLiteral("FN:Helene Cote (Rex, Caniche)"),
+                       QStringLiteral("TEL;CELL:514-555-1234"),
+                       QStringLiteral("TEL;HOME:450-555-0000"),
+                       QStringLiteral("EMAIL;HOME:helene@exemple.test"),
+                       QStringLiteral("ADR;HOME:;;12 rue Elise;;;;"),
+                       QStringLiteral("END:VCARD")};
     QTest::newRow("no phones, e-mail or address")
-        << QStringList{QStringLiteral("Marc"), QStringLiteral("Roy"), {}, {}, QStringLiteral("Tigrou"),
-                       QStringLiteral("Persan"), {}, {}}
+        << QStringList{QStringLiteral("Marc"),   QStringLiteral("Roy"),    {}, {},
+                       QStringLiteral("Tigrou"), QStringLiteral("Persan"), {}, {}}
         << QStringList{QStringLiteral("BEGIN:VCARD"), QStringLiteral("VERSION:2.1"),
                        QStringLiteral("N:Roy (Tigrou, Persan);Marc;;;"), QStringLiteral("FN:Marc Roy (Tigrou, Persan)"),
                        QStringLiteral("END:VCARD")};
     QTest::newRow("home phone only, not grouped when not ten")
-        << QStringList{QStringLiteral("Marc"), QStringLiteral("Roy"), {}, QStringLiteral("5551234"),
+        << QStringList{QStringLiteral("Marc"),   QStringLiteral("Roy"),    {}, QStringLiteral("5551234"),
                        QStringLiteral("Tigrou"), QStringLiteral("Persan"), {}, {}}
-        << QStringList{QStringLiteral("BEGIN:VCARD"), QStringLiteral("VERSION:2.1"),
-                       QStringLiteral("N:Roy (Tigrou, Persan);Marc;;;"), QStringLiteral("FN:Marc Roy (Tigrou, Persan)"),
-                       QStringLiteral("TEL;HOME:5551234"), QStringLiteral("END:VCARD")};
+        << QStringList{QStringLiteral("BEGIN:VCARD"),
+                       QStringLiteral("VERSION:2.1"),
+                       QStringLiteral("N:Roy (Tigrou, Persan);Marc;;;"),
+                       QStringLiteral("FN:Marc Roy (Tigrou, Persan)"),
+                       QStringLiteral("TEL;HOME:5551234"),
+                       QStringLiteral("END:VCARD")};
     QTest::newRow("values escaped, placeholder words kept")
-        << QStringList{QStringLiteral("vNom"), QStringLiteral("Roy; Gagnon"), {}, {}, QStringLiteral("Rex, fils"),
-                       QStringLiteral("vRace"), QStringLiteral("12 rue A\nApp. 3\\B"), {}}
-        << QStringList{QStringLiteral("BEGIN:VCARD"), QStringLiteral("VERSION:2.1"),
+        << QStringList{QStringLiteral("vNom"),
+                       QStringLiteral("Roy; Gagnon"),
+                       {},
+                       {},
+                       QStringLiteral("Rex, fils"),
+                       QStringLiteral("vRace"),
+                       QStringLiteral("12 rue A\nApp. 3\\B"),
+                       {}}
+        << QStringList{QStringLiteral("BEGIN:VCARD"),
+                       QStringLiteral("VERSION:2.1"),
                        QStringLiteral("N:Roy\\; Gagnon (Rex\\, fils, vRace);vNom;;;"),
                        QStringLiteral("FN:vNom Roy\\; Gagnon (Rex\\, fils, vRace)"),
-                       QStringLiteral("ADR;HOME:;;12 rue A\\nApp. 3\\\\B;;;;"), QStringLiteral("END:VCARD")};
+                       QStringLiteral("ADR;HOME:;;12 rue A\\nApp. 3\\\\B;;;;"),
+                       QStringLiteral("END:VCARD")};
 }
 
 void TestCalendarText::contactCard()

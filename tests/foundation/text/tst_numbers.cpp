@@ -4,7 +4,8 @@
 
 #include <cmath>
 
-namespace {
+namespace
+{
 
 // A date-time as "yyyy-MM-dd HH:mm", or "error".
 QString shown(const Result<QDateTime> &r)
@@ -19,7 +20,8 @@ QDateTime local(int y, int m, int d, int h, int min)
 
 } // namespace
 
-class TestNumbers : public QObject {
+class TestNumbers : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -55,29 +57,44 @@ private:
 void TestNumbers::initTestCase()
 {
     // The daylight-saving cases need a zone that has them.
-    m_zoneWithDst = local(2024, 1, 15, 12, 0).offsetFromUtc() == -5 * 3600
-        && local(2024, 7, 15, 12, 0).offsetFromUtc() == -4 * 3600;
+    m_zoneWithDst = local(2024, 1, 15, 12, 0).offsetFromUtc() == -5 * 3600 &&
+                    local(2024, 7, 15, 12, 0).offsetFromUtc() == -4 * 3600;
 }
 
 void TestNumbers::moneyFormat_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("money");
-    QTest::newRow("comma") << "12,5" << "12.50";
-    QTest::newRow("point") << "12.5" << "12.50";
-    QTest::newRow("blanks around") << " 7 " << "7.00";
-    QTest::newRow("exact tie up") << "0.125" << "0.13";
-    QTest::newRow("exact tie negative") << "-0.125" << "-0.13";
-    QTest::newRow("held below the tie") << "2.675" << "2.67";
-    QTest::newRow("exponent") << "1e2" << "100.00";
-    QTest::newRow("empty") << "" << "0.00";
-    QTest::newRow("letters") << "abc" << "0.00";
-    QTest::newRow("thousands and decimals") << "1,234.5" << "0.00";
-    QTest::newRow("two points") << "12.5.3" << "0.00";
-    QTest::newRow("inf") << "inf" << "0.00";
-    QTest::newRow("Infinity") << "Infinity" << "0.00";
-    QTest::newRow("nan") << "nan" << "0.00";
-    QTest::newRow("overflow") << "1e400" << "0.00";
+    QTest::newRow("comma") << "12,5"
+                           << "12.50";
+    QTest::newRow("point") << "12.5"
+                           << "12.50";
+    QTest::newRow("blanks around") << " 7 "
+                                   << "7.00";
+    QTest::newRow("exact tie up") << "0.125"
+                                  << "0.13";
+    QTest::newRow("exact tie negative") << "-0.125"
+                                        << "-0.13";
+    QTest::newRow("held below the tie") << "2.675"
+                                        << "2.67";
+    QTest::newRow("exponent") << "1e2"
+                              << "100.00";
+    QTest::newRow("empty") << ""
+                           << "0.00";
+    QTest::newRow("letters") << "abc"
+                             << "0.00";
+    QTest::newRow("thousands and decimals") << "1,234.5"
+                                            << "0.00";
+    QTest::newRow("two points") << "12.5.3"
+                                << "0.00";
+    QTest::newRow("inf") << "inf"
+                         << "0.00";
+    QTest::newRow("Infinity") << "Infinity"
+                              << "0.00";
+    QTest::newRow("nan") << "nan"
+                         << "0.00";
+    QTest::newRow("overflow") << "1e400"
+                              << "0.00";
 }
 
 void TestNumbers::moneyFormat()
@@ -91,13 +108,20 @@ void TestNumbers::intFormat_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("whole");
-    QTest::newRow("half up") << "12.5" << "13";
-    QTest::newRow("half away from zero") << "-2.5" << "-3";
-    QTest::newRow("comma") << "2,5" << "3";
-    QTest::newRow("blanks") << "   " << "0";
-    QTest::newRow("empty") << "" << "0";
-    QTest::newRow("letters") << "douze" << "0";
-    QTest::newRow("nan") << "NaN" << "0";
+    QTest::newRow("half up") << "12.5"
+                             << "13";
+    QTest::newRow("half away from zero") << "-2.5"
+                                         << "-3";
+    QTest::newRow("comma") << "2,5"
+                           << "3";
+    QTest::newRow("blanks") << "   "
+                            << "0";
+    QTest::newRow("empty") << ""
+                           << "0";
+    QTest::newRow("letters") << "douze"
+                             << "0";
+    QTest::newRow("nan") << "NaN"
+                         << "0";
 }
 
 void TestNumbers::intFormat()
@@ -114,13 +138,34 @@ void TestNumbers::hoursAndMinutes_data()
     QTest::addColumn<QString>("minutesIn");
     QTest::addColumn<QString>("hoursOut");
     // strHourToMinutes(hours) == minutes; strMinuteToHour(minutesIn) == hoursOut
-    QTest::newRow("one and a half") << "1.5" << "90" << "90" << "1.5";
-    QTest::newRow("comma") << "1,5" << "90" << "45" << "0.75";
-    QTest::newRow("product not exact") << "0.13" << "8" << "20" << "0.3333333333333333";
-    QTest::newRow("whole hour keeps a decimal") << "1" << "60" << "60" << "1.0";
-    QTest::newRow("zero") << "0" << "0" << "0" << "0.0";
-    QTest::newRow("empty") << "" << "0" << "" << "0";
-    QTest::newRow("not finite") << "inf" << "0" << "nan" << "0";
+    QTest::newRow("one and a half") << "1.5"
+                                    << "90"
+                                    << "90"
+                                    << "1.5";
+    QTest::newRow("comma") << "1,5"
+                           << "90"
+                           << "45"
+                           << "0.75";
+    QTest::newRow("product not exact") << "0.13"
+                                       << "8"
+                                       << "20"
+                                       << "0.3333333333333333";
+    QTest::newRow("whole hour keeps a decimal") << "1"
+                                                << "60"
+                                                << "60"
+                                                << "1.0";
+    QTest::newRow("zero") << "0"
+                          << "0"
+                          << "0"
+                          << "0.0";
+    QTest::newRow("empty") << ""
+                           << "0"
+                           << ""
+                           << "0";
+    QTest::newRow("not finite") << "inf"
+                                << "0"
+                                << "nan"
+                                << "0";
 }
 
 void TestNumbers::hoursAndMinutes()
@@ -165,18 +210,30 @@ void TestNumbers::floatToTimeFormat_data()
 {
     QTest::addColumn<QString>("hours");
     QTest::addColumn<QString>("time");
-    QTest::newRow("half hour") << "9.5" << "09:30";
-    QTest::newRow("comma") << "9,75" << "09:45";
-    QTest::newRow("rounds to a full day") << "23.999" << "00:00";
-    QTest::newRow("24 wraps") << "24" << "00:00";
-    QTest::newRow("past 24") << "25.25" << "01:15";
-    QTest::newRow("two days on") << "49.5" << "01:30";
-    QTest::newRow("below 0") << "-0.5" << "23:30";
-    QTest::newRow("a day and more below 0") << "-24.25" << "23:45";
-    QTest::newRow("empty") << "" << "00:00";
-    QTest::newRow("letters") << "neuf" << "00:00";
-    QTest::newRow("nan") << "nan" << "00:00";
-    QTest::newRow("huge but finite") << "1e300" << "00:00";
+    QTest::newRow("half hour") << "9.5"
+                               << "09:30";
+    QTest::newRow("comma") << "9,75"
+                           << "09:45";
+    QTest::newRow("rounds to a full day") << "23.999"
+                                          << "00:00";
+    QTest::newRow("24 wraps") << "24"
+                              << "00:00";
+    QTest::newRow("past 24") << "25.25"
+                             << "01:15";
+    QTest::newRow("two days on") << "49.5"
+                                 << "01:30";
+    QTest::newRow("below 0") << "-0.5"
+                             << "23:30";
+    QTest::newRow("a day and more below 0") << "-24.25"
+                                            << "23:45";
+    QTest::newRow("empty") << ""
+                           << "00:00";
+    QTest::newRow("letters") << "neuf"
+                             << "00:00";
+    QTest::newRow("nan") << "nan"
+                         << "00:00";
+    QTest::newRow("huge but finite") << "1e300"
+                                     << "00:00";
 }
 
 void TestNumbers::floatToTimeFormat()
@@ -226,18 +283,42 @@ void TestNumbers::dateTimeFromStrings_data()
     QTest::addColumn<QString>("date");
     QTest::addColumn<QString>("hours");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("morning") << "2024-05-03" << "9.5" << "2024-05-03 09:30";
-    QTest::newRow("two days on") << "2024-05-03" << "49.5" << "2024-05-05 01:30";
-    QTest::newRow("past midnight") << "2024-05-03" << "25.5" << "2024-05-04 01:30";
-    QTest::newRow("before midnight") << "2024-05-03" << "-0.5" << "2024-05-02 23:30";
-    QTest::newRow("nearest minute") << "2024-05-03" << "9.9999" << "2024-05-03 10:00";
-    QTest::newRow("date with a time of day") << "2024-05-03 00:00:00" << "9.5" << "2024-05-03 09:30";
-    QTest::newRow("comma in hours") << "2024-05-03" << "9,5" << "error";
-    QTest::newRow("empty hours") << "2024-05-03" << "" << "error";
-    QTest::newRow("nan hours") << "2024-05-03" << "nan" << "error";
-    QTest::newRow("empty date") << "" << "9" << "error";
-    QTest::newRow("no such day") << "2024-02-30" << "9" << "error";
-    QTest::newRow("other date order") << "03/05/2024" << "9" << "error";
+    QTest::newRow("morning") << "2024-05-03"
+                             << "9.5"
+                             << "2024-05-03 09:30";
+    QTest::newRow("two days on") << "2024-05-03"
+                                 << "49.5"
+                                 << "2024-05-05 01:30";
+    QTest::newRow("past midnight") << "2024-05-03"
+                                   << "25.5"
+                                   << "2024-05-04 01:30";
+    QTest::newRow("before midnight") << "2024-05-03"
+                                     << "-0.5"
+                                     << "2024-05-02 23:30";
+    QTest::newRow("nearest minute") << "2024-05-03"
+                                    << "9.9999"
+                                    << "2024-05-03 10:00";
+    QTest::newRow("date with a time of day") << "2024-05-03 00:00:00"
+                                             << "9.5"
+                                             << "2024-05-03 09:30";
+    QTest::newRow("comma in hours") << "2024-05-03"
+                                    << "9,5"
+                                    << "error";
+    QTest::newRow("empty hours") << "2024-05-03"
+                                 << ""
+                                 << "error";
+    QTest::newRow("nan hours") << "2024-05-03"
+                               << "nan"
+                               << "error";
+    QTest::newRow("empty date") << ""
+                                << "9"
+                                << "error";
+    QTest::newRow("no such day") << "2024-02-30"
+                                 << "9"
+                                 << "error";
+    QTest::newRow("other date order") << "03/05/2024"
+                                      << "9"
+                                      << "error";
 }
 
 void TestNumbers::dateTimeFromStrings()
@@ -258,10 +339,18 @@ void TestNumbers::daylightSavingDays_data()
     QTest::addColumn<QString>("date");
     QTest::addColumn<QString>("hours");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("spring forward day") << "2024-03-10" << "9.5" << "2024-03-10 09:30";
-    QTest::newRow("fall back day") << "2024-11-03" << "9.5" << "2024-11-03 09:30";
-    QTest::newRow("night stay over the change") << "2024-03-09" << "33.5" << "2024-03-10 09:30";
-    QTest::newRow("end of the fall back day") << "2024-11-03" << "23.75" << "2024-11-03 23:45";
+    QTest::newRow("spring forward day") << "2024-03-10"
+                                        << "9.5"
+                                        << "2024-03-10 09:30";
+    QTest::newRow("fall back day") << "2024-11-03"
+                                   << "9.5"
+                                   << "2024-11-03 09:30";
+    QTest::newRow("night stay over the change") << "2024-03-09"
+                                                << "33.5"
+                                                << "2024-03-10 09:30";
+    QTest::newRow("end of the fall back day") << "2024-11-03"
+                                              << "23.75"
+                                              << "2024-11-03 23:45";
 }
 
 void TestNumbers::daylightSavingDays()
@@ -280,8 +369,10 @@ void TestNumbers::weekBounds_data()
     QTest::addColumn<QDateTime>("saturday");
     QTest::addColumn<QDateTime>("sunday");
     QTest::newRow("wednesday") << local(2024, 5, 1, 10, 15) << local(2024, 5, 4, 10, 15) << local(2024, 4, 28, 10, 15);
-    QTest::newRow("saturday is its own") << local(2024, 5, 4, 8, 0) << local(2024, 5, 4, 8, 0) << local(2024, 4, 28, 8, 0);
-    QTest::newRow("sunday is its own") << local(2024, 5, 5, 8, 0) << local(2024, 5, 11, 8, 0) << local(2024, 5, 5, 8, 0);
+    QTest::newRow("saturday is its own") << local(2024, 5, 4, 8, 0) << local(2024, 5, 4, 8, 0)
+                                         << local(2024, 4, 28, 8, 0);
+    QTest::newRow("sunday is its own") << local(2024, 5, 5, 8, 0) << local(2024, 5, 11, 8, 0)
+                                       << local(2024, 5, 5, 8, 0);
 }
 
 void TestNumbers::weekBounds()

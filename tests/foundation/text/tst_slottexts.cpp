@@ -4,7 +4,8 @@
 
 #include <functional>
 
-namespace {
+namespace
+{
 
 using Rendering = Result<QString> (CaseHoraire::*)() const;
 
@@ -48,7 +49,8 @@ using Change = std::function<void(CaseHoraire &)>;
 Q_DECLARE_METATYPE(CaseHoraire)
 Q_DECLARE_METATYPE(Rendering)
 
-class TestSlotTexts : public QObject {
+class TestSlotTexts : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -79,7 +81,8 @@ void TestSlotTexts::renderings_data()
     QTest::newRow("appointment single line, cell phone")
         << a << single << "09:00-10:30  [B] Caniche Filou C514-555-1234";
     QTest::newRow("appointment timeline keeps the extras' separators")
-        << a << timeline << "3 mai 09:00 - 3 mai 10:30\nMarie Tremblay - Filou (Caniche) 514-555-1234\n[B]G;O;   $45.00 (51.74)";
+        << a << timeline
+        << "3 mai 09:00 - 3 mai 10:30\nMarie Tremblay - Filou (Caniche) 514-555-1234\n[B]G;O;   $45.00 (51.74)";
 
     CaseHoraire notes = caseHoraire();
     notes.noteRDV = QStringLiteral("  apporter laisse  ");
@@ -109,11 +112,13 @@ void TestSlotTexts::renderings_data()
 
     CaseHoraire night = caseHoraire();
     night.hreFin = QStringLiteral("25.5");
-    QTest::newRow("end past midnight, short") << night << shortText
-                                              << "09:00\n01:30\nMarie Tremblay\nFilou\n[B]\nCaniche\n45.00$ ";
-    QTest::newRow("end past midnight, single line") << night << single << "09:00-01:30  [B] Caniche Filou C514-555-1234";
+    QTest::newRow("end past midnight, short")
+        << night << shortText << "09:00\n01:30\nMarie Tremblay\nFilou\n[B]\nCaniche\n45.00$ ";
+    QTest::newRow("end past midnight, single line")
+        << night << single << "09:00-01:30  [B] Caniche Filou C514-555-1234";
     QTest::newRow("end past midnight, timeline")
-        << night << timeline << "3 mai 09:00 - 4 mai 01:30\nMarie Tremblay - Filou (Caniche) 514-555-1234\n[B]G;O;   $45.00 (51.74)";
+        << night << timeline
+        << "3 mai 09:00 - 4 mai 01:30\nMarie Tremblay - Filou (Caniche) 514-555-1234\n[B]G;O;   $45.00 (51.74)";
 
     CaseHoraire amount = slot("0");
     amount.prixFinal = QStringLiteral("-12,5");
@@ -145,8 +150,8 @@ void TestSlotTexts::renderings_data()
 
     CaseHoraire dayNote = slot("-99");
     dayNote.noteRDV = QStringLiteral("Fermé à midi\nlivraison");
-    for (const auto &[name, r] : {std::pair{"short", shortText}, {"long", longText}, {"single line", single},
-                                  {"timeline", timeline}}) {
+    for (const auto &[name, r] :
+         {std::pair{"short", shortText}, {"long", longText}, {"single line", single}, {"timeline", timeline}}) {
         QTest::newRow(qPrintable(QStringLiteral("note of the day, %1").arg(QLatin1String(name))))
             << dayNote << r << "Fermé à midi\nlivraison";
     }
@@ -176,9 +181,15 @@ void TestSlotTexts::unreadableTimesFailEveryText_data()
     QTest::addColumn<QString>("hreFin");
     for (const char *type : {"1", "0", "-1", "-2", "-98", "-99", "-3"}) {
         const QString t = QLatin1String(type);
-        QTest::addRow("%s: empty date", type) << t << "" << "9" << "10";
-        QTest::addRow("%s: start with a comma", type) << t << "2024-05-03" << "9,5" << "10";
-        QTest::addRow("%s: end not a number", type) << t << "2024-05-03" << "9" << "dix";
+        QTest::addRow("%s: empty date", type) << t << ""
+                                              << "9"
+                                              << "10";
+        QTest::addRow("%s: start with a comma", type) << t << "2024-05-03"
+                                                      << "9,5"
+                                                      << "10";
+        QTest::addRow("%s: end not a number", type) << t << "2024-05-03"
+                                                    << "9"
+                                                    << "dix";
     }
 }
 
@@ -207,19 +218,58 @@ void TestSlotTexts::colour_data()
     QTest::addColumn<QString>("couleur");
     QTest::addColumn<QString>("prixFinal");
     QTest::addColumn<QString>("expected"); // "#rrggbb", or "error"
-    QTest::newRow("appointment takes its status colour") << "1" << "#3366ff" << "45" << "#3366ff";
-    QTest::newRow("non-availability takes the service's colour") << "-3" << "00FF00" << "" << "#00ff00";
-    QTest::newRow("negative amount") << "0" << "#3366ff" << "-1" << "#92ca2c";
-    QTest::newRow("zero amount") << "0" << "#3366ff" << "0" << "#ca2c92";
-    QTest::newRow("positive amount") << "0" << "#3366ff" << "12.5" << "#ca2c92";
-    QTest::newRow("amount with a comma") << "0" << "#3366ff" << "1,5" << "error";
-    QTest::newRow("empty amount") << "0" << "#3366ff" << "" << "error";
-    QTest::newRow("amount not a number") << "0" << "#3366ff" << "NaN" << "error";
-    QTest::newRow("amount needs a valid colour too") << "0" << "" << "5" << "error";
-    QTest::newRow("note of the day") << "-99" << "#123456" << "" << "#dec742";
-    QTest::newRow("note of the day needs a valid colour") << "-99" << "" << "" << "error";
-    QTest::newRow("appointment without colour") << "1" << "" << "45" << "error";
-    QTest::newRow("colour not hexadecimal") << "1" << "#zzzzzz" << "45" << "error";
+    QTest::newRow("appointment takes its status colour") << "1"
+                                                         << "#3366ff"
+                                                         << "45"
+                                                         << "#3366ff";
+    QTest::newRow("non-availability takes the service's colour") << "-3"
+                                                                 << "00FF00"
+                                                                 << ""
+                                                                 << "#00ff00";
+    QTest::newRow("negative amount") << "0"
+                                     << "#3366ff"
+                                     << "-1"
+                                     << "#92ca2c";
+    QTest::newRow("zero amount") << "0"
+                                 << "#3366ff"
+                                 << "0"
+                                 << "#ca2c92";
+    QTest::newRow("positive amount") << "0"
+                                     << "#3366ff"
+                                     << "12.5"
+                                     << "#ca2c92";
+    QTest::newRow("amount with a comma") << "0"
+                                         << "#3366ff"
+                                         << "1,5"
+                                         << "error";
+    QTest::newRow("empty amount") << "0"
+                                  << "#3366ff"
+                                  << ""
+                                  << "error";
+    QTest::newRow("amount not a number") << "0"
+                                         << "#3366ff"
+                                         << "NaN"
+                                         << "error";
+    QTest::newRow("amount needs a valid colour too") << "0"
+                                                     << ""
+                                                     << "5"
+                                                     << "error";
+    QTest::newRow("note of the day") << "-99"
+                                     << "#123456"
+                                     << ""
+                                     << "#dec742";
+    QTest::newRow("note of the day needs a valid colour") << "-99"
+                                                          << ""
+                                                          << ""
+                                                          << "error";
+    QTest::newRow("appointment without colour") << "1"
+                                                << ""
+                                                << "45"
+                                                << "error";
+    QTest::newRow("colour not hexadecimal") << "1"
+                                            << "#zzzzzz"
+                                            << "45"
+                                            << "error";
 }
 
 void TestSlotTexts::colour()

@@ -12,7 +12,8 @@
 
 using namespace Qt::StringLiterals;
 
-class TestTexts : public QObject {
+class TestTexts : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -56,15 +57,33 @@ void TestTexts::taxes_data()
     QTest::addColumn<double>("result");
     // The sum is held just below 114.975 and goes down; rounding each tax
     // first would give 114.98.
-    QTest::newRow("after taxes") << false << "100" << "0.05" << "0.09975" << true << 114.97;
-    QTest::newRow("after taxes, commas") << false << "100,00" << "0,05" << "0,09975" << true << 114.97;
-    QTest::newRow("after taxes, no rates") << false << "19.99" << "0" << "0" << true << 19.99;
-    QTest::newRow("taxes included") << true << "114.97" << "0.05" << "0.09975" << true << 100.0;
-    QTest::newRow("taxes included, round price") << true << "50" << "0.05" << "0.09975" << true << 43.49;
-    QTest::newRow("unreadable price") << false << "abc" << "0.05" << "0.09975" << false << 0.0;
-    QTest::newRow("empty rate") << false << "100" << "" << "0.09975" << false << 0.0;
-    QTest::newRow("unreadable second rate") << true << "100" << "0.05" << "x" << false << 0.0;
-    QTest::newRow("infinite price") << false << "inf" << "0.05" << "0.09975" << false << 0.0;
+    QTest::newRow("after taxes") << false << "100"
+                                 << "0.05"
+                                 << "0.09975" << true << 114.97;
+    QTest::newRow("after taxes, commas") << false << "100,00"
+                                         << "0,05"
+                                         << "0,09975" << true << 114.97;
+    QTest::newRow("after taxes, no rates") << false << "19.99"
+                                           << "0"
+                                           << "0" << true << 19.99;
+    QTest::newRow("taxes included") << true << "114.97"
+                                    << "0.05"
+                                    << "0.09975" << true << 100.0;
+    QTest::newRow("taxes included, round price") << true << "50"
+                                                 << "0.05"
+                                                 << "0.09975" << true << 43.49;
+    QTest::newRow("unreadable price") << false << "abc"
+                                      << "0.05"
+                                      << "0.09975" << false << 0.0;
+    QTest::newRow("empty rate") << false << "100"
+                                << ""
+                                << "0.09975" << false << 0.0;
+    QTest::newRow("unreadable second rate") << true << "100"
+                                            << "0.05"
+                                            << "x" << false << 0.0;
+    QTest::newRow("infinite price") << false << "inf"
+                                    << "0.05"
+                                    << "0.09975" << false << 0.0;
 }
 
 void TestTexts::taxes()
@@ -75,8 +94,8 @@ void TestTexts::taxes()
     QFETCH(QString, rate2);
     QFETCH(bool, ok);
     QFETCH(double, result);
-    const Result<double> r = taxesIncluded ? calculateAvantTaxes(amount, rate1, rate2)
-                                           : calculateApresTaxes(amount, rate1, rate2);
+    const Result<double> r =
+        taxesIncluded ? calculateAvantTaxes(amount, rate1, rate2) : calculateApresTaxes(amount, rate1, rate2);
     QCOMPARE(r.ok(), ok);
     if (ok)
         QCOMPARE(*r, result);
@@ -87,7 +106,8 @@ void TestTexts::taxes()
 void TestTexts::taxesOnZeroDivisor()
 {
     // Rates summing to -1: nothing is raised, the result is not finite.
-    const Result<double> inf = calculateAvantTaxes(QStringLiteral("50"), QStringLiteral("-0.5"), QStringLiteral("-0.5"));
+    const Result<double> inf =
+        calculateAvantTaxes(QStringLiteral("50"), QStringLiteral("-0.5"), QStringLiteral("-0.5"));
     QVERIFY(inf.ok());
     QVERIFY(std::isinf(*inf));
     const Result<double> nan = calculateAvantTaxes(QStringLiteral("0"), QStringLiteral("-0.5"), QStringLiteral("-0.5"));
@@ -149,13 +169,27 @@ void TestTexts::phoneFormat_data()
     QTest::addColumn<QString>("tel");
     QTest::addColumn<QString>("separator");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("ten digits") << "5145551234" << "-" << "514-555-1234";
-    QTest::newRow("dot separator") << "5145551234" << "." << "514.555.1234";
-    QTest::newRow("nine characters") << "514555123" << "-" << "514555123";
-    QTest::newRow("eleven characters") << "15145551234" << "-" << "15145551234";
-    QTest::newRow("ten with blanks") << "514 55 123" << "-" << "514- 55- 123";
-    QTest::newRow("ten letters") << "abcdefghij" << "-" << "abc-def-ghij";
-    QTest::newRow("empty") << "" << "-" << "";
+    QTest::newRow("ten digits") << "5145551234"
+                                << "-"
+                                << "514-555-1234";
+    QTest::newRow("dot separator") << "5145551234"
+                                   << "."
+                                   << "514.555.1234";
+    QTest::newRow("nine characters") << "514555123"
+                                     << "-"
+                                     << "514555123";
+    QTest::newRow("eleven characters") << "15145551234"
+                                       << "-"
+                                       << "15145551234";
+    QTest::newRow("ten with blanks") << "514 55 123"
+                                     << "-"
+                                     << "514- 55- 123";
+    QTest::newRow("ten letters") << "abcdefghij"
+                                 << "-"
+                                 << "abc-def-ghij";
+    QTest::newRow("empty") << ""
+                           << "-"
+                           << "";
 }
 
 void TestTexts::phoneFormat()
@@ -172,10 +206,14 @@ void TestTexts::validateTel_data()
     QTest::addColumn<QString>("message");
     const QString length = QStringLiteral("doit contenir 10 chiffres.");
     const QString invalid = QStringLiteral("a des caractères invalides");
-    QTest::newRow("ten digits") << "5145551234" << "";
-    QTest::newRow("blanks around") << "  5145551234 " << "";
-    QTest::newRow("empty") << "" << "est vide";
-    QTest::newRow("blanks only") << "   " << "est vide";
+    QTest::newRow("ten digits") << "5145551234"
+                                << "";
+    QTest::newRow("blanks around") << "  5145551234 "
+                                   << "";
+    QTest::newRow("empty") << ""
+                           << "est vide";
+    QTest::newRow("blanks only") << "   "
+                                 << "est vide";
     QTest::newRow("with hyphens") << "514-555-1234" << length;
     QTest::newRow("nine digits") << "514555123" << length;
     QTest::newRow("sign") << "+514555123" << invalid;
@@ -199,11 +237,21 @@ void TestTexts::clientPhonePair_data()
     QTest::addColumn<QString>("tel");
     QTest::addColumn<QString>("other");
     QTest::addColumn<QString>("message");
-    QTest::newRow("both empty") << "" << " " << "au moins un numéro doit être spécifié";
-    QTest::newRow("this one empty") << "" << "5145551234" << "";
-    QTest::newRow("both valid") << "4505550000" << "5145551234" << "";
-    QTest::newRow("this one short") << "514" << "5145551234" << "doit contenir 10 chiffres.";
-    QTest::newRow("this one invalid") << "514555123x" << "" << "a des caractères invalides";
+    QTest::newRow("both empty") << ""
+                                << " "
+                                << "au moins un numéro doit être spécifié";
+    QTest::newRow("this one empty") << ""
+                                    << "5145551234"
+                                    << "";
+    QTest::newRow("both valid") << "4505550000"
+                                << "5145551234"
+                                << "";
+    QTest::newRow("this one short") << "514"
+                                    << "5145551234"
+                                    << "doit contenir 10 chiffres.";
+    QTest::newRow("this one invalid") << "514555123x"
+                                      << ""
+                                      << "a des caractères invalides";
 }
 
 void TestTexts::clientPhonePair()
@@ -231,7 +279,8 @@ void TestTexts::removeAccent_data()
     QTest::newRow("not in the table") << QStringLiteral("ÐÞðþ×÷") << QStringLiteral("ÐÞðþ×÷");
     QTest::newRow("symbols kept") << QStringLiteral("25€ «oui» l’ami – fin") << QStringLiteral("25€ «oui» l’ami – fin");
     QTest::newRow("ascii kept") << QStringLiteral("Rex & Co ~\u007F") << QStringLiteral("Rex & Co ~\u007F");
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestTexts::removeAccent()
@@ -348,9 +397,12 @@ void TestTexts::quoteStr_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("cell");
-    QTest::newRow("inner quote doubled") << "a\"b" << "\"a\"\"b\"";
-    QTest::newRow("separator kept") << "x;y" << "\"x;y\"";
-    QTest::newRow("empty") << "" << "\"\"";
+    QTest::newRow("inner quote doubled") << "a\"b"
+                                         << "\"a\"\"b\"";
+    QTest::newRow("separator kept") << "x;y"
+                                    << "\"x;y\"";
+    QTest::newRow("empty") << ""
+                           << "\"\"";
 }
 
 void TestTexts::quoteStr()

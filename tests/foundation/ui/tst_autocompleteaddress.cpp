@@ -8,7 +8,8 @@
 
 #include <memory>
 
-namespace {
+namespace
+{
 
 const QString route = QStringLiteral("maps/api/place/autocomplete/json");
 
@@ -21,7 +22,8 @@ void letTimePass(int ms)
 
 } // namespace
 
-class TestAdresseAutocomplete : public QObject {
+class TestAdresseAutocomplete : public QObject
+{
     Q_OBJECT
 private slots:
     void init();
@@ -190,11 +192,12 @@ void TestAdresseAutocomplete::decodesReplies_data()
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<bool>("ok");
     QTest::addColumn<QStringList>("suggestions");
-    QTest::newRow("in order") << QByteArray(R"({"predictions":[{"description":"B","place_id":"1"},{"description":"A"}]})")
+    QTest::newRow("in order") << QByteArray(
+                                     R"({"predictions":[{"description":"B","place_id":"1"},{"description":"A"}]})")
                               << true << QStringList{QStringLiteral("B"), QStringLiteral("A")};
     QTest::newRow("no predictions") << QByteArray(R"({"status":"ZERO_RESULTS"})") << true << QStringList{};
-    QTest::newRow("without descriptions") << QByteArray(R"({"predictions":[{"place_id":"1"},{"description":""}]})") << true
-                                          << QStringList{};
+    QTest::newRow("without descriptions")
+        << QByteArray(R"({"predictions":[{"place_id":"1"},{"description":""}]})") << true << QStringList{};
     QTest::newRow("accents kept") << QByteArray(R"({"predictions":[{"description":"8 Rue du Fort, Québec"}]})") << true
                                   << QStringList{QStringLiteral("8 Rue du Fort, Québec")};
     QTest::newRow("not an object") << QByteArray(R"([{"description":"A"}])") << false << QStringList{};

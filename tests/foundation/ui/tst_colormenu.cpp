@@ -6,7 +6,8 @@
 #include <QWidgetAction>
 #include <QtTest>
 
-class TestColorMenu : public QObject {
+class TestColorMenu : public QObject
+{
     Q_OBJECT
 private slots:
     void rowsShowPaletteAndLabels();
@@ -14,10 +15,11 @@ private slots:
     void missingLabelsShowEmpty();
 };
 
-namespace {
-const QStringList labels = {QStringLiteral("aucun"), QStringLiteral("Noir"),   QStringLiteral("Rouge"),
-                            QStringLiteral("Jaune"), QStringLiteral("Courriel envoyé"), QStringLiteral("Turquoise"),
-                            QStringLiteral("Vert"),  QStringLiteral("Bleu")};
+namespace
+{
+const QStringList labels = {
+    QStringLiteral("aucun"),           QStringLiteral("Noir"),      QStringLiteral("Rouge"), QStringLiteral("Jaune"),
+    QStringLiteral("Courriel envoyé"), QStringLiteral("Turquoise"), QStringLiteral("Vert"),  QStringLiteral("Bleu")};
 }
 
 void TestColorMenu::rowsShowPaletteAndLabels()

@@ -11,7 +11,8 @@
 #include <QVariantAnimation>
 #include <QtTest>
 
-namespace {
+namespace
+{
 
 QDialog *shownDialog(const QString &name)
 {
@@ -60,7 +61,8 @@ void letTimePass(int ms)
 
 } // namespace
 
-class TestDialogs : public QObject {
+class TestDialogs : public QObject
+{
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -167,8 +169,8 @@ void TestDialogs::confirmClosesBeforeItsAction()
 {
     int confirmed = 0;
     bool dialogGoneWhenCalled = false;
-    showConfirmDialog(m_window, QStringLiteral("Supprimer"), QStringLiteral("Êtes-vous certain?"), QStringLiteral("Non"),
-                      QStringLiteral("Oui"), [&] {
+    showConfirmDialog(m_window, QStringLiteral("Supprimer"), QStringLiteral("Êtes-vous certain?"),
+                      QStringLiteral("Non"), QStringLiteral("Oui"), [&] {
                           ++confirmed;
                           dialogGoneWhenCalled = !shownDialog(QStringLiteral("confirmDialog"));
                       });
@@ -209,9 +211,10 @@ void TestDialogs::doubleActionButtons()
     QFETCH(QStringList, buttons);
     QFETCH(QString, called);
     QStringList calls;
-    showDoubleActionDialog(m_window, QStringLiteral("Envoi du reçu"), QStringLiteral("Que voulez-vous faire?"), cancelText,
-                           QStringLiteral("Visualiser"), [&] { calls << QStringLiteral("first"); },
-                           QStringLiteral("envoyer à a@b.ca"), [&] { calls << QStringLiteral("second"); });
+    showDoubleActionDialog(
+        m_window, QStringLiteral("Envoi du reçu"), QStringLiteral("Que voulez-vous faire?"), cancelText,
+        QStringLiteral("Visualiser"), [&] { calls << QStringLiteral("first"); }, QStringLiteral("envoyer à a@b.ca"),
+        [&] { calls << QStringLiteral("second"); });
     QTRY_VERIFY(shownDialog(QStringLiteral("doubleActionDialog")));
     QDialog *dialog = shownDialog(QStringLiteral("doubleActionDialog"));
     QCOMPARE(buttonTexts(dialog), buttons);
@@ -237,7 +240,8 @@ void TestDialogs::closedContextShowsNothing()
     int calls = 0;
     showConfirmDialog(page, QStringLiteral("t"), QStringLiteral("m"), QStringLiteral("Non"), QStringLiteral("Oui"),
                       [&] { ++calls; });
-    showDialogPassword(page, QStringLiteral("x"), [&] { ++calls; }, [&] { ++calls; });
+    showDialogPassword(
+        page, QStringLiteral("x"), [&] { ++calls; }, [&] { ++calls; });
     delete page; // closed within the pause
     // The same pause for a live window: once its alert shows, the others' turn has passed.
     showSimpleAlert(m_window, QStringLiteral("t"), QStringLiteral("m"), QStringLiteral("OK"), QColor(dialogPurple));
@@ -266,7 +270,8 @@ void TestDialogs::password()
     QFETCH(bool, passes);
     int success = 0;
     int cancel = 0;
-    showDialogPassword(m_window, expected, [&] { ++success; }, [&] { ++cancel; });
+    showDialogPassword(
+        m_window, expected, [&] { ++success; }, [&] { ++cancel; });
     QTRY_VERIFY(shownDialog(QStringLiteral("passwordDialog")));
     QDialog *dialog = shownDialog(QStringLiteral("passwordDialog"));
     auto *field = dialog->findChild<QLineEdit *>(QStringLiteral("passwordField"));
@@ -280,7 +285,8 @@ void TestDialogs::password()
     } else {
         QVERIFY(shownDialog(QStringLiteral("passwordDialog")));
         QVERIFY(dialog->findChild<QLabel *>(QStringLiteral("passwordError"))->isVisible());
-        QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("passwordError"))->text(), QStringLiteral("Mot de passe erroné"));
+        QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("passwordError"))->text(),
+                 QStringLiteral("Mot de passe erroné"));
         QCOMPARE(success, 0);
     }
     QCOMPARE(cancel, 0);
@@ -329,8 +335,9 @@ void TestDialogs::passwordCancelRunsAfterClosing()
 {
     bool closedFirst = false;
     int success = 0;
-    showDialogPassword(m_window, QStringLiteral("pw"), [&] { ++success; },
-                       [&] { closedFirst = !shownDialog(QStringLiteral("passwordDialog")); });
+    showDialogPassword(
+        m_window, QStringLiteral("pw"), [&] { ++success; },
+        [&] { closedFirst = !shownDialog(QStringLiteral("passwordDialog")); });
     QTRY_VERIFY(shownDialog(QStringLiteral("passwordDialog")));
     QTest::mouseClick(button(shownDialog(QStringLiteral("passwordDialog")), QStringLiteral("Annuler")), Qt::LeftButton);
     QVERIFY(closedFirst);
@@ -351,7 +358,8 @@ void TestDialogs::saveBeforeLeavingPopsWithCancel()
     askSaveBeforeLeaving(editor, [&] { ++saves; });
     QTRY_VERIFY(shownDialog(QStringLiteral("doubleActionDialog")));
     QDialog *dialog = shownDialog(QStringLiteral("doubleActionDialog"));
-    QCOMPARE(labelText(dialog, QStringLiteral("dialogTitle")), QStringLiteral("Voulez-vous enregistrer avant de quitter?"));
+    QCOMPARE(labelText(dialog, QStringLiteral("dialogTitle")),
+             QStringLiteral("Voulez-vous enregistrer avant de quitter?"));
     QCOMPARE(buttonTexts(dialog), (QStringList{QStringLiteral("Ne pas enregistrer"), QStringLiteral("ENREGISTRER")}));
     QTest::mouseClick(button(dialog, QStringLiteral("ENREGISTRER")), Qt::LeftButton);
     QCOMPARE(saves, 1);
@@ -479,8 +487,8 @@ void TestDialogs::toastReplacesCurrent()
 void TestDialogs::toastTimerRemovesOnlyItsOwnToast()
 {
     ToastView::setMillisecondsPerSecond(100);
-    textToast(m_window, QStringLiteral("court"));        // 1 "second": 100 ms
-    textToastBottom(m_window, QStringLiteral("long"));   // 5 "seconds": 500 ms
+    textToast(m_window, QStringLiteral("court"));      // 1 "second": 100 ms
+    textToastBottom(m_window, QStringLiteral("long")); // 5 "seconds": 500 ms
     QPointer<ToastWidget> second = ToastView::current();
     letTimePass(250); // past the first toast's timer
     QVERIFY(second);

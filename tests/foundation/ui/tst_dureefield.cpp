@@ -8,7 +8,8 @@
 
 #include <memory>
 
-class TestDureeField : public QObject {
+class TestDureeField : public QObject
+{
     Q_OBJECT
 private slots:
     void init();

@@ -4,7 +4,8 @@
 #include <QPushButton>
 #include <QtTest>
 
-namespace {
+namespace
+{
 
 using Items = QList<MultiSelectDialogItem<QString>>;
 
@@ -26,7 +27,8 @@ QPushButton *button(QDialog *dialog, const QString &text)
 
 } // namespace
 
-class TestMultiSelectDialog : public QObject {
+class TestMultiSelectDialog : public QObject
+{
     Q_OBJECT
 private slots:
     void showsChoicesInOrderWithTicks();
@@ -68,11 +70,10 @@ void TestMultiSelectDialog::okKeepsInsertionOrder_data()
     QTest::newRow("unticked and ticked again goes last")
         << QStringList{QStringLiteral("Julie"), QStringLiteral("Marc")} << QList<int>{0, 0}
         << QStringList{QStringLiteral("Marc"), QStringLiteral("Julie")};
-    QTest::newRow("a value with no choice stays")
-        << QStringList{QStringLiteral("Ancien"), QStringLiteral("Marc")} << QList<int>{1}
-        << QStringList{QStringLiteral("Ancien")};
-    QTest::newRow("nothing ticked gives an empty set") << QStringList{QStringLiteral("Marc")} << QList<int>{1}
-                                                       << QStringList{};
+    QTest::newRow("a value with no choice stays") << QStringList{QStringLiteral("Ancien"), QStringLiteral("Marc")}
+                                                  << QList<int>{1} << QStringList{QStringLiteral("Ancien")};
+    QTest::newRow("nothing ticked gives an empty set")
+        << QStringList{QStringLiteral("Marc")} << QList<int>{1} << QStringList{};
 }
 
 void TestMultiSelectDialog::okKeepsInsertionOrder()
@@ -104,8 +105,8 @@ void TestMultiSelectDialog::cancelGivesNoResult()
     window.show();
     std::optional<QStringList> result = QStringList{QStringLiteral("untouched")};
     int calls = 0;
-    auto *dialog = MultiSelectDialog<QString>::open(&window, toiletteurs(), {QStringLiteral("Julie")}, QStringLiteral("t"),
-                                                    [&](std::optional<QStringList> r) {
+    auto *dialog = MultiSelectDialog<QString>::open(&window, toiletteurs(), {QStringLiteral("Julie")},
+                                                    QStringLiteral("t"), [&](std::optional<QStringList> r) {
                                                         result = r;
                                                         ++calls;
                                                     });

@@ -3,7 +3,8 @@
 #include <QPushButton>
 #include <QtTest>
 
-namespace {
+namespace
+{
 
 QList<MenuItem> itemsOf(int n)
 {
@@ -20,7 +21,8 @@ QList<QWidget *> cells(PopupMenu *menu)
 
 } // namespace
 
-class TestPopupMenu : public QObject {
+class TestPopupMenu : public QObject
+{
     Q_OBJECT
 private slots:
     void init();
@@ -110,7 +112,8 @@ void TestPopupMenu::placement_data()
     QTest::addColumn<QPointF>("offset");
     QTest::addColumn<bool>("isDown");
     // Window 600 x 500; two items make a panel of 144 x 65.
-    QTest::newRow("room above: panel above, arrow down") << QPointF(300, 300) << 2 << QPointF(228, 300 - 0.5 - 65 - 10) << true;
+    QTest::newRow("room above: panel above, arrow down")
+        << QPointF(300, 300) << 2 << QPointF(228, 300 - 0.5 - 65 - 10) << true;
     QTest::newRow("20 from the left edge") << QPointF(20, 300) << 2 << QPointF(10, 224.5) << true;
     QTest::newRow("near the right edge") << QPointF(590, 300) << 2 << QPointF(600 - 144 - 10, 224.5) << true;
     QTest::newRow("near the top: panel below, arrow up") << QPointF(300, 60) << 2 << QPointF(228, 60.5 + 10) << false;

@@ -245,8 +245,8 @@ void TestCalendarEntries::routingToColumns()
 
 void TestCalendarEntries::columnOfTheSlotsToiletteur_data()
 {
-    QTest::addColumn<QStringList>("names"); // the groomer list's first names for the ids 11, 12 and 13
-    QTest::addColumn<QString>("toiletteur");   // the slot's first name and id
+    QTest::addColumn<QStringList>("names");  // the groomer list's first names for the ids 11, 12 and 13
+    QTest::addColumn<QString>("toiletteur"); // the slot's first name and id
     QTest::addColumn<QString>("toiletteurId");
     QTest::addColumn<int>("column"); // -1: left out and counted
 

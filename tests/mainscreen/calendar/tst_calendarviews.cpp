@@ -122,10 +122,10 @@ private slots:
 void TestCalendarViews::touchReachesHandlers_data()
 {
     QTest::addColumn<QString>("toiletteur"); // the groomer shown
-    QTest::addColumn<int>("column");      // "Tous" column touched, -1 for the one-groomer calendar
-    QTest::addColumn<QString>("gesture"); // "tap", "hold" or "right click"
-    QTest::addColumn<QString>("entry");   // the entry touched, "" for a cell
-    QTest::addColumn<QDateTime>("cell");  // the cell touched otherwise
+    QTest::addColumn<int>("column");         // "Tous" column touched, -1 for the one-groomer calendar
+    QTest::addColumn<QString>("gesture");    // "tap", "hold" or "right click"
+    QTest::addColumn<QString>("entry");      // the entry touched, "" for a cell
+    QTest::addColumn<QDateTime>("cell");     // the cell touched otherwise
     QTest::addColumn<QString>("handler");
     QTest::addColumn<QString>("toiletteurId"); // what the handler receives
 

@@ -145,7 +145,7 @@ void TestPlainText::toolTipsAndActionTexts()
 
 void TestPlainText::longServerTextKeepsTheWindow_data()
 {
-    QTest::addColumn<QString>("name");     // the first groomer's name, as the service sends it
+    QTest::addColumn<QString>("name");        // the first groomer's name, as the service sends it
     QTest::addColumn<bool>("allToiletteurs"); // "Tous": the column titles; otherwise the app bar
 
     QTest::newRow("app bar: a long name") << kLongName << false;

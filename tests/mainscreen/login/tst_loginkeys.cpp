@@ -111,7 +111,8 @@ void TestLoginKeys::secondEnterWhileBusyPostsNothing()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
 
     QTRY_VERIFY(MainScreenFixture::shownDialog(u"simpleAlert"_s));
-    QCOMPARE(MainScreenFixture::labelText(MainScreenFixture::shownDialog(u"simpleAlert"_s), u"dialogTitle"_s), u"TIMEOUT"_s);
+    QCOMPARE(MainScreenFixture::labelText(MainScreenFixture::shownDialog(u"simpleAlert"_s), u"dialogTitle"_s),
+             u"TIMEOUT"_s);
     QVERIFY(!login->isBusy());
     QCOMPARE(f.scripts(), QStringList{u"validateLicenseKeyAndOptions.php"_s});
     QCOMPARE(login->passwordController->text(), u"demo1234"_s);

@@ -223,8 +223,8 @@ void TestPensionEntries::rowsFollowTheToiletteurs()
 
     // With no row at all the entries are still made; they fall on no row.
     const auto made = makePensionEntries({slot(QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("2024-05-01"),
-                                                QStringLiteral("9"), QStringLiteral("10"))},
-                                          salonHours());
+                                               QStringLiteral("9"), QStringLiteral("10"))},
+                                         salonHours());
     QCOMPARE(made->entries.size(), 1);
 }
 

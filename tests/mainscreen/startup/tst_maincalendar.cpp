@@ -388,9 +388,8 @@ void TestMainCalendar::refusalChoicesLeadSomewhere()
         f.openSideMenu();
     for (const char *name : {"menuOffline", "menuLogout"})
         QVERIFY2(f.find(QString::fromUtf8(name))->isVisible(), name);
-    for (const char *name :
-         {"menuParametres", "reloadSettingsButton", "menuExport", "menuLegende", "menuOptions", "menuUpdate",
-          "backupButton"})
+    for (const char *name : {"menuParametres", "reloadSettingsButton", "menuExport", "menuLegende", "menuOptions",
+                             "menuUpdate", "backupButton"})
         QVERIFY2(!f.find(QString::fromUtf8(name))->isVisible(), name);
 }
 
@@ -885,7 +884,8 @@ void TestMainCalendar::startupFailures_data()
     QTest::newRow("garbled groomer reply")
         << toiletteurs << Fault{200, 0, QByteArray("[{\"idToiletteur\":"), json, false} << QString() << QString();
     QTest::newRow("single account without its groomer")
-        << toiletteurs << Fault{200, 0, QByteArray(R"([{"idToiletteur":"77","prenomToiletteur":"Autre"}])"), json, false}
+        << toiletteurs
+        << Fault{200, 0, QByteArray(R"([{"idToiletteur":"77","prenomToiletteur":"Autre"}])"), json, false}
         << u"single"_s << u"Accès refusé"_s;
     QTest::newRow("unreadable opening hours")
         << u"getParam_V10.php"_s

@@ -11,7 +11,8 @@
 #include <memory>
 #include <optional>
 
-namespace {
+namespace
+{
 
 const QString password = QStringLiteral("s3cret-pw");
 const QString user = QStringLiteral("recus@salon.test");
@@ -28,7 +29,8 @@ QString writeFile(const QString &dir, const QString &name, const QByteArray &byt
 
 } // namespace
 
-class TestSmtpSender : public QObject {
+class TestSmtpSender : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -101,12 +103,14 @@ void TestSmtpSender::deliversHtmlAndAttachment_data()
 {
     QTest::addColumn<QString>("fromName");
     QTest::addColumn<QString>("subject");
-    QTest::newRow("accented name and subject") << "Salon Élégance" << "Reçu no 12 - Salon Élégance";
+    QTest::newRow("accented name and subject") << "Salon Élégance"
+                                               << "Reçu no 12 - Salon Élégance";
     QTest::newRow("long subject over several encoded words")
         << "Chez Rex"
         << "Confirmation de votre rendez-vous du 3 mai à 9 h 30 pour Filou, bain complet et coupe, "
            "chez Toilettage Élégance à Québec — à bientôt!";
-    QTest::newRow("plain name with quotes and comma") << "Toilettage \"Chez Rex\", inc." << "Recu no 12";
+    QTest::newRow("plain name with quotes and comma") << "Toilettage \"Chez Rex\", inc."
+                                                      << "Recu no 12";
 }
 
 void TestSmtpSender::deliversHtmlAndAttachment()
@@ -117,7 +121,8 @@ void TestSmtpSender::deliversHtmlAndAttachment()
     MailMessage m = message();
     m.fromName = fromName;
     m.subject = subject;
-    m.attachments.append(SmtpSender::attachmentFor(writeFile(m_server->scratchDir(), QStringLiteral("invite.ics"), ics)));
+    m.attachments.append(
+        SmtpSender::attachmentFor(writeFile(m_server->scratchDir(), QStringLiteral("invite.ics"), ics)));
 
     std::optional<SmtpOutcome> outcome;
     QThread *calledOn = nullptr;
@@ -171,7 +176,8 @@ void TestSmtpSender::attachmentsKeepNamesAndTypes()
     QCOMPARE(received.size(), 1);
     const QJsonArray parts = received.first()[u"parts"].toArray();
     QCOMPARE(parts.size(), 4);
-    const QStringList names = {QStringLiteral("recu.html"), QStringLiteral("notes.zzq"), QStringLiteral("reçu été.txt")};
+    const QStringList names = {QStringLiteral("recu.html"), QStringLiteral("notes.zzq"),
+                               QStringLiteral("reçu été.txt")};
     const QStringList types = {QStringLiteral("text/html"), QStringLiteral("application/octet-stream"),
                                QStringLiteral("text/plain")};
     for (int i = 0; i < 3; ++i) {
@@ -218,7 +224,8 @@ void TestSmtpSender::failuresAreReported()
     else if (fault == QLatin1String("badPassword"))
         a.password = QStringLiteral("wrong-pw");
     else if (fault == QLatin1String("missingAttachment"))
-        m.attachments.append(SmtpSender::attachmentFor(QDir(m_server->scratchDir()).filePath(QStringLiteral("absent.ics"))));
+        m.attachments.append(
+            SmtpSender::attachmentFor(QDir(m_server->scratchDir()).filePath(QStringLiteral("absent.ics"))));
     else if (fault == QLatin1String("subject"))
         m.subject = QStringLiteral("Reçu\r\nBcc: autre@exemple.test");
     else if (fault == QLatin1String("fromName"))

@@ -5,7 +5,8 @@
 
 using Results = QList<std::optional<QString>>;
 
-class TestNavigator : public QObject {
+class TestNavigator : public QObject
+{
     Q_OBJECT
 private slots:
     void popHandsResultToOpener_data();

@@ -12,7 +12,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-class PrivateKeyring {
+class PrivateKeyring
+{
 public:
     // Points HOME, the XDG folders and the session bus at the temporary home.
     // Call before the application object exists.
@@ -49,8 +50,8 @@ public:
         if (busProgram.isEmpty() || keyringProgram.isEmpty())
             return QStringLiteral("dbus-daemon or gnome-keyring-daemon is not installed (scripts/deps installs them)");
 
-        m_bus.start(busProgram, {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                 QStringLiteral("--print-address=1")});
+        m_bus.start(busProgram,
+                    {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
         if (!m_bus.waitForStarted() || !m_bus.waitForReadyRead(5000))
             return QStringLiteral("the session bus did not start");
         qputenv("DBUS_SESSION_BUS_ADDRESS", m_bus.readLine().trimmed());
@@ -60,8 +61,7 @@ public:
         keyring.start(keyringProgram, {QStringLiteral("--unlock"), QStringLiteral("--components=secrets")});
         keyring.write("test-keyring-password");
         keyring.closeWriteChannel();
-        if (!keyring.waitForFinished(10000) || keyring.exitStatus() != QProcess::NormalExit
-            || keyring.exitCode() != 0)
+        if (!keyring.waitForFinished(10000) || keyring.exitStatus() != QProcess::NormalExit || keyring.exitCode() != 0)
             return QStringLiteral("the keyring did not start: ") + QString::fromLocal8Bit(keyring.readAll());
         return QString();
     }

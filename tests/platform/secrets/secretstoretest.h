@@ -50,9 +50,14 @@ inline QStringList filesContaining(const QString &dir, const QString &text)
 }
 
 // Every message logged while it lives.
-class LogCapture {
+class LogCapture
+{
 public:
-    LogCapture() { s_messages.clear(); m_previous = qInstallMessageHandler(&LogCapture::handle); }
+    LogCapture()
+    {
+        s_messages.clear();
+        m_previous = qInstallMessageHandler(&LogCapture::handle);
+    }
     ~LogCapture() { qInstallMessageHandler(m_previous); }
     static QStringList messages() { return s_messages; }
 

@@ -5,14 +5,16 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
+namespace
+{
 
 PrivateKeyring *g_keyring = nullptr;
 QString g_notStarted;
 
 } // namespace
 
-class TestKeychain : public QObject {
+class TestKeychain : public QObject
+{
     Q_OBJECT
 private slots:
     void initTestCase();

@@ -7,7 +7,8 @@
 
 using namespace Qt::StringLiterals;
 
-class TestSecretStore : public QObject {
+class TestSecretStore : public QObject
+{
     Q_OBJECT
 private slots:
     void sessionOnlyWithoutKeychain();
