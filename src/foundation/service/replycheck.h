@@ -181,7 +181,7 @@ Result<QString> strictTrimmedText(const ServiceReply &reply);
 // Strict load of one decimal integer from the trimmed text (the waiting-list count).
 Result<qint64> strictInteger(const ServiceReply &reply);
 
-// "Erreur de sauvegarde", then the reply or error that made a save fail,
+// The save failure's heading, then the reply or error that made a save fail,
 // set apart from it.
 QString saveErrorText(const QString &why);
 

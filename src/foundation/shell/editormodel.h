@@ -22,7 +22,7 @@ struct SaveDoublon {
 };
 
 // What a save's reply text leads to: saved ("succes"), or the toast to show
-// (that of the first duplicate word it holds, else "Erreur de sauvegarde"
+// (that of the first duplicate word it holds, else saveErrorText()
 // with the reply) and the page stays.
 struct SaveOutcome {
     bool saved = false;
@@ -119,7 +119,7 @@ protected:
     // Posts a save: busy until the reply; "succes" runs onSucces with the
     // reply text (or closes the page with "saved" when there is none), a
     // reply holding "doublon" shows doublonText when one is given, anything
-    // else shows "Erreur de sauvegarde" with the reply. Ignored while a save
+    // else shows saveErrorText() of the reply. Ignored while a save
     // is in flight.
     void postSave(const QString &script, const Form &form, std::function<void(const QString &reply)> onSucces = {},
                   const QString &doublonText = QString());
