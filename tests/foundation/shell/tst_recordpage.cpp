@@ -25,7 +25,8 @@ namespace
 class ProbePage : public RecordPage
 {
 public:
-    ProbePage(ProbeEditor &editor, bool gated, LeaveUnchanged unchanged) : RecordPage(u"probePage"_s, nullptr)
+    ProbePage(ProbeEditor &editor, bool gated, LeaveUnchanged unchanged, int &saveCount)
+        : RecordPage(u"probePage"_s, nullptr), saves(saveCount)
     {
         auto *form = new QWidget(this);
         form->setObjectName(u"form"_s);
@@ -47,7 +48,8 @@ public:
         redraw();
     }
 
-    int saves = 0;
+    // Kept by the fixture: a closed page is deleted before the test reads it.
+    int &saves;
     int retries = 0;
     int refreshes = 0;
 
@@ -57,11 +59,12 @@ private:
 
 // The probe page on the fixture's page stack.
 struct ProbePageFixture : PageFixture<ProbeFixture> {
+    int saves = 0;
     ProbePage *page = nullptr;
 
     explicit ProbePageFixture(bool gated = false, LeaveUnchanged unchanged = LeaveUnchanged::NoResult)
     {
-        page = new ProbePage(*editor, gated, unchanged);
+        page = new ProbePage(*editor, gated, unchanged, saves);
         navigator.push(page, [this](std::optional<QString> result) { closed = result; });
     }
 
@@ -121,7 +124,7 @@ private slots:
         }
         QTRY_VERIFY(f.closed.has_value());
         QCOMPARE(*f.closed, result);
-        QCOMPARE(f.page->saves, saves);
+        QCOMPARE(f.saves, saves);
         QCOMPARE(f.count(probeScript), saves);
     }
 
