@@ -269,5 +269,5 @@ void CaseNaEditor::updateCaseNA(const CaseNaFields &fields)
                                                        fields.typeCaseHoraire, m_idToiletteur, m_note, border}));
     postSave(
         request.script, request.form, [this](const QString &reply) { emit finished(QStringLiteral("saved~") + reply); },
-        QStringLiteral("doublon de téléphone"));
+        CaseNaRequests::doublonText());
 }

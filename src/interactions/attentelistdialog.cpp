@@ -1,5 +1,7 @@
 #include "interactions/attentelistdialog.h"
 
+#include "interactions/loadfailure.h"
+
 #include "foundation/io/links.h"
 #include "foundation/records/paramappinfo.h"
 #include "foundation/requests/attenterequests.h"
@@ -33,17 +35,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace
-{
-
-QString listLoadFailure(const ServiceReply &reply, const ServiceError &error)
-{
-    return reply.failed() ? QStringLiteral("Erreur de connexion : ") + error.text
-                          : QStringLiteral("Erreur de chargement : ") + error.text;
-}
-
-} // namespace
-
 AttenteListDialog::AttenteListDialog(CalendarScreen &screen, CalendarInteractions &openers, QObject *parent)
     : QObject(parent), m_screen(screen), m_openers(openers)
 {
@@ -75,7 +66,7 @@ void AttenteListDialog::load(const QString &toiletteurId, std::function<void(con
                                    self->m_screen.setBusy(false);
                                    const Result<QList<AttenteInfo>> entries = strictLoad<AttenteInfo>(reply);
                                    if (!entries) {
-                                       textToast(self->host(), listLoadFailure(reply, entries.error()));
+                                       textToast(self->host(), loadFailureText(reply, entries.error()));
                                        failed();
                                        return;
                                    }

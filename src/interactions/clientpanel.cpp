@@ -1,5 +1,7 @@
 #include "interactions/clientpanel.h"
 
+#include "interactions/loadfailure.h"
+
 #include "foundation/io/links.h"
 #include "foundation/requests/clientrequests.h"
 #include "foundation/service/replycheck.h"
@@ -36,12 +38,6 @@ namespace
 {
 
 const QColor accent(0xFF39C9BB);
-
-QString loadFailure(const ServiceReply &reply, const ServiceError &error)
-{
-    return reply.failed() ? QStringLiteral("Erreur de connexion : ") + error.text
-                          : QStringLiteral("Erreur de chargement : ") + error.text;
-}
 
 QLabel *whiteLabel(const QString &text, const QString &name, bool bold, QWidget *parent)
 {
@@ -250,7 +246,7 @@ void ClientPanel::fillClientDialog(const QString &text)
                                        // The results of the last search stay.
                                        textToast(self->m_dialog ? static_cast<QWidget *>(self->m_dialog)
                                                                 : self->m_screen.widget(),
-                                                 loadFailure(reply, found.error()));
+                                                 loadFailureText(reply, found.error()));
                                    } else {
                                        self->m_found = *found;
                                    }
@@ -316,7 +312,7 @@ void ClientPanel::buildFailed(quint64, const ServiceReply &reply, const ServiceE
     // The panel shown before, if any, stays as it was.
     m_building = false;
     m_screen.setBusy(false);
-    textToast(m_screen.widget(), loadFailure(reply, error));
+    textToast(m_screen.widget(), loadFailureText(reply, error));
 }
 
 void ClientPanel::showPanel(const AnimalClientInfo &record)

@@ -1,5 +1,7 @@
 #include "interactions/interactioncontroller.h"
 
+#include "interactions/loadfailure.h"
+
 #include "foundation/io/files.h"
 #include "foundation/requests/caserequests.h"
 #include "foundation/service/replycheck.h"
@@ -667,10 +669,7 @@ void InteractionController::fillListCaseHoraireDialog(const QString &ids, const 
                                    const Result<QList<CaseHoraire>> records = strictLoad<CaseHoraire>(reply);
                                    if (!records) {
                                        // The rows of the last list stay as they were.
-                                       textToast(self->m_screen.widget(),
-                                                 reply.failed() ? failureText(reply)
-                                                                : QStringLiteral("Erreur de chargement : ") +
-                                                                      records.error().text);
+                                       textToast(self->m_screen.widget(), loadFailureText(reply, records.error()));
                                        return;
                                    }
                                    self->m_listRows = *records;

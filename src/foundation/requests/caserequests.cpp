@@ -32,9 +32,14 @@ ScriptFields update(const Slot &slot)
              {QStringLiteral("borderColor"), slot.borderColor}}};
 }
 
+QString doublonText()
+{
+    return QStringLiteral("doublon de téléphone");
+}
+
 QString refusalText(const QString &reply)
 {
-    return replyDoublon(reply) ? QStringLiteral("doublon de téléphone") : saveErrorText(reply);
+    return replyDoublon(reply) ? doublonText() : saveErrorText(reply);
 }
 
 } // namespace CaseNaRequests

@@ -32,6 +32,8 @@ struct Slot {
 
 // Its save; the reply is a text that says "succes" when it is saved.
 ScriptFields update(const Slot &slot);
+// What a save's reply holding "doublon" says to the user.
+QString doublonText();
 // What a save's reply that is not "succes" says to the user.
 QString refusalText(const QString &reply);
 
