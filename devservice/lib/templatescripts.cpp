@@ -50,7 +50,7 @@ const ToiletteurInfo *templateFindToiletteur(const DemoStore &store, const QStri
 {
     for (const QList<ToiletteurInfo> *list : {&store.toiletteurs, &store.toiletteursPension}) {
         for (const ToiletteurInfo &t : *list) {
-            if (t.idToiletteur == id)
+            if (t.idToiletteur() == id)
                 return &t;
         }
     }
@@ -60,7 +60,7 @@ const ToiletteurInfo *templateFindToiletteur(const DemoStore &store, const QStri
 ModeleHoraireInfo *findModele(DemoStore &store, const QString &id)
 {
     for (ModeleHoraireInfo &m : store.modeles) {
-        if (m.idModeleHoraire == id)
+        if (m.idModeleHoraire() == id)
             return &m;
     }
     return nullptr;
@@ -69,8 +69,8 @@ ModeleHoraireInfo *findModele(DemoStore &store, const QString &id)
 QString typeLabel(const DemoStore &store, const QString &type)
 {
     for (const TypeCaseInfo &t : store.typesCase) {
-        if (t.idTypeCase == type)
-            return t.typeCase;
+        if (t.idTypeCase() == type)
+            return t.typeCase();
     }
     return QString();
 }
@@ -78,9 +78,9 @@ QString typeLabel(const DemoStore &store, const QString &type)
 // The header's hours of each weekday, Sunday first.
 std::array<QString *, 14> headerHours(ModeleHoraireInfo &m)
 {
-    return {&m.hreDebutDim, &m.hreFinDim,   &m.hreDebutLun, &m.hreFinLun,   &m.hreDebutMar,
-            &m.hreFinMar,   &m.hreDebutMer, &m.hreFinMer,   &m.hreDebutJeu, &m.hreFinJeu,
-            &m.hreDebutVen, &m.hreFinVen,   &m.hreDebutSam, &m.hreFinSam};
+    return {&m.hreDebutDim(), &m.hreFinDim(),   &m.hreDebutLun(), &m.hreFinLun(),   &m.hreDebutMar(),
+            &m.hreFinMar(),   &m.hreDebutMer(), &m.hreFinMer(),   &m.hreDebutJeu(), &m.hreFinJeu(),
+            &m.hreDebutVen(), &m.hreFinVen(),   &m.hreDebutSam(), &m.hreFinSam()};
 }
 
 ModeleHoraireItemInfo item(DemoStore &store, const QString &idModele, const QString &type, double debut, double fin,
@@ -126,8 +126,8 @@ QList<ModeleHoraireItemInfo> itemsOf(DemoStore &store, const QString &idModele, 
 QList<ModeleHoraireItemInfo> demoItems(DemoStore &store, ModeleHoraireInfo &m)
 {
     Semaine s;
-    const double open = settingsHours(store.params.hreOuverture, 8);
-    const double close = settingsHours(store.params.hreFermeture, 17);
+    const double open = settingsHours(store.params.hreOuverture(), 8);
+    const double close = settingsHours(store.params.hreFermeture(), 17);
     const auto header = headerHours(m);
     for (int day = 0; day < 7; ++day) {
         const auto debut = readHours(*header[std::size_t(2 * day)]);
@@ -139,14 +139,14 @@ QList<ModeleHoraireItemInfo> demoItems(DemoStore &store, ModeleHoraireInfo &m)
         if (ouvert && *debut < 12 && *fin > 13)
             s.blocs.append({12, 13, QStringLiteral("-3"), day});
     }
-    return itemsOf(store, m.idModeleHoraire, s);
+    return itemsOf(store, m.idModeleHoraire(), s);
 }
 
 QList<ModeleHoraireItemInfo> itemsFor(DemoStore &store, ModeleHoraireInfo &m)
 {
     QList<ModeleHoraireItemInfo> out;
     for (const ModeleHoraireItemInfo &i : std::as_const(store.modeleItems)) {
-        if (i.idModeleHoraire == m.idModeleHoraire)
+        if (i.idModeleHoraire() == m.idModeleHoraire())
             out.append(i);
     }
     if (out.isEmpty()) {
@@ -226,12 +226,12 @@ std::optional<QList<const ToiletteurInfo *>> readToiletteurs(const DemoStore &st
 
 bool isNonDispo(const CaseHoraire &c)
 {
-    return c.typeCase.startsWith(QLatin1Char('-')) && c.typeCase != typeNoteDuJour;
+    return c.typeCase().startsWith(QLatin1Char('-')) && c.typeCase() != typeNoteDuJour;
 }
 
 bool sameDay(const CaseHoraire &c, const ToiletteurInfo &t, const QDate &day)
 {
-    return c.idToiletteur == t.idToiletteur && c.dateJour.left(10) == day.toString(Qt::ISODate);
+    return c.idToiletteur() == t.idToiletteur() && c.dateJour().left(10) == day.toString(Qt::ISODate);
 }
 
 } // namespace
@@ -281,7 +281,7 @@ void registerTemplateScripts(DevService &service)
                 return erreur(QStringLiteral("bloc invalide"));
             const bool fresh = id.isEmpty() || id == QLatin1String("0");
             for (const ModeleHoraireInfo &m : std::as_const(store.modeles)) {
-                if (m.nomModele == nom && (fresh || m.idModeleHoraire != id))
+                if (m.nomModele() == nom && (fresh || m.idModeleHoraire() != id))
                     return HttpResponse::text(QStringLiteral("doublon"));
             }
             ModeleHoraireInfo *modele = fresh ? nullptr : findModele(store, id);
@@ -289,15 +289,15 @@ void registerTemplateScripts(DevService &service)
                 return erreur(QStringLiteral("modèle introuvable"));
             if (fresh) {
                 ModeleHoraireInfo made;
-                made.idModeleHoraire = store.nextId();
-                made.typeModele = QStringLiteral("1");
+                made.setIdModeleHoraire(store.nextId());
+                made.setTypeModele(QStringLiteral("1"));
                 store.modeles.append(made);
                 modele = &store.modeles.last();
             }
-            modele->nomModele = nom;
-            modele->idToiletteur = tous ? QStringLiteral("-1") : toiletteur->idToiletteur;
-            modele->prenomToiletteur = tous ? QString() : toiletteur->prenomToiletteur;
-            modele->nomToiletteur = tous ? QString() : toiletteur->nomToiletteur;
+            modele->setNomModele(nom);
+            modele->setIdToiletteur(tous ? QStringLiteral("-1") : toiletteur->idToiletteur());
+            modele->setPrenomToiletteur(tous ? QString() : toiletteur->prenomToiletteur());
+            modele->setNomToiletteur(tous ? QString() : toiletteur->nomToiletteur());
             Semaine s;
             const auto header = headerHours(*modele);
             for (int day = 0; day < 7; ++day) {
@@ -308,9 +308,9 @@ void registerTemplateScripts(DevService &service)
                 *header[std::size_t(2 * day + 1)] = s.conge[day] ? QString() : templateHours(s.fermeture[day]);
             }
             s.blocs = *blocs;
-            const QString idModele = modele->idModeleHoraire;
+            const QString idModele = modele->idModeleHoraire();
             store.modeleItems.removeIf(
-                [&idModele](const ModeleHoraireItemInfo &i) { return i.idModeleHoraire == idModele; });
+                [&idModele](const ModeleHoraireItemInfo &i) { return i.idModeleHoraire() == idModele; });
             store.modeleItems.append(itemsOf(store, idModele, s));
             svc->saveStore();
             return HttpResponse::text(QStringLiteral("succes~") + idModele);
@@ -332,7 +332,7 @@ void registerTemplateScripts(DevService &service)
             for (const QDate &day : *days) {
                 for (const ToiletteurInfo *t : *toiletteurs) {
                     for (const CaseHoraire &c : std::as_const(store.cases)) {
-                        if (sameDay(c, *t, day) && c.typeCase == typeOuverture && c.idStatut != QLatin1String("99"))
+                        if (sameDay(c, *t, day) && c.typeCase() == typeOuverture && c.idStatut() != QLatin1String("99"))
                             return HttpResponse::text(QStringLiteral("doublon"));
                     }
                 }
@@ -342,22 +342,22 @@ void registerTemplateScripts(DevService &service)
                 const QString weekday = QString::number(day.dayOfWeek() % 7);
                 for (const ToiletteurInfo *t : *toiletteurs) {
                     for (const ModeleHoraireItemInfo &i : items) {
-                        if (i.jourSemaine != weekday)
+                        if (i.jourSemaine() != weekday)
                             continue;
                         CaseHoraire slot;
-                        slot.idCaseHoraire = store.nextId();
-                        slot.typeCase = i.typeCase;
-                        slot.descFr = i.descFr;
-                        slot.dateJour = day.toString(Qt::ISODate);
-                        slot.dateJourYear = QString::number(day.year());
-                        slot.dateJourMonth = QString::number(day.month());
-                        slot.dateJourDay = QString::number(day.day());
-                        slot.hreDebut = i.hreDebut;
-                        slot.hreFin = i.hreFin;
-                        slot.idToiletteur = t->idToiletteur;
-                        slot.prenomToiletteur = t->prenomToiletteur;
-                        slot.nomToiletteur = t->nomToiletteur;
-                        slot.couleur = QStringLiteral("#dddddd");
+                        slot.setIdCaseHoraire(store.nextId());
+                        slot.setTypeCase(i.typeCase());
+                        slot.setDescFr(i.descFr());
+                        slot.setDateJour(day.toString(Qt::ISODate));
+                        slot.setDateJourYear(QString::number(day.year()));
+                        slot.setDateJourMonth(QString::number(day.month()));
+                        slot.setDateJourDay(QString::number(day.day()));
+                        slot.setHreDebut(i.hreDebut());
+                        slot.setHreFin(i.hreFin());
+                        slot.setIdToiletteur(t->idToiletteur());
+                        slot.setPrenomToiletteur(t->prenomToiletteur());
+                        slot.setNomToiletteur(t->nomToiletteur());
+                        slot.setCouleur(QStringLiteral("#dddddd"));
                         store.cases.append(slot);
                         ++made;
                     }
