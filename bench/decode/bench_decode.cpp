@@ -200,9 +200,7 @@ struct SimdjsonVisit {
 // widening), then freed. What a list of 63 text fields a slot costs anyway.
 double slotsBuiltAndFreed(const QList<CaseHoraire> &source)
 {
-#define BENCH_MEMBER(name) &CaseHoraire::name,
-    static QString CaseHoraire::*const members[] = {CASEHORAIRE_FIELDS(BENCH_MEMBER)};
-#undef BENCH_MEMBER
+    constexpr int fields = CaseHoraire::fieldCount;
     QElapsedTimer t;
     t.start();
     {
@@ -211,27 +209,14 @@ double slotsBuiltAndFreed(const QList<CaseHoraire> &source)
         for (const CaseHoraire &from : source) {
             CaseHoraire &slot = list.emplaceBack();
             qsizetype units = 0;
-            int parts = 0;
-            for (QString CaseHoraire::*member : members) {
-                if (const qsizetype size = (from.*member).size()) {
+            for (int i = 0; i < fields; ++i) {
+                if (const qsizetype size = from.view(CaseHoraire::Field(i)).size())
                     units += size + 1;
-                    ++parts;
-                }
             }
-            if (parts == 0)
-                continue;
-            const auto block = QTypedArrayData<char16_t>::allocate(units);
-            char16_t *at = block.second;
-            for (QString CaseHoraire::*member : members) {
-                const QString &text = from.*member;
-                if (text.isEmpty())
-                    continue;
-                char16_t *begin = at;
-                at = std::copy_n(reinterpret_cast<const char16_t *>(text.constData()), text.size(), at);
-                *at++ = u'\0';
-                slot.*member = QString(QString::DataPointer(block.first, begin, text.size()));
-            }
-            block.first->ref_.storeRelaxed(parts);
+            PackedTexts::Writer writer(fields, units);
+            for (int i = 0; i < fields; ++i)
+                writer.add(i, from.view(CaseHoraire::Field(i)));
+            slot.setTexts(writer.finish());
         }
     }
     return t.nsecsElapsed() / 1e6;

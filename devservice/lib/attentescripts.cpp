@@ -114,8 +114,8 @@ void registerAttenteScripts(DevService &service)
                 attenteFindWhere(store.clients, [&idClient](const ClientInfo &c) { return c.idClient() == idClient; });
             if (!client)
                 return HttpResponse::text(QStringLiteral("error: client inconnu"));
-            if (!entry &&
-                attenteFindWhere(store.attentes, [&idClient](const AttenteInfo &a) { return a.idClient() == idClient; }))
+            if (!entry && attenteFindWhere(store.attentes,
+                                           [&idClient](const AttenteInfo &a) { return a.idClient() == idClient; }))
                 return HttpResponse::text(QStringLiteral("doublon attente"));
         }
         if (!client) {

@@ -135,7 +135,8 @@ void registerCaseHoraireSaveScripts(DevService &service)
         ClientInfo *client = nullptr;
         if (idClient == QLatin1String("0")) {
             const QString cell = v("telCell");
-            if (!cell.isEmpty() && findWhere(store.clients, [&cell](const ClientInfo &c) { return c.telCell() == cell; }))
+            if (!cell.isEmpty() &&
+                findWhere(store.clients, [&cell](const ClientInfo &c) { return c.telCell() == cell; }))
                 return HttpResponse::text(QStringLiteral("doublon"));
             ClientInfo fresh;
             fresh.setIdClient(idClient = store.nextId());
@@ -176,7 +177,8 @@ void registerCaseHoraireSaveScripts(DevService &service)
             store.animaux.append(fresh);
             animal = &store.animaux.last();
             client = findWhere(store.clients, [&idClient](const ClientInfo &c) { return c.idClient() == idClient; });
-            client->setAnimaux(client->animaux().isEmpty() ? v("nomAnimal") : client->animaux() + QStringLiteral(", ") + v("nomAnimal"));
+            client->setAnimaux(client->animaux().isEmpty() ? v("nomAnimal")
+                                                           : client->animaux() + QStringLiteral(", ") + v("nomAnimal"));
         } else {
             animal = findWhere(store.animaux, [&idAnimal](const AnimalInfo &a) { return a.idAnimal() == idAnimal; });
             if (!animal)

@@ -102,7 +102,7 @@ void registerCaseNaScripts(DevService &service)
             slot->setCouleur(QStringLiteral("#dddddd"));
         svc->saveStore();
         return HttpResponse::text(
-            QStringList{QStringLiteral("succes"), slot->idCaseHoraire(), slot->dateJour(), debut, fin, slot->typeCase()}.join(
-                QLatin1Char('~')));
+            QStringList{QStringLiteral("succes"), slot->idCaseHoraire(), slot->dateJour(), debut, fin, slot->typeCase()}
+                .join(QLatin1Char('~')));
     });
 }

@@ -50,7 +50,8 @@ void linkRacesToSizes(DemoStore &store, const QList<TailleInfo> &tailles)
             continue;
         const TailleInfo *size = nullptr;
         for (const TailleInfo &t : tailles) {
-            if (t.idEspece() == race.idEspece() && (t.taille() == race.nomTaille() || t.idEspece() == QLatin1String("2"))) {
+            if (t.idEspece() == race.idEspece() &&
+                (t.taille() == race.nomTaille() || t.idEspece() == QLatin1String("2"))) {
                 size = &t;
                 break;
             }

@@ -104,7 +104,8 @@ void DemoStore::seedDemo(const QDate &today)
     params.setNoTVQ(QStringLiteral("1234567890 TQ0001"));
     params.setNomSalon(QStringLiteral("Salon Poil Luisant"));
     params.setAfficherAdresse(QStringLiteral("1"));
-    params.setMsgRappel(QStringLiteral("Bonjour vPrenomClient, il est temps de prendre rendez-vous pour vNomAnimal chez vNomSalon."));
+    params.setMsgRappel(
+        QStringLiteral("Bonjour vPrenomClient, il est temps de prendre rendez-vous pour vNomAnimal chez vNomSalon."));
     // Each template holds only the words that every action sending it fills:
     // the care-finished text is filled with the animal alone, the
     // confirmation copied by hand with the animal and the date.
@@ -114,14 +115,16 @@ void DemoStore::seedDemo(const QDate &today)
     params.setTauxTVQ(QStringLiteral("0.09975"));
     params.setHreOuverture(QStringLiteral("08:00"));
     params.setHreFermeture(QStringLiteral("18:00"));
-    params.setHtmlListRdv(QStringLiteral("<html><body><p>Vos prochains rendez-vous chez vNomSalon:</p>vListRDV</body></html>"));
+    params.setHtmlListRdv(
+        QStringLiteral("<html><body><p>Vos prochains rendez-vous chez vNomSalon:</p>vListRDV</body></html>"));
     params.setHtmlRecu(QStringLiteral(
         "<html><head><meta charset='utf-8'><title>Reçu vNoFacture</title></head><body>\n"
         "<h1>vNomSalon</h1>\n<p>Reçu vNoFacture du vDateJour</p>\n<p>vPrenomClient vNomClient, pour vNomAnimal</p>\n"
         "<table><tr><td width='80%'>vSoins</td><td width='20%'>vMontantTotal</td></tr>vExtra\n</table>\n"
         "<p>Sous-total: vSousTotal $</p>\n<p>vNoTps vMontantTps</p>\n<p>vNoTvq vMontantTvq</p>\n"
         "<p><b>Total: vGrandTotal $</b></p>\n<p>vNoteRdv</p>\n</body></html>"));
-    params.setHtmlRDV(QStringLiteral("<html><body><p>Rendez-vous de vNomAnimal: vRDV</p><p>vCondition</p></body></html>"));
+    params.setHtmlRDV(
+        QStringLiteral("<html><body><p>Rendez-vous de vNomAnimal: vRDV</p><p>vCondition</p></body></html>"));
     params.setAdresseInitiale(QStringLiteral("1200 rue Principale, Granby, QC"));
     params.setLabelNote1(QStringLiteral("Note client"));
     params.setLabelNote2(QStringLiteral("Allergies"));
@@ -258,8 +261,8 @@ void DemoStore::seedDemo(const QDate &today)
         c.setTelCell(QStringLiteral("450555%1").arg(1000 + i * 37, 4, 10, QLatin1Char('0')));
         c.setTelMaison(i % 3 == 0 ? QStringLiteral("450777%1").arg(2000 + i, 4, 10, QLatin1Char('0')) : QString());
         c.setCourriel(i % 4 == 3 ? QString()
-                                : asciiName(c.prenomClient()) + QStringLiteral(".") + asciiName(c.nomClient()) +
-                                      QStringLiteral("@exemple.test"));
+                                 : asciiName(c.prenomClient()) + QStringLiteral(".") + asciiName(c.nomClient()) +
+                                       QStringLiteral("@exemple.test"));
         c.setActif(QStringLiteral("1"));
         c.setAdresseDep(QStringLiteral("%1 rue des Érables, Granby, QC").arg(10 + i * 11));
         c.setAnimaux(QString::fromUtf8(petNames[i]));
@@ -317,11 +320,11 @@ void DemoStore::seedDemo(const QDate &today)
                 const bool past = day < today;
                 const int roll = int(rng.bounded(20));
                 ch.setIdStatut(past ? (roll == 0   ? QStringLiteral("4")
-                                      : roll == 1 ? QStringLiteral("99")
-                                                  : QStringLiteral("8"))
-                                   : (roll < 6    ? QStringLiteral("3")
-                                      : roll == 6 ? QStringLiteral("99")
-                                                  : QStringLiteral("1")));
+                                       : roll == 1 ? QStringLiteral("99")
+                                                   : QStringLiteral("8"))
+                                    : (roll < 6    ? QStringLiteral("3")
+                                       : roll == 6 ? QStringLiteral("99")
+                                                   : QStringLiteral("1")));
                 for (const StatutInfo &st : statuts) {
                     if (st.idStatut() == ch.idStatut())
                         ch.setCouleur(st.couleur());
@@ -560,12 +563,11 @@ void DemoStore::seedTemplatesAndDepenses(const QDate &today)
         modele.setPrenomToiletteur(t.prenomToiletteur());
         modele.setNomToiletteur(t.nomToiletteur());
         modele.setTypeModele(QStringLiteral("1"));
-        for (QString *start :
-             {&modele.hreDebutLun(), &modele.hreDebutMar(), &modele.hreDebutMer(), &modele.hreDebutJeu(), &modele.hreDebutVen()})
-            *start = QLatin1String(m.open);
-        for (QString *end :
-             {&modele.hreFinLun(), &modele.hreFinMar(), &modele.hreFinMer(), &modele.hreFinJeu(), &modele.hreFinVen()})
-            *end = QLatin1String(m.close);
+        using F = ModeleHoraireInfo::Field;
+        for (F start : {F::hreDebutLun, F::hreDebutMar, F::hreDebutMer, F::hreDebutJeu, F::hreDebutVen})
+            modele.setText(start, QLatin1String(m.open));
+        for (F end : {F::hreFinLun, F::hreFinMar, F::hreFinMer, F::hreFinJeu, F::hreFinVen})
+            modele.setText(end, QLatin1String(m.close));
         modeles.append(modele);
     }
 
@@ -653,10 +655,11 @@ QList<RequeteInfo> DemoStore::demoRequetes()
         q.setDescRequete(QString::fromUtf8(desc));
         q.setRequeteSql(QString::fromUtf8(sql));
         q.setColEntetes(QString::fromUtf8(headers));
-        QString *fields[] = {&q.param1(), &q.param2(), &q.param3(), &q.param4(), &q.param5(), &q.param6()};
+        using F = RequeteInfo::Field;
+        const F fields[] = {F::param1, F::param2, F::param3, F::param4, F::param5, F::param6};
         int i = 0;
         for (const char *p : params)
-            *fields[i++] = QString::fromUtf8(p);
+            q.setText(fields[i++], QString::fromUtf8(p));
         return q;
     };
     return {

@@ -65,8 +65,8 @@ HttpResponse addSlot(DemoStore &store, DevService *svc, const QString &id, const
     } else {
         if (type == QLatin1String("-99")) {
             for (const CaseHoraire &other : std::as_const(store.cases)) {
-                if (other.typeCase() == type && other.dateJour().left(10) == date && other.idToiletteur() == toiletteur &&
-                    other.idStatut() != QLatin1String("99"))
+                if (other.typeCase() == type && other.dateJour().left(10) == date &&
+                    other.idToiletteur() == toiletteur && other.idStatut() != QLatin1String("99"))
                     return HttpResponse::text(QStringLiteral("doublon"));
             }
         }

@@ -228,7 +228,7 @@ void registerPanelScripts(DevService &service)
                 CaseHoraire d;
                 d.setTypeCase(QStringLiteral("-100"));
                 d.setIdCaseHoraire(QStringLiteral("dispo-%1-%2-%3")
-                                      .arg(t.idToiletteur(), day.toString(Qt::ISODate), QString::number(start)));
+                                       .arg(t.idToiletteur(), day.toString(Qt::ISODate), QString::number(start)));
                 d.setDateJour(day.toString(Qt::ISODate));
                 d.setHreDebut(QString::number(start, 'g', 10));
                 d.setHreFin(QString::number(start + length, 'g', 10));

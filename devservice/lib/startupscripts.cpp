@@ -18,7 +18,7 @@ QDate startupDateField(const DevService::ScriptRequest &request, const char *nam
 // "succes~salon~e-mail~own groomer~account type~key": fields 3 to 5 are read.
 QString sessionReply(const DemoStore &store)
 {
-    return QStringList{QStringLiteral("succes"),   store.params.nomSalon(),    store.account.email,
+    return QStringList{QStringLiteral("succes"),   store.params.nomSalon(),  store.account.email,
                        store.account.idToiletteur, store.account.typeCompte, store.account.key}
         .join(QLatin1Char('~'));
 }

@@ -63,8 +63,8 @@ void registerTabScripts(DevService &service)
             if (activeOnly && c.actif() != QLatin1String("1"))
                 continue;
             if (tabMatches(search, {c.prenomClient() + QLatin1Char(' ') + c.nomClient(),
-                                    c.nomClient() + QLatin1Char(' ') + c.prenomClient(), c.telCell(), c.telMaison(), c.courriel(),
-                                    c.animaux()}))
+                                    c.nomClient() + QLatin1Char(' ') + c.prenomClient(), c.telCell(), c.telMaison(),
+                                    c.courriel(), c.animaux()}))
                 found.append({tabFolded(c.nomClient() + QLatin1Char(' ') + c.prenomClient()), &c});
         }
         std::stable_sort(found.begin(), found.end(), [](const auto &a, const auto &b) { return a.first < b.first; });

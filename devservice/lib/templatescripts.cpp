@@ -76,11 +76,12 @@ QString typeLabel(const DemoStore &store, const QString &type)
 }
 
 // The header's hours of each weekday, Sunday first.
-std::array<QString *, 14> headerHours(ModeleHoraireInfo &m)
+std::array<ModeleHoraireInfo::Field, 14> headerHours()
 {
-    return {&m.hreDebutDim(), &m.hreFinDim(),   &m.hreDebutLun(), &m.hreFinLun(),   &m.hreDebutMar(),
-            &m.hreFinMar(),   &m.hreDebutMer(), &m.hreFinMer(),   &m.hreDebutJeu(), &m.hreFinJeu(),
-            &m.hreDebutVen(), &m.hreFinVen(),   &m.hreDebutSam(), &m.hreFinSam()};
+    using F = ModeleHoraireInfo::Field;
+    return {F::hreDebutDim, F::hreFinDim,   F::hreDebutLun, F::hreFinLun,   F::hreDebutMar,
+            F::hreFinMar,   F::hreDebutMer, F::hreFinMer,   F::hreDebutJeu, F::hreFinJeu,
+            F::hreDebutVen, F::hreFinVen,   F::hreDebutSam, F::hreFinSam};
 }
 
 ModeleHoraireItemInfo item(DemoStore &store, const QString &idModele, const QString &type, double debut, double fin,
@@ -128,10 +129,10 @@ QList<ModeleHoraireItemInfo> demoItems(DemoStore &store, ModeleHoraireInfo &m)
     Semaine s;
     const double open = settingsHours(store.params.hreOuverture(), 8);
     const double close = settingsHours(store.params.hreFermeture(), 17);
-    const auto header = headerHours(m);
+    const auto header = headerHours();
     for (int day = 0; day < 7; ++day) {
-        const auto debut = readHours(*header[std::size_t(2 * day)]);
-        const auto fin = readHours(*header[std::size_t(2 * day + 1)]);
+        const auto debut = readHours(m.text(header[std::size_t(2 * day)]));
+        const auto fin = readHours(m.text(header[std::size_t(2 * day + 1)]));
         const bool ouvert = debut && fin && *debut < *fin;
         s.ouverture[day] = ouvert ? *debut : open;
         s.fermeture[day] = ouvert ? *fin : close;
@@ -256,65 +257,66 @@ void registerTemplateScripts(DevService &service)
         return jsonList(m ? itemsFor(store, *m) : QList<ModeleHoraireItemInfo>());
     });
 
-    service.addScript(
-        QStringLiteral("updateModeleHoraireSemaineV1.php"), [&store, svc](const DevService::ScriptRequest &r) {
-            const QString id = r.value(QStringLiteral("idModeleHoraire"));
-            const QString nom = r.value(QStringLiteral("nomModele")).trimmed();
-            const QString idToiletteur = r.value(QStringLiteral("idToiletteur"));
-            if (nom.isEmpty())
-                return erreur(QStringLiteral("descriptif vide"));
-            const bool tous = idToiletteur == QLatin1String("-1");
-            const ToiletteurInfo *toiletteur = tous ? nullptr : templateFindToiletteur(store, idToiletteur);
-            if (!tous && !toiletteur)
-                return erreur(QStringLiteral("toiletteur inconnu"));
-            const auto ouv = sevenHours(r.value(QStringLiteral("heuresOuv")));
-            const auto ferm = sevenHours(r.value(QStringLiteral("heuresFerm")));
-            if (!ouv || !ferm)
-                return erreur(QStringLiteral("heures invalides"));
-            const QStringList conges = r.value(QStringLiteral("conges")).split(QLatin1Char(';'));
-            if (conges.size() != 7 || !std::all_of(conges.begin(), conges.end(), [](const QString &c) {
-                    return c == QLatin1String("0") || c == QLatin1String("1");
-                }))
-                return erreur(QStringLiteral("congés invalides"));
-            const auto blocs = readBlocs(store, r.value(QStringLiteral("blocs")));
-            if (!blocs)
-                return erreur(QStringLiteral("bloc invalide"));
-            const bool fresh = id.isEmpty() || id == QLatin1String("0");
-            for (const ModeleHoraireInfo &m : std::as_const(store.modeles)) {
-                if (m.nomModele() == nom && (fresh || m.idModeleHoraire() != id))
-                    return HttpResponse::text(QStringLiteral("doublon"));
-            }
-            ModeleHoraireInfo *modele = fresh ? nullptr : findModele(store, id);
-            if (!fresh && !modele)
-                return erreur(QStringLiteral("modèle introuvable"));
-            if (fresh) {
-                ModeleHoraireInfo made;
-                made.setIdModeleHoraire(store.nextId());
-                made.setTypeModele(QStringLiteral("1"));
-                store.modeles.append(made);
-                modele = &store.modeles.last();
-            }
-            modele->setNomModele(nom);
-            modele->setIdToiletteur(tous ? QStringLiteral("-1") : toiletteur->idToiletteur());
-            modele->setPrenomToiletteur(tous ? QString() : toiletteur->prenomToiletteur());
-            modele->setNomToiletteur(tous ? QString() : toiletteur->nomToiletteur());
-            Semaine s;
-            const auto header = headerHours(*modele);
-            for (int day = 0; day < 7; ++day) {
-                s.ouverture[day] = (*ouv)[day];
-                s.fermeture[day] = (*ferm)[day];
-                s.conge[day] = conges.at(day) == QLatin1String("1");
-                *header[std::size_t(2 * day)] = s.conge[day] ? QString() : templateHours(s.ouverture[day]);
-                *header[std::size_t(2 * day + 1)] = s.conge[day] ? QString() : templateHours(s.fermeture[day]);
-            }
-            s.blocs = *blocs;
-            const QString idModele = modele->idModeleHoraire();
-            store.modeleItems.removeIf(
-                [&idModele](const ModeleHoraireItemInfo &i) { return i.idModeleHoraire() == idModele; });
-            store.modeleItems.append(itemsOf(store, idModele, s));
-            svc->saveStore();
-            return HttpResponse::text(QStringLiteral("succes~") + idModele);
-        });
+    service.addScript(QStringLiteral("updateModeleHoraireSemaineV1.php"), [&store,
+                                                                           svc](const DevService::ScriptRequest &r) {
+        const QString id = r.value(QStringLiteral("idModeleHoraire"));
+        const QString nom = r.value(QStringLiteral("nomModele")).trimmed();
+        const QString idToiletteur = r.value(QStringLiteral("idToiletteur"));
+        if (nom.isEmpty())
+            return erreur(QStringLiteral("descriptif vide"));
+        const bool tous = idToiletteur == QLatin1String("-1");
+        const ToiletteurInfo *toiletteur = tous ? nullptr : templateFindToiletteur(store, idToiletteur);
+        if (!tous && !toiletteur)
+            return erreur(QStringLiteral("toiletteur inconnu"));
+        const auto ouv = sevenHours(r.value(QStringLiteral("heuresOuv")));
+        const auto ferm = sevenHours(r.value(QStringLiteral("heuresFerm")));
+        if (!ouv || !ferm)
+            return erreur(QStringLiteral("heures invalides"));
+        const QStringList conges = r.value(QStringLiteral("conges")).split(QLatin1Char(';'));
+        if (conges.size() != 7 || !std::all_of(conges.begin(), conges.end(), [](const QString &c) {
+                return c == QLatin1String("0") || c == QLatin1String("1");
+            }))
+            return erreur(QStringLiteral("congés invalides"));
+        const auto blocs = readBlocs(store, r.value(QStringLiteral("blocs")));
+        if (!blocs)
+            return erreur(QStringLiteral("bloc invalide"));
+        const bool fresh = id.isEmpty() || id == QLatin1String("0");
+        for (const ModeleHoraireInfo &m : std::as_const(store.modeles)) {
+            if (m.nomModele() == nom && (fresh || m.idModeleHoraire() != id))
+                return HttpResponse::text(QStringLiteral("doublon"));
+        }
+        ModeleHoraireInfo *modele = fresh ? nullptr : findModele(store, id);
+        if (!fresh && !modele)
+            return erreur(QStringLiteral("modèle introuvable"));
+        if (fresh) {
+            ModeleHoraireInfo made;
+            made.setIdModeleHoraire(store.nextId());
+            made.setTypeModele(QStringLiteral("1"));
+            store.modeles.append(made);
+            modele = &store.modeles.last();
+        }
+        modele->setNomModele(nom);
+        modele->setIdToiletteur(tous ? QStringLiteral("-1") : toiletteur->idToiletteur());
+        modele->setPrenomToiletteur(tous ? QString() : toiletteur->prenomToiletteur());
+        modele->setNomToiletteur(tous ? QString() : toiletteur->nomToiletteur());
+        Semaine s;
+        const auto header = headerHours();
+        for (int day = 0; day < 7; ++day) {
+            s.ouverture[day] = (*ouv)[day];
+            s.fermeture[day] = (*ferm)[day];
+            s.conge[day] = conges.at(day) == QLatin1String("1");
+            modele->setText(header[std::size_t(2 * day)], s.conge[day] ? QString() : templateHours(s.ouverture[day]));
+            modele->setText(header[std::size_t(2 * day + 1)],
+                            s.conge[day] ? QString() : templateHours(s.fermeture[day]));
+        }
+        s.blocs = *blocs;
+        const QString idModele = modele->idModeleHoraire();
+        store.modeleItems.removeIf(
+            [&idModele](const ModeleHoraireItemInfo &i) { return i.idModeleHoraire() == idModele; });
+        store.modeleItems.append(itemsOf(store, idModele, s));
+        svc->saveStore();
+        return HttpResponse::text(QStringLiteral("succes~") + idModele);
+    });
 
     service.addScript(
         QStringLiteral("insertCaseNaFromModele_V5.php"), [&store, svc](const DevService::ScriptRequest &r) {

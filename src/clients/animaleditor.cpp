@@ -151,7 +151,8 @@ void AnimalEditor::fillInfoAnimal()
                    m_loaded = a;
                    loadAnimalImage();
                    emit animalLoaded();
-                   m_dateRappel = a.dateRappel().isEmpty() ? m_start.today.toString(Qt::ISODate) : a.dateRappel().left(10);
+                   m_dateRappel =
+                       a.dateRappel().isEmpty() ? m_start.today.toString(Qt::ISODate) : a.dateRappel().left(10);
                    m_nomAnimal = a.nomAnimal();
                    m_race = a.nomRace();
                    m_tarifExtra = getMoneyFormat(a.tarifExtra());

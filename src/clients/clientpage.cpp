@@ -528,8 +528,8 @@ void ClientPage::showMergeBar(const AnimalInfo &keep)
     auto *icon = new QLabel(content);
     icon->setPixmap(tabIcon(TabGlyph::Merge, Qt::white).pixmap(24, 24));
     row->addWidget(icon);
-    QLabel *text = plainLabel(QStringLiteral("Fusionner \n") + keep.nomAnimal() + QStringLiteral(" \n") + keep.nomRace() +
-                                  QStringLiteral(" \nAvec..."),
+    QLabel *text = plainLabel(QStringLiteral("Fusionner \n") + keep.nomAnimal() + QStringLiteral(" \n") +
+                                  keep.nomRace() + QStringLiteral(" \nAvec..."),
                               content);
     text->setObjectName(QStringLiteral("mergeText"));
     QFont small = text->font();

@@ -17,8 +17,9 @@ QString bracketed(const QString &code)
 
 QString raceChecklistDetail(const RaceInfo &race)
 {
-    return QStringLiteral("Temps : ") + floatToTimeFormat(race.tempsExtra()).replace(QLatin1Char(':'), QLatin1Char('h')) +
-           QLatin1Char('\n') + QStringLiteral("Tarif :    ") + getMoneyFormat(race.tarifExtra());
+    return QStringLiteral("Temps : ") +
+           floatToTimeFormat(race.tempsExtra()).replace(QLatin1Char(':'), QLatin1Char('h')) + QLatin1Char('\n') +
+           QStringLiteral("Tarif :    ") + getMoneyFormat(race.tarifExtra());
 }
 
 QString toiletteurInitials(const ToiletteurInfo &toiletteur)

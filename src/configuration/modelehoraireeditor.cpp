@@ -140,8 +140,8 @@ Result<QList<QPair<QString, QString>>> champsEnregistrement(const SemaineModele 
             const ModeleHoraireItemInfo &bloc = jour.blocs.at(i);
             const QDateTime debut = QDateTime::fromString(QStringLiteral("2000-01-01 ") + bloc.hreDebut(),
                                                           QStringLiteral("yyyy-MM-dd HH:mm"));
-            const QDateTime fin =
-                QDateTime::fromString(QStringLiteral("2000-01-01 ") + bloc.hreFin(), QStringLiteral("yyyy-MM-dd HH:mm"));
+            const QDateTime fin = QDateTime::fromString(QStringLiteral("2000-01-01 ") + bloc.hreFin(),
+                                                        QStringLiteral("yyyy-MM-dd HH:mm"));
             if (!debut.isValid())
                 return heureIllisible(bloc.hreDebut());
             if (!fin.isValid())

@@ -136,8 +136,9 @@ void CaseHoraireEditor::start()
     m_nomToiletteur =
         toiletteur >= 0 && toiletteur < m_listToiletteur.size() ? m_listToiletteur.at(toiletteur) : QString();
     m_params = m_start.params;
-    m_listColorName = {QStringLiteral("Bordure"), m_params.borderBlack(),     m_params.borderRed(),   m_params.borderYellow(),
-                       m_params.borderOrange(),     m_params.borderTurquoise(), m_params.borderGreen(), m_params.borderBlue()};
+    m_listColorName = {QStringLiteral("Bordure"), m_params.borderBlack(),  m_params.borderRed(),
+                       m_params.borderYellow(),   m_params.borderOrange(), m_params.borderTurquoise(),
+                       m_params.borderGreen(),    m_params.borderBlue()};
     m_idAttente = m_start.idAttente.isEmpty() ? QStringLiteral("0") : m_start.idAttente;
     m_idClientPreselected = m_start.idClient;
     m_nomAnimalPreselected = m_start.nomAnimal;

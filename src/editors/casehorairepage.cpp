@@ -343,8 +343,8 @@ QWidget *CaseHorairePage::buildInfos()
     colours->setObjectName(QStringLiteral("borderColorMenu"));
     const ParamAppInfo &p = m_params;
     for (QWidgetAction *entry :
-         getArrayColorItemBuilder({QStringLiteral("aucun"), p.borderBlack(), p.borderRed(), p.borderYellow(), p.borderOrange(),
-                                   p.borderTurquoise(), p.borderGreen(), p.borderBlue()},
+         getArrayColorItemBuilder({QStringLiteral("aucun"), p.borderBlack(), p.borderRed(), p.borderYellow(),
+                                   p.borderOrange(), p.borderTurquoise(), p.borderGreen(), p.borderBlue()},
                                   colours))
         colours->addAction(entry);
     connect(colours, &QMenu::triggered, m_editor,

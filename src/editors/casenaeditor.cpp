@@ -61,8 +61,9 @@ void CaseNaEditor::start()
     m_idToiletteur = m_start.idToiletteur;
     m_idCaseHoraire = m_start.idCaseHoraire.isEmpty() ? QStringLiteral("0") : m_start.idCaseHoraire;
     m_params = m_start.params;
-    m_listColorName = {QStringLiteral("aucun"), m_params.borderBlack(),     m_params.borderRed(),   m_params.borderYellow(),
-                       m_params.borderOrange(),   m_params.borderTurquoise(), m_params.borderGreen(), m_params.borderBlue()};
+    m_listColorName = {QStringLiteral("aucun"), m_params.borderBlack(),  m_params.borderRed(),
+                       m_params.borderYellow(), m_params.borderOrange(), m_params.borderTurquoise(),
+                       m_params.borderGreen(),  m_params.borderBlue()};
     m_title = m_idCaseHoraire == QLatin1String("0") ? QStringLiteral("Nouvel non-dispo      ")
                                                     : QStringLiteral("Modif. non-dispo        ");
     setBusy(true);

@@ -35,7 +35,8 @@ Tile clientResultTile(const AnimalClientInfo &r, bool wide)
          Qt::blue},
     };
     if (!r.toiletteurPref().isEmpty())
-        tile.title.append(TileLine(QStringLiteral("[Toil. préf.: ") + r.toiletteurPref() + QLatin1Char(']'), Qt::black));
+        tile.title.append(
+            TileLine(QStringLiteral("[Toil. préf.: ") + r.toiletteurPref() + QLatin1Char(']'), Qt::black));
     tile.title.append(TileLine(phoneFormat(r.tel(), QStringLiteral("-")), Qt::black));
     if (!r.noteClient().isEmpty())
         tile.subtitle.append(TileLine((wide ? QStringLiteral("Client: ") : QString()) + r.noteClient(), Qt::black));

@@ -174,7 +174,8 @@ void EntryMenus::onClickMenuCaseHoraire(const QString &title)
     const CaseHoraire record = m_selected;
     const QString id = m_selectedId;
     const MainTab tab = m_screen.currentTab();
-    const bool proposal = record.typeCase().trimmed() == QLatin1String("-100") && m_screen.isProposedAvailability(record);
+    const bool proposal =
+        record.typeCase().trimmed() == QLatin1String("-100") && m_screen.isProposedAvailability(record);
     QWidget *w = widget();
     QPointer<EntryMenus> self(this);
     switch (action) {

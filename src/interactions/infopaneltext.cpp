@@ -32,14 +32,16 @@ InfoPanelText infoPanelText(const CaseHoraire &r, bool pension)
     if (r.typeCase() == QLatin1String("-99"))
         return {QStringLiteral("note du jour"), r.noteRDV().trimmed()};
     if (r.typeCase().contains(QLatin1Char('-')))
-        return {moment(r, r.hreDebut(), false) + QStringLiteral(" - ") + moment(r, r.hreFin(), false), r.noteRDV().trimmed()};
+        return {moment(r, r.hreDebut(), false) + QStringLiteral(" - ") + moment(r, r.hreFin(), false),
+                r.noteRDV().trimmed()};
     QString heading = moment(r, r.hreDebut(), pension) + QStringLiteral(" - ") + moment(r, r.hreFin(), pension);
     heading += QLatin1Char('\n') + (r.tel() == r.telCell() ? QStringLiteral("C") : QStringLiteral("M")) +
                phoneFormat(r.tel(), QStringLiteral("-"));
     heading += QLatin1Char('\n') + r.prenomClient() + QLatin1Char(' ') + r.nomClient();
     heading += QLatin1Char('\n') + r.nomAnimal() + QStringLiteral("  ") + r.nomFr();
     heading += QStringLiteral("\n[") + r.codeSoins() + QLatin1Char(']') + r.codeSoinsExtras() + QLatin1Char(' ') +
-               getMoneyFormat(r.prixFinal()) + QStringLiteral("$  (") + getMoneyFormat(r.prixAvTx()) + QStringLiteral("$)");
+               getMoneyFormat(r.prixFinal()) + QStringLiteral("$  (") + getMoneyFormat(r.prixAvTx()) +
+               QStringLiteral("$)");
     QString notes = notePart(QStringLiteral("NC"), r.noteClient());
     const QString na = notePart(QStringLiteral("NA"), r.noteAnimal());
     if (!na.isEmpty())

@@ -160,9 +160,9 @@ QString clientListCsv(const QList<ClientInfo> &clients)
                                   "NOTE CLIENT 2;NOTE CLIENT 3;NOTE CLIENT 4;\n");
     const QString dash = QStringLiteral("-");
     for (const ClientInfo &c : clients) {
-        for (const QString &value : {c.nomClient(), c.prenomClient(), c.actif(), c.animaux(), phoneFormat(c.telMaison(), dash),
-                                     phoneFormat(c.telCell(), dash), c.courriel(), c.adresseDep(), c.anniversaire(), c.note(),
-                                     c.note2(), c.note3(), c.note4()})
+        for (const QString &value : {c.nomClient(), c.prenomClient(), c.actif(), c.animaux(),
+                                     phoneFormat(c.telMaison(), dash), phoneFormat(c.telCell(), dash), c.courriel(),
+                                     c.adresseDep(), c.anniversaire(), c.note(), c.note2(), c.note3(), c.note4()})
             text += csvTextField(value) + QLatin1Char(';');
         text += QLatin1Char('\n');
     }

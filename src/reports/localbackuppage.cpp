@@ -161,7 +161,8 @@ QWidget *LocalBackupPage::row(const CaseHoraire &r, int index)
     auto *tile = new QWidget(m_rows);
     tile->setObjectName(QStringLiteral("row%1").arg(index));
     auto *layout = new QHBoxLayout(tile);
-    const QColor border = r.borderColor().isEmpty() ? QColor(Qt::transparent) : colourOf(r.borderColor(), Qt::transparent);
+    const QColor border =
+        r.borderColor().isEmpty() ? QColor(Qt::transparent) : colourOf(r.borderColor(), Qt::transparent);
     auto *badge = new RowBadge(border, colourOf(r.couleur(), Theme::primaryColor()), r.codeSoins().left(1), tile);
     badge->setObjectName(QStringLiteral("badge"));
     badge->setProperty("border", border);
@@ -193,8 +194,8 @@ QWidget *LocalBackupPage::row(const CaseHoraire &r, int index)
             copyToClipboard(page, backupGreeting(r));
     });
     sms->setEnabled(!r.telCell().isEmpty());
-    QAction *mail =
-        menu->addAction(QStringLiteral("courriel"), this, [r] { mailtoMultiPlatform(backupGreeting(r), r.courriel()); });
+    QAction *mail = menu->addAction(QStringLiteral("courriel"), this,
+                                    [r] { mailtoMultiPlatform(backupGreeting(r), r.courriel()); });
     mail->setEnabled(!r.courriel().isEmpty());
     QAction *map = menu->addAction(QStringLiteral("Itinéraire"), this, [page, r] {
         if (page)

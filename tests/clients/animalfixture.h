@@ -82,7 +82,7 @@ struct AnimalFixture : ServiceFixture {
     }
     bool hasObject(const QString &name)
     {
-        return store().storageObjects.contains(QStringLiteral("brevane/") + store().params.idSalon() + QLatin1Char('/') +
-                                               name);
+        return store().storageObjects.contains(QStringLiteral("brevane/") + store().params.idSalon() +
+                                               QLatin1Char('/') + name);
     }
 };

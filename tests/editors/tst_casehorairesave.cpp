@@ -214,7 +214,8 @@ private slots:
             slot.setAdresseDep(marie.adresseDep());
             slot.setNoteClient(u"Client fidèle"_s);
             slot.setNoteClient2(u"Allergique"_s);
-            slot.setNoteClient3(slot.setNoteClient4(QString()));
+            slot.setNoteClient3(QString());
+            slot.setNoteClient4(QString());
             slot.setIdAnimal(u"500"_s);
             slot.setNomAnimal(u"Filou"_s);
             slot.setDateJour(u"2024-05-15"_s);

@@ -236,8 +236,8 @@ private slots:
             if (r.script == distanceRoute)
                 QCOMPARE(r.method, QByteArray("GET"));
         }
-        QCOMPARE(f.legsAsked(),
-                 (QList<QPair<QString, QString>>{{f.store().params.adresseInitiale(), u"20 Rue Racine, Granby, QC"_s}}));
+        QCOMPARE(f.legsAsked(), (QList<QPair<QString, QString>>{
+                                    {f.store().params.adresseInitiale(), u"20 Rue Racine, Granby, QC"_s}}));
     }
 
     void distanceWithoutDestinationAsksNothing()

@@ -22,9 +22,10 @@ RequeteInfo query(const QString &title, const QStringList &params)
     RequeteInfo q;
     q.setIdRequete(u"7"_s);
     q.setTitreRequete(title);
-    QString *fields[] = {&q.param1(), &q.param2(), &q.param3(), &q.param4(), &q.param5(), &q.param6()};
+    using F = RequeteInfo::Field;
+    const F fields[] = {F::param1, F::param2, F::param3, F::param4, F::param5, F::param6};
     for (int i = 0; i < params.size() && i < 6; ++i)
-        *fields[i] = params.at(i);
+        q.setText(fields[i], params.at(i));
     return q;
 }
 
@@ -88,10 +89,11 @@ QList<CaseHoraire> revenueFixture()
 ClientInfo client(const QStringList &f)
 {
     ClientInfo c;
-    QString *fields[] = {&c.nomClient(),  &c.prenomClient(), &c.actif(), &c.animaux(), &c.telMaison(), &c.telCell(), &c.courriel(),
-                         &c.adresseDep(), &c.anniversaire(), &c.note(),  &c.note2(),   &c.note3(),     &c.note4()};
+    using F = ClientInfo::Field;
+    const F fields[] = {F::nomClient,  F::prenomClient, F::actif, F::animaux, F::telMaison, F::telCell, F::courriel,
+                        F::adresseDep, F::anniversaire, F::note,  F::note2,   F::note3,     F::note4};
     for (int i = 0; i < f.size() && i < 13; ++i)
-        *fields[i] = f.at(i);
+        c.setText(fields[i], f.at(i));
     return c;
 }
 
@@ -109,11 +111,12 @@ QList<ClientInfo> clientFixture()
 DepenseInfo depense(const QStringList &f)
 {
     DepenseInfo d;
-    QString *fields[] = {&d.refNum(),         &d.dateDepense(), &d.descDepense(),    &d.adresseDep(), &d.adresseDest(),
-                         &d.retourDomicile(), &d.km(),          &d.montantDepense(), &d.montantTvq(), &d.montantTps(),
-                         &d.montantTotal(),   &d.image1(),      &d.image2()};
+    using F = DepenseInfo::Field;
+    const F fields[] = {F::refNum,         F::dateDepense, F::descDepense,    F::adresseDep, F::adresseDest,
+                        F::retourDomicile, F::km,          F::montantDepense, F::montantTvq, F::montantTps,
+                        F::montantTotal,   F::image1,      F::image2};
     for (int i = 0; i < f.size() && i < 13; ++i)
-        *fields[i] = f.at(i);
+        d.setText(fields[i], f.at(i));
     return d;
 }
 

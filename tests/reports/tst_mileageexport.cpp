@@ -142,8 +142,8 @@ private slots:
         QStringList shown;
         for (const MileageLeg &l : legs)
             shown.append(
-                QStringList{l.row.dateJour(), mileageClient(l.row), l.row.prenomToiletteur(), l.origin, l.destination}.join(
-                    u'|'));
+                QStringList{l.row.dateJour(), mileageClient(l.row), l.row.prenomToiletteur(), l.origin, l.destination}
+                    .join(u'|'));
         // The first day's return goes home with that day's groomer.
         QCOMPARE(shown, (QStringList{
                             u"2024-05-13|A Nom|Julie|1 Rue Salon, Granby|a"_s,

@@ -87,7 +87,7 @@ public:
 
     // The settings the form reads.
     bool afficherAdresse() const { return m_params.afficherAdresse() == QLatin1String("1"); }
-    const QString &labelNote1() const { return m_params.labelNote1(); }
+    QString labelNote1() const { return m_params.labelNote1(); }
 
     // The client band.
     const QString &idClient() const { return m_idClient; }

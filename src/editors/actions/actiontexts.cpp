@@ -199,7 +199,8 @@ QString phoneSoinsTermineText(ActionScreen screen, const ParamAppInfo &params, c
 {
     Replacements r = {{vNomAnimal, record.nomAnimal()}};
     if (screen == ActionScreen::MainScreen)
-        r += {{QStringLiteral("vPrenomClient"), record.prenomClient()}, {QStringLiteral("vNomClient"), record.nomClient()}};
+        r += {{QStringLiteral("vPrenomClient"), record.prenomClient()},
+              {QStringLiteral("vNomClient"), record.nomClient()}};
     r.append({vNomSalon, params.nomSalon()});
     return replacePlaceholders(params.msgTermine(), r);
 }
@@ -216,16 +217,17 @@ Result<QString> phoneMessageText(const QString &templateText, const ParamAppInfo
 QString rappelText(const ParamAppInfo &params, const CaseHoraire &record)
 {
     return replacePlaceholders(params.msgRappel(), {{vNomAnimal, record.nomAnimal()},
-                                                  {vNomSalon, params.nomSalon()},
-                                                  {QStringLiteral("vNomClient"), record.nomClient()},
-                                                  {QStringLiteral("vPrenomClient"), record.prenomClient()},
-                                                  {QStringLiteral("vSoins"), record.descSoins()}});
+                                                    {vNomSalon, params.nomSalon()},
+                                                    {QStringLiteral("vNomClient"), record.nomClient()},
+                                                    {QStringLiteral("vPrenomClient"), record.prenomClient()},
+                                                    {QStringLiteral("vSoins"), record.descSoins()}});
 }
 
 SmsRequest rappelRequest(const ParamAppInfo &params, const CaseHoraire &record)
 {
     // A reminder belongs to the animal, not to one appointment.
-    return request(insertSendSms, QStringLiteral("0"), record.telCell(), rappelText(params, record), QStringLiteral("6"));
+    return request(insertSendSms, QStringLiteral("0"), record.telCell(), rappelText(params, record),
+                   QStringLiteral("6"));
 }
 
 Result<QString> handConfirmationText(const ParamAppInfo &params, const CaseHoraire &record)
@@ -272,8 +274,9 @@ Result<QString> getHtmlReceipt(ActionScreen screen, const ParamAppInfo &params, 
     const Result<double> tpsRate = unsignedRate(record.tauxTPS());
     const Result<double> tvqRate = unsignedRate(record.tauxTVQ());
     if (!tps || !tvq || !tpsRate || !tvqRate)
-        return ServiceError::make(ServiceError::Kind::Format,
-                                  QStringLiteral("Taux de taxes invalides: %1 %2").arg(record.tauxTPS(), record.tauxTVQ()));
+        return ServiceError::make(
+            ServiceError::Kind::Format,
+            QStringLiteral("Taux de taxes invalides: %1 %2").arg(record.tauxTPS(), record.tauxTVQ()));
     const bool taxesIncluses = *tps < 0 && *tvq < 0;
     const QString sousTotal = getMoneyFormat(taxesIncluses ? record.prixAvTx() : record.prixFinal());
     const QString grandTotal = getMoneyFormat(taxesIncluses ? record.prixFinal() : record.prixAvTx());
@@ -339,24 +342,25 @@ Result<QString> getHtmlRDV(ActionScreen screen, const ParamAppInfo &params, cons
         rdv = frCa.toString(*date, pattern) + QLatin1Char('\n') + floatToTimeFormat(record.hreDebut());
     }
     return replacePlaceholders(
-        params.htmlRDV(), {
-                            {QStringLiteral("vNomSalon"), htmlText(params.nomSalon())},
-                            {QStringLiteral("vNomClient"), htmlText(record.nomClient())},
-                            {QStringLiteral("vPrenomClient"), htmlText(record.prenomClient())},
-                            {QStringLiteral("vDateJour"), htmlText(record.dateJour())},
-                            {QStringLiteral("vNomAnimal"), htmlText(record.nomAnimal())},
-                            {QStringLiteral("vUrlLogo"), htmlText(params.urlLogo())},
-                            {QStringLiteral("vNoFacture"), htmlText(record.idRecu())},
-                            {QStringLiteral("vSoins"), htmlText(record.descSoins())},
-                            {QStringLiteral("vNoteRdv"), noteHtml(record.noteRDV())},
-                            {QStringLiteral("vExtra"), rows},
-                            {QStringLiteral("vRDV"), rdv},
-                            {QStringLiteral("vToiletteur"), htmlText(record.prenomToiletteur())},
-                            {QStringLiteral("vLieu"), QString()},
-                            {QStringLiteral("vCondition"), params.rdvCondition()},
-                            {QStringLiteral("vTelSalon"), htmlText(phoneFormat(params.telSalon(), QStringLiteral("-")))},
-                            {QStringLiteral("vNoteRedir"), params.noteRedir()},
-                        });
+        params.htmlRDV(),
+        {
+            {QStringLiteral("vNomSalon"), htmlText(params.nomSalon())},
+            {QStringLiteral("vNomClient"), htmlText(record.nomClient())},
+            {QStringLiteral("vPrenomClient"), htmlText(record.prenomClient())},
+            {QStringLiteral("vDateJour"), htmlText(record.dateJour())},
+            {QStringLiteral("vNomAnimal"), htmlText(record.nomAnimal())},
+            {QStringLiteral("vUrlLogo"), htmlText(params.urlLogo())},
+            {QStringLiteral("vNoFacture"), htmlText(record.idRecu())},
+            {QStringLiteral("vSoins"), htmlText(record.descSoins())},
+            {QStringLiteral("vNoteRdv"), noteHtml(record.noteRDV())},
+            {QStringLiteral("vExtra"), rows},
+            {QStringLiteral("vRDV"), rdv},
+            {QStringLiteral("vToiletteur"), htmlText(record.prenomToiletteur())},
+            {QStringLiteral("vLieu"), QString()},
+            {QStringLiteral("vCondition"), params.rdvCondition()},
+            {QStringLiteral("vTelSalon"), htmlText(phoneFormat(params.telSalon(), QStringLiteral("-")))},
+            {QStringLiteral("vNoteRedir"), params.noteRedir()},
+        });
 }
 
 Result<QString> invitationText(const ParamAppInfo &params, const CaseHoraire &record)

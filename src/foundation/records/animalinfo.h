@@ -3,10 +3,12 @@
 #include "foundation/records/record.h"
 
 // clang-format off
-#define ANIMALINFO_FIELDS(X) X(idAnimal, IdAnimal) X(idClient, IdClient) X(nomAnimal, NomAnimal) X(idRace, IdRace) X(nomRace, NomRace) X(idEspece, IdEspece) \
-     X(nomEspece, NomEspece) X(soinsTempsExtra, SoinsTempsExtra) X(tarifExtra, TarifExtra) X(codeDifficulte, CodeDifficulte) X(codeDegriffe, CodeDegriffe) X(dateRappel, DateRappel) \
-     X(rappelAutorise, RappelAutorise) X(rappelAEnvoyer, RappelAEnvoyer) X(toiletteurPref, ToiletteurPref) X(note, Note) X(tempsEstime, TempsEstime) X(tarifEstime, TarifEstime) \
-     X(actif, Actif) X(anniversaireAnimal, AnniversaireAnimal) X(image1, Image1) X(image2, Image2)
+#define ANIMALINFO_FIELDS(X) X(idAnimal, IdAnimal) X(idClient, IdClient) X(nomAnimal, NomAnimal) X(idRace, IdRace) \
+    X(nomRace, NomRace) X(idEspece, IdEspece) X(nomEspece, NomEspece) X(soinsTempsExtra, SoinsTempsExtra) \
+    X(tarifExtra, TarifExtra) X(codeDifficulte, CodeDifficulte) X(codeDegriffe, CodeDegriffe) \
+    X(dateRappel, DateRappel) X(rappelAutorise, RappelAutorise) X(rappelAEnvoyer, RappelAEnvoyer) \
+    X(toiletteurPref, ToiletteurPref) X(note, Note) X(tempsEstime, TempsEstime) X(tarifEstime, TarifEstime) \
+    X(actif, Actif) X(anniversaireAnimal, AnniversaireAnimal) X(image1, Image1) X(image2, Image2)
 // clang-format on
 
 class AnimalInfo

@@ -10,17 +10,24 @@
 #include <optional>
 
 // clang-format off
-#define CASEHORAIRE_FIELDS(X) X(typeCase, TypeCase) X(idCaseHoraire, IdCaseHoraire) X(idClient, IdClient) X(prenomClient, PrenomClient) \
-     X(nomClient, NomClient) X(idAnimal, IdAnimal) X(nomAnimal, NomAnimal) X(nomFr, NomFr) X(idStatut, IdStatut) X(dateJour, DateJour) X(dateJourYear, DateJourYear) \
-     X(dateJourMonth, DateJourMonth) X(dateJourDay, DateJourDay) X(hreDebut, HreDebut) X(hreFin, HreFin) X(idSoins, IdSoins) X(codeSoins, CodeSoins) X(descFr, DescFr) \
-     X(idEspece, IdEspece) X(proprioPresent, ProprioPresent) X(couleur, Couleur) X(descCouleur, DescCouleur) X(prenomToiletteur, PrenomToiletteur) X(nomToiletteur, NomToiletteur) \
-     X(note, Note) X(codeDifficulte, CodeDifficulte) X(codeDegriffe, CodeDegriffe) X(tel, Tel) X(telCell, TelCell) X(telMaison, TelMaison) X(tarifExtra, TarifExtra) \
-     X(soinsTempsExtra, SoinsTempsExtra) X(tarifEstime, TarifEstime) X(tarifDeBase, TarifDeBase) X(tempsDeBase, TempsDeBase) X(noteClient, NoteClient) X(noteClient2, NoteClient2) \
-     X(noteClient3, NoteClient3) X(noteClient4, NoteClient4) X(idToiletteur, IdToiletteur) X(codeToiletteur, CodeToiletteur) X(codeDisplay, CodeDisplay) X(noteRDV, NoteRDV) \
-     X(prixFinal, PrixFinal) X(prixAvTx, PrixAvTx) X(tauxTPS, TauxTPS) X(tauxTVQ, TauxTVQ) X(adresseDep, AdresseDep) X(courriel, Courriel) X(descSoins, DescSoins) \
-     X(idRecu, IdRecu) X(noteAnimal, NoteAnimal) X(descSoinsExtras, DescSoinsExtras) X(codeSoinsExtras, CodeSoinsExtras) X(montantExtras, MontantExtras) X(dureeExtras, DureeExtras) \
-     X(borderColor, BorderColor) X(soinsBorderColor, SoinsBorderColor) X(raceBorderColor, RaceBorderColor) X(image1, Image1) X(image2, Image2) X(typePaiement, TypePaiement) \
-     X(tip, Tip)
+#define CASEHORAIRE_FIELDS(X) X(typeCase, TypeCase) X(idCaseHoraire, IdCaseHoraire) X(idClient, IdClient) \
+    X(prenomClient, PrenomClient) X(nomClient, NomClient) X(idAnimal, IdAnimal) X(nomAnimal, NomAnimal) \
+    X(nomFr, NomFr) X(idStatut, IdStatut) X(dateJour, DateJour) X(dateJourYear, DateJourYear) \
+    X(dateJourMonth, DateJourMonth) X(dateJourDay, DateJourDay) X(hreDebut, HreDebut) X(hreFin, HreFin) \
+    X(idSoins, IdSoins) X(codeSoins, CodeSoins) X(descFr, DescFr) X(idEspece, IdEspece) \
+    X(proprioPresent, ProprioPresent) X(couleur, Couleur) X(descCouleur, DescCouleur) \
+    X(prenomToiletteur, PrenomToiletteur) X(nomToiletteur, NomToiletteur) X(note, Note) \
+    X(codeDifficulte, CodeDifficulte) X(codeDegriffe, CodeDegriffe) X(tel, Tel) X(telCell, TelCell) \
+    X(telMaison, TelMaison) X(tarifExtra, TarifExtra) X(soinsTempsExtra, SoinsTempsExtra) \
+    X(tarifEstime, TarifEstime) X(tarifDeBase, TarifDeBase) X(tempsDeBase, TempsDeBase) X(noteClient, NoteClient) \
+    X(noteClient2, NoteClient2) X(noteClient3, NoteClient3) X(noteClient4, NoteClient4) \
+    X(idToiletteur, IdToiletteur) X(codeToiletteur, CodeToiletteur) X(codeDisplay, CodeDisplay) X(noteRDV, NoteRDV) \
+    X(prixFinal, PrixFinal) X(prixAvTx, PrixAvTx) X(tauxTPS, TauxTPS) X(tauxTVQ, TauxTVQ) X(adresseDep, AdresseDep) \
+    X(courriel, Courriel) X(descSoins, DescSoins) X(idRecu, IdRecu) X(noteAnimal, NoteAnimal) \
+    X(descSoinsExtras, DescSoinsExtras) X(codeSoinsExtras, CodeSoinsExtras) X(montantExtras, MontantExtras) \
+    X(dureeExtras, DureeExtras) X(borderColor, BorderColor) X(soinsBorderColor, SoinsBorderColor) \
+    X(raceBorderColor, RaceBorderColor) X(image1, Image1) X(image2, Image2) X(typePaiement, TypePaiement) \
+    X(tip, Tip)
 // clang-format on
 
 class CaseHoraire

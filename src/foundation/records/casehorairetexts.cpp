@@ -118,9 +118,10 @@ Result<QString> CaseHoraire::toStringLong() const
         const QString extras = QString(codeSoinsExtras()).remove(QLatin1Char(';'));
         const QString paragraph = QStringLiteral("\n\n");
         return start + QLatin1String(" - ") + end + nl + mark + phoneFormat(tel(), QStringLiteral("-")) +
-               QLatin1Char(' ') + prenomClient() + QLatin1Char(' ') + nomClient() + nl + nomAnimal() + nl + QLatin1Char('[') +
-               codeSoins() + QLatin1Char(']') + extras + nl + nomFr() + nl + money(prixFinal()) + QLatin1String("$  (") +
-               money(prixAvTx()) + QLatin1String("$)") + noteLine(paragraph, QStringLiteral("Note RDV"), noteRDV()) +
+               QLatin1Char(' ') + prenomClient() + QLatin1Char(' ') + nomClient() + nl + nomAnimal() + nl +
+               QLatin1Char('[') + codeSoins() + QLatin1Char(']') + extras + nl + nomFr() + nl + money(prixFinal()) +
+               QLatin1String("$  (") + money(prixAvTx()) + QLatin1String("$)") +
+               noteLine(paragraph, QStringLiteral("Note RDV"), noteRDV()) +
                noteLine(paragraph, QStringLiteral("note client"), noteClient()) +
                noteLine(paragraph, QStringLiteral("Note animal"), noteAnimal());
     }
@@ -167,11 +168,11 @@ Result<QString> CaseHoraire::toStringTimeline() const
     const QString &start = span->from;
     const QString &end = span->to;
     if (is(*this, "1")) {
-        return dayTime(span->start) + QLatin1String(" - ") + dayTime(span->end) + nl + prenomClient() + QLatin1Char(' ') +
-               nomClient() + QLatin1String(" - ") + nomAnimal() + QLatin1String(" (") + nomFr() + QLatin1String(") ") +
-               phoneFormat(tel(), QStringLiteral("-")) + nl + QLatin1Char('[') + codeSoins() + QLatin1Char(']') +
-               codeSoinsExtras() + QLatin1String("   $") + money(prixFinal()) + QLatin1String(" (") + money(prixAvTx()) +
-               QLatin1Char(')') + noteLine(nl, QStringLiteral("Note RDV"), noteRDV()) +
+        return dayTime(span->start) + QLatin1String(" - ") + dayTime(span->end) + nl + prenomClient() +
+               QLatin1Char(' ') + nomClient() + QLatin1String(" - ") + nomAnimal() + QLatin1String(" (") + nomFr() +
+               QLatin1String(") ") + phoneFormat(tel(), QStringLiteral("-")) + nl + QLatin1Char('[') + codeSoins() +
+               QLatin1Char(']') + codeSoinsExtras() + QLatin1String("   $") + money(prixFinal()) + QLatin1String(" (") +
+               money(prixAvTx()) + QLatin1Char(')') + noteLine(nl, QStringLiteral("Note RDV"), noteRDV()) +
                noteLine(nl, QStringLiteral("Note animal"), noteAnimal()) +
                noteLine(nl, QStringLiteral("note client"), noteClient());
     }

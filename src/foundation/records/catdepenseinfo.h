@@ -3,7 +3,8 @@
 #include "foundation/records/record.h"
 
 // clang-format off
-#define CATDEPENSEINFO_FIELDS(X) X(idCatDepense, IdCatDepense) X(descCatDepense, DescCatDepense) X(compteComptable, CompteComptable)
+#define CATDEPENSEINFO_FIELDS(X) X(idCatDepense, IdCatDepense) X(descCatDepense, DescCatDepense) \
+    X(compteComptable, CompteComptable)
 // clang-format on
 
 class CatDepenseInfo

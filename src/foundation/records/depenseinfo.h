@@ -3,9 +3,10 @@
 #include "foundation/records/record.h"
 
 // clang-format off
-#define DEPENSEINFO_FIELDS(X) X(idDepense, IdDepense) X(descDepense, DescDepense) X(dateDepense, DateDepense) X(idCatDepense, IdCatDepense) \
-     X(montantDepense, MontantDepense) X(montantTps, MontantTps) X(montantTvq, MontantTvq) X(montantTotal, MontantTotal) X(adresseDep, AdresseDep) X(adresseDest, AdresseDest) \
-     X(retourDomicile, RetourDomicile) X(km, Km) X(refNum, RefNum) X(image1, Image1) X(image2, Image2)
+#define DEPENSEINFO_FIELDS(X) X(idDepense, IdDepense) X(descDepense, DescDepense) X(dateDepense, DateDepense) \
+    X(idCatDepense, IdCatDepense) X(montantDepense, MontantDepense) X(montantTps, MontantTps) \
+    X(montantTvq, MontantTvq) X(montantTotal, MontantTotal) X(adresseDep, AdresseDep) X(adresseDest, AdresseDest) \
+    X(retourDomicile, RetourDomicile) X(km, Km) X(refNum, RefNum) X(image1, Image1) X(image2, Image2)
 // clang-format on
 
 class DepenseInfo

@@ -3,8 +3,9 @@
 #include "foundation/records/record.h"
 
 // clang-format off
-#define MODELEHORAIREITEMINFO_FIELDS(X) X(idModeleHoraireItem, IdModeleHoraireItem) X(idModeleHoraire, IdModeleHoraire) X(typeCase, TypeCase) \
-     X(hreDebut, HreDebut) X(hreFin, HreFin) X(jourSemaine, JourSemaine) X(descFr, DescFr)
+#define MODELEHORAIREITEMINFO_FIELDS(X) X(idModeleHoraireItem, IdModeleHoraireItem) \
+    X(idModeleHoraire, IdModeleHoraire) X(typeCase, TypeCase) X(hreDebut, HreDebut) X(hreFin, HreFin) \
+    X(jourSemaine, JourSemaine) X(descFr, DescFr)
 // clang-format on
 
 class ModeleHoraireItemInfo

@@ -89,3 +89,16 @@ bool PackedTexts::sameTexts(const PackedTexts &other, int fields) const noexcept
     }
     return true;
 }
+
+PackedTexts PackedTexts::of(int fields, std::initializer_list<QString> texts)
+{
+    Q_ASSERT(qsizetype(texts.size()) <= fields);
+    qsizetype units = 0;
+    for (const QString &text : texts)
+        units += text.isEmpty() ? 0 : text.size() + 1;
+    Writer writer(fields, units);
+    int field = 0;
+    for (const QString &text : texts)
+        writer.add(field++, text);
+    return writer.finish();
+}

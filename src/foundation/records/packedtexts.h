@@ -4,6 +4,7 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <initializer_list>
 #include <utility>
 
 // The texts of one record: one immutable block, shared by every copy of the
@@ -63,6 +64,8 @@ public:
         return QString(QString::DataPointer(m_d, texts(fields) + s.start, s.size - 1));
     }
     void setText(int fields, int field, QStringView text);
+    // The first fields' texts, in order.
+    static PackedTexts of(int fields, std::initializer_list<QString> texts);
 
     bool sameTexts(const PackedTexts &other, int fields) const noexcept;
     // The bytes the block takes, for the memory figures.
@@ -134,4 +137,3 @@ private:
 
     Data *m_d = nullptr;
 };
-

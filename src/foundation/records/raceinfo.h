@@ -3,8 +3,9 @@
 #include "foundation/records/record.h"
 
 // clang-format off
-#define RACEINFO_FIELDS(X) X(idRace, IdRace) X(idEspece, IdEspece) X(nomEspece, NomEspece) X(nomRaceFr, NomRaceFr) X(nomRaceEn, NomRaceEn) \
-     X(idTaille, IdTaille) X(nomTaille, NomTaille) X(codeTaille, CodeTaille) X(tempsExtra, TempsExtra) X(tarifExtra, TarifExtra) X(actif, Actif) X(soins, Soins)
+#define RACEINFO_FIELDS(X) X(idRace, IdRace) X(idEspece, IdEspece) X(nomEspece, NomEspece) X(nomRaceFr, NomRaceFr) \
+    X(nomRaceEn, NomRaceEn) X(idTaille, IdTaille) X(nomTaille, NomTaille) X(codeTaille, CodeTaille) \
+    X(tempsExtra, TempsExtra) X(tarifExtra, TarifExtra) X(actif, Actif) X(soins, Soins)
 // clang-format on
 
 class RaceInfo

@@ -16,6 +16,7 @@
 #include <QPair>
 #include <QString>
 
+#include <initializer_list>
 #include <memory>
 
 class JsonObject;
@@ -41,8 +42,14 @@ enum class RecordDecoding {
 #define BREVANE_FIELD_INDEX(name, Name) name,
 #define BREVANE_FIELD_COUNT(name, Name) +1
 #define BREVANE_FIELD_ACCESSORS(name, Name)                                                                            \
-    QString name() const { return m_texts.text(fieldCount, int(Field::name)); }                                        \
-    void set##Name(const QString &text) { m_texts.setText(fieldCount, int(Field::name), text); }
+    QString name() const                                                                                               \
+    {                                                                                                                  \
+        return m_texts.text(fieldCount, int(Field::name));                                                             \
+    }                                                                                                                  \
+    void set##Name(const QString &text)                                                                                \
+    {                                                                                                                  \
+        m_texts.setText(fieldCount, int(Field::name), text);                                                           \
+    }
 
 // Declares a record class R's fields (from its field list macro) and its
 // shared members, and ends the class's public part. fromJson reads one
@@ -52,12 +59,29 @@ enum class RecordDecoding {
 public:                                                                                                                \
     enum class Field : int { FIELDS(BREVANE_FIELD_INDEX) };                                                            \
     static constexpr int fieldCount = 0 FIELDS(BREVANE_FIELD_COUNT);                                                   \
+    R() = default;                                                                                                     \
+    /* the first fields' texts, in order; the others "" */                                                             \
+    R(std::initializer_list<QString> texts) : m_texts(PackedTexts::of(fieldCount, texts))                              \
+    {                                                                                                                  \
+    }                                                                                                                  \
     FIELDS(BREVANE_FIELD_ACCESSORS)                                                                                    \
-    QString text(Field field) const { return m_texts.text(fieldCount, int(field)); }                                   \
-    QStringView view(Field field) const { return m_texts.view(fieldCount, int(field)); }                               \
-    void setText(Field field, const QString &text) { m_texts.setText(fieldCount, int(field), text); }                     \
+    QString text(Field field) const                                                                                    \
+    {                                                                                                                  \
+        return m_texts.text(fieldCount, int(field));                                                                   \
+    }                                                                                                                  \
+    QStringView view(Field field) const                                                                                \
+    {                                                                                                                  \
+        return m_texts.view(fieldCount, int(field));                                                                   \
+    }                                                                                                                  \
+    void setText(Field field, const QString &text)                                                                     \
+    {                                                                                                                  \
+        m_texts.setText(fieldCount, int(field), text);                                                                 \
+    }                                                                                                                  \
     /* the bytes the record takes beyond its own size */                                                               \
-    qsizetype textBytes() const { return m_texts.bytes(); }                                                            \
+    qsizetype textBytes() const                                                                                        \
+    {                                                                                                                  \
+        return m_texts.bytes();                                                                                        \
+    }                                                                                                                  \
     static constexpr RecordDecoding decoding = RecordDecoding::DECODING;                                               \
     static Result<R> fromJson(JsonObject &json);                                                                       \
     static Result<QList<R>> listFromJson(const QByteArray &utf8);                                                      \
@@ -66,11 +90,23 @@ public:                                                                         
     JsonFields toJson() const;                                                                                         \
     QByteArray toJsonText() const;                                                                                     \
     static QStringList jsonKeys();                                                                                     \
-    QString firstField() const { return m_texts.text(fieldCount, 0); }                                                 \
-    QString secondField() const { return m_texts.text(fieldCount, 1); }                                                \
-    bool operator==(const R &other) const { return m_texts.sameTexts(other.m_texts, fieldCount); }                     \
+    QString firstField() const                                                                                         \
+    {                                                                                                                  \
+        return m_texts.text(fieldCount, 0);                                                                            \
+    }                                                                                                                  \
+    QString secondField() const                                                                                        \
+    {                                                                                                                  \
+        return m_texts.text(fieldCount, 1);                                                                            \
+    }                                                                                                                  \
+    bool operator==(const R &other) const                                                                              \
+    {                                                                                                                  \
+        return m_texts.sameTexts(other.m_texts, fieldCount);                                                           \
+    }                                                                                                                  \
     /* for the decoder, which writes the block whole */                                                                \
-    void setTexts(PackedTexts texts) { m_texts = std::move(texts); }                                                   \
+    void setTexts(PackedTexts texts)                                                                                   \
+    {                                                                                                                  \
+        m_texts = std::move(texts);                                                                                    \
+    }                                                                                                                  \
                                                                                                                        \
 private:                                                                                                               \
     PackedTexts m_texts;

@@ -398,13 +398,14 @@ private:
     JsonObjectStream m_json;
 };
 
-#define BREVANE_FIELD_ENTRY(name, Name) {#name, R::Field::name},
+#define BREVANE_FIELD_ENTRY(name, Name) {#name, Self::Field::name},
 
 // Defines the members BREVANE_RECORD declares from the record's field list
 // macro. OMIT names a key that toJson leaves out ("" for none).
-#define BREVANE_RECORD_IMPL(R, FIELDS, OMIT)                                                                          \
+#define BREVANE_RECORD_IMPL(R, FIELDS, OMIT)                                                                           \
     static const FieldTable<R> &R##_table()                                                                            \
     {                                                                                                                  \
+        using Self = R;                                                                                                \
         static const FieldTable<R> table({FIELDS(BREVANE_FIELD_ENTRY)}, OMIT);                                         \
         return table;                                                                                                  \
     }                                                                                                                  \

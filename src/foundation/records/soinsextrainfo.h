@@ -3,8 +3,9 @@
 #include "foundation/records/record.h"
 
 // clang-format off
-#define SOINSEXTRAINFO_FIELDS(X) X(idSoinsExtra, IdSoinsExtra) X(idCaseHoraire, IdCaseHoraire) X(descSoinsExtra, DescSoinsExtra) \
-     X(codeSoinsExtra, CodeSoinsExtra) X(montantSoinsExtra, MontantSoinsExtra) X(dureeSoinsExtra, DureeSoinsExtra)
+#define SOINSEXTRAINFO_FIELDS(X) X(idSoinsExtra, IdSoinsExtra) X(idCaseHoraire, IdCaseHoraire) \
+    X(descSoinsExtra, DescSoinsExtra) X(codeSoinsExtra, CodeSoinsExtra) X(montantSoinsExtra, MontantSoinsExtra) \
+    X(dureeSoinsExtra, DureeSoinsExtra)
 // clang-format on
 
 class SoinsExtraInfo

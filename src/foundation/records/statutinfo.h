@@ -3,7 +3,8 @@
 #include "foundation/records/record.h"
 
 // clang-format off
-#define STATUTINFO_FIELDS(X) X(idStatut, IdStatut) X(statut, Statut) X(couleur, Couleur) X(descCouleur, DescCouleur) X(ordre, Ordre)
+#define STATUTINFO_FIELDS(X) X(idStatut, IdStatut) X(statut, Statut) X(couleur, Couleur) X(descCouleur, DescCouleur) \
+    X(ordre, Ordre)
 // clang-format on
 
 class StatutInfo

@@ -3,7 +3,8 @@
 #include "foundation/records/record.h"
 
 // clang-format off
-#define TAILLEINFO_FIELDS(X) X(idTaille, IdTaille) X(taille, Taille) X(codeTaille, CodeTaille) X(idEspece, IdEspece) X(espece, Espece)
+#define TAILLEINFO_FIELDS(X) X(idTaille, IdTaille) X(taille, Taille) X(codeTaille, CodeTaille) X(idEspece, IdEspece) \
+    X(espece, Espece)
 // clang-format on
 
 class TailleInfo

@@ -3,9 +3,11 @@
 #include "foundation/records/record.h"
 
 // clang-format off
-#define TOILETTEURINFO_FIELDS(X) X(idToiletteur, IdToiletteur) X(prenomToiletteur, PrenomToiletteur) X(nomToiletteur, NomToiletteur) X(telMaison, TelMaison) \
-     X(telCell, TelCell) X(courriel, Courriel) X(blocHoraire, BlocHoraire) X(actif, Actif) X(idSalon, IdSalon) X(Tailles, Tailles) X(codeToiletteur, CodeToiletteur) \
-     X(codeSoinsToiletteur, CodeSoinsToiletteur) X(dispoWebToiletteur, DispoWebToiletteur)
+#define TOILETTEURINFO_FIELDS(X) X(idToiletteur, IdToiletteur) X(prenomToiletteur, PrenomToiletteur) \
+    X(nomToiletteur, NomToiletteur) X(telMaison, TelMaison) X(telCell, TelCell) X(courriel, Courriel) \
+    X(blocHoraire, BlocHoraire) X(actif, Actif) X(idSalon, IdSalon) X(Tailles, Tailles) \
+    X(codeToiletteur, CodeToiletteur) X(codeSoinsToiletteur, CodeSoinsToiletteur) \
+    X(dispoWebToiletteur, DispoWebToiletteur)
 // clang-format on
 
 class ToiletteurInfo

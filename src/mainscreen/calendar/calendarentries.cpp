@@ -440,8 +440,8 @@ Result<CalendarCaseHoraire> getInfosFromListCaseHoraire(const SlotList &caseHora
     QString texte;
     QColor colour;
     if (sameClient) {
-        texte = QStringLiteral("GROUPE CLIENT\n") + times + first.prenomClient() + QLatin1Char(' ') + first.nomClient() +
-                QLatin1Char('\n') + summary;
+        texte = QStringLiteral("GROUPE CLIENT\n") + times + first.prenomClient() + QLatin1Char(' ') +
+                first.nomClient() + QLatin1Char('\n') + summary;
         colour = highestColour;
     } else {
         texte = QStringLiteral("GROUPE\n") + times + summary;

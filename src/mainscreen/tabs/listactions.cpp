@@ -187,9 +187,9 @@ void ListActions::showFlushbarMergeClient(const ClientInfo &client)
     text->setObjectName(QStringLiteral("mergeText"));
     text->setTextFormat(Qt::PlainText);
     text->setText(QStringLiteral("Fusionner \n") + client.nomClient() + QStringLiteral(", ") + client.prenomClient() +
-                  QStringLiteral(" \nC:") + phoneFormat(client.telCell(), QStringLiteral(".")) + QStringLiteral(" \nM:") +
-                  phoneFormat(client.telMaison(), QStringLiteral(".")) + QStringLiteral(" \n(") + client.animaux() +
-                  QStringLiteral(") \nAvec..."));
+                  QStringLiteral(" \nC:") + phoneFormat(client.telCell(), QStringLiteral(".")) +
+                  QStringLiteral(" \nM:") + phoneFormat(client.telMaison(), QStringLiteral(".")) +
+                  QStringLiteral(" \n(") + client.animaux() + QStringLiteral(") \nAvec..."));
     auto *done = new QToolButton(content);
     done->setObjectName(QStringLiteral("mergeDone"));
     done->setAutoRaise(true);

@@ -97,8 +97,8 @@ Tile recuTile(const CaseHoraire &r)
     tile.leadingText = QStringLiteral("#") + r.idRecu();
     tile.leadingBold = true;
     tile.leadingPixelSize = 16;
-    tile.title = {
-        {r.prenomClient() + QLatin1Char(' ') + r.nomClient() + QStringLiteral(" (") + r.nomAnimal() + QStringLiteral(")")}};
+    tile.title = {{r.prenomClient() + QLatin1Char(' ') + r.nomClient() + QStringLiteral(" (") + r.nomAnimal() +
+                   QStringLiteral(")")}};
     tile.subtitle = {{r.dateJour()}, {getMoneyFormat(r.prixAvTx())}};
     tile.buttons = {
         {QStringLiteral("recu"), tabIcon(TabGlyph::Mail, QColor(0xFFFFAB40)), QStringLiteral("Envoyer\n   reçu")}};

@@ -365,7 +365,11 @@ void TestActionTexts::receiptTaxOnHalfCent()
     QVERIFY2(added, qPrintable(added.errorText()));
     QCOMPARE(*added, expected);
 
-    std::swap(record.prixFinal(), record.prixAvTx());
+    {
+        const QString prix = record.prixFinal();
+        record.setPrixFinal(record.prixAvTx());
+        record.setPrixAvTx(prix);
+    }
     record.setTauxTPS(u'-' + rate);
     record.setTauxTVQ(u'-' + rate);
     const Result<QString> included = getHtmlReceipt(ActionScreen::MainScreen, p, record, QString(), 0);

@@ -60,15 +60,15 @@ ParamAppInfo fixtureSettings()
     p.setMsg1(u"M1 vNomAnimal vRDV"_s);
     p.setMsg2(u"M2 vNomAnimal"_s);
     p.setHtmlRecu(u"<!DOCTYPE html>\n<html><head><meta charset='utf-8'><title>Reçu vNoFacture</title></head>\n"
-                 "<body><img src='vUrlLogo' alt='vNomSalon'>\n<p id='client'>vPrenomClient vNomClient</p>\n"
-                 "<p id='animal'>vNomAnimal, vDateJour, vSoins</p>\n<p id='note'>vNoteRdv</p>\n"
-                 "<table>vExtra\n</table>\n<p>vMontantTotal vSousTotal vGrandTotal</p>\n"
-                 "<p>vNoTps vMontantTps</p>\n<p>vNoTvq vMontantTvq</p>\n</body></html>\n"_s);
+                  "<body><img src='vUrlLogo' alt='vNomSalon'>\n<p id='client'>vPrenomClient vNomClient</p>\n"
+                  "<p id='animal'>vNomAnimal, vDateJour, vSoins</p>\n<p id='note'>vNoteRdv</p>\n"
+                  "<table>vExtra\n</table>\n<p>vMontantTotal vSousTotal vGrandTotal</p>\n"
+                  "<p>vNoTps vMontantTps</p>\n<p>vNoTvq vMontantTvq</p>\n</body></html>\n"_s);
     p.setHtmlRDV(u"<!DOCTYPE html>\n<html><head><meta charset='utf-8'><title>RDV vNomSalon</title></head>\n"
-                "<body><img src='vUrlLogo' alt='logo'>\n<p id='client'>vPrenomClient vNomClient</p>\n"
-                "<p id='rdv'>vRDV</p>\n<p>vNomAnimal: vSoins avec vToiletteur [vLieu]</p>\n"
-                "<table>vExtra\n</table>\n<p id='note'>vNoteRdv</p>\n<p>vCondition vTelSalon vNoteRedir</p>\n"
-                "</body></html>\n"_s);
+                 "<body><img src='vUrlLogo' alt='logo'>\n<p id='client'>vPrenomClient vNomClient</p>\n"
+                 "<p id='rdv'>vRDV</p>\n<p>vNomAnimal: vSoins avec vToiletteur [vLieu]</p>\n"
+                 "<table>vExtra\n</table>\n<p id='note'>vNoteRdv</p>\n<p>vCondition vTelSalon vNoteRedir</p>\n"
+                 "</body></html>\n"_s);
     return p;
 }
 

@@ -478,7 +478,11 @@ private slots:
         added.setTauxTPS(rate);
         added.setTauxTVQ(rate);
         CaseHoraire included = added;
-        std::swap(included.prixFinal(), included.prixAvTx());
+        {
+            const QString prix = included.prixFinal();
+            included.setPrixFinal(included.prixAvTx());
+            included.setPrixAvTx(prix);
+        }
         included.setTauxTPS(u'-' + rate);
         included.setTauxTVQ(u'-' + rate);
         for (const CaseHoraire &c : {added, included}) {
@@ -522,7 +526,7 @@ private slots:
         ParamAppInfo p;
         p.setNomSalon(u"Salon <Poil>"_s);
         p.setHtmlListRdv(u"<h1>vNomSalon</h1><p>vPrenomClient vNomClient</p><ul>vListRDV</ul><p id='last'>vRDV</p>"
-                        "[vLieu][vTelSalon][vInconnu]"_s);
+                         "[vLieu][vTelSalon][vInconnu]"_s);
         p.setTelSalon(u"4505551234"_s);
         auto on = [](const QString &date, const QString &statut) {
             CaseHoraire c = rdv();

@@ -318,7 +318,8 @@ void TestRecords::textsStandAlone()
     std::optional<QList<CaseHoraire>> list = std::move(decoded).value();
     CaseHoraire &slot = (*list)[0];
     QString kept = slot.nomAnimal();
-    slot.setNomClient(slot.nomClient() + QStringLiteral(" et fils")); // runs into its neighbour's place unless it detaches
+    slot.setNomClient(slot.nomClient() +
+                      QStringLiteral(" et fils")); // runs into its neighbour's place unless it detaches
     slot.setTel(slot.tel().replace(0, 3, QStringLiteral("514")));
     QCOMPARE(slot.nomClient(), QStringLiteral("Côté et fils"));
     QCOMPARE(slot.nomAnimal(), QStringLiteral("Filou"));
