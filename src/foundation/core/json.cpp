@@ -72,7 +72,7 @@ bool validatedDouble(std::string_view token, double &out)
 // without converting it: with at most 15 significant digits a decimal is the
 // shortest text of its double, so only trailing zeros go. Nothing for any
 // other number (exponents, more digits, integers), which takes the long way.
-std::optional<QString> plainDecimalText(std::string_view token)
+std::optional<size_t> plainDecimalLength(std::string_view token)
 {
     // Short tokens keep far from the subnormal range, where fewer digits are exact.
     if (token.empty() || token.size() > 24)
@@ -98,7 +98,7 @@ std::optional<QString> plainDecimalText(std::string_view token)
     const size_t significant = first >= end ? 0 : end - first - (first < point ? 1 : 0);
     if (significant > 15)
         return std::nullopt;
-    return QString::fromLatin1(token.data(), qsizetype(end));
+    return end;
 }
 
 } // namespace
@@ -336,6 +336,30 @@ bool jsonValidate(simdjson::ondemand::value value, int depth)
     return false;
 }
 
+std::optional<std::string_view> jsonPlainNumber(simdjson::ondemand::value &value)
+{
+    using namespace simdjson;
+    std::string_view token = value.raw_json_token();
+    if (token.empty() || (token.front() != '-' && (token.front() < '0' || token.front() > '9')))
+        return std::nullopt;
+    while (!token.empty() &&
+           (token.back() == ' ' || token.back() == '\t' || token.back() == '\n' || token.back() == '\r'))
+        token.remove_suffix(1);
+    ondemand::number_type kind;
+    if (value.get_number_type().get(kind))
+        return std::nullopt;
+    if (kind == ondemand::number_type::floating_point_number) {
+        const std::optional<size_t> length = plainDecimalLength(token);
+        if (!length)
+            return std::nullopt;
+        return token.substr(0, *length);
+    }
+    ondemand::number number;
+    if (value.get_number().get(number))
+        return std::nullopt;
+    return token;
+}
+
 Result<QString> jsonValueText(simdjson::ondemand::value value)
 {
     using namespace simdjson;
@@ -365,8 +389,8 @@ Result<QString> jsonValueText(simdjson::ondemand::value value)
             return QString::fromLatin1(token.data(), qsizetype(token.size()));
         }
         if (kind == ondemand::number_type::floating_point_number) {
-            if (std::optional<QString> text = plainDecimalText(token))
-                return *std::move(text);
+            if (const std::optional<size_t> length = plainDecimalLength(token))
+                return QString::fromLatin1(token.data(), qsizetype(*length));
             // Checked by the parser, converted by from_chars: the parser's own
             // conversion goes wrong on very long mantissas.
             double d = 0;

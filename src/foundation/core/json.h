@@ -22,6 +22,10 @@
 
 #include <simdjson.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // A record's fields in declaration order, as toJson gives them.
 using JsonFields = QList<QPair<QString, QString>>;
 
@@ -42,6 +46,10 @@ private:
 // "" for null, and compact JSON text for arrays and objects. Fails on a value
 // that is not valid JSON.
 Result<QString> jsonValueText(simdjson::ondemand::value value);
+// The bytes of a number's text, as jsonValueText gives it, when they are the
+// reply's own (most numbers); nothing for any other value, which
+// jsonValueText then reads.
+std::optional<std::string_view> jsonPlainNumber(simdjson::ondemand::value &value);
 
 // Checks a value that no field reads, so a malformed reply still fails whole.
 bool jsonValidate(simdjson::ondemand::value value, int depth = 0);
@@ -125,7 +133,7 @@ simdjson::padded_string_view padded(const char *data, size_t size, bool open = f
 // Makes the thread's parser ready for a text of this length.
 simdjson::error_code reserve(size_t length);
 // Replies longer than this are read in pieces.
-constexpr size_t pieceBytes = size_t(1) << 20;
+constexpr size_t pieceBytes = size_t(1) << 18;
 // Where the piece of a long reply that starts at from ends: a comma between
 // "}" and "{" (blanks aside) at least pieceBytes on, or the reply's size when
 // the rest is not much longer or has no such comma. The comma may still lie in a text
@@ -136,8 +144,8 @@ size_t pieceEnd(const char *data, size_t size, size_t from);
 // buffer holding.
 void release();
 
-// Word-at-a-time byte tests for text inside a padded parser buffer: each may
-// read up to 7 bytes past n, which the padding allows.
+// Byte tests for text inside a padded parser buffer: each may read up to 15
+// bytes past n, which the padding allows.
 inline uint64_t loadWord(const char *p)
 {
     uint64_t word;
@@ -166,6 +174,18 @@ inline bool sameBytes(const char *a, const char *b, size_t n)
 // Whether the n bytes at p hold c.
 inline bool holdsByte(const char *p, size_t n, char c)
 {
+#if defined(__SSE2__)
+    // Sixteen at a time: the padding lets the last load run past n.
+    const __m128i pattern = _mm_set1_epi8(c);
+    for (size_t i = 0; i < n; i += 16) {
+        const unsigned hits = unsigned(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i)), pattern)));
+        const size_t left = n - i;
+        if (hits & (left >= 16 ? 0xFFFFu : (1u << left) - 1))
+            return true;
+    }
+    return false;
+#else
     const uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
     const uint64_t pattern = ones * uint8_t(c);
     for (size_t i = 0; i < n; i += 8) {
@@ -176,6 +196,7 @@ inline bool holdsByte(const char *p, size_t n, char c)
             return true;
     }
     return false;
+#endif
 }
 
 // Reads one array of objects; a failure or nothing. Adds the objects met to count.

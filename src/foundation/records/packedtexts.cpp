@@ -2,39 +2,49 @@
 
 #include <algorithm>
 
-PackedTexts::Writer::Writer(int fields, qsizetype textUnits, qsizetype slack) : m_fields(fields)
+namespace
+{
+
+// A block of a decoded list's records: large enough that its allocation
+// is shared by dozens of slots, small enough to stay off the system's
+// page-mapped allocations.
+constexpr qsizetype chunkUnits = 30000;
+
+} // namespace
+
+char16_t *PackedTexts::Chunks::take(qsizetype units, qsizetype slack, Data *&block)
+{
+    if (!m_d || m_end - m_at < units) {
+        release(m_d);
+        const qsizetype size = std::max(chunkUnits, units) + slack;
+        const auto fresh = Data::allocate(size);
+        Q_CHECK_PTR(fresh.first);
+        m_d = fresh.first;
+        m_at = fresh.second;
+        m_end = fresh.second + size - slack;
+    }
+    m_d->ref();
+    block = m_d;
+    char16_t *at = m_at;
+    m_at += units;
+    return at;
+}
+
+PackedTexts::Writer::Writer(int fields, qsizetype textUnits, qsizetype slack, Chunks *chunks) : m_fields(fields)
 {
     if (textUnits == 0)
         return;
-    // The width is read back from the block's size, the slack included.
-    m_wide = textUnits + slack > 0xFFFF;
+    m_wide = wideFor(textUnits);
     const qsizetype table = tableUnits(fields, m_wide);
-    const auto block = Data::allocate(table + textUnits + slack);
-    Q_CHECK_PTR(block.first);
-    m_d = block.first;
-    Q_ASSERT(isWide(fields, m_d->alloc) == m_wide);
-    m_table = block.second;
-    m_texts = m_at = block.second + table;
-}
-
-PackedTexts::Writer::~Writer()
-{
-    if (m_d)
-        Data::deallocate(m_d);
-}
-
-void PackedTexts::Writer::mark(int field) noexcept
-{
-    // Fields skipped up to this one are empty: they start where it does.
-    const qsizetype at = m_at - m_texts;
-    for (; m_next <= field; ++m_next) {
-        if (m_wide) {
-            m_table[2 * m_next] = char16_t(uint32_t(at) & 0xFFFF);
-            m_table[2 * m_next + 1] = char16_t(uint32_t(at) >> 16);
-        } else {
-            m_table[m_next] = char16_t(at);
-        }
+    if (chunks) {
+        m_table = chunks->take(table + textUnits, slack, m_d);
+    } else {
+        const auto block = Data::allocate(table + textUnits + slack);
+        Q_CHECK_PTR(block.first);
+        m_d = block.first;
+        m_table = block.second;
     }
+    m_texts = m_at = m_table + table;
 }
 
 void PackedTexts::Writer::add(int field, QStringView text) noexcept
@@ -51,9 +61,8 @@ PackedTexts PackedTexts::Writer::finish() noexcept
     if (!m_d)
         return out;
     mark(m_fields);
-    // The slack is the block's own from here on.
-    Q_ASSERT(m_at <= m_texts + (m_d->alloc - tableUnits(m_fields, m_wide)));
     out.m_d = std::exchange(m_d, nullptr);
+    out.m_table = reinterpret_cast<quintptr>(m_table) | (m_wide ? 1 : 0);
     return out;
 }
 
@@ -79,17 +88,6 @@ void PackedTexts::setText(int fields, int field, QStringView text)
     *this = writer.finish();
 }
 
-bool PackedTexts::sameTexts(const PackedTexts &other, int fields) const noexcept
-{
-    if (m_d == other.m_d)
-        return true;
-    for (int i = 0; i < fields; ++i) {
-        if (view(fields, i) != other.view(fields, i))
-            return false;
-    }
-    return true;
-}
-
 PackedTexts PackedTexts::of(int fields, std::initializer_list<QString> texts)
 {
     Q_ASSERT(qsizetype(texts.size()) <= fields);
@@ -101,4 +99,15 @@ PackedTexts PackedTexts::of(int fields, std::initializer_list<QString> texts)
     for (const QString &text : texts)
         writer.add(field++, text);
     return writer.finish();
+}
+
+bool PackedTexts::sameTexts(const PackedTexts &other, int fields) const noexcept
+{
+    if (m_d == other.m_d && m_table == other.m_table)
+        return true;
+    for (int i = 0; i < fields; ++i) {
+        if (view(fields, i) != other.view(fields, i))
+            return false;
+    }
+    return true;
 }

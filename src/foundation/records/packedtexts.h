@@ -7,25 +7,30 @@
 #include <initializer_list>
 #include <utility>
 
-// The texts of one record: one immutable block, shared by every copy of the
-// record, holding a table of where each field starts and then the texts
-// themselves, each ended by '\0' as a QString's data is. Copying a record
-// copies one pointer; a field read is a QString over its part of the block
-// (no copy); the first change of a shared record builds it a block of its
-// own. An empty field takes no room. The table is 16 bits an entry, or 32
-// when the texts hold more than 65,535 units.
+// The texts of one record: an immutable part of a shared block, shared by
+// every copy of the record, holding a table of where each field starts and
+// then the texts themselves, each ended by '\0' as a QString's data is.
+// Copying a record copies a pointer and counts one more holder of the
+// block; a field read is a QString over its part of the block (no copy);
+// the first change of a shared record builds it a block of its own. An
+// empty field takes no room. The table is 16 bits an entry, or 32 when the
+// texts hold more than 65,535 units. A decoded list puts many records in
+// each block (TextChunks), which goes when the last of them does.
 class PackedTexts
 {
 public:
     using Data = QTypedArrayData<char16_t>;
 
     PackedTexts() noexcept = default;
-    PackedTexts(const PackedTexts &other) noexcept : m_d(other.m_d)
+    PackedTexts(const PackedTexts &other) noexcept : m_d(other.m_d), m_table(other.m_table)
     {
         if (m_d)
             m_d->ref();
     }
-    PackedTexts(PackedTexts &&other) noexcept : m_d(std::exchange(other.m_d, nullptr)) {}
+    PackedTexts(PackedTexts &&other) noexcept
+        : m_d(std::exchange(other.m_d, nullptr)), m_table(std::exchange(other.m_table, 0))
+    {
+    }
     PackedTexts &operator=(const PackedTexts &other) noexcept
     {
         PackedTexts copy(other);
@@ -38,26 +43,26 @@ public:
         swap(moved);
         return *this;
     }
-    ~PackedTexts()
+    ~PackedTexts() { release(m_d); }
+    void swap(PackedTexts &other) noexcept
     {
-        if (m_d && !m_d->deref())
-            Data::deallocate(m_d);
+        std::swap(m_d, other.m_d);
+        std::swap(m_table, other.m_table);
     }
-    void swap(PackedTexts &other) noexcept { std::swap(m_d, other.m_d); }
 
     // fields: how many the record has (the table's size less one).
     QStringView view(int fields, int field) const noexcept
     {
         if (!m_d)
             return {};
-        const Span s = span(fields, field);
+        const Span s = span(field);
         return s.size > 0 ? QStringView(texts(fields) + s.start, s.size - 1) : QStringView();
     }
     QString text(int fields, int field) const noexcept
     {
         if (!m_d)
             return QString();
-        const Span s = span(fields, field);
+        const Span s = span(field);
         if (s.size == 0)
             return QString();
         m_d->ref();
@@ -68,21 +73,47 @@ public:
     static PackedTexts of(int fields, std::initializer_list<QString> texts);
 
     bool sameTexts(const PackedTexts &other, int fields) const noexcept;
-    // The bytes the block takes, for the memory figures.
-    qsizetype bytes() const noexcept { return m_d ? qsizetype(sizeof(Data)) + m_d->alloc * 2 : 0; }
+    // The bytes the record's part of its block takes, for the memory figures.
+    qsizetype bytes(int fields) const noexcept
+    {
+        return m_d ? (tableUnits(fields, wide()) + entry(table(), wide(), fields)) * qsizetype(sizeof(char16_t)) : 0;
+    }
 
-    // Writes a new block field by field, in order: begin with the units of
-    // all the texts (their '\0' included: size + 1 for each text that is not
-    // empty), then for each field in order either add its text or skip it.
+    // Blocks of many records' texts, filled one record after the other as a
+    // list is decoded; each record holds the block it lies in.
+    class Chunks
+    {
+    public:
+        Chunks() = default;
+        Chunks(const Chunks &) = delete;
+        Chunks &operator=(const Chunks &) = delete;
+        ~Chunks() { release(m_d); }
+
+    private:
+        friend class PackedTexts;
+        // Room for units, with slack units after them that may be written
+        // over but are not the record's.
+        char16_t *take(qsizetype units, qsizetype slack, Data *&block);
+
+        Data *m_d = nullptr;
+        char16_t *m_at = nullptr;
+        char16_t *m_end = nullptr; // slack excluded
+    };
+
+    // Writes a new record's texts field by field, in order: begin with the
+    // units of all the texts (their '\0' included: size + 1 for each text
+    // that is not empty), then for each field in order either add its text
+    // or skip it.
     class Writer
     {
     public:
         // slack: room past the last text, for a writer that writes whole
         // blocks of units at a time (the UTF-8 widening of the decoder).
-        Writer(int fields, qsizetype textUnits, qsizetype slack = 0);
+        // chunks: where to put the record, or a block of its own.
+        Writer(int fields, qsizetype textUnits, qsizetype slack = 0, Chunks *chunks = nullptr);
         Writer(const Writer &) = delete;
         Writer &operator=(const Writer &) = delete;
-        ~Writer();
+        ~Writer() { release(m_d); }
         // Room for the field's text of size units; write them there and
         // call done(end), end being past the last unit written.
         char16_t *begin(int field) noexcept
@@ -99,9 +130,23 @@ public:
         PackedTexts finish() noexcept;
 
     private:
-        void mark(int field) noexcept;
+        // Fields skipped up to this one are empty: they start where it does.
+        void mark(int field) noexcept
+        {
+            const qsizetype at = m_at - m_texts;
+            if (!m_wide) {
+                for (int i = m_next; i <= field; ++i)
+                    m_table[i] = char16_t(at);
+            } else {
+                for (int i = m_next; i <= field; ++i) {
+                    m_table[2 * i] = char16_t(uint32_t(at) & 0xFFFF);
+                    m_table[2 * i + 1] = char16_t(uint32_t(at) >> 16);
+                }
+            }
+            m_next = field + 1;
+        }
 
-        Data *m_d = nullptr;
+        Data *m_d = nullptr; // one holder of the block, handed to the record
         char16_t *m_table = nullptr;
         char16_t *m_texts = nullptr;
         char16_t *m_at = nullptr;
@@ -116,24 +161,32 @@ private:
         qsizetype size; // with its '\0'; 0 for an empty field
     };
 
-    static bool isWide(int fields, qsizetype alloc) noexcept { return alloc > qsizetype(fields) + 1 + 0xFFFF; }
+    static void release(Data *d) noexcept
+    {
+        if (d && !d->deref())
+            Data::deallocate(d);
+    }
+    static bool wideFor(qsizetype textUnits) noexcept { return textUnits > 0xFFFF; }
     static qsizetype tableUnits(int fields, bool wide) noexcept { return (qsizetype(fields) + 1) * (wide ? 2 : 1); }
 
-    char16_t *data() const noexcept { return Data::dataStart(m_d, alignof(Data::AlignmentDummy)); }
-    char16_t *texts(int fields) const noexcept { return data() + tableUnits(fields, isWide(fields, m_d->alloc)); }
+    // The table's address, its lowest bit telling a wide one.
+    bool wide() const noexcept { return m_table & 1; }
+    const char16_t *table() const noexcept { return reinterpret_cast<const char16_t *>(m_table & ~quintptr(1)); }
+    char16_t *texts(int fields) const noexcept { return const_cast<char16_t *>(table()) + tableUnits(fields, wide()); }
     static qsizetype entry(const char16_t *table, bool wide, int i) noexcept
     {
         if (!wide)
             return table[i];
         return qsizetype(uint32_t(table[2 * i]) | (uint32_t(table[2 * i + 1]) << 16));
     }
-    Span span(int fields, int field) const noexcept
+    Span span(int field) const noexcept
     {
-        const char16_t *table = data();
-        const bool wide = isWide(fields, m_d->alloc);
-        const qsizetype start = entry(table, wide, field);
-        return {start, entry(table, wide, field + 1) - start};
+        const char16_t *t = table();
+        const bool w = wide();
+        const qsizetype start = entry(t, w, field);
+        return {start, entry(t, w, field + 1) - start};
     }
 
     Data *m_d = nullptr;
+    quintptr m_table = 0;
 };

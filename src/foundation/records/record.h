@@ -80,7 +80,7 @@ public:                                                                         
     /* the bytes the record takes beyond its own size */                                                               \
     qsizetype textBytes() const                                                                                        \
     {                                                                                                                  \
-        return m_texts.bytes();                                                                                        \
+        return m_texts.bytes(fieldCount);                                                                              \
     }                                                                                                                  \
     static constexpr RecordDecoding decoding = RecordDecoding::DECODING;                                               \
     static Result<R> fromJson(JsonObject &json);                                                                       \

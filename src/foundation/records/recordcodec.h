@@ -103,38 +103,43 @@ Q_ALWAYS_INLINE std::optional<std::string_view> plainText(simdjson::ondemand::va
 class RecordTexts
 {
 public:
-    explicit RecordTexts(size_t fields) : m_pieces(fields), m_set((fields + 63) / 64, 0) {}
+    // list: the records read are kept together, many in each block.
+    RecordTexts(size_t fields, bool list) : m_pieces(fields), m_set((fields + 63) / 64, 0)
+    {
+        if (list)
+            m_chunks.emplace();
+    }
 
     // Forgets what a record that failed half-way left.
     void begin()
     {
         std::fill(m_set.begin(), m_set.end(), 0);
         m_converted.clear();
+        m_units = 0;
     }
 
     // Bytes of the padded parser buffer, kept until giveTo.
     Q_ALWAYS_INLINE void plain(int field, std::string_view text)
     {
+        forget(field);
         m_pieces[size_t(field)] = Piece{text.data(), qsizetype(text.size()), -1};
-        mark(field, !text.empty());
+        keep(field);
     }
     void converted(int field, QString text)
     {
-        const qsizetype size = text.size();
-        m_pieces[size_t(field)] = Piece{nullptr, size, int(m_converted.size())};
+        forget(field);
+        m_pieces[size_t(field)] = Piece{nullptr, text.size(), int(m_converted.size())};
         m_converted.push_back(std::move(text));
-        mark(field, size > 0);
+        keep(field);
     }
 
     // Writes the gathered texts into the record.
     template <class R> void giveTo(R &record)
     {
-        qsizetype units = 0;
-        forEachSet([&](size_t field) { units += m_pieces[field].size + 1; });
-        if (units == 0)
+        if (m_units == 0)
             return;
         // Room past the end for the last text's whole-block writes.
-        PackedTexts::Writer writer(R::fieldCount, units, widenBlock);
+        PackedTexts::Writer writer(R::fieldCount, m_units, widenBlock, m_chunks ? &*m_chunks : nullptr);
         forEachSet([&](size_t field) {
             const Piece &p = m_pieces[field];
             char16_t *at = writer.begin(int(field));
@@ -156,11 +161,23 @@ private:
         int converted; // index into m_converted, or -1 for plain bytes
     };
 
-    Q_ALWAYS_INLINE void mark(int field, bool on)
+    // A key met twice keeps its last value.
+    Q_ALWAYS_INLINE void forget(int field)
     {
         const uint64_t bit = uint64_t(1) << (field & 63);
         uint64_t &word = m_set[size_t(field) >> 6];
-        word = on ? word | bit : word & ~bit;
+        if (word & bit) {
+            m_units -= m_pieces[size_t(field)].size + 1;
+            word &= ~bit;
+        }
+    }
+    // Only texts that are not empty take room.
+    Q_ALWAYS_INLINE void keep(int field)
+    {
+        if (const qsizetype size = m_pieces[size_t(field)].size) {
+            m_set[size_t(field) >> 6] |= uint64_t(1) << (field & 63);
+            m_units += size + 1;
+        }
     }
 
     template <class F> Q_ALWAYS_INLINE void forEachSet(F &&f) const
@@ -228,6 +245,8 @@ private:
 
     std::vector<Piece> m_pieces; // by field
     std::vector<uint64_t> m_set; // the fields with a text, a bit each
+    qsizetype m_units = 0;       // theirs, each with its '\0'
+    std::optional<PackedTexts::Chunks> m_chunks;
     std::vector<QString> m_converted;
     // Nothing carries over from one text to the next, and a byte-order mark
     // inside a text stays, as QString::fromUtf8 reads them.
@@ -260,6 +279,8 @@ std::optional<ServiceError> decodeLenient(R &record, JsonObject &json, const Fie
         }
         if (const std::optional<std::string_view> text = plainText(value)) {
             texts.plain(i, *text);
+        } else if (const std::optional<std::string_view> number = jsonPlainNumber(value)) {
+            texts.plain(i, *number);
         } else {
             auto converted = jsonValueText(value);
             if (!converted)
@@ -353,7 +374,7 @@ template <class R> Result<QList<R>> decodeRecordList(const QByteArray &utf8, con
     // Relocatable records let the list grow by realloc, not field by field.
     static_assert(QTypeInfo<R>::isRelocatable);
     QList<R> list;
-    RecordTexts texts(table.entries.size());
+    RecordTexts texts(table.entries.size(), true);
     auto visit = [&](JsonObject &object) -> std::optional<ServiceError> {
         R &record = list.emplaceBack();
         return decodeRecord(record, object, table, texts);
@@ -370,7 +391,7 @@ template <class R> class DecodingListStream final : public RecordListStream<R>
 {
 public:
     DecodingListStream(const FieldTable<R> &table, qint64 total)
-        : m_table(table), m_texts(table.entries.size()),
+        : m_table(table), m_texts(table.entries.size(), true),
           m_json([this](JsonObject &object) { return visit(object); },
                  [this](size_t kept) { m_list.resize(qsizetype(kept)); },
                  [this](size_t expected) { m_list.reserve(qsizetype(expected)); }, total)
@@ -432,7 +453,7 @@ private:
     Result<R> R::fromJson(JsonObject &json)                                                                            \
     {                                                                                                                  \
         R record;                                                                                                      \
-        RecordTexts texts(R##_table().entries.size());                                                                 \
+        RecordTexts texts(R##_table().entries.size(), false);                                                          \
         if (auto failure = decodeRecord(record, json, R##_table(), texts))                                             \
             return *failure;                                                                                           \
         return record;                                                                                                 \
