@@ -23,7 +23,8 @@
 //
 // --first prints the milliseconds of one decode of FILE, --peak the memory
 // (KiB) one decode adds at its peak, both as the first decode in the process;
-// --floor the floor's three parts in milliseconds, the best of ROUNDS.
+// --floor the floor's three parts in milliseconds, the best of ROUNDS, and
+// the texts' bytes.
 // Last, the calendar's reply check on the reply as it is and with one byte
 // that is not UTF-8 in one slot's text, which it must still read whole.
 //
@@ -53,6 +54,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <numeric>
 #include <optional>
 #include <vector>
 
@@ -299,7 +301,8 @@ int floorChild(const QString &path, int rounds)
         texts = std::min(texts, textsHeldAndFreed(*bytes, reply));
         empty = std::min(empty, emptySlotsListedAndFreed(qsizetype(bytes->size())));
     }
-    std::printf("%.3f %.3f %.3f\n", walked, texts, empty);
+    const size_t total = std::accumulate(bytes->begin(), bytes->end(), size_t(0));
+    std::printf("%.3f %.3f %.3f %zu\n", walked, texts, empty, total);
     return 0;
 }
 
@@ -460,7 +463,7 @@ int main(int argc, char **argv)
     }
     // The floor under the records' figure, from work that is not ours, in a
     // process of its own.
-    double walked = 0, textTime = 0, slotTime = 0;
+    double walked = 0, textTime = 0, slotTime = 0, textMB = 0;
     {
         QProcess process;
         process.start(QCoreApplication::applicationFilePath(),
@@ -468,13 +471,14 @@ int main(int argc, char **argv)
         const QList<QByteArray> parts = process.waitForFinished(300000) && process.exitCode() == 0
                                             ? process.readAllStandardOutput().trimmed().split(' ')
                                             : QList<QByteArray>();
-        if (parts.size() != 3) {
+        if (parts.size() != 4) {
             out << "floor: child run failed\n";
             return 1;
         }
         walked = parts[0].toDouble();
         textTime = parts[1].toDouble();
         slotTime = parts[2].toDouble();
+        textMB = parts[3].toDouble() / 1e6;
     }
     double first[3], peak[3];
     for (int k = 0; k < 3; ++k) {
@@ -502,7 +506,7 @@ int main(int argc, char **argv)
     out << "  parse, every field located, none read    " << fixed(walked).rightJustified(6) << " ms  "
         << fixed(walked / warm[1], 2) << "\n";
     out << "  texts' bytes, one block a slot, freed    " << fixed(textTime).rightJustified(6) << " ms  "
-        << fixed(textTime / warm[1], 2) << "\n";
+        << fixed(textTime / warm[1], 2) << "   (" << fixed(textMB) << " MB of texts)\n";
     out << "  empty slots listed, then freed           " << fixed(slotTime).rightJustified(6) << " ms  "
         << fixed(slotTime / warm[1], 2) << "\n";
     const double floorMs = walked + textTime + slotTime;
