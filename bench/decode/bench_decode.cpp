@@ -14,7 +14,11 @@
 // block a slot and all freed once every slot has its block (a storage can
 // hold them no smaller nor in fewer pieces); and as many empty slots as the
 // reply holds, made in a list and freed (what a slot costs before any text).
-// The records' warm figure cannot go below their sum.
+// It counts that work, not the system's price of new pages (on a virtual
+// machine a page first touched can cost more than the work on it): freed
+// memory stays with the process and a first round, not counted, brings its
+// pages in, as the warm decodes find them. The records' warm figure cannot
+// go below the parts' sum.
 //
 //   bench_decode [--no-goal] [SLOTS] [ROUNDS]     defaults 20000 and 5
 //   bench_decode --first records|simdjson|qt FILE
@@ -49,8 +53,11 @@
 
 #include <simdjson.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -290,16 +297,24 @@ int floorChild(const QString &path, int rounds)
     const std::optional<std::vector<size_t>> bytes = slotTextBytes(padded);
     if (!bytes)
         return 1;
+    // Freed memory stays with the process, large blocks too.
+    mallopt(M_MMAP_MAX, 0);
+    mallopt(M_TRIM_THRESHOLD, INT_MAX);
     SimdjsonVisit walk;
     double walked = 1e99, texts = 1e99, empty = 1e99;
-    for (int r = 0; r < rounds; ++r) {
+    for (int r = -1; r < rounds; ++r) {
         QElapsedTimer t;
         t.start();
         if (!walk.run<false>(padded))
             return 1;
-        walked = std::min(walked, t.nsecsElapsed() / 1e6);
-        texts = std::min(texts, textsHeldAndFreed(*bytes, reply));
-        empty = std::min(empty, emptySlotsListedAndFreed(qsizetype(bytes->size())));
+        const double walkMs = t.nsecsElapsed() / 1e6;
+        const double textMs = textsHeldAndFreed(*bytes, reply);
+        const double emptyMs = emptySlotsListedAndFreed(qsizetype(bytes->size()));
+        if (r < 0)
+            continue; // the round that brings the pages in
+        walked = std::min(walked, walkMs);
+        texts = std::min(texts, textMs);
+        empty = std::min(empty, emptyMs);
     }
     const size_t total = std::accumulate(bytes->begin(), bytes->end(), size_t(0));
     std::printf("%.3f %.3f %.3f %zu\n", walked, texts, empty, total);
