@@ -27,8 +27,9 @@
 //
 // --first prints the milliseconds of one decode of FILE, --peak the memory
 // (KiB) one decode adds at its peak, both as the first decode in the process;
-// --floor the floor's three parts in milliseconds, the best of ROUNDS, and
-// the texts' bytes.
+// --floor the floor's three parts in milliseconds, the best of ROUNDS, the
+// texts' bytes and the visit in the same process, which the floor's ratios
+// are taken to (on a shared machine, figures taken minutes apart differ).
 // Last, the calendar's reply check on the reply as it is and with one byte
 // that is not UTF-8 in one slot's text, which it must still read whole.
 //
@@ -301,7 +302,7 @@ int floorChild(const QString &path, int rounds)
     mallopt(M_MMAP_MAX, 0);
     mallopt(M_TRIM_THRESHOLD, INT_MAX);
     SimdjsonVisit walk;
-    double walked = 1e99, texts = 1e99, empty = 1e99;
+    double walked = 1e99, texts = 1e99, empty = 1e99, visited = 1e99;
     for (int r = -1; r < rounds; ++r) {
         QElapsedTimer t;
         t.start();
@@ -310,14 +311,19 @@ int floorChild(const QString &path, int rounds)
         const double walkMs = t.nsecsElapsed() / 1e6;
         const double textMs = textsHeldAndFreed(*bytes, reply);
         const double emptyMs = emptySlotsListedAndFreed(qsizetype(bytes->size()));
+        t.start();
+        if (!walk.run(padded))
+            return 1;
+        const double visitMs = t.nsecsElapsed() / 1e6;
         if (r < 0)
             continue; // the round that brings the pages in
         walked = std::min(walked, walkMs);
         texts = std::min(texts, textMs);
         empty = std::min(empty, emptyMs);
+        visited = std::min(visited, visitMs);
     }
     const size_t total = std::accumulate(bytes->begin(), bytes->end(), size_t(0));
-    std::printf("%.3f %.3f %.3f %zu\n", walked, texts, empty, total);
+    std::printf("%.3f %.3f %.3f %zu %.3f\n", walked, texts, empty, total, visited);
     return 0;
 }
 
@@ -478,7 +484,7 @@ int main(int argc, char **argv)
     }
     // The floor under the records' figure, from work that is not ours, in a
     // process of its own.
-    double walked = 0, textTime = 0, slotTime = 0, textMB = 0;
+    double walked = 0, textTime = 0, slotTime = 0, textMB = 0, floorVisit = 0;
     {
         QProcess process;
         process.start(QCoreApplication::applicationFilePath(),
@@ -486,7 +492,7 @@ int main(int argc, char **argv)
         const QList<QByteArray> parts = process.waitForFinished(300000) && process.exitCode() == 0
                                             ? process.readAllStandardOutput().trimmed().split(' ')
                                             : QList<QByteArray>();
-        if (parts.size() != 4) {
+        if (parts.size() != 5) {
             out << "floor: child run failed\n";
             return 1;
         }
@@ -494,6 +500,7 @@ int main(int argc, char **argv)
         textTime = parts[1].toDouble();
         slotTime = parts[2].toDouble();
         textMB = parts[3].toDouble() / 1e6;
+        floorVisit = parts[4].toDouble();
     }
     double first[3], peak[3];
     for (int k = 0; k < 3; ++k) {
@@ -517,16 +524,17 @@ int main(int argc, char **argv)
     out << "  warm,  records / QJsonDocument: " << fixed(warm[0] / warm[2], 2) << "\n";
     out << "  first, records / QJsonDocument: " << fixed(first[0] / first[2], 2) << "\n";
     out << "  first / warm, records:          " << fixed(first[0] / warm[0], 2) << "\n";
-    out << "floor, work that is not the decoder's own, in a fresh process (ratios to the simdjson visit):\n";
+    out << "floor, work that is not the decoder's own, in a fresh process (ratios to the simdjson visit there, "
+        << fixed(floorVisit) << " ms):\n";
     out << "  parse, every field located, none read    " << fixed(walked).rightJustified(6) << " ms  "
-        << fixed(walked / warm[1], 2) << "\n";
+        << fixed(walked / floorVisit, 2) << "\n";
     out << "  texts' bytes, one block a slot, freed    " << fixed(textTime).rightJustified(6) << " ms  "
-        << fixed(textTime / warm[1], 2) << "   (" << fixed(textMB) << " MB of texts)\n";
+        << fixed(textTime / floorVisit, 2) << "   (" << fixed(textMB) << " MB of texts)\n";
     out << "  empty slots listed, then freed           " << fixed(slotTime).rightJustified(6) << " ms  "
-        << fixed(slotTime / warm[1], 2) << "\n";
+        << fixed(slotTime / floorVisit, 2) << "\n";
     const double floorMs = walked + textTime + slotTime;
     out << "  together                                 " << fixed(floorMs).rightJustified(6) << " ms  "
-        << fixed(floorMs / warm[1], 2) << "\n";
+        << fixed(floorMs / floorVisit, 2) << "\n";
     qsizetype cleanRows = 0, strayRows = 0;
     int cleanSkipped = 0, straySkipped = 0;
     const double clean = checkedLoad(reply, *rounds, &cleanRows, &cleanSkipped);
