@@ -37,8 +37,10 @@
 #include <QTemporaryDir>
 
 #include <sched.h>
+#include <sys/prctl.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -232,14 +234,15 @@ int main(int argc, char **argv)
     QProcess service;
     service.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     const std::optional<int> core = serviceCore();
-    if (core) {
-        service.setChildProcessModifier([c = *core] {
+    service.setChildProcessModifier([core] {
+        prctl(PR_SET_PDEATHSIG, SIGTERM); // gone with this process, however it ends
+        if (core) {
             cpu_set_t one;
             CPU_ZERO(&one);
-            CPU_SET(c, &one);
+            CPU_SET(*core, &one);
             sched_setaffinity(0, sizeof one, &one);
-        });
-    }
+        }
+    });
     service.start(application.applicationFilePath(),
                   {QStringLiteral("--serve"), QString::number(slotCount), QString::number(toiletteurs), sizesFile});
     if (!service.waitForReadyRead(300000)) {
