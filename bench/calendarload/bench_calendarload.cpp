@@ -1,16 +1,26 @@
 // A year of calendar data for a salon of ten groomers: the main screen's
 // three-phase load ("Tous": the visible week, the following year, then the
-// history) against the stand-in, on a thread of its own so that only the
-// screen's work runs on the UI thread. Renders offscreen.
+// history) against the stand-in, which runs as a process of its own (this
+// program again, with --serve; on a core of its own where there are two),
+// so that this process holds only the program. Renders offscreen.
 //
-//   bench_calendarload [slots=30000] [groomers=10] [rounds=3]
+//   bench_calendarload [--no-goal] [slots=30000] [groomers=10] [rounds=3]
+//   bench_calendarload --serve SLOTS GROOMERS FILE
+//       the stand-in seeded with the year; prints its port and key, and
+//       appends the body size of each calendar reply it sends to FILE
 //
-// Prints, per round and as the worst of the rounds, the longest time the UI
-// thread was blocked (the largest gap between ticks of a 1 ms timer) and the
-// time until every phase is drawn, and whether the aim holds: the longest
-// block under one 60 Hz frame. On a loaded machine a gap also holds the time
-// other processes had the core: beside it, the largest gap in the UI
-// thread's own CPU time tells what the screen's work alone costs.
+// Prints per round the longest time the UI thread was blocked (the largest
+// gap between ticks of a 1 ms timer), the time until every phase is drawn,
+// the bytes of the calendar replies the round received and the program's
+// resident memory after it; then the worst and the median round, and the
+// process's peak. On a loaded machine a gap also holds the time other
+// processes had the core: beside it, the largest gap in the UI thread's own
+// CPU time tells what the screen's work alone costs.
+//
+// The goals: the longest block under one 60 Hz frame in the median round,
+// and in every round up to 30,000 slots; from 30,000 slots, the program's
+// resident memory after the load at most three times the bytes of the
+// replies it loaded. Exits 1 when one is missed; --no-goal only reports.
 
 #include "devservice/lib/devservice.h"
 #include "support/benchapp.h"
@@ -21,23 +31,34 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
+
+#include <sched.h>
+#include <sys/prctl.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <functional>
+#include <optional>
+#include <tuple>
 
 namespace
 {
 
 constexpr double frameMs = 1000.0 / 60.0;
+constexpr int everyRoundUpTo = 30000; // slots
+constexpr int memoryFrom = 30000;     // slots
+constexpr double memoryGoal = 3.0;    // times the replies' bytes
 const QDate today(2024, 5, 15);
 const QDate historyStart(2024, 1, 1);
 
 int usage()
 {
-    std::fprintf(stderr, "usage: bench_calendarload [slots=30000] [groomers=10] [rounds=3]\n");
+    std::fprintf(stderr, "usage: bench_calendarload [--no-goal] [slots=30000] [groomers=10] [rounds=3]\n");
     return 2;
 }
 
@@ -117,12 +138,80 @@ struct Round {
     double longestCpuMs = 0; // the UI thread's own CPU time in its longest gap
     double drawnMs = 0;
     qsizetype entries = 0;
+    qint64 replyBytes = 0; // the calendar replies' bodies
+    int replies = 0;
+    qint64 rssKiB = 0; // after the load
 };
+
+const QString calendarScript = QStringLiteral("getCaseHoraireByToiletteurV14.php");
+
+// The stand-in's side: the year in memory, each calendar reply's size
+// appended to sizesFile as it leaves.
+int serve(int slotCount, int toiletteurs, const QString &sizesFile)
+{
+    DevService service;
+    seed(service.store(), slotCount, toiletteurs);
+    QFile sizes(sizesFile);
+    if (!sizes.open(QIODevice::WriteOnly | QIODevice::Append) || !service.listen())
+        return 1;
+    QObject::connect(&service, &DevService::replied, [&sizes](const QString &script, int, qsizetype bytes) {
+        if (script == calendarScript) {
+            sizes.write(QByteArray::number(bytes) + '\n');
+            sizes.flush();
+        }
+    });
+    std::printf("%d %s\n", int(service.port()), qPrintable(service.store().accountKey()));
+    std::fflush(stdout);
+    return QCoreApplication::exec();
+}
+
+// The sizes the stand-in wrote from offset on: their sum and count.
+std::pair<qint64, int> repliesSince(const QString &sizesFile, qint64 offset)
+{
+    QFile sizes(sizesFile);
+    if (!sizes.open(QIODevice::ReadOnly) || !sizes.seek(offset))
+        return {0, 0};
+    qint64 bytes = 0;
+    int count = 0;
+    for (const QByteArray &line : sizes.readAll().split('\n')) {
+        if (!line.isEmpty()) {
+            bytes += line.toLongLong();
+            ++count;
+        }
+    }
+    return {bytes, count};
+}
+
+// The last core this process may use, for the stand-in, when there are two
+// or more: the program keeps the others and shares that one.
+std::optional<int> serviceCore()
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0 || CPU_COUNT(&allowed) < 2)
+        return std::nullopt;
+    for (int core = CPU_SETSIZE - 1; core >= 0; --core) {
+        if (CPU_ISSET(core, &allowed))
+            return core;
+    }
+    return std::nullopt;
+}
+
+double mib(qint64 kib)
+{
+    return double(kib) / 1024.0;
+}
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    if (argc == 5 && qstrcmp(argv[1], "--serve") == 0) {
+        QCoreApplication core(argc, argv);
+        const int slotCount = QByteArray(argv[2]).toInt(), groomers = QByteArray(argv[3]).toInt();
+        return slotCount > 0 && groomers > 0 ? serve(slotCount, groomers, QString::fromLocal8Bit(argv[4])) : usage();
+    }
+    bench::Goals goals(argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
@@ -138,29 +227,35 @@ int main(int argc, char **argv)
     }
     const int slotCount = values[0], toiletteurs = values[1], rounds = values[2];
 
-    // The stand-in on its own thread: its replies are made off the UI thread.
-    QThread serviceThread;
-    serviceThread.start();
-    QObject anchor;
-    anchor.moveToThread(&serviceThread);
-    DevService *service = nullptr;
-    QUrl baseUrl;
-    QString key;
-    QMetaObject::invokeMethod(
-        &anchor,
-        [&] {
-            service = new DevService();
-            seed(service->store(), slotCount, toiletteurs);
-            service->listen();
-            baseUrl = service->baseUrl();
-            key = service->store().account.key;
-        },
-        Qt::BlockingQueuedConnection);
-
+    // The stand-in in a process of its own: its store and its replies are
+    // not this process's memory, and they are made off its cores.
     QTemporaryDir dir;
+    const QString sizesFile = dir.filePath(QStringLiteral("replies.txt"));
+    QProcess service;
+    service.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const std::optional<int> core = serviceCore();
+    service.setChildProcessModifier([core] {
+        prctl(PR_SET_PDEATHSIG, SIGTERM); // gone with this process, however it ends
+        if (core) {
+            cpu_set_t one;
+            CPU_ZERO(&one);
+            CPU_SET(*core, &one);
+            sched_setaffinity(0, sizeof one, &one);
+        }
+    });
+    service.start(application.applicationFilePath(),
+                  {QStringLiteral("--serve"), QString::number(slotCount), QString::number(toiletteurs), sizesFile});
+    if (!service.waitForReadyRead(300000)) {
+        std::fprintf(stderr, "the stand-in did not start\n");
+        return 1;
+    }
+    const QList<QByteArray> started = service.readLine().trimmed().split(' ');
+    const QUrl baseUrl(QStringLiteral("http://127.0.0.1:%1/").arg(started.value(0).toInt()));
+    const QString key = QString::fromUtf8(started.value(1));
     bench::AppSetup setup(baseUrl, dir.path(), QDateTime(today, QTime(10, 0)));
     MainPrefs::nomToiletteur.write(setup.prefs, QStringLiteral("Tous"));
     MainPrefs::lastCalendarView.write(setup.prefs, QStringLiteral("CalendarView.week"));
+    const qint64 startRssKiB = bench::statusKiB("VmRSS:");
 
     auto *main = new MainCalendar(setup.app, key);
     main->resize(1920, 1080);
@@ -181,13 +276,16 @@ int main(int argc, char **argv)
     });
     application.installEventFilter(&paintWatch);
 
-    std::printf("calendar load: %d slots, %d groomers (\"Tous\", week view), %d rounds\n", slotCount, toiletteurs,
-                rounds);
+    std::printf("calendar load: %d slots, %d groomers (\"Tous\", week view), %d rounds; the stand-in a process of its "
+                "own%s\n",
+                slotCount, toiletteurs, rounds, core ? qPrintable(QStringLiteral(" on core %1").arg(*core)) : "");
+    std::printf("the program before the main screen: %.1f MiB resident\n", mib(startRssKiB));
     std::vector<Round> results;
     for (int r = 0; r < rounds; ++r) {
         // The start-up's own load has ended; each round loads the whole again.
         ToastView::dismiss();
         waitFor([] { return false; }, 50);
+        const qint64 sizesAt = QFileInfo(sizesFile).size();
         probe.start();
         const qint64 begin = clockMs.nsecsElapsed();
         main->calendar().getData_fillCaseHoraire(historyStart.toString(Qt::ISODate), QStringLiteral("1001"));
@@ -208,29 +306,57 @@ int main(int argc, char **argv)
         round.longestCpuMs = probe.longestCpuMs();
         for (const auto &column : main->calendar().state().listCalendarCaseHoraireToiletteur)
             round.entries += column.size();
+        // What the program holds once the old lists it freed on the thread
+        // pool are gone.
+        waitFor([] { return false; }, 300);
+        round.rssKiB = bench::statusKiB("VmRSS:");
+        std::tie(round.replyBytes, round.replies) = repliesSince(sizesFile, sizesAt);
         std::printf("  round %d: longest block %.1f ms (UI thread's CPU %.1f ms), every phase drawn after %.0f ms, "
-                    "%lld entries\n",
+                    "%lld entries; %d replies of %.1f MB, then %.1f MiB resident (%.2fx the replies)\n",
                     r + 1, round.longestBlockMs, round.longestCpuMs, round.drawnMs,
-                    static_cast<long long>(round.entries));
+                    static_cast<long long>(round.entries), round.replies, double(round.replyBytes) / 1e6,
+                    mib(round.rssKiB), double(round.rssKiB) * 1024 / double(std::max<qint64>(round.replyBytes, 1)));
         results.push_back(round);
     }
     double worst = 0;
     double worstCpu = 0;
     double drawn = 0;
+    std::vector<double> blocks;
     for (const Round &r : results) {
         worst = std::max(worst, r.longestBlockMs);
         worstCpu = std::max(worstCpu, r.longestCpuMs);
         drawn = std::max(drawn, r.drawnMs);
+        blocks.push_back(r.longestBlockMs);
     }
-    std::printf("longest block: %.1f ms (aim: under %.1f ms): %s\n", worst, frameMs,
-                worst < frameMs ? "met" : "missed");
+    const double medianBlock = bench::median(blocks);
+    const Round &last = results.back();
+    const double memoryRatio = double(last.rssKiB) * 1024 / double(std::max<qint64>(last.replyBytes, 1));
+    std::printf("longest block: %.1f ms in the worst round, %.1f ms in the median round\n", worst, medianBlock);
     std::printf("longest gap in the UI thread's own CPU time: %.1f ms\n", worstCpu);
     std::printf("every phase drawn: %.0f ms at most\n", drawn);
+    std::printf("memory: %.1f MiB resident after the last load (%.1f MiB more than before the main screen), peak "
+                "%.1f MiB; the replies of one load %.1f MB\n",
+                mib(last.rssKiB), mib(last.rssKiB - startRssKiB), mib(bench::statusKiB("VmHWM:")),
+                double(last.replyBytes) / 1e6);
+
+    const bool everyRound = worst < frameMs;
+    if (slotCount <= everyRoundUpTo)
+        std::printf("goal, the longest block under %.1f ms in every round: %s\n", frameMs, goals.verdict(everyRound));
+    else
+        std::printf("the longest block under %.1f ms in every round: %s (a goal up to %d slots)\n", frameMs,
+                    everyRound ? "yes" : "no", everyRoundUpTo);
+    std::printf("goal, the longest block under %.1f ms in the median round: %s\n", frameMs,
+                goals.verdict(medianBlock < frameMs));
+    const bool small = memoryRatio <= memoryGoal;
+    if (slotCount >= memoryFrom)
+        std::printf("goal, resident memory after the load at most %.0fx the replies: %s (%.2fx)\n", memoryGoal,
+                    goals.verdict(small), memoryRatio);
+    else
+        std::printf("resident memory after the load at most %.0fx the replies: %s (%.2fx; a goal from %d slots)\n",
+                    memoryGoal, small ? "yes" : "no", memoryRatio, memoryFrom);
 
     delete main;
-    QMetaObject::invokeMethod(
-        &anchor, [&] { delete service; }, Qt::BlockingQueuedConnection);
-    serviceThread.quit();
-    serviceThread.wait();
-    return 0;
+    service.terminate();
+    service.waitForFinished();
+    return goals.finish();
 }

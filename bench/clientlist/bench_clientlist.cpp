@@ -5,7 +5,7 @@
 // of its own, so that only the program's memory is counted here; renders
 // offscreen.
 //
-//   bench_clientlist [clients=50000] [pause between keys in ms=120]
+//   bench_clientlist [--no-goal] [clients=50000] [pause between keys in ms=120]
 //
 // Prints the size of the whole list's reply; for the tab's first list, for
 // the typed search and for the editor's search the longest time the UI
@@ -13,9 +13,10 @@
 // the UI thread's own CPU time in its largest gap); the posts the typed word
 // sent; what the process grew by at its peak, once the list is shown, once
 // the search has narrowed it and once the main screen has closed, each as a
-// multiple of the reply's size. Then whether each aim holds: no block over
+// multiple of the reply's size. Then whether each goal holds: no block over
 // 100 ms, the peak within three times the reply, and the memory given back
-// when the list goes (less than half the reply left).
+// when the list goes (less than half the reply left). Exits 1 when one is
+// missed; --no-goal only reports.
 
 #include "devservice/lib/devservice.h"
 #include "support/benchapp.h"
@@ -53,15 +54,15 @@
 namespace
 {
 
-constexpr double blockAimMs = 100;
-constexpr double peakAim = 3.0;
-constexpr double leftAim = 0.5;
+constexpr double blockGoalMs = 100;
+constexpr double peakGoal = 3.0;
+constexpr double leftGoal = 0.5;
 const QDate today(2024, 5, 15);
 const QString typedWord = QStringLiteral("Nom0004");
 
 int usage()
 {
-    std::fprintf(stderr, "usage: bench_clientlist [clients=50000] [pause between keys in ms=120]\n");
+    std::fprintf(stderr, "usage: bench_clientlist [--no-goal] [clients=50000] [pause between keys in ms=120]\n");
     return 2;
 }
 
@@ -132,14 +133,6 @@ qint64 statusBytes(const char *field)
     return bench::statusKiB(field) * 1024;
 }
 
-// The peak (VmHWM) starts again from the present size.
-void resetPeak()
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (refs.open(QIODevice::WriteOnly))
-        refs.write("5");
-}
-
 bool waitFor(const std::function<bool()> &done, int ms = 600000)
 {
     return bench::waitFor(done, ms);
@@ -170,11 +163,6 @@ QLineEdit *shownSearchField(QWidget *main)
     return nullptr;
 }
 
-const char *verdict(bool met)
-{
-    return met ? "met" : "missed";
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -184,6 +172,7 @@ int main(int argc, char **argv)
         return writeStore(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
     }
     std::setvbuf(stdout, nullptr, _IOLBF, 0); // each figure as it comes
+    bench::Goals goals(argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
@@ -246,7 +235,7 @@ int main(int argc, char **argv)
     std::printf("client list: %d clients, a reply of %.1f MB for the whole list\n", clientCount, replyBytes / 1e6);
     bench::BlockProbe probe;
     const qint64 baseline = statusBytes("VmRSS:");
-    resetPeak();
+    bench::resetPeak();
 
     // The whole list on the client tab.
     probe.start();
@@ -366,14 +355,14 @@ int main(int argc, char **argv)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     const double worstBlock = std::max({loadBlock, typingBlock, editorBlock});
-    std::printf("aim, no UI block over %.0f ms (the tab and the type-ahead): %s (worst %.1f ms)\n", blockAimMs,
-                verdict(worstBlock <= blockAimMs), worstBlock);
-    std::printf("aim, peak within %.0fx the reply: %s (%.2fx)\n", peakAim, verdict(peak <= peakAim * replyBytes),
-                peak / replyBytes);
-    std::printf("aim, memory given back (under %.1fx left): %s (%.2fx)\n", leftAim,
-                verdict(double(leftRss) <= leftAim * replyBytes), double(leftRss) / replyBytes);
+    std::printf("goal, no UI block over %.0f ms (the tab and the type-ahead): %s (worst %.1f ms)\n", blockGoalMs,
+                goals.verdict(worstBlock <= blockGoalMs), worstBlock);
+    std::printf("goal, peak within %.0fx the reply: %s (%.2fx)\n", peakGoal,
+                goals.verdict(peak <= peakGoal * replyBytes), peak / replyBytes);
+    std::printf("goal, memory given back (under %.1fx left): %s (%.2fx)\n", leftGoal,
+                goals.verdict(double(leftRss) <= leftGoal * replyBytes), double(leftRss) / replyBytes);
 
     service.terminate();
     service.waitForFinished();
-    return 0;
+    return goals.finish();
 }

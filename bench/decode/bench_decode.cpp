@@ -3,18 +3,39 @@
 // unescaped, numbers read) and QJsonDocument's plain parse. Figures are the
 // best of the rounds, warm, and a first decode in a fresh process (this
 // program runs itself again for each); ratios are records / anchor, so below
-// 1 is faster. A floor follows: what any decoder into these records spends
-// on work that is not its own (the parse, and the slots with their texts
-// built and freed), beside the visit.
+// 1 is faster.
 //
-//   bench_decode [SLOTS] [ROUNDS]     defaults 20000 and 5
+// A floor follows, measured in a fresh process that does nothing else (in
+// this one it would carry the heap the decodes above left behind): what any
+// decoder into these records spends on work that is not its own, whatever a
+// slot keeps its texts in. Three parts: the parse with every key and value
+// located but none read; the slots' texts, as many bytes as the reply sends
+// for them (a string without its quotes, a number's text), copied into one
+// block a slot and all freed once every slot has its block (a storage can
+// hold them no smaller nor in fewer pieces); and as many empty slots as the
+// reply holds, made in a list and freed (what a slot costs before any text).
+// It counts that work, not the system's price of new pages (on a virtual
+// machine a page first touched can cost more than the work on it): freed
+// memory stays with the process and a first round, not counted, brings its
+// pages in, as the warm decodes find them. The records' warm figure cannot
+// go below the parts' sum.
+//
+//   bench_decode [--no-goal] [SLOTS] [ROUNDS]     defaults 20000 and 5
 //   bench_decode --first records|simdjson|qt FILE
 //   bench_decode --peak records|simdjson|qt FILE
+//   bench_decode --floor FILE ROUNDS
 //
 // --first prints the milliseconds of one decode of FILE, --peak the memory
-// (KiB) one decode adds at its peak, both as the first decode in the process.
+// (KiB) one decode adds at its peak, both as the first decode in the process;
+// --floor the floor's three parts in milliseconds, the best of ROUNDS, the
+// texts' bytes and the visit in the same process, which the floor's ratios
+// are taken to (on a shared machine, figures taken minutes apart differ).
 // Last, the calendar's reply check on the reply as it is and with one byte
 // that is not UTF-8 in one slot's text, which it must still read whole.
+//
+// The goals: warm records / simdjson at most 2.0 (the aim is 1.5), the first
+// decode at most 0.6x QJsonDocument's first, and the peak at most twice the
+// reply. Exits 1 when one is missed; --no-goal only reports.
 
 #include "support/benchsupport.h"
 #include "foundation/core/json.h"
@@ -33,17 +54,24 @@
 
 #include <simdjson.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cstdio>
+#include <cstring>
+#include <memory>
+#include <numeric>
 #include <optional>
 #include <vector>
 
 namespace
 {
 
-const char usage[] = "usage: bench_decode [SLOTS] [ROUNDS]\n"
-                     "       bench_decode --first|--peak records|simdjson|qt FILE\n";
+const char usage[] = "usage: bench_decode [--no-goal] [SLOTS] [ROUNDS]\n"
+                     "       bench_decode --first|--peak records|simdjson|qt FILE\n"
+                     "       bench_decode --floor FILE ROUNDS\n";
 
 // A whole positive number, or nothing.
 std::optional<int> count(const char *text)
@@ -195,31 +223,108 @@ struct SimdjsonVisit {
     }
 };
 
-// The rest of the floor: as many slots as the list holds, each given the
-// list's texts in one buffer as the decoder does, copied as they are (no
-// widening), then freed. What a list of 63 text fields a slot costs anyway.
-double slotsBuiltAndFreed(const QList<CaseHoraire> &source)
+// The bytes of each slot's texts as the reply sends them: a string's without
+// its quotes, a number's text; null is no text.
+std::optional<std::vector<size_t>> slotTextBytes(const simdjson::padded_string &json)
 {
-    constexpr int fields = CaseHoraire::fieldCount;
+    using namespace simdjson;
+    ondemand::parser parser;
+    ondemand::document doc;
+    ondemand::array array;
+    if (parser.iterate(json).get(doc) || doc.get_array().get(array))
+        return std::nullopt;
+    std::vector<size_t> bytes;
+    for (auto item : array) {
+        ondemand::object object;
+        if (item.get_object().get(object))
+            return std::nullopt;
+        size_t slot = 0;
+        for (auto field : object) {
+            ondemand::value value;
+            if (field.value().get(value))
+                return std::nullopt;
+            const std::string_view token = value.raw_json_token();
+            if (token.starts_with('"'))
+                slot += token.substr(0, token.find_last_of('"')).size() - 1;
+            else if (!token.starts_with('n'))
+                slot += token.size();
+        }
+        bytes.push_back(slot);
+    }
+    return bytes;
+}
+
+// The texts' part of the floor: each slot's bytes copied into a block of its
+// own, kept until every slot has one, then all freed.
+double textsHeldAndFreed(const std::vector<size_t> &bytes, const QByteArray &reply)
+{
+    QElapsedTimer t;
+    t.start();
+    {
+        std::vector<std::unique_ptr<char[]>> blocks;
+        blocks.reserve(bytes.size());
+        const char *from = reply.constData();
+        for (const size_t size : bytes) {
+            blocks.push_back(std::make_unique_for_overwrite<char[]>(size));
+            std::memcpy(blocks.back().get(), from, size);
+            from += size;
+        }
+    }
+    return t.nsecsElapsed() / 1e6;
+}
+
+// The slots' part of the floor: as many empty slots, made in a list and freed.
+double emptySlotsListedAndFreed(qsizetype count)
+{
     QElapsedTimer t;
     t.start();
     {
         QList<CaseHoraire> list;
-        list.reserve(source.size());
-        for (const CaseHoraire &from : source) {
-            CaseHoraire &slot = list.emplaceBack();
-            qsizetype units = 0;
-            for (int i = 0; i < fields; ++i) {
-                if (const qsizetype size = from.view(CaseHoraire::Field(i)).size())
-                    units += size + 1;
-            }
-            PackedTexts::Writer writer(fields, units);
-            for (int i = 0; i < fields; ++i)
-                writer.add(i, from.view(CaseHoraire::Field(i)));
-            slot.setTexts(writer.finish());
-        }
+        list.reserve(count);
+        for (qsizetype i = 0; i < count; ++i)
+            list.emplaceBack();
     }
     return t.nsecsElapsed() / 1e6;
+}
+
+// The child's side of --floor: the best of rounds of each part, in ms.
+int floorChild(const QString &path, int rounds)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 1;
+    const QByteArray reply = file.readAll();
+    const simdjson::padded_string padded(reply.constData(), size_t(reply.size()));
+    const std::optional<std::vector<size_t>> bytes = slotTextBytes(padded);
+    if (!bytes)
+        return 1;
+    // Freed memory stays with the process, large blocks too.
+    mallopt(M_MMAP_MAX, 0);
+    mallopt(M_TRIM_THRESHOLD, INT_MAX);
+    SimdjsonVisit walk;
+    double walked = 1e99, texts = 1e99, empty = 1e99, visited = 1e99;
+    for (int r = -1; r < rounds; ++r) {
+        QElapsedTimer t;
+        t.start();
+        if (!walk.run<false>(padded))
+            return 1;
+        const double walkMs = t.nsecsElapsed() / 1e6;
+        const double textMs = textsHeldAndFreed(*bytes, reply);
+        const double emptyMs = emptySlotsListedAndFreed(qsizetype(bytes->size()));
+        t.start();
+        if (!walk.run(padded))
+            return 1;
+        const double visitMs = t.nsecsElapsed() / 1e6;
+        if (r < 0)
+            continue; // the round that brings the pages in
+        walked = std::min(walked, walkMs);
+        texts = std::min(texts, textMs);
+        empty = std::min(empty, emptyMs);
+        visited = std::min(visited, visitMs);
+    }
+    const size_t total = std::accumulate(bytes->begin(), bytes->end(), size_t(0));
+    std::printf("%.3f %.3f %.3f %zu %.3f\n", walked, texts, empty, total, visited);
+    return 0;
 }
 
 // One decode of what: true when it read the reply.
@@ -309,11 +414,16 @@ QString fixed(double value, int decimals = 1)
 
 int main(int argc, char **argv)
 {
+    bench::Goals goals(argc, argv);
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() == 4 && (args[1] == QLatin1String("--first") || args[1] == QLatin1String("--peak")) &&
         known(args[2]))
         return child(args[1], args[2], args[3]);
+    if (args.size() == 4 && args[1] == QLatin1String("--floor")) {
+        const std::optional<int> floorRounds = count(argv[3]);
+        return floorRounds ? floorChild(args[2], *floorRounds) : 2;
+    }
 
     std::optional<int> slotCount = 20000, rounds = 5;
     if (argc > 1)
@@ -372,21 +482,25 @@ int main(int argc, char **argv)
         out << "records: " << decoded << " decoded\n";
         return 1;
     }
-    // The floor under the records' figure, from work that is not ours.
-    double walked = 1e99, slotTime = 1e99;
+    // The floor under the records' figure, from work that is not ours, in a
+    // process of its own.
+    double walked = 0, textTime = 0, slotTime = 0, textMB = 0, floorVisit = 0;
     {
-        const auto list = CaseHoraire::listFromJson(reply);
-        SimdjsonVisit walk;
-        for (int r = 0; r < *rounds; ++r) {
-            QElapsedTimer t;
-            t.start();
-            if (!walk.run<false>(padded) || !list) {
-                out << "floor: walk failed\n";
-                return 1;
-            }
-            walked = std::min(walked, t.nsecsElapsed() / 1e6);
-            slotTime = std::min(slotTime, slotsBuiltAndFreed(*list));
+        QProcess process;
+        process.start(QCoreApplication::applicationFilePath(),
+                      {QStringLiteral("--floor"), replyFile.fileName(), QString::number(*rounds)});
+        const QList<QByteArray> parts = process.waitForFinished(300000) && process.exitCode() == 0
+                                            ? process.readAllStandardOutput().trimmed().split(' ')
+                                            : QList<QByteArray>();
+        if (parts.size() != 5) {
+            out << "floor: child run failed\n";
+            return 1;
         }
+        walked = parts[0].toDouble();
+        textTime = parts[1].toDouble();
+        slotTime = parts[2].toDouble();
+        textMB = parts[3].toDouble() / 1e6;
+        floorVisit = parts[4].toDouble();
     }
     double first[3], peak[3];
     for (int k = 0; k < 3; ++k) {
@@ -410,13 +524,17 @@ int main(int argc, char **argv)
     out << "  warm,  records / QJsonDocument: " << fixed(warm[0] / warm[2], 2) << "\n";
     out << "  first, records / QJsonDocument: " << fixed(first[0] / first[2], 2) << "\n";
     out << "  first / warm, records:          " << fixed(first[0] / warm[0], 2) << "\n";
-    out << "floor, work that is not the decoder's own (ratios to the simdjson visit):\n";
+    out << "floor, work that is not the decoder's own, in a fresh process (ratios to the simdjson visit there, "
+        << fixed(floorVisit) << " ms):\n";
     out << "  parse, every field located, none read    " << fixed(walked).rightJustified(6) << " ms  "
-        << fixed(walked / warm[1], 2) << "\n";
-    out << "  slots built from ready texts, then freed " << fixed(slotTime).rightJustified(6) << " ms  "
-        << fixed(slotTime / warm[1], 2) << "\n";
-    out << "  together                                 " << fixed(walked + slotTime).rightJustified(6) << " ms  "
-        << fixed((walked + slotTime) / warm[1], 2) << "\n";
+        << fixed(walked / floorVisit, 2) << "\n";
+    out << "  texts' bytes, one block a slot, freed    " << fixed(textTime).rightJustified(6) << " ms  "
+        << fixed(textTime / floorVisit, 2) << "   (" << fixed(textMB) << " MB of texts)\n";
+    out << "  empty slots listed, then freed           " << fixed(slotTime).rightJustified(6) << " ms  "
+        << fixed(slotTime / floorVisit, 2) << "\n";
+    const double floorMs = walked + textTime + slotTime;
+    out << "  together                                 " << fixed(floorMs).rightJustified(6) << " ms  "
+        << fixed(floorMs / floorVisit, 2) << "\n";
     qsizetype cleanRows = 0, strayRows = 0;
     int cleanSkipped = 0, straySkipped = 0;
     const double clean = checkedLoad(reply, *rounds, &cleanRows, &cleanSkipped);
@@ -426,9 +544,12 @@ int main(int argc, char **argv)
         << cleanSkipped << " left out\n";
     out << "  one stray byte       " << fixed(stray).rightJustified(7) << " ms   " << strayRows << " slots read, "
         << straySkipped << " left out (" << fixed(stray / clean, 2) << "x as sent)\n";
-    const bool fast = warm[0] / warm[1] <= 2.0, firstFast = first[0] / first[2] <= 0.6, small = peak[0] <= 2 * replyMiB;
-    out << "aims: warm records / simdjson <= 2.0 " << (fast ? "met" : "NOT met")
-        << "; first records / QJsonDocument <= 0.6 " << (firstFast ? "met" : "NOT met") << "; peak <= 2x the reply "
-        << (small ? "met" : "NOT met") << "\n";
-    return 0;
+    const double warmRatio = warm[0] / warm[1], firstRatio = first[0] / first[2], peakRatio = peak[0] / replyMiB;
+    out << "goal, warm records / simdjson <= 2.0: " << goals.verdict(warmRatio <= 2.0) << " (" << fixed(warmRatio, 2)
+        << "; the aim, 1.5: " << (warmRatio <= 1.5 ? "reached" : "not reached") << ")\n";
+    out << "goal, first records / QJsonDocument <= 0.6: " << goals.verdict(firstRatio <= 0.6) << " ("
+        << fixed(firstRatio, 2) << ")\n";
+    out << "goal, peak <= 2x the reply: " << goals.verdict(peakRatio <= 2.0) << " (" << fixed(peakRatio, 2) << "x)\n";
+    out.flush();
+    return goals.finish();
 }

@@ -1,11 +1,20 @@
-// The animal photo compressor on a 24-megapixel picture: the peak memory of
-// a process that only compresses (VmHWM), and the longest pause of the UI
+// The animal photo compressor on a 24-megapixel picture, side by side with
+// the naive way (the picture decoded at full size, then scaled to the copy's
+// size and written once at the starting quality): for each, in a fresh
+// process that only compresses, the copy, the time, the memory the
+// compression added at its peak (VmHWM) and the longest pause of the UI
 // thread's event loop while the worker runs.
 //
-//   bench_photocompress [jpeg|png]   makes the picture, then measures in a
-//                                    fresh process so making it does not count
+//   bench_photocompress [--no-goal] [jpeg|png]
+//       makes the picture, then measures each way in a process of its own so
+//       making it does not count
+//   bench_photocompress --measure program|naive PICTURE FOLDER
+//       one way, printed as one line of figures
 //
-// It fails (exit 1) when the peak passes 400 MiB or the loop stalls 250 ms.
+// The goals: the compression adds at its peak at most half of what the
+// picture takes decoded at full size, which the naive way cannot meet, and
+// the loop never stalls 250 ms. Exits 1 when one is missed; --no-goal only
+// reports.
 
 #include "support/benchsupport.h"
 #include "clients/photocompressor.h"
@@ -15,18 +24,21 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QImage>
-#include <QPainter>
+#include <QImageReader>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <cstdio>
+#include <optional>
 
 namespace
 {
+
+constexpr qint64 pauseGoalMs = 250;
 
 // 6000 x 4000 with noise, so the file is as heavy as a camera's.
 void makePicture(const QString &path, const char *format)
@@ -41,9 +53,32 @@ void makePicture(const QString &path, const char *format)
     image.save(path, format, 95);
 }
 
-int measure(const QString &picture, const QString &folder)
+bool isPng(const QString &path)
+{
+    return QFileInfo(path).suffix() == QLatin1String("png");
+}
+
+// The naive way: every pixel decoded, scaled to the copy's size, written once.
+std::optional<QString> naiveCopy(const QString &source, const QString &folder, int quality)
+{
+    QImage full(source);
+    if (full.isNull())
+        return std::nullopt;
+    QImage image = full.scaled(full.size().scaled(photoMaxSide, photoMaxSide, Qt::KeepAspectRatio),
+                               Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    full = QImage();
+    const bool png = isPng(source);
+    const QString copy = QDir(folder).filePath(png ? QStringLiteral("naive.png") : QStringLiteral("naive.jpg"));
+    if (!image.save(copy, png ? "PNG" : "JPEG", png ? -1 : quality))
+        return std::nullopt;
+    return copy;
+}
+
+// The child's side: "copy-bytes ms peak-KiB before-KiB pause-ms", or a failure.
+int measure(const QString &way, const QString &picture, const QString &folder)
 {
     const qint64 before = bench::statusKiB("VmHWM:");
+    const int quality = photoQuality(QFileInfo(picture).size());
     QElapsedTimer clock;
     clock.start();
     qint64 lastTick = 0;
@@ -55,44 +90,105 @@ int measure(const QString &picture, const QString &folder)
         lastTick = now;
     });
     tick.start(5);
-    bool ok = false;
-    QString copy;
-    compressImageAsync(picture, folder, photoQuality(QFileInfo(picture).size()), nullptr,
-                       [&](std::optional<QString> path) {
-                           ok = path.has_value();
-                           copy = path.value_or(QString());
-                           QCoreApplication::quit();
-                       });
+    std::optional<QString> copy;
+    auto done = [&](std::optional<QString> path) {
+        copy = std::move(path);
+        QCoreApplication::quit();
+    };
+    if (way == QLatin1String("program")) {
+        compressImageAsync(picture, folder, quality, nullptr, done);
+    } else {
+        QThreadPool::globalInstance()->start([picture, folder, quality, done] {
+            std::optional<QString> path = naiveCopy(picture, folder, quality);
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [done, path] { done(path); }, Qt::QueuedConnection);
+        });
+    }
     QCoreApplication::exec();
-    const qint64 peak = bench::statusKiB("VmHWM:");
-    std::printf("picture %s: %lld bytes, quality %d\n", qPrintable(QFileInfo(picture).fileName()),
-                static_cast<long long>(QFileInfo(picture).size()), photoQuality(QFileInfo(picture).size()));
-    std::printf("copy: %s, %lld bytes, %lld ms\n", ok ? "written" : "FAILED",
-                static_cast<long long>(QFileInfo(copy).size()), static_cast<long long>(clock.elapsed()));
-    std::printf("peak memory: %.1f MiB (%.1f MiB before the compression)\n", peak / 1024.0, before / 1024.0);
-    std::printf("longest pause of the UI loop: %lld ms\n", static_cast<long long>(longestPause));
-    const bool within = ok && peak < 400 * 1024 && longestPause < 250;
-    std::printf("%s\n", within ? "OK" : "OVER THE LIMITS");
-    return within ? 0 : 1;
+    const qint64 ms = clock.elapsed();
+    if (!copy)
+        return 1;
+    std::printf("%lld %lld %lld %lld %lld\n", static_cast<long long>(QFileInfo(*copy).size()),
+                static_cast<long long>(ms), static_cast<long long>(bench::statusKiB("VmHWM:")),
+                static_cast<long long>(before), static_cast<long long>(longestPause));
+    return 0;
+}
+
+struct Figures {
+    qint64 copyBytes = 0;
+    qint64 ms = 0;
+    double peakMiB = 0;  // the whole process at its peak
+    double addedMiB = 0; // what the compression added to it
+    qint64 pauseMs = 0;
+};
+
+std::optional<Figures> run(const QString &way, const QString &picture, const QString &folder)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--measure"), way, picture, folder});
+    if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        return std::nullopt;
+    const QList<QByteArray> parts = child.readAllStandardOutput().trimmed().split(' ');
+    if (parts.size() != 5)
+        return std::nullopt;
+    Figures f;
+    f.copyBytes = parts[0].toLongLong();
+    f.ms = parts[1].toLongLong();
+    f.peakMiB = parts[2].toDouble() / 1024;
+    f.addedMiB = (parts[2].toDouble() - parts[3].toDouble()) / 1024;
+    f.pauseMs = parts[4].toLongLong();
+    return f;
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    bench::Goals goals(argc, argv);
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() >= 4 && args.at(1) == QLatin1String("--measure"))
-        return measure(args.at(2), args.at(3));
+    if (args.size() == 5 && args.at(1) == QLatin1String("--measure"))
+        return measure(args.at(2), args.at(3), args.at(4));
+    if (args.size() > 2 ||
+        (args.size() == 2 && args.at(1) != QLatin1String("jpeg") && args.at(1) != QLatin1String("png"))) {
+        std::fprintf(stderr, "usage: bench_photocompress [--no-goal] [jpeg|png]\n");
+        return 2;
+    }
 
-    const QString kind = args.size() >= 2 ? args.at(1) : QStringLiteral("jpeg");
+    const bool png = args.size() == 2 && args.at(1) == QLatin1String("png");
     QTemporaryDir dir;
-    const QString picture =
-        dir.filePath(kind == QLatin1String("png") ? QStringLiteral("photo24mp.png") : QStringLiteral("photo24mp.jpg"));
-    makePicture(picture, kind == QLatin1String("png") ? "PNG" : "JPEG");
-    QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--measure"), picture, dir.path()});
-    child.waitForFinished(-1);
-    return child.exitCode();
+    const QString picture = dir.filePath(png ? QStringLiteral("photo24mp.png") : QStringLiteral("photo24mp.jpg"));
+    makePicture(picture, png ? "PNG" : "JPEG");
+    const QSize size = QImageReader(picture).size();
+    const double fullMiB = double(size.width()) * size.height() * 4 / 1048576.0;
+    std::printf("picture %s: %d x %d, %lld bytes, quality %d; decoded at full size %.1f MiB\n",
+                qPrintable(QFileInfo(picture).fileName()), size.width(), size.height(),
+                static_cast<long long>(QFileInfo(picture).size()), photoQuality(QFileInfo(picture).size()), fullMiB);
+
+    const std::optional<Figures> program = run(QStringLiteral("program"), picture, dir.path());
+    const std::optional<Figures> naive = run(QStringLiteral("naive"), picture, dir.path());
+    if (!program || !naive) {
+        std::fprintf(stderr, "a compression failed\n");
+        return 1;
+    }
+    auto print = [](const char *name, const Figures &f) {
+        std::printf("%-36s copy %7lld bytes  %5lld ms  peak %6.1f MiB (+%5.1f MiB)  longest UI pause %3lld ms\n", name,
+                    static_cast<long long>(f.copyBytes), static_cast<long long>(f.ms), f.peakMiB, f.addedMiB,
+                    static_cast<long long>(f.pauseMs));
+    };
+    print("the program (read scaled):", *program);
+    print("naive (full-size decode, scaled):", *naive);
+    std::printf("the program's way saves %.1f MiB at the peak (%.1fx less added)\n",
+                naive->addedMiB - program->addedMiB, naive->addedMiB / std::max(program->addedMiB, 0.1));
+
+    const double limit = fullMiB / 2;
+    std::printf("goal, at most half a full-size decode added at the peak (%.1f MiB): %s (+%.1f MiB; the naive way "
+                "+%.1f MiB, %s)\n",
+                limit, goals.verdict(program->addedMiB <= limit), program->addedMiB, naive->addedMiB,
+                naive->addedMiB <= limit ? "meets it too" : "misses it");
+    std::printf("goal, no UI loop pause of %lld ms: %s (%lld ms; the naive way %lld ms)\n",
+                static_cast<long long>(pauseGoalMs), goals.verdict(program->pauseMs < pauseGoalMs),
+                static_cast<long long>(program->pauseMs), static_cast<long long>(naive->pauseMs));
+    return goals.finish();
 }

@@ -4,24 +4,25 @@
 // calendar, the main screen's tiles) and, in the same run, as one QWidget per
 // entry. Renders offscreen into a QImage.
 //
-//   bench_scheduler [entries=3000] [calendars=10] [rounds=5]
+//   bench_scheduler [--no-goal] [entries=3000] [calendars=10] [rounds=5]
 //
 // Prints the time to build the entries from the decoded slots, the first
 // paint and the repaint of the calendar area, the memory each way holds, and
-// whether the aims hold: first paint and repaint under one 60 Hz frame, and
-// at least ten times faster than one widget per entry.
+// whether the goals hold: first paint and repaint under one 60 Hz frame, and
+// at least ten times faster than one widget per entry. Exits 1 when one is
+// missed; --no-goal only reports.
 
 #include "support/benchsupport.h"
 #include "mainscreen/calendar/calendardatasource.h"
 #include "mainscreen/calendar/calendarentries.h"
 #include "mainscreen/calendar/calendartile.h"
+#include "foundation/text/fixedwords.h"
 #include "platform/scheduler/scheduledatasource.h"
 #include "platform/scheduler/schedulelayout.h"
 #include "platform/scheduler/scheduleview.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
@@ -53,22 +54,6 @@ long rssKiB()
 long peakKiB()
 {
     return bench::statusKiB("VmHWM:");
-}
-
-// Lets the next peak reading start from the current size.
-void resetPeak()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
-
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 // ---- entries ---------------------------------------------------------------
@@ -314,6 +299,7 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::Goals goals(argc, argv);
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     const int total = args.size() > 1 ? args[1].toInt() : 3000;
@@ -321,13 +307,16 @@ int main(int argc, char **argv)
     const int rounds = args.size() > 3 ? std::max(1, args[3].toInt()) : 5;
     const int repaints = 20;
 
-    QStringList toiletteurs;
-    for (int c = 0; c < calendars; ++c)
+    QStringList toiletteurs, toiletteurIds;
+    for (int c = 0; c < calendars; ++c) {
         toiletteurs.append(QStringLiteral("Toiletteur %1").arg(c + 1));
+        toiletteurIds.append(QString::number(11 + c)); // as the reply's slots carry them
+    }
     EntryBuilderSettings settings;
     settings.view = ScheduleViewKind::Week;
     settings.tous = true;
-    settings.listToiletteur = toiletteurs + QStringList{QStringLiteral("Tous")};
+    settings.listToiletteur = toiletteurs + QStringList{FixedWords::tous()};
+    settings.listIdToiletteur = toiletteurIds + QStringList{FixedWords::idTous()};
     settings.startHour = firstHour;
     settings.endHour = lastHour;
     settings.timeInterval = 15;
@@ -367,7 +356,7 @@ int main(int argc, char **argv)
     // looks at /etc/localtime again for each one, which weighs on this step.
     std::printf("\nEntries built from the decoded slots (shared slots, then the entry builder), TZ %s:\n",
                 qEnvironmentVariableIsSet("TZ") ? qPrintable(qEnvironmentVariable("TZ")) : "unset");
-    std::printf("  entries built    %8.2f ms (median of %zu, worst %.2f)\n", median(building), building.size(),
+    std::printf("  entries built    %8.2f ms (median of %zu, worst %.2f)\n", bench::median(building), building.size(),
                 *std::max_element(building.begin(), building.end()));
 
     // ScheduleView: each round a fresh scene, shown and painted empty first so
@@ -385,7 +374,7 @@ int main(int argc, char **argv)
         renderMs(scene.window.get(), image);
         malloc_trim(0);
         const long before = rssKiB();
-        resetPeak();
+        bench::resetPeak();
         // From the entries' arrival (indexing by day) to the pixels.
         QElapsedTimer timer;
         timer.start();
@@ -411,7 +400,7 @@ int main(int argc, char **argv)
     for (int r = 0; r < rounds; ++r) {
         malloc_trim(0);
         const long before = rssKiB();
-        resetPeak();
+        bench::resetPeak();
         QElapsedTimer timer;
         timer.start();
         std::unique_ptr<QWidget> window = makeWidgetScene(entries);
@@ -428,10 +417,10 @@ int main(int argc, char **argv)
         QCoreApplication::processEvents();
     }
 
-    const double vFirst = median(firstPaint);
-    const double vRepaint = median(repaint);
-    const double wFirst = median(widgetFirst);
-    const double wRepaint = median(widgetRepaint);
+    const double vFirst = bench::median(firstPaint);
+    const double vRepaint = bench::median(repaint);
+    const double wFirst = bench::median(widgetFirst);
+    const double wRepaint = bench::median(widgetRepaint);
     std::printf("\nScheduleView (%d painted widgets):\n", calendars);
     std::printf("  first paint      %8.2f ms (median of %d, worst %.2f)\n", vFirst, rounds,
                 *std::max_element(firstPaint.begin(), firstPaint.end()));
@@ -439,18 +428,18 @@ int main(int argc, char **argv)
     std::printf("  memory           %8.1f MiB resident after first paint (peak +%.1f MiB)\n", viewRss / 1024.0,
                 viewPeak / 1024.0);
     std::printf("One widget per entry (%d QLabels):\n", widgetCount);
-    std::printf("  create and show  %8.2f ms\n", median(widgetCreate));
+    std::printf("  create and show  %8.2f ms\n", bench::median(widgetCreate));
     std::printf("  first paint      %8.2f ms\n", wFirst);
     std::printf("  repaint          %8.2f ms\n", wRepaint);
     std::printf("  memory           %8.1f MiB resident (peak +%.1f MiB)\n", widgetRss / 1024.0, widgetPeak / 1024.0);
 
-    auto verdict = [](bool ok) { return ok ? "yes" : "NO"; };
-    std::printf("\nAims:\n");
+    auto verdict = [&goals](bool ok) { return goals.verdict(ok); };
+    std::printf("\nGoals:\n");
     std::printf("  first paint under one 60 Hz frame (%.1f ms): %s\n", frameMs, verdict(vFirst < frameMs));
     std::printf("  repaint under one 60 Hz frame:             %s\n", verdict(vRepaint < frameMs));
     std::printf("  first paint 10x faster than widgets:       %s (%.1fx; %.1fx counting their creation)\n",
-                verdict(wFirst >= 10 * vFirst), wFirst / vFirst, (wFirst + median(widgetCreate)) / vFirst);
+                verdict(wFirst >= 10 * vFirst), wFirst / vFirst, (wFirst + bench::median(widgetCreate)) / vFirst);
     std::printf("  repaint 10x faster than widgets:           %s (%.1fx)\n", verdict(wRepaint >= 10 * vRepaint),
                 wRepaint / vRepaint);
-    return 0;
+    return goals.finish();
 }

@@ -1,7 +1,8 @@
 #pragma once
 
-// What the benchmark programs share: the process's memory figures, waiting
-// on the event loop, and the longest time the UI thread was blocked.
+// What the benchmark programs share: the goals and the exit status, the
+// process's memory figures, waiting on the event loop, and the longest time
+// the UI thread was blocked.
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -10,11 +11,64 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <functional>
+#include <vector>
 
 namespace bench
 {
+
+// The goals a benchmark prints, each met or missed. A missed goal makes the
+// exit status 1, so a script can use the benchmark as a check; given
+// --no-goal, the program only reports (status 0 unless it failed to run).
+// Made first in main(), before the application sees the arguments.
+class Goals
+{
+public:
+    // Takes --no-goal out of the arguments.
+    Goals(int &argc, char **argv)
+    {
+        int kept = 1;
+        for (int i = 1; i < argc; ++i) {
+            if (qstrcmp(argv[i], "--no-goal") == 0)
+                m_onlyReport = true;
+            else
+                argv[kept++] = argv[i];
+        }
+        argv[kept] = nullptr;
+        argc = kept;
+    }
+
+    // Counts the goal and gives the word its line prints.
+    const char *verdict(bool met)
+    {
+        ++(met ? m_met : m_missed);
+        return met ? "met" : "MISSED";
+    }
+
+    // Prints how the goals went; the exit status.
+    int finish() const
+    {
+        std::printf("goals: %d met, %d missed%s\n", m_met, m_missed, m_onlyReport ? " (--no-goal: reported only)" : "");
+        std::fflush(stdout);
+        return m_missed > 0 && !m_onlyReport ? 1 : 0;
+    }
+
+private:
+    bool m_onlyReport = false;
+    int m_met = 0;
+    int m_missed = 0;
+};
+
+// The middle value (the upper one of an even count); 0 when there is none.
+inline double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
 
 // A figure of /proc/self/status ("VmRSS:", "VmHWM:"), in KiB; -1 when unknown.
 inline qint64 statusKiB(const char *field)
@@ -27,6 +81,14 @@ inline qint64 statusKiB(const char *field)
             return line.mid(qsizetype(qstrlen(field))).trimmed().split(' ').first().toLongLong();
     }
     return -1;
+}
+
+// Lets the next peak reading (VmHWM) start from the present size.
+inline void resetPeak()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
 }
 
 // Runs the event loop until done, false when ms pass first.

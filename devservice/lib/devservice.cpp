@@ -224,6 +224,7 @@ void DevService::answer(const LoggedRequest &entry, HttpResponse response, const
     if (fault == m_faults.constEnd()) {
         writeLogLine(entry, QByteArray::number(response.status));
         responder.send(response);
+        emit replied(entry.script, response.status, response.body.size());
         return;
     }
     if (fault->status)
@@ -236,12 +237,15 @@ void DevService::answer(const LoggedRequest &entry, HttpResponse response, const
     const bool closeAfterReply = fault->closeAfterReply;
     auto finish = [this, entry, responder, response, drop, closeAfterReply] {
         writeLogLine(entry, drop ? QByteArray("dropped") : QByteArray::number(response.status));
-        if (drop)
+        if (drop) {
             responder.drop();
-        else if (closeAfterReply)
+            return;
+        }
+        if (closeAfterReply)
             responder.sendThenClose(response);
         else
             responder.send(response);
+        emit replied(entry.script, response.status, response.body.size());
     };
     if (fault->delayMs > 0)
         QTimer::singleShot(fault->delayMs, this, finish);

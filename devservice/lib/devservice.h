@@ -84,6 +84,8 @@ public:
 
 signals:
     void requestLogged(const LoggedRequest &request);
+    // As each reply leaves (none for a dropped connection): the bytes of its body.
+    void replied(const QString &script, int status, qsizetype bodyBytes);
 
 private:
     void handle(const HttpRequest &request, const HttpServer::Responder &responder);
