@@ -294,7 +294,8 @@ private:
 
     // Caches, rebuilt on demand; mutable because painting and hit tests fill them.
     mutable bool m_indexValid = false;
-    int m_knownCount = 0; // the entries the caches below were made from
+    // The entries the caches below were made from.
+    int m_knownCount = 0;
     mutable std::shared_ptr<const ScheduleDayIndex> m_index; // the source's own, or one built here
     mutable QHash<qint64, QVector<ScheduleSegment>> m_dayLayouts;
     mutable QHash<qint64, QVector<ScheduleSegment>> m_timelineLayouts;

@@ -46,8 +46,7 @@ void freedmemory_detail::releaseLater(std::shared_ptr<void> held)
         [] {
             ReleaseBin &bin = releaseBin();
             bin.queued = false;
-            QThreadPool::globalInstance()->start(
-                [held = std::exchange(bin.held, {})]() mutable { held.clear(); });
+            QThreadPool::globalInstance()->start([held = std::exchange(bin.held, {})]() mutable { held.clear(); });
         },
         Qt::QueuedConnection);
 }

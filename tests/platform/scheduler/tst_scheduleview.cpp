@@ -874,8 +874,8 @@ void TstScheduleView::addedEntriesRedrawOnlyTheirDays_data()
     const QPoint nextWeekTuesday = weekPoint(2, 9 * 60 + 30);
     QTest::newRow("week after, laid out before")
         << u"week"_s << false << at(21, 9) << -1 << false << at(22, 12) << nextWeekTuesday;
-    QTest::newRow("all day, week after")
-        << u"week"_s << true << midnight(21) << -1 << false << at(22, 12) << nextWeekTuesday;
+    QTest::newRow("all day, week after") << u"week"_s << true << midnight(21) << -1 << false << at(22, 12)
+                                         << nextWeekTuesday;
     QTest::newRow("day shown") << u"week"_s << false << at(16, 14) << -1 << true << at(15, 12)
                                << weekPoint(4, 14 * 60 + 30);
     QTest::newRow("another day in the day view")
