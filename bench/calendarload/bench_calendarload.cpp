@@ -52,9 +52,9 @@ void seed(DemoStore &store, int slotCount, int toiletteurs)
     store.toiletteurs.clear();
     for (int g = 0; g < toiletteurs; ++g) {
         ToiletteurInfo t = model;
-        t.idToiletteur = QString::number(11 + g);
-        t.prenomToiletteur = QString::fromUtf8(names[g % 14]) + (g >= 14 ? QString::number(g) : QString());
-        t.codeToiletteur = QStringLiteral("G%1").arg(g);
+        t.setIdToiletteur(QString::number(11 + g));
+        t.setPrenomToiletteur(QString::fromUtf8(names[g % 14]) + (g >= 14 ? QString::number(g) : QString()));
+        t.setCodeToiletteur(QStringLiteral("G%1").arg(g));
         store.toiletteurs.append(t);
     }
     const QDate last = today.addDays(7 + 366);
@@ -68,23 +68,23 @@ void seed(DemoStore &store, int slotCount, int toiletteurs)
         const QDate day = historyStart.addDays(qMin<qint64>(days - 1, k / perDay));
         const double start = 8 + (k % perDay) * (11.0 / perDay);
         CaseHoraire c;
-        c.idCaseHoraire = QString::number(100000 + i);
-        c.typeCase = QStringLiteral("1");
-        c.idStatut = i % 20 == 7 ? QStringLiteral("99") : QString::number(1 + i % 6);
-        c.dateJour = day.toString(Qt::ISODate);
-        c.hreDebut = QString::number(start);
-        c.hreFin = QString::number(start + 1);
-        c.idToiletteur = store.toiletteurs[g].idToiletteur;
-        c.prenomToiletteur = store.toiletteurs[g].prenomToiletteur;
-        c.idClient = QString::number(500 + i % 300);
-        c.prenomClient = QStringLiteral("Marie");
-        c.nomClient = QStringLiteral("Bélanger");
-        c.nomAnimal = QStringLiteral("Filou");
-        c.codeSoins = QStringLiteral("BAIN");
-        c.couleur = QStringLiteral("#90be6d");
-        c.tel = QStringLiteral("4505551000");
-        c.prixFinal = QStringLiteral("45.00");
-        c.prixAvTx = QStringLiteral("39.14");
+        c.setIdCaseHoraire(QString::number(100000 + i));
+        c.setTypeCase(QStringLiteral("1"));
+        c.setIdStatut(i % 20 == 7 ? QStringLiteral("99") : QString::number(1 + i % 6));
+        c.setDateJour(day.toString(Qt::ISODate));
+        c.setHreDebut(QString::number(start));
+        c.setHreFin(QString::number(start + 1));
+        c.setIdToiletteur(store.toiletteurs[g].idToiletteur());
+        c.setPrenomToiletteur(store.toiletteurs[g].prenomToiletteur());
+        c.setIdClient(QString::number(500 + i % 300));
+        c.setPrenomClient(QStringLiteral("Marie"));
+        c.setNomClient(QStringLiteral("Bélanger"));
+        c.setNomAnimal(QStringLiteral("Filou"));
+        c.setCodeSoins(QStringLiteral("BAIN"));
+        c.setCouleur(QStringLiteral("#90be6d"));
+        c.setTel(QStringLiteral("4505551000"));
+        c.setPrixFinal(QStringLiteral("45.00"));
+        c.setPrixAvTx(QStringLiteral("39.14"));
         store.cases.append(c);
     }
 }

@@ -72,66 +72,66 @@ QByteArray makeReply(int slotCount)
         CaseHoraire c;
         const QDate day = start.addDays(i / 55);
         const double begin = 8 + (i % 16) * 0.5;
-        c.typeCase = i % 11 == 0 ? QStringLiteral("-3") : QStringLiteral("1");
-        c.idCaseHoraire = QString::number(100000 + i);
-        c.idClient = QString::number(rng.bounded(5000));
-        c.prenomClient = first[rng.bounded(int(first.size()))];
-        c.nomClient = last[rng.bounded(int(last.size()))];
-        c.idAnimal = QString::number(rng.bounded(9000));
-        c.nomAnimal = pets[rng.bounded(int(pets.size()))];
-        c.nomFr = QStringLiteral("Bichon frisé");
-        c.idStatut = QStringLiteral("3");
-        c.dateJour = day.toString(Qt::ISODate);
-        c.dateJourYear = QString::number(day.year());
-        c.dateJourMonth = QString::number(day.month());
-        c.dateJourDay = QString::number(day.day());
-        c.hreDebut = QString::number(begin);
-        c.hreFin = QString::number(begin + 1.5);
-        c.idSoins = QStringLiteral("2");
-        c.codeSoins = QStringLiteral("TOIL");
-        c.descFr = c.typeCase == QLatin1String("-3") ? QStringLiteral("Dîner") : QString();
-        c.idEspece = QStringLiteral("1");
-        c.proprioPresent = QStringLiteral("0");
-        c.couleur = QStringLiteral("#90be6d");
+        c.setTypeCase(i % 11 == 0 ? QStringLiteral("-3") : QStringLiteral("1"));
+        c.setIdCaseHoraire(QString::number(100000 + i));
+        c.setIdClient(QString::number(rng.bounded(5000)));
+        c.setPrenomClient(first[rng.bounded(int(first.size()))]);
+        c.setNomClient(last[rng.bounded(int(last.size()))]);
+        c.setIdAnimal(QString::number(rng.bounded(9000)));
+        c.setNomAnimal(pets[rng.bounded(int(pets.size()))]);
+        c.setNomFr(QStringLiteral("Bichon frisé"));
+        c.setIdStatut(QStringLiteral("3"));
+        c.setDateJour(day.toString(Qt::ISODate));
+        c.setDateJourYear(QString::number(day.year()));
+        c.setDateJourMonth(QString::number(day.month()));
+        c.setDateJourDay(QString::number(day.day()));
+        c.setHreDebut(QString::number(begin));
+        c.setHreFin(QString::number(begin + 1.5));
+        c.setIdSoins(QStringLiteral("2"));
+        c.setCodeSoins(QStringLiteral("TOIL"));
+        c.setDescFr(c.typeCase() == QLatin1String("-3") ? QStringLiteral("Dîner") : QString());
+        c.setIdEspece(QStringLiteral("1"));
+        c.setProprioPresent(QStringLiteral("0"));
+        c.setCouleur(QStringLiteral("#90be6d"));
 
-        c.prenomToiletteur = QStringLiteral("Julie");
-        c.nomToiletteur = QStringLiteral("Tremblay");
-        c.tel = QStringLiteral("450555%1").arg(rng.bounded(10000), 4, 10, QLatin1Char('0'));
-        c.telCell = c.tel;
+        c.setPrenomToiletteur(QStringLiteral("Julie"));
+        c.setNomToiletteur(QStringLiteral("Tremblay"));
+        c.setTel(QStringLiteral("450555%1").arg(rng.bounded(10000), 4, 10, QLatin1Char('0')));
+        c.setTelCell(c.tel());
         if (i % 3 == 0)
-            c.telMaison = QStringLiteral("4507772000");
-        c.tarifExtra = QStringLiteral("5");
-        c.soinsTempsExtra = QStringLiteral("0.25");
-        c.tarifEstime = QStringLiteral("80");
-        c.tarifDeBase = QStringLiteral("75");
-        c.tempsDeBase = QStringLiteral("2");
+            c.setTelMaison(QStringLiteral("4507772000"));
+        c.setTarifExtra(QStringLiteral("5"));
+        c.setSoinsTempsExtra(QStringLiteral("0.25"));
+        c.setTarifEstime(QStringLiteral("80"));
+        c.setTarifDeBase(QStringLiteral("75"));
+        c.setTempsDeBase(QStringLiteral("2"));
         if (i % 5 == 0)
-            c.noteClient = QStringLiteral("Préfère les rendez-vous du matin, appeler la veille");
-        c.idToiletteur = QStringLiteral("11");
-        c.codeToiletteur = QStringLiteral("JT");
-        c.codeDisplay = QStringLiteral("TOIL");
+            c.setNoteClient(QStringLiteral("Préfère les rendez-vous du matin, appeler la veille"));
+        c.setIdToiletteur(QStringLiteral("11"));
+        c.setCodeToiletteur(QStringLiteral("JT"));
+        c.setCodeDisplay(QStringLiteral("TOIL"));
         if (i % 3 == 0)
-            c.noteRDV = QStringLiteral("Coupe courte, attention aux oreilles");
-        c.prixFinal = QStringLiteral("80.00");
-        c.prixAvTx = QStringLiteral("91.98");
-        c.tauxTPS = QStringLiteral("0.05");
-        c.tauxTVQ = QStringLiteral("0.09975");
-        c.adresseDep = QStringLiteral("%1 rue des Érables, Granby, QC").arg(rng.bounded(2000));
-        c.courriel = QStringLiteral("client%1@exemple.test").arg(c.idClient);
-        c.descSoins = QStringLiteral("Toilettage complet");
-        c.idRecu = QString::number(5000 + i);
+            c.setNoteRDV(QStringLiteral("Coupe courte, attention aux oreilles"));
+        c.setPrixFinal(QStringLiteral("80.00"));
+        c.setPrixAvTx(QStringLiteral("91.98"));
+        c.setTauxTPS(QStringLiteral("0.05"));
+        c.setTauxTVQ(QStringLiteral("0.09975"));
+        c.setAdresseDep(QStringLiteral("%1 rue des Érables, Granby, QC").arg(rng.bounded(2000)));
+        c.setCourriel(QStringLiteral("client%1@exemple.test").arg(c.idClient()));
+        c.setDescSoins(QStringLiteral("Toilettage complet"));
+        c.setIdRecu(QString::number(5000 + i));
         if (i % 4 == 0) {
-            c.noteAnimal = QStringLiteral("Nerveux au séchoir");
-            c.descSoinsExtras = QStringLiteral("Coupe de griffes");
-            c.codeSoinsExtras = QStringLiteral("GRIF");
-            c.montantExtras = QStringLiteral("15");
-            c.dureeExtras = QStringLiteral("15");
+            c.setNoteAnimal(QStringLiteral("Nerveux au séchoir"));
+            c.setDescSoinsExtras(QStringLiteral("Coupe de griffes"));
+            c.setCodeSoinsExtras(QStringLiteral("GRIF"));
+            c.setMontantExtras(QStringLiteral("15"));
+            c.setDureeExtras(QStringLiteral("15"));
         }
-        c.borderColor = QStringLiteral("#ffffff");
+        c.setBorderColor(QStringLiteral("#ffffff"));
         if (i % 10 == 0)
-            c.image1 = QStringLiteral("a1b2c3d4-0000-4000-8000-%1.jpg").arg(i, 12, 10, QLatin1Char('0'));
-        c.typePaiement = QStringLiteral("débit");
-        c.tip = QStringLiteral("5.00");
+            c.setImage1(QStringLiteral("a1b2c3d4-0000-4000-8000-%1.jpg").arg(i, 12, 10, QLatin1Char('0')));
+        c.setTypePaiement(QStringLiteral("débit"));
+        c.setTip(QStringLiteral("5.00"));
         objects.append(c.toJson());
     }
     QByteArray json = jsonArrayText(objects);
@@ -200,9 +200,7 @@ struct SimdjsonVisit {
 // widening), then freed. What a list of 63 text fields a slot costs anyway.
 double slotsBuiltAndFreed(const QList<CaseHoraire> &source)
 {
-#define BENCH_MEMBER(name) &CaseHoraire::name,
-    static QString CaseHoraire::*const members[] = {CASEHORAIRE_FIELDS(BENCH_MEMBER)};
-#undef BENCH_MEMBER
+    constexpr int fields = CaseHoraire::fieldCount;
     QElapsedTimer t;
     t.start();
     {
@@ -211,27 +209,14 @@ double slotsBuiltAndFreed(const QList<CaseHoraire> &source)
         for (const CaseHoraire &from : source) {
             CaseHoraire &slot = list.emplaceBack();
             qsizetype units = 0;
-            int parts = 0;
-            for (QString CaseHoraire::*member : members) {
-                if (const qsizetype size = (from.*member).size()) {
+            for (int i = 0; i < fields; ++i) {
+                if (const qsizetype size = from.view(CaseHoraire::Field(i)).size())
                     units += size + 1;
-                    ++parts;
-                }
             }
-            if (parts == 0)
-                continue;
-            const auto block = QTypedArrayData<char16_t>::allocate(units);
-            char16_t *at = block.second;
-            for (QString CaseHoraire::*member : members) {
-                const QString &text = from.*member;
-                if (text.isEmpty())
-                    continue;
-                char16_t *begin = at;
-                at = std::copy_n(reinterpret_cast<const char16_t *>(text.constData()), text.size(), at);
-                *at++ = u'\0';
-                slot.*member = QString(QString::DataPointer(block.first, begin, text.size()));
-            }
-            block.first->ref_.storeRelaxed(parts);
+            PackedTexts::Writer writer(fields, units);
+            for (int i = 0; i < fields; ++i)
+                writer.add(i, from.view(CaseHoraire::Field(i)));
+            slot.setTexts(writer.finish());
         }
     }
     return t.nsecsElapsed() / 1e6;

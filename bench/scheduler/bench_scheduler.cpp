@@ -99,43 +99,43 @@ QByteArray weekReply(int total, const QStringList &toiletteurs)
     QByteArray json = "[";
     int id = 1000;
     auto add = [&](CaseHoraire c, int toiletteur, QDate day) {
-        c.idCaseHoraire = QString::number(++id);
-        c.dateJour = day.toString(Qt::ISODate);
-        c.prenomToiletteur = toiletteurs[toiletteur];
-        c.idToiletteur = QString::number(11 + toiletteur);
+        c.setIdCaseHoraire(QString::number(++id));
+        c.setDateJour(day.toString(Qt::ISODate));
+        c.setPrenomToiletteur(toiletteurs[toiletteur]);
+        c.setIdToiletteur(QString::number(11 + toiletteur));
         if (json.size() > 1)
             json += ',';
         json += c.toJsonText();
     };
     auto caseHoraire = [&](int i, const QString &status, double start, double hours) {
         CaseHoraire c;
-        c.typeCase = QStringLiteral("1");
-        c.idStatut = status;
-        c.idClient = QString::number(100 + i % 25);
-        c.prenomClient = first[i % 5];
-        c.nomClient = last[(i / 5) % 5];
-        c.nomAnimal = pets[i % 4];
-        c.nomFr = races[i % 4];
-        c.codeSoins = services[i % 3];
-        c.couleur = colours[i % 5];
-        c.hreDebut = QString::number(start);
-        c.hreFin = QString::number(start + hours);
-        c.tel = QStringLiteral("450555%1").arg(1000 + i % 9000);
-        c.telCell = c.tel;
-        c.prixFinal = QStringLiteral("45.00");
-        c.prixAvTx = QStringLiteral("51.74");
-        c.borderColor = i % 17 == 0 ? QStringLiteral("#FFA500") : QString();
+        c.setTypeCase(QStringLiteral("1"));
+        c.setIdStatut(status);
+        c.setIdClient(QString::number(100 + i % 25));
+        c.setPrenomClient(first[i % 5]);
+        c.setNomClient(last[(i / 5) % 5]);
+        c.setNomAnimal(pets[i % 4]);
+        c.setNomFr(races[i % 4]);
+        c.setCodeSoins(services[i % 3]);
+        c.setCouleur(colours[i % 5]);
+        c.setHreDebut(QString::number(start));
+        c.setHreFin(QString::number(start + hours));
+        c.setTel(QStringLiteral("450555%1").arg(1000 + i % 9000));
+        c.setTelCell(c.tel());
+        c.setPrixFinal(QStringLiteral("45.00"));
+        c.setPrixAvTx(QStringLiteral("51.74"));
+        c.setBorderColor(i % 17 == 0 ? QStringLiteral("#FFA500") : QString());
         return c;
     };
     for (int d = 0; d < 7 && total > 0; ++d) {
         for (int g = 0; g < calendars; ++g) {
             CaseHoraire lunch;
-            lunch.typeCase = QStringLiteral("-3");
-            lunch.idStatut = QStringLiteral("1");
-            lunch.hreDebut = QStringLiteral("12");
-            lunch.hreFin = QStringLiteral("13");
-            lunch.descFr = QStringLiteral("Dîner");
-            lunch.couleur = QStringLiteral("#DDDDDD");
+            lunch.setTypeCase(QStringLiteral("-3"));
+            lunch.setIdStatut(QStringLiteral("1"));
+            lunch.setHreDebut(QStringLiteral("12"));
+            lunch.setHreFin(QStringLiteral("13"));
+            lunch.setDescFr(QStringLiteral("Dîner"));
+            lunch.setCouleur(QStringLiteral("#DDDDDD"));
             add(lunch, g, weekStart.addDays(d));
             add(caseHoraire(d * calendars + g, QStringLiteral("99"), 9, 1), g, weekStart.addDays(d));
         }
@@ -155,8 +155,8 @@ QList<StatutInfo> statuses()
     QList<StatutInfo> list;
     for (const char *id : {"1", "3", "99", "101", "102"}) {
         StatutInfo st;
-        st.idStatut = QLatin1String(id);
-        st.couleur = QStringLiteral("#90BE6D");
+        st.setIdStatut(QLatin1String(id));
+        st.setCouleur(QStringLiteral("#90BE6D"));
         list.append(st);
     }
     return list;

@@ -13,7 +13,7 @@ namespace
 // The day and time of decimal hours past the slot's date (a stay may end days later).
 QString stayMoment(const CaseHoraire &c, const QString &hours, bool html)
 {
-    const QDate day = QDate::fromString(c.dateJour.left(10), Qt::ISODate);
+    const QDate day = QDate::fromString(c.dateJour().left(10), Qt::ISODate);
     bool ok = false;
     const int minutes = qRound(hours.toDouble(&ok) * 60);
     if (!day.isValid() || !ok)
@@ -39,15 +39,15 @@ void registerActionScripts(DevService &service)
             return HttpResponse::text(QStringLiteral("error: RDV introuvable"));
         const QString idStatut = r.value(QStringLiteral("idStatut"));
         const auto status = std::find_if(store.statuts.cbegin(), store.statuts.cend(),
-                                         [&](const StatutInfo &s) { return s.idStatut == idStatut; });
+                                         [&](const StatutInfo &s) { return s.idStatut() == idStatut; });
         if (status == store.statuts.cend())
             return HttpResponse::text(QStringLiteral("error: statut inconnu"));
-        c->idStatut = idStatut;
-        c->couleur = status->couleur;
+        c->setIdStatut(idStatut);
+        c->setCouleur(status->couleur());
         // Care finished is when an appointment is billed: it keeps that
         // receipt number whatever its status becomes afterwards.
-        if (idStatut == QLatin1String("8") && c->typeCase == QLatin1String("1") && c->idRecu.isEmpty())
-            c->idRecu = store.nextRecu();
+        if (idStatut == QLatin1String("8") && c->typeCase() == QLatin1String("1") && c->idRecu().isEmpty())
+            c->setIdRecu(store.nextRecu());
         svc->saveStore();
         return HttpResponse::text(QStringLiteral("succes"));
     });
@@ -59,7 +59,7 @@ void registerActionScripts(DevService &service)
         const QString color = r.value(QStringLiteral("borderColor"));
         if (!color.startsWith(QLatin1Char('#')) || (color.size() != 7 && color.size() != 9))
             return HttpResponse::text(QStringLiteral("error: couleur invalide"));
-        c->borderColor = color;
+        c->setBorderColor(color);
         svc->saveStore();
         return HttpResponse::text(QStringLiteral("succes"));
     });
@@ -85,7 +85,7 @@ void registerActionScripts(DevService &service)
         const QString id = r.value(QStringLiteral("idCaseHoraire"));
         QList<SoinsExtraInfo> found;
         for (const SoinsExtraInfo &e : std::as_const(store.soinsExtras)) {
-            if (e.idCaseHoraire == id)
+            if (e.idCaseHoraire() == id)
                 found.append(e);
         }
         return jsonList(found);
@@ -93,11 +93,11 @@ void registerActionScripts(DevService &service)
 
     service.addScript(QStringLiteral("GetPension_vRDV.php"), [&store](const DevService::ScriptRequest &r) {
         const CaseHoraire *c = findCase(store, r.value(QStringLiteral("idCaseHoraire")));
-        if (!c || c->nomToiletteur != QLatin1String("pension"))
+        if (!c || c->nomToiletteur() != QLatin1String("pension"))
             return HttpResponse::text(QStringLiteral("error: séjour introuvable"));
         const bool html = r.value(QStringLiteral("isHtml")) == QLatin1String("1");
-        const QString from = stayMoment(*c, c->hreDebut, html);
-        const QString to = stayMoment(*c, c->hreFin, html);
+        const QString from = stayMoment(*c, c->hreDebut(), html);
+        const QString to = stayMoment(*c, c->hreFin(), html);
         if (from.isEmpty() || to.isEmpty())
             return HttpResponse::text(QStringLiteral("error: dates du séjour invalides"));
         return HttpResponse::text(html ? QStringLiteral("Du %1<br>au %2").arg(from, to)

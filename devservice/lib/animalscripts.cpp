@@ -11,7 +11,7 @@ namespace
 AnimalInfo *findAnimal(DemoStore &store, const QString &id)
 {
     for (AnimalInfo &a : store.animaux) {
-        if (a.idAnimal == id)
+        if (a.idAnimal() == id)
             return &a;
     }
     return nullptr;
@@ -20,7 +20,7 @@ AnimalInfo *findAnimal(DemoStore &store, const QString &id)
 const RaceInfo *findRace(const DemoStore &store, const QString &id)
 {
     for (const RaceInfo &r : store.races) {
-        if (r.idRace == id)
+        if (r.idRace() == id)
             return &r;
     }
     return nullptr;
@@ -29,7 +29,7 @@ const RaceInfo *findRace(const DemoStore &store, const QString &id)
 ClientInfo *findClient(DemoStore &store, const QString &id)
 {
     for (ClientInfo &c : store.clients) {
-        if (c.idClient == id)
+        if (c.idClient() == id)
             return &c;
     }
     return nullptr;
@@ -46,9 +46,9 @@ void registerAnimalScripts(DevService &service)
         QList<AnimalInfo> found;
         if (const AnimalInfo *a = findAnimal(store, r.value(QStringLiteral("idAnimal")))) {
             AnimalInfo shown = *a;
-            if (const RaceInfo *race = findRace(store, a->idRace)) {
-                shown.tempsEstime = race->tempsExtra;
-                shown.tarifEstime = race->tarifExtra;
+            if (const RaceInfo *race = findRace(store, a->idRace())) {
+                shown.setTempsEstime(race->tempsExtra());
+                shown.setTarifEstime(race->tarifExtra());
             }
             found.append(shown);
         }
@@ -71,43 +71,43 @@ void registerAnimalScripts(DevService &service)
         if (!fresh && !animal)
             return HttpResponse::text(QStringLiteral("error: animal introuvable"));
         for (const AnimalInfo &a : std::as_const(store.animaux)) {
-            if (a.idClient == client->idClient && a.idAnimal != id &&
-                a.nomAnimal.compare(nom, Qt::CaseInsensitive) == 0)
+            if (a.idClient() == client->idClient() && a.idAnimal() != id &&
+                a.nomAnimal().compare(nom, Qt::CaseInsensitive) == 0)
                 return HttpResponse::text(QStringLiteral("doublon"));
         }
         if (fresh) {
             AnimalInfo made;
-            made.idAnimal = store.nextId();
+            made.setIdAnimal(store.nextId());
             store.animaux.append(made);
             animal = &store.animaux.last();
         }
-        animal->idClient = client->idClient;
-        animal->nomAnimal = nom;
-        animal->idRace = race->idRace;
-        animal->nomRace = race->nomRaceFr;
-        animal->idEspece = race->idEspece;
-        animal->nomEspece = race->nomEspece;
-        animal->actif = r.value(QStringLiteral("actif"));
-        animal->tarifExtra = r.value(QStringLiteral("tarifExtra"));
-        animal->soinsTempsExtra = r.value(QStringLiteral("soinsTempsExtra"));
-        animal->note = r.value(QStringLiteral("noteAnimal"));
-        animal->rappelAutorise = r.value(QStringLiteral("rappelAutorise"));
-        animal->rappelAEnvoyer = r.value(QStringLiteral("rappelAEnvoyer"));
-        animal->dateRappel = r.value(QStringLiteral("dateRappel"));
-        animal->codeDegriffe = r.value(QStringLiteral("codeDegriffe"));
-        animal->codeDifficulte = r.value(QStringLiteral("codeDifficulte"));
-        animal->anniversaireAnimal = r.value(QStringLiteral("anniversaireAnimal"));
-        animal->toiletteurPref = r.value(QStringLiteral("toiletteurPref"));
-        animal->image1 = r.value(QStringLiteral("image1"));
-        animal->image2 = r.value(QStringLiteral("image2"));
-        const QString savedId = animal->idAnimal;
+        animal->setIdClient(client->idClient());
+        animal->setNomAnimal(nom);
+        animal->setIdRace(race->idRace());
+        animal->setNomRace(race->nomRaceFr());
+        animal->setIdEspece(race->idEspece());
+        animal->setNomEspece(race->nomEspece());
+        animal->setActif(r.value(QStringLiteral("actif")));
+        animal->setTarifExtra(r.value(QStringLiteral("tarifExtra")));
+        animal->setSoinsTempsExtra(r.value(QStringLiteral("soinsTempsExtra")));
+        animal->setNote(r.value(QStringLiteral("noteAnimal")));
+        animal->setRappelAutorise(r.value(QStringLiteral("rappelAutorise")));
+        animal->setRappelAEnvoyer(r.value(QStringLiteral("rappelAEnvoyer")));
+        animal->setDateRappel(r.value(QStringLiteral("dateRappel")));
+        animal->setCodeDegriffe(r.value(QStringLiteral("codeDegriffe")));
+        animal->setCodeDifficulte(r.value(QStringLiteral("codeDifficulte")));
+        animal->setAnniversaireAnimal(r.value(QStringLiteral("anniversaireAnimal")));
+        animal->setToiletteurPref(r.value(QStringLiteral("toiletteurPref")));
+        animal->setImage1(r.value(QStringLiteral("image1")));
+        animal->setImage2(r.value(QStringLiteral("image2")));
+        const QString savedId = animal->idAnimal();
         // The client's list of animal names follows.
         QStringList names;
         for (const AnimalInfo &a : std::as_const(store.animaux)) {
-            if (a.idClient == client->idClient)
-                names.append(a.nomAnimal);
+            if (a.idClient() == client->idClient())
+                names.append(a.nomAnimal());
         }
-        client->animaux = names.join(QStringLiteral(", "));
+        client->setAnimaux(names.join(QStringLiteral(", ")));
         svc->saveStore();
         return HttpResponse::text(QStringLiteral("succes~") + savedId);
     });

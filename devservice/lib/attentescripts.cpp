@@ -27,37 +27,37 @@ void seedAttenteDemo(DemoStore &store)
 {
     // A client that the name search finds with "hel", with two animals.
     ClientInfo c;
-    c.idClient = QStringLiteral("140");
-    c.prenomClient = QStringLiteral("Hélène");
-    c.nomClient = QStringLiteral("Gauthier");
-    c.telCell = QStringLiteral("4505559876");
-    c.courriel = QStringLiteral("helene.gauthier@exemple.test");
-    c.actif = QStringLiteral("1");
-    c.adresseDep = QStringLiteral("25 rue Principale, Granby, QC");
-    c.animaux = QStringLiteral("Pompon Cannelle");
-    c.disableWeb = QStringLiteral("0");
-    c.balance = QStringLiteral("0.00");
+    c.setIdClient(QStringLiteral("140"));
+    c.setPrenomClient(QStringLiteral("Hélène"));
+    c.setNomClient(QStringLiteral("Gauthier"));
+    c.setTelCell(QStringLiteral("4505559876"));
+    c.setCourriel(QStringLiteral("helene.gauthier@exemple.test"));
+    c.setActif(QStringLiteral("1"));
+    c.setAdresseDep(QStringLiteral("25 rue Principale, Granby, QC"));
+    c.setAnimaux(QStringLiteral("Pompon Cannelle"));
+    c.setDisableWeb(QStringLiteral("0"));
+    c.setBalance(QStringLiteral("0.00"));
     store.clients.append(c);
     const std::pair<const char *, int> pets[] = {{"Pompon", 1}, {"Cannelle", 3}};
     int n = 0;
     for (const auto &[name, race] : pets) {
         const RaceInfo &breed = store.races.at(race);
         AnimalInfo a;
-        a.idAnimal = QString::number(540 + n++);
-        a.idClient = c.idClient;
-        a.nomAnimal = QString::fromUtf8(name);
-        a.idRace = breed.idRace;
-        a.nomRace = breed.nomRaceFr;
-        a.idEspece = breed.idEspece;
-        a.nomEspece = breed.nomEspece;
-        a.soinsTempsExtra = n == 1 ? QStringLiteral("0.25") : QStringLiteral("0");
-        a.tarifExtra = n == 1 ? QStringLiteral("7.5") : QStringLiteral("0");
-        a.note = n == 1 ? QStringLiteral("Craint le séchoir") : QString();
-        a.rappelAutorise = QStringLiteral("1");
-        a.rappelAEnvoyer = QStringLiteral("0");
-        a.actif = QStringLiteral("1");
-        a.tempsEstime = breed.tempsExtra;
-        a.tarifEstime = breed.tarifExtra;
+        a.setIdAnimal(QString::number(540 + n++));
+        a.setIdClient(c.idClient());
+        a.setNomAnimal(QString::fromUtf8(name));
+        a.setIdRace(breed.idRace());
+        a.setNomRace(breed.nomRaceFr());
+        a.setIdEspece(breed.idEspece());
+        a.setNomEspece(breed.nomEspece());
+        a.setSoinsTempsExtra(n == 1 ? QStringLiteral("0.25") : QStringLiteral("0"));
+        a.setTarifExtra(n == 1 ? QStringLiteral("7.5") : QStringLiteral("0"));
+        a.setNote(n == 1 ? QStringLiteral("Craint le séchoir") : QString());
+        a.setRappelAutorise(QStringLiteral("1"));
+        a.setRappelAEnvoyer(QStringLiteral("0"));
+        a.setActif(QStringLiteral("1"));
+        a.setTempsEstime(breed.tempsExtra());
+        a.setTarifEstime(breed.tarifExtra());
         store.animaux.append(a);
     }
 }
@@ -84,17 +84,17 @@ void registerAttenteScripts(DevService &service)
         AttenteInfo *entry = nullptr;
         if (idAttente != QLatin1String("0")) {
             entry = attenteFindWhere(store.attentes,
-                                     [&idAttente](const AttenteInfo &a) { return a.idAttente == idAttente; });
+                                     [&idAttente](const AttenteInfo &a) { return a.idAttente() == idAttente; });
             if (!entry)
                 return HttpResponse::text(QStringLiteral("error: entrée inconnue"));
         }
         const SoinsInfo *soins = attenteFindWhere(
-            store.soins, [&r](const SoinsInfo &s) { return s.idSoins == r.value(QStringLiteral("idSoins")); });
+            store.soins, [&r](const SoinsInfo &s) { return s.idSoins() == r.value(QStringLiteral("idSoins")); });
         if (!soins)
             return HttpResponse::text(QStringLiteral("error: soins inconnu"));
         const QString idToiletteur = v("idToiletteur");
         const ToiletteurInfo *toiletteur = attenteFindWhere(
-            store.toiletteurs, [&idToiletteur](const ToiletteurInfo &t) { return t.idToiletteur == idToiletteur; });
+            store.toiletteurs, [&idToiletteur](const ToiletteurInfo &t) { return t.idToiletteur() == idToiletteur; });
         if (!toiletteur && idToiletteur != FixedWords::idTous())
             return HttpResponse::text(QStringLiteral("error: toiletteur inconnu"));
 
@@ -102,7 +102,7 @@ void registerAttenteScripts(DevService &service)
         if (idClient == QLatin1String("0")) {
             const auto known = [&](const ClientInfo &c) {
                 for (const QString &tel : {telMaison, telCell}) {
-                    if (!tel.isEmpty() && (c.telMaison == tel || c.telCell == tel))
+                    if (!tel.isEmpty() && (c.telMaison() == tel || c.telCell() == tel))
                         return true;
                 }
                 return false;
@@ -111,99 +111,99 @@ void registerAttenteScripts(DevService &service)
                 return HttpResponse::text(QStringLiteral("doublon client"));
         } else {
             client =
-                attenteFindWhere(store.clients, [&idClient](const ClientInfo &c) { return c.idClient == idClient; });
+                attenteFindWhere(store.clients, [&idClient](const ClientInfo &c) { return c.idClient() == idClient; });
             if (!client)
                 return HttpResponse::text(QStringLiteral("error: client inconnu"));
-            if (!entry &&
-                attenteFindWhere(store.attentes, [&idClient](const AttenteInfo &a) { return a.idClient == idClient; }))
+            if (!entry && attenteFindWhere(store.attentes,
+                                           [&idClient](const AttenteInfo &a) { return a.idClient() == idClient; }))
                 return HttpResponse::text(QStringLiteral("doublon attente"));
         }
         if (!client) {
             ClientInfo fresh;
-            fresh.idClient = store.nextId();
-            fresh.actif = QStringLiteral("1");
-            fresh.disableWeb = QStringLiteral("0");
-            fresh.balance = QStringLiteral("0.00");
+            fresh.setIdClient(store.nextId());
+            fresh.setActif(QStringLiteral("1"));
+            fresh.setDisableWeb(QStringLiteral("0"));
+            fresh.setBalance(QStringLiteral("0.00"));
             store.clients.append(fresh);
             client = &store.clients.last();
-            idClient = fresh.idClient;
+            idClient = fresh.idClient();
         }
-        client->prenomClient = v("prenomClient");
-        client->nomClient = v("nomClient");
-        client->telMaison = telMaison;
-        client->telCell = telCell;
-        client->courriel = v("courriel");
-        client->adresseDep = v("adresseDep");
-        client->note = v("noteClient");
+        client->setPrenomClient(v("prenomClient"));
+        client->setNomClient(v("nomClient"));
+        client->setTelMaison(telMaison);
+        client->setTelCell(telCell);
+        client->setCourriel(v("courriel"));
+        client->setAdresseDep(v("adresseDep"));
+        client->setNote(v("noteClient"));
 
         const QString idRace = v("idRace");
         const RaceInfo *race =
-            attenteFindWhere(store.races, [&idRace](const RaceInfo &b) { return b.idRace == idRace; });
+            attenteFindWhere(store.races, [&idRace](const RaceInfo &b) { return b.idRace() == idRace; });
         QString idAnimal = v("idAnimal");
         AnimalInfo *animal = attenteFindWhere(
-            store.animaux, [&](const AnimalInfo &a) { return a.idAnimal == idAnimal && a.idClient == idClient; });
+            store.animaux, [&](const AnimalInfo &a) { return a.idAnimal() == idAnimal && a.idClient() == idClient; });
         if (!animal) {
             AnimalInfo fresh;
-            fresh.idAnimal = store.nextId();
-            fresh.idClient = idClient;
-            fresh.actif = QStringLiteral("1");
-            fresh.rappelAutorise = QStringLiteral("1");
-            fresh.rappelAEnvoyer = QStringLiteral("0");
+            fresh.setIdAnimal(store.nextId());
+            fresh.setIdClient(idClient);
+            fresh.setActif(QStringLiteral("1"));
+            fresh.setRappelAutorise(QStringLiteral("1"));
+            fresh.setRappelAEnvoyer(QStringLiteral("0"));
             store.animaux.append(fresh);
             animal = &store.animaux.last();
-            idAnimal = fresh.idAnimal;
-            client->animaux = (client->animaux + QLatin1Char(' ') + v("nomAnimal")).trimmed();
+            idAnimal = fresh.idAnimal();
+            client->setAnimaux((client->animaux() + QLatin1Char(' ') + v("nomAnimal")).trimmed());
         }
-        animal->nomAnimal = v("nomAnimal");
-        animal->note = v("noteAnimal");
-        animal->soinsTempsExtra = v("soinsTempsExtra");
-        animal->tarifExtra = v("tarifExtra");
+        animal->setNomAnimal(v("nomAnimal"));
+        animal->setNote(v("noteAnimal"));
+        animal->setSoinsTempsExtra(v("soinsTempsExtra"));
+        animal->setTarifExtra(v("tarifExtra"));
         if (race) {
-            animal->idRace = race->idRace;
-            animal->nomRace = race->nomRaceFr;
-            animal->idEspece = race->idEspece;
-            animal->nomEspece = race->nomEspece;
-            animal->tempsEstime = race->tempsExtra;
-            animal->tarifEstime = race->tarifExtra;
+            animal->setIdRace(race->idRace());
+            animal->setNomRace(race->nomRaceFr());
+            animal->setIdEspece(race->idEspece());
+            animal->setNomEspece(race->nomEspece());
+            animal->setTempsEstime(race->tempsExtra());
+            animal->setTarifEstime(race->tarifExtra());
         }
 
         AttenteInfo a = entry ? *entry : AttenteInfo();
         if (!entry) {
-            a.idAttente = store.nextId();
-            a.dateInscription = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-            a.statut = QStringLiteral("1");
+            a.setIdAttente(store.nextId());
+            a.setDateInscription(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+            a.setStatut(QStringLiteral("1"));
         }
-        a.idToiletteur = idToiletteur;
-        a.prenomToiletteur = toiletteur ? toiletteur->prenomToiletteur : FixedWords::tous();
-        a.idAnimal = idAnimal;
-        a.idClient = idClient;
-        a.idSoins = soins->idSoins;
-        a.codeSoins = soins->codeSoins;
-        a.codeDisplay = soins->codeDisplay;
-        a.descSoins = soins->descSoins;
-        a.noteDispo = v("noteDispo");
-        a.nomRace = animal->nomRace;
-        a.nomAnimal = animal->nomAnimal;
-        a.prenomClient = client->prenomClient;
-        a.nomClient = client->nomClient;
-        a.telMaison = client->telMaison;
-        a.telCell = client->telCell;
-        a.tel = client->telCell.isEmpty() ? client->telMaison : client->telCell;
-        a.courriel = client->courriel;
-        a.adresse = client->adresseDep;
-        a.noteClient1 = client->note;
-        a.tarifEstime = animal->tarifEstime;
-        a.tempsEstime = animal->tempsEstime;
-        a.idCase = v("idCase");
-        if (const CaseHoraire *c = findCase(store, a.idCase)) {
-            a.dateJourCase = c->dateJour;
-            a.hreDebutCase = c->hreDebut;
+        a.setIdToiletteur(idToiletteur);
+        a.setPrenomToiletteur(toiletteur ? toiletteur->prenomToiletteur() : FixedWords::tous());
+        a.setIdAnimal(idAnimal);
+        a.setIdClient(idClient);
+        a.setIdSoins(soins->idSoins());
+        a.setCodeSoins(soins->codeSoins());
+        a.setCodeDisplay(soins->codeDisplay());
+        a.setDescSoins(soins->descSoins());
+        a.setNoteDispo(v("noteDispo"));
+        a.setNomRace(animal->nomRace());
+        a.setNomAnimal(animal->nomAnimal());
+        a.setPrenomClient(client->prenomClient());
+        a.setNomClient(client->nomClient());
+        a.setTelMaison(client->telMaison());
+        a.setTelCell(client->telCell());
+        a.setTel(client->telCell().isEmpty() ? client->telMaison() : client->telCell());
+        a.setCourriel(client->courriel());
+        a.setAdresse(client->adresseDep());
+        a.setNoteClient1(client->note());
+        a.setTarifEstime(animal->tarifEstime());
+        a.setTempsEstime(animal->tempsEstime());
+        a.setIdCase(v("idCase"));
+        if (const CaseHoraire *c = findCase(store, a.idCase())) {
+            a.setDateJourCase(c->dateJour());
+            a.setHreDebutCase(c->hreDebut());
         }
         if (entry)
             *entry = a;
         else
             store.attentes.append(a);
         svc->saveStore();
-        return HttpResponse::text(QStringLiteral("succes~") + a.idAttente);
+        return HttpResponse::text(QStringLiteral("succes~") + a.idAttente());
     });
 }

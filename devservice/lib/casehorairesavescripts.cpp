@@ -31,16 +31,16 @@ bool blocks(const CaseHoraire &c)
 {
     static const QStringList free{QStringLiteral("-1"),  QStringLiteral("-2"),   QStringLiteral("-98"),
                                   QStringLiteral("-99"), QStringLiteral("-100"), QStringLiteral("0")};
-    return !free.contains(c.typeCase) && c.idStatut != QLatin1String("99");
+    return !free.contains(c.typeCase()) && c.idStatut() != QLatin1String("99");
 }
 
 bool isFree(const DemoStore &store, const QString &idToiletteur, qint64 from, qint64 to, const QString &except)
 {
     for (const CaseHoraire &c : store.cases) {
-        if (c.idToiletteur != idToiletteur || c.idCaseHoraire == except || !blocks(c))
+        if (c.idToiletteur() != idToiletteur || c.idCaseHoraire() == except || !blocks(c))
             continue;
-        const auto start = minutesAt(c.dateJour, c.hreDebut);
-        const auto end = minutesAt(c.dateJour, c.hreFin);
+        const auto start = minutesAt(c.dateJour(), c.hreDebut());
+        const auto end = minutesAt(c.dateJour(), c.hreFin());
         if (start && end && *start < to && from < *end)
             return false;
     }
@@ -52,7 +52,7 @@ bool isFree(const DemoStore &store, const QString &idToiletteur, qint64 from, qi
 QList<ToiletteurInfo> sameKind(const DemoStore &store, const QString &idToiletteur)
 {
     for (const ToiletteurInfo &t : store.toiletteursPension) {
-        if (t.idToiletteur == idToiletteur)
+        if (t.idToiletteur() == idToiletteur)
             return store.toiletteursPension;
     }
     return store.toiletteurs;
@@ -100,8 +100,8 @@ void registerCaseHoraireSaveScripts(DevService &service)
             return HttpResponse::text(QStringLiteral("isRdv"));
         QStringList free;
         for (const ToiletteurInfo &t : sameKind(store, asked)) {
-            if (isFree(store, t.idToiletteur, *from, *to, except))
-                free.append(t.idToiletteur);
+            if (isFree(store, t.idToiletteur(), *from, *to, except))
+                free.append(t.idToiletteur());
         }
         return HttpResponse::text(free.join(QLatin1Char(' ')) + QLatin1Char('\n'));
     });
@@ -116,7 +116,7 @@ void registerCaseHoraireSaveScripts(DevService &service)
         const ToiletteurInfo *toiletteur = nullptr;
         for (const QList<ToiletteurInfo> *list : {&store.toiletteurs, &store.toiletteursPension}) {
             for (const ToiletteurInfo &t : *list) {
-                if (t.idToiletteur == v("idToiletteur"))
+                if (t.idToiletteur() == v("idToiletteur"))
                     toiletteur = &t;
             }
         }
@@ -125,7 +125,7 @@ void registerCaseHoraireSaveScripts(DevService &service)
         QString idCase = v("idCaseHoraire");
         CaseHoraire *slot = nullptr;
         if (idCase != QLatin1String("0")) {
-            slot = findWhere(store.cases, [&idCase](const CaseHoraire &c) { return c.idCaseHoraire == idCase; });
+            slot = findWhere(store.cases, [&idCase](const CaseHoraire &c) { return c.idCaseHoraire() == idCase; });
             if (!slot)
                 return HttpResponse::text(QStringLiteral("erreur: rendez-vous introuvable"));
         }
@@ -135,141 +135,142 @@ void registerCaseHoraireSaveScripts(DevService &service)
         ClientInfo *client = nullptr;
         if (idClient == QLatin1String("0")) {
             const QString cell = v("telCell");
-            if (!cell.isEmpty() && findWhere(store.clients, [&cell](const ClientInfo &c) { return c.telCell == cell; }))
+            if (!cell.isEmpty() &&
+                findWhere(store.clients, [&cell](const ClientInfo &c) { return c.telCell() == cell; }))
                 return HttpResponse::text(QStringLiteral("doublon"));
             ClientInfo fresh;
-            fresh.idClient = idClient = store.nextId();
-            fresh.actif = QStringLiteral("1");
-            fresh.balance = QStringLiteral("0.00");
+            fresh.setIdClient(idClient = store.nextId());
+            fresh.setActif(QStringLiteral("1"));
+            fresh.setBalance(QStringLiteral("0.00"));
             store.clients.append(fresh);
             client = &store.clients.last();
         } else {
-            client = findWhere(store.clients, [&idClient](const ClientInfo &c) { return c.idClient == idClient; });
+            client = findWhere(store.clients, [&idClient](const ClientInfo &c) { return c.idClient() == idClient; });
             if (!client)
                 return HttpResponse::text(QStringLiteral("erreur: client introuvable"));
         }
-        client->prenomClient = v("prenomClient");
-        client->nomClient = v("nomClient");
-        client->telMaison = v("telMaison");
-        client->telCell = v("telCell");
-        client->note = v("noteClient");
-        client->note2 = v("noteClient2");
-        client->note3 = v("noteClient3");
-        client->note4 = v("noteClient4");
-        client->courriel = v("courriel");
-        client->adresseDep = v("adresseDep");
+        client->setPrenomClient(v("prenomClient"));
+        client->setNomClient(v("nomClient"));
+        client->setTelMaison(v("telMaison"));
+        client->setTelCell(v("telCell"));
+        client->setNote(v("noteClient"));
+        client->setNote2(v("noteClient2"));
+        client->setNote3(v("noteClient3"));
+        client->setNote4(v("noteClient4"));
+        client->setCourriel(v("courriel"));
+        client->setAdresseDep(v("adresseDep"));
         const ClientInfo clientNow = *client;
 
         // The animal: updated, or created for "0".
         const RaceInfo *race = nullptr;
         for (const RaceInfo &b : store.races) {
-            if (b.idRace == v("idRace"))
+            if (b.idRace() == v("idRace"))
                 race = &b;
         }
         QString idAnimal = v("idAnimal");
         AnimalInfo *animal = nullptr;
         if (idAnimal == QLatin1String("0")) {
             AnimalInfo fresh;
-            fresh.idAnimal = idAnimal = store.nextId();
-            fresh.idClient = idClient;
-            fresh.actif = QStringLiteral("1");
+            fresh.setIdAnimal(idAnimal = store.nextId());
+            fresh.setIdClient(idClient);
+            fresh.setActif(QStringLiteral("1"));
             store.animaux.append(fresh);
             animal = &store.animaux.last();
-            client = findWhere(store.clients, [&idClient](const ClientInfo &c) { return c.idClient == idClient; });
-            client->animaux =
-                client->animaux.isEmpty() ? v("nomAnimal") : client->animaux + QStringLiteral(", ") + v("nomAnimal");
+            client = findWhere(store.clients, [&idClient](const ClientInfo &c) { return c.idClient() == idClient; });
+            client->setAnimaux(client->animaux().isEmpty() ? v("nomAnimal")
+                                                           : client->animaux() + QStringLiteral(", ") + v("nomAnimal"));
         } else {
-            animal = findWhere(store.animaux, [&idAnimal](const AnimalInfo &a) { return a.idAnimal == idAnimal; });
+            animal = findWhere(store.animaux, [&idAnimal](const AnimalInfo &a) { return a.idAnimal() == idAnimal; });
             if (!animal)
                 return HttpResponse::text(QStringLiteral("erreur: animal introuvable"));
         }
-        animal->nomAnimal = v("nomAnimal");
-        animal->note = v("noteAnimal");
-        animal->soinsTempsExtra = v("soinsTempsExtra");
-        animal->tarifExtra = v("tarifExtra");
-        animal->toiletteurPref = v("toiletteurPref");
-        animal->image1 = v("image1");
-        animal->image2 = v("image2");
+        animal->setNomAnimal(v("nomAnimal"));
+        animal->setNote(v("noteAnimal"));
+        animal->setSoinsTempsExtra(v("soinsTempsExtra"));
+        animal->setTarifExtra(v("tarifExtra"));
+        animal->setToiletteurPref(v("toiletteurPref"));
+        animal->setImage1(v("image1"));
+        animal->setImage2(v("image2"));
         if (race) {
-            animal->idRace = race->idRace;
-            animal->nomRace = race->nomRaceFr;
-            animal->idEspece = race->idEspece;
-            animal->nomEspece = race->nomEspece;
+            animal->setIdRace(race->idRace());
+            animal->setNomRace(race->nomRaceFr());
+            animal->setIdEspece(race->idEspece());
+            animal->setNomEspece(race->nomEspece());
         }
         const AnimalInfo animalNow = *animal;
 
         if (!slot) {
             CaseHoraire fresh;
-            fresh.idCaseHoraire = idCase = store.nextId();
-            fresh.typeCase = QStringLiteral("1");
-            fresh.idStatut = QStringLiteral("1");
+            fresh.setIdCaseHoraire(idCase = store.nextId());
+            fresh.setTypeCase(QStringLiteral("1"));
+            fresh.setIdStatut(QStringLiteral("1"));
             for (const StatutInfo &s : store.statuts) {
-                if (s.idStatut == fresh.idStatut)
-                    fresh.couleur = s.couleur;
+                if (s.idStatut() == fresh.idStatut())
+                    fresh.setCouleur(s.couleur());
             }
             store.cases.append(fresh);
             slot = &store.cases.last();
         }
         const QDate day = QDate::fromString(v("dateJour").left(10), Qt::ISODate);
-        slot->dateJour = day.toString(Qt::ISODate);
-        slot->dateJourYear = QString::number(day.year());
-        slot->dateJourMonth = QString::number(day.month());
-        slot->dateJourDay = QString::number(day.day());
-        slot->hreDebut = v("hreDebut");
-        slot->hreFin = v("hreFin");
-        slot->idToiletteur = toiletteur->idToiletteur;
-        slot->prenomToiletteur = toiletteur->prenomToiletteur;
-        slot->nomToiletteur = toiletteur->nomToiletteur;
-        slot->codeToiletteur = toiletteur->codeToiletteur;
-        slot->idClient = idClient;
-        slot->prenomClient = clientNow.prenomClient;
-        slot->nomClient = clientNow.nomClient;
-        slot->tel = clientNow.telCell.isEmpty() ? clientNow.telMaison : clientNow.telCell;
-        slot->telCell = clientNow.telCell;
-        slot->telMaison = clientNow.telMaison;
-        slot->courriel = clientNow.courriel;
-        slot->adresseDep = clientNow.adresseDep;
-        slot->noteClient = clientNow.note;
-        slot->noteClient2 = clientNow.note2;
-        slot->noteClient3 = clientNow.note3;
-        slot->noteClient4 = clientNow.note4;
-        slot->idAnimal = idAnimal;
-        slot->nomAnimal = animalNow.nomAnimal;
-        slot->nomFr = animalNow.nomRace;
-        slot->idEspece = animalNow.idEspece;
-        slot->noteAnimal = animalNow.note;
-        slot->tarifExtra = animalNow.tarifExtra;
-        slot->soinsTempsExtra = animalNow.soinsTempsExtra;
-        slot->image1 = animalNow.image1;
-        slot->image2 = animalNow.image2;
-        slot->idSoins = v("idSoins");
+        slot->setDateJour(day.toString(Qt::ISODate));
+        slot->setDateJourYear(QString::number(day.year()));
+        slot->setDateJourMonth(QString::number(day.month()));
+        slot->setDateJourDay(QString::number(day.day()));
+        slot->setHreDebut(v("hreDebut"));
+        slot->setHreFin(v("hreFin"));
+        slot->setIdToiletteur(toiletteur->idToiletteur());
+        slot->setPrenomToiletteur(toiletteur->prenomToiletteur());
+        slot->setNomToiletteur(toiletteur->nomToiletteur());
+        slot->setCodeToiletteur(toiletteur->codeToiletteur());
+        slot->setIdClient(idClient);
+        slot->setPrenomClient(clientNow.prenomClient());
+        slot->setNomClient(clientNow.nomClient());
+        slot->setTel(clientNow.telCell().isEmpty() ? clientNow.telMaison() : clientNow.telCell());
+        slot->setTelCell(clientNow.telCell());
+        slot->setTelMaison(clientNow.telMaison());
+        slot->setCourriel(clientNow.courriel());
+        slot->setAdresseDep(clientNow.adresseDep());
+        slot->setNoteClient(clientNow.note());
+        slot->setNoteClient2(clientNow.note2());
+        slot->setNoteClient3(clientNow.note3());
+        slot->setNoteClient4(clientNow.note4());
+        slot->setIdAnimal(idAnimal);
+        slot->setNomAnimal(animalNow.nomAnimal());
+        slot->setNomFr(animalNow.nomRace());
+        slot->setIdEspece(animalNow.idEspece());
+        slot->setNoteAnimal(animalNow.note());
+        slot->setTarifExtra(animalNow.tarifExtra());
+        slot->setSoinsTempsExtra(animalNow.soinsTempsExtra());
+        slot->setImage1(animalNow.image1());
+        slot->setImage2(animalNow.image2());
+        slot->setIdSoins(v("idSoins"));
         for (const SoinsInfo &s : store.soins) {
-            if (s.idSoins == slot->idSoins) {
-                slot->codeSoins = s.codeSoins;
-                slot->codeDisplay = s.codeDisplay;
-                slot->descSoins = s.descSoins;
+            if (s.idSoins() == slot->idSoins()) {
+                slot->setCodeSoins(s.codeSoins());
+                slot->setCodeDisplay(s.codeDisplay());
+                slot->setDescSoins(s.descSoins());
             }
         }
-        slot->noteRDV = v("noteRDV");
-        slot->prixFinal = v("prixFinal");
-        slot->prixAvTx = v("prixAvTx");
-        slot->tauxTPS = v("tauxTPS");
-        slot->tauxTVQ = v("tauxTVQ");
-        slot->proprioPresent = v("proprioPresent");
-        slot->borderColor = v("borderColor");
-        slot->typePaiement = v("typePaiement");
-        slot->tip = v("tip");
+        slot->setNoteRDV(v("noteRDV"));
+        slot->setPrixFinal(v("prixFinal"));
+        slot->setPrixAvTx(v("prixAvTx"));
+        slot->setTauxTPS(v("tauxTPS"));
+        slot->setTauxTVQ(v("tauxTVQ"));
+        slot->setProprioPresent(v("proprioPresent"));
+        slot->setBorderColor(v("borderColor"));
+        slot->setTypePaiement(v("typePaiement"));
+        slot->setTip(v("tip"));
 
         // The extras are replaced by those of the form.
-        store.soinsExtras.removeIf([&idCase](const SoinsExtraInfo &e) { return e.idCaseHoraire == idCase; });
+        store.soinsExtras.removeIf([&idCase](const SoinsExtraInfo &e) { return e.idCaseHoraire() == idCase; });
         const QList<SoinsExtraInfo> extras = extrasOf(store, idCase, v("listSoinsExtra"));
         store.soinsExtras.append(extras);
         DemoStore::setExtras(*slot, extras);
 
         QString idAttente = QStringLiteral("0");
         for (const AttenteInfo &a : store.attentes) {
-            if (a.idClient == idClient) {
-                idAttente = a.idAttente;
+            if (a.idClient() == idClient) {
+                idAttente = a.idAttente();
                 break;
             }
         }

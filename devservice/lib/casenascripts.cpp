@@ -12,7 +12,7 @@ namespace
 const ToiletteurInfo *findToiletteur(const DemoStore &store, const QString &id)
 {
     for (const ToiletteurInfo &t : store.toiletteurs) {
-        if (t.idToiletteur == id)
+        if (t.idToiletteur() == id)
             return &t;
     }
     return nullptr;
@@ -21,7 +21,7 @@ const ToiletteurInfo *findToiletteur(const DemoStore &store, const QString &id)
 const TypeCaseInfo *findType(const DemoStore &store, const QString &id)
 {
     for (const TypeCaseInfo &t : store.typesCase) {
-        if (t.idTypeCase == id)
+        if (t.idTypeCase() == id)
             return &t;
     }
     return nullptr;
@@ -69,40 +69,40 @@ void registerCaseNaScripts(DevService &service)
             return HttpResponse::text(QStringLiteral("error: toiletteur inconnu"));
         const bool fresh = id.isEmpty() || id == QLatin1String("0");
         CaseHoraire *slot = fresh ? nullptr : findCase(store, id);
-        if (!fresh && (!slot || slot->typeCase == QLatin1String("1") || slot->typeCase == QLatin1String("0")))
+        if (!fresh && (!slot || slot->typeCase() == QLatin1String("1") || slot->typeCase() == QLatin1String("0")))
             return HttpResponse::text(QStringLiteral("error: non-dispo introuvable"));
         if (type == QLatin1String("-1") || type == QLatin1String("-2")) {
             for (const CaseHoraire &c : std::as_const(store.cases)) {
-                if (c.idCaseHoraire != id && c.typeCase == type && c.idToiletteur == toiletteur->idToiletteur &&
-                    c.dateJour.left(10) == day.toString(Qt::ISODate) && c.idStatut != QLatin1String("99"))
+                if (c.idCaseHoraire() != id && c.typeCase() == type && c.idToiletteur() == toiletteur->idToiletteur() &&
+                    c.dateJour().left(10) == day.toString(Qt::ISODate) && c.idStatut() != QLatin1String("99"))
                     return HttpResponse::text(QStringLiteral("doublon"));
             }
         }
         if (fresh) {
             CaseHoraire made;
-            made.idCaseHoraire = store.nextId();
-            made.couleur = QStringLiteral("#dddddd");
+            made.setIdCaseHoraire(store.nextId());
+            made.setCouleur(QStringLiteral("#dddddd"));
             store.cases.append(made);
             slot = &store.cases.last();
         }
-        slot->typeCase = kind->idTypeCase;
-        slot->descFr = kind->typeCase;
-        slot->dateJour = day.toString(Qt::ISODate);
-        slot->dateJourYear = QString::number(day.year());
-        slot->dateJourMonth = QString::number(day.month());
-        slot->dateJourDay = QString::number(day.day());
-        slot->hreDebut = debut;
-        slot->hreFin = fin;
-        slot->idToiletteur = toiletteur->idToiletteur;
-        slot->prenomToiletteur = toiletteur->prenomToiletteur;
-        slot->nomToiletteur = toiletteur->nomToiletteur;
-        slot->noteRDV = r.value(QStringLiteral("noteRDV"));
-        slot->borderColor = r.value(QStringLiteral("borderColor"));
-        if (slot->couleur.isEmpty())
-            slot->couleur = QStringLiteral("#dddddd");
+        slot->setTypeCase(kind->idTypeCase());
+        slot->setDescFr(kind->typeCase());
+        slot->setDateJour(day.toString(Qt::ISODate));
+        slot->setDateJourYear(QString::number(day.year()));
+        slot->setDateJourMonth(QString::number(day.month()));
+        slot->setDateJourDay(QString::number(day.day()));
+        slot->setHreDebut(debut);
+        slot->setHreFin(fin);
+        slot->setIdToiletteur(toiletteur->idToiletteur());
+        slot->setPrenomToiletteur(toiletteur->prenomToiletteur());
+        slot->setNomToiletteur(toiletteur->nomToiletteur());
+        slot->setNoteRDV(r.value(QStringLiteral("noteRDV")));
+        slot->setBorderColor(r.value(QStringLiteral("borderColor")));
+        if (slot->couleur().isEmpty())
+            slot->setCouleur(QStringLiteral("#dddddd"));
         svc->saveStore();
         return HttpResponse::text(
-            QStringList{QStringLiteral("succes"), slot->idCaseHoraire, slot->dateJour, debut, fin, slot->typeCase}.join(
-                QLatin1Char('~')));
+            QStringList{QStringLiteral("succes"), slot->idCaseHoraire(), slot->dateJour(), debut, fin, slot->typeCase()}
+                .join(QLatin1Char('~')));
     });
 }

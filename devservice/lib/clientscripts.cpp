@@ -12,7 +12,7 @@ namespace
 ClientInfo *clientFindClient(DemoStore &store, const QString &id)
 {
     for (ClientInfo &c : store.clients) {
-        if (c.idClient == id)
+        if (c.idClient() == id)
             return &c;
     }
     return nullptr;
@@ -21,7 +21,7 @@ ClientInfo *clientFindClient(DemoStore &store, const QString &id)
 AnimalInfo *clientFindAnimal(DemoStore &store, const QString &id)
 {
     for (AnimalInfo &a : store.animaux) {
-        if (a.idAnimal == id)
+        if (a.idAnimal() == id)
             return &a;
     }
     return nullptr;
@@ -33,7 +33,7 @@ bool phoneTaken(const DemoStore &store, const QString &telCell, const QString &i
     if (tel.isEmpty())
         return false;
     for (const ClientInfo &c : store.clients) {
-        if (c.idClient != idClient && c.telCell.trimmed() == tel)
+        if (c.idClient() != idClient && c.telCell().trimmed() == tel)
             return true;
     }
     return false;
@@ -41,19 +41,19 @@ bool phoneTaken(const DemoStore &store, const QString &telCell, const QString &i
 
 void fillClient(ClientInfo &c, const DevService::ScriptRequest &r)
 {
-    c.actif = r.value(QStringLiteral("actif"));
-    c.prenomClient = r.value(QStringLiteral("prenom"));
-    c.nomClient = r.value(QStringLiteral("nom"));
-    c.telMaison = r.value(QStringLiteral("telMaison"));
-    c.telCell = r.value(QStringLiteral("telCell"));
-    c.courriel = r.value(QStringLiteral("courriel"));
-    c.anniversaire = r.value(QStringLiteral("anniversaire"));
-    c.adresseDep = r.value(QStringLiteral("adresseDep"));
-    c.note = r.value(QStringLiteral("noteClient"));
-    c.note2 = r.value(QStringLiteral("noteClient2"));
-    c.note3 = r.value(QStringLiteral("noteClient3"));
-    c.note4 = r.value(QStringLiteral("noteClient4"));
-    c.disableWeb = r.value(QStringLiteral("disableWeb"));
+    c.setActif(r.value(QStringLiteral("actif")));
+    c.setPrenomClient(r.value(QStringLiteral("prenom")));
+    c.setNomClient(r.value(QStringLiteral("nom")));
+    c.setTelMaison(r.value(QStringLiteral("telMaison")));
+    c.setTelCell(r.value(QStringLiteral("telCell")));
+    c.setCourriel(r.value(QStringLiteral("courriel")));
+    c.setAnniversaire(r.value(QStringLiteral("anniversaire")));
+    c.setAdresseDep(r.value(QStringLiteral("adresseDep")));
+    c.setNote(r.value(QStringLiteral("noteClient")));
+    c.setNote2(r.value(QStringLiteral("noteClient2")));
+    c.setNote3(r.value(QStringLiteral("noteClient3")));
+    c.setNote4(r.value(QStringLiteral("noteClient4")));
+    c.setDisableWeb(r.value(QStringLiteral("disableWeb")));
 }
 
 QString refused(const DevService::ScriptRequest &r)
@@ -67,11 +67,11 @@ void renameAnimals(DemoStore &store, const QString &idClient)
 {
     QStringList names;
     for (const AnimalInfo &a : std::as_const(store.animaux)) {
-        if (a.idClient == idClient)
-            names.append(a.nomAnimal);
+        if (a.idClient() == idClient)
+            names.append(a.nomAnimal());
     }
     if (ClientInfo *c = clientFindClient(store, idClient))
-        c->animaux = names.join(QStringLiteral(", "));
+        c->setAnimaux(names.join(QStringLiteral(", ")));
 }
 
 } // namespace
@@ -87,16 +87,16 @@ void registerClientScripts(DevService &service)
         const QString id = r.value(QStringLiteral("idClient"));
         QList<AnimalInfo> found;
         for (const AnimalInfo &a : std::as_const(store.animaux)) {
-            if (a.idClient == id)
+            if (a.idClient() == id)
                 found.append(a);
         }
         if (r.value(QStringLiteral("addNew")) == QLatin1String("1")) {
             AnimalInfo fresh;
-            fresh.idAnimal = QStringLiteral("0");
-            fresh.idClient = id;
-            fresh.nomAnimal = QStringLiteral("Nouvel animal");
-            fresh.soinsTempsExtra = QStringLiteral("0");
-            fresh.tarifExtra = QStringLiteral("0.00");
+            fresh.setIdAnimal(QStringLiteral("0"));
+            fresh.setIdClient(id);
+            fresh.setNomAnimal(QStringLiteral("Nouvel animal"));
+            fresh.setSoinsTempsExtra(QStringLiteral("0"));
+            fresh.setTarifExtra(QStringLiteral("0.00"));
             found.append(fresh);
         }
         return jsonList(found);
@@ -108,12 +108,12 @@ void registerClientScripts(DevService &service)
         if (phoneTaken(store, r.value(QStringLiteral("telCell")), QString()))
             return HttpResponse::text(QStringLiteral("doublon"));
         ClientInfo c;
-        c.idClient = store.nextId();
-        c.balance = QStringLiteral("0.00");
+        c.setIdClient(store.nextId());
+        c.setBalance(QStringLiteral("0.00"));
         fillClient(c, r);
         store.clients.append(c);
         svc->saveStore();
-        return HttpResponse::text(QStringLiteral("succes~") + c.idClient);
+        return HttpResponse::text(QStringLiteral("succes~") + c.idClient());
     });
 
     service.addScript(QStringLiteral("updateClientV1.php"), [&store, svc](const DevService::ScriptRequest &r) {
@@ -128,15 +128,15 @@ void registerClientScripts(DevService &service)
         fillClient(*c, r);
         // The calendar's slots carry the client's names, numbers and note.
         for (CaseHoraire &slot : store.cases) {
-            if (slot.idClient != id)
+            if (slot.idClient() != id)
                 continue;
-            slot.prenomClient = c->prenomClient;
-            slot.nomClient = c->nomClient;
-            slot.telCell = c->telCell;
-            slot.telMaison = c->telMaison;
-            slot.courriel = c->courriel;
-            slot.adresseDep = c->adresseDep;
-            slot.noteClient = c->note;
+            slot.setPrenomClient(c->prenomClient());
+            slot.setNomClient(c->nomClient());
+            slot.setTelCell(c->telCell());
+            slot.setTelMaison(c->telMaison());
+            slot.setCourriel(c->courriel());
+            slot.setAdresseDep(c->adresseDep());
+            slot.setNoteClient(c->note());
         }
         svc->saveStore();
         return HttpResponse::text(QStringLiteral("succes"));
@@ -152,23 +152,23 @@ void registerClientScripts(DevService &service)
         const AnimalInfo *gone = clientFindAnimal(store, deleteId);
         if (!keep || !gone)
             return HttpResponse::text(QStringLiteral("error: animal introuvable"));
-        if (keep->idClient != gone->idClient)
+        if (keep->idClient() != gone->idClient())
             return HttpResponse::text(QStringLiteral("error: les animaux sont de clients différents"));
         const AnimalInfo kept = *keep;
         for (CaseHoraire &slot : store.cases) {
-            if (slot.idAnimal == deleteId) {
-                slot.idAnimal = kept.idAnimal;
-                slot.nomAnimal = kept.nomAnimal;
+            if (slot.idAnimal() == deleteId) {
+                slot.setIdAnimal(kept.idAnimal());
+                slot.setNomAnimal(kept.nomAnimal());
             }
         }
         for (AttenteInfo &a : store.attentes) {
-            if (a.idAnimal == deleteId) {
-                a.idAnimal = kept.idAnimal;
-                a.nomAnimal = kept.nomAnimal;
+            if (a.idAnimal() == deleteId) {
+                a.setIdAnimal(kept.idAnimal());
+                a.setNomAnimal(kept.nomAnimal());
             }
         }
-        store.animaux.removeIf([&deleteId](const AnimalInfo &a) { return a.idAnimal == deleteId; });
-        renameAnimals(store, kept.idClient);
+        store.animaux.removeIf([&deleteId](const AnimalInfo &a) { return a.idAnimal() == deleteId; });
+        renameAnimals(store, kept.idClient());
         svc->saveStore();
         return HttpResponse::text(QStringLiteral("succes"));
     });

@@ -37,7 +37,7 @@ QList<TailleInfo> demoTailles()
 const TailleInfo *findTaille(const QList<TailleInfo> &tailles, const QString &id)
 {
     const auto found =
-        std::find_if(tailles.cbegin(), tailles.cend(), [&id](const TailleInfo &t) { return t.idTaille == id; });
+        std::find_if(tailles.cbegin(), tailles.cend(), [&id](const TailleInfo &t) { return t.idTaille() == id; });
     return found == tailles.cend() ? nullptr : &*found;
 }
 
@@ -46,20 +46,21 @@ const TailleInfo *findTaille(const QList<TailleInfo> &tailles, const QString &id
 void linkRacesToSizes(DemoStore &store, const QList<TailleInfo> &tailles)
 {
     for (RaceInfo &race : store.races) {
-        if (!race.idTaille.isEmpty())
+        if (!race.idTaille().isEmpty())
             continue;
         const TailleInfo *size = nullptr;
         for (const TailleInfo &t : tailles) {
-            if (t.idEspece == race.idEspece && (t.taille == race.nomTaille || t.idEspece == QLatin1String("2"))) {
+            if (t.idEspece() == race.idEspece() &&
+                (t.taille() == race.nomTaille() || t.idEspece() == QLatin1String("2"))) {
                 size = &t;
                 break;
             }
         }
         if (!size)
             continue;
-        race.idTaille = size->idTaille;
-        race.nomTaille = size->taille;
-        race.codeTaille = size->codeTaille;
+        race.setIdTaille(size->idTaille());
+        race.setNomTaille(size->taille());
+        race.setCodeTaille(size->codeTaille());
     }
 }
 
@@ -92,45 +93,45 @@ bool isNumber(const QString &value)
 // The settings form's names beside the record's fields they fill.
 struct ParamField {
     const char *form;
-    QString ParamAppInfo::*field;
+    ParamAppInfo::Field field;
 };
 
 const ParamField paramFields[] = {
-    {"afficherAdresse", &ParamAppInfo::afficherAdresse},
-    {"heureRappel", &ParamAppInfo::heureRappel},
-    {"heureOuverture", &ParamAppInfo::hreOuverture},
-    {"heureFermeture", &ParamAppInfo::hreFermeture},
-    {"msgConfirmation", &ParamAppInfo::msgConfirmation},
-    {"msgRappel", &ParamAppInfo::msgRappel},
-    {"msgTermine", &ParamAppInfo::msgTermine},
-    {"noTPS", &ParamAppInfo::noTPS},
-    {"noTVQ", &ParamAppInfo::noTVQ},
-    {"tauxTPS", &ParamAppInfo::tauxTPS},
-    {"tauxTVQ", &ParamAppInfo::tauxTVQ},
-    {"nomSalon", &ParamAppInfo::nomSalon},
-    {"urlRdv", &ParamAppInfo::urlRdv},
-    {"urlLogo", &ParamAppInfo::urlLogo},
-    {"adresseInitiale", &ParamAppInfo::adresseInitiale},
-    {"password", &ParamAppInfo::password},
-    {"labelNote1", &ParamAppInfo::labelNote1},
-    {"labelNote2", &ParamAppInfo::labelNote2},
-    {"labelNote3", &ParamAppInfo::labelNote3},
-    {"labelNote4", &ParamAppInfo::labelNote4},
-    {"borderBlack", &ParamAppInfo::borderBlack},
-    {"borderRed", &ParamAppInfo::borderRed},
-    {"borderYellow", &ParamAppInfo::borderYellow},
-    {"borderOrange", &ParamAppInfo::borderOrange},
-    {"borderTurquoise", &ParamAppInfo::borderTurquoise},
-    {"borderGreen", &ParamAppInfo::borderGreen},
-    {"borderBlue", &ParamAppInfo::borderBlue},
-    {"msg1", &ParamAppInfo::msg1},
-    {"msg2", &ParamAppInfo::msg2},
-    {"msgCondition", &ParamAppInfo::rdvCondition},
-    {"telSalon", &ParamAppInfo::telSalon},
-    {"googleBusiness", &ParamAppInfo::googleBusiness},
-    {"facebookId", &ParamAppInfo::facebookId},
-    {"clickCancel", &ParamAppInfo::clickCancel},
-    {"noteRedir", &ParamAppInfo::noteRedir},
+    {"afficherAdresse", ParamAppInfo::Field::afficherAdresse},
+    {"heureRappel", ParamAppInfo::Field::heureRappel},
+    {"heureOuverture", ParamAppInfo::Field::hreOuverture},
+    {"heureFermeture", ParamAppInfo::Field::hreFermeture},
+    {"msgConfirmation", ParamAppInfo::Field::msgConfirmation},
+    {"msgRappel", ParamAppInfo::Field::msgRappel},
+    {"msgTermine", ParamAppInfo::Field::msgTermine},
+    {"noTPS", ParamAppInfo::Field::noTPS},
+    {"noTVQ", ParamAppInfo::Field::noTVQ},
+    {"tauxTPS", ParamAppInfo::Field::tauxTPS},
+    {"tauxTVQ", ParamAppInfo::Field::tauxTVQ},
+    {"nomSalon", ParamAppInfo::Field::nomSalon},
+    {"urlRdv", ParamAppInfo::Field::urlRdv},
+    {"urlLogo", ParamAppInfo::Field::urlLogo},
+    {"adresseInitiale", ParamAppInfo::Field::adresseInitiale},
+    {"password", ParamAppInfo::Field::password},
+    {"labelNote1", ParamAppInfo::Field::labelNote1},
+    {"labelNote2", ParamAppInfo::Field::labelNote2},
+    {"labelNote3", ParamAppInfo::Field::labelNote3},
+    {"labelNote4", ParamAppInfo::Field::labelNote4},
+    {"borderBlack", ParamAppInfo::Field::borderBlack},
+    {"borderRed", ParamAppInfo::Field::borderRed},
+    {"borderYellow", ParamAppInfo::Field::borderYellow},
+    {"borderOrange", ParamAppInfo::Field::borderOrange},
+    {"borderTurquoise", ParamAppInfo::Field::borderTurquoise},
+    {"borderGreen", ParamAppInfo::Field::borderGreen},
+    {"borderBlue", ParamAppInfo::Field::borderBlue},
+    {"msg1", ParamAppInfo::Field::msg1},
+    {"msg2", ParamAppInfo::Field::msg2},
+    {"msgCondition", ParamAppInfo::Field::rdvCondition},
+    {"telSalon", ParamAppInfo::Field::telSalon},
+    {"googleBusiness", ParamAppInfo::Field::googleBusiness},
+    {"facebookId", ParamAppInfo::Field::facebookId},
+    {"clickCancel", ParamAppInfo::Field::clickCancel},
+    {"noteRedir", ParamAppInfo::Field::noteRedir},
 };
 
 bool hasField(const DevService::ScriptRequest &r, const QString &name)
@@ -152,7 +153,7 @@ void registerConfigScripts(DevService &service)
         const QString search = removeAccent(r.value(QStringLiteral("search")).trimmed()).toLower();
         QList<EspeceInfo> found;
         for (const EspeceInfo &e : especes) {
-            if (search.isEmpty() || removeAccent(e.nomEspece).toLower().contains(search))
+            if (search.isEmpty() || removeAccent(e.nomEspece()).toLower().contains(search))
                 found.append(e);
         }
         return jsonList(found);
@@ -170,14 +171,14 @@ void registerConfigScripts(DevService &service)
 
     service.addScript(QStringLiteral("getSoinsById.php"), [&store](const DevService::ScriptRequest &r) {
         const QString id = r.value(QStringLiteral("idSoins"));
-        return jsonList(firstWhere(store.soins, [&id](const SoinsInfo &s) { return s.idSoins == id; }));
+        return jsonList(firstWhere(store.soins, [&id](const SoinsInfo &s) { return s.idSoins() == id; }));
     });
 
     const auto soinsOfEspece = [&store](const DevService::ScriptRequest &r) {
         const QString id = r.value(QStringLiteral("idEspece"));
         QList<SoinsInfo> found;
         for (const SoinsInfo &s : std::as_const(store.soins)) {
-            if (s.idEspece == id)
+            if (s.idEspece() == id)
                 found.append(s);
         }
         return jsonList(found);
@@ -192,7 +193,7 @@ void registerConfigScripts(DevService &service)
         const QString code = r.value(QStringLiteral("codeSoins")).trimmed();
         const QString idEspece = r.value(QStringLiteral("idEspece"));
         const auto espece = std::find_if(especes.cbegin(), especes.cend(),
-                                         [&idEspece](const EspeceInfo &e) { return e.idEspece == idEspece; });
+                                         [&idEspece](const EspeceInfo &e) { return e.idEspece() == idEspece; });
         if (code.isEmpty() || r.value(QStringLiteral("descSoins")).trimmed().isEmpty())
             return HttpResponse::text(QStringLiteral("error: description et code requis"));
         if (espece == especes.cend())
@@ -208,52 +209,52 @@ void registerConfigScripts(DevService &service)
             return HttpResponse::text(QStringLiteral("error: liste de races mal formée"));
         const bool fresh = id == QLatin1String("0");
         for (const SoinsInfo &s : std::as_const(store.soins)) {
-            if (s.idSoins != id && s.codeSoins.compare(code, Qt::CaseInsensitive) == 0)
+            if (s.idSoins() != id && s.codeSoins().compare(code, Qt::CaseInsensitive) == 0)
                 return HttpResponse::text(QStringLiteral("doublon"));
         }
         SoinsInfo *soins = nullptr;
         if (!fresh) {
             const auto found = std::find_if(store.soins.begin(), store.soins.end(),
-                                            [&id](const SoinsInfo &s) { return s.idSoins == id; });
+                                            [&id](const SoinsInfo &s) { return s.idSoins() == id; });
             if (found == store.soins.end())
                 return HttpResponse::text(QStringLiteral("error: soin introuvable ") + id);
             soins = &*found;
         } else {
             SoinsInfo made;
-            made.idSoins = store.nextId();
+            made.setIdSoins(store.nextId());
             store.soins.append(made);
             soins = &store.soins.last();
         }
-        const QString oldCode = soins->codeSoins;
-        if (soins->codeDisplay.isEmpty() || soins->codeDisplay == oldCode)
-            soins->codeDisplay = code;
-        soins->codeSoins = code;
-        soins->descSoins = r.value(QStringLiteral("descSoins"));
-        if (soins->descSoinsWeb.isEmpty())
-            soins->descSoinsWeb = soins->descSoins;
-        soins->idEspece = espece->idEspece;
-        soins->nomEspece = espece->nomEspece;
-        soins->tarifExtra = r.value(QStringLiteral("tarifExtra"));
-        soins->soinsTempsExtra = r.value(QStringLiteral("soinsTempsExtra"));
-        soins->nonUtilise = r.value(QStringLiteral("inactif"));
-        soins->tempsAbsolu = r.value(QStringLiteral("tempsAbsolu"));
-        soins->tarifAbsolu = r.value(QStringLiteral("tarifAbsolu"));
-        soins->allRaces = r.value(QStringLiteral("allRaces"));
-        soins->dispoWeb = r.value(QStringLiteral("dispoWeb"));
-        soins->isExtra = r.value(QStringLiteral("isExtra"));
-        soins->toiletteurs = r.value(QStringLiteral("toiletteurs"));
-        soins->idSoinsParent = r.value(QStringLiteral("idSoinsParent"));
+        const QString oldCode = soins->codeSoins();
+        if (soins->codeDisplay().isEmpty() || soins->codeDisplay() == oldCode)
+            soins->setCodeDisplay(code);
+        soins->setCodeSoins(code);
+        soins->setDescSoins(r.value(QStringLiteral("descSoins")));
+        if (soins->descSoinsWeb().isEmpty())
+            soins->setDescSoinsWeb(soins->descSoins());
+        soins->setIdEspece(espece->idEspece());
+        soins->setNomEspece(espece->nomEspece());
+        soins->setTarifExtra(r.value(QStringLiteral("tarifExtra")));
+        soins->setSoinsTempsExtra(r.value(QStringLiteral("soinsTempsExtra")));
+        soins->setNonUtilise(r.value(QStringLiteral("inactif")));
+        soins->setTempsAbsolu(r.value(QStringLiteral("tempsAbsolu")));
+        soins->setTarifAbsolu(r.value(QStringLiteral("tarifAbsolu")));
+        soins->setAllRaces(r.value(QStringLiteral("allRaces")));
+        soins->setDispoWeb(r.value(QStringLiteral("dispoWeb")));
+        soins->setIsExtra(r.value(QStringLiteral("isExtra")));
+        soins->setToiletteurs(r.value(QStringLiteral("toiletteurs")));
+        soins->setIdSoinsParent(r.value(QStringLiteral("idSoinsParent")));
         // Each breed keeps its codes in their order: the code is renamed in
         // place, added at the end or taken out.
         for (RaceInfo &race : store.races) {
             if (!oldCode.isEmpty() && oldCode != code)
-                race.soins.replace(bracketed(oldCode), bracketed(code));
-            const bool offers = raceIds.contains(race.idRace);
-            const bool has = race.soins.contains(bracketed(code));
+                race.setSoins(race.soins().replace(bracketed(oldCode), bracketed(code)));
+            const bool offers = raceIds.contains(race.idRace());
+            const bool has = race.soins().contains(bracketed(code));
             if (offers && !has)
-                race.soins.append(bracketed(code));
+                race.setSoins(race.soins() + bracketed(code));
             else if (!offers && has)
-                race.soins.remove(bracketed(code));
+                race.setSoins(race.soins().remove(bracketed(code)));
         }
         svc->saveStore();
         return HttpResponse::text(QStringLiteral("succes"));
@@ -262,7 +263,7 @@ void registerConfigScripts(DevService &service)
     service.addScript(QStringLiteral("getRaceById.php"), [&store, tailles](const DevService::ScriptRequest &r) {
         linkRacesToSizes(store, tailles);
         const QString id = r.value(QStringLiteral("idRace"));
-        return jsonList(firstWhere(store.races, [&id](const RaceInfo &race) { return race.idRace == id; }));
+        return jsonList(firstWhere(store.races, [&id](const RaceInfo &race) { return race.idRace() == id; }));
     });
 
     // Inserts ("idRace" "0") or updates one breed; its animals follow a new name.
@@ -276,46 +277,46 @@ void registerConfigScripts(DevService &service)
             return HttpResponse::text(QStringLiteral("error: nom vide"));
         if (!taille)
             return HttpResponse::text(QStringLiteral("error: taille inconnue"));
-        if (taille->idEspece != r.value(QStringLiteral("idEspece")))
+        if (taille->idEspece() != r.value(QStringLiteral("idEspece")))
             return HttpResponse::text(QStringLiteral("error: l'espèce ne correspond pas à la taille"));
         if (!isFlag(r.value(QStringLiteral("actif"))))
             return HttpResponse::text(QStringLiteral("error: actif invalide"));
         if (!isNumber(r.value(QStringLiteral("tarifExtra"))) || !isNumber(r.value(QStringLiteral("soinsTempsExtra"))))
             return HttpResponse::text(QStringLiteral("error: prix ou temps invalide"));
         for (const RaceInfo &race : std::as_const(store.races)) {
-            if (race.idRace != id && race.idEspece == taille->idEspece &&
-                race.nomRaceFr.compare(nom, Qt::CaseInsensitive) == 0)
+            if (race.idRace() != id && race.idEspece() == taille->idEspece() &&
+                race.nomRaceFr().compare(nom, Qt::CaseInsensitive) == 0)
                 return HttpResponse::text(QStringLiteral("doublon: cette race existe déjà"));
         }
         RaceInfo *race = nullptr;
         if (id == QLatin1String("0")) {
             RaceInfo made;
-            made.idRace = store.nextId();
+            made.setIdRace(store.nextId());
             store.races.append(made);
             race = &store.races.last();
         } else {
             const auto found = std::find_if(store.races.begin(), store.races.end(),
-                                            [&id](const RaceInfo &x) { return x.idRace == id; });
+                                            [&id](const RaceInfo &x) { return x.idRace() == id; });
             if (found == store.races.end())
                 return HttpResponse::text(QStringLiteral("error: race introuvable ") + id);
             race = &*found;
         }
-        race->actif = r.value(QStringLiteral("actif"));
-        race->nomRaceFr = nom;
-        race->nomRaceEn = r.value(QStringLiteral("nomRaceEn")).trimmed();
-        race->tarifExtra = r.value(QStringLiteral("tarifExtra"));
-        race->tempsExtra = r.value(QStringLiteral("soinsTempsExtra"));
-        race->idTaille = taille->idTaille;
-        race->nomTaille = taille->taille;
-        race->codeTaille = taille->codeTaille;
-        race->idEspece = taille->idEspece;
-        race->nomEspece = taille->espece;
-        race->soins = r.value(QStringLiteral("soins"));
+        race->setActif(r.value(QStringLiteral("actif")));
+        race->setNomRaceFr(nom);
+        race->setNomRaceEn(r.value(QStringLiteral("nomRaceEn")).trimmed());
+        race->setTarifExtra(r.value(QStringLiteral("tarifExtra")));
+        race->setTempsExtra(r.value(QStringLiteral("soinsTempsExtra")));
+        race->setIdTaille(taille->idTaille());
+        race->setNomTaille(taille->taille());
+        race->setCodeTaille(taille->codeTaille());
+        race->setIdEspece(taille->idEspece());
+        race->setNomEspece(taille->espece());
+        race->setSoins(r.value(QStringLiteral("soins")));
         for (AnimalInfo &a : store.animaux) {
-            if (a.idRace == race->idRace) {
-                a.nomRace = race->nomRaceFr;
-                a.idEspece = race->idEspece;
-                a.nomEspece = race->nomEspece;
+            if (a.idRace() == race->idRace()) {
+                a.setNomRace(race->nomRaceFr());
+                a.setIdEspece(race->idEspece());
+                a.setNomEspece(race->nomEspece());
             }
         }
         svc->saveStore();
@@ -335,11 +336,11 @@ void registerConfigScripts(DevService &service)
         if (!isNumber(rate("tauxTPS")) || !isNumber(rate("tauxTVQ")))
             return HttpResponse::text(QStringLiteral("error: taux de taxe invalide"));
         for (const ParamField &f : paramFields)
-            store.params.*f.field = r.value(QLatin1String(f.form));
+            store.params.setText(f.field, r.value(QLatin1String(f.form)));
         // The logo address the load filled in names this run's port: kept
         // empty, the next run fills in its own.
-        if (store.params.urlLogo == svc->baseUrl().toString() + QStringLiteral("images/logo.jpg"))
-            store.params.urlLogo.clear();
+        if (store.params.urlLogo() == svc->baseUrl().toString() + QStringLiteral("images/logo.jpg"))
+            store.params.setUrlLogo(QString());
         svc->saveStore();
         return HttpResponse::text(QStringLiteral("succes"));
     });

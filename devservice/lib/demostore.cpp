@@ -71,7 +71,7 @@ QString DemoStore::nextRecu() const
 {
     int highest = 3000;
     for (const CaseHoraire &c : cases)
-        highest = std::max(highest, c.idRecu.toInt());
+        highest = std::max(highest, c.idRecu().toInt());
     return num(highest + 1);
 }
 
@@ -82,15 +82,15 @@ void DemoStore::setExtras(CaseHoraire &slot, const QList<SoinsExtraInfo> &extras
     double montant = 0;
     double minutes = 0;
     for (const SoinsExtraInfo &e : extras) {
-        descs.append(e.descSoinsExtra);
-        codes += e.codeSoinsExtra + QLatin1Char(';');
-        montant += e.montantSoinsExtra.toDouble();
-        minutes += e.dureeSoinsExtra.toDouble();
+        descs.append(e.descSoinsExtra());
+        codes += e.codeSoinsExtra() + QLatin1Char(';');
+        montant += e.montantSoinsExtra().toDouble();
+        minutes += e.dureeSoinsExtra().toDouble();
     }
-    slot.descSoinsExtras = descs.join(QStringLiteral(", "));
-    slot.codeSoinsExtras = codes;
-    slot.montantExtras = extras.isEmpty() ? QString() : QString::number(montant, 'f', 2);
-    slot.dureeExtras = extras.isEmpty() ? QString() : QString::number(minutes);
+    slot.setDescSoinsExtras(descs.join(QStringLiteral(", ")));
+    slot.setCodeSoinsExtras(codes);
+    slot.setMontantExtras(extras.isEmpty() ? QString() : QString::number(montant, 'f', 2));
+    slot.setDureeExtras(extras.isEmpty() ? QString() : QString::number(minutes));
 }
 
 void DemoStore::seedDemo(const QDate &today)
@@ -99,52 +99,52 @@ void DemoStore::seedDemo(const QDate &today)
                QStringLiteral("11"), QStringLiteral("admin")};
 
     params = ParamAppInfo();
-    params.heureRappel = QStringLiteral("18");
-    params.noTPS = QStringLiteral("123456789 RT0001");
-    params.noTVQ = QStringLiteral("1234567890 TQ0001");
-    params.nomSalon = QStringLiteral("Salon Poil Luisant");
-    params.afficherAdresse = QStringLiteral("1");
-    params.msgRappel =
-        QStringLiteral("Bonjour vPrenomClient, il est temps de prendre rendez-vous pour vNomAnimal chez vNomSalon.");
+    params.setHeureRappel(QStringLiteral("18"));
+    params.setNoTPS(QStringLiteral("123456789 RT0001"));
+    params.setNoTVQ(QStringLiteral("1234567890 TQ0001"));
+    params.setNomSalon(QStringLiteral("Salon Poil Luisant"));
+    params.setAfficherAdresse(QStringLiteral("1"));
+    params.setMsgRappel(
+        QStringLiteral("Bonjour vPrenomClient, il est temps de prendre rendez-vous pour vNomAnimal chez vNomSalon."));
     // Each template holds only the words that every action sending it fills:
     // the care-finished text is filled with the animal alone, the
     // confirmation copied by hand with the animal and the date.
-    params.msgTermine = QStringLiteral("vNomAnimal est prêt! Vous pouvez venir le chercher.");
-    params.msgConfirmation = QStringLiteral("Rappel: vNomAnimal a rendez-vous vRDV. Répondez OUI pour confirmer.");
-    params.tauxTPS = QStringLiteral("0.05");
-    params.tauxTVQ = QStringLiteral("0.09975");
-    params.hreOuverture = QStringLiteral("08:00");
-    params.hreFermeture = QStringLiteral("18:00");
-    params.htmlListRdv =
-        QStringLiteral("<html><body><p>Vos prochains rendez-vous chez vNomSalon:</p>vListRDV</body></html>");
-    params.htmlRecu = QStringLiteral(
+    params.setMsgTermine(QStringLiteral("vNomAnimal est prêt! Vous pouvez venir le chercher."));
+    params.setMsgConfirmation(QStringLiteral("Rappel: vNomAnimal a rendez-vous vRDV. Répondez OUI pour confirmer."));
+    params.setTauxTPS(QStringLiteral("0.05"));
+    params.setTauxTVQ(QStringLiteral("0.09975"));
+    params.setHreOuverture(QStringLiteral("08:00"));
+    params.setHreFermeture(QStringLiteral("18:00"));
+    params.setHtmlListRdv(
+        QStringLiteral("<html><body><p>Vos prochains rendez-vous chez vNomSalon:</p>vListRDV</body></html>"));
+    params.setHtmlRecu(QStringLiteral(
         "<html><head><meta charset='utf-8'><title>Reçu vNoFacture</title></head><body>\n"
         "<h1>vNomSalon</h1>\n<p>Reçu vNoFacture du vDateJour</p>\n<p>vPrenomClient vNomClient, pour vNomAnimal</p>\n"
         "<table><tr><td width='80%'>vSoins</td><td width='20%'>vMontantTotal</td></tr>vExtra\n</table>\n"
         "<p>Sous-total: vSousTotal $</p>\n<p>vNoTps vMontantTps</p>\n<p>vNoTvq vMontantTvq</p>\n"
-        "<p><b>Total: vGrandTotal $</b></p>\n<p>vNoteRdv</p>\n</body></html>");
-    params.htmlRDV =
-        QStringLiteral("<html><body><p>Rendez-vous de vNomAnimal: vRDV</p><p>vCondition</p></body></html>");
-    params.adresseInitiale = QStringLiteral("1200 rue Principale, Granby, QC");
-    params.labelNote1 = QStringLiteral("Note client");
-    params.labelNote2 = QStringLiteral("Allergies");
-    params.labelNote3 = QStringLiteral("Vétérinaire");
-    params.labelNote4 = QStringLiteral("Divers");
-    params.password = QStringLiteral("admin123");
-    params.idkey = QStringLiteral("42");
-    params.borderBlack = QStringLiteral("Mordeur");
-    params.borderRed = QStringLiteral("Urgent");
-    params.borderYellow = QStringLiteral("Nouveau client");
-    params.borderOrange = QStringLiteral("Courriel envoyé");
-    params.borderTurquoise = QStringLiteral("Chat");
-    params.borderGreen = QStringLiteral("Payé");
-    params.borderBlue = QStringLiteral("Pension");
-    params.msg1 = QStringLiteral("vNomAnimal est attendu vRDV chez vNomSalon.");
-    params.msg2 = QStringLiteral("Merci de votre visite chez vNomSalon!");
-    params.rdvCondition = QStringLiteral("Toute annulation doit être faite 24 h à l'avance.");
-    params.idSalon = QStringLiteral("demo-salon");
-    params.telSalon = QStringLiteral("4505551234");
-    params.clickCancel = QStringLiteral("1");
+        "<p><b>Total: vGrandTotal $</b></p>\n<p>vNoteRdv</p>\n</body></html>"));
+    params.setHtmlRDV(
+        QStringLiteral("<html><body><p>Rendez-vous de vNomAnimal: vRDV</p><p>vCondition</p></body></html>"));
+    params.setAdresseInitiale(QStringLiteral("1200 rue Principale, Granby, QC"));
+    params.setLabelNote1(QStringLiteral("Note client"));
+    params.setLabelNote2(QStringLiteral("Allergies"));
+    params.setLabelNote3(QStringLiteral("Vétérinaire"));
+    params.setLabelNote4(QStringLiteral("Divers"));
+    params.setPassword(QStringLiteral("admin123"));
+    params.setIdkey(QStringLiteral("42"));
+    params.setBorderBlack(QStringLiteral("Mordeur"));
+    params.setBorderRed(QStringLiteral("Urgent"));
+    params.setBorderYellow(QStringLiteral("Nouveau client"));
+    params.setBorderOrange(QStringLiteral("Courriel envoyé"));
+    params.setBorderTurquoise(QStringLiteral("Chat"));
+    params.setBorderGreen(QStringLiteral("Payé"));
+    params.setBorderBlue(QStringLiteral("Pension"));
+    params.setMsg1(QStringLiteral("vNomAnimal est attendu vRDV chez vNomSalon."));
+    params.setMsg2(QStringLiteral("Merci de votre visite chez vNomSalon!"));
+    params.setRdvCondition(QStringLiteral("Toute annulation doit être faite 24 h à l'avance."));
+    params.setIdSalon(QStringLiteral("demo-salon"));
+    params.setTelSalon(QStringLiteral("4505551234"));
+    params.setClickCancel(QStringLiteral("1"));
 
     struct G {
         const char *id, *prenom, *nom, *code;
@@ -154,22 +154,22 @@ void DemoStore::seedDemo(const QDate &today)
     toiletteurs.clear();
     for (const G &g : groomers) {
         ToiletteurInfo t;
-        t.idToiletteur = QLatin1String(g.id);
-        t.prenomToiletteur = QString::fromUtf8(g.prenom);
-        t.nomToiletteur = QString::fromUtf8(g.nom);
-        t.codeToiletteur = QLatin1String(g.code);
-        t.actif = QStringLiteral("1");
-        t.idSalon = params.idSalon;
-        t.courriel = t.prenomToiletteur.toLower() + QStringLiteral("@poil-luisant.test");
+        t.setIdToiletteur(QLatin1String(g.id));
+        t.setPrenomToiletteur(QString::fromUtf8(g.prenom));
+        t.setNomToiletteur(QString::fromUtf8(g.nom));
+        t.setCodeToiletteur(QLatin1String(g.code));
+        t.setActif(QStringLiteral("1"));
+        t.setIdSalon(params.idSalon());
+        t.setCourriel(t.prenomToiletteur().toLower() + QStringLiteral("@poil-luisant.test"));
         toiletteurs.append(t);
     }
     toiletteursPension.clear();
     for (const auto &[id, name] : {std::pair{"21", "Chenil A"}, std::pair{"22", "Chenil B"}}) {
         ToiletteurInfo t;
-        t.idToiletteur = QLatin1String(id);
-        t.prenomToiletteur = QString::fromUtf8(name);
-        t.nomToiletteur = QStringLiteral("pension");
-        t.actif = QStringLiteral("1");
+        t.setIdToiletteur(QLatin1String(id));
+        t.setPrenomToiletteur(QString::fromUtf8(name));
+        t.setNomToiletteur(QStringLiteral("pension"));
+        t.setActif(QStringLiteral("1"));
         toiletteursPension.append(t);
     }
 
@@ -183,10 +183,10 @@ void DemoStore::seedDemo(const QDate &today)
     statuts.clear();
     for (const S &s : statusRows) {
         StatutInfo st;
-        st.idStatut = QLatin1String(s.id);
-        st.statut = QString::fromUtf8(s.label);
-        st.couleur = QLatin1String(s.color);
-        st.ordre = QLatin1String(s.order);
+        st.setIdStatut(QLatin1String(s.id));
+        st.setStatut(QString::fromUtf8(s.label));
+        st.setCouleur(QLatin1String(s.color));
+        st.setOrdre(QLatin1String(s.order));
         statuts.append(st);
     }
 
@@ -201,17 +201,17 @@ void DemoStore::seedDemo(const QDate &today)
     races.clear();
     for (const R &r : breeds) {
         RaceInfo race;
-        race.idRace = QLatin1String(r.id);
-        race.idEspece = r.id[0] == '5' ? QStringLiteral("2") : QStringLiteral("1");
-        race.nomEspece = race.idEspece == QLatin1String("2") ? QStringLiteral("Chat") : QStringLiteral("Chien");
-        race.nomRaceFr = QString::fromUtf8(r.name);
-        race.nomRaceEn = race.nomRaceFr;
-        race.nomTaille = QString::fromUtf8(r.taille);
-        race.codeTaille = QLatin1String(r.code);
-        race.tempsExtra = QLatin1String(r.temps);
-        race.tarifExtra = QLatin1String(r.tarif);
-        race.actif = QStringLiteral("1");
-        race.soins = QLatin1String(r.soins);
+        race.setIdRace(QLatin1String(r.id));
+        race.setIdEspece(r.id[0] == '5' ? QStringLiteral("2") : QStringLiteral("1"));
+        race.setNomEspece(race.idEspece() == QLatin1String("2") ? QStringLiteral("Chat") : QStringLiteral("Chien"));
+        race.setNomRaceFr(QString::fromUtf8(r.name));
+        race.setNomRaceEn(race.nomRaceFr());
+        race.setNomTaille(QString::fromUtf8(r.taille));
+        race.setCodeTaille(QLatin1String(r.code));
+        race.setTempsExtra(QLatin1String(r.temps));
+        race.setTarifExtra(QLatin1String(r.tarif));
+        race.setActif(QStringLiteral("1"));
+        race.setSoins(QLatin1String(r.soins));
         races.append(race);
     }
 
@@ -224,21 +224,21 @@ void DemoStore::seedDemo(const QDate &today)
     soins.clear();
     for (const So &s : services) {
         SoinsInfo so;
-        so.idSoins = QLatin1String(s.id);
-        so.codeSoins = QLatin1String(s.code);
-        so.codeDisplay = QLatin1String(s.display);
-        so.soinsTempsExtra = QLatin1String(s.temps);
-        so.tarifExtra = QLatin1String(s.tarif);
-        so.idEspece = QStringLiteral("1");
-        so.nomEspece = QStringLiteral("Chien");
-        so.descSoins = QString::fromUtf8(s.desc);
-        so.descSoinsWeb = so.descSoins;
-        so.nonUtilise = QStringLiteral("0");
-        so.tarifAbsolu = QStringLiteral("0");
-        so.tempsAbsolu = QStringLiteral("0");
-        so.dispoWeb = QStringLiteral("1");
-        so.allRaces = QStringLiteral("1");
-        so.isExtra = QStringLiteral("0");
+        so.setIdSoins(QLatin1String(s.id));
+        so.setCodeSoins(QLatin1String(s.code));
+        so.setCodeDisplay(QLatin1String(s.display));
+        so.setSoinsTempsExtra(QLatin1String(s.temps));
+        so.setTarifExtra(QLatin1String(s.tarif));
+        so.setIdEspece(QStringLiteral("1"));
+        so.setNomEspece(QStringLiteral("Chien"));
+        so.setDescSoins(QString::fromUtf8(s.desc));
+        so.setDescSoinsWeb(so.descSoins());
+        so.setNonUtilise(QStringLiteral("0"));
+        so.setTarifAbsolu(QStringLiteral("0"));
+        so.setTempsAbsolu(QStringLiteral("0"));
+        so.setDispoWeb(QStringLiteral("1"));
+        so.setAllRaces(QStringLiteral("1"));
+        so.setIsExtra(QStringLiteral("0"));
         soins.append(so);
     }
 
@@ -255,38 +255,38 @@ void DemoStore::seedDemo(const QDate &today)
     animaux.clear();
     for (int i = 0; i < 20; ++i) {
         ClientInfo c;
-        c.idClient = num(100 + i);
-        c.prenomClient = QString::fromUtf8(firstNames[i]);
-        c.nomClient = QString::fromUtf8(lastNames[i]);
-        c.telCell = QStringLiteral("450555%1").arg(1000 + i * 37, 4, 10, QLatin1Char('0'));
-        c.telMaison = i % 3 == 0 ? QStringLiteral("450777%1").arg(2000 + i, 4, 10, QLatin1Char('0')) : QString();
-        c.courriel = i % 4 == 3 ? QString()
-                                : asciiName(c.prenomClient) + QStringLiteral(".") + asciiName(c.nomClient) +
-                                      QStringLiteral("@exemple.test");
-        c.actif = QStringLiteral("1");
-        c.adresseDep = QStringLiteral("%1 rue des Érables, Granby, QC").arg(10 + i * 11);
-        c.animaux = QString::fromUtf8(petNames[i]);
-        c.disableWeb = QStringLiteral("0");
-        c.balance = QStringLiteral("0.00");
-        c.note = i % 5 == 0 ? QStringLiteral("Préfère les rendez-vous du matin") : QString();
+        c.setIdClient(num(100 + i));
+        c.setPrenomClient(QString::fromUtf8(firstNames[i]));
+        c.setNomClient(QString::fromUtf8(lastNames[i]));
+        c.setTelCell(QStringLiteral("450555%1").arg(1000 + i * 37, 4, 10, QLatin1Char('0')));
+        c.setTelMaison(i % 3 == 0 ? QStringLiteral("450777%1").arg(2000 + i, 4, 10, QLatin1Char('0')) : QString());
+        c.setCourriel(i % 4 == 3 ? QString()
+                                 : asciiName(c.prenomClient()) + QStringLiteral(".") + asciiName(c.nomClient()) +
+                                       QStringLiteral("@exemple.test"));
+        c.setActif(QStringLiteral("1"));
+        c.setAdresseDep(QStringLiteral("%1 rue des Érables, Granby, QC").arg(10 + i * 11));
+        c.setAnimaux(QString::fromUtf8(petNames[i]));
+        c.setDisableWeb(QStringLiteral("0"));
+        c.setBalance(QStringLiteral("0.00"));
+        c.setNote(i % 5 == 0 ? QStringLiteral("Préfère les rendez-vous du matin") : QString());
         clients.append(c);
 
         AnimalInfo a;
-        a.idAnimal = num(500 + i);
-        a.idClient = c.idClient;
-        a.nomAnimal = QString::fromUtf8(petNames[i]);
+        a.setIdAnimal(num(500 + i));
+        a.setIdClient(c.idClient());
+        a.setNomAnimal(QString::fromUtf8(petNames[i]));
         const RaceInfo &race = races[i % races.size()];
-        a.idRace = race.idRace;
-        a.nomRace = race.nomRaceFr;
-        a.idEspece = race.idEspece;
-        a.nomEspece = race.nomEspece;
-        a.soinsTempsExtra = QStringLiteral("0");
-        a.tarifExtra = i % 4 == 0 ? QStringLiteral("5") : QStringLiteral("0");
-        a.rappelAutorise = QStringLiteral("1");
-        a.rappelAEnvoyer = QStringLiteral("0");
-        a.actif = QStringLiteral("1");
-        a.tempsEstime = QStringLiteral("1.5");
-        a.tarifEstime = QStringLiteral("60");
+        a.setIdRace(race.idRace());
+        a.setNomRace(race.nomRaceFr());
+        a.setIdEspece(race.idEspece());
+        a.setNomEspece(race.nomEspece());
+        a.setSoinsTempsExtra(QStringLiteral("0"));
+        a.setTarifExtra(i % 4 == 0 ? QStringLiteral("5") : QStringLiteral("0"));
+        a.setRappelAutorise(QStringLiteral("1"));
+        a.setRappelAEnvoyer(QStringLiteral("0"));
+        a.setActif(QStringLiteral("1"));
+        a.setTempsEstime(QStringLiteral("1.5"));
+        a.setTarifEstime(QStringLiteral("60"));
         animaux.append(a);
     }
 
@@ -307,79 +307,79 @@ void DemoStore::seedDemo(const QDate &today)
                 const AnimalInfo &a = animaux[ci];
                 const SoinsInfo &s = soins[int(rng.bounded(int(soins.size())))];
                 const double duration =
-                    s.codeSoins == QLatin1String("GRIF") ? 0.5 : (s.codeSoins == QLatin1String("BAIN") ? 1.0 : 2.0);
+                    s.codeSoins() == QLatin1String("GRIF") ? 0.5 : (s.codeSoins() == QLatin1String("BAIN") ? 1.0 : 2.0);
                 CaseHoraire ch;
-                ch.typeCase = QStringLiteral("1");
-                ch.idCaseHoraire = nextId();
-                ch.idClient = c.idClient;
-                ch.prenomClient = c.prenomClient;
-                ch.nomClient = c.nomClient;
-                ch.idAnimal = a.idAnimal;
-                ch.nomAnimal = a.nomAnimal;
-                ch.nomFr = a.nomRace;
+                ch.setTypeCase(QStringLiteral("1"));
+                ch.setIdCaseHoraire(nextId());
+                ch.setIdClient(c.idClient());
+                ch.setPrenomClient(c.prenomClient());
+                ch.setNomClient(c.nomClient());
+                ch.setIdAnimal(a.idAnimal());
+                ch.setNomAnimal(a.nomAnimal());
+                ch.setNomFr(a.nomRace());
                 const bool past = day < today;
                 const int roll = int(rng.bounded(20));
-                ch.idStatut = past ? (roll == 0   ? QStringLiteral("4")
-                                      : roll == 1 ? QStringLiteral("99")
-                                                  : QStringLiteral("8"))
-                                   : (roll < 6    ? QStringLiteral("3")
-                                      : roll == 6 ? QStringLiteral("99")
-                                                  : QStringLiteral("1"));
+                ch.setIdStatut(past ? (roll == 0   ? QStringLiteral("4")
+                                       : roll == 1 ? QStringLiteral("99")
+                                                   : QStringLiteral("8"))
+                                    : (roll < 6    ? QStringLiteral("3")
+                                       : roll == 6 ? QStringLiteral("99")
+                                                   : QStringLiteral("1")));
                 for (const StatutInfo &st : statuts) {
-                    if (st.idStatut == ch.idStatut)
-                        ch.couleur = st.couleur;
+                    if (st.idStatut() == ch.idStatut())
+                        ch.setCouleur(st.couleur());
                 }
-                ch.dateJour = day.toString(Qt::ISODate);
-                ch.dateJourYear = num(day.year());
-                ch.dateJourMonth = num(day.month());
-                ch.dateJourDay = num(day.day());
-                ch.hreDebut = hours(start);
-                ch.hreFin = hours(start + duration);
-                ch.idSoins = s.idSoins;
-                ch.codeSoins = s.codeSoins;
-                ch.codeDisplay = s.codeDisplay;
-                ch.descSoins = s.descSoins;
-                ch.idEspece = a.idEspece;
-                ch.proprioPresent = QStringLiteral("0");
-                ch.prenomToiletteur = t.prenomToiletteur;
-                ch.nomToiletteur = t.nomToiletteur;
-                ch.idToiletteur = t.idToiletteur;
-                ch.codeToiletteur = t.codeToiletteur;
-                ch.tel = c.telCell;
-                ch.telCell = c.telCell;
-                ch.telMaison = c.telMaison;
-                ch.tarifExtra = a.tarifExtra;
-                ch.soinsTempsExtra = a.soinsTempsExtra;
-                ch.noteClient = c.note;
-                const double price = s.tarifExtra.toDouble() + a.tarifExtra.toDouble();
-                ch.prixFinal = QString::number(price, 'f', 2);
-                ch.prixAvTx = QString::number(price * 1.14975, 'f', 2);
-                ch.tauxTPS = params.tauxTPS;
-                ch.tauxTVQ = params.tauxTVQ;
-                ch.adresseDep = c.adresseDep;
-                ch.courriel = c.courriel;
-                ch.idRecu = past ? num(3000 + int(cases.size())) : QString();
-                ch.borderColor = roll == 19 ? QStringLiteral("#e00e0e") : QString();
+                ch.setDateJour(day.toString(Qt::ISODate));
+                ch.setDateJourYear(num(day.year()));
+                ch.setDateJourMonth(num(day.month()));
+                ch.setDateJourDay(num(day.day()));
+                ch.setHreDebut(hours(start));
+                ch.setHreFin(hours(start + duration));
+                ch.setIdSoins(s.idSoins());
+                ch.setCodeSoins(s.codeSoins());
+                ch.setCodeDisplay(s.codeDisplay());
+                ch.setDescSoins(s.descSoins());
+                ch.setIdEspece(a.idEspece());
+                ch.setProprioPresent(QStringLiteral("0"));
+                ch.setPrenomToiletteur(t.prenomToiletteur());
+                ch.setNomToiletteur(t.nomToiletteur());
+                ch.setIdToiletteur(t.idToiletteur());
+                ch.setCodeToiletteur(t.codeToiletteur());
+                ch.setTel(c.telCell());
+                ch.setTelCell(c.telCell());
+                ch.setTelMaison(c.telMaison());
+                ch.setTarifExtra(a.tarifExtra());
+                ch.setSoinsTempsExtra(a.soinsTempsExtra());
+                ch.setNoteClient(c.note());
+                const double price = s.tarifExtra().toDouble() + a.tarifExtra().toDouble();
+                ch.setPrixFinal(QString::number(price, 'f', 2));
+                ch.setPrixAvTx(QString::number(price * 1.14975, 'f', 2));
+                ch.setTauxTPS(params.tauxTPS());
+                ch.setTauxTVQ(params.tauxTVQ());
+                ch.setAdresseDep(c.adresseDep());
+                ch.setCourriel(c.courriel());
+                ch.setIdRecu(past ? num(3000 + int(cases.size())) : QString());
+                ch.setBorderColor(roll == 19 ? QStringLiteral("#e00e0e") : QString());
                 // Every payment type shows in a day's total.
                 static const QStringList paiements = {QStringLiteral("débit"), QStringLiteral("argent"),
                                                       QStringLiteral("crédit"), QStringLiteral("virement")};
-                ch.typePaiement = past ? paiements.at(cases.size() % paiements.size()) : QString();
-                ch.tip = QStringLiteral("0");
+                ch.setTypePaiement(past ? paiements.at(cases.size() % paiements.size()) : QString());
+                ch.setTip(QStringLiteral("0"));
                 cases.append(ch);
                 start += duration + (rng.bounded(3) == 0 ? 0.5 : 0.0);
             }
             // Lunch for everyone.
             CaseHoraire lunch;
-            lunch.typeCase = QStringLiteral("-3");
-            lunch.idCaseHoraire = nextId();
-            lunch.dateJour = day.toString(Qt::ISODate);
-            lunch.hreDebut = QStringLiteral("12");
-            lunch.hreFin = QStringLiteral("13");
-            lunch.descFr = QStringLiteral("Dîner");
-            lunch.couleur = QStringLiteral("#dddddd");
-            lunch.idToiletteur = t.idToiletteur;
-            lunch.prenomToiletteur = t.prenomToiletteur;
-            lunch.nomToiletteur = t.nomToiletteur;
+            lunch.setTypeCase(QStringLiteral("-3"));
+            lunch.setIdCaseHoraire(nextId());
+            lunch.setDateJour(day.toString(Qt::ISODate));
+            lunch.setHreDebut(QStringLiteral("12"));
+            lunch.setHreFin(QStringLiteral("13"));
+            lunch.setDescFr(QStringLiteral("Dîner"));
+            lunch.setCouleur(QStringLiteral("#dddddd"));
+            lunch.setIdToiletteur(t.idToiletteur());
+            lunch.setPrenomToiletteur(t.prenomToiletteur());
+            lunch.setNomToiletteur(t.nomToiletteur());
             cases.append(lunch);
         }
     }
@@ -388,28 +388,28 @@ void DemoStore::seedDemo(const QDate &today)
         const ClientInfo &c = clients[ci];
         const AnimalInfo &a = animaux[ci];
         CaseHoraire stay;
-        stay.typeCase = QStringLiteral("1");
-        stay.idCaseHoraire = nextId();
-        stay.idClient = c.idClient;
-        stay.prenomClient = c.prenomClient;
-        stay.nomClient = c.nomClient;
-        stay.idAnimal = a.idAnimal;
-        stay.nomAnimal = a.nomAnimal;
-        stay.nomFr = a.nomRace;
-        stay.idStatut = statuts[status].idStatut;
-        stay.couleur = statuts[status].couleur;
-        stay.dateJour = today.addDays(dayOffset).toString(Qt::ISODate);
-        stay.hreDebut = QLatin1String(debut);
-        stay.hreFin = QLatin1String(fin);
-        stay.idToiletteur = toiletteursPension[toiletteur].idToiletteur;
-        stay.prenomToiletteur = toiletteursPension[toiletteur].prenomToiletteur;
-        stay.nomToiletteur = QStringLiteral("pension");
-        stay.tel = c.telCell;
-        stay.telCell = c.telCell;
-        stay.prixFinal = QStringLiteral("120.00");
-        stay.prixAvTx = QStringLiteral("137.97");
-        stay.tauxTPS = params.tauxTPS;
-        stay.tauxTVQ = params.tauxTVQ;
+        stay.setTypeCase(QStringLiteral("1"));
+        stay.setIdCaseHoraire(nextId());
+        stay.setIdClient(c.idClient());
+        stay.setPrenomClient(c.prenomClient());
+        stay.setNomClient(c.nomClient());
+        stay.setIdAnimal(a.idAnimal());
+        stay.setNomAnimal(a.nomAnimal());
+        stay.setNomFr(a.nomRace());
+        stay.setIdStatut(statuts[status].idStatut());
+        stay.setCouleur(statuts[status].couleur());
+        stay.setDateJour(today.addDays(dayOffset).toString(Qt::ISODate));
+        stay.setHreDebut(QLatin1String(debut));
+        stay.setHreFin(QLatin1String(fin));
+        stay.setIdToiletteur(toiletteursPension[toiletteur].idToiletteur());
+        stay.setPrenomToiletteur(toiletteursPension[toiletteur].prenomToiletteur());
+        stay.setNomToiletteur(QStringLiteral("pension"));
+        stay.setTel(c.telCell());
+        stay.setTelCell(c.telCell());
+        stay.setPrixFinal(QStringLiteral("120.00"));
+        stay.setPrixAvTx(QStringLiteral("137.97"));
+        stay.setTauxTPS(params.tauxTPS());
+        stay.setTauxTVQ(params.tauxTVQ());
         cases.append(stay);
     };
     addStay(2, 0, 1, "9", "81", 2);   // 09:00 three days later
@@ -422,25 +422,25 @@ void DemoStore::seedDemo(const QDate &today)
         const ClientInfo &c = clients[5 + i];
         const AnimalInfo &a = animaux[5 + i];
         AttenteInfo w;
-        w.idAttente = num(800 + i);
-        w.idToiletteur = toiletteurs[i].idToiletteur;
-        w.idAnimal = a.idAnimal;
-        w.idClient = c.idClient;
-        w.prenomToiletteur = toiletteurs[i].prenomToiletteur;
-        w.dateInscription = today.addDays(-i - 1).toString(Qt::ISODate) + QStringLiteral(" 10:00:00");
-        w.noteDispo = QStringLiteral("Disponible en semaine");
-        w.codeDisplay = soins[1].codeDisplay;
-        w.descSoins = soins[1].descSoins;
-        w.nomRace = a.nomRace;
-        w.nomAnimal = a.nomAnimal;
-        w.prenomClient = c.prenomClient;
-        w.nomClient = c.nomClient;
-        w.telCell = c.telCell;
-        w.tel = c.telCell;
-        w.courriel = c.courriel;
-        w.adresse = c.adresseDep;
-        w.tempsEstime = a.tempsEstime;
-        w.idCase = QStringLiteral("0");
+        w.setIdAttente(num(800 + i));
+        w.setIdToiletteur(toiletteurs[i].idToiletteur());
+        w.setIdAnimal(a.idAnimal());
+        w.setIdClient(c.idClient());
+        w.setPrenomToiletteur(toiletteurs[i].prenomToiletteur());
+        w.setDateInscription(today.addDays(-i - 1).toString(Qt::ISODate) + QStringLiteral(" 10:00:00"));
+        w.setNoteDispo(QStringLiteral("Disponible en semaine"));
+        w.setCodeDisplay(soins[1].codeDisplay());
+        w.setDescSoins(soins[1].descSoins());
+        w.setNomRace(a.nomRace());
+        w.setNomAnimal(a.nomAnimal());
+        w.setPrenomClient(c.prenomClient());
+        w.setNomClient(c.nomClient());
+        w.setTelCell(c.telCell());
+        w.setTel(c.telCell());
+        w.setCourriel(c.courriel());
+        w.setAdresse(c.adresseDep());
+        w.setTempsEstime(a.tempsEstime());
+        w.setIdCase(QStringLiteral("0"));
         attentes.append(w);
     }
     seedTemplatesAndDepenses(today);
@@ -456,11 +456,11 @@ QList<CaseHoraire> DemoStore::casesBetween(const QString &idToiletteur, const QD
     QList<CaseHoraire> out;
     const bool all = idToiletteur == FixedWords::idTous();
     for (const CaseHoraire &c : cases) {
-        if (!all && c.idToiletteur != idToiletteur)
+        if (!all && c.idToiletteur() != idToiletteur)
             continue;
-        if (all && c.nomToiletteur == QLatin1String("pension"))
+        if (all && c.nomToiletteur() == QLatin1String("pension"))
             continue;
-        const QDate day = QDate::fromString(c.dateJour.left(10), Qt::ISODate);
+        const QDate day = QDate::fromString(c.dateJour().left(10), Qt::ISODate);
         if (day.isValid() && day >= from && day <= to)
             out.append(c);
     }
@@ -539,7 +539,7 @@ bool DemoStore::save(const QString &dir) const
 JsonFields DemoStore::caseJson(const CaseHoraire &slot)
 {
     JsonFields fields = slot.toJson();
-    fields.append({QStringLiteral("idRecu"), slot.idRecu});
+    fields.append({QStringLiteral("idRecu"), slot.idRecu()});
     return fields;
 }
 
@@ -557,18 +557,17 @@ void DemoStore::seedTemplatesAndDepenses(const QDate &today)
     for (const M &m : templates) {
         const ToiletteurInfo &t = toiletteurs[m.toiletteur];
         ModeleHoraireInfo modele;
-        modele.idModeleHoraire = nextId();
-        modele.nomModele = QString::fromUtf8(m.name);
-        modele.idToiletteur = t.idToiletteur;
-        modele.prenomToiletteur = t.prenomToiletteur;
-        modele.nomToiletteur = t.nomToiletteur;
-        modele.typeModele = QStringLiteral("1");
-        for (QString *start :
-             {&modele.hreDebutLun, &modele.hreDebutMar, &modele.hreDebutMer, &modele.hreDebutJeu, &modele.hreDebutVen})
-            *start = QLatin1String(m.open);
-        for (QString *end :
-             {&modele.hreFinLun, &modele.hreFinMar, &modele.hreFinMer, &modele.hreFinJeu, &modele.hreFinVen})
-            *end = QLatin1String(m.close);
+        modele.setIdModeleHoraire(nextId());
+        modele.setNomModele(QString::fromUtf8(m.name));
+        modele.setIdToiletteur(t.idToiletteur());
+        modele.setPrenomToiletteur(t.prenomToiletteur());
+        modele.setNomToiletteur(t.nomToiletteur());
+        modele.setTypeModele(QStringLiteral("1"));
+        using F = ModeleHoraireInfo::Field;
+        for (F start : {F::hreDebutLun, F::hreDebutMar, F::hreDebutMer, F::hreDebutJeu, F::hreDebutVen})
+            modele.setText(start, QLatin1String(m.open));
+        for (F end : {F::hreFinLun, F::hreFinMar, F::hreFinMer, F::hreFinJeu, F::hreFinVen})
+            modele.setText(end, QLatin1String(m.close));
         modeles.append(modele);
     }
 
@@ -584,18 +583,18 @@ void DemoStore::seedTemplatesAndDepenses(const QDate &today)
     depenses.clear();
     for (const D &d : expenses) {
         DepenseInfo depense;
-        depense.idDepense = nextId();
-        depense.descDepense = QString::fromUtf8(d.desc);
-        depense.dateDepense = today.addDays(-d.daysAgo).toString(Qt::ISODate);
-        depense.idCatDepense = QStringLiteral("1");
+        depense.setIdDepense(nextId());
+        depense.setDescDepense(QString::fromUtf8(d.desc));
+        depense.setDateDepense(today.addDays(-d.daysAgo).toString(Qt::ISODate));
+        depense.setIdCatDepense(QStringLiteral("1"));
         const double total = QString::fromLatin1(d.amount).toDouble();
-        depense.montantDepense = QString::number(total / 1.14975, 'f', 2);
-        depense.montantTps = QString::number(total / 1.14975 * 0.05, 'f', 2);
-        depense.montantTvq = QString::number(total / 1.14975 * 0.09975, 'f', 2);
-        depense.montantTotal = QLatin1String(d.amount);
-        depense.km = QLatin1String(d.km);
-        depense.retourDomicile = QStringLiteral("0");
-        depense.image1 = QLatin1String(d.image);
+        depense.setMontantDepense(QString::number(total / 1.14975, 'f', 2));
+        depense.setMontantTps(QString::number(total / 1.14975 * 0.05, 'f', 2));
+        depense.setMontantTvq(QString::number(total / 1.14975 * 0.09975, 'f', 2));
+        depense.setMontantTotal(QLatin1String(d.amount));
+        depense.setKm(QLatin1String(d.km));
+        depense.setRetourDomicile(QStringLiteral("0"));
+        depense.setImage1(QLatin1String(d.image));
         depenses.append(depense);
     }
 }
@@ -606,25 +605,25 @@ void DemoStore::seedExtrasAndPhotos()
     soinsExtras.clear();
     int n = 0;
     for (CaseHoraire &c : cases) {
-        if (c.typeCase != QLatin1String("1") || c.nomToiletteur == QLatin1String("pension") || ++n % 5 != 0)
+        if (c.typeCase() != QLatin1String("1") || c.nomToiletteur() == QLatin1String("pension") || ++n % 5 != 0)
             continue;
-        QList<SoinsExtraInfo> extras{{nextId(), c.idCaseHoraire, QStringLiteral("Brossage des dents"),
+        QList<SoinsExtraInfo> extras{{nextId(), c.idCaseHoraire(), QStringLiteral("Brossage des dents"),
                                       QStringLiteral("DENTS"), QStringLiteral("12.00"), QStringLiteral("15")}};
         if (n % 10 == 0)
-            extras.append({nextId(), c.idCaseHoraire, QStringLiteral("Parfum"), QStringLiteral("+"),
+            extras.append({nextId(), c.idCaseHoraire(), QStringLiteral("Parfum"), QStringLiteral("+"),
                            QStringLiteral("5.00"), QStringLiteral("0")});
         soinsExtras.append(extras);
         setExtras(c, extras);
     }
     // The first animal has two photos in the cloud storage only.
     if (!animaux.isEmpty()) {
-        animaux.first().image1 = QStringLiteral("filou-1.png");
-        animaux.first().image2 = QStringLiteral("filou-2.png");
+        animaux.first().setImage1(QStringLiteral("filou-1.png"));
+        animaux.first().setImage2(QStringLiteral("filou-2.png"));
         // Its appointments carry them, for the calendar's information panel.
         for (CaseHoraire &c : cases) {
-            if (c.idAnimal == animaux.first().idAnimal) {
-                c.image1 = animaux.first().image1;
-                c.image2 = animaux.first().image2;
+            if (c.idAnimal() == animaux.first().idAnimal()) {
+                c.setImage1(animaux.first().image1());
+                c.setImage2(animaux.first().image2());
             }
         }
     }
@@ -651,15 +650,16 @@ QList<RequeteInfo> DemoStore::demoRequetes()
     const auto query = [](const char *id, const char *title, const char *desc, const char *sql, const char *headers,
                           std::initializer_list<const char *> params) {
         RequeteInfo q;
-        q.idRequete = QString::fromUtf8(id);
-        q.titreRequete = QString::fromUtf8(title);
-        q.descRequete = QString::fromUtf8(desc);
-        q.requeteSql = QString::fromUtf8(sql);
-        q.colEntetes = QString::fromUtf8(headers);
-        QString *fields[] = {&q.param1, &q.param2, &q.param3, &q.param4, &q.param5, &q.param6};
+        q.setIdRequete(QString::fromUtf8(id));
+        q.setTitreRequete(QString::fromUtf8(title));
+        q.setDescRequete(QString::fromUtf8(desc));
+        q.setRequeteSql(QString::fromUtf8(sql));
+        q.setColEntetes(QString::fromUtf8(headers));
+        using F = RequeteInfo::Field;
+        const F fields[] = {F::param1, F::param2, F::param3, F::param4, F::param5, F::param6};
         int i = 0;
         for (const char *p : params)
-            *fields[i++] = QString::fromUtf8(p);
+            q.setText(fields[i++], QString::fromUtf8(p));
         return q;
     };
     return {

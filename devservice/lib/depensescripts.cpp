@@ -16,9 +16,9 @@ namespace
 CatDepenseInfo category(const char *id, const char *desc, const char *account)
 {
     CatDepenseInfo c;
-    c.idCatDepense = QLatin1String(id);
-    c.descCatDepense = QString::fromUtf8(desc);
-    c.compteComptable = QLatin1String(account);
+    c.setIdCatDepense(QLatin1String(id));
+    c.setDescCatDepense(QString::fromUtf8(desc));
+    c.setCompteComptable(QLatin1String(account));
     return c;
 }
 
@@ -52,8 +52,8 @@ void registerDepenseScripts(DevService &service)
 
     // The demo expenses' photos, which only the storage holds.
     for (const DepenseInfo &d : std::as_const(store.depenses)) {
-        for (const QString &name : {d.image1, d.image2}) {
-            const QString object = QStringLiteral("brevane/") + store.params.idSalon + QLatin1Char('/') + name;
+        for (const QString &name : {d.image1(), d.image2()}) {
+            const QString object = QStringLiteral("brevane/") + store.params.idSalon() + QLatin1Char('/') + name;
             if (!name.isEmpty() && !store.storageObjects.contains(object))
                 store.storageObjects.insert(object, DemoStore::StoredObject{receiptJpeg(), "image/jpeg"});
         }
@@ -69,7 +69,7 @@ void registerDepenseScripts(DevService &service)
         const QString id = r.value(QStringLiteral("idDepense"));
         QList<DepenseInfo> found;
         for (const DepenseInfo &d : store.depenses) {
-            if (d.idDepense == id)
+            if (d.idDepense() == id)
                 found.append(d);
         }
         return jsonList(found);
@@ -82,7 +82,7 @@ void registerDepenseScripts(DevService &service)
         DepenseInfo *target = nullptr;
         if (id != QLatin1String("0")) {
             for (DepenseInfo &d : store.depenses) {
-                if (d.idDepense == id)
+                if (d.idDepense() == id)
                     target = &d;
             }
             if (!target)
@@ -90,24 +90,24 @@ void registerDepenseScripts(DevService &service)
         } else {
             store.depenses.append(DepenseInfo());
             target = &store.depenses.last();
-            target->idDepense = store.nextId();
+            target->setIdDepense(store.nextId());
         }
         DepenseInfo &d = *target;
-        d.retourDomicile = r.value(QStringLiteral("retourDom"));
-        d.descDepense = r.value(QStringLiteral("descDepense"));
-        d.idCatDepense = r.value(QStringLiteral("idCatDepense"));
-        d.dateDepense = r.value(QStringLiteral("dateDepense"));
-        d.montantDepense = r.value(QStringLiteral("montantDepense"));
-        d.montantTotal = r.value(QStringLiteral("montantTotalDepense"));
-        d.montantTps = r.value(QStringLiteral("tpsDepense"));
-        d.montantTvq = r.value(QStringLiteral("tvqDepense"));
-        d.adresseDep = r.value(QStringLiteral("adresseDep"));
-        d.adresseDest = r.value(QStringLiteral("adresseDest"));
-        d.refNum = r.value(QStringLiteral("refNum"));
-        d.km = r.value(QStringLiteral("km"));
-        d.image1 = r.value(QStringLiteral("image1"));
-        d.image2 = r.value(QStringLiteral("image2"));
-        const QString saved = d.idDepense;
+        d.setRetourDomicile(r.value(QStringLiteral("retourDom")));
+        d.setDescDepense(r.value(QStringLiteral("descDepense")));
+        d.setIdCatDepense(r.value(QStringLiteral("idCatDepense")));
+        d.setDateDepense(r.value(QStringLiteral("dateDepense")));
+        d.setMontantDepense(r.value(QStringLiteral("montantDepense")));
+        d.setMontantTotal(r.value(QStringLiteral("montantTotalDepense")));
+        d.setMontantTps(r.value(QStringLiteral("tpsDepense")));
+        d.setMontantTvq(r.value(QStringLiteral("tvqDepense")));
+        d.setAdresseDep(r.value(QStringLiteral("adresseDep")));
+        d.setAdresseDest(r.value(QStringLiteral("adresseDest")));
+        d.setRefNum(r.value(QStringLiteral("refNum")));
+        d.setKm(r.value(QStringLiteral("km")));
+        d.setImage1(r.value(QStringLiteral("image1")));
+        d.setImage2(r.value(QStringLiteral("image2")));
+        const QString saved = d.idDepense();
         svc->saveStore();
         return HttpResponse::text(QStringLiteral("succes~") + saved);
     });
@@ -121,13 +121,13 @@ void registerDepenseScripts(DevService &service)
                 return HttpResponse::text(QStringLiteral("error: dates invalides"), 400);
             QList<CaseHoraire> found;
             for (const CaseHoraire &c : store.casesBetween(r.value(QStringLiteral("idToiletteur")), from, to)) {
-                if (c.typeCase == QLatin1String("1") && c.idStatut != QLatin1String("99"))
+                if (c.typeCase() == QLatin1String("1") && c.idStatut() != QLatin1String("99"))
                     found.append(c);
             }
             std::stable_sort(found.begin(), found.end(), [](const CaseHoraire &a, const CaseHoraire &b) {
-                if (a.dateJour.left(10) != b.dateJour.left(10))
-                    return a.dateJour.left(10) < b.dateJour.left(10);
-                return depenseHours(a.hreDebut) < depenseHours(b.hreDebut);
+                if (a.dateJour().left(10) != b.dateJour().left(10))
+                    return a.dateJour().left(10) < b.dateJour().left(10);
+                return depenseHours(a.hreDebut()) < depenseHours(b.hreDebut());
             });
             return jsonList(found);
         });

@@ -275,7 +275,7 @@ QByteArray encodedImage(const QImage &image, const char *format)
 CaseHoraire *findCase(DemoStore &store, const QString &id)
 {
     for (CaseHoraire &c : store.cases) {
-        if (c.idCaseHoraire == id)
+        if (c.idCaseHoraire() == id)
             return &c;
     }
     return nullptr;

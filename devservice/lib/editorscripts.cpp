@@ -45,8 +45,8 @@ void registerEditorScripts(DevService &service)
 
     // The demo animal photo that only the storage holds.
     for (const AnimalInfo &a : std::as_const(store.animaux)) {
-        for (const QString &name : {a.image1, a.image2}) {
-            const QString object = QStringLiteral("brevane/") + store.params.idSalon + QLatin1Char('/') + name;
+        for (const QString &name : {a.image1(), a.image2()}) {
+            const QString object = QStringLiteral("brevane/") + store.params.idSalon() + QLatin1Char('/') + name;
             if (!name.isEmpty() && !store.storageObjects.contains(object))
                 store.storageObjects.insert(object, DemoStore::StoredObject{photoPng(), "image/png"});
         }
@@ -54,17 +54,17 @@ void registerEditorScripts(DevService &service)
 
     service.addScript(QStringLiteral("getCaseHoraireByIdV3.php"), [&store](const DevService::ScriptRequest &r) {
         const QString id = r.value(QStringLiteral("idCaseHoraire"));
-        return jsonList(editorFirstWhere(store.cases, [&id](const CaseHoraire &c) { return c.idCaseHoraire == id; }));
+        return jsonList(editorFirstWhere(store.cases, [&id](const CaseHoraire &c) { return c.idCaseHoraire() == id; }));
     });
 
     service.addScript(QStringLiteral("getClientById.php"), [&store](const DevService::ScriptRequest &r) {
         const QString id = r.value(QStringLiteral("idClient"));
-        return jsonList(editorFirstWhere(store.clients, [&id](const ClientInfo &c) { return c.idClient == id; }));
+        return jsonList(editorFirstWhere(store.clients, [&id](const ClientInfo &c) { return c.idClient() == id; }));
     });
 
     service.addScript(QStringLiteral("getAttenteByIdV1.php"), [&store](const DevService::ScriptRequest &r) {
         const QString id = r.value(QStringLiteral("idAttente"));
-        return jsonList(editorFirstWhere(store.attentes, [&id](const AttenteInfo &a) { return a.idAttente == id; }));
+        return jsonList(editorFirstWhere(store.attentes, [&id](const AttenteInfo &a) { return a.idAttente() == id; }));
     });
 
     // Every client, inactive ones too, in the store's order; a search text
@@ -74,8 +74,8 @@ void registerEditorScripts(DevService &service)
         QList<ClientInfo> found;
         for (const ClientInfo &c : std::as_const(store.clients)) {
             if (search.isEmpty() ||
-                foldedContains(c.prenomClient + QLatin1Char(' ') + c.nomClient + QLatin1Char(' ') + c.telCell +
-                                   QLatin1Char(' ') + c.telMaison + QLatin1Char(' ') + c.animaux,
+                foldedContains(c.prenomClient() + QLatin1Char(' ') + c.nomClient() + QLatin1Char(' ') + c.telCell() +
+                                   QLatin1Char(' ') + c.telMaison() + QLatin1Char(' ') + c.animaux(),
                                search))
                 found.append(c);
         }
@@ -91,18 +91,18 @@ void registerEditorScripts(DevService &service)
         const QString id = r.value(QStringLiteral("idClient"));
         QList<AnimalInfo> found;
         for (const AnimalInfo &a : std::as_const(store.animaux)) {
-            if (a.idClient == id)
+            if (a.idClient() == id)
                 found.append(a);
         }
         if (r.value(QStringLiteral("addNew")) == QLatin1String("1")) {
             AnimalInfo fresh;
             // "0" asks the appointment lists for all the client's animals;
             // "-1" would read as no animal chosen.
-            fresh.idAnimal = QStringLiteral("0");
-            fresh.idClient = id;
-            fresh.nomAnimal = QStringLiteral("Nouvel animal");
-            fresh.soinsTempsExtra = QStringLiteral("0");
-            fresh.tarifExtra = QStringLiteral("0.00");
+            fresh.setIdAnimal(QStringLiteral("0"));
+            fresh.setIdClient(id);
+            fresh.setNomAnimal(QStringLiteral("Nouvel animal"));
+            fresh.setSoinsTempsExtra(QStringLiteral("0"));
+            fresh.setTarifExtra(QStringLiteral("0.00"));
             found.append(fresh);
         }
         return jsonList(found);
@@ -114,13 +114,13 @@ void registerEditorScripts(DevService &service)
         const QString idRace = r.value(QStringLiteral("idRace"));
         const QString toiletteur = QLatin1Char('[') + r.value(QStringLiteral("idToiletteur")) + QLatin1Char(']');
         const QList<RaceInfo> race =
-            editorFirstWhere(store.races, [&idRace](const RaceInfo &b) { return b.idRace == idRace; });
+            editorFirstWhere(store.races, [&idRace](const RaceInfo &b) { return b.idRace() == idRace; });
         QList<SoinsInfo> found;
         if (race.isEmpty())
             return jsonList(found);
         for (const SoinsInfo &s : std::as_const(store.soins)) {
-            const bool forRace = race.first().soins.contains(QLatin1Char('[') + s.codeSoins + QLatin1Char(']'));
-            const bool byToiletteur = s.toiletteurs.isEmpty() || s.toiletteurs.contains(toiletteur);
+            const bool forRace = race.first().soins().contains(QLatin1Char('[') + s.codeSoins() + QLatin1Char(']'));
+            const bool byToiletteur = s.toiletteurs().isEmpty() || s.toiletteurs().contains(toiletteur);
             if (forRace && byToiletteur)
                 found.append(s);
         }

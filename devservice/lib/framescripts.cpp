@@ -18,7 +18,7 @@ QDate dateField(const DevService::ScriptRequest &request, const char *name)
 QDate lastDayOf(const CaseHoraire &slot, const QDate &day)
 {
     bool ok = false;
-    const double fin = slot.hreFin.toDouble(&ok);
+    const double fin = slot.hreFin().toDouble(&ok);
     return ok && fin > 24 ? day.addDays(qint64(fin / 24)) : day;
 }
 
@@ -37,12 +37,12 @@ void registerFrameScripts(DevService &service)
             return HttpResponse::text(QStringLiteral("error: dates invalides"));
         QSet<QString> pension;
         for (const ToiletteurInfo &t : std::as_const(store.toiletteursPension))
-            pension.insert(t.idToiletteur);
+            pension.insert(t.idToiletteur());
         QList<JsonFields> objects;
         for (const CaseHoraire &c : std::as_const(store.cases)) {
-            if (!pension.contains(c.idToiletteur))
+            if (!pension.contains(c.idToiletteur()))
                 continue;
-            const QDate day = QDate::fromString(c.dateJour.left(10), Qt::ISODate);
+            const QDate day = QDate::fromString(c.dateJour().left(10), Qt::ISODate);
             if (day.isValid() && day <= to && lastDayOf(c, day) >= from)
                 objects.append(c.toJson());
         }

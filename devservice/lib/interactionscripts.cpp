@@ -17,7 +17,7 @@ const ToiletteurInfo *interactionFindToiletteur(const DemoStore &store, const QS
 {
     for (const QList<ToiletteurInfo> *list : {&store.toiletteurs, &store.toiletteursPension}) {
         for (const ToiletteurInfo &t : *list) {
-            if (t.idToiletteur == id)
+            if (t.idToiletteur() == id)
                 return &t;
         }
     }
@@ -40,9 +40,9 @@ bool interactionIsHours(const QString &text, double *value = nullptr)
 
 void setToiletteur(CaseHoraire &c, const ToiletteurInfo &t)
 {
-    c.idToiletteur = t.idToiletteur;
-    c.prenomToiletteur = t.prenomToiletteur;
-    c.nomToiletteur = t.nomToiletteur;
+    c.setIdToiletteur(t.idToiletteur());
+    c.setPrenomToiletteur(t.prenomToiletteur());
+    c.setNomToiletteur(t.nomToiletteur());
 }
 
 // A non-availability slot of a groomer's day.
@@ -65,31 +65,31 @@ HttpResponse addSlot(DemoStore &store, DevService *svc, const QString &id, const
     } else {
         if (type == QLatin1String("-99")) {
             for (const CaseHoraire &other : std::as_const(store.cases)) {
-                if (other.typeCase == type && other.dateJour.left(10) == date && other.idToiletteur == toiletteur &&
-                    other.idStatut != QLatin1String("99"))
+                if (other.typeCase() == type && other.dateJour().left(10) == date &&
+                    other.idToiletteur() == toiletteur && other.idStatut() != QLatin1String("99"))
                     return HttpResponse::text(QStringLiteral("doublon"));
             }
         }
         store.cases.append(CaseHoraire());
         c = &store.cases.last();
-        c->idCaseHoraire = store.nextId();
+        c->setIdCaseHoraire(store.nextId());
     }
-    c->typeCase = type;
+    c->setTypeCase(type);
     // The slot shows its type's label, as the seeded ones do.
     for (const TypeCaseInfo &kind : std::as_const(store.typesCase)) {
-        if (kind.idTypeCase == type)
-            c->descFr = kind.typeCase;
+        if (kind.idTypeCase() == type)
+            c->setDescFr(kind.typeCase());
     }
-    c->dateJour = date;
-    c->hreDebut = debut;
-    c->hreFin = fin;
-    c->noteRDV = note;
-    c->borderColor = border;
-    c->couleur = QStringLiteral("#dddddd");
+    c->setDateJour(date);
+    c->setHreDebut(debut);
+    c->setHreFin(fin);
+    c->setNoteRDV(note);
+    c->setBorderColor(border);
+    c->setCouleur(QStringLiteral("#dddddd"));
     setToiletteur(*c, *t);
     svc->saveStore();
     return HttpResponse::text(QStringLiteral("succes~%1~%2~%3~%4~%5")
-                                  .arg(c->idCaseHoraire, QString(), date, toiletteur, QStringLiteral("0")));
+                                  .arg(c->idCaseHoraire(), QString(), date, toiletteur, QStringLiteral("0")));
 }
 
 // Holidays, a day off, or the opening and closing slots of one day.
@@ -113,13 +113,13 @@ HttpResponse addDay(DemoStore &store, DevService *svc, const DevService::ScriptR
     for (const ToiletteurInfo &t : std::as_const(toiletteurs)) {
         auto add = [&](const QString &slotType, const QString &debut, const QString &fin, const QString &label) {
             CaseHoraire c;
-            c.idCaseHoraire = store.nextId();
-            c.typeCase = slotType;
-            c.dateJour = date;
-            c.hreDebut = debut;
-            c.hreFin = fin;
-            c.descFr = label;
-            c.couleur = QStringLiteral("#dddddd");
+            c.setIdCaseHoraire(store.nextId());
+            c.setTypeCase(slotType);
+            c.setDateJour(date);
+            c.setHreDebut(debut);
+            c.setHreFin(fin);
+            c.setDescFr(label);
+            c.setCouleur(QStringLiteral("#dddddd"));
             setToiletteur(c, t);
             store.cases.append(c);
         };
@@ -154,25 +154,25 @@ HttpResponse pasteSlots(DemoStore &store, DevService *svc, const QStringList &id
     QList<CaseHoraire *> found;
     for (const QString &id : ids) {
         CaseHoraire *c = findCase(store, id);
-        const bool isCaseHoraire = c && c->typeCase == QLatin1String("1");
+        const bool isCaseHoraire = c && c->typeCase() == QLatin1String("1");
         if (!c || isCaseHoraire != caseHoraires)
             return HttpResponse::text(QStringLiteral("erreur: case introuvable ") + id);
         found.append(c);
     }
-    const double first = found.first()->hreDebut.toDouble();
+    const double first = found.first()->hreDebut().toDouble();
     QList<CaseHoraire> copies;
     for (CaseHoraire *c : std::as_const(found)) {
         const double shift = start - first;
         CaseHoraire moved = *c;
-        moved.dateJour = date;
-        moved.hreDebut = QString::number(c->hreDebut.toDouble() + shift, 'g', 10);
-        moved.hreFin = QString::number(c->hreFin.toDouble() + shift, 'g', 10);
+        moved.setDateJour(date);
+        moved.setHreDebut(QString::number(c->hreDebut().toDouble() + shift, 'g', 10));
+        moved.setHreFin(QString::number(c->hreFin().toDouble() + shift, 'g', 10));
         setToiletteur(moved, *t);
         if (cut) {
             *c = moved;
         } else {
-            moved.idCaseHoraire = store.nextId();
-            moved.idRecu.clear();
+            moved.setIdCaseHoraire(store.nextId());
+            moved.setIdRecu(QString());
             copies.append(moved);
         }
     }
@@ -246,7 +246,7 @@ void registerInteractionScripts(DevService &service)
         const QStringList ids = idList(r.value(QStringLiteral("ids")));
         QList<CaseHoraire> found;
         for (const CaseHoraire &c : std::as_const(store.cases)) {
-            if (ids.contains(c.idCaseHoraire))
+            if (ids.contains(c.idCaseHoraire()))
                 found.append(c);
         }
         return jsonList(found);

@@ -14,7 +14,7 @@ QList<CaseHoraire> clientCases(const DemoStore &store, const QString &idClient, 
     QList<CaseHoraire> out;
     const bool all = idAnimal == QLatin1String("0");
     for (const CaseHoraire &c : store.cases) {
-        if (c.typeCase == QLatin1String("1") && c.idClient == idClient && (all || c.idAnimal == idAnimal))
+        if (c.typeCase() == QLatin1String("1") && c.idClient() == idClient && (all || c.idAnimal() == idAnimal))
             out.append(c);
     }
     return out;
@@ -32,8 +32,8 @@ void registerListScripts(DevService &service)
         QList<CaseHoraire> found =
             clientCases(store, r.value(QStringLiteral("idClient")), r.value(QStringLiteral("idAnimal")));
         std::stable_sort(found.begin(), found.end(), [](const CaseHoraire &a, const CaseHoraire &b) {
-            return a.dateJour + a.hreDebut.rightJustified(8, QLatin1Char('0')) >
-                   b.dateJour + b.hreDebut.rightJustified(8, QLatin1Char('0'));
+            return a.dateJour() + a.hreDebut().rightJustified(8, QLatin1Char('0')) >
+                   b.dateJour() + b.hreDebut().rightJustified(8, QLatin1Char('0'));
         });
         return casesResponse(found);
     });
@@ -42,17 +42,17 @@ void registerListScripts(DevService &service)
     service.addScript(QStringLiteral("getCaseHoraireByClientVEmail.php"), [&store](const DevService::ScriptRequest &r) {
         QList<CaseHoraire> found = clientCases(store, r.value(QStringLiteral("idClient")), QStringLiteral("0"));
         std::stable_sort(found.begin(), found.end(),
-                         [](const CaseHoraire &a, const CaseHoraire &b) { return a.dateJour < b.dateJour; });
+                         [](const CaseHoraire &a, const CaseHoraire &b) { return a.dateJour() < b.dateJour(); });
         return casesResponse(found);
     });
 
     service.addScript(QStringLiteral("deleteCaseHoraire.php"), [&store, svc](const DevService::ScriptRequest &r) {
         const QString id = r.value(QStringLiteral("idCaseHoraire"));
         const auto before = store.cases.size();
-        store.cases.removeIf([&id](const CaseHoraire &c) { return c.idCaseHoraire == id; });
+        store.cases.removeIf([&id](const CaseHoraire &c) { return c.idCaseHoraire() == id; });
         if (store.cases.size() == before)
             return HttpResponse::text(QStringLiteral("error: RDV introuvable"));
-        store.soinsExtras.removeIf([&id](const SoinsExtraInfo &e) { return e.idCaseHoraire == id; });
+        store.soinsExtras.removeIf([&id](const SoinsExtraInfo &e) { return e.idCaseHoraire() == id; });
         svc->saveStore();
         return HttpResponse::text(QStringLiteral("succes"));
     });
@@ -65,7 +65,7 @@ void registerListScripts(DevService &service)
             return HttpResponse::text(QStringLiteral("error: dates invalides"), 400);
         QList<CaseHoraire> found;
         for (const CaseHoraire &c : store.casesBetween(r.value(QStringLiteral("idToiletteur")), from, to)) {
-            if (c.typeCase == QLatin1String("1") && c.idStatut != QLatin1String("99"))
+            if (c.typeCase() == QLatin1String("1") && c.idStatut() != QLatin1String("99"))
                 found.append(c);
         }
         return casesResponse(found);

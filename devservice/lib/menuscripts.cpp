@@ -14,7 +14,7 @@ void registerMenuScripts(DevService &service)
     service.addScript(QStringLiteral("updateAnimalRappel.php"), [&store, svc](const DevService::ScriptRequest &r) {
         const QString id = r.value(QStringLiteral("idAnimal"));
         const auto animal = std::find_if(store.animaux.begin(), store.animaux.end(),
-                                         [&](const AnimalInfo &a) { return a.idAnimal == id; });
+                                         [&](const AnimalInfo &a) { return a.idAnimal() == id; });
         if (animal == store.animaux.end())
             return HttpResponse::text(QStringLiteral("error: animal introuvable"));
         const QString aEnvoyer = r.value(QStringLiteral("rappelAEnvoyer"));
@@ -24,10 +24,10 @@ void registerMenuScripts(DevService &service)
         const int days = r.value(QStringLiteral("deltaDate")).toInt(&ok);
         if (!ok)
             return HttpResponse::text(QStringLiteral("error: deltaDate invalide"));
-        animal->rappelAEnvoyer = aEnvoyer;
-        const QDate date = QDate::fromString(animal->dateRappel.left(10), Qt::ISODate);
+        animal->setRappelAEnvoyer(aEnvoyer);
+        const QDate date = QDate::fromString(animal->dateRappel().left(10), Qt::ISODate);
         if (date.isValid())
-            animal->dateRappel = date.addDays(days).toString(Qt::ISODate);
+            animal->setDateRappel(date.addDays(days).toString(Qt::ISODate));
         svc->saveStore();
         return HttpResponse::text(QStringLiteral("succes"));
     });

@@ -41,34 +41,34 @@ bool anyMatches(const QString &search, const QStringList &texts)
 AnimalClientInfo joined(const ClientInfo &c, const AnimalInfo &a, const DemoStore &store)
 {
     AnimalClientInfo r;
-    r.idClient = c.idClient;
-    r.prenomClient = c.prenomClient;
-    r.nomClient = c.nomClient;
-    r.telMaison = c.telMaison;
-    r.telCell = c.telCell;
-    r.tel = c.telCell.isEmpty() ? c.telMaison : c.telCell;
-    r.noteClient = c.note;
-    r.courriel = c.courriel;
-    r.actif = c.actif;
-    r.adresseDep = c.adresseDep;
-    r.noteClient2 = c.note2;
-    r.noteClient3 = c.note3;
-    r.noteClient4 = c.note4;
-    r.anniversaireClient = c.anniversaire;
-    r.idAnimal = a.idAnimal;
-    r.nomAnimal = a.nomAnimal;
-    r.idRace = a.idRace;
-    r.nomRace = a.nomRace;
-    r.idEspece = a.idEspece;
-    r.nomEspece = a.nomEspece;
+    r.setIdClient(c.idClient());
+    r.setPrenomClient(c.prenomClient());
+    r.setNomClient(c.nomClient());
+    r.setTelMaison(c.telMaison());
+    r.setTelCell(c.telCell());
+    r.setTel(c.telCell().isEmpty() ? c.telMaison() : c.telCell());
+    r.setNoteClient(c.note());
+    r.setCourriel(c.courriel());
+    r.setActif(c.actif());
+    r.setAdresseDep(c.adresseDep());
+    r.setNoteClient2(c.note2());
+    r.setNoteClient3(c.note3());
+    r.setNoteClient4(c.note4());
+    r.setAnniversaireClient(c.anniversaire());
+    r.setIdAnimal(a.idAnimal());
+    r.setNomAnimal(a.nomAnimal());
+    r.setIdRace(a.idRace());
+    r.setNomRace(a.nomRace());
+    r.setIdEspece(a.idEspece());
+    r.setNomEspece(a.nomEspece());
     for (const ToiletteurInfo &t : store.toiletteurs) {
-        if (t.idToiletteur == a.toiletteurPref)
-            r.toiletteurPref = t.prenomToiletteur;
+        if (t.idToiletteur() == a.toiletteurPref())
+            r.setToiletteurPref(t.prenomToiletteur());
     }
-    r.noteAnimal = a.note;
-    r.tempsEstime = a.tempsEstime;
-    r.tarifEstime = a.tarifEstime;
-    r.anniversaireAnimal = a.anniversaireAnimal;
+    r.setNoteAnimal(a.note());
+    r.setTempsEstime(a.tempsEstime());
+    r.setTarifEstime(a.tarifEstime());
+    r.setAnniversaireAnimal(a.anniversaireAnimal());
     return r;
 }
 
@@ -78,16 +78,16 @@ double firstGap(const DemoStore &store, const ToiletteurInfo &t, const QDate &da
 {
     QList<std::pair<double, double>> busy;
     for (const CaseHoraire &c : store.cases) {
-        if (c.idToiletteur != t.idToiletteur || c.dateJour.left(10) != day.toString(Qt::ISODate))
+        if (c.idToiletteur() != t.idToiletteur() || c.dateJour().left(10) != day.toString(Qt::ISODate))
             continue;
-        if (c.typeCase == QLatin1String("1") && c.idStatut == QLatin1String("99"))
+        if (c.typeCase() == QLatin1String("1") && c.idStatut() == QLatin1String("99"))
             continue; // a cancelled appointment leaves its time free
-        if (c.typeCase == QLatin1String("-99") || c.typeCase == QLatin1String("-98"))
+        if (c.typeCase() == QLatin1String("-99") || c.typeCase() == QLatin1String("-98"))
             continue; // notes and reminders take no time
         bool okFrom = false;
         bool okTo = false;
-        const double from = c.hreDebut.toDouble(&okFrom);
-        const double to = c.hreFin.toDouble(&okTo);
+        const double from = c.hreDebut().toDouble(&okFrom);
+        const double to = c.hreFin().toDouble(&okTo);
         if (okFrom && okTo)
             busy.append({from, to});
     }
@@ -110,30 +110,30 @@ void seedPanelDemo(DemoStore &store, const QDate &today)
     // A waiting-list entry that wants an appointment moved, and one without
     // cell phone, e-mail or address.
     for (const CaseHoraire &c : std::as_const(store.cases)) {
-        if (c.typeCase != QLatin1String("1") || QDate::fromString(c.dateJour.left(10), Qt::ISODate) <= today)
+        if (c.typeCase() != QLatin1String("1") || QDate::fromString(c.dateJour().left(10), Qt::ISODate) <= today)
             continue;
         AttenteInfo w;
-        w.idAttente = QStringLiteral("810");
-        w.idToiletteur = c.idToiletteur;
-        w.prenomToiletteur = c.prenomToiletteur;
-        w.idClient = c.idClient;
-        w.idAnimal = c.idAnimal;
-        w.prenomClient = c.prenomClient;
-        w.nomClient = c.nomClient;
-        w.nomAnimal = c.nomAnimal;
-        w.nomRace = c.nomFr;
-        w.tel = c.tel;
-        w.telCell = c.telCell;
-        w.courriel = c.courriel;
-        w.adresse = c.adresseDep;
-        w.codeDisplay = c.codeDisplay;
-        w.descSoins = c.descSoins;
-        w.tempsEstime = QStringLiteral("1");
-        w.dateInscription = today.toString(Qt::ISODate) + QStringLiteral(" 09:30:00");
-        w.noteDispo = QStringLiteral("Plus tôt si possible");
-        w.idCase = c.idCaseHoraire;
-        w.dateJourCase = c.dateJour;
-        w.hreDebutCase = c.hreDebut;
+        w.setIdAttente(QStringLiteral("810"));
+        w.setIdToiletteur(c.idToiletteur());
+        w.setPrenomToiletteur(c.prenomToiletteur());
+        w.setIdClient(c.idClient());
+        w.setIdAnimal(c.idAnimal());
+        w.setPrenomClient(c.prenomClient());
+        w.setNomClient(c.nomClient());
+        w.setNomAnimal(c.nomAnimal());
+        w.setNomRace(c.nomFr());
+        w.setTel(c.tel());
+        w.setTelCell(c.telCell());
+        w.setCourriel(c.courriel());
+        w.setAdresse(c.adresseDep());
+        w.setCodeDisplay(c.codeDisplay());
+        w.setDescSoins(c.descSoins());
+        w.setTempsEstime(QStringLiteral("1"));
+        w.setDateInscription(today.toString(Qt::ISODate) + QStringLiteral(" 09:30:00"));
+        w.setNoteDispo(QStringLiteral("Plus tôt si possible"));
+        w.setIdCase(c.idCaseHoraire());
+        w.setDateJourCase(c.dateJour());
+        w.setHreDebutCase(c.hreDebut());
         store.attentes.append(w);
         break;
     }
@@ -141,20 +141,20 @@ void seedPanelDemo(DemoStore &store, const QDate &today)
         const ClientInfo &c = store.clients.at(12);
         const AnimalInfo &a = store.animaux.at(12);
         AttenteInfo w;
-        w.idAttente = QStringLiteral("811");
-        w.idToiletteur = store.toiletteurs.value(1).idToiletteur;
-        w.prenomToiletteur = store.toiletteurs.value(1).prenomToiletteur;
-        w.idClient = c.idClient;
-        w.idAnimal = a.idAnimal;
-        w.prenomClient = c.prenomClient;
-        w.nomClient = c.nomClient;
-        w.nomAnimal = a.nomAnimal;
-        w.nomRace = a.nomRace;
-        w.tel = c.telMaison;
-        w.codeDisplay = QStringLiteral("GRIF");
-        w.tempsEstime = QStringLiteral("0.25");
-        w.dateInscription = today.addDays(-10).toString(Qt::ISODate) + QStringLiteral(" 14:00:00");
-        w.idCase = QStringLiteral("0");
+        w.setIdAttente(QStringLiteral("811"));
+        w.setIdToiletteur(store.toiletteurs.value(1).idToiletteur());
+        w.setPrenomToiletteur(store.toiletteurs.value(1).prenomToiletteur());
+        w.setIdClient(c.idClient());
+        w.setIdAnimal(a.idAnimal());
+        w.setPrenomClient(c.prenomClient());
+        w.setNomClient(c.nomClient());
+        w.setNomAnimal(a.nomAnimal());
+        w.setNomRace(a.nomRace());
+        w.setTel(c.telMaison());
+        w.setCodeDisplay(QStringLiteral("GRIF"));
+        w.setTempsEstime(QStringLiteral("0.25"));
+        w.setDateInscription(today.addDays(-10).toString(Qt::ISODate) + QStringLiteral(" 14:00:00"));
+        w.setIdCase(QStringLiteral("0"));
         store.attentes.append(w);
     }
 }
@@ -169,9 +169,9 @@ void registerPanelScripts(DevService &service)
         QList<AnimalClientInfo> found;
         for (const ClientInfo &c : std::as_const(store.clients)) {
             for (const AnimalInfo &a : std::as_const(store.animaux)) {
-                if (a.idClient != c.idClient)
+                if (a.idClient() != c.idClient())
                     continue;
-                if (anyMatches(search, {c.prenomClient, c.nomClient, a.nomAnimal, c.telCell, c.telMaison}))
+                if (anyMatches(search, {c.prenomClient(), c.nomClient(), a.nomAnimal(), c.telCell(), c.telMaison()}))
                     found.append(joined(c, a, store));
             }
         }
@@ -183,16 +183,16 @@ void registerPanelScripts(DevService &service)
         const QString idAnimal = r.value(QStringLiteral("idAnimal"));
         QString raceServices;
         for (const AnimalInfo &a : std::as_const(store.animaux)) {
-            if (a.idAnimal != idAnimal)
+            if (a.idAnimal() != idAnimal)
                 continue;
             for (const RaceInfo &race : std::as_const(store.races)) {
-                if (race.idRace == a.idRace)
-                    raceServices = race.soins;
+                if (race.idRace() == a.idRace())
+                    raceServices = race.soins();
             }
         }
         QList<SoinsInfo> found;
         for (const SoinsInfo &s : std::as_const(store.soins)) {
-            if (raceServices.contains(QLatin1Char('[') + s.codeSoins + QLatin1Char(']')))
+            if (raceServices.contains(QLatin1Char('[') + s.codeSoins() + QLatin1Char(']')))
                 found.append(s);
         }
         return jsonList(found);
@@ -213,30 +213,30 @@ void registerPanelScripts(DevService &service)
         double length = r.value(QStringLiteral("tempsEstime")).toDouble(&ok);
         if (!ok || length <= 0)
             length = 0.5;
-        const double open = clockHours(store.params.hreOuverture, 8);
-        const double close = clockHours(store.params.hreFermeture, 18);
+        const double open = clockHours(store.params.hreOuverture(), 8);
+        const double close = clockHours(store.params.hreFermeture(), 18);
         QList<CaseHoraire> found;
         for (QDate day = from; day <= to && found.size() < maxProposals; day = day.addDays(1)) {
             if (day.dayOfWeek() == 7)
                 continue; // closed on Sundays
             for (const ToiletteurInfo &t : std::as_const(store.toiletteurs)) {
-                if (toiletteur != FixedWords::idTous() && t.idToiletteur != toiletteur)
+                if (toiletteur != FixedWords::idTous() && t.idToiletteur() != toiletteur)
                     continue;
                 const double start = firstGap(store, t, day, open, close, length);
                 if (start < 0 || found.size() >= maxProposals)
                     continue;
                 CaseHoraire d;
-                d.typeCase = QStringLiteral("-100");
-                d.idCaseHoraire = QStringLiteral("dispo-%1-%2-%3")
-                                      .arg(t.idToiletteur, day.toString(Qt::ISODate), QString::number(start));
-                d.dateJour = day.toString(Qt::ISODate);
-                d.hreDebut = QString::number(start, 'g', 10);
-                d.hreFin = QString::number(start + length, 'g', 10);
-                d.descFr = QStringLiteral("Disponible");
-                d.couleur = QStringLiteral("#b2ebf2");
-                d.idToiletteur = t.idToiletteur;
-                d.prenomToiletteur = t.prenomToiletteur;
-                d.nomToiletteur = t.nomToiletteur;
+                d.setTypeCase(QStringLiteral("-100"));
+                d.setIdCaseHoraire(QStringLiteral("dispo-%1-%2-%3")
+                                       .arg(t.idToiletteur(), day.toString(Qt::ISODate), QString::number(start)));
+                d.setDateJour(day.toString(Qt::ISODate));
+                d.setHreDebut(QString::number(start, 'g', 10));
+                d.setHreFin(QString::number(start + length, 'g', 10));
+                d.setDescFr(QStringLiteral("Disponible"));
+                d.setCouleur(QStringLiteral("#b2ebf2"));
+                d.setIdToiletteur(t.idToiletteur());
+                d.setPrenomToiletteur(t.prenomToiletteur());
+                d.setNomToiletteur(t.nomToiletteur());
                 found.append(d);
             }
         }

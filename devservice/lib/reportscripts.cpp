@@ -18,7 +18,7 @@ bool filledFrom(const RequeteInfo &query, const QString &text)
 {
     static const QRegularExpression placeholder(QStringLiteral("@param[1-6]"));
     QStringList literal;
-    for (const QString &piece : query.requeteSql.split(placeholder))
+    for (const QString &piece : query.requeteSql().split(placeholder))
         literal.append(QRegularExpression::escape(piece));
     const QRegularExpression shape(QStringLiteral("^") + literal.join(QStringLiteral("(.*)")) + QStringLiteral("$"),
                                    QRegularExpression::DotMatchesEverythingOption);
@@ -44,8 +44,8 @@ void registerReportScripts(DevService &service)
         const QString search = r.value(QStringLiteral("search")).trimmed();
         QList<ClientInfo> found;
         for (const ClientInfo &c : store.clients) {
-            if (search.isEmpty() || c.nomClient.contains(search, Qt::CaseInsensitive) ||
-                c.prenomClient.contains(search, Qt::CaseInsensitive))
+            if (search.isEmpty() || c.nomClient().contains(search, Qt::CaseInsensitive) ||
+                c.prenomClient().contains(search, Qt::CaseInsensitive))
                 found.append(c);
         }
         return jsonList(found);
@@ -59,12 +59,12 @@ void registerReportScripts(DevService &service)
             return HttpResponse::text(QStringLiteral("error: dates invalides"), 400);
         QList<DepenseInfo> found;
         for (const DepenseInfo &d : store.depenses) {
-            const QDate day = QDate::fromString(d.dateDepense.left(10), Qt::ISODate);
+            const QDate day = QDate::fromString(d.dateDepense().left(10), Qt::ISODate);
             if (day >= from && day <= to)
                 found.append(d);
         }
         std::stable_sort(found.begin(), found.end(),
-                         [](const DepenseInfo &a, const DepenseInfo &b) { return a.dateDepense < b.dateDepense; });
+                         [](const DepenseInfo &a, const DepenseInfo &b) { return a.dateDepense() < b.dateDepense(); });
         return jsonList(found);
     });
 
@@ -75,7 +75,7 @@ void registerReportScripts(DevService &service)
             if (!filledFrom(q, custom))
                 continue;
             auto encode = QStringEncoder(QStringConverter::Latin1);
-            const QByteArray rows = encode(store.requeteRows.value(q.idRequete));
+            const QByteArray rows = encode(store.requeteRows.value(q.idRequete()));
             return HttpResponse::bytes(rows, "text/plain; charset=ISO-8859-1");
         }
         return HttpResponse::text(QStringLiteral("error: requête inconnue"), 400);

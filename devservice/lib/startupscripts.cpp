@@ -18,7 +18,7 @@ QDate startupDateField(const DevService::ScriptRequest &request, const char *nam
 // "succes~salon~e-mail~own groomer~account type~key": fields 3 to 5 are read.
 QString sessionReply(const DemoStore &store)
 {
-    return QStringList{QStringLiteral("succes"),   store.params.nomSalon,    store.account.email,
+    return QStringList{QStringLiteral("succes"),   store.params.nomSalon(),  store.account.email,
                        store.account.idToiletteur, store.account.typeCompte, store.account.key}
         .join(QLatin1Char('~'));
 }
@@ -85,8 +85,8 @@ void registerStartupScripts(DevService &service)
     service.addScript(QStringLiteral("getParam_V10.php"), [&service, &store](const DevService::ScriptRequest &) {
         ParamAppInfo params = store.params;
         // The logo lives on the stand-in itself, whatever port it got.
-        if (params.urlLogo.isEmpty())
-            params.urlLogo = service.baseUrl().toString() + QStringLiteral("images/logo.jpg");
+        if (params.urlLogo().isEmpty())
+            params.setUrlLogo(service.baseUrl().toString() + QStringLiteral("images/logo.jpg"));
         return jsonList(QList<ParamAppInfo>{params});
     });
 
@@ -106,7 +106,7 @@ void registerStartupScripts(DevService &service)
         if (r.value(QStringLiteral("typeCompte")) == QLatin1String("single")) {
             QList<ToiletteurInfo> own;
             for (const ToiletteurInfo &t : store.toiletteurs) {
-                if (t.idToiletteur == r.value(QStringLiteral("idToiletteur")))
+                if (t.idToiletteur() == r.value(QStringLiteral("idToiletteur")))
                     own.append(t);
             }
             return jsonList(own);

@@ -60,12 +60,12 @@ void registerTabScripts(DevService &service)
         // answers in a moment.
         QList<std::pair<QString, const ClientInfo *>> found;
         for (const ClientInfo &c : store.clients) {
-            if (activeOnly && c.actif != QLatin1String("1"))
+            if (activeOnly && c.actif() != QLatin1String("1"))
                 continue;
-            if (tabMatches(search, {c.prenomClient + QLatin1Char(' ') + c.nomClient,
-                                    c.nomClient + QLatin1Char(' ') + c.prenomClient, c.telCell, c.telMaison, c.courriel,
-                                    c.animaux}))
-                found.append({tabFolded(c.nomClient + QLatin1Char(' ') + c.prenomClient), &c});
+            if (tabMatches(search, {c.prenomClient() + QLatin1Char(' ') + c.nomClient(),
+                                    c.nomClient() + QLatin1Char(' ') + c.prenomClient(), c.telCell(), c.telMaison(),
+                                    c.courriel(), c.animaux()}))
+                found.append({tabFolded(c.nomClient() + QLatin1Char(' ') + c.prenomClient()), &c});
         }
         std::stable_sort(found.begin(), found.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
         QList<ClientInfo> sorted;
@@ -79,7 +79,7 @@ void registerTabScripts(DevService &service)
         const QString search = r.value(QStringLiteral("search"));
         QList<RaceInfo> found;
         for (const RaceInfo &race : store.races) {
-            if (tabMatches(search, {race.nomRaceFr, race.nomRaceEn, race.nomEspece}))
+            if (tabMatches(search, {race.nomRaceFr(), race.nomRaceEn(), race.nomEspece()}))
                 found.append(race);
         }
         return jsonList(found);
@@ -89,7 +89,7 @@ void registerTabScripts(DevService &service)
         const QString search = r.value(QStringLiteral("search"));
         QList<SoinsInfo> found;
         for (const SoinsInfo &soins : store.soins) {
-            if (tabMatches(search, {soins.descSoins, soins.codeSoins, soins.codeDisplay}))
+            if (tabMatches(search, {soins.descSoins(), soins.codeSoins(), soins.codeDisplay()}))
                 found.append(soins);
         }
         return jsonList(found);
@@ -110,9 +110,9 @@ void registerTabScripts(DevService &service)
         QList<SoinsInfo> ordered;
         for (const QString &id : ids) {
             const auto found = std::find_if(store.soins.cbegin(), store.soins.cend(),
-                                            [&id](const SoinsInfo &s) { return s.idSoins == id; });
+                                            [&id](const SoinsInfo &s) { return s.idSoins() == id; });
             if (found == store.soins.cend() ||
-                std::any_of(ordered.cbegin(), ordered.cend(), [&id](const SoinsInfo &s) { return s.idSoins == id; }))
+                std::any_of(ordered.cbegin(), ordered.cend(), [&id](const SoinsInfo &s) { return s.idSoins() == id; }))
                 return HttpResponse::text(QStringLiteral("erreur: soin inconnu ou répété ") + id);
             ordered.append(*found);
         }
@@ -131,35 +131,35 @@ void registerTabScripts(DevService &service)
         if (keepId == deleteId)
             return HttpResponse::text(QStringLiteral("error: un client ne peut être fusionné avec lui-même"));
         const auto keep = std::find_if(store.clients.begin(), store.clients.end(),
-                                       [&keepId](const ClientInfo &c) { return c.idClient == keepId; });
+                                       [&keepId](const ClientInfo &c) { return c.idClient() == keepId; });
         const auto gone = std::find_if(store.clients.cbegin(), store.clients.cend(),
-                                       [&deleteId](const ClientInfo &c) { return c.idClient == deleteId; });
+                                       [&deleteId](const ClientInfo &c) { return c.idClient() == deleteId; });
         if (keep == store.clients.end() || gone == store.clients.cend())
             return HttpResponse::text(QStringLiteral("error: client introuvable"));
         const ClientInfo kept = *keep;
         QStringList names;
         for (AnimalInfo &a : store.animaux) {
-            if (a.idClient == deleteId)
-                a.idClient = keepId;
-            if (a.idClient == keepId)
-                names.append(a.nomAnimal);
+            if (a.idClient() == deleteId)
+                a.setIdClient(keepId);
+            if (a.idClient() == keepId)
+                names.append(a.nomAnimal());
         }
-        keep->animaux = names.join(QStringLiteral(", "));
+        keep->setAnimaux(names.join(QStringLiteral(", ")));
         for (CaseHoraire &c : store.cases) {
-            if (c.idClient == deleteId) {
-                c.idClient = keepId;
-                c.prenomClient = kept.prenomClient;
-                c.nomClient = kept.nomClient;
+            if (c.idClient() == deleteId) {
+                c.setIdClient(keepId);
+                c.setPrenomClient(kept.prenomClient());
+                c.setNomClient(kept.nomClient());
             }
         }
         for (AttenteInfo &a : store.attentes) {
-            if (a.idClient == deleteId) {
-                a.idClient = keepId;
-                a.prenomClient = kept.prenomClient;
-                a.nomClient = kept.nomClient;
+            if (a.idClient() == deleteId) {
+                a.setIdClient(keepId);
+                a.setPrenomClient(kept.prenomClient());
+                a.setNomClient(kept.nomClient());
             }
         }
-        removeFirst(store.clients, [&deleteId](const ClientInfo &c) { return c.idClient == deleteId; });
+        removeFirst(store.clients, [&deleteId](const ClientInfo &c) { return c.idClient() == deleteId; });
         svc->saveStore();
         return HttpResponse::text(QStringLiteral("succes"));
     });
@@ -170,10 +170,10 @@ void registerTabScripts(DevService &service)
         const QString toiletteur = r.value(QStringLiteral("idToiletteur"));
         QList<AttenteInfo> found;
         for (const AttenteInfo &a : store.attentes) {
-            if (toiletteur != FixedWords::idTous() && a.idToiletteur != toiletteur)
+            if (toiletteur != FixedWords::idTous() && a.idToiletteur() != toiletteur)
                 continue;
-            if (tabMatches(search, {a.prenomClient + QLatin1Char(' ') + a.nomClient, a.nomClient, a.nomAnimal,
-                                    a.nomRace, a.tel, a.telCell, a.noteDispo}))
+            if (tabMatches(search, {a.prenomClient() + QLatin1Char(' ') + a.nomClient(), a.nomClient(), a.nomAnimal(),
+                                    a.nomRace(), a.tel(), a.telCell(), a.noteDispo()}))
                 found.append(a);
         }
         return jsonList(found);
@@ -181,7 +181,7 @@ void registerTabScripts(DevService &service)
 
     service.addScript(QStringLiteral("deleteAttente.php"), [&store, svc](const DevService::ScriptRequest &r) {
         const QString id = r.value(QStringLiteral("idAttente"));
-        if (!removeFirst(store.attentes, [&id](const AttenteInfo &a) { return a.idAttente == id; }))
+        if (!removeFirst(store.attentes, [&id](const AttenteInfo &a) { return a.idAttente() == id; }))
             return HttpResponse::text(QStringLiteral("erreur: entrée introuvable ") + id);
         svc->saveStore();
         return HttpResponse::text(QStringLiteral("succes"));
@@ -191,7 +191,7 @@ void registerTabScripts(DevService &service)
         const QString search = r.value(QStringLiteral("search"));
         QList<ModeleHoraireInfo> found;
         for (const ModeleHoraireInfo &m : store.modeles) {
-            if (tabMatches(search, {m.nomModele, m.prenomToiletteur, m.nomToiletteur}))
+            if (tabMatches(search, {m.nomModele(), m.prenomToiletteur(), m.nomToiletteur()}))
                 found.append(m);
         }
         return jsonList(found);
@@ -199,7 +199,7 @@ void registerTabScripts(DevService &service)
 
     service.addScript(QStringLiteral("deleteModeleHoraire.php"), [&store, svc](const DevService::ScriptRequest &r) {
         const QString id = r.value(QStringLiteral("idModeleHoraire"));
-        if (!removeFirst(store.modeles, [&id](const ModeleHoraireInfo &m) { return m.idModeleHoraire == id; }))
+        if (!removeFirst(store.modeles, [&id](const ModeleHoraireInfo &m) { return m.idModeleHoraire() == id; }))
             return HttpResponse::text(QStringLiteral("error: modèle introuvable ") + id);
         svc->saveStore();
         return HttpResponse::text(QStringLiteral("succes"));
@@ -214,20 +214,20 @@ void registerTabScripts(DevService &service)
         const QString search = r.value(QStringLiteral("search"));
         QList<DepenseInfo> found;
         for (const DepenseInfo &d : store.depenses) {
-            const QDate day = QDate::fromString(d.dateDepense.left(10), Qt::ISODate);
+            const QDate day = QDate::fromString(d.dateDepense().left(10), Qt::ISODate);
             if (day < from || day > to)
                 continue;
-            if (tabMatches(search, {d.descDepense, d.refNum}))
+            if (tabMatches(search, {d.descDepense(), d.refNum()}))
                 found.append(d);
         }
         std::stable_sort(found.begin(), found.end(),
-                         [](const DepenseInfo &a, const DepenseInfo &b) { return a.dateDepense > b.dateDepense; });
+                         [](const DepenseInfo &a, const DepenseInfo &b) { return a.dateDepense() > b.dateDepense(); });
         return jsonList(found);
     });
 
     service.addScript(QStringLiteral("deleteDepense.php"), [&store, svc](const DevService::ScriptRequest &r) {
         const QString id = r.value(QStringLiteral("idDepense"));
-        if (!removeFirst(store.depenses, [&id](const DepenseInfo &d) { return d.idDepense == id; }))
+        if (!removeFirst(store.depenses, [&id](const DepenseInfo &d) { return d.idDepense() == id; }))
             return HttpResponse::text(QStringLiteral("erreur: dépense introuvable ") + id);
         svc->saveStore();
         return HttpResponse::text(QStringLiteral("succes"));
@@ -239,13 +239,13 @@ void registerTabScripts(DevService &service)
         const QString search = r.value(QStringLiteral("search"));
         QList<CaseHoraire> found;
         for (const CaseHoraire &c : store.cases) {
-            if (c.idRecu.isEmpty())
+            if (c.idRecu().isEmpty())
                 continue;
-            if (tabMatches(search, {c.prenomClient + QLatin1Char(' ') + c.nomClient, c.nomAnimal, c.idRecu}))
+            if (tabMatches(search, {c.prenomClient() + QLatin1Char(' ') + c.nomClient(), c.nomAnimal(), c.idRecu()}))
                 found.append(c);
         }
         std::stable_sort(found.begin(), found.end(), [](const CaseHoraire &a, const CaseHoraire &b) {
-            return a.dateJour != b.dateJour ? a.dateJour > b.dateJour : a.idRecu.toInt() > b.idRecu.toInt();
+            return a.dateJour() != b.dateJour() ? a.dateJour() > b.dateJour() : a.idRecu().toInt() > b.idRecu().toInt();
         });
         QList<JsonFields> objects;
         for (const CaseHoraire &c : found)

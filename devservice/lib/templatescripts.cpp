@@ -50,7 +50,7 @@ const ToiletteurInfo *templateFindToiletteur(const DemoStore &store, const QStri
 {
     for (const QList<ToiletteurInfo> *list : {&store.toiletteurs, &store.toiletteursPension}) {
         for (const ToiletteurInfo &t : *list) {
-            if (t.idToiletteur == id)
+            if (t.idToiletteur() == id)
                 return &t;
         }
     }
@@ -60,7 +60,7 @@ const ToiletteurInfo *templateFindToiletteur(const DemoStore &store, const QStri
 ModeleHoraireInfo *findModele(DemoStore &store, const QString &id)
 {
     for (ModeleHoraireInfo &m : store.modeles) {
-        if (m.idModeleHoraire == id)
+        if (m.idModeleHoraire() == id)
             return &m;
     }
     return nullptr;
@@ -69,18 +69,19 @@ ModeleHoraireInfo *findModele(DemoStore &store, const QString &id)
 QString typeLabel(const DemoStore &store, const QString &type)
 {
     for (const TypeCaseInfo &t : store.typesCase) {
-        if (t.idTypeCase == type)
-            return t.typeCase;
+        if (t.idTypeCase() == type)
+            return t.typeCase();
     }
     return QString();
 }
 
 // The header's hours of each weekday, Sunday first.
-std::array<QString *, 14> headerHours(ModeleHoraireInfo &m)
+std::array<ModeleHoraireInfo::Field, 14> headerHours()
 {
-    return {&m.hreDebutDim, &m.hreFinDim,   &m.hreDebutLun, &m.hreFinLun,   &m.hreDebutMar,
-            &m.hreFinMar,   &m.hreDebutMer, &m.hreFinMer,   &m.hreDebutJeu, &m.hreFinJeu,
-            &m.hreDebutVen, &m.hreFinVen,   &m.hreDebutSam, &m.hreFinSam};
+    using F = ModeleHoraireInfo::Field;
+    return {F::hreDebutDim, F::hreFinDim,   F::hreDebutLun, F::hreFinLun,   F::hreDebutMar,
+            F::hreFinMar,   F::hreDebutMer, F::hreFinMer,   F::hreDebutJeu, F::hreFinJeu,
+            F::hreDebutVen, F::hreFinVen,   F::hreDebutSam, F::hreFinSam};
 }
 
 ModeleHoraireItemInfo item(DemoStore &store, const QString &idModele, const QString &type, double debut, double fin,
@@ -126,12 +127,12 @@ QList<ModeleHoraireItemInfo> itemsOf(DemoStore &store, const QString &idModele, 
 QList<ModeleHoraireItemInfo> demoItems(DemoStore &store, ModeleHoraireInfo &m)
 {
     Semaine s;
-    const double open = settingsHours(store.params.hreOuverture, 8);
-    const double close = settingsHours(store.params.hreFermeture, 17);
-    const auto header = headerHours(m);
+    const double open = settingsHours(store.params.hreOuverture(), 8);
+    const double close = settingsHours(store.params.hreFermeture(), 17);
+    const auto header = headerHours();
     for (int day = 0; day < 7; ++day) {
-        const auto debut = readHours(*header[std::size_t(2 * day)]);
-        const auto fin = readHours(*header[std::size_t(2 * day + 1)]);
+        const auto debut = readHours(m.text(header[std::size_t(2 * day)]));
+        const auto fin = readHours(m.text(header[std::size_t(2 * day + 1)]));
         const bool ouvert = debut && fin && *debut < *fin;
         s.ouverture[day] = ouvert ? *debut : open;
         s.fermeture[day] = ouvert ? *fin : close;
@@ -139,14 +140,14 @@ QList<ModeleHoraireItemInfo> demoItems(DemoStore &store, ModeleHoraireInfo &m)
         if (ouvert && *debut < 12 && *fin > 13)
             s.blocs.append({12, 13, QStringLiteral("-3"), day});
     }
-    return itemsOf(store, m.idModeleHoraire, s);
+    return itemsOf(store, m.idModeleHoraire(), s);
 }
 
 QList<ModeleHoraireItemInfo> itemsFor(DemoStore &store, ModeleHoraireInfo &m)
 {
     QList<ModeleHoraireItemInfo> out;
     for (const ModeleHoraireItemInfo &i : std::as_const(store.modeleItems)) {
-        if (i.idModeleHoraire == m.idModeleHoraire)
+        if (i.idModeleHoraire() == m.idModeleHoraire())
             out.append(i);
     }
     if (out.isEmpty()) {
@@ -226,12 +227,12 @@ std::optional<QList<const ToiletteurInfo *>> readToiletteurs(const DemoStore &st
 
 bool isNonDispo(const CaseHoraire &c)
 {
-    return c.typeCase.startsWith(QLatin1Char('-')) && c.typeCase != typeNoteDuJour;
+    return c.typeCase().startsWith(QLatin1Char('-')) && c.typeCase() != typeNoteDuJour;
 }
 
 bool sameDay(const CaseHoraire &c, const ToiletteurInfo &t, const QDate &day)
 {
-    return c.idToiletteur == t.idToiletteur && c.dateJour.left(10) == day.toString(Qt::ISODate);
+    return c.idToiletteur() == t.idToiletteur() && c.dateJour().left(10) == day.toString(Qt::ISODate);
 }
 
 } // namespace
@@ -256,65 +257,66 @@ void registerTemplateScripts(DevService &service)
         return jsonList(m ? itemsFor(store, *m) : QList<ModeleHoraireItemInfo>());
     });
 
-    service.addScript(
-        QStringLiteral("updateModeleHoraireSemaineV1.php"), [&store, svc](const DevService::ScriptRequest &r) {
-            const QString id = r.value(QStringLiteral("idModeleHoraire"));
-            const QString nom = r.value(QStringLiteral("nomModele")).trimmed();
-            const QString idToiletteur = r.value(QStringLiteral("idToiletteur"));
-            if (nom.isEmpty())
-                return erreur(QStringLiteral("descriptif vide"));
-            const bool tous = idToiletteur == QLatin1String("-1");
-            const ToiletteurInfo *toiletteur = tous ? nullptr : templateFindToiletteur(store, idToiletteur);
-            if (!tous && !toiletteur)
-                return erreur(QStringLiteral("toiletteur inconnu"));
-            const auto ouv = sevenHours(r.value(QStringLiteral("heuresOuv")));
-            const auto ferm = sevenHours(r.value(QStringLiteral("heuresFerm")));
-            if (!ouv || !ferm)
-                return erreur(QStringLiteral("heures invalides"));
-            const QStringList conges = r.value(QStringLiteral("conges")).split(QLatin1Char(';'));
-            if (conges.size() != 7 || !std::all_of(conges.begin(), conges.end(), [](const QString &c) {
-                    return c == QLatin1String("0") || c == QLatin1String("1");
-                }))
-                return erreur(QStringLiteral("congés invalides"));
-            const auto blocs = readBlocs(store, r.value(QStringLiteral("blocs")));
-            if (!blocs)
-                return erreur(QStringLiteral("bloc invalide"));
-            const bool fresh = id.isEmpty() || id == QLatin1String("0");
-            for (const ModeleHoraireInfo &m : std::as_const(store.modeles)) {
-                if (m.nomModele == nom && (fresh || m.idModeleHoraire != id))
-                    return HttpResponse::text(QStringLiteral("doublon"));
-            }
-            ModeleHoraireInfo *modele = fresh ? nullptr : findModele(store, id);
-            if (!fresh && !modele)
-                return erreur(QStringLiteral("modèle introuvable"));
-            if (fresh) {
-                ModeleHoraireInfo made;
-                made.idModeleHoraire = store.nextId();
-                made.typeModele = QStringLiteral("1");
-                store.modeles.append(made);
-                modele = &store.modeles.last();
-            }
-            modele->nomModele = nom;
-            modele->idToiletteur = tous ? QStringLiteral("-1") : toiletteur->idToiletteur;
-            modele->prenomToiletteur = tous ? QString() : toiletteur->prenomToiletteur;
-            modele->nomToiletteur = tous ? QString() : toiletteur->nomToiletteur;
-            Semaine s;
-            const auto header = headerHours(*modele);
-            for (int day = 0; day < 7; ++day) {
-                s.ouverture[day] = (*ouv)[day];
-                s.fermeture[day] = (*ferm)[day];
-                s.conge[day] = conges.at(day) == QLatin1String("1");
-                *header[std::size_t(2 * day)] = s.conge[day] ? QString() : templateHours(s.ouverture[day]);
-                *header[std::size_t(2 * day + 1)] = s.conge[day] ? QString() : templateHours(s.fermeture[day]);
-            }
-            s.blocs = *blocs;
-            const QString idModele = modele->idModeleHoraire;
-            store.modeleItems.removeIf(
-                [&idModele](const ModeleHoraireItemInfo &i) { return i.idModeleHoraire == idModele; });
-            store.modeleItems.append(itemsOf(store, idModele, s));
-            svc->saveStore();
-            return HttpResponse::text(QStringLiteral("succes~") + idModele);
-        });
+    service.addScript(QStringLiteral("updateModeleHoraireSemaineV1.php"), [&store,
+                                                                           svc](const DevService::ScriptRequest &r) {
+        const QString id = r.value(QStringLiteral("idModeleHoraire"));
+        const QString nom = r.value(QStringLiteral("nomModele")).trimmed();
+        const QString idToiletteur = r.value(QStringLiteral("idToiletteur"));
+        if (nom.isEmpty())
+            return erreur(QStringLiteral("descriptif vide"));
+        const bool tous = idToiletteur == QLatin1String("-1");
+        const ToiletteurInfo *toiletteur = tous ? nullptr : templateFindToiletteur(store, idToiletteur);
+        if (!tous && !toiletteur)
+            return erreur(QStringLiteral("toiletteur inconnu"));
+        const auto ouv = sevenHours(r.value(QStringLiteral("heuresOuv")));
+        const auto ferm = sevenHours(r.value(QStringLiteral("heuresFerm")));
+        if (!ouv || !ferm)
+            return erreur(QStringLiteral("heures invalides"));
+        const QStringList conges = r.value(QStringLiteral("conges")).split(QLatin1Char(';'));
+        if (conges.size() != 7 || !std::all_of(conges.begin(), conges.end(), [](const QString &c) {
+                return c == QLatin1String("0") || c == QLatin1String("1");
+            }))
+            return erreur(QStringLiteral("congés invalides"));
+        const auto blocs = readBlocs(store, r.value(QStringLiteral("blocs")));
+        if (!blocs)
+            return erreur(QStringLiteral("bloc invalide"));
+        const bool fresh = id.isEmpty() || id == QLatin1String("0");
+        for (const ModeleHoraireInfo &m : std::as_const(store.modeles)) {
+            if (m.nomModele() == nom && (fresh || m.idModeleHoraire() != id))
+                return HttpResponse::text(QStringLiteral("doublon"));
+        }
+        ModeleHoraireInfo *modele = fresh ? nullptr : findModele(store, id);
+        if (!fresh && !modele)
+            return erreur(QStringLiteral("modèle introuvable"));
+        if (fresh) {
+            ModeleHoraireInfo made;
+            made.setIdModeleHoraire(store.nextId());
+            made.setTypeModele(QStringLiteral("1"));
+            store.modeles.append(made);
+            modele = &store.modeles.last();
+        }
+        modele->setNomModele(nom);
+        modele->setIdToiletteur(tous ? QStringLiteral("-1") : toiletteur->idToiletteur());
+        modele->setPrenomToiletteur(tous ? QString() : toiletteur->prenomToiletteur());
+        modele->setNomToiletteur(tous ? QString() : toiletteur->nomToiletteur());
+        Semaine s;
+        const auto header = headerHours();
+        for (int day = 0; day < 7; ++day) {
+            s.ouverture[day] = (*ouv)[day];
+            s.fermeture[day] = (*ferm)[day];
+            s.conge[day] = conges.at(day) == QLatin1String("1");
+            modele->setText(header[std::size_t(2 * day)], s.conge[day] ? QString() : templateHours(s.ouverture[day]));
+            modele->setText(header[std::size_t(2 * day + 1)],
+                            s.conge[day] ? QString() : templateHours(s.fermeture[day]));
+        }
+        s.blocs = *blocs;
+        const QString idModele = modele->idModeleHoraire();
+        store.modeleItems.removeIf(
+            [&idModele](const ModeleHoraireItemInfo &i) { return i.idModeleHoraire() == idModele; });
+        store.modeleItems.append(itemsOf(store, idModele, s));
+        svc->saveStore();
+        return HttpResponse::text(QStringLiteral("succes~") + idModele);
+    });
 
     service.addScript(
         QStringLiteral("insertCaseNaFromModele_V5.php"), [&store, svc](const DevService::ScriptRequest &r) {
@@ -332,7 +334,7 @@ void registerTemplateScripts(DevService &service)
             for (const QDate &day : *days) {
                 for (const ToiletteurInfo *t : *toiletteurs) {
                     for (const CaseHoraire &c : std::as_const(store.cases)) {
-                        if (sameDay(c, *t, day) && c.typeCase == typeOuverture && c.idStatut != QLatin1String("99"))
+                        if (sameDay(c, *t, day) && c.typeCase() == typeOuverture && c.idStatut() != QLatin1String("99"))
                             return HttpResponse::text(QStringLiteral("doublon"));
                     }
                 }
@@ -342,22 +344,22 @@ void registerTemplateScripts(DevService &service)
                 const QString weekday = QString::number(day.dayOfWeek() % 7);
                 for (const ToiletteurInfo *t : *toiletteurs) {
                     for (const ModeleHoraireItemInfo &i : items) {
-                        if (i.jourSemaine != weekday)
+                        if (i.jourSemaine() != weekday)
                             continue;
                         CaseHoraire slot;
-                        slot.idCaseHoraire = store.nextId();
-                        slot.typeCase = i.typeCase;
-                        slot.descFr = i.descFr;
-                        slot.dateJour = day.toString(Qt::ISODate);
-                        slot.dateJourYear = QString::number(day.year());
-                        slot.dateJourMonth = QString::number(day.month());
-                        slot.dateJourDay = QString::number(day.day());
-                        slot.hreDebut = i.hreDebut;
-                        slot.hreFin = i.hreFin;
-                        slot.idToiletteur = t->idToiletteur;
-                        slot.prenomToiletteur = t->prenomToiletteur;
-                        slot.nomToiletteur = t->nomToiletteur;
-                        slot.couleur = QStringLiteral("#dddddd");
+                        slot.setIdCaseHoraire(store.nextId());
+                        slot.setTypeCase(i.typeCase());
+                        slot.setDescFr(i.descFr());
+                        slot.setDateJour(day.toString(Qt::ISODate));
+                        slot.setDateJourYear(QString::number(day.year()));
+                        slot.setDateJourMonth(QString::number(day.month()));
+                        slot.setDateJourDay(QString::number(day.day()));
+                        slot.setHreDebut(i.hreDebut());
+                        slot.setHreFin(i.hreFin());
+                        slot.setIdToiletteur(t->idToiletteur());
+                        slot.setPrenomToiletteur(t->prenomToiletteur());
+                        slot.setNomToiletteur(t->nomToiletteur());
+                        slot.setCouleur(QStringLiteral("#dddddd"));
                         store.cases.append(slot);
                         ++made;
                     }

@@ -43,7 +43,7 @@ QList<RaceInfo> filterRacesForAnimal(const QList<RaceInfo> &races, const QString
     const QString folded = foldForSearch(query);
     QList<RaceInfo> out;
     for (const RaceInfo &race : races) {
-        if (foldForSearch(race.nomRaceFr).contains(folded))
+        if (foldForSearch(race.nomRaceFr()).contains(folded))
             out.append(race);
     }
     return out;
@@ -52,12 +52,12 @@ QList<RaceInfo> filterRacesForAnimal(const QList<RaceInfo> &races, const QString
 std::optional<RaceInfo> raceForText(const QList<RaceInfo> &races, const QString &text)
 {
     for (const RaceInfo &race : races) {
-        if (race.nomRaceFr == text)
+        if (race.nomRaceFr() == text)
             return race;
     }
     const QString folded = foldForSearch(text);
     for (const RaceInfo &race : races) {
-        if (foldForSearch(race.nomRaceFr) == folded)
+        if (foldForSearch(race.nomRaceFr()) == folded)
             return race;
     }
     const QList<RaceInfo> found = filterRacesForAnimal(races, text);
@@ -68,12 +68,12 @@ std::optional<RaceInfo> raceForText(const QList<RaceInfo> &races, const QString 
 
 QString totalPrixText(const QString &tarifExtra, const RaceInfo &race)
 {
-    return getMoneyFormat(numberText(number(tarifExtra) + number(race.tarifExtra)));
+    return getMoneyFormat(numberText(number(tarifExtra) + number(race.tarifExtra())));
 }
 
 QString totalDureeText(const QString &minutes, const RaceInfo &race)
 {
-    return getIntFormat(numberText((number(minutes) / 60.0 + number(race.tempsExtra)) * 60.0));
+    return getIntFormat(numberText((number(minutes) / 60.0 + number(race.tempsExtra())) * 60.0));
 }
 
 bool isStoredPhotoName(const QString &name)
@@ -151,19 +151,20 @@ void AnimalEditor::fillInfoAnimal()
                    m_loaded = a;
                    loadAnimalImage();
                    emit animalLoaded();
-                   m_dateRappel = a.dateRappel.isEmpty() ? m_start.today.toString(Qt::ISODate) : a.dateRappel.left(10);
-                   m_nomAnimal = a.nomAnimal;
-                   m_race = a.nomRace;
-                   m_tarifExtra = getMoneyFormat(a.tarifExtra);
-                   m_tempsExtra = strHourToMinutes(a.soinsTempsExtra);
-                   m_totalPrix = getMoneyFormat(numberText(number(a.tarifEstime) + number(a.tarifExtra)));
-                   m_totalDuree = strHourToMinutes(numberText(number(a.tempsEstime) + number(a.soinsTempsExtra)));
-                   m_note = a.note;
-                   m_anniversaire = a.anniversaireAnimal;
-                   m_toiletteurPref = a.toiletteurPref;
-                   m_inactif = a.actif == QLatin1String("0");
-                   m_rappelAEnvoyer = a.rappelAEnvoyer == QLatin1String("1");
-                   m_rappelAutorise = a.rappelAutorise == QLatin1String("1");
+                   m_dateRappel =
+                       a.dateRappel().isEmpty() ? m_start.today.toString(Qt::ISODate) : a.dateRappel().left(10);
+                   m_nomAnimal = a.nomAnimal();
+                   m_race = a.nomRace();
+                   m_tarifExtra = getMoneyFormat(a.tarifExtra());
+                   m_tempsExtra = strHourToMinutes(a.soinsTempsExtra());
+                   m_totalPrix = getMoneyFormat(numberText(number(a.tarifEstime()) + number(a.tarifExtra())));
+                   m_totalDuree = strHourToMinutes(numberText(number(a.tempsEstime()) + number(a.soinsTempsExtra())));
+                   m_note = a.note();
+                   m_anniversaire = a.anniversaireAnimal();
+                   m_toiletteurPref = a.toiletteurPref();
+                   m_inactif = a.actif() == QLatin1String("0");
+                   m_rappelAEnvoyer = a.rappelAEnvoyer() == QLatin1String("1");
+                   m_rappelAutorise = a.rappelAutorise() == QLatin1String("1");
                    setBusy(false);
                    setChanged(false);
                    emit stateChanged();
@@ -175,7 +176,7 @@ void AnimalEditor::loadAnimalImage()
     const QString folder = utilLocalPath();
     for (int n : {1, 2}) {
         Slot &s = slot(n);
-        const QString name = n == 1 ? m_loaded->image1 : m_loaded->image2;
+        const QString name = n == 1 ? m_loaded->image1() : m_loaded->image2();
         s.path.clear();
         s.state = Photo::Empty;
         // A name that would leave the data folder, or is no picture, is no photo.
@@ -185,7 +186,7 @@ void AnimalEditor::loadAnimalImage()
         s.state = Photo::Stored;
         if (QFileInfo::exists(s.path))
             continue;
-        const auto object = photoObjectPath(m_params.idSalon, name);
+        const auto object = photoObjectPath(m_params.idSalon(), name);
         if (!m_storage || !object)
             continue;
         downloadFileFromStorage(*m_storage, *object, s.path, this, [this](bool ok) {
@@ -279,7 +280,7 @@ QList<RaceInfo> AnimalEditor::suggestRaces(const QString &query)
 void AnimalEditor::chooseRace(const RaceInfo &race)
 {
     m_raceError.clear();
-    edit(m_race, race.nomRaceFr);
+    edit(m_race, race.nomRaceFr());
     calculDuree();
     calculPrix();
     emit stateChanged();
@@ -406,7 +407,7 @@ void AnimalEditor::saveAnimal()
     const std::optional<RaceInfo> race = m_race.isEmpty() ? std::nullopt : raceForText(m_races, m_race);
     m_raceError = race ? QString() : raceInexistante;
     if (race)
-        m_race = race->nomRaceFr;
+        m_race = race->nomRaceFr();
     if (!m_nomError.isEmpty() || !m_tarifError.isEmpty() || !m_tempsError.isEmpty() || !m_raceError.isEmpty()) {
         emit stateChanged();
         return;
@@ -480,7 +481,7 @@ void AnimalEditor::uploadPhotos()
         const QString path = photoPath(n);
         if (path.isEmpty() || !QFileInfo::exists(path))
             continue;
-        if (const auto object = photoObjectPath(m_params.idSalon, baseName(path)))
+        if (const auto object = photoObjectPath(m_params.idSalon(), baseName(path)))
             firebaseUploadFile(*m_storage, path, *object);
     }
 }
@@ -490,10 +491,10 @@ void AnimalEditor::deleteReplacedPhotos()
     if (!m_storage || !m_loaded)
         return;
     for (int n : {1, 2}) {
-        const QString stored = n == 1 ? m_loaded->image1 : m_loaded->image2;
+        const QString stored = n == 1 ? m_loaded->image1() : m_loaded->image2();
         if (!isStoredPhotoName(stored) || stored == photoName(n))
             continue;
-        if (const auto object = photoObjectPath(m_params.idSalon, stored))
+        if (const auto object = photoObjectPath(m_params.idSalon(), stored))
             firebaseDeleteFile(*m_storage, *object);
     }
 }

@@ -268,7 +268,7 @@ void AnimalPage::buildRaceField(QWidget *form)
     m_race->setSuggest([this](const QString &text) {
         QStringList names;
         for (const RaceInfo &race : m_editor->suggestRaces(text))
-            names.append(race.nomRaceFr);
+            names.append(race.nomRaceFr());
         return names;
     });
     m_race->setEmptyText([](const QString &) { return QStringLiteral("Aucun résultat"); });

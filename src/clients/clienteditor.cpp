@@ -58,13 +58,13 @@ QString clientPhoneMessage(const QString &tel, const QString &otherTel)
 
 CaseHorairePageArgs caseHoraireArgsFor(const ClientStart &start, const CaseHoraire &record)
 {
-    const bool pension = record.nomToiletteur == QLatin1String("pension");
+    const bool pension = record.nomToiletteur() == QLatin1String("pension");
     CaseHorairePageArgs a;
-    a.idCaseHoraire = record.idCaseHoraire;
+    a.idCaseHoraire = record.idCaseHoraire();
     a.listToiletteur = pension ? start.listPrenomToiletteurPension : start.listToiletteur;
     a.listIdToiletteur = pension ? start.listIdToiletteurPension : start.listIdToiletteur;
-    a.idToiletteur = record.idToiletteur;
-    a.idToiletteurSession = record.idToiletteur;
+    a.idToiletteur = record.idToiletteur();
+    a.idToiletteurSession = record.idToiletteur();
     a.start = QDateTime(QDate(2000, 1, 1), QTime(0, 0));
     a.params = start.params;
     a.idAttente = QStringLiteral("0");
@@ -118,20 +118,20 @@ void ClientEditor::fillInfoClient()
         }
         const ClientInfo c = found->first();
         emit clientLoaded();
-        m_form.telCell = c.telCell;
-        m_form.telMaison = c.telMaison;
-        m_form.adresse = c.adresseDep;
-        m_form.anniversaire = c.anniversaire;
-        m_form.courriel = c.courriel;
-        m_form.idClient = c.idClient;
-        m_form.nom = c.nomClient;
-        m_form.prenom = c.prenomClient;
-        m_form.note1 = c.note;
-        m_form.note2 = c.note2;
-        m_form.note3 = c.note3;
-        m_form.note4 = c.note4;
-        m_form.inactif = c.actif == QLatin1String("0");
-        m_form.disableWeb = c.disableWeb == QLatin1String("1");
+        m_form.telCell = c.telCell();
+        m_form.telMaison = c.telMaison();
+        m_form.adresse = c.adresseDep();
+        m_form.anniversaire = c.anniversaire();
+        m_form.courriel = c.courriel();
+        m_form.idClient = c.idClient();
+        m_form.nom = c.nomClient();
+        m_form.prenom = c.prenomClient();
+        m_form.note1 = c.note();
+        m_form.note2 = c.note2();
+        m_form.note3 = c.note3();
+        m_form.note4 = c.note4();
+        m_form.inactif = c.actif() == QLatin1String("0");
+        m_form.disableWeb = c.disableWeb() == QLatin1String("1");
         setBusy(false);
         setChanged(false);
         emit stateChanged();
@@ -189,7 +189,7 @@ void ClientEditor::setFilterAnimals(const QList<AnimalInfo> &animals, const QStr
     m_filterAnimals = animals;
     m_filterNames.clear();
     for (const AnimalInfo &a : std::as_const(m_filterAnimals))
-        m_filterNames.append(a.nomAnimal);
+        m_filterNames.append(a.nomAnimal());
     if (m_filterNames.isEmpty()) {
         m_filterIndex = -1;
         emit stateChanged();
@@ -198,7 +198,7 @@ void ClientEditor::setFilterAnimals(const QList<AnimalInfo> &animals, const QStr
     m_filterNames.last() = FixedWords::tous();
     int index = int(m_filterNames.size()) - 1;
     for (int i = 0; !keepId.isEmpty() && i < index; ++i) {
-        if (m_filterAnimals.at(i).idAnimal == keepId) {
+        if (m_filterAnimals.at(i).idAnimal() == keepId) {
             index = i;
             break;
         }
@@ -212,7 +212,7 @@ void ClientEditor::onSelectAnimalFilter(int index)
         return;
     m_filterIndex = index;
     m_filterName = m_filterNames.at(index);
-    m_filterId = m_filterAnimals.at(index).idAnimal;
+    m_filterId = m_filterAnimals.at(index).idAnimal();
     emit stateChanged();
     emit caseHorairesReload();
 }

@@ -270,7 +270,7 @@ QWidget *ClientPage::buildInfos()
     // Rows 6 to 11: the notes between their two bands.
     column->addWidget(band(QStringLiteral("notesBand"), QStringLiteral("  NOTES CLIENT"), form));
     const ParamAppInfo &params = m_editor->startValues().params;
-    const QString labels[4] = {params.labelNote1, params.labelNote2, params.labelNote3, params.labelNote4};
+    const QString labels[4] = {params.labelNote1(), params.labelNote2(), params.labelNote3(), params.labelNote4()};
     for (int i = 0; i < 4; ++i) {
         column->addWidget(plainLabel(labels[i], form));
         auto *note = new QPlainTextEdit(form);
@@ -306,7 +306,7 @@ QWidget *ClientPage::buildAnimaux()
     connect(m_animalTiles, &TileListView::tileClicked, this, [this](int row) {
         const QList<AnimalInfo> &animals = m_editor->animals();
         if (row >= 0 && row < animals.size())
-            openAnimalPage(animals.at(row).idAnimal, animals.at(row).idClient);
+            openAnimalPage(animals.at(row).idAnimal(), animals.at(row).idClient());
     });
     connect(m_animalTiles, &TileListView::buttonClicked, this, [this](int row, const QString &id, const QRect &) {
         if (id == QLatin1String("merge"))
@@ -394,11 +394,11 @@ void ClientPage::refreshAnimals()
     QList<Tile> tiles;
     for (const AnimalInfo &a : e.animals()) {
         Tile t;
-        t.key = a.idAnimal;
+        t.key = a.idAnimal();
         t.avatarColor = Theme::primaryColor();
-        t.avatarText = a.nomAnimal.isEmpty() ? QStringLiteral("?") : a.nomAnimal.left(1).toUpper();
-        t.title = {TileLine(a.nomAnimal)};
-        t.subtitle = {TileLine(a.nomRace)};
+        t.avatarText = a.nomAnimal().isEmpty() ? QStringLiteral("?") : a.nomAnimal().left(1).toUpper();
+        t.title = {TileLine(a.nomAnimal())};
+        t.subtitle = {TileLine(a.nomRace())};
         t.buttons = {
             TileButton{QStringLiteral("merge"), tabIcon(TabGlyph::Merge, Qt::gray), QStringLiteral("Fusionner")}};
         tiles.append(t);
@@ -528,8 +528,8 @@ void ClientPage::showMergeBar(const AnimalInfo &keep)
     auto *icon = new QLabel(content);
     icon->setPixmap(tabIcon(TabGlyph::Merge, Qt::white).pixmap(24, 24));
     row->addWidget(icon);
-    QLabel *text = plainLabel(QStringLiteral("Fusionner \n") + keep.nomAnimal + QStringLiteral(" \n") + keep.nomRace +
-                                  QStringLiteral(" \nAvec..."),
+    QLabel *text = plainLabel(QStringLiteral("Fusionner \n") + keep.nomAnimal() + QStringLiteral(" \n") +
+                                  keep.nomRace() + QStringLiteral(" \nAvec..."),
                               content);
     text->setObjectName(QStringLiteral("mergeText"));
     QFont small = text->font();
@@ -556,8 +556,8 @@ void ClientPage::showMergeBar(const AnimalInfo &keep)
 void ClientPage::askMerge(const AnimalInfo &keep, const AnimalInfo &other)
 {
     QPointer<ClientEditor> editor(m_editor);
-    const QString keepId = keep.idAnimal;
-    const QString otherId = other.idAnimal;
+    const QString keepId = keep.idAnimal();
+    const QString otherId = other.idAnimal();
     showDoubleActionDialog(this, QStringLiteral("Êtes-vous sûr de vouloir fusionner ces 2 animaux ?"), QString(),
                            QString(), QStringLiteral("annuler"), {}, QStringLiteral("Fusionner"),
                            [editor, keepId, otherId] {

@@ -17,13 +17,14 @@ QString bracketed(const QString &code)
 
 QString raceChecklistDetail(const RaceInfo &race)
 {
-    return QStringLiteral("Temps : ") + floatToTimeFormat(race.tempsExtra).replace(QLatin1Char(':'), QLatin1Char('h')) +
-           QLatin1Char('\n') + QStringLiteral("Tarif :    ") + getMoneyFormat(race.tarifExtra);
+    return QStringLiteral("Temps : ") +
+           floatToTimeFormat(race.tempsExtra()).replace(QLatin1Char(':'), QLatin1Char('h')) + QLatin1Char('\n') +
+           QStringLiteral("Tarif :    ") + getMoneyFormat(race.tarifExtra());
 }
 
 QString toiletteurInitials(const ToiletteurInfo &toiletteur)
 {
-    return toiletteur.prenomToiletteur.left(1) + toiletteur.nomToiletteur.left(1);
+    return toiletteur.prenomToiletteur().left(1) + toiletteur.nomToiletteur().left(1);
 }
 
 // --- Breeds --------------------------------------------------------------------
@@ -77,8 +78,8 @@ void RaceChecklist::fetch()
         m_ticks.clear();
         const QString code = bracketed(m_codeSoins);
         for (const RaceInfo &race : m_races) {
-            m_ids.append(race.idRace);
-            m_ticks.append(race.soins.contains(code));
+            m_ids.append(race.idRace());
+            m_ticks.append(race.soins().contains(code));
         }
         m_held = true;
         m_error.clear();
@@ -90,7 +91,7 @@ bool RaceChecklist::isTicked(int row) const
 {
     if (row < 0 || row >= m_races.size())
         return false;
-    const qsizetype at = m_ids.indexOf(m_races.at(row).idRace);
+    const qsizetype at = m_ids.indexOf(m_races.at(row).idRace());
     return at >= 0 && m_ticks.at(at);
 }
 
@@ -98,7 +99,7 @@ void RaceChecklist::toggle(int row)
 {
     if (row < 0 || row >= m_races.size())
         return;
-    const qsizetype at = m_ids.indexOf(m_races.at(row).idRace);
+    const qsizetype at = m_ids.indexOf(m_races.at(row).idRace());
     m_ticks[at] = !m_ticks.at(at);
     emit edited();
     emit stateChanged();
@@ -138,11 +139,11 @@ QList<int> RaceChecklist::shownRows() const
     const QString search = m_search.toLower();
     for (int row = 0; row < m_races.size(); ++row) {
         const RaceInfo &race = m_races.at(row);
-        if (!race.nomRaceFr.toLower().contains(search))
+        if (!race.nomRaceFr().toLower().contains(search))
             continue;
         if (m_cocheesOnly && !isTicked(row))
             continue;
-        if (!m_taille.isEmpty() && race.nomTaille != m_taille)
+        if (!m_taille.isEmpty() && race.nomTaille() != m_taille)
             continue;
         rows.append(row);
     }
@@ -186,7 +187,7 @@ void ToiletteurChecklist::load()
                    m_toiletteurs = *groomers;
                    m_ids.clear();
                    for (const ToiletteurInfo &g : m_toiletteurs)
-                       m_ids.append(g.idToiletteur);
+                       m_ids.append(g.idToiletteur());
                    m_held = true;
                    tickFromStored();
                    emit stateChanged();
@@ -204,14 +205,14 @@ void ToiletteurChecklist::tickFromStored()
 {
     m_ticks.clear();
     for (const ToiletteurInfo &g : m_toiletteurs)
-        m_ticks.append(m_stored.contains(bracketed(g.codeToiletteur)));
+        m_ticks.append(m_stored.contains(bracketed(g.codeToiletteur())));
 }
 
 bool ToiletteurChecklist::isTicked(int row) const
 {
     if (row < 0 || row >= m_toiletteurs.size())
         return false;
-    const qsizetype at = m_ids.indexOf(m_toiletteurs.at(row).idToiletteur);
+    const qsizetype at = m_ids.indexOf(m_toiletteurs.at(row).idToiletteur());
     return at >= 0 && m_ticks.at(at);
 }
 
@@ -219,7 +220,7 @@ void ToiletteurChecklist::toggle(int row)
 {
     if (row < 0 || row >= m_toiletteurs.size())
         return;
-    const qsizetype at = m_ids.indexOf(m_toiletteurs.at(row).idToiletteur);
+    const qsizetype at = m_ids.indexOf(m_toiletteurs.at(row).idToiletteur());
     m_ticks[at] = !m_ticks.at(at);
     emit edited();
     emit stateChanged();
@@ -231,7 +232,7 @@ QString ToiletteurChecklist::toiletteursValue() const
     bool all = true;
     for (int row = 0; row < m_toiletteurs.size(); ++row) {
         if (isTicked(row))
-            out += bracketed(m_toiletteurs.at(row).codeToiletteur);
+            out += bracketed(m_toiletteurs.at(row).codeToiletteur());
         else
             all = false;
     }

@@ -154,7 +154,7 @@ void RaceChecklistView::refresh()
     QList<Tile> tiles;
     for (int row : std::as_const(m_rows)) {
         const RaceInfo &race = m_model.races().at(row);
-        tiles.append(checklistTile(race.idRace, m_model.isTicked(row), race.codeTaille.left(1), race.nomRaceFr,
+        tiles.append(checklistTile(race.idRace(), m_model.isTicked(row), race.codeTaille().left(1), race.nomRaceFr(),
                                    raceChecklistDetail(race)));
     }
     m_list->setTiles(tiles);
@@ -186,7 +186,7 @@ void ToiletteurChecklistView::refresh()
     QList<Tile> tiles;
     for (int row = 0; row < m_model.toiletteurs().size(); ++row) {
         const ToiletteurInfo &g = m_model.toiletteurs().at(row);
-        tiles.append(checklistTile(g.idToiletteur, m_model.isTicked(row), toiletteurInitials(g), g.toString()));
+        tiles.append(checklistTile(g.idToiletteur(), m_model.isTicked(row), toiletteurInitials(g), g.toString()));
     }
     m_list->setTiles(tiles);
 }

@@ -94,7 +94,7 @@ void HoraireEditor::fillListModele()
         }
         m_modeles = *modeles;
         for (const ModeleHoraireInfo &m : m_modeles)
-            m_menuModeles.append(m.nomModele);
+            m_menuModeles.append(m.nomModele());
         m_menuModeles.append(suppressionCasesGrises());
         emit stateChanged();
     });

@@ -23,7 +23,7 @@ int jourDe(const ModeleHoraireItemInfo &item)
     static const QStringList codes = {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"),
                                       QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"),
                                       QStringLiteral("6")};
-    return int(codes.indexOf(item.jourSemaine));
+    return int(codes.indexOf(item.jourSemaine()));
 }
 
 ServiceError heureIllisible(const QString &text)
@@ -48,7 +48,7 @@ QString jourLabel(int day)
 
 QString tagDeBloc(const ModeleHoraireItemInfo &bloc)
 {
-    return bloc.descFr + QLatin1Char(' ') + bloc.hreDebut + QLatin1Char('-') + bloc.hreFin;
+    return bloc.descFr() + QLatin1Char(' ') + bloc.hreDebut() + QLatin1Char('-') + bloc.hreFin();
 }
 
 SemaineModele semaineVide(const QString &ouverture, const QString &fermeture)
@@ -70,32 +70,32 @@ void remplirSemaine(SemaineModele &semaine, const QList<ModeleHoraireItemInfo> &
         if (day < 0)
             continue;
         JourModele &jour = semaine[std::size_t(day)];
-        if (item.typeCase == typeOuverture)
-            jour.ouverture = floatToTimeFormat(item.hreFin);
-        else if (item.typeCase == typeFermeture)
-            jour.fermeture = floatToTimeFormat(item.hreDebut);
+        if (item.typeCase() == typeOuverture)
+            jour.ouverture = floatToTimeFormat(item.hreFin());
+        else if (item.typeCase() == typeFermeture)
+            jour.fermeture = floatToTimeFormat(item.hreDebut());
     }
     for (const ModeleHoraireItemInfo &item : items) {
         const int day = jourDe(item);
         if (day < 0)
             continue;
         JourModele &jour = semaine[std::size_t(day)];
-        const QString debut = floatToTimeFormat(item.hreDebut);
-        const QString fin = floatToTimeFormat(item.hreFin);
-        if (item.typeCase == typeConge && debut == jour.ouverture && fin == jour.fermeture) {
+        const QString debut = floatToTimeFormat(item.hreDebut());
+        const QString fin = floatToTimeFormat(item.hreFin());
+        if (item.typeCase() == typeConge && debut == jour.ouverture && fin == jour.fermeture) {
             jour.conge = true;
             continue;
         }
-        if (item.typeCase == typeOuverture || item.typeCase == typeFermeture)
+        if (item.typeCase() == typeOuverture || item.typeCase() == typeFermeture)
             continue;
         ModeleHoraireItemInfo bloc;
-        bloc.idModeleHoraireItem = QStringLiteral("0");
-        bloc.idModeleHoraire = QStringLiteral("0");
-        bloc.typeCase = item.typeCase;
-        bloc.hreDebut = debut;
-        bloc.hreFin = fin;
-        bloc.jourSemaine = item.jourSemaine;
-        bloc.descFr = item.descFr;
+        bloc.setIdModeleHoraireItem(QStringLiteral("0"));
+        bloc.setIdModeleHoraire(QStringLiteral("0"));
+        bloc.setTypeCase(item.typeCase());
+        bloc.setHreDebut(debut);
+        bloc.setHreFin(fin);
+        bloc.setJourSemaine(item.jourSemaine());
+        bloc.setDescFr(item.descFr());
         jour.blocs.append(bloc);
         jour.tags.append(tagDeBloc(bloc));
     }
@@ -138,17 +138,17 @@ Result<QList<QPair<QString, QString>>> champsEnregistrement(const SemaineModele 
             if (jour.tags.value(i) == tagEditer())
                 continue;
             const ModeleHoraireItemInfo &bloc = jour.blocs.at(i);
-            const QDateTime debut = QDateTime::fromString(QStringLiteral("2000-01-01 ") + bloc.hreDebut,
+            const QDateTime debut = QDateTime::fromString(QStringLiteral("2000-01-01 ") + bloc.hreDebut(),
                                                           QStringLiteral("yyyy-MM-dd HH:mm"));
-            const QDateTime fin =
-                QDateTime::fromString(QStringLiteral("2000-01-01 ") + bloc.hreFin, QStringLiteral("yyyy-MM-dd HH:mm"));
+            const QDateTime fin = QDateTime::fromString(QStringLiteral("2000-01-01 ") + bloc.hreFin(),
+                                                        QStringLiteral("yyyy-MM-dd HH:mm"));
             if (!debut.isValid())
-                return heureIllisible(bloc.hreDebut);
+                return heureIllisible(bloc.hreDebut());
             if (!fin.isValid())
-                return heureIllisible(bloc.hreFin);
+                return heureIllisible(bloc.hreFin());
             // The day is the one the block is listed under, never its own field.
             blocs += nombreHeures(timeFloatFormat(debut)) + QLatin1Char(';') + nombreHeures(timeFloatFormat(fin)) +
-                     QLatin1Char(';') + bloc.typeCase + QLatin1Char(';') + QString::number(day) + QLatin1Char('|');
+                     QLatin1Char(';') + bloc.typeCase() + QLatin1Char(';') + QString::number(day) + QLatin1Char('|');
         }
     }
     return QList<QPair<QString, QString>>{{QStringLiteral("idModeleHoraire"), idModeleHoraire},
@@ -185,7 +185,7 @@ void ModeleHoraireEditor::start()
     m_idModeleHoraire = m_start.idModeleHoraire.isEmpty() ? QStringLiteral("0") : m_start.idModeleHoraire;
     m_nomModele.clear();
     m_nomToiletteur = m_start.nomToiletteur;
-    m_semaine = semaineVide(m_start.params.hreOuverture, m_start.params.hreFermeture);
+    m_semaine = semaineVide(m_start.params.hreOuverture(), m_start.params.hreFermeture());
     if (m_idModeleHoraire != QLatin1String("0"))
         fillModeleHoraireInfo();
     emit stateChanged();
@@ -204,7 +204,7 @@ void ModeleHoraireEditor::getDataFillListTypeCase()
             m_types = *types;
             m_typeLabels.clear();
             for (const TypeCaseInfo &t : m_types)
-                m_typeLabels.append(t.typeCase);
+                m_typeLabels.append(t.typeCase());
         },
         &uncheckedLoad<TypeCaseInfo>);
 }
@@ -216,7 +216,7 @@ void ModeleHoraireEditor::fillListModele()
         if (!modeles)
             return;
         for (const ModeleHoraireInfo &m : *modeles)
-            m_nomsModeles.append(m.nomModele);
+            m_nomsModeles.append(m.nomModele());
     });
 }
 
@@ -238,11 +238,11 @@ void ModeleHoraireEditor::fillModeleHoraireInfo()
                    if (found->isEmpty())
                        return loadFailed(QStringLiteral("Modèle horaire introuvable"));
                    const ModeleHoraireInfo &m = found->first();
-                   m_nomModele = m.nomModele;
-                   const bool tous = m.idToiletteur.isEmpty() || m.idToiletteur == FixedWords::idAucun();
-                   m_nomToiletteur = tous ? FixedWords::tous() : m.prenomToiletteur;
+                   m_nomModele = m.nomModele();
+                   const bool tous = m.idToiletteur().isEmpty() || m.idToiletteur() == FixedWords::idAucun();
+                   m_nomToiletteur = tous ? FixedWords::tous() : m.prenomToiletteur();
                    emit stateChanged();
-                   getModeleHoraireItem(m.idModeleHoraire);
+                   getModeleHoraireItem(m.idModeleHoraire());
                });
 }
 
@@ -298,9 +298,9 @@ void ModeleHoraireEditor::addTag(int day)
 {
     editDay(day, [](JourModele &jour) {
         ModeleHoraireItemInfo bloc;
-        bloc.idModeleHoraireItem = QStringLiteral("0");
-        bloc.idModeleHoraire = QStringLiteral("0");
-        bloc.jourSemaine = QStringLiteral("0");
+        bloc.setIdModeleHoraireItem(QStringLiteral("0"));
+        bloc.setIdModeleHoraire(QStringLiteral("0"));
+        bloc.setJourSemaine(QStringLiteral("0"));
         jour.tags.append(tagEditer());
         jour.blocs.append(bloc);
         return true;
@@ -318,10 +318,10 @@ bool ModeleHoraireEditor::confirmBloc(int day, int index, const QString &typeTex
         if (index < 0 || index >= jour.blocs.size())
             return false;
         ModeleHoraireItemInfo &bloc = jour.blocs[index];
-        bloc.typeCase = m_types.at(at).idTypeCase;
-        bloc.descFr = typeText;
-        bloc.hreDebut = debut;
-        bloc.hreFin = fin;
+        bloc.setTypeCase(m_types.at(at).idTypeCase());
+        bloc.setDescFr(typeText);
+        bloc.setHreDebut(debut);
+        bloc.setHreFin(fin);
         jour.tags[index] = tagDeBloc(bloc);
         confirmed = true;
         return true;

@@ -85,7 +85,7 @@ public:
         scroll->setWidget(form);
         auto *column = new QVBoxLayout(form);
         auto *typeRow = new QHBoxLayout;
-        m_type = new QLineEdit(bloc.descFr, form);
+        m_type = new QLineEdit(bloc.descFr(), form);
         m_type->setObjectName(QStringLiteral("typeBloc"));
         m_type->setPlaceholderText(QStringLiteral("Type non-dispo"));
         m_type->setToolTip(plainToolTip(QStringLiteral("Type non-dispo")));
@@ -102,9 +102,9 @@ public:
 
         auto *times = new QHBoxLayout;
         m_debut = stepper(QStringLiteral("heureDebut"), QStringLiteral("Heure début"),
-                          bloc.hreDebut.isEmpty() ? QStringLiteral("12:00") : bloc.hreDebut, form, times);
+                          bloc.hreDebut().isEmpty() ? QStringLiteral("12:00") : bloc.hreDebut(), form, times);
         m_fin = stepper(QStringLiteral("heureFin"), QStringLiteral("Heure fin"),
-                        bloc.hreFin.isEmpty() ? QStringLiteral("12:00") : bloc.hreFin, form, times);
+                        bloc.hreFin().isEmpty() ? QStringLiteral("12:00") : bloc.hreFin(), form, times);
         column->addLayout(times);
         // Scrolls only when the window is too low for the whole form.
         scroll->setMinimumHeight(qMin(form->sizeHint().height(), parent ? parent->window()->height() / 2 : 200));

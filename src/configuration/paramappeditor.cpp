@@ -10,7 +10,7 @@ namespace
 
 using K = ParamRow::Kind;
 
-ParamRow row(const char *label, QString ParamAppInfo::*field, const char *formName, K kind = K::Line, int maxLength = 0,
+ParamRow row(const char *label, ParamAppInfo::Field field, const char *formName, K kind = K::Line, int maxLength = 0,
              bool hidden = false, int borderColor = 0)
 {
     const QString text = QString::fromUtf8(label);
@@ -20,42 +20,44 @@ ParamRow row(const char *label, QString ParamAppInfo::*field, const char *formNa
 QList<ParamRow> makeRows()
 {
     QList<ParamRow> rows{
-        row("Nom du salon", &ParamAppInfo::nomSalon, "nomSalon"),
-        row("Téléphone du salon", &ParamAppInfo::telSalon, "telSalon"),
-        row("adresse", &ParamAppInfo::adresseInitiale, "adresseInitiale", K::Address),
-        row("URL de la page de RDV en ligne", &ParamAppInfo::urlRdv, "urlRdv"),
-        row("URL du logo", &ParamAppInfo::urlLogo, "urlLogo"),
-        row("Afficher adresse", &ParamAppInfo::afficherAdresse, "afficherAdresse"),
-        row("Heure d'envoi des confirmations", &ParamAppInfo::heureRappel, "heureRappel", K::Time),
-        row("Heure d'ouverture", &ParamAppInfo::hreOuverture, "heureOuverture", K::Time),
-        row("Heure de fermeture", &ParamAppInfo::hreFermeture, "heureFermeture", K::Time),
-        row("URL Google Business", &ParamAppInfo::googleBusiness, "googleBusiness"),
-        row("Identifiant de la page Facebook ex.: 305718294617350", &ParamAppInfo::facebookId, "facebookId"),
-        row("Cancellation en un seul clique 1=OUI, 0=NON", &ParamAppInfo::clickCancel, "clickCancel", K::Numeric),
-        row("Politique supplémentaire sur la page de confirmation", &ParamAppInfo::noteRedir, "noteRedir", K::Multi),
-        row("SMS de confirmation des RDV (en mode manuel)", &ParamAppInfo::msgConfirmation, "msgConfirmation", K::Multi,
-            92),
-        row("SMS de rappel", &ParamAppInfo::msgRappel, "msgRappel", K::Multi, 160, true),
-        row("SMS soins terminés", &ParamAppInfo::msgTermine, "msgTermine", K::Multi, 160),
-        row("Message custom SMS 1", &ParamAppInfo::msg1, "msg1", K::Multi, 500),
-        row("Message custom SMS 2", &ParamAppInfo::msg2, "msg2", K::Multi, 500),
-        row("Message condition", &ParamAppInfo::rdvCondition, "msgCondition", K::Multi, 500, true),
-        row("Numéro de TPS", &ParamAppInfo::noTPS, "noTPS"),
-        row("Numéro de TVQ", &ParamAppInfo::noTVQ, "noTVQ"),
-        row("Taux TPS ex.: 0.05", &ParamAppInfo::tauxTPS, "tauxTPS", K::Decimal),
-        row("Taux TVQ ex.: 0.09975", &ParamAppInfo::tauxTVQ, "tauxTVQ", K::Decimal),
-        row("Mot de passe admin", &ParamAppInfo::password, "password", K::Password),
-        row("Libellé note client 1", &ParamAppInfo::labelNote1, "labelNote1"),
-        row("Libellé note client 2", &ParamAppInfo::labelNote2, "labelNote2"),
-        row("Libellé note client 3", &ParamAppInfo::labelNote3, "labelNote3"),
-        row("Libellé note client 4", &ParamAppInfo::labelNote4, "labelNote4"),
-        row("Étiquette bordure NOIR", &ParamAppInfo::borderBlack, "borderBlack", K::Line, 0, false, 1),
-        row("Étiquette bordure ROUGE", &ParamAppInfo::borderRed, "borderRed", K::Line, 0, false, 2),
-        row("Étiquette bordure JAUNE", &ParamAppInfo::borderYellow, "borderYellow", K::Line, 0, false, 3),
-        row("Étiquette bordure ORANGE", &ParamAppInfo::borderOrange, "borderOrange", K::Line, 0, false, 4),
-        row("Étiquette bordure TURQUOISE", &ParamAppInfo::borderTurquoise, "borderTurquoise", K::Line, 0, false, 5),
-        row("Étiquette bordure VERT", &ParamAppInfo::borderGreen, "borderGreen", K::Line, 0, false, 6),
-        row("Étiquette bordure BLEU", &ParamAppInfo::borderBlue, "borderBlue", K::Line, 0, false, 7),
+        row("Nom du salon", ParamAppInfo::Field::nomSalon, "nomSalon"),
+        row("Téléphone du salon", ParamAppInfo::Field::telSalon, "telSalon"),
+        row("adresse", ParamAppInfo::Field::adresseInitiale, "adresseInitiale", K::Address),
+        row("URL de la page de RDV en ligne", ParamAppInfo::Field::urlRdv, "urlRdv"),
+        row("URL du logo", ParamAppInfo::Field::urlLogo, "urlLogo"),
+        row("Afficher adresse", ParamAppInfo::Field::afficherAdresse, "afficherAdresse"),
+        row("Heure d'envoi des confirmations", ParamAppInfo::Field::heureRappel, "heureRappel", K::Time),
+        row("Heure d'ouverture", ParamAppInfo::Field::hreOuverture, "heureOuverture", K::Time),
+        row("Heure de fermeture", ParamAppInfo::Field::hreFermeture, "heureFermeture", K::Time),
+        row("URL Google Business", ParamAppInfo::Field::googleBusiness, "googleBusiness"),
+        row("Identifiant de la page Facebook ex.: 305718294617350", ParamAppInfo::Field::facebookId, "facebookId"),
+        row("Cancellation en un seul clique 1=OUI, 0=NON", ParamAppInfo::Field::clickCancel, "clickCancel", K::Numeric),
+        row("Politique supplémentaire sur la page de confirmation", ParamAppInfo::Field::noteRedir, "noteRedir",
+            K::Multi),
+        row("SMS de confirmation des RDV (en mode manuel)", ParamAppInfo::Field::msgConfirmation, "msgConfirmation",
+            K::Multi, 92),
+        row("SMS de rappel", ParamAppInfo::Field::msgRappel, "msgRappel", K::Multi, 160, true),
+        row("SMS soins terminés", ParamAppInfo::Field::msgTermine, "msgTermine", K::Multi, 160),
+        row("Message custom SMS 1", ParamAppInfo::Field::msg1, "msg1", K::Multi, 500),
+        row("Message custom SMS 2", ParamAppInfo::Field::msg2, "msg2", K::Multi, 500),
+        row("Message condition", ParamAppInfo::Field::rdvCondition, "msgCondition", K::Multi, 500, true),
+        row("Numéro de TPS", ParamAppInfo::Field::noTPS, "noTPS"),
+        row("Numéro de TVQ", ParamAppInfo::Field::noTVQ, "noTVQ"),
+        row("Taux TPS ex.: 0.05", ParamAppInfo::Field::tauxTPS, "tauxTPS", K::Decimal),
+        row("Taux TVQ ex.: 0.09975", ParamAppInfo::Field::tauxTVQ, "tauxTVQ", K::Decimal),
+        row("Mot de passe admin", ParamAppInfo::Field::password, "password", K::Password),
+        row("Libellé note client 1", ParamAppInfo::Field::labelNote1, "labelNote1"),
+        row("Libellé note client 2", ParamAppInfo::Field::labelNote2, "labelNote2"),
+        row("Libellé note client 3", ParamAppInfo::Field::labelNote3, "labelNote3"),
+        row("Libellé note client 4", ParamAppInfo::Field::labelNote4, "labelNote4"),
+        row("Étiquette bordure NOIR", ParamAppInfo::Field::borderBlack, "borderBlack", K::Line, 0, false, 1),
+        row("Étiquette bordure ROUGE", ParamAppInfo::Field::borderRed, "borderRed", K::Line, 0, false, 2),
+        row("Étiquette bordure JAUNE", ParamAppInfo::Field::borderYellow, "borderYellow", K::Line, 0, false, 3),
+        row("Étiquette bordure ORANGE", ParamAppInfo::Field::borderOrange, "borderOrange", K::Line, 0, false, 4),
+        row("Étiquette bordure TURQUOISE", ParamAppInfo::Field::borderTurquoise, "borderTurquoise", K::Line, 0, false,
+            5),
+        row("Étiquette bordure VERT", ParamAppInfo::Field::borderGreen, "borderGreen", K::Line, 0, false, 6),
+        row("Étiquette bordure BLEU", ParamAppInfo::Field::borderBlue, "borderBlue", K::Line, 0, false, 7),
     };
     rows[5].hint = QStringLiteral("afficher adresse");
     return rows;
@@ -129,7 +131,7 @@ void ParamAppEditor::fillParamApp()
         const ParamAppInfo &p = records->first();
         const QList<ParamRow> &rows = paramRows();
         for (int i = 0; i < rows.size(); ++i)
-            m_texts[i] = p.*rows.at(i).field;
+            m_texts[i] = p.text(rows.at(i).field);
         const int note = paramRowOf(QStringLiteral("noteRedir"));
         QString noteRedir = m_texts.at(note);
         noteRedir.replace(QLatin1String("<br>"), QLatin1String("\n"))

@@ -24,7 +24,7 @@ struct ParamRow {
     };
     QString label;
     QString hint;
-    QString ParamAppInfo::*field;
+    ParamAppInfo::Field field;
     QString formName; // the name the save sends it under
     Kind kind = Kind::Line;
     int maxLength = 0; // 0: no limit

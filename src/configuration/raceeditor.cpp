@@ -40,7 +40,7 @@ void RaceEditor::fillListTailleInfo()
         m_tailles = *tailles;
         m_tailleNames.clear();
         for (const TailleInfo &t : m_tailles)
-            m_tailleNames.append(t.taille);
+            m_tailleNames.append(t.taille());
         emit stateChanged();
     });
 }
@@ -71,13 +71,13 @@ void RaceEditor::fillRaceInfo()
                    }
                    const RaceInfo r = found->first();
                    m_loaded = r;
-                   m_nom = r.nomRaceFr;
-                   m_minutes = strHourToMinutes(r.tempsExtra);
-                   m_prix = getMoneyFormat(r.tarifExtra);
-                   m_soins = r.soins;
-                   m_taille = r.nomTaille;
-                   m_inactif = r.actif == QLatin1String("0");
-                   fillMultiListSoins(r.idEspece);
+                   m_nom = r.nomRaceFr();
+                   m_minutes = strHourToMinutes(r.tempsExtra());
+                   m_prix = getMoneyFormat(r.tarifExtra());
+                   m_soins = r.soins();
+                   m_taille = r.nomTaille();
+                   m_inactif = r.actif() == QLatin1String("0");
+                   fillMultiListSoins(r.idEspece());
                    emit stateChanged();
                });
 }
@@ -99,10 +99,10 @@ void RaceEditor::fillMultiListSoins(const QString &idEspece)
                    m_choices.clear();
                    m_selected.clear();
                    for (const SoinsInfo &s : *soins) {
-                       m_choices.append({s.codeSoins, s.descSoins});
-                       if (m_soins.contains(QLatin1Char('[') + s.codeSoins + QLatin1Char(']')) &&
-                           !m_selected.contains(s.codeSoins))
-                           m_selected.append(s.codeSoins);
+                       m_choices.append({s.codeSoins(), s.descSoins()});
+                       if (m_soins.contains(QLatin1Char('[') + s.codeSoins() + QLatin1Char(']')) &&
+                           !m_selected.contains(s.codeSoins()))
+                           m_selected.append(s.codeSoins());
                    }
                    emit stateChanged();
                });
@@ -114,13 +114,13 @@ void RaceEditor::onSelectTaille(const QString &name)
     const qsizetype before = m_tailleNames.indexOf(m_taille);
     m_tailleError.clear();
     edit(m_taille, name);
-    if (now >= 0 && before >= 0 && m_tailles.at(before).idEspece != m_tailles.at(now).idEspece) {
+    if (now >= 0 && before >= 0 && m_tailles.at(before).idEspece() != m_tailles.at(now).idEspece()) {
         m_soins.clear();
         m_selected.clear();
         m_choices.clear();
     }
     if (now >= 0)
-        fillMultiListSoins(m_tailles.at(now).idEspece);
+        fillMultiListSoins(m_tailles.at(now).idEspece());
     emit stateChanged();
 }
 
@@ -198,7 +198,7 @@ void RaceEditor::saveRace()
 void RaceEditor::updateRace(const TailleInfo &taille)
 {
     // The form has no field for the English name: the stored one goes back.
-    const QString nomEn = m_loaded && !m_loaded->nomRaceEn.isEmpty() ? m_loaded->nomRaceEn : m_nom;
+    const QString nomEn = m_loaded && !m_loaded->nomRaceEn().isEmpty() ? m_loaded->nomRaceEn() : m_nom;
     postSave(QStringLiteral("insertRace.php"),
              form({{QStringLiteral("idRace"), m_idRace},
                    {QStringLiteral("actif"), m_inactif ? QStringLiteral("0") : QStringLiteral("1")},
@@ -206,7 +206,7 @@ void RaceEditor::updateRace(const TailleInfo &taille)
                    {QStringLiteral("nomRaceEn"), nomEn},
                    {QStringLiteral("tarifExtra"), m_prix},
                    {QStringLiteral("soinsTempsExtra"), strMinuteToHour(m_minutes)},
-                   {QStringLiteral("idTaille"), taille.idTaille},
-                   {QStringLiteral("idEspece"), taille.idEspece},
+                   {QStringLiteral("idTaille"), taille.idTaille()},
+                   {QStringLiteral("idEspece"), taille.idEspece()},
                    {QStringLiteral("soins"), m_soins}}));
 }

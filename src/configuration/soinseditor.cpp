@@ -78,7 +78,7 @@ void SoinsEditor::fillListEspeceInfo()
                    m_especes = *especes;
                    m_especeNames.clear();
                    for (const EspeceInfo &e : m_especes)
-                       m_especeNames.append(e.nomEspece);
+                       m_especeNames.append(e.nomEspece());
                    if (m_espece.isEmpty() && !m_especeNames.isEmpty())
                        m_espece = m_especeNames.first();
                    onSelectEspece(m_espece);
@@ -95,7 +95,7 @@ void SoinsEditor::fillListTailleInfo()
         m_tailles = *tailles;
         m_tailleNames.clear();
         for (const TailleInfo &t : m_tailles)
-            m_tailleNames.append(t.taille);
+            m_tailleNames.append(t.taille());
         emit stateChanged();
     });
 }
@@ -127,20 +127,20 @@ void SoinsEditor::fillSoinsInfo()
                    }
                    const SoinsInfo s = found->first();
                    m_loaded = s;
-                   m_desc = s.descSoins;
-                   m_code = s.codeSoins;
-                   m_minutes = strHourToMinutes(s.soinsTempsExtra);
-                   m_prix = getMoneyFormat(s.tarifExtra);
-                   m_parents = s.idSoinsParent;
-                   m_espece = s.nomEspece;
-                   onSelectEspece(s.nomEspece);
-                   m_inactif = isOne(s.nonUtilise);
-                   m_tarifFixe = isOne(s.tarifAbsolu);
-                   m_tempsFixe = isOne(s.tempsAbsolu);
-                   m_dispoWeb = isOne(s.dispoWeb);
-                   m_extra = isOne(s.isExtra);
-                   m_toutesRaces = isOne(s.allRaces);
-                   m_toiletteurs->setStored(s.toiletteurs);
+                   m_desc = s.descSoins();
+                   m_code = s.codeSoins();
+                   m_minutes = strHourToMinutes(s.soinsTempsExtra());
+                   m_prix = getMoneyFormat(s.tarifExtra());
+                   m_parents = s.idSoinsParent();
+                   m_espece = s.nomEspece();
+                   onSelectEspece(s.nomEspece());
+                   m_inactif = isOne(s.nonUtilise());
+                   m_tarifFixe = isOne(s.tarifAbsolu());
+                   m_tempsFixe = isOne(s.tempsAbsolu());
+                   m_dispoWeb = isOne(s.dispoWeb());
+                   m_extra = isOne(s.isExtra());
+                   m_toutesRaces = isOne(s.allRaces());
+                   m_toiletteurs->setStored(s.toiletteurs());
                    emit stateChanged();
                });
 }
@@ -159,7 +159,7 @@ void SoinsEditor::onSelectEspece(const QString &name)
         emit stateChanged();
         return;
     }
-    fillMultiListSoins(m_especes.at(at).idEspece);
+    fillMultiListSoins(m_especes.at(at).idEspece());
     emit stateChanged();
 }
 
@@ -178,10 +178,10 @@ void SoinsEditor::fillMultiListSoins(const QString &idEspece)
                    m_parentChoices.clear();
                    m_selectedParents.clear();
                    for (const SoinsInfo &s : *soins) {
-                       m_parentChoices.append({s.codeDisplay, s.codeDisplay});
-                       if (m_parents.contains(QLatin1Char('[') + s.codeDisplay + QLatin1Char(']')) &&
-                           !m_selectedParents.contains(s.codeDisplay))
-                           m_selectedParents.append(s.codeDisplay);
+                       m_parentChoices.append({s.codeDisplay(), s.codeDisplay()});
+                       if (m_parents.contains(QLatin1Char('[') + s.codeDisplay() + QLatin1Char(']')) &&
+                           !m_selectedParents.contains(s.codeDisplay()))
+                           m_selectedParents.append(s.codeDisplay());
                    }
                    emit stateChanged();
                });

@@ -25,7 +25,7 @@ std::optional<Chosen> chosen(const PropositionInputs &in, bool price)
     Chosen c;
     c.soins = in.soins.at(at);
     if (const auto race = findInAnimalInfoList(in.races, getIdRaceInList(in.races, in.race))) {
-        const auto value = strToDouble(price ? race->tarifExtra : race->tempsExtra);
+        const auto value = strToDouble(price ? race->tarifExtra() : race->tempsExtra());
         if (!value)
             return std::nullopt;
         (price ? c.racePrice : c.raceHours) = *value;
@@ -40,11 +40,11 @@ std::optional<QString> calculPrix(const PropositionInputs &in)
     const auto c = chosen(in, true);
     if (!c)
         return std::nullopt;
-    const auto service = strToDouble(c->soins.tarifExtra);
+    const auto service = strToDouble(c->soins.tarifExtra());
     if (!service)
         return std::nullopt;
     double base = *service;
-    if (c->soins.tarifAbsolu == QLatin1String("0")) {
+    if (c->soins.tarifAbsolu() == QLatin1String("0")) {
         const auto animal = strToDouble(in.tarifExtraAnimal);
         if (!animal)
             return std::nullopt;
@@ -52,7 +52,7 @@ std::optional<QString> calculPrix(const PropositionInputs &in)
     }
     double extras = 0;
     for (const SoinsExtraInfo &extra : in.extras) {
-        const auto amount = strToDouble(extra.montantSoinsExtra);
+        const auto amount = strToDouble(extra.montantSoinsExtra());
         if (!amount)
             return std::nullopt;
         extras += *amount;
@@ -80,11 +80,11 @@ std::optional<QString> calculDuree(const PropositionInputs &in)
     const auto c = chosen(in, false);
     if (!c)
         return std::nullopt;
-    const auto service = strToDouble(c->soins.soinsTempsExtra);
+    const auto service = strToDouble(c->soins.soinsTempsExtra());
     if (!service)
         return std::nullopt;
     double hours = *service;
-    if (c->soins.tempsAbsolu == QLatin1String("0")) {
+    if (c->soins.tempsAbsolu() == QLatin1String("0")) {
         const auto animal = strToDouble(in.tempsExtraAnimal);
         if (!animal)
             return std::nullopt;
@@ -92,7 +92,7 @@ std::optional<QString> calculDuree(const PropositionInputs &in)
     }
     double extras = 0;
     for (const SoinsExtraInfo &extra : in.extras) {
-        const auto minutes = strToDouble(extra.dureeSoinsExtra);
+        const auto minutes = strToDouble(extra.dureeSoinsExtra());
         if (!minutes)
             return std::nullopt;
         extras += *minutes;
@@ -112,7 +112,7 @@ QString soinsExtraInfoString(const QList<SoinsExtraInfo> &extras, const QStringL
         if (i < tags.size() && tags.at(i) == soinsExtraPlaceholderTag())
             continue;
         const SoinsExtraInfo &e = extras.at(i);
-        out += QStringList{e.codeSoinsExtra, e.descSoinsExtra, e.montantSoinsExtra, e.dureeSoinsExtra}.join(
+        out += QStringList{e.codeSoinsExtra(), e.descSoinsExtra(), e.montantSoinsExtra(), e.dureeSoinsExtra()}.join(
                    QLatin1Char(';')) +
                QLatin1Char('~');
     }

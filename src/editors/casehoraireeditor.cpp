@@ -136,14 +136,15 @@ void CaseHoraireEditor::start()
     m_nomToiletteur =
         toiletteur >= 0 && toiletteur < m_listToiletteur.size() ? m_listToiletteur.at(toiletteur) : QString();
     m_params = m_start.params;
-    m_listColorName = {QStringLiteral("Bordure"), m_params.borderBlack,     m_params.borderRed,   m_params.borderYellow,
-                       m_params.borderOrange,     m_params.borderTurquoise, m_params.borderGreen, m_params.borderBlue};
+    m_listColorName = {QStringLiteral("Bordure"), m_params.borderBlack(),  m_params.borderRed(),
+                       m_params.borderYellow(),   m_params.borderOrange(), m_params.borderTurquoise(),
+                       m_params.borderGreen(),    m_params.borderBlue()};
     m_idAttente = m_start.idAttente.isEmpty() ? QStringLiteral("0") : m_start.idAttente;
     m_idClientPreselected = m_start.idClient;
     m_nomAnimalPreselected = m_start.nomAnimal;
     m_codeSoinsPreselected = m_start.codeSoins;
-    m_tauxTPS = m_params.tauxTPS;
-    m_tauxTVQ = m_params.tauxTVQ;
+    m_tauxTPS = m_params.tauxTPS();
+    m_tauxTVQ = m_params.tauxTVQ();
     setText(Champ::bandeauClient, QStringLiteral(" INFO CLIENT"));
     setText(Champ::bandeauAnimal, QStringLiteral(" INFO ANIMAL"));
 
@@ -238,7 +239,7 @@ void CaseHoraireEditor::fetchDataClientInfo()
             return;
         }
         if (fromAttente()) {
-            if (const auto client = findInAnimalInfoList(m_listClientInfo, m_attenteInfo->idClient)) {
+            if (const auto client = findInAnimalInfoList(m_listClientInfo, m_attenteInfo->idClient())) {
                 fillClientFieldsByClientInfo(*client);
                 filling = true;
             }
@@ -275,23 +276,23 @@ void CaseHoraireEditor::fillInfoCaseHoraire()
              }
              const CaseHoraire info = records->first();
              m_info = info;
-             m_nomToiletteur = info.prenomToiletteur;
-             setText(Champ::telCell, info.telCell);
-             setText(Champ::telMaison, info.telMaison);
-             setText(Champ::adresse, info.adresseDep);
-             setText(Champ::nomClient, info.nomClient);
-             setText(Champ::prenomClient, info.prenomClient);
-             setText(Champ::noteClient, info.noteClient);
-             setText(Champ::noteClient2, info.noteClient2);
-             setText(Champ::noteClient3, info.noteClient3);
-             setText(Champ::noteClient4, info.noteClient4);
-             m_idClient = info.idClient;
-             const auto debut = strHeureToMinute(info.hreDebut);
-             if (const auto duree = dureeOfSlot(info.hreDebut, info.hreFin))
+             m_nomToiletteur = info.prenomToiletteur();
+             setText(Champ::telCell, info.telCell());
+             setText(Champ::telMaison, info.telMaison());
+             setText(Champ::adresse, info.adresseDep());
+             setText(Champ::nomClient, info.nomClient());
+             setText(Champ::prenomClient, info.prenomClient());
+             setText(Champ::noteClient, info.noteClient());
+             setText(Champ::noteClient2, info.noteClient2());
+             setText(Champ::noteClient3, info.noteClient3());
+             setText(Champ::noteClient4, info.noteClient4());
+             m_idClient = info.idClient();
+             const auto debut = strHeureToMinute(info.hreDebut());
+             if (const auto duree = dureeOfSlot(info.hreDebut(), info.hreFin()))
                  setText(Champ::duree, QString::number(*duree));
              if (m_idAttente == QLatin1String("0")) {
                  if (debut) {
-                     const QDateTime at(QDate::fromString(info.dateJour.left(10), Qt::ISODate), QTime(0, 0), Qt::UTC);
+                     const QDateTime at(QDate::fromString(info.dateJour().left(10), Qt::ISODate), QTime(0, 0), Qt::UTC);
                      const QDateTime start = at.addSecs(qint64(*debut) * 60);
                      setText(Champ::dateDebut, getDatePart(start) + QLatin1Char(' ') + getTimePart(start));
                  }
@@ -299,18 +300,18 @@ void CaseHoraireEditor::fillInfoCaseHoraire()
                  setText(Champ::dateDebut,
                          getDatePart(m_start.dateDebut) + QLatin1Char(' ') + getTimePart(m_start.dateDebut));
              }
-             setText(Champ::typePaiement, info.typePaiement);
-             setText(Champ::tip, getMoneyFormat(info.tip));
-             setText(Champ::courriel, info.courriel);
-             setText(Champ::prixFinal, getMoneyFormat(info.prixFinal));
-             setText(Champ::prixAvTx, getMoneyFormat(info.prixAvTx));
-             setText(Champ::codeSoins, info.codeDisplay);
-             setText(Champ::descSoins, info.descSoins);
-             setText(Champ::noteRdv, info.noteRDV);
-             setText(Champ::nomAnimal, info.nomAnimal);
-             setText(Champ::tarifExtra, getMoneyFormat(info.tarifExtra));
-             setText(Champ::tempsExtra, hoursToMinutes(info.soinsTempsExtra).value_or(QStringLiteral("0")));
-             m_borderColor = info.borderColor.isEmpty() ? QStringLiteral("#ffffff") : info.borderColor;
+             setText(Champ::typePaiement, info.typePaiement());
+             setText(Champ::tip, getMoneyFormat(info.tip()));
+             setText(Champ::courriel, info.courriel());
+             setText(Champ::prixFinal, getMoneyFormat(info.prixFinal()));
+             setText(Champ::prixAvTx, getMoneyFormat(info.prixAvTx()));
+             setText(Champ::codeSoins, info.codeDisplay());
+             setText(Champ::descSoins, info.descSoins());
+             setText(Champ::noteRdv, info.noteRDV());
+             setText(Champ::nomAnimal, info.nomAnimal());
+             setText(Champ::tarifExtra, getMoneyFormat(info.tarifExtra()));
+             setText(Champ::tempsExtra, hoursToMinutes(info.soinsTempsExtra()).value_or(QStringLiteral("0")));
+             m_borderColor = info.borderColor().isEmpty() ? QStringLiteral("#ffffff") : info.borderColor();
              const int color = findInArrayString(m_listColorHex, m_borderColor);
              // A colour outside the palette keeps the "none" label.
              m_borderColorName = color >= 0 ? m_listColorName.value(color) : m_listColorName.value(0);
@@ -346,20 +347,20 @@ void CaseHoraireEditor::fillClientFieldsByClientInfo(const ClientInfo &client)
     m_couleurIconeClient = QColor(Theme::secondary);
     setText(Champ::bandeauClient, QStringLiteral(" CLIENT TROUVÉ"));
     setText(Champ::rechercheClient, QString());
-    m_idClient = client.idClient;
-    setText(Champ::telMaison, client.telMaison);
-    setText(Champ::telCell, client.telCell);
-    setText(Champ::prenomClient, client.prenomClient);
-    setText(Champ::nomClient, client.nomClient);
-    setText(Champ::adresse, client.adresseDep);
-    setText(Champ::courriel, client.courriel);
-    setText(Champ::noteClient, client.note);
-    setText(Champ::noteClient2, client.note2);
-    setText(Champ::noteClient3, client.note3);
-    setText(Champ::noteClient4, client.note4);
+    m_idClient = client.idClient();
+    setText(Champ::telMaison, client.telMaison());
+    setText(Champ::telCell, client.telCell());
+    setText(Champ::prenomClient, client.prenomClient());
+    setText(Champ::nomClient, client.nomClient());
+    setText(Champ::adresse, client.adresseDep());
+    setText(Champ::courriel, client.courriel());
+    setText(Champ::noteClient, client.note());
+    setText(Champ::noteClient2, client.note2());
+    setText(Champ::noteClient3, client.note3());
+    setText(Champ::noteClient4, client.note4());
     QString animal;
     if (fromAttente())
-        animal = m_attenteInfo->nomAnimal;
+        animal = m_attenteInfo->nomAnimal();
     else if (m_nomAnimalPreselected.isEmpty())
         animal = text(Champ::nomAnimal);
     else
@@ -396,7 +397,7 @@ void CaseHoraireEditor::getDataFillListAnimal(const QString &idClient, const QSt
              m_listAnimalInfo = *animals;
              m_listNomAnimal.clear();
              for (const AnimalInfo &a : m_listAnimalInfo)
-                 m_listNomAnimal.append(a.nomAnimal);
+                 m_listNomAnimal.append(a.nomAnimal());
              const int position = std::max<int>(0, int(m_listNomAnimal.lastIndexOf(nomAnimal)));
              m_listNomAnimalFiltre = m_listNomAnimal;
              if (!m_listNomAnimalFiltre.isEmpty())
@@ -421,7 +422,7 @@ void CaseHoraireEditor::onSelectAnimal(const QString &name)
         setText(Champ::toiletteurPref, QString());
         m_nomAnimalFiltre = FixedWords::tous();
         const int tous = findInArrayString(m_listNomAnimalFiltre, FixedWords::tous());
-        m_idAnimalFiltre = tous >= 0 ? m_listAnimalInfo.at(tous).idAnimal : QStringLiteral("-1");
+        m_idAnimalFiltre = tous >= 0 ? m_listAnimalInfo.at(tous).idAnimal() : QStringLiteral("-1");
         m_imagePath1.clear();
         m_imagePath2.clear();
         m_imageName1.clear();
@@ -439,11 +440,11 @@ void CaseHoraireEditor::onSelectAnimal(const QString &name)
         return;
     }
     const AnimalInfo &animal = m_listAnimalInfo.at(b);
-    setText(Champ::noteAnimal, animal.note);
-    setText(Champ::race, animal.nomRace);
-    setText(Champ::toiletteurPref, animal.toiletteurPref);
-    setText(Champ::tarifExtra, getMoneyFormat(animal.tarifExtra));
-    setText(Champ::tempsExtra, hoursToMinutes(animal.soinsTempsExtra).value_or(QStringLiteral("0")));
+    setText(Champ::noteAnimal, animal.note());
+    setText(Champ::race, animal.nomRace());
+    setText(Champ::toiletteurPref, animal.toiletteurPref());
+    setText(Champ::tarifExtra, getMoneyFormat(animal.tarifExtra()));
+    setText(Champ::tempsExtra, hoursToMinutes(animal.soinsTempsExtra()).value_or(QStringLiteral("0")));
     loadSoinsForRace();
     calculDuree();
     calculPrix();
@@ -471,13 +472,13 @@ void CaseHoraireEditor::getDataFillListSoinsByRace(const QString &idRace)
                                         m_listCodeSoins.clear();
                                         m_listDescSoins.clear();
                                         for (const SoinsInfo &s : m_listSoinsInfo) {
-                                            m_listCodeSoins.append(s.codeDisplay);
-                                            m_listDescSoins.append(s.descSoins);
+                                            m_listCodeSoins.append(s.codeDisplay());
+                                            m_listDescSoins.append(s.descSoins());
                                         }
                                         if (!m_listCodeSoins.contains(text(Champ::codeSoins)))
                                             setText(Champ::codeSoins, QString());
                                         if (fromAttente())
-                                            onSelectSoins(m_attenteInfo->codeDisplay);
+                                            onSelectSoins(m_attenteInfo->codeDisplay());
                                         else if (!m_codeSoinsPreselected.isEmpty())
                                             onSelectSoins(m_codeSoinsPreselected);
                                         emit stateChanged();
@@ -495,10 +496,10 @@ void CaseHoraireEditor::getDataFillListSoinsExtraInfo()
                                     m_listSoinsExtraInfo.clear();
                                     m_listTagSoinsExtra.clear();
                                     for (const SoinsExtraInfo &e : *extras) {
-                                        if (e.descSoinsExtra == soinsExtraPlaceholderTag())
+                                        if (e.descSoinsExtra() == soinsExtraPlaceholderTag())
                                             continue;
                                         m_listSoinsExtraInfo.append(e);
-                                        m_listTagSoinsExtra.append(e.descSoinsExtra);
+                                        m_listTagSoinsExtra.append(e.descSoinsExtra());
                                     }
                                     emit stateChanged();
                                 });
@@ -706,12 +707,12 @@ QList<RaceInfo> CaseHoraireEditor::suggestRaces(const QString &text) const
 
 void CaseHoraireEditor::chooseRace(const RaceInfo &race)
 {
-    edit(Champ::race, race.nomRaceFr);
+    edit(Champ::race, race.nomRaceFr());
     if (text(Champ::nomAnimal).isEmpty()) {
         clearSoinsFields();
         return;
     }
-    getDataFillListSoinsByRace(getIdRaceInList(m_listRaceInfo, race.nomRaceFr));
+    getDataFillListSoinsByRace(getIdRaceInList(m_listRaceInfo, race.nomRaceFr()));
     calculDuree();
     calculPrix();
     emit stateChanged();
@@ -722,8 +723,8 @@ bool CaseHoraireEditor::submitRace(const QString &value)
     const QList<RaceInfo> found = suggestRaces(value);
     if (found.isEmpty())
         return value.isEmpty();
-    edit(Champ::race, found.first().nomRaceFr);
-    getDataFillListSoinsByRace(getIdRaceInList(m_listRaceInfo, found.first().nomRaceFr));
+    edit(Champ::race, found.first().nomRaceFr());
+    getDataFillListSoinsByRace(getIdRaceInList(m_listRaceInfo, found.first().nomRaceFr()));
     emit stateChanged();
     return true;
 }
@@ -733,7 +734,7 @@ QString CaseHoraireEditor::validateRace(const QString &ownText)
     const QList<RaceInfo> found = suggestRaces(text(Champ::race));
     if (found.isEmpty() || ownText.isEmpty())
         return QStringLiteral("Race inexistante");
-    setText(Champ::race, found.first().nomRaceFr);
+    setText(Champ::race, found.first().nomRaceFr());
     return QString();
 }
 
@@ -748,10 +749,10 @@ int CaseHoraireEditor::addSoinsExtra()
     // The extras are one field, a list: a change of it is a change.
     setChanged(true);
     SoinsExtraInfo extra;
-    extra.idSoinsExtra = QStringLiteral("0");
-    extra.idCaseHoraire = m_idCaseHoraire;
-    extra.montantSoinsExtra = QStringLiteral("0");
-    extra.dureeSoinsExtra = QStringLiteral("0");
+    extra.setIdSoinsExtra(QStringLiteral("0"));
+    extra.setIdCaseHoraire(m_idCaseHoraire);
+    extra.setMontantSoinsExtra(QStringLiteral("0"));
+    extra.setDureeSoinsExtra(QStringLiteral("0"));
     m_listTagSoinsExtra.append(soinsExtraPlaceholderTag());
     m_listSoinsExtraInfo.append(extra);
     emit stateChanged();
@@ -768,16 +769,16 @@ void CaseHoraireEditor::confirmSoinsExtra(int index, const QString &code, const 
         return text.replace(QLatin1Char(';'), QLatin1Char(',')).replace(QLatin1Char('~'), QLatin1Char('-'));
     };
     SoinsExtraInfo &extra = m_listSoinsExtraInfo[index];
-    extra.codeSoinsExtra = plain(code);
-    extra.descSoinsExtra = desc.isEmpty() ? QStringLiteral("Extra") : plain(desc);
+    extra.setCodeSoinsExtra(plain(code));
+    extra.setDescSoinsExtra(desc.isEmpty() ? QStringLiteral("Extra") : plain(desc));
     // Empty or bad numbers would stop every later proposal.
-    extra.montantSoinsExtra = amount.trimmed().isEmpty() ? QStringLiteral("0.00") : amount;
-    extra.dureeSoinsExtra = minutes.trimmed().isEmpty() ? QStringLiteral("0") : minutes;
-    if (!strToDouble(extra.montantSoinsExtra))
-        extra.montantSoinsExtra = QStringLiteral("0.00");
-    if (!strToDouble(extra.dureeSoinsExtra))
-        extra.dureeSoinsExtra = QStringLiteral("0");
-    m_listTagSoinsExtra[index] = extra.descSoinsExtra;
+    extra.setMontantSoinsExtra(amount.trimmed().isEmpty() ? QStringLiteral("0.00") : amount);
+    extra.setDureeSoinsExtra(minutes.trimmed().isEmpty() ? QStringLiteral("0") : minutes);
+    if (!strToDouble(extra.montantSoinsExtra()))
+        extra.setMontantSoinsExtra(QStringLiteral("0.00"));
+    if (!strToDouble(extra.dureeSoinsExtra()))
+        extra.setDureeSoinsExtra(QStringLiteral("0"));
+    m_listTagSoinsExtra[index] = extra.descSoinsExtra();
     setChanged(true);
     calculDuree();
     calculPrix();
@@ -804,9 +805,9 @@ CaseHoraireEditor::ExtraFields CaseHoraireEditor::soinsExtraFields(const QString
         return {QStringLiteral("+"), amount, minutes};
     const SoinsInfo &s = m_listSoinsInfo.at(at);
     QString mins = minutes;
-    if (const auto hours = strToDouble(s.soinsTempsExtra))
+    if (const auto hours = strToDouble(s.soinsTempsExtra()))
         mins = getIntFormat(QString::number(*hours * 60, 'g', 17));
-    return {s.codeDisplay, getMoneyFormat(s.tarifExtra), mins};
+    return {s.codeDisplay(), getMoneyFormat(s.tarifExtra()), mins};
 }
 
 QString CaseHoraireEditor::getSoinsExtraInfoString() const
@@ -828,7 +829,7 @@ void CaseHoraireEditor::loadAnimalImage()
     const QString folder = utilLocalPath();
     const auto slot = [this](int which) -> QString & { return which == 1 ? m_imagePath1 : m_imagePath2; };
     for (int which : {1, 2}) {
-        const QString name = which == 1 ? animal.image1 : animal.image2;
+        const QString name = which == 1 ? animal.image1() : animal.image2();
         // A name that would leave the data folder is no photo.
         if (name.isEmpty() || !isPlainBaseName(name))
             continue;
@@ -838,7 +839,7 @@ void CaseHoraireEditor::loadAnimalImage()
             slot(which) = path;
             continue;
         }
-        const auto object = photoObjectPath(m_params.idSalon, name);
+        const auto object = photoObjectPath(m_params.idSalon(), name);
         if (!m_storage || !object || m_downloading.contains(path))
             continue;
         m_downloading.insert(path);

@@ -66,7 +66,7 @@ QString CaseHoraireEditor::idSoinsChoisi() const
     const qsizetype at = m_listCodeSoins.indexOf(text(Champ::codeSoins));
     if (at < 0 || at >= m_listSoinsInfo.size())
         return QString();
-    return m_listSoinsInfo.at(at).idSoins;
+    return m_listSoinsInfo.at(at).idSoins();
 }
 
 QHash<Champ, QString> CaseHoraireEditor::validateForSave(const QString &raceText)
@@ -230,7 +230,7 @@ void CaseHoraireEditor::storePhotosAfterSave(const QString &idAnimal)
     const QStringList saved{m_imageName1, m_imageName2};
     for (const QString &name : saved) {
         const QString path = folder + QLatin1Char('/') + name;
-        const auto object = photoObjectPath(m_params.idSalon, name);
+        const auto object = photoObjectPath(m_params.idSalon(), name);
         if (!name.isEmpty() && object && QFileInfo(path).isFile())
             firebaseUploadFile(*m_storage, path, *object);
     }
@@ -239,7 +239,7 @@ void CaseHoraireEditor::storePhotosAfterSave(const QString &idAnimal)
     const auto stored = findInAnimalInfoList(m_listAnimalInfo, idAnimal);
     if (!stored)
         return;
-    for (const QString &object : photoObjectsToDelete(m_params.idSalon, {stored->image1, stored->image2}, saved))
+    for (const QString &object : photoObjectsToDelete(m_params.idSalon(), {stored->image1(), stored->image2()}, saved))
         firebaseDeleteFile(*m_storage, object);
 }
 
@@ -254,11 +254,11 @@ QString CaseHoraireEditor::moveNotice() const
 {
     if (isNew() || !m_info || !m_attenteInfo)
         return QString();
-    const auto debut = strHeureToMinute(m_info->hreDebut);
+    const auto debut = strHeureToMinute(m_info->hreDebut());
     if (!debut)
         return QString();
     // On the wall clock: a change of daylight saving moves no appointment.
-    const QDate day = QDate::fromString(m_attenteInfo->dateJourCase.left(10), Qt::ISODate);
+    const QDate day = QDate::fromString(m_attenteInfo->dateJourCase().left(10), Qt::ISODate);
     const QDateTime old(day.addDays(*debut / 1440), QTime(0, 0).addSecs((*debut % 1440) * 60));
     const QString line = QString(24, QLatin1Char('-'));
     return QStringLiteral("\n") + QStringLiteral("DÉPLACEMENT DE RDV") + QStringLiteral("\n") + line +

@@ -107,7 +107,7 @@ CaseHorairePage::CaseHorairePage(Session &session, const CaseHorairePageArgs &ar
     m_editor = new CaseHoraireEditor(*seams.webService, startOf(session, args), storage, this);
     m_dureeMode = new DureeMode(true, this);
     // Read once: the address and e-mail rows keep it for the page's life.
-    m_showMore = args.params.afficherAdresse == QLatin1String("1");
+    m_showMore = args.params.afficherAdresse() == QLatin1String("1");
 
     buildAppBar();
     Wiring wiring;
@@ -251,7 +251,7 @@ QWidget *CaseHorairePage::buildInfos()
     names->addWidget(checked(prenom, Champ::prenomClient, QStringLiteral("prenomClient")));
     names->addWidget(checked(nom, Champ::nomClient, QStringLiteral("nomClient")));
     form->addLayout(names);
-    form->addWidget(noteEdit(QStringLiteral("noteClient"), Champ::noteClient, m_params.labelNote1, m_form));
+    form->addWidget(noteEdit(QStringLiteral("noteClient"), Champ::noteClient, m_params.labelNote1(), m_form));
     if (m_showMore) {
         MapsClient *maps =
             m_seams.mapsBaseUrl.isEmpty() ? nullptr : new MapsClient(m_seams.mapsBaseUrl, m_seams.mapsKey, this);
@@ -343,8 +343,8 @@ QWidget *CaseHorairePage::buildInfos()
     colours->setObjectName(QStringLiteral("borderColorMenu"));
     const ParamAppInfo &p = m_params;
     for (QWidgetAction *entry :
-         getArrayColorItemBuilder({QStringLiteral("aucun"), p.borderBlack, p.borderRed, p.borderYellow, p.borderOrange,
-                                   p.borderTurquoise, p.borderGreen, p.borderBlue},
+         getArrayColorItemBuilder({QStringLiteral("aucun"), p.borderBlack(), p.borderRed(), p.borderYellow(),
+                                   p.borderOrange(), p.borderTurquoise(), p.borderGreen(), p.borderBlue()},
                                   colours))
         colours->addAction(entry);
     connect(colours, &QMenu::triggered, m_editor,
@@ -453,9 +453,9 @@ QWidget *CaseHorairePage::buildNotes()
     auto *layout = new QVBoxLayout(notes);
     layout->addWidget(band(QStringLiteral("NOTES CLIENT"), QStringLiteral("bandeauNotes"), notes));
     const ParamAppInfo &p = m_params;
-    layout->addWidget(noteEdit(QStringLiteral("noteClient2"), Champ::noteClient2, p.labelNote2, notes));
-    layout->addWidget(noteEdit(QStringLiteral("noteClient3"), Champ::noteClient3, p.labelNote3, notes));
-    layout->addWidget(noteEdit(QStringLiteral("noteClient4"), Champ::noteClient4, p.labelNote4, notes));
+    layout->addWidget(noteEdit(QStringLiteral("noteClient2"), Champ::noteClient2, p.labelNote2(), notes));
+    layout->addWidget(noteEdit(QStringLiteral("noteClient3"), Champ::noteClient3, p.labelNote3(), notes));
+    layout->addWidget(noteEdit(QStringLiteral("noteClient4"), Champ::noteClient4, p.labelNote4(), notes));
     layout->addWidget(band(QString(), QStringLiteral("bandeauNotesFin"), notes));
     layout->addStretch(1);
     return scroll;
@@ -565,7 +565,7 @@ void CaseHorairePage::buildRaceField()
     m_race->setSuggest([this](const QString &text) {
         QStringList names;
         for (const RaceInfo &race : m_editor->suggestRaces(text))
-            names.append(race.nomRaceFr);
+            names.append(race.nomRaceFr());
         return names;
     });
     m_race->setEmptyText([](const QString &) { return QStringLiteral("Aucun résultat"); });
@@ -721,11 +721,11 @@ void CaseHorairePage::openSoinsExtra(int index)
     auto *layout = new QVBoxLayout(dialog);
     auto *title = plainLabel(QStringLiteral("Extra"), dialog);
     layout->addWidget(title);
-    auto *code = new QLineEdit(extra.codeSoinsExtra, dialog);
+    auto *code = new QLineEdit(extra.codeSoinsExtra(), dialog);
     code->setObjectName(QStringLiteral("codeSoinsExtra"));
     code->hide();
     auto *descRow = new QHBoxLayout;
-    auto *desc = new QLineEdit(extra.descSoinsExtra, dialog);
+    auto *desc = new QLineEdit(extra.descSoinsExtra(), dialog);
     desc->setObjectName(QStringLiteral("descSoinsExtra"));
     desc->setPlaceholderText(QStringLiteral("Description extra"));
     auto *pick = new QToolButton(dialog);
@@ -739,10 +739,10 @@ void CaseHorairePage::openSoinsExtra(int index)
     descRow->addWidget(pick);
     layout->addLayout(descRow);
     auto *numbers = new QHBoxLayout;
-    auto *amount = new QLineEdit(extra.montantSoinsExtra, dialog);
+    auto *amount = new QLineEdit(extra.montantSoinsExtra(), dialog);
     amount->setObjectName(QStringLiteral("tarifSoinsExtra"));
     amount->setPlaceholderText(QStringLiteral("Tarif extra"));
-    auto *minutes = new QLineEdit(extra.dureeSoinsExtra, dialog);
+    auto *minutes = new QLineEdit(extra.dureeSoinsExtra(), dialog);
     minutes->setObjectName(QStringLiteral("tempsSoinsExtra"));
     minutes->setPlaceholderText(QStringLiteral("Minutes extra"));
     for (QLineEdit *number : {amount, minutes}) {

@@ -61,8 +61,9 @@ void CaseNaEditor::start()
     m_idToiletteur = m_start.idToiletteur;
     m_idCaseHoraire = m_start.idCaseHoraire.isEmpty() ? QStringLiteral("0") : m_start.idCaseHoraire;
     m_params = m_start.params;
-    m_listColorName = {QStringLiteral("aucun"), m_params.borderBlack,     m_params.borderRed,   m_params.borderYellow,
-                       m_params.borderOrange,   m_params.borderTurquoise, m_params.borderGreen, m_params.borderBlue};
+    m_listColorName = {QStringLiteral("aucun"), m_params.borderBlack(),  m_params.borderRed(),
+                       m_params.borderYellow(), m_params.borderOrange(), m_params.borderTurquoise(),
+                       m_params.borderGreen(),  m_params.borderBlue()};
     m_title = m_idCaseHoraire == QLatin1String("0") ? QStringLiteral("Nouvel non-dispo      ")
                                                     : QStringLiteral("Modif. non-dispo        ");
     setBusy(true);
@@ -84,7 +85,7 @@ void CaseNaEditor::getDataFillListTypeCase()
             return fail(types.errorText());
         m_listTypeCaseInfo = *types;
         for (const TypeCaseInfo &t : *types)
-            m_listTypeCase.append(t.typeCase);
+            m_listTypeCase.append(t.typeCase());
         if (m_idCaseHoraire == QLatin1String("0"))
             fillNewSlot();
         else
@@ -127,23 +128,23 @@ void CaseNaEditor::fillInfoCaseNA()
                        return fillNewSlot();
                    }
                    const CaseHoraire slot = found->first();
-                   const QDate day = QDate::fromString(slot.dateJour.left(10), Qt::ISODate);
-                   const Result<int> b = strHeureToMinute(slot.hreDebut);
-                   const Result<int> e = strHeureToMinute(slot.hreFin);
+                   const QDate day = QDate::fromString(slot.dateJour().left(10), Qt::ISODate);
+                   const Result<int> b = strHeureToMinute(slot.hreDebut());
+                   const Result<int> e = strHeureToMinute(slot.hreFin());
                    if (!day.isValid())
-                       return fail(QStringLiteral("Date invalide: ") + slot.dateJour);
+                       return fail(QStringLiteral("Date invalide: ") + slot.dateJour());
                    if (!b || !e)
                        return fail(!b ? b.errorText() : e.errorText());
                    m_info = slot;
                    emit slotLoaded();
-                   selectType(slot.descFr);
+                   selectType(slot.descFr());
                    const QString typeId = getIdTypeCaseInList(m_listTypeCaseInfo, m_typeCase);
                    // An opening slot ends when the salon opens: that is the time shown.
                    m_dateDebut = dayAtMinutes(day, typeId == QLatin1String("-1") ? *e : *b);
                    m_heureFin = dayAtMinutes(day, *e).mid(11);
-                   selectType(slot.descFr);
-                   m_note = slot.noteRDV;
-                   m_borderColor = slot.borderColor.isEmpty() ? QStringLiteral("#ffffff") : slot.borderColor;
+                   selectType(slot.descFr());
+                   m_note = slot.noteRDV();
+                   m_borderColor = slot.borderColor().isEmpty() ? QStringLiteral("#ffffff") : slot.borderColor();
                    setBusy(false);
                    setChanged(false);
                    emit stateChanged();

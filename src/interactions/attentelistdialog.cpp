@@ -118,9 +118,9 @@ void AttenteListDialog::onClickMenu(const QString &title, const CaseHoraire &rec
         // The calendar's selected groomer, not the pressed column's.
         m_openers.openAttentePage(QStringLiteral("0"), m_screen.listClientInfo(), s.listToiletteur(),
                                   s.listIdToiletteur(), m_screen.idToiletteur(), s.idToiletteurSession(), s.params(),
-                                  record.idCaseHoraire);
+                                  record.idCaseHoraire());
     } else if (title == viewTitle) {
-        const Result<QDateTime> start = getDateTimeFromStrings(record.dateJour, record.hreDebut);
+        const Result<QDateTime> start = getDateTimeFromStrings(record.dateJour(), record.hreDebut());
         if (start)
             open(*start);
     }
@@ -289,10 +289,10 @@ void AttenteListDialog::book(int row)
     m_screen.setBusy(false);
     closeDialog();
     const Session &s = m_screen.session();
-    const QString idCase = entry.idCase.trimmed().isEmpty() ? QStringLiteral("0") : entry.idCase.trimmed();
+    const QString idCase = entry.idCase().trimmed().isEmpty() ? QStringLiteral("0") : entry.idCase().trimmed();
     m_openers.openCaseHorairePage(CaseHorairePageArgs{
         idCase, m_screen.listClientInfo(), s.listToiletteur(), s.listIdToiletteur(), m_screen.idToiletteurColonne(),
-        s.idToiletteurSession(), m_start, s.params(), entry.idAttente, m_screen.chosenIdClient(),
+        s.idToiletteurSession(), m_start, s.params(), entry.idAttente(), m_screen.chosenIdClient(),
         m_screen.chosenNomAnimal(), m_screen.chosenCodeSoins()});
 }
 
@@ -314,18 +314,18 @@ void AttenteListDialog::onMenuChoice(int row, const QString &value)
     const AttenteInfo a = *m_rows.at(row);
     const ParamAppInfo params = m_screen.session().params();
     if (value == QLatin1String("courriel")) {
-        mailtoMultiPlatform(QStringLiteral("Bonjour ") + a.prenomClient, a.courriel);
+        mailtoMultiPlatform(QStringLiteral("Bonjour ") + a.prenomClient(), a.courriel());
     } else if (value == QLatin1String("itineraire")) {
-        showDirection(a.adresse, MainPrefs::mapApp.read(Preferences::shared()), host());
+        showDirection(a.adresse(), MainPrefs::mapApp.read(Preferences::shared()), host());
     } else if (value == QLatin1String("ficheClient")) {
         closeDialog();
-        m_openers.openClientPage(a.idClient, params);
+        m_openers.openClientPage(a.idClient(), params);
     } else if (value == QLatin1String("ficheAnimal")) {
         closeDialog();
-        m_openers.openAnimalPage(a.idAnimal, a.idClient, m_screen.session().listToiletteur(), params);
+        m_openers.openAnimalPage(a.idAnimal(), a.idClient(), m_screen.session().listToiletteur(), params);
     } else if (value == QLatin1String("delete")) {
         QPointer<AttenteListDialog> self(this);
-        const QString id = a.idAttente;
+        const QString id = a.idAttente();
         showDoubleActionDialog(m_dialog ? static_cast<QWidget *>(m_dialog) : host(),
                                QStringLiteral("Supprimer ce client de la liste d'attente"), QString(), QString(),
                                QStringLiteral("annuler"), {}, QStringLiteral("SUPPRIMER"), [self, id] {
@@ -355,7 +355,7 @@ void AttenteListDialog::remove(const QString &idAttente)
                                     return;
                                 // The other tiles keep their numbers.
                                 for (auto &row : self->m_rows) {
-                                    if (row && row->idAttente == idAttente)
+                                    if (row && row->idAttente() == idAttente)
                                         row.reset();
                                 }
                                 self->redrawRows();

@@ -11,27 +11,27 @@
 Tile attenteListTile(const AttenteInfo &a, int index)
 {
     Tile tile;
-    tile.key = a.idAttente;
+    tile.key = a.idAttente();
     const int size = 14;
     tile.title = {
         {QStringLiteral("#") + QString::number(index + 1), QColor(), -1, false, size},
-        {QStringLiteral("[") + a.codeDisplay + QStringLiteral("] ") + floatToTimeFormat(a.tempsEstime) +
-             QStringLiteral(" - ") + a.prenomToiletteur,
+        {QStringLiteral("[") + a.codeDisplay() + QStringLiteral("] ") + floatToTimeFormat(a.tempsEstime()) +
+             QStringLiteral(" - ") + a.prenomToiletteur(),
          QColor(), -1, false, size},
-        {a.nomRace + QStringLiteral(" (") + a.nomAnimal + QStringLiteral(")"), QColor(), -1, false, size},
-        {a.prenomClient + QLatin1Char(' ') + a.nomClient, QColor(), -1, false, size},
-        {phoneFormat(a.tel, QStringLiteral("-")), QColor(), -1, false, size},
+        {a.nomRace() + QStringLiteral(" (") + a.nomAnimal() + QStringLiteral(")"), QColor(), -1, false, size},
+        {a.prenomClient() + QLatin1Char(' ') + a.nomClient(), QColor(), -1, false, size},
+        {phoneFormat(a.tel(), QStringLiteral("-")), QColor(), -1, false, size},
     };
     // A registration date shorter than a date is shown whole.
-    tile.subtitle.append(TileLine(a.dateInscription.left(10), QColor(0xFF3F51B5)));
-    if (a.idCase.trimmed() != QLatin1String("0"))
-        tile.subtitle.append(TileLine(QStringLiteral("Déplacement RDV du ") + a.dateJourCase + QLatin1Char(' ') +
-                                          floatToTimeFormat(a.hreDebutCase),
+    tile.subtitle.append(TileLine(a.dateInscription().left(10), QColor(0xFF3F51B5)));
+    if (a.idCase().trimmed() != QLatin1String("0"))
+        tile.subtitle.append(TileLine(QStringLiteral("Déplacement RDV du ") + a.dateJourCase() + QLatin1Char(' ') +
+                                          floatToTimeFormat(a.hreDebutCase()),
                                       Qt::black, QFont::DemiBold, true));
-    if (!a.noteDispo.trimmed().isEmpty())
-        tile.subtitle.append(TileLine(a.noteDispo, Qt::black, QFont::Bold));
-    if (!a.adresse.trimmed().isEmpty())
-        tile.subtitle.append(TileLine(a.adresse, QColor(), -1, true));
+    if (!a.noteDispo().trimmed().isEmpty())
+        tile.subtitle.append(TileLine(a.noteDispo(), Qt::black, QFont::Bold));
+    if (!a.adresse().trimmed().isEmpty())
+        tile.subtitle.append(TileLine(a.adresse(), QColor(), -1, true));
     tile.buttons = {
         {QStringLiteral("menu"), tabIcon(TabGlyph::MoreDots, QColor(0xFF616161)), QStringLiteral("Afficher menu")}};
     return tile;
@@ -42,11 +42,11 @@ QList<TileMenuEntry> attenteListMenu(const AttenteInfo &a)
     return {
         {QStringLiteral("Appeler"), QStringLiteral("appeler"), true,
          menuIcon(QStringLiteral("phone_android"), Theme::primaryColor())},
-        {QStringLiteral("SMS"), QStringLiteral("sms"), !a.telCell.isEmpty(),
+        {QStringLiteral("SMS"), QStringLiteral("sms"), !a.telCell().isEmpty(),
          menuIcon(QStringLiteral("sms"), Theme::primaryColor())},
-        {QStringLiteral("courriel"), QStringLiteral("courriel"), !a.courriel.isEmpty(),
+        {QStringLiteral("courriel"), QStringLiteral("courriel"), !a.courriel().isEmpty(),
          menuIcon(QStringLiteral("email"), Theme::primaryColor())},
-        {QStringLiteral("Itinéraire"), QStringLiteral("itineraire"), !a.adresse.isEmpty(),
+        {QStringLiteral("Itinéraire"), QStringLiteral("itineraire"), !a.adresse().isEmpty(),
          menuIcon(QStringLiteral("navigation"), Theme::primaryColor())},
         {QStringLiteral("Client"), QStringLiteral("ficheClient"), true,
          menuIcon(QStringLiteral("contacts"), Theme::primaryColor())},

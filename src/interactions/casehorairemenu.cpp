@@ -48,7 +48,7 @@ bool readsAsInt(const QString &text, int *value)
 
 QString hourText(const CaseHoraire &record, const QString &hours)
 {
-    const Result<QDateTime> at = getDateTimeFromStrings(record.dateJour, hours);
+    const Result<QDateTime> at = getDateTimeFromStrings(record.dateJour(), hours);
     return at ? getTimePart(*at) : QString();
 }
 
@@ -250,12 +250,12 @@ QString entryActionStatus(EntryAction action)
 
 QString caseHoraireClipboardRow(const CaseHoraire &record)
 {
-    const QString phoneKind = record.tel == record.telCell ? QStringLiteral("C") : QStringLiteral("M");
-    return hourText(record, record.hreDebut) + QStringLiteral(" - ") + hourText(record, record.hreFin) +
-           QLatin1Char('\n') + phoneKind + phoneFormat(record.tel, QStringLiteral("-")) + QLatin1Char('\n') +
-           record.prenomClient + QLatin1Char(' ') + record.nomClient + QLatin1Char('\n') + record.nomAnimal +
-           QStringLiteral("  ") + record.nomFr + QLatin1Char('\n') + QLatin1Char('[') + record.codeSoins +
-           QLatin1Char(']') + record.codeSoinsExtras + QLatin1Char(' ') + getMoneyFormat(record.prixFinal) +
+    const QString phoneKind = record.tel() == record.telCell() ? QStringLiteral("C") : QStringLiteral("M");
+    return hourText(record, record.hreDebut()) + QStringLiteral(" - ") + hourText(record, record.hreFin()) +
+           QLatin1Char('\n') + phoneKind + phoneFormat(record.tel(), QStringLiteral("-")) + QLatin1Char('\n') +
+           record.prenomClient() + QLatin1Char(' ') + record.nomClient() + QLatin1Char('\n') + record.nomAnimal() +
+           QStringLiteral("  ") + record.nomFr() + QLatin1Char('\n') + QLatin1Char('[') + record.codeSoins() +
+           QLatin1Char(']') + record.codeSoinsExtras() + QLatin1Char(' ') + getMoneyFormat(record.prixFinal()) +
            QLatin1Char('$');
 }
 

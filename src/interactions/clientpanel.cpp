@@ -60,8 +60,8 @@ QToolButton *panelButton(QWidget *parent, const QIcon &icon, const QString &tip,
 
 bool sameSlot(const CaseHoraire &a, const CaseHoraire &b)
 {
-    return a.idCaseHoraire == b.idCaseHoraire && a.idToiletteur == b.idToiletteur && a.dateJour == b.dateJour &&
-           a.hreDebut == b.hreDebut;
+    return a.idCaseHoraire() == b.idCaseHoraire() && a.idToiletteur() == b.idToiletteur() &&
+           a.dateJour() == b.dateJour() && a.hreDebut() == b.hreDebut();
 }
 
 } // namespace
@@ -274,15 +274,16 @@ void ClientPanel::openResultMenu(int row, const QRect &rect)
             return;
         const ParamAppInfo params = self->m_screen.session().params();
         if (value == QLatin1String("courriel")) {
-            mailtoMultiPlatform(QStringLiteral("Bonjour ") + r.prenomClient, r.courriel);
+            mailtoMultiPlatform(QStringLiteral("Bonjour ") + r.prenomClient(), r.courriel());
         } else if (value == QLatin1String("itineraire")) {
-            showDirection(r.adresseDep, MainPrefs::mapApp.read(Preferences::shared()), self->m_screen.widget());
+            showDirection(r.adresseDep(), MainPrefs::mapApp.read(Preferences::shared()), self->m_screen.widget());
         } else if (value == QLatin1String("ficheClient")) {
             self->closeDialog();
-            self->m_openers.openClientPage(r.idClient, params);
+            self->m_openers.openClientPage(r.idClient(), params);
         } else if (value == QLatin1String("ficheAnimal")) {
             self->closeDialog();
-            self->m_openers.openAnimalPage(r.idAnimal, r.idClient, self->m_screen.session().listToiletteur(), params);
+            self->m_openers.openAnimalPage(r.idAnimal(), r.idClient(), self->m_screen.session().listToiletteur(),
+                                           params);
         }
         // "Appeler" and "SMS": the program has no telephone or messaging link.
     });
@@ -320,7 +321,8 @@ void ClientPanel::showPanel(const AnimalClientInfo &record)
     auto build = std::make_shared<Build>();
     build->serial = ++m_buildSerial;
     build->record = record;
-    const bool sameAnimal = m_barShown && record.idClient == m_client.idClient && record.idAnimal == m_client.idAnimal;
+    const bool sameAnimal =
+        m_barShown && record.idClient() == m_client.idClient() && record.idAnimal() == m_client.idAnimal();
     m_building = true;
     m_screen.setBusy(true);
 
@@ -342,12 +344,13 @@ void ClientPanel::showPanel(const AnimalClientInfo &record)
                                     });
     };
     auto loadServices = [self, build, loadDispo] {
-        self->loadList<SoinsInfo>(QStringLiteral("getSoinsByAnimal.php"),
-                                  self->m_screen.session().form({{QStringLiteral("idAnimal"), build->record.idAnimal}}),
-                                  build->serial, [build, loadDispo](const QList<SoinsInfo> &services) {
-                                      build->services = services;
-                                      loadDispo();
-                                  });
+        self->loadList<SoinsInfo>(
+            QStringLiteral("getSoinsByAnimal.php"),
+            self->m_screen.session().form({{QStringLiteral("idAnimal"), build->record.idAnimal()}}), build->serial,
+            [build, loadDispo](const QList<SoinsInfo> &services) {
+                build->services = services;
+                loadDispo();
+            });
     };
     // The appointments are asked once per animal, and again while it has none.
     if (sameAnimal && !m_caseHoraires.isEmpty()) {
@@ -356,7 +359,7 @@ void ClientPanel::showPanel(const AnimalClientInfo &record)
         return;
     }
     const ServiceRequest request = ClientRequests::caseHorairesRequest(
-        m_screen.session().license(), record.idClient, record.idAnimal, ClientRequests::IdOrder::AnimalFirst);
+        m_screen.session().license(), record.idClient(), record.idAnimal(), ClientRequests::IdOrder::AnimalFirst);
     loadList<CaseHoraire>(request.script, request.form, build->serial,
                           [build, loadServices](const QList<CaseHoraire> &caseHoraires) {
                               build->caseHoraires = caseHoraires;
@@ -427,10 +430,10 @@ QWidget *ClientPanel::panelContent(QWidget *parent)
                                      QStringLiteral("Prochaines dispos"), QStringLiteral("panelDispoButton"));
 
     auto *names = new QVBoxLayout;
-    names->addWidget(
-        whiteLabel(r.prenomClient + QLatin1Char(' ') + r.nomClient, QStringLiteral("panelClientName"), false, content));
-    names->addWidget(whiteLabel(landscape ? r.nomAnimal + QStringLiteral(" (") + r.nomRace + QStringLiteral(") ")
-                                          : r.nomRace + QStringLiteral("\n(") + r.nomAnimal + QLatin1Char(')'),
+    names->addWidget(whiteLabel(r.prenomClient() + QLatin1Char(' ') + r.nomClient(), QStringLiteral("panelClientName"),
+                                false, content));
+    names->addWidget(whiteLabel(landscape ? r.nomAnimal() + QStringLiteral(" (") + r.nomRace() + QStringLiteral(") ")
+                                          : r.nomRace() + QStringLiteral("\n(") + r.nomAnimal() + QLatin1Char(')'),
                                 QStringLiteral("panelAnimal"), true, content));
     names->addWidget(whiteLabel(floatToTimeFormat(m_tempsEstime), QStringLiteral("panelTime"), true, content));
     auto *codeRow = new QHBoxLayout;
@@ -477,7 +480,7 @@ QWidget *ClientPanel::panelContent(QWidget *parent)
         menu->setObjectName(QStringLiteral("panelServiceMenu"));
         menu->setAttribute(Qt::WA_DeleteOnClose);
         for (const SoinsInfo &s : std::as_const(self->m_services))
-            menu->addAction(plainActionText(s.codeSoins))->setData(s.codeSoins);
+            menu->addAction(plainActionText(s.codeSoins()))->setData(s.codeSoins());
         connect(menu, &QMenu::triggered, self, [self](QAction *action) {
             if (self)
                 self->chooseService(action->data().toString());

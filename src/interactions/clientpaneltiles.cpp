@@ -28,19 +28,20 @@ int clientDialogWidth(int windowWidth)
 Tile clientResultTile(const AnimalClientInfo &r, bool wide)
 {
     Tile tile;
-    tile.key = r.idClient + QLatin1Char('/') + r.idAnimal;
+    tile.key = r.idClient() + QLatin1Char('/') + r.idAnimal();
     tile.title = {
-        {r.prenomClient + QLatin1Char(' ') + r.nomClient, Qt::black, QFont::Medium},
-        {r.nomAnimal + QStringLiteral(" (") + r.nomRace + QStringLiteral(") ") + floatToTimeFormat(r.tempsEstime),
+        {r.prenomClient() + QLatin1Char(' ') + r.nomClient(), Qt::black, QFont::Medium},
+        {r.nomAnimal() + QStringLiteral(" (") + r.nomRace() + QStringLiteral(") ") + floatToTimeFormat(r.tempsEstime()),
          Qt::blue},
     };
-    if (!r.toiletteurPref.isEmpty())
-        tile.title.append(TileLine(QStringLiteral("[Toil. préf.: ") + r.toiletteurPref + QLatin1Char(']'), Qt::black));
-    tile.title.append(TileLine(phoneFormat(r.tel, QStringLiteral("-")), Qt::black));
-    if (!r.noteClient.isEmpty())
-        tile.subtitle.append(TileLine((wide ? QStringLiteral("Client: ") : QString()) + r.noteClient, Qt::black));
-    if (!r.noteAnimal.isEmpty())
-        tile.subtitle.append(TileLine((wide ? QStringLiteral("Animal: ") : QString()) + r.noteAnimal, Qt::black));
+    if (!r.toiletteurPref().isEmpty())
+        tile.title.append(
+            TileLine(QStringLiteral("[Toil. préf.: ") + r.toiletteurPref() + QLatin1Char(']'), Qt::black));
+    tile.title.append(TileLine(phoneFormat(r.tel(), QStringLiteral("-")), Qt::black));
+    if (!r.noteClient().isEmpty())
+        tile.subtitle.append(TileLine((wide ? QStringLiteral("Client: ") : QString()) + r.noteClient(), Qt::black));
+    if (!r.noteAnimal().isEmpty())
+        tile.subtitle.append(TileLine((wide ? QStringLiteral("Animal: ") : QString()) + r.noteAnimal(), Qt::black));
     tile.buttons = {
         {QStringLiteral("menu"), tabIcon(TabGlyph::MoreDots, QColor(0xFF616161)), QStringLiteral("Afficher menu")}};
     return tile;
@@ -51,11 +52,11 @@ QList<TileMenuEntry> clientResultMenu(const AnimalClientInfo &r)
     return {
         {QStringLiteral("Appeler"), QStringLiteral("appeler"), true,
          menuIcon(QStringLiteral("phone_android"), Theme::primaryColor())},
-        {QStringLiteral("SMS"), QStringLiteral("sms"), !r.telCell.isEmpty(),
+        {QStringLiteral("SMS"), QStringLiteral("sms"), !r.telCell().isEmpty(),
          menuIcon(QStringLiteral("sms"), Theme::primaryColor())},
-        {QStringLiteral("courriel"), QStringLiteral("courriel"), !r.courriel.isEmpty(),
+        {QStringLiteral("courriel"), QStringLiteral("courriel"), !r.courriel().isEmpty(),
          menuIcon(QStringLiteral("email"), Theme::primaryColor())},
-        {QStringLiteral("Itinéraire"), QStringLiteral("itineraire"), !r.adresseDep.isEmpty(),
+        {QStringLiteral("Itinéraire"), QStringLiteral("itineraire"), !r.adresseDep().isEmpty(),
          menuIcon(QStringLiteral("navigation"), Theme::primaryColor())},
         {QStringLiteral("Client"), QStringLiteral("ficheClient"), true,
          menuIcon(QStringLiteral("contacts"), Theme::primaryColor())},
@@ -66,8 +67,8 @@ QList<TileMenuEntry> clientResultMenu(const AnimalClientInfo &r)
 
 QString caseHoraireLength(const CaseHoraire &c)
 {
-    const Result<double> debut = parseDecimal(c.hreDebut);
-    const Result<double> fin = parseDecimal(c.hreFin);
+    const Result<double> debut = parseDecimal(c.hreDebut());
+    const Result<double> fin = parseDecimal(c.hreFin());
     const QString hours = debut && fin ? QString::number(*fin - *debut) : QString();
     return floatToTimeFormat(hours).replace(QLatin1Char(':'), QLatin1Char('h'));
 }
@@ -75,34 +76,34 @@ QString caseHoraireLength(const CaseHoraire &c)
 Tile panelCaseHoraireTile(const CaseHoraire &c)
 {
     Tile tile;
-    tile.key = c.idCaseHoraire;
-    const Result<QColor> status = HexColor(c.couleur);
+    tile.key = c.idCaseHoraire();
+    const Result<QColor> status = HexColor(c.couleur());
     tile.avatarColor = status ? *status : neutral;
-    tile.avatarText = c.codeSoins.left(1);
-    const Result<QColor> border = HexColor(c.borderColor);
+    tile.avatarText = c.codeSoins().left(1);
+    const Result<QColor> border = HexColor(c.borderColor());
     tile.avatarFrameColor = border ? *border : QColor(Qt::transparent);
-    QString service = c.descSoins + QLatin1Char(' ');
-    if (!c.descSoinsExtras.isEmpty())
-        service += QStringLiteral(" + ") + c.descSoinsExtras;
-    tile.title = {{service}, {QStringLiteral("Par ") + c.prenomToiletteur}};
-    tile.subtitle = {{c.dateJour + QLatin1Char(' ') + floatToTimeFormat(c.hreDebut) + QStringLiteral(" (") +
+    QString service = c.descSoins() + QLatin1Char(' ');
+    if (!c.descSoinsExtras().isEmpty())
+        service += QStringLiteral(" + ") + c.descSoinsExtras();
+    tile.title = {{service}, {QStringLiteral("Par ") + c.prenomToiletteur()}};
+    tile.subtitle = {{c.dateJour() + QLatin1Char(' ') + floatToTimeFormat(c.hreDebut()) + QStringLiteral(" (") +
                       caseHoraireLength(c) + QLatin1Char(')')}};
-    if (!c.noteRDV.isEmpty())
-        tile.subtitle.append(TileLine(c.noteRDV));
-    tile.trailingText = getMoneyFormat(c.prixFinal);
+    if (!c.noteRDV().isEmpty())
+        tile.subtitle.append(TileLine(c.noteRDV()));
+    tile.trailingText = getMoneyFormat(c.prixFinal());
     return tile;
 }
 
 Tile availabilityTile(const CaseHoraire &a)
 {
     Tile tile;
-    tile.key = a.idCaseHoraire;
-    const QDate day = QDate::fromString(a.dateJour.left(10), Qt::ISODate);
+    tile.key = a.idCaseHoraire();
+    const QDate day = QDate::fromString(a.dateJour().left(10), Qt::ISODate);
     const QString shown = day.isValid()
                               ? QLocale(QLocale::French, QLocale::Canada).toString(day, QStringLiteral("ddd d MMM"))
-                              : a.dateJour;
-    tile.title = {{a.prenomToiletteur}, {shown, QColor(), QFont::Bold}};
-    tile.trailingText = floatToTimeFormat(a.hreDebut) + QLatin1Char('-') + floatToTimeFormat(a.hreFin);
+                              : a.dateJour();
+    tile.title = {{a.prenomToiletteur()}, {shown, QColor(), QFont::Bold}};
+    tile.trailingText = floatToTimeFormat(a.hreDebut()) + QLatin1Char('-') + floatToTimeFormat(a.hreFin());
     return tile;
 }
 
@@ -111,10 +112,10 @@ PanelService panelService(const QList<SoinsInfo> &services, const QString &keptC
     if (services.isEmpty())
         return {keptCode, QStringLiteral("0.00")};
     for (const SoinsInfo &s : services) {
-        if (!keptCode.isEmpty() && s.codeSoins == keptCode)
-            return {s.codeSoins, s.soinsTempsExtra};
+        if (!keptCode.isEmpty() && s.codeSoins() == keptCode)
+            return {s.codeSoins(), s.soinsTempsExtra()};
     }
-    return {services.first().codeSoins, services.first().soinsTempsExtra};
+    return {services.first().codeSoins(), services.first().soinsTempsExtra()};
 }
 
 DispoRange dispoRange(const QDateTime &dateDebut)
@@ -126,14 +127,14 @@ std::optional<AvailabilityMove> availabilityMove(const CaseHoraire &a, const QSt
                                                  const QList<QDate> &visibleDates, const QStringList &names,
                                                  const QStringList &ids)
 {
-    const Result<QDateTime> at = getDateTimeFromStrings(a.dateJour, a.hreDebut);
+    const Result<QDateTime> at = getDateTimeFromStrings(a.dateJour(), a.hreDebut());
     if (!at)
         return std::nullopt;
     AvailabilityMove move;
     move.at = *at;
     if (idToiletteur == FixedWords::idTous())
         return move;
-    const qsizetype position = toiletteurPosition(a.idToiletteur, a.prenomToiletteur, ids, names);
+    const qsizetype position = toiletteurPosition(a.idToiletteur(), a.prenomToiletteur(), ids, names);
     if (position < 0 || position >= ids.size() || position >= names.size() || ids.at(position) == idToiletteur)
         return move;
     // The list's name: the availability may carry one the groomer no longer has.

@@ -104,8 +104,8 @@ std::optional<DayRequest> congeRequest(const QDateTime &date, const ParamAppInfo
 std::optional<DayRequest> ouvertureFermetureRequest(const QDateTime &date, const ParamAppInfo &params,
                                                     const QString &idToiletteur)
 {
-    const std::optional<QString> opening = settingHours(params.hreOuverture, QStringLiteral("09:00"));
-    const std::optional<QString> closing = settingHours(params.hreFermeture, QStringLiteral("18:00"));
+    const std::optional<QString> opening = settingHours(params.hreOuverture(), QStringLiteral("09:00"));
+    const std::optional<QString> closing = settingHours(params.hreFermeture(), QStringLiteral("18:00"));
     if (!opening || !closing)
         return std::nullopt;
     return DayRequest{QStringLiteral("insertOuvertureFermeture.php"),

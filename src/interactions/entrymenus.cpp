@@ -57,7 +57,7 @@ void EntryMenus::showFor(const CalendarCaseHoraire &entry)
     m_entry = entry;
     m_selected = entry.caseHoraire ? *entry.caseHoraire : CaseHoraire();
     m_selectedId = entry.idCaseHoraire;
-    m_kind = entryMenuKind(entry.typeCase, m_selected.typeCase);
+    m_kind = entryMenuKind(entry.typeCase, m_selected.typeCase());
     if (m_kind == EntryMenuKind::None)
         return;
     if (m_menu)
@@ -127,7 +127,7 @@ void EntryMenus::confirmCancel(std::function<void()> onConfirm)
 void EntryMenus::newCaseHoraire(bool pensionLists)
 {
     const Session &s = m_screen.session();
-    const Result<QDateTime> start = getDateTimeFromStrings(m_selected.dateJour, m_selected.hreDebut);
+    const Result<QDateTime> start = getDateTimeFromStrings(m_selected.dateJour(), m_selected.hreDebut());
     if (!start) {
         textToast(widget(), start.errorText());
         return;
@@ -144,7 +144,7 @@ void EntryMenus::openClientCard()
 {
     // The client card is guarded as the clients tab is.
     QPointer<EntryMenus> self(this);
-    const QString idClient = m_selected.idClient;
+    const QString idClient = m_selected.idClient();
     m_screen.runWithAccess([self, idClient] {
         if (self)
             self->m_controller.openClientPage(idClient, self->m_screen.session().params());
@@ -174,7 +174,8 @@ void EntryMenus::onClickMenuCaseHoraire(const QString &title)
     const CaseHoraire record = m_selected;
     const QString id = m_selectedId;
     const MainTab tab = m_screen.currentTab();
-    const bool proposal = record.typeCase.trimmed() == QLatin1String("-100") && m_screen.isProposedAvailability(record);
+    const bool proposal =
+        record.typeCase().trimmed() == QLatin1String("-100") && m_screen.isProposedAvailability(record);
     QWidget *w = widget();
     QPointer<EntryMenus> self(this);
     switch (action) {
@@ -206,7 +207,7 @@ void EntryMenus::onClickMenuCaseHoraire(const QString &title)
         break;
     case EntryAction::SmsConfirmation:
     case EntryAction::CareFinished: {
-        if (record.telCell.isEmpty()) {
+        if (record.telCell().isEmpty()) {
             textToast(w, sansCellulaire);
             break;
         }
@@ -221,7 +222,7 @@ void EntryMenus::onClickMenuCaseHoraire(const QString &title)
         break;
     }
     case EntryAction::Sms:
-        if (record.telCell.isEmpty())
+        if (record.telCell().isEmpty())
             textToast(w, sansCellulaire);
         else if (m_app && m_app->showMenuSmsPhone)
             m_app->showMenuSmsPhone(w, record, globalTapPosition());
@@ -235,25 +236,25 @@ void EntryMenus::onClickMenuCaseHoraire(const QString &title)
             missing(QStringLiteral("Action RDV"));
         break;
     case EntryAction::Directions:
-        showDirection(record.adresseDep, MainPrefs::mapApp.read(Preferences::shared()), w);
+        showDirection(record.adresseDep(), MainPrefs::mapApp.read(Preferences::shared()), w);
         break;
     case EntryAction::ClientCard:
         openClientCard();
         break;
     case EntryAction::AnimalCard:
-        m_controller.openAnimalPage(record.idAnimal, record.idClient, m_screen.session().listToiletteur(),
+        m_controller.openAnimalPage(record.idAnimal(), record.idClient(), m_screen.session().listToiletteur(),
                                     m_screen.session().params());
         break;
     case EntryAction::Open:
         if ((tab == MainTab::Calendar || tab == MainTab::Pension) && !proposal)
-            m_controller.openCaseNaPage(record.idCaseHoraire, m_screen.idToiletteurColonne(),
+            m_controller.openCaseNaPage(record.idCaseHoraire(), m_screen.idToiletteurColonne(),
                                         m_controller.dateCellule());
         break;
     case EntryAction::CancelReminder:
-        updateAnimalRappel(record.idAnimal, 777);
+        updateAnimalRappel(record.idAnimal(), 777);
         break;
     case EntryAction::SendReminder:
-        updateAnimalRappel(record.idAnimal, 888);
+        updateAnimalRappel(record.idAnimal(), 888);
         if (m_app && m_app->choisirRappel)
             m_app->choisirRappel(w, record);
         else
@@ -323,17 +324,17 @@ void EntryMenus::onClickMenuCaseHoraireGroup(const QString &title)
         break;
     case EntryAction::Sms:
         // Past the check there is no SMS link to open.
-        if (first.telCell.isEmpty())
+        if (first.telCell().isEmpty())
             textToast(w, sansCellulaire);
         break;
     case EntryAction::Email:
-        if (first.courriel.isEmpty())
+        if (first.courriel().isEmpty())
             textToast(w, QStringLiteral("Courriel non défini"));
-        else if (!mailtoMultiPlatform(QStringLiteral("Bonjour ") + first.prenomClient, first.courriel))
-            textToast(w, QStringLiteral("Courriel invalide: ") + first.courriel);
+        else if (!mailtoMultiPlatform(QStringLiteral("Bonjour ") + first.prenomClient(), first.courriel()))
+            textToast(w, QStringLiteral("Courriel invalide: ") + first.courriel());
         break;
     case EntryAction::Directions:
-        showDirection(first.adresseDep, MainPrefs::mapApp.read(Preferences::shared()), w);
+        showDirection(first.adresseDep(), MainPrefs::mapApp.read(Preferences::shared()), w);
         break;
     case EntryAction::ClientCard:
         openClientCard();
@@ -352,7 +353,7 @@ void EntryMenus::onClickMenuCaseHoraireGroup(const QString &title)
 
 void EntryMenus::runGroup(const GroupRun &run, const CaseHoraire &first, const QString &idCaseHoraire)
 {
-    if (run.needsCell && first.telCell.isEmpty()) {
+    if (run.needsCell && first.telCell().isEmpty()) {
         textToast(widget(), sansCellulaire);
         return;
     }
@@ -368,12 +369,12 @@ void EntryMenus::runGroup(const GroupRun &run, const CaseHoraire &first, const Q
         m_app->updateStatutCaseHoraire(widget(), id, run.idStatut, run.toastReplies, refresher());
     if (run.followUp == GroupFollowUp::Confirmation) {
         if (m_app->choisirSmsConfirmationGroupe)
-            m_app->choisirSmsConfirmationGroupe(widget(), first, ids.first(), first.telCell);
+            m_app->choisirSmsConfirmationGroupe(widget(), first, ids.first(), first.telCell());
         else
             missing(QStringLiteral("Message du RDV"));
     } else if (run.followUp == GroupFollowUp::CareFinished) {
         if (m_app->choisirSoinsTerminesGroupe)
-            m_app->choisirSoinsTerminesGroupe(widget(), ids.first(), first.telCell);
+            m_app->choisirSoinsTerminesGroupe(widget(), ids.first(), first.telCell());
         else
             missing(QStringLiteral("Message du RDV"));
     }
@@ -388,7 +389,7 @@ void EntryMenus::onClickMenuCaseNA(const QString &title)
     QPointer<EntryMenus> self(this);
     switch (action) {
     case EntryAction::Open:
-        m_controller.openCaseNaPage(m_selected.idCaseHoraire, m_screen.idToiletteurColonne(),
+        m_controller.openCaseNaPage(m_selected.idCaseHoraire(), m_screen.idToiletteurColonne(),
                                     m_controller.dateCellule());
         break;
     case EntryAction::Cancel:

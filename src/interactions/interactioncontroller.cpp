@@ -286,7 +286,7 @@ void InteractionController::applyTap(const TapOutcome &tap, const QString &toile
         openCaseNaPage(tap.entry.idCaseHoraire, toiletteurId, tap.start);
         break;
     case TapAction::OpenAnimal:
-        openAnimalPage(record.idAnimal, record.idClient, m_screen.session().listToiletteur(),
+        openAnimalPage(record.idAnimal(), record.idClient(), m_screen.session().listToiletteur(),
                        m_screen.session().params());
         break;
     case TapAction::MonthToDay:
@@ -324,7 +324,7 @@ void InteractionController::showInfoPanel(const CalendarCaseHoraire &entry)
                 openImageOrPdf(path);
         });
     m_infoBar = m_infoPanel->bar();
-    if (record.typeCase.contains(QLatin1Char('-'))) {
+    if (record.typeCase().contains(QLatin1Char('-'))) {
         m_photoPaths[0].clear();
         m_photoPaths[1].clear();
         m_infoPanel->setPhoto(1, QString());
@@ -333,8 +333,8 @@ void InteractionController::showInfoPanel(const CalendarCaseHoraire &entry)
     }
     m_infoPanel->setLoading(1);
     m_infoPanel->setLoading(2);
-    loadPhoto(1, record.image1);
-    loadPhoto(2, record.image2);
+    loadPhoto(1, record.image1());
+    loadPhoto(2, record.image2());
 }
 
 void InteractionController::loadPhoto(int slot, const QString &name)
@@ -353,7 +353,7 @@ void InteractionController::loadPhoto(int slot, const QString &name)
         m_infoPanel->setPhoto(slot, *local);
         return;
     }
-    const std::optional<QString> object = photoObjectPath(m_screen.session().params().idSalon, name);
+    const std::optional<QString> object = photoObjectPath(m_screen.session().params().idSalon(), name);
     if (!m_storage || !object)
         return; // the loading picture stays
     const quint64 serial = m_panelSerial;
@@ -608,7 +608,7 @@ void InteractionController::pasteAt(const QDateTime &when, const QString &toilet
     bool caseHoraires = false;
     if (m_record) {
         bool ok = false;
-        caseHoraires = m_record->typeCase.trimmed().toInt(&ok) == 1 && ok;
+        caseHoraires = m_record->typeCase().trimmed().toInt(&ok) == 1 && ok;
     }
     if (caseHoraires) {
         QString ids = m_ids;
@@ -618,7 +618,7 @@ void InteractionController::pasteAt(const QDateTime &when, const QString &toilet
               QStringLiteral("idsCaseHoraire"), ids, when, toiletteurId);
     } else {
         paste(cut ? QStringLiteral("cutCaseHoraireNA.php") : QStringLiteral("copyCaseHoraireNA_V1.php"),
-              QStringLiteral("idCaseHoraire"), m_record ? m_record->idCaseHoraire : m_ids, when, toiletteurId);
+              QStringLiteral("idCaseHoraire"), m_record ? m_record->idCaseHoraire() : m_ids, when, toiletteurId);
     }
 }
 
@@ -787,18 +787,18 @@ void InteractionController::openListedCaseHoraire(const CaseHoraire &record)
     m_screen.setBusy(false);
     const Session &s = m_screen.session();
     // A boarding stay opens among the boarding groomers on the shown day.
-    const bool stay = record.nomToiletteur == QLatin1String("pension");
+    const bool stay = record.nomToiletteur() == QLatin1String("pension");
     QDateTime start = m_listEntryStart;
     if (stay) {
         const QDateTime shown = m_screen.displayDate();
         start = shown.isValid() ? shown : m_screen.clock().now();
     }
-    openCaseHorairePage(CaseHorairePageArgs{record.idCaseHoraire,
+    openCaseHorairePage(CaseHorairePageArgs{record.idCaseHoraire(),
                                             {},
                                             stay ? s.listPrenomToiletteurPension() : s.listToiletteur(),
                                             stay ? s.listIdToiletteurPension() : s.listIdToiletteur(),
-                                            record.idToiletteur,
-                                            record.idToiletteur,
+                                            record.idToiletteur(),
+                                            record.idToiletteur(),
                                             start,
                                             s.params(),
                                             QStringLiteral("0"),

@@ -43,7 +43,7 @@ TapOutcome entryTap(const TapInput &in, TapMemory &memory)
         out.action = TapAction::NotePanel;
     } else if (!type.contains(QLatin1Char('-'))) {
         out.action = type == QLatin1String("1") ? TapAction::CaseHorairePanel : TapAction::Nothing;
-    } else if (e.caseHoraire && !e.caseHoraire->noteRDV.trimmed().isEmpty()) {
+    } else if (e.caseHoraire && !e.caseHoraire->noteRDV().trimmed().isEmpty()) {
         out.action = TapAction::UnavailablePanel;
     }
     return out;

@@ -81,12 +81,12 @@ void CalendarScreenPort::setDateDebut(const QDateTime &date)
 
 QString CalendarScreenPort::chosenIdClient() const
 {
-    return m.calendar().state().selectedAnimalClientInfo.idClient;
+    return m.calendar().state().selectedAnimalClientInfo.idClient();
 }
 
 QString CalendarScreenPort::chosenNomAnimal() const
 {
-    return m.calendar().state().selectedAnimalClientInfo.nomAnimal;
+    return m.calendar().state().selectedAnimalClientInfo.nomAnimal();
 }
 
 QString CalendarScreenPort::chosenCodeSoins() const
@@ -288,8 +288,8 @@ qsizetype CalendarScreenPort::proposal(const CaseHoraire &record) const
     const QList<CaseHoraire> &shown = m.calendar().state().listDispo;
     for (qsizetype i = 0; i < shown.size(); ++i) {
         const CaseHoraire &a = shown.at(i);
-        if (a.idCaseHoraire == record.idCaseHoraire && a.idToiletteur == record.idToiletteur &&
-            a.dateJour == record.dateJour && a.hreDebut == record.hreDebut)
+        if (a.idCaseHoraire() == record.idCaseHoraire() && a.idToiletteur() == record.idToiletteur() &&
+            a.dateJour() == record.dateJour() && a.hreDebut() == record.hreDebut())
             return i;
     }
     return -1;

@@ -663,7 +663,7 @@ void MainCalendar::runWithAccess(std::function<void()> action)
                 QStringLiteral("fermer"), QColor(dialogPurple));
             break;
         }
-        showDialogPassword(this, m_session.params().password, guarded, {});
+        showDialogPassword(this, m_session.params().password(), guarded, {});
         break;
     case Access::Refused:
         showRefused(this);

@@ -106,7 +106,7 @@ void DepenseEditor::start()
         for (QString *amount : {&m_montant, &m_total, &m_tps, &m_tvq, &m_km})
             *amount = QStringLiteral("0.00");
         m_dateDepense = m_start.today.toString(Qt::ISODate);
-        m_adresseDep = m_params.adresseInitiale;
+        m_adresseDep = m_params.adresseInitiale();
     } else {
         m_title = QStringLiteral("Modif. dépense      ");
         setRecordLoad(LoadState::loading());
@@ -146,17 +146,17 @@ void DepenseEditor::fillInfoDepense()
                    m_loaded = d;
                    loadImage();
                    emit depenseLoaded();
-                   m_dateDepense = d.dateDepense;
-                   m_montant = getMoneyFormat(d.montantDepense);
-                   m_total = getMoneyFormat(d.montantTotal);
-                   m_tps = getMoneyFormat(d.montantTps);
-                   m_tvq = getMoneyFormat(d.montantTvq);
-                   m_km = getMoneyFormat(d.km);
-                   m_descDepense = d.descDepense;
-                   m_adresseDep = d.adresseDep;
-                   m_adresseDest = d.adresseDest;
-                   m_refNum = d.refNum;
-                   m_retour = d.retourDomicile == QLatin1String("1");
+                   m_dateDepense = d.dateDepense();
+                   m_montant = getMoneyFormat(d.montantDepense());
+                   m_total = getMoneyFormat(d.montantTotal());
+                   m_tps = getMoneyFormat(d.montantTps());
+                   m_tvq = getMoneyFormat(d.montantTvq());
+                   m_km = getMoneyFormat(d.km());
+                   m_descDepense = d.descDepense();
+                   m_adresseDep = d.adresseDep();
+                   m_adresseDest = d.adresseDest();
+                   m_refNum = d.refNum();
+                   m_retour = d.retourDomicile() == QLatin1String("1");
                    setBusy(false);
                    setChanged(false);
                    emit stateChanged();
@@ -168,7 +168,7 @@ void DepenseEditor::loadImage()
     const QString folder = utilLocalPath();
     for (int n : {1, 2}) {
         Slot &s = slot(n);
-        s = Slot{n == 1 ? m_loaded->image1 : m_loaded->image2, QString(), Photo::Empty};
+        s = Slot{n == 1 ? m_loaded->image1() : m_loaded->image2(), QString(), Photo::Empty};
         // A name that would leave the data folder, or is no picture or PDF,
         // is kept for the save and nothing more.
         if (!isOpenablePhotoName(s.name))
@@ -180,7 +180,7 @@ void DepenseEditor::loadImage()
             continue;
         }
         s.state = Photo::Missing;
-        const auto object = photoObjectPath(m_params.idSalon, s.name);
+        const auto object = photoObjectPath(m_params.idSalon(), s.name);
         if (!m_storage || !object)
             continue;
         const QString path = s.path;
@@ -427,7 +427,7 @@ void DepenseEditor::uploadPhotos()
         // Only a whole file: one still being fetched is not sent back half-written.
         if ((s.state != Photo::Picture && s.state != Photo::Pdf) || !QFileInfo::exists(s.path))
             continue;
-        if (const auto object = photoObjectPath(m_params.idSalon, s.name))
+        if (const auto object = photoObjectPath(m_params.idSalon(), s.name))
             firebaseUploadFile(*m_storage, s.path, *object);
     }
 }

@@ -50,7 +50,7 @@ void ExportEditor::start()
         }
         m_requetes = *list;
         for (const RequeteInfo &q : m_requetes)
-            m_extractions.append(q.titreRequete);
+            m_extractions.append(q.titreRequete());
         m_fields = exportFieldsFor(m_extraction, m_requetes);
         emit stateChanged();
     });
@@ -190,7 +190,7 @@ void ExportEditor::getClientsMessage()
 
 void ExportEditor::getDistanceMessage()
 {
-    if (m_params0.adresseInitiale.trimmed().isEmpty()) {
+    if (m_params0.adresseInitiale().trimmed().isEmpty()) {
         emit addressError(QStringLiteral("\nVotre adresse initiale dans les paramètres"));
         return;
     }
@@ -224,7 +224,7 @@ void ExportEditor::getDistanceMessage()
 
 QString ExportEditor::imageLink(const QString &name) const
 {
-    return depenseImageLink(m_seams.storageBaseUrl, m_seams.storageBucket, m_params0.idSalon, name);
+    return depenseImageLink(m_seams.storageBaseUrl, m_seams.storageBucket, m_params0.idSalon(), name);
 }
 
 void ExportEditor::getDepenseMessage()
@@ -250,7 +250,7 @@ void ExportEditor::getCustomMessage()
         return;
     }
     QueryValues values{idToiletteur(), dateDebutText(), dateFinText(), m_params, m_fields.paramLabels};
-    const Result<QString> sql = fillStoredQuery(query->requeteSql, values);
+    const Result<QString> sql = fillStoredQuery(query->requeteSql(), values);
     if (!sql) {
         emit toast(sql.errorText());
         return;
@@ -278,6 +278,6 @@ void ExportEditor::getCustomMessage()
                    }
                    const QString text = storedQueryCsv(stored, *rows);
                    setRunning(false);
-                   writeDataAndOpenFile(stored.titreRequete, text);
+                   writeDataAndOpenFile(stored.titreRequete(), text);
                });
 }

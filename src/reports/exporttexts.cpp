@@ -108,7 +108,7 @@ std::optional<RequeteInfo> storedQueryFor(const QString &entry, const QList<Requ
     if (Extraction::fixed().contains(entry))
         return std::nullopt;
     for (const RequeteInfo &q : queries) {
-        if (q.titreRequete == entry)
+        if (q.titreRequete() == entry)
             return q;
     }
     return std::nullopt;
@@ -130,10 +130,10 @@ ExportFields exportFieldsFor(const QString &entry, const QList<RequeteInfo> &que
     const std::optional<RequeteInfo> q = storedQueryFor(entry, queries);
     if (!q)
         return f;
-    f.toiletteur = q->param1.compare(QLatin1String("toiletteur"), Qt::CaseInsensitive) == 0;
-    f.dateDebut = q->param2.compare(QLatin1String("datedebut"), Qt::CaseInsensitive) == 0;
-    f.dateFin = q->param3.compare(QLatin1String("datefin"), Qt::CaseInsensitive) == 0;
-    f.paramLabels = {q->param4, q->param5, q->param6};
+    f.toiletteur = q->param1().compare(QLatin1String("toiletteur"), Qt::CaseInsensitive) == 0;
+    f.dateDebut = q->param2().compare(QLatin1String("datedebut"), Qt::CaseInsensitive) == 0;
+    f.dateFin = q->param3().compare(QLatin1String("datefin"), Qt::CaseInsensitive) == 0;
+    f.paramLabels = {q->param4(), q->param5(), q->param6()};
     return f;
 }
 
@@ -160,9 +160,9 @@ QString clientListCsv(const QList<ClientInfo> &clients)
                                   "NOTE CLIENT 2;NOTE CLIENT 3;NOTE CLIENT 4;\n");
     const QString dash = QStringLiteral("-");
     for (const ClientInfo &c : clients) {
-        for (const QString &value : {c.nomClient, c.prenomClient, c.actif, c.animaux, phoneFormat(c.telMaison, dash),
-                                     phoneFormat(c.telCell, dash), c.courriel, c.adresseDep, c.anniversaire, c.note,
-                                     c.note2, c.note3, c.note4})
+        for (const QString &value : {c.nomClient(), c.prenomClient(), c.actif(), c.animaux(),
+                                     phoneFormat(c.telMaison(), dash), phoneFormat(c.telCell(), dash), c.courriel(),
+                                     c.adresseDep(), c.anniversaire(), c.note(), c.note2(), c.note3(), c.note4()})
             text += csvTextField(value) + QLatin1Char(';');
         text += QLatin1Char('\n');
     }
@@ -179,26 +179,26 @@ QString depenseCsv(const QList<DepenseInfo> &depenses, const std::function<QStri
     };
     for (const DepenseInfo &d : depenses) {
         // Through the money format, so a text that is no number counts 0.
-        km += getMoneyFormat(d.km).toDouble();
-        prix += getMoneyFormat(d.montantDepense).toDouble();
-        tvq += getMoneyFormat(d.montantTvq).toDouble();
-        tps += getMoneyFormat(d.montantTps).toDouble();
-        total += getMoneyFormat(d.montantTotal).toDouble();
+        km += getMoneyFormat(d.km()).toDouble();
+        prix += getMoneyFormat(d.montantDepense()).toDouble();
+        tvq += getMoneyFormat(d.montantTvq()).toDouble();
+        tps += getMoneyFormat(d.montantTps()).toDouble();
+        total += getMoneyFormat(d.montantTotal()).toDouble();
         const QStringList fields = {
             // The reference stands bare, as the file always had it.
-            csvBareField(d.refNum),
-            csvTextField(d.dateDepense),
-            csvTextField(d.descDepense),
-            csvTextField(d.adresseDep),
-            csvTextField(d.adresseDest),
-            csvTextField(d.retourDomicile == QLatin1String("1") ? QStringLiteral("Oui") : QStringLiteral("Non")),
-            csvTextField(d.km),
-            csvMoneyField(d.montantDepense),
-            csvMoneyField(d.montantTvq),
-            csvMoneyField(d.montantTps),
-            csvMoneyField(d.montantTotal),
-            csvTextField(link(d.image1)),
-            csvTextField(link(d.image2)),
+            csvBareField(d.refNum()),
+            csvTextField(d.dateDepense()),
+            csvTextField(d.descDepense()),
+            csvTextField(d.adresseDep()),
+            csvTextField(d.adresseDest()),
+            csvTextField(d.retourDomicile() == QLatin1String("1") ? QStringLiteral("Oui") : QStringLiteral("Non")),
+            csvTextField(d.km()),
+            csvMoneyField(d.montantDepense()),
+            csvMoneyField(d.montantTvq()),
+            csvMoneyField(d.montantTps()),
+            csvMoneyField(d.montantTotal()),
+            csvTextField(link(d.image1())),
+            csvTextField(link(d.image2())),
         };
         text += fields.join(QLatin1Char(';')) + QLatin1Char('\n');
     }
@@ -274,7 +274,7 @@ QString storedQueryCsv(const RequeteInfo &query, const QString &rows)
 {
     // The service's rows are read into cells and written again like every
     // export's: a cell it sends as a formula reaches the file guarded.
-    QString header = csvRowsWith(query.colEntetes, csvBareField);
+    QString header = csvRowsWith(query.colEntetes(), csvBareField);
     if (header.endsWith(QLatin1Char('\n')))
         header.chop(1);
     return header + QLatin1Char('\n') + csvRowsWith(rows, csvTextField);

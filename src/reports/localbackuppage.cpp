@@ -161,8 +161,9 @@ QWidget *LocalBackupPage::row(const CaseHoraire &r, int index)
     auto *tile = new QWidget(m_rows);
     tile->setObjectName(QStringLiteral("row%1").arg(index));
     auto *layout = new QHBoxLayout(tile);
-    const QColor border = r.borderColor.isEmpty() ? QColor(Qt::transparent) : colourOf(r.borderColor, Qt::transparent);
-    auto *badge = new RowBadge(border, colourOf(r.couleur, Theme::primaryColor()), r.codeSoins.left(1), tile);
+    const QColor border =
+        r.borderColor().isEmpty() ? QColor(Qt::transparent) : colourOf(r.borderColor(), Qt::transparent);
+    auto *badge = new RowBadge(border, colourOf(r.couleur(), Theme::primaryColor()), r.codeSoins().left(1), tile);
     badge->setObjectName(QStringLiteral("badge"));
     badge->setProperty("border", border);
     layout->addWidget(badge, 0, Qt::AlignTop);
@@ -171,7 +172,7 @@ QWidget *LocalBackupPage::row(const CaseHoraire &r, int index)
     QLabel *title = plainLabel(backupRowTitle(r), tile);
     title->setObjectName(QStringLiteral("rowTitle"));
     texts->addWidget(title);
-    QLabel *subtitle = plainLabel(r.noteRDV, tile);
+    QLabel *subtitle = plainLabel(r.noteRDV(), tile);
     subtitle->setObjectName(QStringLiteral("rowSubtitle"));
     subtitle->setWordWrap(true);
     texts->addWidget(subtitle);
@@ -192,15 +193,15 @@ QWidget *LocalBackupPage::row(const CaseHoraire &r, int index)
         if (page)
             copyToClipboard(page, backupGreeting(r));
     });
-    sms->setEnabled(!r.telCell.isEmpty());
-    QAction *mail =
-        menu->addAction(QStringLiteral("courriel"), this, [r] { mailtoMultiPlatform(backupGreeting(r), r.courriel); });
-    mail->setEnabled(!r.courriel.isEmpty());
+    sms->setEnabled(!r.telCell().isEmpty());
+    QAction *mail = menu->addAction(QStringLiteral("courriel"), this,
+                                    [r] { mailtoMultiPlatform(backupGreeting(r), r.courriel()); });
+    mail->setEnabled(!r.courriel().isEmpty());
     QAction *map = menu->addAction(QStringLiteral("Itinéraire"), this, [page, r] {
         if (page)
-            showDirection(r.adresseDep, page->m_mapApp, page);
+            showDirection(r.adresseDep(), page->m_mapApp, page);
     });
-    map->setEnabled(!r.adresseDep.isEmpty());
+    map->setEnabled(!r.adresseDep().isEmpty());
     more->setMenu(menu);
     layout->addWidget(more, 0, Qt::AlignTop);
     return tile;

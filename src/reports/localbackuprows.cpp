@@ -17,7 +17,7 @@ LocalBackupRecords readLocalBackup(const QString &text)
 
 QString backupToiletteur(const CaseHoraire &record)
 {
-    return record.prenomToiletteur + QLatin1Char(' ') + record.nomToiletteur;
+    return record.prenomToiletteur() + QLatin1Char(' ') + record.nomToiletteur();
 }
 
 QStringList backupToiletteurNames(const QList<CaseHoraire> &records)
@@ -50,8 +50,8 @@ namespace
 // Hours that are no number show as midnight rather than failing the row.
 QString durationText(const CaseHoraire &r)
 {
-    const Result<double> start = strToDouble(r.hreDebut);
-    const Result<double> end = strToDouble(r.hreFin);
+    const Result<double> start = strToDouble(r.hreDebut());
+    const Result<double> end = strToDouble(r.hreFin());
     const QString hours =
         start && end ? QString::number(*end - *start, 'g', QLocale::FloatingPointShortest) : QStringLiteral("0");
     return floatToTimeFormat(hours).replace(QLatin1Char(':'), QLatin1Char('h'));
@@ -62,28 +62,28 @@ QString durationText(const CaseHoraire &r)
 QString backupRowTitle(const CaseHoraire &r)
 {
     QStringList lines;
-    lines.append(QStringLiteral("[") + (r.prenomToiletteur + QLatin1Char(' ') + r.nomToiletteur.left(1)).toUpper() +
-                 QStringLiteral("]  ") + r.dateJour + QLatin1Char(' ') + floatToTimeFormat(r.hreDebut) +
+    lines.append(QStringLiteral("[") + (r.prenomToiletteur() + QLatin1Char(' ') + r.nomToiletteur().left(1)).toUpper() +
+                 QStringLiteral("]  ") + r.dateJour() + QLatin1Char(' ') + floatToTimeFormat(r.hreDebut()) +
                  QStringLiteral(" (") + durationText(r) + QLatin1Char(')'));
-    lines.append(r.prenomClient + QLatin1Char(' ') + r.nomClient + QStringLiteral(" (") +
+    lines.append(r.prenomClient() + QLatin1Char(' ') + r.nomClient() + QStringLiteral(" (") +
                  phoneFormat(backupRowPhone(r), QStringLiteral("-")) + QLatin1Char(')'));
-    if (!r.noteClient.isEmpty())
-        lines.append(QStringLiteral("NC: ") + r.noteClient);
-    lines.append(r.descSoins + QLatin1Char(' ') +
-                 (r.descSoinsExtras.isEmpty() ? QString() : QStringLiteral(" + ") + r.descSoinsExtras));
-    QString animal = r.nomAnimal + QStringLiteral(" - ") + r.nomFr;
-    if (!r.noteAnimal.isEmpty())
-        animal += QStringLiteral("\nNA: ") + r.noteAnimal;
+    if (!r.noteClient().isEmpty())
+        lines.append(QStringLiteral("NC: ") + r.noteClient());
+    lines.append(r.descSoins() + QLatin1Char(' ') +
+                 (r.descSoinsExtras().isEmpty() ? QString() : QStringLiteral(" + ") + r.descSoinsExtras()));
+    QString animal = r.nomAnimal() + QStringLiteral(" - ") + r.nomFr();
+    if (!r.noteAnimal().isEmpty())
+        animal += QStringLiteral("\nNA: ") + r.noteAnimal();
     lines.append(animal);
     return lines.join(QLatin1Char('\n'));
 }
 
 QString backupRowPhone(const CaseHoraire &r)
 {
-    return r.telCell.isEmpty() ? r.telMaison : r.telCell;
+    return r.telCell().isEmpty() ? r.telMaison() : r.telCell();
 }
 
 QString backupGreeting(const CaseHoraire &r)
 {
-    return QStringLiteral("Bonjour ") + r.prenomClient + QStringLiteral(",\n");
+    return QStringLiteral("Bonjour ") + r.prenomClient() + QStringLiteral(",\n");
 }

@@ -21,24 +21,24 @@ namespace
 CaseHoraire returnRow(const CaseHoraire &last)
 {
     CaseHoraire row;
-    row.prenomClient = QStringLiteral("Retour");
-    row.prenomToiletteur = last.prenomToiletteur;
-    row.nomToiletteur = last.nomToiletteur;
-    row.dateJour = last.dateJour;
+    row.setPrenomClient(QStringLiteral("Retour"));
+    row.setPrenomToiletteur(last.prenomToiletteur());
+    row.setNomToiletteur(last.nomToiletteur());
+    row.setDateJour(last.dateJour());
     return row;
 }
 
 QString legFailedLine(const MileageLeg &leg, const QString &reason)
 {
     return QStringLiteral("%1 (%2) : distance non disponible (%3)")
-        .arg(mileageClient(leg.row).trimmed(), leg.row.dateJour, reason);
+        .arg(mileageClient(leg.row).trimmed(), leg.row.dateJour(), reason);
 }
 
 } // namespace
 
 QString mileageClient(const CaseHoraire &row)
 {
-    return row.prenomClient + QLatin1Char(' ') + row.nomClient;
+    return row.prenomClient() + QLatin1Char(' ') + row.nomClient();
 }
 
 QList<MileageLeg> mileageLegs(const QList<CaseHoraire> &caseHoraires, const QString &adresseInitiale)
@@ -46,21 +46,21 @@ QList<MileageLeg> mileageLegs(const QList<CaseHoraire> &caseHoraires, const QStr
     QList<MileageLeg> legs;
     for (qsizetype i = 0; i < caseHoraires.size(); ++i) {
         const CaseHoraire &c = caseHoraires.at(i);
-        const bool sameDay = i > 0 && c.dateJour == caseHoraires.at(i - 1).dateJour;
+        const bool sameDay = i > 0 && c.dateJour() == caseHoraires.at(i - 1).dateJour();
         if (sameDay) {
-            legs.append(MileageLeg{c, caseHoraires.at(i - 1).adresseDep, c.adresseDep, false, false});
+            legs.append(MileageLeg{c, caseHoraires.at(i - 1).adresseDep(), c.adresseDep(), false, false});
             continue;
         }
         if (i > 0) {
             // The day that ends goes home with the groomer who drove it.
             const CaseHoraire &last = caseHoraires.at(i - 1);
-            legs.append(MileageLeg{returnRow(last), last.adresseDep, adresseInitiale, true, false});
+            legs.append(MileageLeg{returnRow(last), last.adresseDep(), adresseInitiale, true, false});
         }
-        legs.append(MileageLeg{c, adresseInitiale, c.adresseDep, false, true});
+        legs.append(MileageLeg{c, adresseInitiale, c.adresseDep(), false, true});
     }
     if (!caseHoraires.isEmpty()) {
         const CaseHoraire &last = caseHoraires.last();
-        legs.append(MileageLeg{returnRow(last), last.adresseDep, adresseInitiale, true, false});
+        legs.append(MileageLeg{returnRow(last), last.adresseDep(), adresseInitiale, true, false});
     }
     return legs;
 }
@@ -116,10 +116,10 @@ QString mileageCsv(const QList<MileageLeg> &legs, const QList<DistanceReply> &re
         const CaseHoraire &row = legs.at(k).row;
         const DistanceReply &reply = replies.at(k);
         const QStringList fields = {
-            csvTextField(row.prenomToiletteur + QLatin1Char(' ') + row.nomToiletteur),
-            csvTextField(row.dateJour),
+            csvTextField(row.prenomToiletteur() + QLatin1Char(' ') + row.nomToiletteur()),
+            csvTextField(row.dateJour()),
             csvTextField(mileageClient(row)),
-            csvTextField(row.nomAnimal),
+            csvTextField(row.nomAnimal()),
             csvTextField(reply.firstOrigin()),
             csvTextField(reply.firstDestination()),
             csvTextField(kilometresText(reply.metres())),

@@ -25,8 +25,8 @@ void installReportPages(PageRegistry &pages, const DepenseSeams &seams)
 MileageExportHook mileageExportOn(const QUrl &mapsBaseUrl, const QString &mapsKey)
 {
     return [mapsBaseUrl, mapsKey](const MileageJob &job, std::function<void(const MileageOutcome &)> done) {
-        mileageExportText(*job.webService, mapsBaseUrl, mapsKey, job.license, job.params.adresseInitiale, job.dateDebut,
-                          job.dateFin, job.idToiletteur, job.context, job.progress,
+        mileageExportText(*job.webService, mapsBaseUrl, mapsKey, job.license, job.params.adresseInitiale(),
+                          job.dateDebut, job.dateFin, job.idToiletteur, job.context, job.progress,
                           [done](const MileageExport::Outcome &o) {
                               MileageOutcome out;
                               if (o.kind == MileageExport::Outcome::Kind::Text)

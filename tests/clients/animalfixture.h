@@ -18,7 +18,7 @@ struct AnimalFixture : ServiceFixture {
     {
         AnimalStart s;
         s.idAnimal = idAnimal;
-        s.idClient = store().clients.first().idClient;
+        s.idClient = store().clients.first().idClient();
         s.license = store().accountKey();
         s.params = store().params;
         s.listToiletteur = {QStringLiteral("Julie"), QStringLiteral("Marc"), QStringLiteral("Sophie"),
@@ -48,21 +48,21 @@ struct AnimalFixture : ServiceFixture {
     QString addAnimal(const QString &name, const QString &image1 = QString(), const QString &image2 = QString())
     {
         AnimalInfo a;
-        a.idAnimal = store().nextId();
-        a.idClient = store().clients.first().idClient;
-        a.nomAnimal = name;
-        a.idRace = store().races.first().idRace;
-        a.nomRace = store().races.first().nomRaceFr;
-        a.tarifExtra = QStringLiteral("5");
-        a.soinsTempsExtra = QStringLiteral("0.25");
-        a.actif = QStringLiteral("1");
-        a.rappelAutorise = QStringLiteral("1");
-        a.rappelAEnvoyer = QStringLiteral("0");
-        a.dateRappel = QStringLiteral("2024-09-01 00:00:00");
-        a.image1 = image1;
-        a.image2 = image2;
+        a.setIdAnimal(store().nextId());
+        a.setIdClient(store().clients.first().idClient());
+        a.setNomAnimal(name);
+        a.setIdRace(store().races.first().idRace());
+        a.setNomRace(store().races.first().nomRaceFr());
+        a.setTarifExtra(QStringLiteral("5"));
+        a.setSoinsTempsExtra(QStringLiteral("0.25"));
+        a.setActif(QStringLiteral("1"));
+        a.setRappelAutorise(QStringLiteral("1"));
+        a.setRappelAEnvoyer(QStringLiteral("0"));
+        a.setDateRappel(QStringLiteral("2024-09-01 00:00:00"));
+        a.setImage1(image1);
+        a.setImage2(image2);
         store().animaux.append(a);
-        return a.idAnimal;
+        return a.idAnimal();
     }
 
     // A picture file outside the data folder, as the picker gives it.
@@ -77,12 +77,12 @@ struct AnimalFixture : ServiceFixture {
 
     void putObject(const QString &name, const QByteArray &bytes = "photo")
     {
-        store().storageObjects.insert(QStringLiteral("brevane/") + store().params.idSalon + QLatin1Char('/') + name,
+        store().storageObjects.insert(QStringLiteral("brevane/") + store().params.idSalon() + QLatin1Char('/') + name,
                                       DemoStore::StoredObject{bytes, "image/jpeg"});
     }
     bool hasObject(const QString &name)
     {
-        return store().storageObjects.contains(QStringLiteral("brevane/") + store().params.idSalon + QLatin1Char('/') +
-                                               name);
+        return store().storageObjects.contains(QStringLiteral("brevane/") + store().params.idSalon() +
+                                               QLatin1Char('/') + name);
     }
 };

@@ -15,32 +15,32 @@ struct ClientFixture : ServiceFixture {
     QString addClient()
     {
         ClientInfo c;
-        c.idClient = store().nextId();
-        c.prenomClient = QStringLiteral("Rose");
-        c.nomClient = QStringLiteral("Tremblay");
-        c.telCell = QStringLiteral("5145550101");
-        c.telMaison = QString();
-        c.courriel = QStringLiteral("rose@exemple.test");
-        c.adresseDep = QStringLiteral("12 rue Principale, Granby, QC");
-        c.anniversaire = QStringLiteral("1975-04-23");
-        c.actif = QStringLiteral("1");
-        c.disableWeb = QStringLiteral("0");
-        c.note = QStringLiteral("Appeler la veille");
-        c.note3 = QStringLiteral("Paie comptant");
+        c.setIdClient(store().nextId());
+        c.setPrenomClient(QStringLiteral("Rose"));
+        c.setNomClient(QStringLiteral("Tremblay"));
+        c.setTelCell(QStringLiteral("5145550101"));
+        c.setTelMaison(QString());
+        c.setCourriel(QStringLiteral("rose@exemple.test"));
+        c.setAdresseDep(QStringLiteral("12 rue Principale, Granby, QC"));
+        c.setAnniversaire(QStringLiteral("1975-04-23"));
+        c.setActif(QStringLiteral("1"));
+        c.setDisableWeb(QStringLiteral("0"));
+        c.setNote(QStringLiteral("Appeler la veille"));
+        c.setNote3(QStringLiteral("Paie comptant"));
         store().clients.append(c);
-        return c.idClient;
+        return c.idClient();
     }
 
     QString addAnimal(const QString &idClient, const QString &name, const QString &race = QStringLiteral("Caniche"))
     {
         AnimalInfo a;
-        a.idAnimal = store().nextId();
-        a.idClient = idClient;
-        a.nomAnimal = name;
-        a.nomRace = race;
-        a.actif = QStringLiteral("1");
+        a.setIdAnimal(store().nextId());
+        a.setIdClient(idClient);
+        a.setNomAnimal(name);
+        a.setNomRace(race);
+        a.setActif(QStringLiteral("1"));
         store().animaux.append(a);
-        return a.idAnimal;
+        return a.idAnimal();
     }
 
     // An appointment of the client's animal; typeCase "1", status as given.
@@ -48,24 +48,24 @@ struct ClientFixture : ServiceFixture {
                     const QString &nomToiletteur = QStringLiteral("Tremblay"))
     {
         CaseHoraire c;
-        c.idCaseHoraire = store().nextId();
-        c.typeCase = QStringLiteral("1");
-        c.idStatut = statut;
-        c.idClient = idClient;
-        c.idAnimal = idAnimal;
-        c.nomAnimal = QStringLiteral("Rex");
-        c.codeSoins = QStringLiteral("B");
-        c.descSoins = QStringLiteral("Bain");
-        c.idToiletteur = QStringLiteral("12");
-        c.prenomToiletteur = QStringLiteral("Marc");
-        c.nomToiletteur = nomToiletteur;
-        c.dateJour = QStringLiteral("2024-05-%1").arg(10 + store().cases.size() % 15);
-        c.hreDebut = QStringLiteral("9.5");
-        c.hreFin = QStringLiteral("11.25");
-        c.couleur = QStringLiteral("#8FCE00");
-        c.prixFinal = QStringLiteral("60");
+        c.setIdCaseHoraire(store().nextId());
+        c.setTypeCase(QStringLiteral("1"));
+        c.setIdStatut(statut);
+        c.setIdClient(idClient);
+        c.setIdAnimal(idAnimal);
+        c.setNomAnimal(QStringLiteral("Rex"));
+        c.setCodeSoins(QStringLiteral("B"));
+        c.setDescSoins(QStringLiteral("Bain"));
+        c.setIdToiletteur(QStringLiteral("12"));
+        c.setPrenomToiletteur(QStringLiteral("Marc"));
+        c.setNomToiletteur(nomToiletteur);
+        c.setDateJour(QStringLiteral("2024-05-%1").arg(10 + store().cases.size() % 15));
+        c.setHreDebut(QStringLiteral("9.5"));
+        c.setHreFin(QStringLiteral("11.25"));
+        c.setCouleur(QStringLiteral("#8FCE00"));
+        c.setPrixFinal(QStringLiteral("60"));
         store().cases.append(c);
-        return c.idCaseHoraire;
+        return c.idCaseHoraire();
     }
 
     ClientStart start(const QString &idClient = QStringLiteral("0"))

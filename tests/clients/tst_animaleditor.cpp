@@ -19,10 +19,10 @@ namespace
 RaceInfo race(const QString &id, const QString &name, const QString &tarif = u"0"_s, const QString &temps = u"0"_s)
 {
     RaceInfo r;
-    r.idRace = id;
-    r.nomRaceFr = name;
-    r.tarifExtra = tarif;
-    r.tempsExtra = temps;
+    r.setIdRace(id);
+    r.setNomRaceFr(name);
+    r.setTarifExtra(tarif);
+    r.setTempsExtra(temps);
     return r;
 }
 
@@ -45,7 +45,7 @@ using AnimalField = FieldRow<AnimalEditor>;
 RaceInfo raceNamed(const AnimalEditor &e, const QString &name)
 {
     for (const RaceInfo &r : e.listRaceInfo()) {
-        if (r.nomRaceFr == name)
+        if (r.nomRaceFr() == name)
             return r;
     }
     return RaceInfo{};
@@ -144,7 +144,7 @@ private slots:
         const QList<RaceInfo> races{race(u"7"_s, u"Airedale Terrier"_s), race(u"8"_s, u"Terrier"_s),
                                     race(u"9"_s, u"Bichon frisé"_s)};
         const std::optional<RaceInfo> found = raceForText(races, text);
-        QCOMPARE(found ? found->nomRaceFr : QString(), chosen);
+        QCOMPARE(found ? found->nomRaceFr() : QString(), chosen);
     }
 
     // Typing "Terrier" and saving sends the breed of that exact name, and
@@ -190,12 +190,12 @@ private slots:
         QTRY_COMPARE(finished.count(), 1);
         QCOMPARE(finished.first().first().toString(), u"saved"_s);
         QVERIFY(!e->isBusy());
-        const QString client = f.store().clients.first().idClient;
+        const QString client = f.store().clients.first().idClient();
         const Fields expected{{u"idAnimal"_s, u"0"_s},
                               {u"actif"_s, u"1"_s},
                               {u"idClient"_s, client},
                               {u"nomAnimal"_s, u"Rex"_s},
-                              {u"idRace"_s, f.store().races.first().idRace},
+                              {u"idRace"_s, f.store().races.first().idRace()},
                               {u"tarifExtra"_s, u"0.00"_s},
                               {u"soinsTempsExtra"_s, u"0.0"_s},
                               {u"noteAnimal"_s, u""_s},
@@ -210,7 +210,7 @@ private slots:
                               {u"image2"_s, u""_s}};
         QCOMPARE(f.fields(u"updateAnimal_V4.php"_s), expected);
         QCOMPARE(f.service.requestLog().last().fields.size(), 18);
-        QCOMPARE(f.store().animaux.last().nomAnimal, u"Rex"_s);
+        QCOMPARE(f.store().animaux.last().nomAnimal(), u"Rex"_s);
     }
 
     // The amounts are normalised before they are sent, whether or not their
@@ -292,13 +292,13 @@ private slots:
     {
         AnimalFixture f;
         const QString id = f.addAnimal(u"Nougat"_s);
-        f.store().animaux.last().anniversaireAnimal = u"2019-03-02"_s;
-        f.store().animaux.last().toiletteurPref = u"Marc"_s;
-        f.store().animaux.last().note = u"<b>mord</b>"_s;
+        f.store().animaux.last().setAnniversaireAnimal(u"2019-03-02"_s);
+        f.store().animaux.last().setToiletteurPref(u"Marc"_s);
+        f.store().animaux.last().setNote(u"<b>mord</b>"_s);
         auto e = f.ready(id);
         QCOMPARE(e->title(), u"Modif. animal"_s + QString(15, u' '));
         QCOMPARE(e->nomAnimal(), u"Nougat"_s);
-        QCOMPARE(e->race(), f.store().races.first().nomRaceFr);
+        QCOMPARE(e->race(), f.store().races.first().nomRaceFr());
         QCOMPARE(e->tarifExtra(), u"5.00"_s);
         QCOMPARE(e->tempsExtra(), u"15"_s);
         // The stand-in gives the breed's 10 and 0.5 h as the estimates.
@@ -329,8 +329,8 @@ private slots:
     {
         AnimalFixture f;
         const QString id = f.addAnimal(u"Nougat"_s);
-        f.store().animaux.last().tarifExtra = u"n/d"_s;
-        f.store().animaux.last().soinsTempsExtra = QString();
+        f.store().animaux.last().setTarifExtra(u"n/d"_s);
+        f.store().animaux.last().setSoinsTempsExtra(QString());
         Fault fault;
         fault.body = "[{\"idAnimal\":\"" + id.toLatin1() +
                      "\",\"nomAnimal\":\"Nougat\",\"tarifExtra\":\"n/d\",\"tarifEstime\":\"abc\","
@@ -610,7 +610,7 @@ private slots:
         QFETCH(bool, photo);
         AnimalFixture f;
         const QString id = f.addAnimal(u"Nougat"_s, name);
-        f.store().storageObjects.insert(u"brevane/"_s + f.store().params.idSalon + u"/"_s + name,
+        f.store().storageObjects.insert(u"brevane/"_s + f.store().params.idSalon() + u"/"_s + name,
                                         DemoStore::StoredObject{QByteArray("bytes"), "image/png"});
         auto e = f.ready(id);
         if (!photo) {

@@ -70,7 +70,7 @@ struct AnimalPageFixture : PageFixture<AnimalFixture> {
     AnimalPage *push(const QString &idAnimal)
     {
         return PageFixture::push<AnimalPage>(AnimalPageArgs{idAnimal,
-                                                            store().clients.first().idClient,
+                                                            store().clients.first().idClient(),
                                                             {u"Julie"_s, u"Marc"_s, u"Sophie"_s, u"Tous"_s},
                                                             store().params});
     }
@@ -394,7 +394,7 @@ private slots:
     {
         AnimalPageFixture f;
         const QString id = f.addAnimal(u"Nougat"_s, u"filou-1.png"_s);
-        f.store().animaux.last().anniversaireAnimal = u"2020-06-01"_s;
+        f.store().animaux.last().setAnniversaireAnimal(u"2020-06-01"_s);
         QImage image(30, 30, QImage::Format_RGB32);
         image.fill(Qt::red);
         QByteArray png;

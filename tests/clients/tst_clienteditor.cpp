@@ -342,7 +342,7 @@ private slots:
         QCOMPARE(f.count(u"insertClientV2.php"_s), 1);
 
         f.service.clearFaults();
-        f.store().clients.last().idClient = opened; // the stand-in keeps the id it was told
+        f.store().clients.last().setIdClient(opened); // the stand-in keeps the id it was told
         e->saveClient();
         QTRY_COMPARE(finished.count(), 2);
         QCOMPARE(finished.last().first().toString(), u"saved"_s);
@@ -452,8 +452,8 @@ private slots:
                     [&done](const ServiceReply &reply) {
                         const Result<QList<CaseHoraire>> list = strictLoad<CaseHoraire>(reply);
                         QVERIFY(list && list->size() == 1);
-                        QCOMPARE(list->first().noteClient, u"Aime les friandises"_s);
-                        QCOMPARE(list->first().telCell, u"5145550199"_s);
+                        QCOMPARE(list->first().noteClient(), u"Aime les friandises"_s);
+                        QCOMPARE(list->first().telCell(), u"5145550199"_s);
                         done = true;
                     });
         QTRY_VERIFY(done);
@@ -509,8 +509,8 @@ private slots:
         editor->saveClient();
         if (saveAllowed) {
             QTRY_COMPARE(finished.count(), 1);
-            QCOMPARE(f.store().clients.last().note2, u"Nouveau chien en juin"_s);
-            QCOMPARE(f.store().clients.last().prenomClient, u"Rose"_s);
+            QCOMPARE(f.store().clients.last().note2(), u"Nouveau chien en juin"_s);
+            QCOMPARE(f.store().clients.last().prenomClient(), u"Rose"_s);
         } else {
             QCOMPARE(toasts.last().first().toString(), u"Le service a répondu avec le statut 500."_s);
             QCOMPARE(f.count(u"updateClientV1.php"_s), 0);
@@ -538,7 +538,7 @@ private slots:
         QTRY_COMPARE(e->animals().size(), 2);
         QVERIFY(f.awaitReplies(600));
         QCOMPARE(e->animals().size(), 2);
-        QCOMPARE(e->animals().at(1).nomAnimal, u"Max"_s);
+        QCOMPARE(e->animals().at(1).nomAnimal(), u"Max"_s);
         QVERIFY(!e->isLoadingAnimals());
     }
 
@@ -575,20 +575,20 @@ private slots:
         QSignalSpy toasts(e.get(), &ClientEditor::toast);
         e->pressMerge(0);
         QCOMPARE(started.count(), 1);
-        QCOMPARE(e->mergeChoice()->idAnimal, rex);
+        QCOMPARE(e->mergeChoice()->idAnimal(), rex);
         e->pressMerge(second);
         QCOMPARE(asked.count(), 1);
         const auto keep = asked.first().at(0).value<AnimalInfo>();
         const auto other = asked.first().at(1).value<AnimalInfo>();
         if (goneMeanwhile)
-            f.store().animaux.removeIf([&max](const AnimalInfo &a) { return a.idAnimal == max; });
+            f.store().animaux.removeIf([&max](const AnimalInfo &a) { return a.idAnimal() == max; });
         const int lists = f.count(u"getAnimalFromClientV1.php"_s);
-        e->mergeAnimal(keep.idAnimal, other.idAnimal);
+        e->mergeAnimal(keep.idAnimal(), other.idAnimal());
         QTRY_COMPARE(toasts.count(), 1);
         QCOMPARE(toasts.first().first().toString(), toast);
         QCOMPARE(e->mergeChoice().has_value(), stillChosen);
         if (stillChosen)
-            QCOMPARE(e->mergeChoice()->idAnimal, rex);
+            QCOMPARE(e->mergeChoice()->idAnimal(), rex);
         QCOMPARE(f.count(u"mergeAnimal.php"_s), posted ? 1 : 0);
         if (!posted)
             return;
@@ -599,9 +599,9 @@ private slots:
         QTRY_COMPARE(f.count(u"getAnimalFromClientV1.php"_s), lists + 2);
         QTRY_VERIFY(!e->isLoadingAnimals());
         QCOMPARE(e->animals().size(), 1);
-        QCOMPARE(e->animals().first().idAnimal, rex);
+        QCOMPARE(e->animals().first().idAnimal(), rex);
         if (!goneMeanwhile)
-            QCOMPARE(f.store().cases.last().idAnimal, rex);
+            QCOMPARE(f.store().cases.last().idAnimal(), rex);
     }
 
     // "Terminer": the next press starts a new merge instead of asking.
@@ -620,7 +620,7 @@ private slots:
         e->pressMerge(1);
         QCOMPARE(started.count(), 2);
         QCOMPARE(asked.count(), 0);
-        QCOMPARE(e->mergeChoice()->nomAnimal, u"Max"_s);
+        QCOMPARE(e->mergeChoice()->nomAnimal(), u"Max"_s);
     }
 
     // The filter chooses by position: two animals of one name stay apart,
@@ -736,9 +736,9 @@ private slots:
         QFETCH(QStringList, ids);
         ClientFixture f;
         CaseHoraire row;
-        row.idCaseHoraire = u"77"_s;
-        row.idToiletteur = u"12"_s;
-        row.nomToiletteur = nomToiletteur;
+        row.setIdCaseHoraire(u"77"_s);
+        row.setIdToiletteur(u"12"_s);
+        row.setNomToiletteur(nomToiletteur);
         const CaseHorairePageArgs a = caseHoraireArgsFor(f.start(u"5"_s), row);
         QCOMPARE(a.idCaseHoraire, u"77"_s);
         QCOMPARE(a.listToiletteur, names);

@@ -131,9 +131,9 @@ private slots:
         QTRY_VERIFY(f.navigator.currentPage() != page);
         auto *animal = qobject_cast<AnimalPage *>(f.navigator.currentPage());
         QVERIFY(animal);
-        const QString id = f.store().clients.last().idClient;
-        QCOMPARE(f.store().clients.last().prenomClient, u"Jean"_s);
-        QCOMPARE(f.store().clients.last().nomClient, u"Roy"_s);
+        const QString id = f.store().clients.last().idClient();
+        QCOMPARE(f.store().clients.last().prenomClient(), u"Jean"_s);
+        QCOMPARE(f.store().clients.last().nomClient(), u"Roy"_s);
         QCOMPARE(animal->editor().idClient(), id);
         QCOMPARE(animal->editor().idAnimal(), u"0"_s);
         QCOMPARE(page->editor().idClient(), id);
@@ -438,8 +438,8 @@ private slots:
             UiHelpers::answer(answer);
         QTRY_COMPARE(f.closedWith(), result);
         if (answer == u"ENREGISTRER"_s) {
-            QCOMPARE(f.store().clients.last().telMaison, u"5145550101"_s);
-            QCOMPARE(f.store().clients.last().telCell, u""_s);
+            QCOMPARE(f.store().clients.last().telMaison(), u"5145550101"_s);
+            QCOMPARE(f.store().clients.last().telCell(), u""_s);
         }
     }
 

@@ -9,7 +9,7 @@ struct CatalogueFixture : ServiceFixture {
     const SoinsInfo *soins(const QString &code)
     {
         for (const SoinsInfo &s : store().soins) {
-            if (s.codeSoins == code)
+            if (s.codeSoins() == code)
                 return &s;
         }
         return nullptr;
@@ -17,7 +17,7 @@ struct CatalogueFixture : ServiceFixture {
     RaceInfo *race(const QString &name)
     {
         for (RaceInfo &r : store().races) {
-            if (r.nomRaceFr == name)
+            if (r.nomRaceFr() == name)
                 return &r;
         }
         return nullptr;

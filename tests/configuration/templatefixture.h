@@ -24,7 +24,7 @@ struct TemplateFixture : PageFixture<> {
     {
         QStringList out;
         for (const ToiletteurInfo &t : store().toiletteurs)
-            out.append(t.prenomToiletteur);
+            out.append(t.prenomToiletteur());
         out.append(QStringLiteral("Tous"));
         return out;
     }
@@ -32,7 +32,7 @@ struct TemplateFixture : PageFixture<> {
     {
         QStringList out;
         for (const ToiletteurInfo &t : store().toiletteurs)
-            out.append(t.idToiletteur);
+            out.append(t.idToiletteur());
         out.append(QStringLiteral("1001"));
         return out;
     }

@@ -258,7 +258,7 @@ private slots:
     void raceMinutes()
     {
         CataloguePageFixture f;
-        f.race(u"Caniche"_s)->tempsExtra = u"1.5"_s;
+        f.race(u"Caniche"_s)->setTempsExtra(u"1.5"_s);
         auto *page = f.open<RacePage>(RacePageArgs{u"1"_s});
         QVERIFY(page);
         QTRY_VERIFY(!page->editor().isLoading());
@@ -270,7 +270,7 @@ private slots:
         click(page, u"saveText"_s);
         QTRY_COMPARE(f.closedWith(), u"saved"_s);
         QCOMPARE(f.value(u"insertRace.php"_s, u"soinsTempsExtra"_s), u"0.75"_s);
-        QCOMPARE(f.race(u"Caniche"_s)->tempsExtra, u"0.75"_s);
+        QCOMPARE(f.race(u"Caniche"_s)->tempsExtra(), u"0.75"_s);
     }
 
     // A service or a breed that could not be read shows no empty form to
@@ -369,7 +369,7 @@ private slots:
         QTRY_COMPARE(f.closedWith(), u"saved"_s);
         QCOMPARE(f.value(u"updateParam_V8.php"_s, u"heureOuverture"_s), u"06:30"_s);
         QCOMPARE(f.value(u"updateParam_V8.php"_s, u"tauxTPS"_s), u"-0.05"_s);
-        QCOMPARE(f.value(u"updateParam_V8.php"_s, u"msgRappel"_s), f.store().params.msgRappel);
+        QCOMPARE(f.value(u"updateParam_V8.php"_s, u"msgRappel"_s), f.store().params.msgRappel());
         QCOMPARE(f.value(u"updateParam_V8.php"_s, u"msgConfirmation"_s), QString(92, u'x'));
     }
 
@@ -442,7 +442,7 @@ private slots:
         picker->okButton()->click();
         click(settings, u"saveText"_s);
         QTRY_VERIFY(!f.currentPage<ParamAppPage>());
-        QTRY_COMPARE(main->session().params().hreOuverture, u"06:00"_s);
+        QTRY_COMPARE(main->session().params().hreOuverture(), u"06:00"_s);
         QTRY_COMPARE(main->calendar().display().startHour, 5.0);
     }
 };

@@ -39,14 +39,14 @@ struct ApplyFixture : TemplateFixture {
     QString addTemplate(const QString &name)
     {
         ModeleHoraireInfo m;
-        m.idModeleHoraire = store().nextId();
-        m.nomModele = name;
-        m.idToiletteur = u"-1"_s;
+        m.setIdModeleHoraire(store().nextId());
+        m.setNomModele(name);
+        m.setIdToiletteur(u"-1"_s);
         store().modeles.append(m);
         for (int day = 0; day < 7; ++day) {
             const QString d = QString::number(day);
             auto add = [&](const char *type, const char *debut, const char *fin, const char *label) {
-                store().modeleItems.append(ModeleHoraireItemInfo{store().nextId(), m.idModeleHoraire,
+                store().modeleItems.append(ModeleHoraireItemInfo{store().nextId(), m.idModeleHoraire(),
                                                                  QLatin1String(type), QLatin1String(debut),
                                                                  QLatin1String(fin), d, QString::fromUtf8(label)});
             };
@@ -57,7 +57,7 @@ struct ApplyFixture : TemplateFixture {
             else
                 add("-3", "12", "13", "Dîner");
         }
-        return m.idModeleHoraire;
+        return m.idModeleHoraire();
     }
 
     // Slots of that type for the groomer on the day.
@@ -65,7 +65,7 @@ struct ApplyFixture : TemplateFixture {
     {
         int n = 0;
         for (const CaseHoraire &c : store().cases)
-            n += c.idToiletteur == idToiletteur && c.dateJour == day.toString(Qt::ISODate) && c.typeCase == type;
+            n += c.idToiletteur() == idToiletteur && c.dateJour() == day.toString(Qt::ISODate) && c.typeCase() == type;
         return n;
     }
 

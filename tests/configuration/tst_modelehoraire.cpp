@@ -126,10 +126,10 @@ private slots:
         for (const JourModele &jour : semaine) {
             QCOMPARE(jour.blocs.size(), jour.tags.size());
             for (const ModeleHoraireItemInfo &b : jour.blocs) {
-                QCOMPARE(b.idModeleHoraireItem, u"0"_s);
-                QCOMPARE(b.idModeleHoraire, u"0"_s);
-                QVERIFY(b.typeCase.startsWith(u'-'));
-                QCOMPARE(b.hreDebut.size(), 5);
+                QCOMPARE(b.idModeleHoraireItem(), u"0"_s);
+                QCOMPARE(b.idModeleHoraire(), u"0"_s);
+                QVERIFY(b.typeCase().startsWith(u'-'));
+                QCOMPARE(b.hreDebut().size(), 5);
             }
         }
     }

@@ -21,8 +21,8 @@ namespace
 struct EditorFixture : TemplateFixture {
     EditorFixture()
     {
-        store().params.hreOuverture = u"08:00"_s;
-        store().params.hreFermeture = u"17:00"_s;
+        store().params.setHreOuverture(u"08:00"_s);
+        store().params.setHreFermeture(u"17:00"_s);
     }
 
     ModeleHorairePageArgs args(const QString &id = u"0"_s, const QString &nom = QString())
@@ -49,21 +49,21 @@ struct EditorFixture : TemplateFixture {
     QString addTemplate(const QString &name, int g, const QStringList &records)
     {
         ModeleHoraireInfo m;
-        m.idModeleHoraire = store().nextId();
-        m.nomModele = name;
+        m.setIdModeleHoraire(store().nextId());
+        m.setNomModele(name);
         if (g < 0) {
-            m.idToiletteur = u"-1"_s;
+            m.setIdToiletteur(u"-1"_s);
         } else {
-            m.idToiletteur = store().toiletteurs.at(g).idToiletteur;
-            m.prenomToiletteur = store().toiletteurs.at(g).prenomToiletteur;
+            m.setIdToiletteur(store().toiletteurs.at(g).idToiletteur());
+            m.setPrenomToiletteur(store().toiletteurs.at(g).prenomToiletteur());
         }
         store().modeles.append(m);
         for (const QString &r : records) {
             const QStringList p = r.split(u' ');
-            store().modeleItems.append(ModeleHoraireItemInfo{store().nextId(), m.idModeleHoraire, p.value(0),
+            store().modeleItems.append(ModeleHoraireItemInfo{store().nextId(), m.idModeleHoraire(), p.value(0),
                                                              p.value(1), p.value(2), p.value(3), p.mid(4).join(u' ')});
         }
-        return m.idModeleHoraire;
+        return m.idModeleHoraire();
     }
 
     static QString shown(QWidget *page, const QString &name) { return child<QLineEdit>(page, name)->text(); }
@@ -174,7 +174,7 @@ private slots:
         ModeleHorairePage *page = f.ready(id);
         QVERIFY(page->editor().recordLoad().isLoaded());
         QCOMPARE(f.shown(page, u"nomModele"_s), u"Semaine d'hiver"_s);
-        QCOMPARE(f.shown(page, u"nomToiletteur"_s), f.store().toiletteurs.at(1).prenomToiletteur);
+        QCOMPARE(f.shown(page, u"nomToiletteur"_s), f.store().toiletteurs.at(1).prenomToiletteur());
         QCOMPARE(f.shown(page, u"ouverture1"_s), u"08:30"_s);
         QCOMPARE(f.shown(page, u"fermeture1"_s), u"17:00"_s);
         QCOMPARE(f.chips(page, 1), (QStringList{u"Dîner 12:00-13:00"_s, u"Pause 15:00-15:30"_s}));
@@ -205,8 +205,8 @@ private slots:
         QTRY_COMPARE(*f.closed, std::optional<QString>(u"saved"_s));
         QCOMPARE(f.posted(u"idToiletteur"_s), u"-1"_s);
 
-        const QString id = f.store().modeles.last().idModeleHoraire;
-        QCOMPARE(f.store().modeles.last().nomModele, u"Été"_s);
+        const QString id = f.store().modeles.last().idModeleHoraire();
+        QCOMPARE(f.store().modeles.last().nomModele(), u"Été"_s);
         f.closed.reset();
         ModeleHorairePage *again = f.ready(id);
         QCOMPARE(f.shown(again, u"nomToiletteur"_s), u"Tous"_s);
@@ -253,7 +253,7 @@ private slots:
         child<QToolButton>(d, u"heureDebutPlus"_s)->click();
         QVERIFY(f.press(u"blocDialog"_s, u"OK"_s));
         QTRY_COMPARE(f.chips(page, 1), QStringList{u"Dîner 12:00-13:00"_s});
-        QCOMPARE(page->editor().jour(1).blocs.first().typeCase, u"-3"_s);
+        QCOMPARE(page->editor().jour(1).blocs.first().typeCase(), u"-3"_s);
 
         // Reopened, it shows what was confirmed; a label with a trailing
         // blank matches no type and changes nothing.
@@ -434,7 +434,7 @@ private slots:
     {
         EditorFixture f;
         const QString id = f.addTemplate(u"Ancien"_s, 0, {});
-        f.store().modeles.last().prenomToiletteur = u"Parti"_s;
+        f.store().modeles.last().setPrenomToiletteur(u"Parti"_s);
         ModeleHorairePage *page = f.ready(id);
         QCOMPARE(f.shown(page, u"nomToiletteur"_s), u"Parti"_s);
         f.save(page);
@@ -461,8 +461,8 @@ private slots:
         QFETCH(QString, idToiletteur);
         EditorFixture f;
         const QString id = f.addTemplate(u"Pour tous"_s, 0, {});
-        f.store().modeles.last().idToiletteur = idToiletteur;
-        f.store().modeles.last().prenomToiletteur = QString();
+        f.store().modeles.last().setIdToiletteur(idToiletteur);
+        f.store().modeles.last().setPrenomToiletteur(QString());
         ModeleHorairePage *page = f.ready(id);
         QCOMPARE(f.shown(page, u"nomToiletteur"_s), u"Tous"_s);
         f.save(page);

@@ -90,12 +90,12 @@ private slots:
     {
         CatalogueFixture f;
         ParamAppInfo &p = f.store().params;
-        p.urlLogo = u"https://logo.test/l.png"_s;
-        p.googleBusiness = u"g-biz"_s;
-        p.facebookId = u"305718294617350"_s;
-        p.urlRdv = u"https://rdv.test"_s;
-        p.noteRedir = u"Politique"_s;
-        p.heureRappel = u"18:00"_s;
+        p.setUrlLogo(u"https://logo.test/l.png"_s);
+        p.setGoogleBusiness(u"g-biz"_s);
+        p.setFacebookId(u"305718294617350"_s);
+        p.setUrlRdv(u"https://rdv.test"_s);
+        p.setNoteRedir(u"Politique"_s);
+        p.setHeureRappel(u"18:00"_s);
         auto e = ready(f);
         QVERIFY(e->isLoaded());
         e->setText(rowOf("heureOuverture"), u"07:30"_s);
@@ -105,9 +105,9 @@ private slots:
             {u"heureRappel"_s, u"18:00"_s},
             {u"heureOuverture"_s, u"07:30"_s},
             {u"heureFermeture"_s, u"18:00"_s},
-            {u"msgConfirmation"_s, p.msgConfirmation},
-            {u"msgRappel"_s, p.msgRappel},
-            {u"msgTermine"_s, p.msgTermine},
+            {u"msgConfirmation"_s, p.msgConfirmation()},
+            {u"msgRappel"_s, p.msgRappel()},
+            {u"msgTermine"_s, p.msgTermine()},
             {u"noTPS"_s, u"123456789 RT0001"_s},
             {u"noTVQ"_s, u"1234567890 TQ0001"_s},
             {u"tauxTPS"_s, u"0.05"_s},
@@ -128,8 +128,8 @@ private slots:
             {u"borderTurquoise"_s, u"Chat"_s},
             {u"borderGreen"_s, u"Payé"_s},
             {u"borderBlue"_s, u"Pension"_s},
-            {u"msg1"_s, p.msg1},
-            {u"msg2"_s, p.msg2},
+            {u"msg1"_s, p.msg1()},
+            {u"msg2"_s, p.msg2()},
             {u"msgCondition"_s, u"Toute annulation doit être faite 24 h à l'avance."_s},
             {u"telSalon"_s, u"4505551234"_s},
             {u"googleBusiness"_s, u"g-biz"_s},
@@ -138,8 +138,8 @@ private slots:
             {u"noteRedir"_s, u"Politique"_s},
         };
         QCOMPARE(f.fields(u"updateParam_V8.php"_s), expected);
-        QCOMPARE(f.store().params.hreOuverture, u"07:30"_s);
-        QCOMPARE(f.store().params.idSalon, u"demo-salon"_s); // not on the screen, left alone
+        QCOMPARE(f.store().params.hreOuverture(), u"07:30"_s);
+        QCOMPARE(f.store().params.idSalon(), u"demo-salon"_s); // not on the screen, left alone
     }
 
     void unchangedSaveCancels()
@@ -167,7 +167,7 @@ private slots:
     void policyText()
     {
         CatalogueFixture f;
-        f.store().params.noteRedir = u"Arrivez 5 min d&apos;avance.<br>Merci<br>"_s;
+        f.store().params.setNoteRedir(u"Arrivez 5 min d&apos;avance.<br>Merci<br>"_s);
         auto e = ready(f);
         QCOMPARE(e->text(rowOf("noteRedir")), u"Arrivez 5 min d'avance.\nMerci\n"_s);
         e->setText(rowOf("nomSalon"), u"Salon"_s);
@@ -326,7 +326,7 @@ private slots:
         const ParamField &row = fieldRow(paramFields());
         CatalogueFixture &f = m_fields.get();
         const auto &posted = m_fields.postedOnce([&](auto &out) {
-            f.store().params.clickCancel = u"0"_s;
+            f.store().params.setClickCancel(u"0"_s);
             auto e = ready(f);
             for (const ParamField &each : paramFields())
                 each.change(*e);

@@ -78,7 +78,7 @@ private slots:
             {u"idTaille"_s, u"2"_s},       {u"idEspece"_s, u"1"_s},      {u"soins"_s, QString()}};
         QCOMPARE(f.fields(u"insertRace.php"_s), expected);
         QVERIFY(f.race(u"Beagle"_s));
-        QCOMPARE(f.race(u"Beagle"_s)->nomTaille, u"Moyen"_s);
+        QCOMPARE(f.race(u"Beagle"_s)->nomTaille(), u"Moyen"_s);
     }
 
     // Decimal hours load as minutes and go back as decimal hours.
@@ -99,7 +99,7 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(QString, typed);
         CatalogueFixture f;
-        f.race(u"Caniche"_s)->tempsExtra = stored;
+        f.race(u"Caniche"_s)->setTempsExtra(stored);
         auto e = ready(f, u"1"_s);
         QTEST(e->minutes(), "shown");
         if (!typed.isEmpty())
@@ -107,7 +107,7 @@ private slots:
         e->setNomRace(u"Caniche"_s);
         QCOMPARE(saveAndWait(*e), u"saved"_s);
         QTEST(f.value(u"insertRace.php"_s, u"soinsTempsExtra"_s), "sent");
-        QTEST(f.race(u"Caniche"_s)->tempsExtra, "sent");
+        QTEST(f.race(u"Caniche"_s)->tempsExtra(), "sent");
     }
 
     // The form has no English name: the stored one goes back, or the French
@@ -123,7 +123,7 @@ private slots:
     {
         QFETCH(QString, stored);
         CatalogueFixture f;
-        f.race(u"Caniche"_s)->nomRaceEn = stored;
+        f.race(u"Caniche"_s)->setNomRaceEn(stored);
         auto e = ready(f, u"1"_s);
         e->setNomRace(u"Caniche royal"_s);
         QCOMPARE(saveAndWait(*e), u"saved"_s);
@@ -138,9 +138,9 @@ private slots:
     {
         CatalogueFixture f;
         RaceInfo *shih = f.race(u"Shih Tzu"_s);
-        shih->actif = u"0"_s;
-        shih->soins = u"[GRIF][GONE][BAIN]"_s;
-        auto e = ready(f, shih->idRace);
+        shih->setActif(u"0"_s);
+        shih->setSoins(u"[GRIF][GONE][BAIN]"_s);
+        auto e = ready(f, shih->idRace());
         QCOMPARE(e->title(), u"Modif. race"_s + QString(15, u' '));
         QVERIFY(e->isInactif());
         QCOMPARE(e->taille(), u"Petit"_s);
@@ -191,7 +191,7 @@ private slots:
     void unknownSize()
     {
         CatalogueFixture f;
-        f.race(u"Caniche"_s)->nomTaille = u"Géant"_s;
+        f.race(u"Caniche"_s)->setNomTaille(u"Géant"_s);
         auto e = ready(f, u"1"_s);
         e->setNomRace(u"Caniche"_s);
         QSignalSpy finished(e.get(), &RaceEditor::finished);

@@ -42,7 +42,7 @@ std::unique_ptr<SoinsEditor> ready(CatalogueFixture &f, const QString &id = u"0"
 int rowOf(RaceChecklist &list, const QString &name)
 {
     for (int i = 0; i < list.races().size(); ++i) {
-        if (list.races().at(i).nomRaceFr == name)
+        if (list.races().at(i).nomRaceFr() == name)
             return i;
     }
     return -1;
@@ -60,16 +60,16 @@ QString saveAndWait(SoinsEditor &e)
 RaceInfo race(const QString &id, const QString &name, const QString &taille = u"Petit"_s, bool ticked = false)
 {
     RaceInfo r;
-    r.idRace = id;
-    r.idEspece = u"1"_s;
-    r.nomEspece = u"Chien"_s;
-    r.nomRaceFr = name;
-    r.nomTaille = taille;
-    r.codeTaille = taille.left(1);
-    r.tempsExtra = u"0.25"_s;
-    r.tarifExtra = u"5"_s;
-    r.actif = u"1"_s;
-    r.soins = ticked ? u"[ZZ]"_s : QString();
+    r.setIdRace(id);
+    r.setIdEspece(u"1"_s);
+    r.setNomEspece(u"Chien"_s);
+    r.setNomRaceFr(name);
+    r.setNomTaille(taille);
+    r.setCodeTaille(taille.left(1));
+    r.setTempsExtra(u"0.25"_s);
+    r.setTarifExtra(u"5"_s);
+    r.setActif(u"1"_s);
+    r.setSoins(ticked ? u"[ZZ]"_s : QString());
     return r;
 }
 
@@ -137,8 +137,8 @@ private slots:
         QCOMPARE(f.fields(u"updateSoins_V2.php"_s), expected);
         const SoinsInfo *saved = f.soins(u"MOUS"_s);
         QVERIFY(saved);
-        QCOMPARE(saved->descSoins, u"Bain moussant"_s);
-        QCOMPARE(saved->nomEspece, u"Chien"_s);
+        QCOMPARE(saved->descSoins(), u"Bain moussant"_s);
+        QCOMPARE(saved->nomEspece(), u"Chien"_s);
     }
 
     // Every reply that is not a success keeps the page open with the form
@@ -230,9 +230,9 @@ private slots:
         QCOMPARE(saveAndWait(*e), u"saved"_s);
         QCOMPARE(f.value(u"updateSoins_V2.php"_s, u"raceIds"_s), u"1,4,9999999"_s);
         QCOMPARE(f.value(u"updateSoins_V2.php"_s, u"allRaces"_s), toutesRaces ? u"1"_s : u"0"_s);
-        QVERIFY(f.race(u"Caniche"_s)->soins.contains(u"[DEME]"_s));
-        QVERIFY(f.race(u"Bichon frisé"_s)->soins.contains(u"[DEME]"_s));
-        QVERIFY(!f.race(u"Golden Retriever"_s)->soins.contains(u"[DEME]"_s));
+        QVERIFY(f.race(u"Caniche"_s)->soins().contains(u"[DEME]"_s));
+        QVERIFY(f.race(u"Bichon frisé"_s)->soins().contains(u"[DEME]"_s));
+        QVERIFY(!f.race(u"Golden Retriever"_s)->soins().contains(u"[DEME]"_s));
     }
 
     // The breed ticks of an existing service come from the code it was
@@ -265,8 +265,8 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(QList<int>, taps);
         CatalogueFixture f;
-        f.store().soins[0].toiletteurs = stored;
-        auto e = ready(f, f.store().soins[0].idSoins, f.store().soins[0].codeSoins);
+        f.store().soins[0].setToiletteurs(stored);
+        auto e = ready(f, f.store().soins[0].idSoins(), f.store().soins[0].codeSoins());
         for (int row : taps)
             e->toiletteurs().toggle(row);
         QVERIFY(e->isChanged());
@@ -301,7 +301,7 @@ private slots:
         QFETCH(QString, typedMinutes);
         QFETCH(QString, typedPrice);
         CatalogueFixture f;
-        f.store().soins[0].soinsTempsExtra = stored;
+        f.store().soins[0].setSoinsTempsExtra(stored);
         auto e = ready(f, u"1"_s, u"BAIN"_s);
         QTEST(e->minutes(), "shown");
         QCOMPARE(e->prix(), u"45.00"_s);
@@ -313,7 +313,7 @@ private slots:
         QTEST(f.value(u"updateSoins_V2.php"_s, u"soinsTempsExtra"_s), "sentHours");
         QTEST(f.value(u"updateSoins_V2.php"_s, u"tarifExtra"_s), "sentPrice");
         // The breeds that offered it still do, their codes in their order.
-        QCOMPARE(f.race(u"Caniche"_s)->soins, u"[BAIN][TOIL]"_s);
+        QCOMPARE(f.race(u"Caniche"_s)->soins(), u"[BAIN][TOIL]"_s);
     }
 
     // An existing service fills the form and its six boxes; the species'
@@ -322,13 +322,13 @@ private slots:
     {
         CatalogueFixture f;
         SoinsInfo &s = f.store().soins[2];
-        s.nonUtilise = u"1"_s;
-        s.tarifAbsolu = u"1"_s;
-        s.isExtra = u"1"_s;
-        s.allRaces = u"0"_s;
-        s.dispoWeb = u"0"_s;
-        s.idSoinsParent = u"[BAIN][VIEUX]"_s;
-        auto e = ready(f, s.idSoins, s.codeSoins);
+        s.setNonUtilise(u"1"_s);
+        s.setTarifAbsolu(u"1"_s);
+        s.setIsExtra(u"1"_s);
+        s.setAllRaces(u"0"_s);
+        s.setDispoWeb(u"0"_s);
+        s.setIdSoinsParent(u"[BAIN][VIEUX]"_s);
+        auto e = ready(f, s.idSoins(), s.codeSoins());
         QCOMPARE(e->title(), u"Modif. soin"_s + QString(15, u' '));
         QCOMPARE(e->descSoins(), u"Coupe de griffes"_s);
         QCOMPARE(e->codeSoins(), u"GRIF"_s);
@@ -420,7 +420,7 @@ private slots:
         e->onSelectEspece(u"Chat"_s);
         QTRY_VERIFY(e->races().isHeld());
         QCOMPARE(e->races().races().size(), 1);
-        QCOMPARE(e->races().races().first().nomRaceFr, u"Chat persan"_s);
+        QCOMPARE(e->races().races().first().nomRaceFr(), u"Chat persan"_s);
         QTRY_VERIFY(!e->isLoading());
         QTRY_COMPARE(raceReplies(), 2); // the slowed "Chien" reply is in too
         QCOMPARE(e->races().espece(), u"Chat"_s);
@@ -507,7 +507,7 @@ private slots:
         list.setTaille(taille);
         QStringList names;
         for (int row : list.shownRows())
-            names.append(list.races().at(row).nomRaceFr);
+            names.append(list.races().at(row).nomRaceFr());
         QTEST(names, "shown");
     }
 
@@ -562,11 +562,11 @@ private slots:
         QFETCH(QString, temps);
         QFETCH(QString, tarif);
         RaceInfo r = race(u"1"_s, u"Un"_s);
-        r.tempsExtra = temps;
-        r.tarifExtra = tarif;
+        r.setTempsExtra(temps);
+        r.setTarifExtra(tarif);
         QTEST(raceChecklistDetail(r), "detail");
         ToiletteurInfo g;
-        g.prenomToiletteur = u"Émilie"_s;
+        g.setPrenomToiletteur(u"Émilie"_s);
         QCOMPARE(toiletteurInitials(g), u"É"_s);
     }
 
@@ -579,8 +579,8 @@ private slots:
         CatalogueFixture &f = m_fields.get();
         const auto &posted = m_fields.postedOnce([&](auto &out) {
             SoinsInfo &toil = f.store().soins[1];
-            toil.toiletteurs = u"[JT][MG][SR]"_s;
-            auto e = ready(f, toil.idSoins, toil.codeSoins);
+            toil.setToiletteurs(u"[JT][MG][SR]"_s);
+            auto e = ready(f, toil.idSoins(), toil.codeSoins());
             for (const SoinsField &each : soinsFields())
                 each.change(*e);
             QTRY_VERIFY(!e->isLoading());
@@ -634,7 +634,7 @@ private slots:
         QFETCH(QString, field);
         CatalogueFixture &f = m_fields.get();
         const SoinsInfo &bain = f.store().soins[0];
-        auto e = ready(f, bain.idSoins, bain.codeSoins);
+        auto e = ready(f, bain.idSoins(), bain.codeSoins());
         if (field == u"descSoins"_s)
             e->setDescSoins(QString());
         else if (field == u"codeSoins"_s)

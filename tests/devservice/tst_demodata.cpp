@@ -47,7 +47,7 @@ struct DemoFixture : ServiceFixture {
         if (!found)
             return {};
         for (const CaseHoraire &c : *found) {
-            if (c.idCaseHoraire == id)
+            if (c.idCaseHoraire() == id)
                 return c;
         }
         return {};
@@ -67,18 +67,18 @@ struct DemoFixture : ServiceFixture {
         const QString day = QDate::currentDate().addDays(1).toString(Qt::ISODate);
         const QString reply =
             post(u"updateFicheRDV_V9.php"_s, {{u"idCaseHoraire"_s, u"0"_s},
-                                              {u"idToiletteur"_s, store().toiletteurs.first().idToiletteur},
+                                              {u"idToiletteur"_s, store().toiletteurs.first().idToiletteur()},
                                               {u"dateJour"_s, day},
                                               {u"hreDebut"_s, u"9"_s},
                                               {u"hreFin"_s, u"10"_s},
-                                              {u"idClient"_s, client.idClient},
-                                              {u"prenomClient"_s, client.prenomClient},
-                                              {u"nomClient"_s, client.nomClient},
-                                              {u"telCell"_s, client.telCell},
-                                              {u"idAnimal"_s, animal.idAnimal},
-                                              {u"nomAnimal"_s, animal.nomAnimal},
-                                              {u"idRace"_s, animal.idRace},
-                                              {u"idSoins"_s, store().soins.first().idSoins},
+                                              {u"idClient"_s, client.idClient()},
+                                              {u"prenomClient"_s, client.prenomClient()},
+                                              {u"nomClient"_s, client.nomClient()},
+                                              {u"telCell"_s, client.telCell()},
+                                              {u"idAnimal"_s, animal.idAnimal()},
+                                              {u"nomAnimal"_s, animal.nomAnimal()},
+                                              {u"idRace"_s, animal.idRace()},
+                                              {u"idSoins"_s, store().soins.first().idSoins()},
                                               {u"prixFinal"_s, u"60"_s},
                                               {u"prixAvTx"_s, u"68.99"_s},
                                               {u"listSoinsExtra"_s, listSoinsExtra}});
@@ -95,7 +95,7 @@ struct DemoFixture : ServiceFixture {
     {
         int highest = 0;
         for (const CaseHoraire &c : service.store().cases)
-            highest = std::max(highest, c.idRecu.toInt());
+            highest = std::max(highest, c.idRecu().toInt());
         return highest;
     }
 };
@@ -123,27 +123,27 @@ private slots:
         DemoFixture f;
         const QString id = f.saveNew(QString());
         QVERIFY(!id.isEmpty());
-        const QString client = f.store().clients.first().idClient;
-        QCOMPARE(f.ofClient(client, id).idCaseHoraire, id);
-        QCOMPARE(f.ofClient(client, id).idRecu, QString());
+        const QString client = f.store().clients.first().idClient();
+        QCOMPARE(f.ofClient(client, id).idCaseHoraire(), id);
+        QCOMPARE(f.ofClient(client, id).idRecu(), QString());
 
         QCOMPARE(f.setStatut(id, u"3"_s), u"succes"_s);
-        QCOMPARE(f.ofClient(client, id).idRecu, QString());
+        QCOMPARE(f.ofClient(client, id).idRecu(), QString());
 
         const int before = f.highestRecu();
         QCOMPARE(f.setStatut(id, u"8"_s), u"succes"_s);
         const QString recu = QString::number(before + 1);
-        QCOMPARE(f.ofClient(client, id).idRecu, recu);
-        QCOMPARE(f.fromReply(u"getCaseHoraireRecuV1.php"_s, {{u"search"_s, recu}}, id).idRecu, recu);
+        QCOMPARE(f.ofClient(client, id).idRecu(), recu);
+        QCOMPARE(f.fromReply(u"getCaseHoraireRecuV1.php"_s, {{u"search"_s, recu}}, id).idRecu(), recu);
 
         // Billed once: a status changed back and forth keeps the number, and
         // the next appointment finished gets the one after.
         QCOMPARE(f.setStatut(id, u"7"_s), u"succes"_s);
         QCOMPARE(f.setStatut(id, u"8"_s), u"succes"_s);
-        QCOMPARE(f.ofClient(client, id).idRecu, recu);
+        QCOMPARE(f.ofClient(client, id).idRecu(), recu);
         const QString other = f.saveNew(QString());
         QCOMPARE(f.setStatut(other, u"8"_s), u"succes"_s);
-        QCOMPARE(f.ofClient(client, other).idRecu, QString::number(before + 2));
+        QCOMPARE(f.ofClient(client, other).idRecu(), QString::number(before + 2));
     }
 
     // The extras' codes, each followed by ";", reach the calendar's records
@@ -172,12 +172,12 @@ private slots:
         const CaseHoraire shown =
             f.fromReply(u"getCaseHoraireByToiletteurV14.php"_s,
                         {{u"idToiletteur"_s, u"1001"_s}, {u"dateDebut"_s, day}, {u"dateFin"_s, day}}, id);
-        QCOMPARE(shown.idCaseHoraire, id);
-        QCOMPARE(shown.codeSoinsExtras, codes);
-        QCOMPARE(shown.descSoinsExtras, descs);
+        QCOMPARE(shown.idCaseHoraire(), id);
+        QCOMPARE(shown.codeSoinsExtras(), codes);
+        QCOMPARE(shown.descSoinsExtras(), descs);
         const Result<QString> text = shown.toStringLong();
         QVERIFY(text);
-        QVERIFY2(text->contains(u"["_s + shown.codeSoins + u"]"_s + QString(codes).remove(u';') + u"\n"_s),
+        QVERIFY2(text->contains(u"["_s + shown.codeSoins() + u"]"_s + QString(codes).remove(u';') + u"\n"_s),
                  qPrintable(*text));
     }
 
@@ -189,10 +189,10 @@ private slots:
         for (const CaseHoraire &c : std::as_const(f.store().cases)) {
             QString codes;
             for (const SoinsExtraInfo &e : std::as_const(f.store().soinsExtras)) {
-                if (e.idCaseHoraire == c.idCaseHoraire)
-                    codes += e.codeSoinsExtra + u';';
+                if (e.idCaseHoraire() == c.idCaseHoraire())
+                    codes += e.codeSoinsExtra() + u';';
             }
-            QCOMPARE(c.codeSoinsExtras, codes);
+            QCOMPARE(c.codeSoinsExtras(), codes);
             withExtras += codes.isEmpty() ? 0 : 1;
         }
         QVERIFY(withExtras > 0);
@@ -232,7 +232,7 @@ private slots:
         const ParamAppInfo &p = f.store().params;
         std::optional<CaseHoraire> record;
         for (const CaseHoraire &c : std::as_const(f.store().cases)) {
-            if (c.typeCase == u"1"_s && !isPension(c) && !c.descSoinsExtras.isEmpty() && !c.idRecu.isEmpty()) {
+            if (c.typeCase() == u"1"_s && !isPension(c) && !c.descSoinsExtras().isEmpty() && !c.idRecu().isEmpty()) {
                 record = c;
                 break;
             }
@@ -253,21 +253,21 @@ private slots:
         else if (action == u"confirmation by hand"_s)
             built = text(handConfirmationText(p, r));
         else if (action == u"confirmation of a group"_s)
-            built = request(confirmationGroupRequest(p, r, r.idCaseHoraire, r.telCell));
+            built = request(confirmationGroupRequest(p, r, r.idCaseHoraire(), r.telCell()));
         else if (action == u"care finished"_s)
             built = soinsTerminesRequest(p, r).message;
         else if (action == u"care finished of a group"_s)
-            built = soinsTerminesGroupRequest(p, r.idCaseHoraire, r.telCell).message;
+            built = soinsTerminesGroupRequest(p, r.idCaseHoraire(), r.telCell()).message;
         else if (action == u"care finished by hand"_s)
-            built = handSoinsTerminesText(p, r.nomAnimal);
+            built = handSoinsTerminesText(p, r.nomAnimal());
         else if (action == u"care finished copied, main screen"_s)
             built = phoneSoinsTermineText(ActionScreen::MainScreen, p, r);
         else if (action == u"care finished copied, client screen"_s)
             built = phoneSoinsTermineText(ActionScreen::ClientScreen, p, r);
         else if (action == u"message 1"_s)
-            built = text(phoneMessageText(p.msg1, p, r));
+            built = text(phoneMessageText(p.msg1(), p, r));
         else if (action == u"message 2"_s)
-            built = text(phoneMessageText(p.msg2, p, r));
+            built = text(phoneMessageText(p.msg2(), p, r));
         else if (action == u"reminder"_s)
             built = rappelRequest(p, r).message;
         else if (action == u"reminder copied"_s)
@@ -278,12 +278,12 @@ private slots:
                                                                           : ActionScreen::ClientScreen;
             QList<SoinsExtraInfo> extras;
             for (const SoinsExtraInfo &e : std::as_const(f.store().soinsExtras)) {
-                if (e.idCaseHoraire == r.idCaseHoraire)
+                if (e.idCaseHoraire() == r.idCaseHoraire())
                     extras.append(e);
             }
             const ReceiptExtras rows = receiptExtraRows(screen, extras);
             built = text(getHtmlReceipt(screen, p, r, rows.rows, rows.total));
-            QVERIFY2(built.contains(u"Reçu "_s + r.idRecu + u" du "_s), qPrintable(built));
+            QVERIFY2(built.contains(u"Reçu "_s + r.idRecu() + u" du "_s), qPrintable(built));
         } else {
             const ActionScreen screen =
                 action.endsWith(u"main screen"_s) ? ActionScreen::MainScreen : ActionScreen::ClientScreen;

@@ -34,18 +34,18 @@ struct CaseNaFixture : ServiceFixture {
                     const QString &hreFin, const QString &noteRDV = QString(), const QString &borderColor = QString())
     {
         CaseHoraire c;
-        c.idCaseHoraire = store().nextId();
-        c.typeCase = typeCase;
-        c.descFr = descFr;
-        c.dateJour = dateJour;
-        c.hreDebut = hreDebut;
-        c.hreFin = hreFin;
-        c.noteRDV = noteRDV;
-        c.borderColor = borderColor;
-        c.couleur = QStringLiteral("#dddddd");
-        c.idToiletteur = QStringLiteral("12");
+        c.setIdCaseHoraire(store().nextId());
+        c.setTypeCase(typeCase);
+        c.setDescFr(descFr);
+        c.setDateJour(dateJour);
+        c.setHreDebut(hreDebut);
+        c.setHreFin(hreFin);
+        c.setNoteRDV(noteRDV);
+        c.setBorderColor(borderColor);
+        c.setCouleur(QStringLiteral("#dddddd"));
+        c.setIdToiletteur(QStringLiteral("12"));
         store().cases.append(c);
-        return c.idCaseHoraire;
+        return c.idCaseHoraire();
     }
 
     // The form of a save as the editor posts it, after the key.

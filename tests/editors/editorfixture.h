@@ -14,9 +14,9 @@ struct EditorFixture : ServiceFixture {
         // The editor's cases are written for an animal with one photo; the
         // demo's first animal has two.
         for (AnimalInfo &a : service.store().animaux)
-            a.image2.clear();
+            a.setImage2(QString());
         for (CaseHoraire &c : service.store().cases)
-            c.image2.clear();
+            c.setImage2(QString());
     }
 
     // As the main screen opens the editor: its groomer lists end with "Tous".
@@ -46,8 +46,8 @@ struct EditorFixture : ServiceFixture {
     {
         for (CaseHoraire &c : store().cases) {
             for (const SoinsExtraInfo &e : store().soinsExtras) {
-                if (e.idCaseHoraire == c.idCaseHoraire) {
-                    c.codeDisplay = QStringLiteral("BAIN");
+                if (e.idCaseHoraire() == c.idCaseHoraire()) {
+                    c.setCodeDisplay(QStringLiteral("BAIN"));
                     return &c;
                 }
             }

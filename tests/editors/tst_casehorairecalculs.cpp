@@ -16,22 +16,22 @@ namespace
 SoinsInfo service(const QString &price, const QString &hours, const QString &fixedPrice, const QString &fixedTime)
 {
     SoinsInfo s;
-    s.codeDisplay = u"TOIL"_s;
-    s.descSoins = u"Toilettage"_s;
-    s.tarifExtra = price;
-    s.soinsTempsExtra = hours;
-    s.tarifAbsolu = fixedPrice;
-    s.tempsAbsolu = fixedTime;
+    s.setCodeDisplay(u"TOIL"_s);
+    s.setDescSoins(u"Toilettage"_s);
+    s.setTarifExtra(price);
+    s.setSoinsTempsExtra(hours);
+    s.setTarifAbsolu(fixedPrice);
+    s.setTempsAbsolu(fixedTime);
     return s;
 }
 
 RaceInfo breed(const QString &id, const QString &name, const QString &price, const QString &hours)
 {
     RaceInfo r;
-    r.idRace = id;
-    r.nomRaceFr = name;
-    r.tarifExtra = price;
-    r.tempsExtra = hours;
+    r.setIdRace(id);
+    r.setNomRaceFr(name);
+    r.setTarifExtra(price);
+    r.setTempsExtra(hours);
     return r;
 }
 
@@ -39,10 +39,10 @@ SoinsExtraInfo extra(const QString &amount, const QString &minutes, const QStrin
                      const QString &desc = u"Extra"_s)
 {
     SoinsExtraInfo e;
-    e.codeSoinsExtra = code;
-    e.descSoinsExtra = desc;
-    e.montantSoinsExtra = amount;
-    e.dureeSoinsExtra = minutes;
+    e.setCodeSoinsExtra(code);
+    e.setDescSoinsExtra(desc);
+    e.setMontantSoinsExtra(amount);
+    e.setDureeSoinsExtra(minutes);
     return e;
 }
 
@@ -52,10 +52,10 @@ PropositionInputs inputs(const SoinsInfo &s, const RaceInfo &race, const QString
 {
     PropositionInputs in;
     in.soins = {service(u"1"_s, u"1"_s, u"0"_s, u"0"_s), s};
-    in.listCodeSoins = {u"BAIN"_s, s.codeDisplay};
-    in.codeSoins = s.codeDisplay;
+    in.listCodeSoins = {u"BAIN"_s, s.codeDisplay()};
+    in.codeSoins = s.codeDisplay();
     in.races = {breed(u"9"_s, u"Autre"_s, u"99"_s, u"9"_s), race};
-    in.race = race.nomRaceFr;
+    in.race = race.nomRaceFr();
     in.tarifExtraAnimal = animalPrice;
     in.tempsExtraAnimal = animalMinutes;
     in.extras = extras;
@@ -66,13 +66,13 @@ ClientInfo client(const QString &prenom, const QString &nom, const QString &cell
                   const QString &animaux = QString(), const QString &note = QString())
 {
     ClientInfo c;
-    c.idClient = prenom;
-    c.prenomClient = prenom;
-    c.nomClient = nom;
-    c.telCell = cell;
-    c.telMaison = maison;
-    c.animaux = animaux;
-    c.note = note;
+    c.setIdClient(prenom);
+    c.setPrenomClient(prenom);
+    c.setNomClient(nom);
+    c.setTelCell(cell);
+    c.setTelMaison(maison);
+    c.setAnimaux(animaux);
+    c.setNote(note);
     return c;
 }
 
@@ -80,7 +80,7 @@ QStringList ids(const QList<ClientInfo> &clients)
 {
     QStringList out;
     for (const ClientInfo &c : clients)
-        out.append(c.idClient);
+        out.append(c.idClient());
     return out;
 }
 
@@ -317,7 +317,7 @@ private slots:
         const auto names = [&races](const QString &query) {
             QStringList out;
             for (const RaceInfo &r : getFilteredListRaceInfo(races, query))
-                out.append(r.idRace);
+                out.append(r.idRace());
             return out;
         };
         QCOMPARE(names(u"CANICHE"_s), (QStringList{u"1"_s, u"3"_s}));

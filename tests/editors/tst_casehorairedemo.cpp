@@ -89,8 +89,8 @@ private slots:
         // The stand-in keeps it and the calendar's reload shows it.
         QString idNew;
         for (const CaseHoraire &c : f.service.store().cases) {
-            if (c.dateJour == u"2024-05-16"_s && c.hreDebut == u"19.0000"_s && c.nomAnimal == u"Rocky"_s)
-                idNew = c.idCaseHoraire;
+            if (c.dateJour() == u"2024-05-16"_s && c.hreDebut() == u"19.0000"_s && c.nomAnimal() == u"Rocky"_s)
+                idNew = c.idCaseHoraire();
         }
         QVERIFY(!idNew.isEmpty());
         QTRY_VERIFY(f.count(u"getCaseHoraireByToiletteurV14.php"_s) > loads);
@@ -122,8 +122,8 @@ private slots:
         QTRY_VERIFY(!f.currentPage<CaseHorairePage>());
         QCOMPARE(f.lastValue(u"updateFicheRDV_V9.php"_s, u"idCaseHoraire"_s), idNew);
         for (const CaseHoraire &c : f.service.store().cases) {
-            if (c.idCaseHoraire == idNew)
-                QCOMPARE(c.hreFin, u"19.7500"_s);
+            if (c.idCaseHoraire() == idNew)
+                QCOMPARE(c.hreFin(), u"19.7500"_s);
         }
     }
 };

@@ -58,7 +58,7 @@ private slots:
 
         // The notes tab edits notes 2 to 4 under the settings' labels.
         auto *note2 = f.find<QPlainTextEdit>(page, u"noteClient2"_s);
-        QCOMPARE(note2->placeholderText(), f.store().params.labelNote2);
+        QCOMPARE(note2->placeholderText(), f.store().params.labelNote2());
         tabs->setCurrentIndex(1);
         QTest::keyClicks(note2, u"Poulet"_s);
         QCOMPARE(page->editor().text(Champ::noteClient2), u"Poulet"_s);
@@ -80,7 +80,7 @@ private slots:
         QFETCH(bool, shown);
         CaseHorairePageFixture f;
         CaseHorairePageArgs a = f.args();
-        a.params.afficherAdresse = afficher;
+        a.params.setAfficherAdresse(afficher);
         a.idClient = u"100"_s;
         a.nomAnimal = u"Filou"_s;
         a.codeSoins = u"BAIN"_s;
@@ -88,7 +88,7 @@ private slots:
         QTRY_COMPARE(page->editor().text(Champ::codeSoins), u"BAIN"_s);
         QCOMPARE(f.find<QWidget>(page, u"adresse"_s) != nullptr, shown);
         QCOMPARE(f.find<QLineEdit>(page, u"courriel"_s) != nullptr, shown);
-        QCOMPARE(page->editor().text(Champ::adresse), f.store().clients.first().adresseDep);
+        QCOMPARE(page->editor().text(Champ::adresse), f.store().clients.first().adresseDep());
     }
 
     // Nothing typed: the checks' messages under their fields, a toast and no request.
@@ -266,7 +266,7 @@ private slots:
         QMenu *border = f.find<QToolButton>(page, u"borderMenu"_s)->menu();
         QCOMPARE(border->actions().size(), 8);
         border->actions().at(1)->trigger();
-        QCOMPARE(f.find<QLabel>(page, u"borderColorName"_s)->text(), f.store().params.borderBlack);
+        QCOMPARE(f.find<QLabel>(page, u"borderColorName"_s)->text(), f.store().params.borderBlack());
         QCOMPARE(f.find<QLabel>(page, u"borderSwatch"_s)->palette().color(QPalette::Window), QColor(u"#000000"_s));
         border->actions().at(0)->trigger();
         QCOMPARE(f.find<QLabel>(page, u"borderColorName"_s)->text(), u"Bordure"_s);

@@ -78,7 +78,7 @@ private slots:
         QCOMPARE(e->text(Champ::bandeauClient), u" CLIENT TROUVÉ"_s);
         QCOMPARE(e->couleurIconeClient(), QColor(0xFF39C9BB));
         QCOMPARE(e->text(Champ::prenomClient), u"Marie"_s);
-        QCOMPARE(e->text(Champ::telCell), f.store().clients.first().telCell);
+        QCOMPARE(e->text(Champ::telCell), f.store().clients.first().telCell());
         QCOMPARE(e->text(Champ::nomAnimal), u"Filou"_s);
         QCOMPARE(e->text(Champ::race), u"Caniche"_s);
         QCOMPARE(e->text(Champ::tarifExtra), u"5.00"_s);
@@ -115,7 +115,7 @@ private slots:
         s.idAttente = u"800"_s;
         const AttenteInfo entry = f.store().attentes.first();
         auto e = f.open(s);
-        QTRY_COMPARE(e->text(Champ::codeSoins), entry.codeDisplay);
+        QTRY_COMPARE(e->text(Champ::codeSoins), entry.codeDisplay());
         QTRY_VERIFY(!e->isLoading());
         const QStringList log = f.scripts();
         QCOMPARE(f.firstFields(u"getAttenteByIdV1.php"_s), (Fields{{u"idAttente"_s, u"800"_s}}));
@@ -123,10 +123,10 @@ private slots:
         QVERIFY(postedBefore(log, u"searchClientV2.php"_s, u"getAnimalFromClientV2.php"_s));
         QVERIFY(postedBefore(log, u"getAnimalFromClientV2.php"_s, u"getSoinsByRaceToiletteur.php"_s));
         QCOMPARE(f.firstFields(u"getAnimalFromClientV2.php"_s),
-                 (Fields{{u"idClient"_s, entry.idClient}, {u"addNew"_s, u"1"_s}}));
-        QCOMPARE(e->idClient(), entry.idClient);
-        QCOMPARE(e->text(Champ::nomAnimal), entry.nomAnimal);
-        QCOMPARE(e->attenteInfo()->idAttente, u"800"_s);
+                 (Fields{{u"idClient"_s, entry.idClient()}, {u"addNew"_s, u"1"_s}}));
+        QCOMPARE(e->idClient(), entry.idClient());
+        QCOMPARE(e->text(Champ::nomAnimal), entry.nomAnimal());
+        QCOMPARE(e->attenteInfo()->idAttente(), u"800"_s);
         // Grooming 75 + poodle 10; 2 h + 0.5 h.
         QCOMPARE(e->text(Champ::prixFinal), u"85.00"_s);
         QCOMPARE(e->text(Champ::duree), u"150"_s);
@@ -148,13 +148,13 @@ private slots:
         CaseHoraire *found = f.caseWithExtras();
         QVERIFY(found);
         CaseHoraire &slot = *found;
-        slot.dateJour = u"2024-06-03"_s;
-        slot.hreDebut = u"9.5"_s;
-        slot.hreFin = u"11.25"_s;
-        slot.borderColor = QString();
-        slot.prixFinal = u"63"_s;
-        slot.tip = u"2"_s;
-        CaseHoraireStart s = f.start(slot.idCaseHoraire);
+        slot.setDateJour(u"2024-06-03"_s);
+        slot.setHreDebut(u"9.5"_s);
+        slot.setHreFin(u"11.25"_s);
+        slot.setBorderColor(QString());
+        slot.setPrixFinal(u"63"_s);
+        slot.setTip(u"2"_s);
+        CaseHoraireStart s = f.start(slot.idCaseHoraire());
         s.idAttente = idAttente;
         auto e = f.open(s);
         QVERIFY(e->isLoading());
@@ -169,28 +169,28 @@ private slots:
         QVERIFY(postedBefore(log, u"getCaseHoraireByIdV3.php"_s, u"getSoinsExtra.php"_s));
         QVERIFY(postedBefore(log, u"getAnimalFromClientV2.php"_s, u"getSoinsByRaceToiletteur.php"_s));
         QVERIFY(!log.contains(u"searchClientV2.php"_s));
-        QCOMPARE(f.firstFields(u"getCaseHoraireByIdV3.php"_s), (Fields{{u"idCaseHoraire"_s, slot.idCaseHoraire}}));
-        QCOMPARE(f.firstFields(u"getSoinsExtra.php"_s), (Fields{{u"idCaseHoraire"_s, slot.idCaseHoraire}}));
+        QCOMPARE(f.firstFields(u"getCaseHoraireByIdV3.php"_s), (Fields{{u"idCaseHoraire"_s, slot.idCaseHoraire()}}));
+        QCOMPARE(f.firstFields(u"getSoinsExtra.php"_s), (Fields{{u"idCaseHoraire"_s, slot.idCaseHoraire()}}));
 
         QFETCH(QString, dateDebut);
         QCOMPARE(e->text(Champ::dateDebut), dateDebut);
         QCOMPARE(e->text(Champ::duree), u"105"_s);
         QCOMPARE(e->text(Champ::prixFinal), u"63.00"_s); // the stored price, not a proposal
         QCOMPARE(e->text(Champ::tip), u"2.00"_s);
-        QCOMPARE(e->text(Champ::codeSoins), slot.codeDisplay);
-        QCOMPARE(e->text(Champ::nomAnimal), slot.nomAnimal);
-        QCOMPARE(e->nomToiletteur(), slot.prenomToiletteur);
+        QCOMPARE(e->text(Champ::codeSoins), slot.codeDisplay());
+        QCOMPARE(e->text(Champ::nomAnimal), slot.nomAnimal());
+        QCOMPARE(e->nomToiletteur(), slot.prenomToiletteur());
         QCOMPARE(e->borderColor(), u"#ffffff"_s);
         QCOMPARE(e->borderColorName(), u"Bordure"_s);
         QVERIFY(!e->isChanged());
         QVERIFY(!e->isNew());
         QStringList descs;
         for (const SoinsExtraInfo &x : f.store().soinsExtras) {
-            if (x.idCaseHoraire == slot.idCaseHoraire)
-                descs.append(x.descSoinsExtra);
+            if (x.idCaseHoraire() == slot.idCaseHoraire())
+                descs.append(x.descSoinsExtra());
         }
         QCOMPARE(e->listTagSoinsExtra(), descs);
-        QVERIFY(e->suggestPhones(slot.telCell).isEmpty()); // no phone search on an existing appointment
+        QVERIFY(e->suggestPhones(slot.telCell()).isEmpty()); // no phone search on an existing appointment
     }
 
     // However late the breeds arrive, the services are asked for the
@@ -202,12 +202,12 @@ private slots:
         Fault late;
         late.delayMs = 400;
         f.service.setFault(u"getRace.php"_s, late);
-        auto e = f.open(f.start(slot.idCaseHoraire));
+        auto e = f.open(f.start(slot.idCaseHoraire()));
         QTRY_VERIFY(f.scripts().contains(u"getSoinsByRaceToiletteur.php"_s));
         QTRY_VERIFY(!e->listSoinsInfo().isEmpty());
-        const QString idRace = getIdRaceInList(f.store().races, slot.nomFr);
+        const QString idRace = getIdRaceInList(f.store().races, slot.nomFr());
         QCOMPARE(f.firstFields(u"getSoinsByRaceToiletteur.php"_s).first().second, idRace);
-        QCOMPARE(e->text(Champ::codeSoins), slot.codeDisplay);
+        QCOMPARE(e->text(Champ::codeSoins), slot.codeDisplay());
     }
 
     void rendezVousInconnu()
@@ -251,7 +251,7 @@ private slots:
         else
             fault.status = 500;
         f.service.setFault(script, fault);
-        const QString id = idCaseHoraire == u"existing"_s ? f.caseWithExtras()->idCaseHoraire : idCaseHoraire;
+        const QString id = idCaseHoraire == u"existing"_s ? f.caseWithExtras()->idCaseHoraire() : idCaseHoraire;
         auto e = f.open(f.start(id));
         QSignalSpy failed(e.get(), &CaseHoraireEditor::toast);
         // Typed once the loads before the failing one have been applied.
@@ -275,7 +275,7 @@ private slots:
         QVERIFY(!e->suggestClients(u"Ér"_s).isEmpty());
         const QList<ClientInfo> eric = e->suggestClients(u"eric"_s);
         QCOMPARE(eric.size(), 1);
-        QCOMPARE(eric.first().prenomClient, u"Éric"_s);
+        QCOMPARE(eric.first().prenomClient(), u"Éric"_s);
         QVERIFY(e->suggestPhones(u"450"_s).isEmpty()); // three digits propose nothing
         QCOMPARE(e->suggestPhones(u"4505"_s).size(), f.store().clients.size());
 
@@ -285,10 +285,10 @@ private slots:
         QVERIFY(f.count(u"getAnimalFromClientV2.php"_s) == 0);
 
         QVERIFY(e->submitClientSearch(u"eric"_s));
-        QCOMPARE(e->idClient(), eric.first().idClient);
+        QCOMPARE(e->idClient(), eric.first().idClient());
         QCOMPARE(e->text(Champ::rechercheClient), QString());
         QTRY_VERIFY(!e->listNomAnimal().isEmpty());
-        QCOMPARE(f.firstFields(u"getAnimalFromClientV2.php"_s).first().second, eric.first().idClient);
+        QCOMPARE(f.firstFields(u"getAnimalFromClientV2.php"_s).first().second, eric.first().idClient());
 
         e->clearClientFields();
         QCOMPARE(e->text(Champ::bandeauClient), u" NOUVEAU CLIENT"_s);
@@ -298,8 +298,8 @@ private slots:
         QVERIFY(e->listNomAnimal().isEmpty());
 
         const ClientInfo &third = f.store().clients.at(3);
-        QVERIFY(e->submitPhone(Champ::telCell, third.telCell));
-        QCOMPARE(e->idClient(), third.idClient);
+        QVERIFY(e->submitPhone(Champ::telCell, third.telCell()));
+        QCOMPARE(e->idClient(), third.idClient());
     }
 
     // A client with only the new-animal entry: it is chosen, the name is free
@@ -308,7 +308,7 @@ private slots:
     {
         EditorFixture f;
         ClientInfo lone = f.store().clients.first();
-        lone.idClient = u"777"_s;
+        lone.setIdClient(u"777"_s);
         f.store().clients.append(lone);
         auto e = f.open(f.start());
         QTRY_VERIFY(!e->listRaceInfo().isEmpty());
@@ -335,9 +335,9 @@ private slots:
     {
         EditorFixture f;
         AnimalInfo twin = f.store().animaux.first();
-        twin.idAnimal = u"999"_s;
-        twin.note = u"le second"_s;
-        twin.nomRace = u"Shih Tzu"_s;
+        twin.setIdAnimal(u"999"_s);
+        twin.setNote(u"le second"_s);
+        twin.setNomRace(u"Shih Tzu"_s);
         f.store().animaux.append(twin);
         CaseHoraireStart s = f.start();
         s.idClient = u"100"_s;
@@ -346,7 +346,7 @@ private slots:
         auto e = f.open(s);
         QTRY_COMPARE(e->text(Champ::codeSoins), u"BAIN"_s);
         QCOMPARE(e->text(Champ::race), u"Caniche"_s);
-        QCOMPARE(e->text(Champ::noteAnimal), f.store().animaux.first().note);
+        QCOMPARE(e->text(Champ::noteAnimal), f.store().animaux.first().note());
     }
 
     void race()
@@ -498,7 +498,7 @@ private slots:
         s.idClient = u"100"_s;
         s.nomAnimal = u"Filou"_s;
         s.codeSoins = u"BAIN"_s;
-        f.store().animaux.first().image2 = u"../../etc/passwd"_s;
+        f.store().animaux.first().setImage2(u"../../etc/passwd"_s);
         auto e = f.open(s);
         const QString path = utilLocalPath() + u"/filou-1.png"_s;
         QTRY_COMPARE(e->imagePath1(), path);

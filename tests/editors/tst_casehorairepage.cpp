@@ -93,8 +93,8 @@ private slots:
         QCOMPARE(search->text(), QString());
         QCOMPARE(f.find<QLabel>(page, u"bandeauClient"_s)->text(), u" CLIENT TROUVÉ"_s);
         const AnimalInfo &animal = f.store().animaux.at(7);
-        QTRY_COMPARE(shown(page, u"nomAnimal"_s), animal.nomAnimal);
-        QTRY_COMPARE(f.find<TypeAheadField>(page, u"raceTypeAhead"_s)->text(), animal.nomRace);
+        QTRY_COMPARE(shown(page, u"nomAnimal"_s), animal.nomAnimal());
+        QTRY_COMPARE(f.find<TypeAheadField>(page, u"raceTypeAhead"_s)->text(), animal.nomRace());
         QTRY_VERIFY(f.find<QComboBox>(page, u"soinsMenu"_s)->count() > 0);
     }
 
@@ -137,16 +137,16 @@ private slots:
         CaseHorairePageFixture f;
         const CaseHoraire slot = *f.caseWithExtras();
         f.service.setFault(script, loadFault(fault, 200));
-        CaseHorairePage *page = f.open(slot.idCaseHoraire);
+        CaseHorairePage *page = f.open(slot.idCaseHoraire());
         auto *nom = f.find<QLineEdit>(page, u"nomClient"_s);
         failThenRetry(f.service, page, script, nom, f.find<QToolButton>(page, u"saveButton"_s), said,
                       {f.find<QToolButton>(page, u"saveIconButton"_s)});
         if (QTest::currentTestFailed())
             return;
         QVERIFY(!page->editor().isLoading());
-        QCOMPARE(nom->text(), slot.nomClient);
+        QCOMPARE(nom->text(), slot.nomClient());
         QTRY_VERIFY(!page->editor().listTagSoinsExtra().isEmpty());
-        QTRY_COMPARE(shown(page, u"nomAnimal"_s), slot.nomAnimal);
+        QTRY_COMPARE(shown(page, u"nomAnimal"_s), slot.nomAnimal());
     }
 
     // The demo's path: a phone suggestion, a service, an extra.
@@ -158,9 +158,9 @@ private slots:
         QTRY_VERIFY(!page->editor().listRaceInfo().isEmpty());
         auto *cell = f.find<TypeAheadField>(page, u"telCellTypeAhead"_s);
         const ClientInfo &marie = f.store().clients.first();
-        QTest::keyClicks(cell->lineEdit(), marie.telCell.left(3));
+        QTest::keyClicks(cell->lineEdit(), marie.telCell().left(3));
         QVERIFY(cell->suggestions().isEmpty());
-        QTest::keyClicks(cell->lineEdit(), marie.telCell.mid(3));
+        QTest::keyClicks(cell->lineEdit(), marie.telCell().mid(3));
         QCOMPARE(cell->suggestions().size(), 1);
         cell->chooseSuggestion(0);
         QTRY_COMPARE(shown(page, u"nomAnimal"_s), u"Filou"_s);
@@ -230,8 +230,8 @@ private slots:
         QCOMPARE(value(u"nomAnimal"_s), u"Biscuit"_s);
         QString idRace;
         for (const RaceInfo &r : f.store().races) {
-            if (r.nomRaceFr == u"Golden Retriever"_s)
-                idRace = r.idRace;
+            if (r.nomRaceFr() == u"Golden Retriever"_s)
+                idRace = r.idRace();
         }
         QCOMPARE(value(u"idRace"_s), idRace);
         QVERIFY(!value(u"idSoins"_s).isEmpty());
@@ -248,7 +248,7 @@ private slots:
         auto *search = f.find<TypeAheadField>(page, u"rechercheClient"_s);
         QTest::keyClicks(search->lineEdit(), u"Éric"_s);
         QTest::keyClick(search->lineEdit(), Qt::Key_Return);
-        QTRY_COMPARE(shown(page, u"nomAnimal"_s), f.store().animaux.at(7).nomAnimal);
+        QTRY_COMPARE(shown(page, u"nomAnimal"_s), f.store().animaux.at(7).nomAnimal());
         QTRY_VERIFY(!page->editor().isLoading());
         QVERIFY(nomAnimal->isReadOnly());
         // The menu's last entry: a new animal of this client, to be named.
@@ -282,14 +282,14 @@ private slots:
         CaseHorairePageFixture f;
         // A client with both numbers, so the tile shows each in its place.
         ClientInfo &client = f.store().clients.first();
-        client.telMaison = u"4507771234"_s;
+        client.setTelMaison(u"4507771234"_s);
         CaseHorairePage *page = f.open();
         QTRY_COMPARE(page->editor().listClientInfo().size(), f.store().clients.size());
         auto *typeAhead = f.find<TypeAheadField>(page, field);
         QTest::keyClicks(typeAhead->lineEdit(),
-                         byPhone ? client.telCell : client.prenomClient + u" "_s + client.nomClient);
+                         byPhone ? client.telCell() : client.prenomClient() + u" "_s + client.nomClient());
         QCOMPARE(typeAhead->suggestions().value(0),
-                 client.prenomClient + u" "_s + client.nomClient + u"\nM:4507771234  C:"_s + client.telCell);
+                 client.prenomClient() + u" "_s + client.nomClient() + u"\nM:4507771234  C:"_s + client.telCell());
         QVERIFY(typeAhead->suggestionList()->isVisible());
         QCOMPARE(firstTileColour(typeAhead), tile);
     }
@@ -311,8 +311,8 @@ private slots:
     {
         CaseHorairePageFixture f;
         RaceInfo chat = f.store().races.first();
-        chat.idRace = u"900"_s;
-        chat.nomRaceFr = u"Chat"_s;
+        chat.setIdRace(u"900"_s);
+        chat.setNomRaceFr(u"Chat"_s);
         f.store().races.prepend(chat);
         CaseHorairePage *page = f.open();
         QTRY_COMPARE(page->editor().listClientInfo().size(), f.store().clients.size());
@@ -338,7 +338,7 @@ private slots:
         QCOMPARE(shownIcon(page, u"raceIcon"_s), iconImage(TabGlyph::Dog, 0xFF800080));
 
         CaseHorairePageFixture g;
-        CaseHorairePage *existing = g.open(g.store().cases.first().idCaseHoraire);
+        CaseHorairePage *existing = g.open(g.store().cases.first().idCaseHoraire());
         QTRY_VERIFY(!existing->editor().isLoading());
         QCOMPARE(g.find<QToolButton>(existing, u"inverser_telMaison"_s)->icon().pixmap(20, 20).toImage(),
                  iconImage(TabGlyph::Phone, 0xFF800080));
@@ -394,16 +394,16 @@ private slots:
     {
         CaseHorairePageFixture f;
         const CaseHoraire slot = *f.caseWithExtras();
-        CaseHorairePage *page = f.open(slot.idCaseHoraire);
+        CaseHorairePage *page = f.open(slot.idCaseHoraire());
         QTRY_VERIFY(!page->editor().isLoading());
-        QTRY_COMPARE(shown(page, u"telCell"_s), slot.telCell);
+        QTRY_COMPARE(shown(page, u"telCell"_s), slot.telCell());
         QVERIFY(!f.find<TypeAheadField>(page, u"rechercheClient"_s)->isVisible());
         QVERIFY(!f.find<TypeAheadField>(page, u"telCellTypeAhead"_s)->isVisible());
         // The form opens once the extras are there too.
         QTRY_VERIFY(f.find<QLineEdit>(page, u"telMaison"_s)->isVisible());
         QTest::mouseClick(f.find<QToolButton>(page, u"inverser_telCell"_s), Qt::LeftButton);
-        QCOMPARE(shown(page, u"telMaison"_s), slot.telCell);
-        QCOMPARE(shown(page, u"telCell"_s), slot.telMaison);
+        QCOMPARE(shown(page, u"telMaison"_s), slot.telCell());
+        QCOMPARE(shown(page, u"telCell"_s), slot.telMaison());
         QTRY_VERIFY(f.find<Chip>(page, u"extraChip0"_s));
     }
 

@@ -96,23 +96,23 @@ QString fieldsCaseHoraire(EditorFixture &f)
 {
     const ClientInfo marie = f.store().clients.first();
     CaseHoraire &slot = f.store().cases.first();
-    slot.idClient = marie.idClient;
-    slot.prenomClient = marie.prenomClient;
-    slot.nomClient = marie.nomClient;
-    slot.telCell = marie.telCell;
-    slot.telMaison = QString();
-    slot.idAnimal = u"500"_s;
-    slot.nomAnimal = u"Filou"_s;
-    slot.dateJour = u"2024-05-15"_s;
-    slot.hreDebut = u"9.5"_s;
-    slot.hreFin = u"11.25"_s;
-    slot.codeDisplay = u"BAIN"_s;
-    slot.prixFinal = u"80"_s;
-    slot.tip = u"2"_s;
-    slot.borderColor = u"#e00e0e"_s;
-    slot.idToiletteur = u"13"_s;
-    slot.prenomToiletteur = u"Sophie"_s;
-    return slot.idCaseHoraire;
+    slot.setIdClient(marie.idClient());
+    slot.setPrenomClient(marie.prenomClient());
+    slot.setNomClient(marie.nomClient());
+    slot.setTelCell(marie.telCell());
+    slot.setTelMaison(QString());
+    slot.setIdAnimal(u"500"_s);
+    slot.setNomAnimal(u"Filou"_s);
+    slot.setDateJour(u"2024-05-15"_s);
+    slot.setHreDebut(u"9.5"_s);
+    slot.setHreFin(u"11.25"_s);
+    slot.setCodeDisplay(u"BAIN"_s);
+    slot.setPrixFinal(u"80"_s);
+    slot.setTip(u"2"_s);
+    slot.setBorderColor(u"#e00e0e"_s);
+    slot.setIdToiletteur(u"13"_s);
+    slot.setPrenomToiletteur(u"Sophie"_s);
+    return slot.idCaseHoraire();
 }
 
 // The appointment read whole: the record, its animals, services and extras.
@@ -204,31 +204,32 @@ private slots:
             QCOMPARE(f.find<QLabel>(page, u"borderColorName"_s)->text(), u"Nouveau client"_s);
         } else {
             CaseHoraire &slot = f.store().cases.first();
-            idCase = slot.idCaseHoraire;
-            slot.idClient = marie.idClient;
-            slot.prenomClient = marie.prenomClient;
-            slot.nomClient = marie.nomClient;
-            slot.telCell = marie.telCell;
-            slot.telMaison = u""_s;
-            slot.courriel = marie.courriel;
-            slot.adresseDep = marie.adresseDep;
-            slot.noteClient = u"Client fidèle"_s;
-            slot.noteClient2 = u"Allergique"_s;
-            slot.noteClient3 = slot.noteClient4 = QString();
-            slot.idAnimal = u"500"_s;
-            slot.nomAnimal = u"Filou"_s;
-            slot.dateJour = u"2024-05-15"_s;
-            slot.hreDebut = u"9.5"_s;
-            slot.hreFin = u"11.25"_s;
-            slot.codeDisplay = u"BAIN"_s;
-            slot.prixFinal = u"80"_s;
-            slot.tip = u"2"_s;
-            slot.typePaiement = u"débit"_s;
-            slot.noteRDV = u"Calme\nà l'arrivée"_s;
-            slot.borderColor = u"#e00e0e"_s;
-            slot.idToiletteur = u"13"_s;
-            slot.prenomToiletteur = u"Sophie"_s;
-            f.store().soinsExtras.removeIf([&](const SoinsExtraInfo &e) { return e.idCaseHoraire == idCase; });
+            idCase = slot.idCaseHoraire();
+            slot.setIdClient(marie.idClient());
+            slot.setPrenomClient(marie.prenomClient());
+            slot.setNomClient(marie.nomClient());
+            slot.setTelCell(marie.telCell());
+            slot.setTelMaison(u""_s);
+            slot.setCourriel(marie.courriel());
+            slot.setAdresseDep(marie.adresseDep());
+            slot.setNoteClient(u"Client fidèle"_s);
+            slot.setNoteClient2(u"Allergique"_s);
+            slot.setNoteClient3(QString());
+            slot.setNoteClient4(QString());
+            slot.setIdAnimal(u"500"_s);
+            slot.setNomAnimal(u"Filou"_s);
+            slot.setDateJour(u"2024-05-15"_s);
+            slot.setHreDebut(u"9.5"_s);
+            slot.setHreFin(u"11.25"_s);
+            slot.setCodeDisplay(u"BAIN"_s);
+            slot.setPrixFinal(u"80"_s);
+            slot.setTip(u"2"_s);
+            slot.setTypePaiement(u"débit"_s);
+            slot.setNoteRDV(u"Calme\nà l'arrivée"_s);
+            slot.setBorderColor(u"#e00e0e"_s);
+            slot.setIdToiletteur(u"13"_s);
+            slot.setPrenomToiletteur(u"Sophie"_s);
+            f.store().soinsExtras.removeIf([&](const SoinsExtraInfo &e) { return e.idCaseHoraire() == idCase; });
             f.store().soinsExtras.append({u"9001"_s, idCase, u"Parfum"_s, u"+"_s, u"5.00"_s, u"0"_s});
             CaseHorairePageArgs a = f.args(idCase);
             a.idToiletteur = u"13"_s;
@@ -263,13 +264,13 @@ private slots:
                                                             u"prenomClient=Marie"_s,
                                                             u"nomClient=Bouchard"_s,
                                                             u"telMaison="_s,
-                                                            u"telCell="_s + marie.telCell,
+                                                            u"telCell="_s + marie.telCell(),
                                                             u"noteClient=Client fidèle"_s,
                                                             u"noteClient2=Allergique"_s,
                                                             u"noteClient3="_s,
                                                             u"noteClient4="_s,
-                                                            u"courriel="_s + marie.courriel,
-                                                            u"adresseDep="_s + marie.adresseDep,
+                                                            u"courriel="_s + marie.courriel(),
+                                                            u"adresseDep="_s + marie.adresseDep(),
                                                             u"idToiletteur=13"_s,
                                                             u"noteRDV=Calme\nà l'arrivée"_s,
                                                             u"prixFinal=80.00"_s,
@@ -300,14 +301,14 @@ private slots:
                                                             u"idClient=100"_s,
                                                             u"prenomClient=Marie"_s,
                                                             u"nomClient=Bouchard"_s,
-                                                            u"telMaison="_s + marie.telMaison,
-                                                            u"telCell="_s + marie.telCell,
-                                                            u"noteClient="_s + marie.note,
+                                                            u"telMaison="_s + marie.telMaison(),
+                                                            u"telCell="_s + marie.telCell(),
+                                                            u"noteClient="_s + marie.note(),
                                                             u"noteClient2="_s,
                                                             u"noteClient3="_s,
                                                             u"noteClient4="_s,
-                                                            u"courriel="_s + marie.courriel,
-                                                            u"adresseDep="_s + marie.adresseDep,
+                                                            u"courriel="_s + marie.courriel(),
+                                                            u"adresseDep="_s + marie.adresseDep(),
                                                             u"idToiletteur=12"_s,
                                                             u"noteRDV="_s,
                                                             u"prixFinal=60.00"_s,
@@ -335,7 +336,7 @@ private slots:
         const QList<CaseHoraire> day =
             f.store().casesBetween(existant ? u"13"_s : u"12"_s, QDate(2024, 5, 15), QDate(2024, 5, 15));
         QCOMPARE(day.size(), 1);
-        QCOMPARE(day.first().nomAnimal, u"Filou"_s);
+        QCOMPARE(day.first().nomAnimal(), u"Filou"_s);
     }
 
     // What the check is asked: the span past midnight ends the next day.
@@ -483,16 +484,16 @@ private slots:
     {
         CaseHorairePageFixture f;
         CaseHoraire &slot = f.store().cases.first();
-        slot.dateJour = u"2024-05-15"_s;
-        slot.hreDebut = u"9.5"_s;
-        slot.hreFin = u"10.5"_s;
-        slot.idAnimal = u"500"_s;
-        slot.nomAnimal = u"Filou"_s;
-        slot.idClient = u"100"_s;
-        slot.codeDisplay = u"BAIN"_s;
-        f.store().attentes[1].dateJourCase = u"2024-05-15"_s;
-        CaseHorairePageArgs a = f.args(slot.idCaseHoraire);
-        a.idAttente = f.store().attentes[1].idAttente;
+        slot.setDateJour(u"2024-05-15"_s);
+        slot.setHreDebut(u"9.5"_s);
+        slot.setHreFin(u"10.5"_s);
+        slot.setIdAnimal(u"500"_s);
+        slot.setNomAnimal(u"Filou"_s);
+        slot.setIdClient(u"100"_s);
+        slot.setCodeDisplay(u"BAIN"_s);
+        f.store().attentes[1].setDateJourCase(u"2024-05-15"_s);
+        CaseHorairePageArgs a = f.args(slot.idCaseHoraire());
+        a.idAttente = f.store().attentes[1].idAttente();
         a.start = QDateTime(QDate(2024, 5, 20), QTime(14, 0));
         CaseHorairePage *page = f.open(a);
         QTRY_VERIFY(page->editor().attenteInfo().has_value());

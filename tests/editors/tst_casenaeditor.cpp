@@ -62,7 +62,7 @@ private slots:
         QTRY_VERIFY(!e->isBusy());
         QCOMPARE(f.fields(u"getTypeCaseNA.php"_s), Fields{});
         QCOMPARE(e->listTypeCase().size(), f.store().typesCase.size());
-        QCOMPARE(e->typeCase(), f.store().typesCase.at(2).typeCase);
+        QCOMPARE(e->typeCase(), f.store().typesCase.at(2).typeCase());
         QCOMPARE(e->dateDebut(), u"2024-05-01 09:00"_s);
         QCOMPARE(e->heureFin(), u"09:30"_s);
         QCOMPARE(e->note(), QString());
@@ -283,7 +283,7 @@ private slots:
         QVERIFY(!e->isBusy());
         QVERIFY(e->isChanged());
         QCOMPARE(e->note(), u"gardée"_s);
-        QCOMPARE(e->typeCase(), f.store().typesCase.at(2).typeCase);
+        QCOMPARE(e->typeCase(), f.store().typesCase.at(2).typeCase());
         // The user may press again: one more post.
         f.service.clearFaults();
         e->saveFiche();
@@ -324,14 +324,14 @@ private slots:
         const QString id = reply.at(2);
         const QList<CaseHoraire> day = f.store().casesBetween(u"12"_s, QDate(2024, 5, 1), QDate(2024, 5, 1));
         QCOMPARE(day.size(), 1);
-        QCOMPARE(day.first().idCaseHoraire, id);
-        QCOMPARE(day.first().typeCase, u"-4"_s);
-        QCOMPARE(day.first().descFr, u"Vacances"_s);
-        QCOMPARE(day.first().hreDebut, u"9.0"_s);
-        QCOMPARE(day.first().hreFin, u"9.5"_s);
-        QCOMPARE(day.first().noteRDV, u"Congrès"_s);
-        QCOMPARE(day.first().borderColor, u"#e00e0e"_s);
-        QVERIFY(HexColor(day.first().couleur).ok());
+        QCOMPARE(day.first().idCaseHoraire(), id);
+        QCOMPARE(day.first().typeCase(), u"-4"_s);
+        QCOMPARE(day.first().descFr(), u"Vacances"_s);
+        QCOMPARE(day.first().hreDebut(), u"9.0"_s);
+        QCOMPARE(day.first().hreFin(), u"9.5"_s);
+        QCOMPARE(day.first().noteRDV(), u"Congrès"_s);
+        QCOMPARE(day.first().borderColor(), u"#e00e0e"_s);
+        QVERIFY(HexColor(day.first().couleur()).ok());
 
         // Opened again, it reads back as saved; a second opening that day is a duplicate.
         auto again = ready(f, f.start(id));

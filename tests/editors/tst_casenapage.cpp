@@ -136,7 +136,7 @@ private slots:
             labels.append(a->text());
         QStringList expected;
         for (const TypeCaseInfo &t : f.store().typesCase)
-            expected.append(t.typeCase);
+            expected.append(t.typeCase());
         QCOMPARE(labels, expected);
 
         menuEntry(types, u"Fermeture"_s)->trigger();

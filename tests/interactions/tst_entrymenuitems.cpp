@@ -255,18 +255,18 @@ void TestEntryMenuItems::clipboardRowOfACaseHoraire()
     QFETCH(QString, prix);
     QFETCH(QString, row);
     CaseHoraire r;
-    r.dateJour = u"2024-03-10"_s; // the day the clocks go forward
-    r.hreDebut = u"9.5"_s;
-    r.hreFin = hreFin;
-    r.tel = tel;
-    r.telCell = telCell;
-    r.prenomClient = u"Marie"_s;
-    r.nomClient = u"Bouchard"_s;
-    r.nomAnimal = u"Filou"_s;
-    r.nomFr = u"Caniche"_s;
-    r.codeSoins = u"BAIN"_s;
-    r.codeSoinsExtras = u"+GRIF"_s;
-    r.prixFinal = prix;
+    r.setDateJour(u"2024-03-10"_s); // the day the clocks go forward
+    r.setHreDebut(u"9.5"_s);
+    r.setHreFin(hreFin);
+    r.setTel(tel);
+    r.setTelCell(telCell);
+    r.setPrenomClient(u"Marie"_s);
+    r.setNomClient(u"Bouchard"_s);
+    r.setNomAnimal(u"Filou"_s);
+    r.setNomFr(u"Caniche"_s);
+    r.setCodeSoins(u"BAIN"_s);
+    r.setCodeSoinsExtras(u"+GRIF"_s);
+    r.setPrixFinal(prix);
     QCOMPARE(caseHoraireClipboardRow(r), row);
 }
 

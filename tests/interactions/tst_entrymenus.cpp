@@ -29,11 +29,11 @@ const QString cell = u"5145552000"_s;
 CalendarCaseHoraire entryFor(const CaseHoraire &slot)
 {
     CalendarCaseHoraire e;
-    e.idCaseHoraire = slot.idCaseHoraire;
-    e.typeCase = slot.typeCase;
-    e.from = *getDateTimeFromStrings(slot.dateJour, slot.hreDebut);
-    e.fin = *getDateTimeFromStrings(slot.dateJour, slot.hreFin);
-    e.texte = slot.nomAnimal;
+    e.idCaseHoraire = slot.idCaseHoraire();
+    e.typeCase = slot.typeCase();
+    e.from = *getDateTimeFromStrings(slot.dateJour(), slot.hreDebut());
+    e.fin = *getDateTimeFromStrings(slot.dateJour(), slot.hreFin());
+    e.texte = slot.nomAnimal();
     e.caseHoraire = std::make_shared<CaseHoraire>(slot);
     return e;
 }
@@ -45,7 +45,7 @@ CalendarCaseHoraire groupOf(const QList<CaseHoraire> &records, const QString &ty
     e.typeCase = type;
     e.idCaseHoraire.clear();
     for (const CaseHoraire &s : records)
-        e.idCaseHoraire += s.idCaseHoraire + u';';
+        e.idCaseHoraire += s.idCaseHoraire() + u';';
     e.texte = u"GROUPE\n"_s + QString::number(records.size()) + u"[BAIN]"_s;
     return e;
 }
@@ -67,7 +67,7 @@ InteractionController *controllerOf(MainCalendar *main)
 CaseHoraire stored(MainScreenFixture &f, const QString &id)
 {
     for (const CaseHoraire &c : std::as_const(f.service.store().cases)) {
-        if (c.idCaseHoraire == id)
+        if (c.idCaseHoraire() == id)
             return c;
     }
     return CaseHoraire();
@@ -246,11 +246,11 @@ void TestEntryMenus::caseHoraireMenuItems()
     MainCalendar *main = f.open();
     QCOMPARE(main->session().typeCompte(), typeCompte);
     CaseHoraire record = stored(f, u"J2"_s);
-    record.telCell = telCell;
+    record.setTelCell(telCell);
     if (reminder) {
-        record.typeCase = u"-98"_s;
-        record.idCaseHoraire = u"R1"_s;
-        record.idAnimal = u"500"_s;
+        record.setTypeCase(u"-98"_s);
+        record.setIdCaseHoraire(u"R1"_s);
+        record.setIdAnimal(u"500"_s);
     }
     f.service.clearLog();
     f.system.clipboardHistory.clear();
@@ -264,7 +264,7 @@ void TestEntryMenus::caseHoraireMenuItems()
     QTRY_COMPARE(f.toastText(), toast);
     QCOMPARE(f.system.clipboardHistory.value(0), clipboard);
     if (requests.contains(u"statut J2=3"_s))
-        QTRY_COMPARE(stored(f, u"J2"_s).idStatut, u"3"_s);
+        QTRY_COMPARE(stored(f, u"J2"_s).idStatut(), u"3"_s);
 }
 
 void TestEntryMenus::reminderReplyWithAnErrorIsToasted()
@@ -276,8 +276,8 @@ void TestEntryMenus::reminderReplyWithAnErrorIsToasted()
     refused.body = QByteArray("error: rappel refusé");
     f.service.setFault(u"updateAnimalRappel.php"_s, refused);
     CaseHoraire record = stored(f, u"J2"_s);
-    record.typeCase = u"-98"_s;
-    record.idAnimal = u"500"_s;
+    record.setTypeCase(u"-98"_s);
+    record.setIdAnimal(u"500"_s);
     const qsizetype loads = f.calendarLoads().size();
     QVERIFY(choose(main, entryFor(record), u"11"_s, u"Annuler\nRappel"_s));
     QTRY_COMPARE(f.toastText(), u"error: rappel refusé"_s);
@@ -307,7 +307,7 @@ void TestEntryMenus::groupCancelPostsEveryIdBeforeAnyReply()
     QTRY_COMPARE(f.calendarLoads().size(), 3);
     QVERIFY(f.settle());
     for (const QString &id : {u"J2"_s, u"J1"_s, u"M1"_s})
-        QCOMPARE(stored(f, id).idStatut, u"99"_s);
+        QCOMPARE(stored(f, id).idStatut(), u"99"_s);
 }
 
 void TestEntryMenus::groupRuns_data()
@@ -389,9 +389,9 @@ void TestEntryMenus::groupRuns()
         f.service.setFault(u"updateCaseStatut.php"_s, fault);
     }
     CaseHoraire first = stored(f, u"J1"_s);
-    first.telCell = telCell;
+    first.setTelCell(telCell);
     CaseHoraire second = stored(f, u"J2"_s);
-    second.nomAnimal = u"Pixel"_s;
+    second.setNomAnimal(u"Pixel"_s);
     f.service.clearLog();
     f.system.clipboardHistory.clear();
     ToastView::dismiss();
@@ -578,7 +578,7 @@ void TestEntryMenus::newCaseHoraireAtTheEntry()
     CaseHoraire record = stored(f, u"J2"_s);
     CalendarCaseHoraire entry = entryFor(record);
     if (entryType == u"-100"_s) {
-        record.typeCase = entryType;
+        record.setTypeCase(entryType);
         entry = entryFor(record);
     } else if (entryType.startsWith(u"-2"_s)) {
         entry = groupOf({record, stored(f, u"J1"_s)}, entryType);
@@ -617,7 +617,7 @@ void TestEntryMenus::proposedAvailabilityIsOnlyDropped()
     QCOMPARE(menuRequests(f), QStringList());
     // A saved availability is cancelled as any slot.
     CaseHoraire saved = stored(f, u"J2"_s);
-    saved.typeCase = u"-100"_s;
+    saved.setTypeCase(u"-100"_s);
     QVERIFY(choose(main, entryFor(saved), u"11"_s, u"SUPPRIMER"_s));
     f.answer(u"SUPPRIMER"_s);
     QTRY_COMPARE(menuRequests(f), QStringList{u"statut J2=99"_s});
@@ -632,7 +632,7 @@ void TestEntryMenus::entriesWithoutAMenu()
     MainCalendar *main = f.open();
     EntryMenus *menus = controllerOf(main)->entryMenus();
     CaseHoraire amount = stored(f, u"J2"_s);
-    amount.typeCase = u"0"_s;
+    amount.setTypeCase(u"0"_s);
     main->onLongPressCalendar(pressOn(entryFor(amount)), u"11"_s);
     QVERIFY(menus->shownMenu());
     QVERIFY(menus->shownMenu()->items.isEmpty());
@@ -645,7 +645,7 @@ void TestEntryMenus::entriesWithoutAMenu()
     QCOMPARE(main->calendar().state().selectedDate, bare.from);
 
     CaseHoraire lunch = amount;
-    lunch.typeCase = u"-3"_s;
+    lunch.setTypeCase(u"-3"_s);
     main->onLongPressCalendar(pressOn(groupOf({lunch}, u"-2000"_s)), u"11"_s);
     QVERIFY(!menus->shownMenu());
 }
@@ -682,7 +682,7 @@ void TestEntryMenus::shownMenusCarryTheirIcons()
         menu = c->cellMenu();
     } else {
         CaseHoraire record = stored(f, u"J2"_s);
-        record.typeCase = recordType;
+        record.setTypeCase(recordType);
         CalendarCaseHoraire entry = entryFor(record);
         if (entryType.startsWith(u"-200"_s))
             entry = groupOf({record, stored(f, u"J1"_s)}, entryType);
@@ -735,12 +735,12 @@ void TestEntryMenus::itemsThatLeaveTheProgram()
     MainScreenFixture f(FixtureData::CalendarWeek);
     QStringList receipts;
     f.app.envoyerRecu = [&receipts](QWidget *, const CaseHoraire &record, std::function<void()>) {
-        receipts << record.idCaseHoraire;
+        receipts << record.idCaseHoraire();
     };
     MainCalendar *main = f.open();
     CaseHoraire j2 = stored(f, u"J2"_s);
-    j2.adresseDep = u"12 rue Principale"_s;
-    j2.courriel = courriel;
+    j2.setAdresseDep(u"12 rue Principale"_s);
+    j2.setCourriel(courriel);
     ToastView::dismiss();
     QVERIFY(choose(main, groupType.isEmpty() ? entryFor(j2) : groupOf({j2}, groupType), u"11"_s, item));
     QCOMPARE(f.system.openedUrls.isEmpty() ? QString() : f.system.openedUrls.last().toString(QUrl::FullyEncoded), url);
@@ -776,29 +776,29 @@ void TestEntryMenus::demoReceiptAndFutureList()
     QVERIFY(source);
     std::optional<CalendarCaseHoraire> past;
     for (const CalendarCaseHoraire &e : source->entries()) {
-        if (e.caseHoraire && e.typeCase == u"1"_s && e.caseHoraire->dateJour < u"2024-05-15"_s) {
+        if (e.caseHoraire && e.typeCase == u"1"_s && e.caseHoraire->dateJour() < u"2024-05-15"_s) {
             past = e;
             break;
         }
     }
     QVERIFY(past);
     const CaseHoraire kept = stored(f, past->idCaseHoraire);
-    QVERIFY(!kept.idRecu.isEmpty());
+    QVERIFY(!kept.idRecu().isEmpty());
     QVERIFY(choose(main, *past, toiletteur, u"Envoyer\n   reçu"_s));
     QTRY_VERIFY(f.shownDialog(u"doubleActionDialog"_s));
     f.answer(u"Visualiser"_s);
     const QString recu = f.dataFile(u"recu.html"_s);
     QTRY_VERIFY(QFile::exists(recu));
-    QVERIFY2(readAll(recu).contains((u"Reçu "_s + kept.idRecu + u" du "_s + kept.dateJour).toUtf8()),
+    QVERIFY2(readAll(recu).contains((u"Reçu "_s + kept.idRecu() + u" du "_s + kept.dateJour()).toUtf8()),
              readAll(recu).constData());
 
     std::optional<CaseHoraire> escaped;
     QStringList coming;
     for (const CaseHoraire &c : std::as_const(f.service.store().cases)) {
-        if (c.typeCase != u"1"_s || c.nomAnimal != u"Sel & Poivre"_s)
+        if (c.typeCase() != u"1"_s || c.nomAnimal() != u"Sel & Poivre"_s)
             continue;
         escaped = c;
-        if (c.dateJour > u"2024-05-15"_s && c.idStatut != u"99"_s)
+        if (c.dateJour() > u"2024-05-15"_s && c.idStatut() != u"99"_s)
             coming << futureCaseHoraireLine(c).replace(u"&"_s, u"&amp;"_s);
     }
     QVERIFY(escaped);

@@ -45,10 +45,10 @@ CalendarTapDetails entryOf(const CalendarCaseHoraire &entry)
 CalendarCaseHoraire entryFor(const CaseHoraire &slot)
 {
     CalendarCaseHoraire e;
-    e.idCaseHoraire = slot.idCaseHoraire;
-    e.typeCase = slot.typeCase;
-    e.from = *getDateTimeFromStrings(slot.dateJour, slot.hreDebut);
-    e.fin = *getDateTimeFromStrings(slot.dateJour, slot.hreFin);
+    e.idCaseHoraire = slot.idCaseHoraire();
+    e.typeCase = slot.typeCase();
+    e.from = *getDateTimeFromStrings(slot.dateJour(), slot.hreDebut());
+    e.fin = *getDateTimeFromStrings(slot.dateJour(), slot.hreFin());
     e.caseHoraire = std::make_shared<CaseHoraire>(slot);
     return e;
 }
@@ -119,8 +119,8 @@ void TestInteractions::cutThenPaste()
     QTRY_VERIFY(!c->clipboardBar());
     QCOMPARE(c->clipboardMode(), 0);
     QTRY_VERIFY(f.calendarLoads().size() > loads);
-    QCOMPARE(f.service.store().cases.at(1).idToiletteur, u"12"_s);
-    QCOMPARE(f.service.store().cases.at(1).dateJour, u"2024-05-17"_s);
+    QCOMPARE(f.service.store().cases.at(1).idToiletteur(), u"12"_s);
+    QCOMPARE(f.service.store().cases.at(1).dateJour(), u"2024-05-17"_s);
     ToastView::dismiss();
     c->onClickMenuCellule(u"Coller"_s);
     QCOMPARE(f.toastText(), u"Aucun RDV dans le presse-papier"_s);
@@ -150,8 +150,8 @@ void TestInteractions::copyPastesTwiceAndKeepsTheBar()
 
     // A non-availability slot pastes by its own id; the bar's button empties the clipboard.
     CaseHoraire pause = f.service.store().cases.at(0);
-    pause.idCaseHoraire = u"P1"_s;
-    pause.typeCase = u"-7"_s;
+    pause.setIdCaseHoraire(u"P1"_s);
+    pause.setTypeCase(u"-7"_s);
     f.service.store().cases.append(pause);
     c->copyToClipboard(entryFor(pause), 22, u"Dupliquer"_s);
     c->pasteAt(QDateTime(QDate(2024, 5, 20), QTime(9, 30)), u"12"_s);
@@ -315,8 +315,8 @@ void TestInteractions::tapsOpenPanelThenEditor()
     MainCalendar *main = f.open();
     InteractionController *c = controllerOf(main);
     CaseHoraire j2 = f.service.store().cases.at(1);
-    j2.noteAnimal = u"calme"_s;
-    j2.image1 = u"../evil.png"_s; // never a path
+    j2.setNoteAnimal(u"calme"_s);
+    j2.setImage1(u"../evil.png"_s); // never a path
     const CalendarCaseHoraire e = entryFor(j2);
     main->calendar().setColumnToiletteur(u"11"_s);
     main->onTapCalendar(entryOf(e), u"11"_s);
@@ -350,8 +350,8 @@ void TestInteractions::editedNoteOfTheDayClosesItsPanel()
     MainCalendar *main = f.open();
     InteractionController *c = controllerOf(main);
     CaseHoraire note = f.service.store().cases.at(1);
-    note.typeCase = u"-99"_s;
-    note.noteRDV = u"Fermé à midi"_s;
+    note.setTypeCase(u"-99"_s);
+    note.setNoteRDV(u"Fermé à midi"_s);
     const CalendarCaseHoraire e = entryFor(note);
     auto noteShown = [&] { return c->infoPanelBar()->findChild<QLabel *>(u"infoNotes"_s)->text(); };
 
@@ -360,7 +360,7 @@ void TestInteractions::editedNoteOfTheDayClosesItsPanel()
     QCOMPARE(noteShown(), u"Fermé à midi"_s);
     main->onTapCalendar(entryOf(e), u"11"_s);
     QVERIFY(opened.caseNa);
-    QCOMPARE(opened.caseNa->idCaseHoraire, note.idCaseHoraire);
+    QCOMPARE(opened.caseNa->idCaseHoraire, note.idCaseHoraire());
     f.navigator.pop(u"cancel"_s);
     QVERIFY(c->infoPanelBar());
 
@@ -384,13 +384,13 @@ void TestInteractions::panelFetchesAMissingPhoto()
     InteractionController *c = controllerOf(main);
     std::optional<CaseHoraire> withPhoto;
     for (const CaseHoraire &slot : std::as_const(f.service.store().cases)) {
-        if (slot.image1 == u"filou-1.png"_s && slot.typeCase == u"1"_s) {
+        if (slot.image1() == u"filou-1.png"_s && slot.typeCase() == u"1"_s) {
             withPhoto = slot;
             break;
         }
     }
     QVERIFY(withPhoto);
-    main->onTapCalendar(entryOf(entryFor(*withPhoto)), withPhoto->idToiletteur);
+    main->onTapCalendar(entryOf(entryFor(*withPhoto)), withPhoto->idToiletteur());
     QVERIFY(c->infoPanelBar());
     auto *photo = c->infoPanelBar()->findChild<QAbstractButton *>(u"infoPhoto1"_s);
     const QString local = f.dataFile(u"filou-1.png"_s);
@@ -462,14 +462,14 @@ namespace
 // J1 and M1 with the texts their tiles show.
 void seedListed(QList<CaseHoraire> &cases)
 {
-    cases[0].nomFr = u"Caniche"_s;
-    cases[0].codeDisplay = u"B1"_s;
-    cases[0].noteRDV = u"  calme <b>x</b>\n"_s;
-    cases[2].nomAnimal = u"Rex"_s;
-    cases[2].nomFr = u"Beagle"_s;
-    cases[2].codeDisplay = u"C2"_s;
-    cases[2].codeSoins.clear();
-    cases[2].tel = u"4505552000"_s;
+    cases[0].setNomFr(u"Caniche"_s);
+    cases[0].setCodeDisplay(u"B1"_s);
+    cases[0].setNoteRDV(u"  calme <b>x</b>\n"_s);
+    cases[2].setNomAnimal(u"Rex"_s);
+    cases[2].setNomFr(u"Beagle"_s);
+    cases[2].setCodeDisplay(u"C2"_s);
+    cases[2].setCodeSoins(QString());
+    cases[2].setTel(u"4505552000"_s);
 }
 
 CalendarCaseHoraire listEntry(const QString &ids, const QString &type)

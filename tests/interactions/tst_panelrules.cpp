@@ -16,28 +16,28 @@ namespace
 AttenteInfo entry()
 {
     AttenteInfo a;
-    a.idAttente = u"801"_s;
-    a.prenomToiletteur = u"Marc"_s;
-    a.dateInscription = u"2024-05-01 10:00:00"_s;
-    a.codeDisplay = u"TOIL"_s;
-    a.tempsEstime = u"1.5"_s;
-    a.nomRace = u"Caniche"_s;
-    a.nomAnimal = u"Filou"_s;
-    a.prenomClient = u"Luc"_s;
-    a.nomClient = u"Fortin"_s;
-    a.tel = u"4505551111"_s;
-    a.telCell = u"4505551111"_s;
-    a.courriel = u"luc@exemple.test"_s;
-    a.adresse = u"10 rue des Érables"_s;
-    a.idCase = u"0"_s;
+    a.setIdAttente(u"801"_s);
+    a.setPrenomToiletteur(u"Marc"_s);
+    a.setDateInscription(u"2024-05-01 10:00:00"_s);
+    a.setCodeDisplay(u"TOIL"_s);
+    a.setTempsEstime(u"1.5"_s);
+    a.setNomRace(u"Caniche"_s);
+    a.setNomAnimal(u"Filou"_s);
+    a.setPrenomClient(u"Luc"_s);
+    a.setNomClient(u"Fortin"_s);
+    a.setTel(u"4505551111"_s);
+    a.setTelCell(u"4505551111"_s);
+    a.setCourriel(u"luc@exemple.test"_s);
+    a.setAdresse(u"10 rue des Érables"_s);
+    a.setIdCase(u"0"_s);
     return a;
 }
 
 SoinsInfo service(const QString &code, const QString &time)
 {
     SoinsInfo s;
-    s.codeSoins = code;
-    s.soinsTempsExtra = time;
+    s.setCodeSoins(code);
+    s.setSoinsTempsExtra(time);
     return s;
 }
 
@@ -45,12 +45,12 @@ CaseHoraire dispo(const QString &toiletteur, const QString &date, const QString 
                   const QString &toiletteurId = {})
 {
     CaseHoraire d;
-    d.typeCase = u"-100"_s;
-    d.prenomToiletteur = toiletteur;
-    d.idToiletteur = toiletteurId;
-    d.dateJour = date;
-    d.hreDebut = debut;
-    d.hreFin = u"17"_s;
+    d.setTypeCase(u"-100"_s);
+    d.setPrenomToiletteur(toiletteur);
+    d.setIdToiletteur(toiletteurId);
+    d.setDateJour(date);
+    d.setHreDebut(debut);
+    d.setHreFin(u"17"_s);
     return d;
 }
 
@@ -95,18 +95,18 @@ void TestPanelRules::attenteTile_data()
                                      << QStringList{u"#1"_s} + title +
                                             QStringList{u"2024-05-01"_s, u"10 rue des Érables"_s};
     AttenteInfo moving = entry();
-    moving.idCase = u" 42 "_s;
-    moving.dateJourCase = u"2024-05-20"_s;
-    moving.hreDebutCase = u"9.5"_s;
-    moving.noteDispo = u"Le matin"_s;
+    moving.setIdCase(u" 42 "_s);
+    moving.setDateJourCase(u"2024-05-20"_s);
+    moving.setHreDebutCase(u"9.5"_s);
+    moving.setNoteDispo(u"Le matin"_s);
     QTest::newRow("moves appointment 42") << moving << 2
                                           << QStringList{u"#3"_s} + title +
                                                  QStringList{u"2024-05-01"_s, u"Déplacement RDV du 2024-05-20 09:30"_s,
                                                              u"Le matin"_s, u"10 rue des Érables"_s};
     AttenteInfo bare = entry();
-    bare.dateInscription = u"2024"_s;
-    bare.noteDispo = u"   "_s;
-    bare.adresse = u" "_s;
+    bare.setDateInscription(u"2024"_s);
+    bare.setNoteDispo(u"   "_s);
+    bare.setAdresse(u" "_s);
     QTest::newRow("blank notes, short date") << bare << 9 << QStringList{u"#10"_s} + title + QStringList{u"2024"_s};
 }
 
@@ -125,9 +125,9 @@ void TestPanelRules::attenteMenuNeedsWhatItUses_data()
 
     QTest::newRow("every contact") << entry() << QStringList();
     AttenteInfo none = entry();
-    none.telCell.clear();
-    none.courriel.clear();
-    none.adresse.clear();
+    none.setTelCell(QString());
+    none.setCourriel(QString());
+    none.setAdresse(QString());
     QTest::newRow("no cell phone, e-mail or address") << none << QStringList{u"sms"_s, u"courriel"_s, u"itineraire"_s};
 }
 
@@ -240,16 +240,16 @@ void TestPanelRules::caseHoraireTile()
     QFETCH(QString, letter);
     QFETCH(QString, when);
     CaseHoraire c;
-    c.couleur = couleur;
-    c.borderColor = border;
-    c.codeSoins = code;
-    c.descSoins = u"Toilettage"_s;
-    c.descSoinsExtras = u"Griffes"_s;
-    c.prenomToiletteur = u"Julie"_s;
-    c.dateJour = u"2024-05-20"_s;
-    c.hreDebut = u"9"_s;
-    c.hreFin = fin;
-    c.prixFinal = u"75"_s;
+    c.setCouleur(couleur);
+    c.setBorderColor(border);
+    c.setCodeSoins(code);
+    c.setDescSoins(u"Toilettage"_s);
+    c.setDescSoinsExtras(u"Griffes"_s);
+    c.setPrenomToiletteur(u"Julie"_s);
+    c.setDateJour(u"2024-05-20"_s);
+    c.setHreDebut(u"9"_s);
+    c.setHreFin(fin);
+    c.setPrixFinal(u"75"_s);
     const Tile t = panelCaseHoraireTile(c);
     QCOMPARE(t.avatarColor, avatar);
     QCOMPARE(t.avatarFrameColor, frame);
@@ -261,15 +261,15 @@ void TestPanelRules::caseHoraireTile()
 void TestPanelRules::resultTileLabelsOnlyWhenWide()
 {
     AnimalClientInfo r;
-    r.prenomClient = u"Luc"_s;
-    r.nomClient = u"Fortin"_s;
-    r.nomAnimal = u"Filou"_s;
-    r.nomRace = u"Caniche"_s;
-    r.tempsEstime = u"1.5"_s;
-    r.tel = u"4505551111"_s;
-    r.toiletteurPref = u"Marc"_s;
-    r.noteClient = u"matin"_s;
-    r.noteAnimal = u"mord"_s;
+    r.setPrenomClient(u"Luc"_s);
+    r.setNomClient(u"Fortin"_s);
+    r.setNomAnimal(u"Filou"_s);
+    r.setNomRace(u"Caniche"_s);
+    r.setTempsEstime(u"1.5"_s);
+    r.setTel(u"4505551111"_s);
+    r.setToiletteurPref(u"Marc"_s);
+    r.setNoteClient(u"matin"_s);
+    r.setNoteAnimal(u"mord"_s);
     const QStringList title = {u"Luc Fortin"_s, u"Filou (Caniche) 01:30"_s, u"[Toil. préf.: Marc]"_s,
                                u"450-555-1111"_s};
     QCOMPARE(clientResultTile(r, true).texts(), title + (QStringList{u"Client: matin"_s, u"Animal: mord"_s}));
@@ -337,10 +337,10 @@ void TestPanelRules::availabilityMove()
     QCOMPARE(decided->toiletteur, move);
     QCOMPARE(decided->name, toName);
     QCOMPARE(decided->id, toId);
-    QCOMPARE(decided->at, *getDateTimeFromStrings(availability.dateJour, availability.hreDebut));
+    QCOMPARE(decided->at, *getDateTimeFromStrings(availability.dateJour(), availability.hreDebut()));
 
     CaseHoraire unreadable = availability;
-    unreadable.dateJour = u"demain"_s;
+    unreadable.setDateJour(u"demain"_s);
     QVERIFY(!::availabilityMove(unreadable, id, week, names, ids));
 }
 

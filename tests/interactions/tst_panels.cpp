@@ -259,7 +259,7 @@ void TestPanels::deletion()
     QTRY_VERIFY(w->dialog() && w->dialog()->isVisible());
     const QStringList before = shownTexts(w->list());
     QCOMPARE(before.size(), 5);
-    const QString third = w->rows().at(2)->idAttente;
+    const QString third = w->rows().at(2)->idAttente();
     if (fault)
         f.service.setFault(u"deleteAttente.php"_s, *fault);
 
@@ -310,18 +310,18 @@ void TestPanels::bookingAnEntry()
     QTRY_VERIFY(w->dialog() && w->dialog()->isVisible());
     int row = -1;
     for (int i = 0; i < w->rows().size(); ++i) {
-        if (w->rows().at(i)->idAttente == idAttente)
+        if (w->rows().at(i)->idAttente() == idAttente)
             row = i;
     }
     QVERIFY(row >= 0);
     const AttenteInfo entry = *w->rows().at(row);
-    QCOMPARE(entry.idCase != u"0"_s, moves);
+    QCOMPARE(entry.idCase() != u"0"_s, moves);
     QCOMPARE(w->list()->tiles().at(row).texts().join(u'\n').contains(u"Déplacement RDV du "_s), moves);
 
     clickRow(w->list(), row);
     QVERIFY(opened.caseHoraire);
     QTRY_VERIFY(!w->dialog());
-    QCOMPARE(opened.caseHoraire->idCaseHoraire, moves ? entry.idCase : u"0"_s);
+    QCOMPARE(opened.caseHoraire->idCaseHoraire, moves ? entry.idCase() : u"0"_s);
     QCOMPARE(opened.caseHoraire->idAttente, idAttente);
     QCOMPARE(opened.caseHoraire->start, cell);
     QCOMPARE(opened.caseHoraire->idToiletteur, u"1001"_s);
@@ -340,12 +340,12 @@ void TestPanels::attenteMenuOfACaseHoraire()
     InteractionController *c = controllerOf(main);
     CaseHoraire appointment;
     for (const CaseHoraire &slot : std::as_const(f.service.store().cases)) {
-        if (slot.typeCase == u"1"_s && slot.idToiletteur == u"12"_s && slot.dateJour == u"2024-05-16"_s) {
+        if (slot.typeCase() == u"1"_s && slot.idToiletteur() == u"12"_s && slot.dateJour() == u"2024-05-16"_s) {
             appointment = slot;
             break;
         }
     }
-    QVERIFY(!appointment.idCaseHoraire.isEmpty());
+    QVERIFY(!appointment.idCaseHoraire().isEmpty());
     main->calendar().setColumnToiletteur(u"12"_s);
     c->showMenuListeAttente(appointment);
     QVERIFY(c->attenteList()->menu());
@@ -358,7 +358,7 @@ void TestPanels::attenteMenuOfACaseHoraire()
     c->attenteList()->menu()->itemClicked(c->attenteList()->menu()->items.at(0));
     QVERIFY(opened.attente);
     QCOMPARE(opened.attente->idAttente, u"0"_s);
-    QCOMPARE(opened.attente->idCaseHoraire, appointment.idCaseHoraire);
+    QCOMPARE(opened.attente->idCaseHoraire, appointment.idCaseHoraire());
     QCOMPARE(opened.attente->idToiletteur, u"11"_s);
     f.navigator.pop(u"cancel"_s);
 
@@ -369,7 +369,7 @@ void TestPanels::attenteMenuOfACaseHoraire()
     QCOMPARE(f.lastValue(u"searchAttenteV2.php"_s, u"idToiletteur"_s), u"12"_s);
     clickRow(c->attenteList()->list(), 0);
     QVERIFY(opened.caseHoraire);
-    QCOMPARE(opened.caseHoraire->start, *getDateTimeFromStrings(appointment.dateJour, appointment.hreDebut));
+    QCOMPARE(opened.caseHoraire->start, *getDateTimeFromStrings(appointment.dateJour(), appointment.hreDebut()));
 }
 
 // --- The client search panel ------------------------------------------------------
@@ -470,7 +470,7 @@ void TestPanels::choosingAClientShowsItsAvailabilities()
     const QList<CalendarCaseHoraire> shown = shownAvailabilities(main);
     QVERIFY(!shown.isEmpty());
     for (const CalendarCaseHoraire &e : shown)
-        QCOMPARE(e.caseHoraire->idToiletteur, u"11"_s);
+        QCOMPARE(e.caseHoraire->idToiletteur(), u"11"_s);
 
     // Two taps on one open a new appointment there for the client.
     const CalendarCaseHoraire proposal = shown.first();
@@ -493,7 +493,7 @@ void TestPanels::choosingAClientShowsItsAvailabilities()
     QTRY_VERIFY(f.calendarLoads().size() > loads0);
     QVERIFY(f.settle());
     QVERIFY(main->calendar().state().listDispo.isEmpty());
-    QCOMPARE(main->calendar().state().selectedAnimalClientInfo.idClient, QString());
+    QCOMPARE(main->calendar().state().selectedAnimalClientInfo.idClient(), QString());
     QCOMPARE(main->calendar().state().codeSoins, u"BAIN"_s);
     QVERIFY(shownAvailabilities(main).isEmpty());
 }
@@ -526,7 +526,7 @@ void TestPanels::failedPanelLoadShowsNoPanel()
     QTRY_VERIFY(f.toastText().startsWith(u"Erreur de"_s));
     QTRY_VERIFY(!main->calendar().state().isLoading);
     QVERIFY(!panel->bar());
-    QCOMPARE(main->calendar().state().selectedAnimalClientInfo.idClient, QString());
+    QCOMPARE(main->calendar().state().selectedAnimalClientInfo.idClient(), QString());
     QVERIFY(main->calendar().state().listDispo.isEmpty());
     QCOMPARE(f.count(script), 1);
 }
@@ -553,7 +553,7 @@ void TestPanels::serviceChoiceAsksAgainWithItsTime()
     // The appointments are kept, and so is the client: a rebuild forgets nothing.
     QCOMPARE(f.count(u"getCaseHoraireByClientV4.php"_s), 1);
     QCOMPARE(f.count(u"getSoinsByAnimal.php"_s), 2);
-    QCOMPARE(main->calendar().state().selectedAnimalClientInfo.idAnimal, u"507"_s);
+    QCOMPARE(main->calendar().state().selectedAnimalClientInfo.idAnimal(), u"507"_s);
     QCOMPARE(main->calendar().state().codeSoins, u"TOIL"_s);
     QCOMPARE(panel->bar()->findChild<QLabel *>(u"panelCode"_s)->text(), u"[TOIL]"_s);
 }
@@ -582,7 +582,7 @@ void TestPanels::choosingAnAvailabilityMovesTheCalendar()
     QFETCH(QString, name);
 
     MainScreenFixture f(FixtureData::Demo);
-    f.service.store().toiletteurs[1].prenomToiletteur = listName;
+    f.service.store().toiletteurs[1].setPrenomToiletteur(listName);
     MainPrefs::nomToiletteur.write(*f.prefs, u"Julie"_s);
     MainCalendar *main = f.open();
     QTRY_COMPARE(main->calendar().toiletteurs().idToiletteur, u"11"_s);
@@ -638,7 +638,7 @@ void TestPanels::droppedProposalLeavesTheCalendar()
     QCOMPARE(panel->availabilities().size(), proposals - 1);
     QTRY_VERIFY(f.calendarLoads().size() > loads);
     QVERIFY(f.settle());
-    QVERIFY(!MainScreenFixture::shownIds(shownAvailabilities(main)).contains(dropped.idCaseHoraire));
+    QVERIFY(!MainScreenFixture::shownIds(shownAvailabilities(main)).contains(dropped.idCaseHoraire()));
     QCOMPARE(shownAvailabilities(main).size(), shown.size() - 1);
     // Nothing was asked of the web service for it.
     QCOMPARE(f.count(u"deleteCaseHoraire.php"_s), 0);
@@ -656,7 +656,7 @@ void TestPanels::effacerForgetsClientAndService()
     effacer->click();
     QVERIFY(!panel->bar());
     QCOMPARE(main->calendar().state().codeSoins, QString());
-    QCOMPARE(main->calendar().state().selectedAnimalClientInfo.idClient, QString());
+    QCOMPARE(main->calendar().state().selectedAnimalClientInfo.idClient(), QString());
     QTRY_VERIFY(f.calendarLoads().size() > loads);
     QVERIFY(f.settle());
     QVERIFY(shownAvailabilities(main).isEmpty());

@@ -29,7 +29,7 @@ struct ReportsFixture : ServiceFixture {
 
     QString objectPath(const QString &name)
     {
-        return QStringLiteral("brevane/") + store().params.idSalon + u'/' + name;
+        return QStringLiteral("brevane/") + store().params.idSalon() + u'/' + name;
     }
     void putObject(const QString &name, const QByteArray &bytes, const QByteArray &type = "image/png")
     {

@@ -43,22 +43,22 @@ struct EditorFixture : ReportsFixture {
     QString addDepense(const QString &image1 = QString(), const QString &image2 = QString())
     {
         DepenseInfo d;
-        d.idDepense = store().nextId();
-        d.descDepense = u"Shampoing"_s;
-        d.dateDepense = u"2024-05-01"_s;
-        d.montantDepense = u"20"_s;
-        d.montantTps = u"1"_s;
-        d.montantTvq = u"1.99"_s;
-        d.montantTotal = u"22.99"_s;
-        d.adresseDep = u"1000 Rue Principale, Granby, QC"_s;
-        d.adresseDest = u"20 Rue Racine, Granby, QC"_s;
-        d.retourDomicile = u"1"_s;
-        d.km = u"30.5"_s;
-        d.refNum = u"F-12"_s;
-        d.image1 = image1;
-        d.image2 = image2;
+        d.setIdDepense(store().nextId());
+        d.setDescDepense(u"Shampoing"_s);
+        d.setDateDepense(u"2024-05-01"_s);
+        d.setMontantDepense(u"20"_s);
+        d.setMontantTps(u"1"_s);
+        d.setMontantTvq(u"1.99"_s);
+        d.setMontantTotal(u"22.99"_s);
+        d.setAdresseDep(u"1000 Rue Principale, Granby, QC"_s);
+        d.setAdresseDest(u"20 Rue Racine, Granby, QC"_s);
+        d.setRetourDomicile(u"1"_s);
+        d.setKm(u"30.5"_s);
+        d.setRefNum(u"F-12"_s);
+        d.setImage1(image1);
+        d.setImage2(image2);
         store().depenses.append(d);
-        return d.idDepense;
+        return d.idDepense();
     }
 
     void distanceReply(const QByteArray &body)
@@ -166,8 +166,8 @@ private slots:
         EditorFixture f;
         const QString id = f.addDepense();
         if (button == u"distanceNone"_s) {
-            f.store().depenses.last().adresseDest.clear();
-            f.store().depenses.last().km = u"0"_s;
+            f.store().depenses.last().setAdresseDest(QString());
+            f.store().depenses.last().setKm(u"0"_s);
         }
         auto e = f.ready(id);
         QVERIFY(!e->isChanged());
@@ -236,8 +236,8 @@ private slots:
             if (r.script == distanceRoute)
                 QCOMPARE(r.method, QByteArray("GET"));
         }
-        QCOMPARE(f.legsAsked(),
-                 (QList<QPair<QString, QString>>{{f.store().params.adresseInitiale, u"20 Rue Racine, Granby, QC"_s}}));
+        QCOMPARE(f.legsAsked(), (QList<QPair<QString, QString>>{
+                                    {f.store().params.adresseInitiale(), u"20 Rue Racine, Granby, QC"_s}}));
     }
 
     void distanceWithoutDestinationAsksNothing()
@@ -271,7 +271,7 @@ private slots:
         auto e = f.ready();
         QCOMPARE(e->title(), u"Nouvelle dépense   "_s);
         QCOMPARE(e->dateDepense(), u"2024-05-15"_s);
-        QCOMPARE(e->adresseDep(), f.store().params.adresseInitiale);
+        QCOMPARE(e->adresseDep(), f.store().params.adresseInitiale());
         QCOMPARE((QStringList{e->montant(), e->tps(), e->total(), e->tvq(), e->km()}), QStringList(5, u"0.00"_s));
         QTRY_COMPARE(f.count(u"getCatDepense.php"_s), 1);
         QCOMPARE(f.count(u"getDepenseById_V1.php"_s), 0);
@@ -301,13 +301,13 @@ private slots:
                                                               {u"montantTotalDepense"_s, u"114.98"_s},
                                                               {u"tpsDepense"_s, u"5.00"_s},
                                                               {u"tvqDepense"_s, u"9.98"_s},
-                                                              {u"adresseDep"_s, f.store().params.adresseInitiale},
+                                                              {u"adresseDep"_s, f.store().params.adresseInitiale()},
                                                               {u"adresseDest"_s, u"20 Rue Racine, Granby, QC"_s},
                                                               {u"refNum"_s, u"F-77"_s},
                                                               {u"km"_s, u"12.50"_s},
                                                               {u"image1"_s, u""_s},
                                                               {u"image2"_s, u""_s}}));
-        QCOMPARE(f.store().depenses.last().montantTotal, u"114.98"_s);
+        QCOMPARE(f.store().depenses.last().montantTotal(), u"114.98"_s);
     }
 
     void saveCopiesTheOnlyAmount_data()
@@ -386,7 +386,7 @@ private slots:
         e->saveDepense();
         QCOMPARE(f.toasts.size(), 2);
         QCOMPARE(f.count(u"updateDepense_V1.php"_s), 0);
-        QCOMPARE(f.store().depenses.last().descDepense, u"Shampoing"_s);
+        QCOMPARE(f.store().depenses.last().descDepense(), u"Shampoing"_s);
     }
 
     void saveReplies_data()

@@ -48,16 +48,16 @@ struct DepensePageFixture : PageFixture<ReportsFixture> {
     QString addDepense(const QString &image1, const QString &image2)
     {
         DepenseInfo d;
-        d.idDepense = store().nextId();
-        d.descDepense = u"Gants"_s;
-        d.dateDepense = u"2024-05-01"_s;
-        d.montantDepense = u"10"_s;
-        d.montantTotal = u"10"_s;
-        d.km = u"0"_s;
-        d.image1 = image1;
-        d.image2 = image2;
+        d.setIdDepense(store().nextId());
+        d.setDescDepense(u"Gants"_s);
+        d.setDateDepense(u"2024-05-01"_s);
+        d.setMontantDepense(u"10"_s);
+        d.setMontantTotal(u"10"_s);
+        d.setKm(u"0"_s);
+        d.setImage1(image1);
+        d.setImage2(image2);
         store().depenses.append(d);
-        return d.idDepense;
+        return d.idDepense();
     }
 };
 
@@ -97,9 +97,9 @@ private slots:
         f.click(page, u"saveIcon"_s);
         QTRY_COMPARE(f.closedWith(), u"saved"_s);
         const DepenseInfo saved = f.store().depenses.last();
-        QCOMPARE(saved.montantTotal, u"114.98"_s);
-        QCOMPARE(saved.km, u"29.60"_s);
-        QCOMPARE(saved.retourDomicile, u"1"_s);
+        QCOMPARE(saved.montantTotal(), u"114.98"_s);
+        QCOMPARE(saved.km(), u"29.60"_s);
+        QCOMPARE(saved.retourDomicile(), u"1"_s);
     }
 
     // An emptied distance, or a distance or an amount in letters, is refused
@@ -182,11 +182,11 @@ private slots:
     {
         DepensePageFixture f;
         const auto withPhoto = std::find_if(f.store().depenses.cbegin(), f.store().depenses.cend(),
-                                            [](const DepenseInfo &d) { return !d.image1.isEmpty(); });
+                                            [](const DepenseInfo &d) { return !d.image1().isEmpty(); });
         QVERIFY(withPhoto != f.store().depenses.cend());
-        DepensePage *page = f.open(withPhoto->idDepense);
+        DepensePage *page = f.open(withPhoto->idDepense());
         QTRY_COMPARE(f.find<QToolButton>(page, u"photo1"_s)->property("shows").toString(),
-                     f.dataFile(withPhoto->image1));
+                     f.dataFile(withPhoto->image1()));
     }
 
     void photos()

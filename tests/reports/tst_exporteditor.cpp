@@ -40,10 +40,10 @@ struct EditorFixture : ServiceFixture {
                          const QString &rows)
     {
         RequeteInfo q;
-        q.idRequete = id;
-        q.titreRequete = title;
-        q.requeteSql = sql;
-        q.colEntetes = titles;
+        q.setIdRequete(id);
+        q.setTitreRequete(title);
+        q.setRequeteSql(sql);
+        q.setColEntetes(titles);
         store().requetes.append(q);
         store().requeteRows.insert(id, rows);
         return q;
@@ -133,7 +133,7 @@ private slots:
         const auto e = f.ready();
         QStringList expected = Extraction::fixed();
         for (const RequeteInfo &q : f.store().requetes)
-            expected.append(q.titreRequete);
+            expected.append(q.titreRequete());
         QCOMPARE(e->extractions(), expected);
         QVERIFY(expected.size() > 4);
         QCOMPARE(e->extraction(), u"Revenu-Service"_s);
@@ -257,7 +257,7 @@ private slots:
         QVERIFY(!links.isEmpty());
         for (const QString &link : links) {
             QVERIFY2(link.startsWith(base.chopped(base.endsWith(u'/') ? 1 : 0) + u"/v0/b/demo-bucket/o/brevane%2F"_s +
-                                     f.store().params.idSalon + u"%2F"_s),
+                                     f.store().params.idSalon() + u"%2F"_s),
                      qPrintable(link));
             QVERIFY(link.endsWith(u"?alt=media"_s));
         }
@@ -272,11 +272,11 @@ private slots:
             f.addQuery(u"77"_s, u"Ventes d'un client"_s,
                        u"SELECT a FROM t WHERE d >= '@param2' AND e >= '@param2' AND g = @param1 AND n = '@param4'"_s,
                        u"DATE;CLIENT;TOTAL"_s, u"\"2024-05-01\";\"O'Brien\";\"12.00\"\n"_s);
-        q.param2 = u"datedebut"_s;
-        q.param4 = u"Client"_s;
+        q.setParam2(u"datedebut"_s);
+        q.setParam4(u"Client"_s);
         f.store().requetes.last() = q;
         const auto e = f.ready();
-        e->onSelectExtraction(q.titreRequete);
+        e->onSelectExtraction(q.titreRequete());
         QCOMPARE(e->fields().paramLabels[0], u"Client"_s);
         QVERIFY(!e->fields().toiletteur);
         e->setDateDebut(QDate(2024, 5, 1));
@@ -306,7 +306,7 @@ private slots:
         const RequeteInfo q = f.addQuery(u"78"_s, u"Hostile"_s, u"SELECT 1"_s, u"A;=B"_s,
                                          u"=1+2;@SUM(A1:A2)\n+3;-4\n\"-5\";\"a;\"\"b\"\"\"\n\"\tx\";plain\n"_s);
         const auto e = f.ready();
-        e->onSelectExtraction(q.titreRequete);
+        e->onSelectExtraction(q.titreRequete());
         QSignalSpy written(e.get(), &ExportEditor::fileWritten);
         QVERIFY(runExport(*e));
         QCOMPARE(written.size(), 1);
@@ -477,7 +477,7 @@ private slots:
                 Qt::QueuedConnection);
         };
         ExportStart noAddress = f.start();
-        noAddress.params.adresseInitiale.clear();
+        noAddress.params.setAdresseInitiale(QString());
         auto e = f.ready(noAddress);
         e->onSelectExtraction(u"Calcul Kilométrage"_s);
         QSignalSpy address(e.get(), &ExportEditor::addressError);
@@ -493,7 +493,7 @@ private slots:
         QVERIFY(runExport(*e));
         QVERIFY(job);
         QCOMPARE(job->idToiletteur, u"11"_s);
-        QCOMPARE(job->params.adresseInitiale, f.store().params.adresseInitiale);
+        QCOMPARE(job->params.adresseInitiale(), f.store().params.adresseInitiale());
         QCOMPARE(readFileBytes(f.documentsFile(u"Calcul-Kilométrage.csv"_s)),
                  QByteArray("TOILETTEUR;KM\r\n\"Julie\";\"1.0\""));
     }

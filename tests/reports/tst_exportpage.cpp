@@ -181,21 +181,21 @@ private slots:
         for (const auto &[client, address] : {std::pair{u"A"_s, u"1100 Rue Principale, Granby, QC"_s},
                                               std::pair{u"B"_s, u"1334 Rue Principale, Granby, QC"_s}}) {
             CaseHoraire c;
-            c.idCaseHoraire = store.nextId();
-            c.typeCase = u"1"_s;
-            c.idStatut = u"1"_s;
-            c.dateJour = u"2024-05-15"_s;
-            c.hreDebut = client == u"A"_s ? u"9"_s : u"11"_s;
-            c.hreFin = client == u"A"_s ? u"10"_s : u"12"_s;
-            c.prenomClient = client;
-            c.nomClient = u"Nom"_s;
-            c.adresseDep = address;
-            c.idToiletteur = u"11"_s;
-            c.prenomToiletteur = u"Julie"_s;
+            c.setIdCaseHoraire(store.nextId());
+            c.setTypeCase(u"1"_s);
+            c.setIdStatut(u"1"_s);
+            c.setDateJour(u"2024-05-15"_s);
+            c.setHreDebut(client == u"A"_s ? u"9"_s : u"11"_s);
+            c.setHreFin(client == u"A"_s ? u"10"_s : u"12"_s);
+            c.setPrenomClient(client);
+            c.setNomClient(u"Nom"_s);
+            c.setAdresseDep(address);
+            c.setIdToiletteur(u"11"_s);
+            c.setPrenomToiletteur(u"Julie"_s);
             store.cases.append(c);
         }
         ParamAppInfo params = store.params;
-        params.adresseInitiale = u"1000 Rue Principale, Granby, QC"_s;
+        params.setAdresseInitiale(u"1000 Rue Principale, Granby, QC"_s);
         ExportPage *page = f.open(params);
         QVERIFY(f.choose(u"extractionMenu"_s, u"Calcul Kilométrage"_s));
         if (!faulty.isEmpty()) {
@@ -237,7 +237,7 @@ private slots:
     {
         ExportPageFixture f;
         ParamAppInfo params = f.service.store().params;
-        params.adresseInitiale.clear();
+        params.setAdresseInitiale(QString());
         f.open(params);
         QVERIFY(f.choose(u"extractionMenu"_s, u"Calcul Kilométrage"_s));
         const qsizetype before = f.service.requestLog().size();

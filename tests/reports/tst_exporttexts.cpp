@@ -20,11 +20,12 @@ namespace
 RequeteInfo query(const QString &title, const QStringList &params)
 {
     RequeteInfo q;
-    q.idRequete = u"7"_s;
-    q.titreRequete = title;
-    QString *fields[] = {&q.param1, &q.param2, &q.param3, &q.param4, &q.param5, &q.param6};
+    q.setIdRequete(u"7"_s);
+    q.setTitreRequete(title);
+    using F = RequeteInfo::Field;
+    const F fields[] = {F::param1, F::param2, F::param3, F::param4, F::param5, F::param6};
     for (int i = 0; i < params.size() && i < 6; ++i)
-        *fields[i] = params.at(i);
+        q.setText(fields[i], params.at(i));
     return q;
 }
 
@@ -48,22 +49,22 @@ struct Paid {
 CaseHoraire paid(const Paid &p)
 {
     CaseHoraire c;
-    c.idCaseHoraire = u"9"_s + p.idRecu;
-    c.typeCase = u"1"_s;
-    c.dateJour = u"2024-05-15"_s;
-    c.idRecu = p.idRecu;
-    c.prenomToiletteur = p.prenomT;
-    c.nomToiletteur = p.nomT;
-    c.prenomClient = p.prenomC;
-    c.nomClient = p.nomC;
-    c.nomAnimal = p.animal;
-    c.descSoins = p.service;
-    c.typePaiement = p.type;
-    c.prixFinal = p.prixFinal;
-    c.prixAvTx = p.prixAvTx;
-    c.tauxTPS = p.tps;
-    c.tauxTVQ = p.tvq;
-    c.tip = p.tip;
+    c.setIdCaseHoraire(u"9"_s + p.idRecu);
+    c.setTypeCase(u"1"_s);
+    c.setDateJour(u"2024-05-15"_s);
+    c.setIdRecu(p.idRecu);
+    c.setPrenomToiletteur(p.prenomT);
+    c.setNomToiletteur(p.nomT);
+    c.setPrenomClient(p.prenomC);
+    c.setNomClient(p.nomC);
+    c.setNomAnimal(p.animal);
+    c.setDescSoins(p.service);
+    c.setTypePaiement(p.type);
+    c.setPrixFinal(p.prixFinal);
+    c.setPrixAvTx(p.prixAvTx);
+    c.setTauxTPS(p.tps);
+    c.setTauxTVQ(p.tvq);
+    c.setTip(p.tip);
     return c;
 }
 
@@ -88,10 +89,11 @@ QList<CaseHoraire> revenueFixture()
 ClientInfo client(const QStringList &f)
 {
     ClientInfo c;
-    QString *fields[] = {&c.nomClient,  &c.prenomClient, &c.actif, &c.animaux, &c.telMaison, &c.telCell, &c.courriel,
-                         &c.adresseDep, &c.anniversaire, &c.note,  &c.note2,   &c.note3,     &c.note4};
+    using F = ClientInfo::Field;
+    const F fields[] = {F::nomClient,  F::prenomClient, F::actif, F::animaux, F::telMaison, F::telCell, F::courriel,
+                        F::adresseDep, F::anniversaire, F::note,  F::note2,   F::note3,     F::note4};
     for (int i = 0; i < f.size() && i < 13; ++i)
-        *fields[i] = f.at(i);
+        c.setText(fields[i], f.at(i));
     return c;
 }
 
@@ -109,11 +111,12 @@ QList<ClientInfo> clientFixture()
 DepenseInfo depense(const QStringList &f)
 {
     DepenseInfo d;
-    QString *fields[] = {&d.refNum,         &d.dateDepense, &d.descDepense,    &d.adresseDep, &d.adresseDest,
-                         &d.retourDomicile, &d.km,          &d.montantDepense, &d.montantTvq, &d.montantTps,
-                         &d.montantTotal,   &d.image1,      &d.image2};
+    using F = DepenseInfo::Field;
+    const F fields[] = {F::refNum,         F::dateDepense, F::descDepense,    F::adresseDep, F::adresseDest,
+                        F::retourDomicile, F::km,          F::montantDepense, F::montantTvq, F::montantTps,
+                        F::montantTotal,   F::image1,      F::image2};
     for (int i = 0; i < f.size() && i < 13; ++i)
-        *fields[i] = f.at(i);
+        d.setText(fields[i], f.at(i));
     return d;
 }
 
@@ -193,7 +196,7 @@ private slots:
     void fixedNamesWin()
     {
         QVERIFY(!storedQueryFor(u"Liste clients"_s, queries()));
-        QCOMPARE(storedQueryFor(u"Mixte"_s, queries())->param1, u"TOILETTEUR"_s);
+        QCOMPARE(storedQueryFor(u"Mixte"_s, queries())->param1(), u"TOILETTEUR"_s);
         QVERIFY(!storedQueryFor(u"Inconnue"_s, queries()));
     }
 
@@ -380,7 +383,7 @@ private slots:
         QFETCH(QString, titles);
         QFETCH(QString, rows);
         RequeteInfo q = query(u"Q"_s, {});
-        q.colEntetes = titles;
+        q.setColEntetes(titles);
         QTEST(storedQueryCsv(q, rows), "file");
     }
 

@@ -37,19 +37,19 @@ struct MileageFixture : ReportsFixture {
              const QString &toiletteur = u"Julie"_s)
     {
         CaseHoraire c;
-        c.idCaseHoraire = store().nextId();
-        c.typeCase = u"1"_s;
-        c.idStatut = u"1"_s;
-        c.dateJour = day;
-        c.hreDebut = QString::number(start);
-        c.hreFin = QString::number(start + 1);
-        c.prenomClient = client;
-        c.nomClient = u"Nom"_s;
-        c.nomAnimal = client + u"-chien"_s;
-        c.adresseDep = address;
-        c.idToiletteur = u"1"_s;
-        c.prenomToiletteur = toiletteur;
-        c.nomToiletteur = u"Tremblay"_s;
+        c.setIdCaseHoraire(store().nextId());
+        c.setTypeCase(u"1"_s);
+        c.setIdStatut(u"1"_s);
+        c.setDateJour(day);
+        c.setHreDebut(QString::number(start));
+        c.setHreFin(QString::number(start + 1));
+        c.setPrenomClient(client);
+        c.setNomClient(u"Nom"_s);
+        c.setNomAnimal(client + u"-chien"_s);
+        c.setAdresseDep(address);
+        c.setIdToiletteur(u"1"_s);
+        c.setPrenomToiletteur(toiletteur);
+        c.setNomToiletteur(u"Tremblay"_s);
         store().cases.append(c);
     }
 
@@ -90,13 +90,13 @@ NetReply reply(const QByteArray &body)
 CaseHoraire caseHoraire(const QString &day, const QString &client, const QString &address, const QString &toiletteur)
 {
     CaseHoraire c;
-    c.dateJour = day;
-    c.prenomClient = client;
-    c.nomClient = u"Nom"_s;
-    c.adresseDep = address;
-    c.prenomToiletteur = toiletteur;
-    c.nomToiletteur = u"T"_s;
-    c.nomAnimal = client + u"-chien"_s;
+    c.setDateJour(day);
+    c.setPrenomClient(client);
+    c.setNomClient(u"Nom"_s);
+    c.setAdresseDep(address);
+    c.setPrenomToiletteur(toiletteur);
+    c.setNomToiletteur(u"T"_s);
+    c.setNomAnimal(client + u"-chien"_s);
     return c;
 }
 
@@ -142,8 +142,8 @@ private slots:
         QStringList shown;
         for (const MileageLeg &l : legs)
             shown.append(
-                QStringList{l.row.dateJour, mileageClient(l.row), l.row.prenomToiletteur, l.origin, l.destination}.join(
-                    u'|'));
+                QStringList{l.row.dateJour(), mileageClient(l.row), l.row.prenomToiletteur(), l.origin, l.destination}
+                    .join(u'|'));
         // The first day's return goes home with that day's groomer.
         QCOMPARE(shown, (QStringList{
                             u"2024-05-13|A Nom|Julie|1 Rue Salon, Granby|a"_s,

@@ -19,24 +19,24 @@ CaseHoraire fixtureSlot(const QString &id, const QString &toiletteurId, const QS
                                                {QStringLiteral("12"), QStringLiteral("Marc")},
                                                {QStringLiteral("13"), QStringLiteral("Sophie")}};
     CaseHoraire c;
-    c.idCaseHoraire = id;
-    c.typeCase = type;
-    c.idStatut = status;
-    c.dateJour = date;
-    c.hreDebut = debut;
-    c.hreFin = fin;
-    c.idToiletteur = toiletteurId;
-    c.prenomToiletteur = names.value(toiletteurId);
-    c.idClient = QStringLiteral("100");
-    c.prenomClient = QStringLiteral("Marie");
-    c.nomClient = QStringLiteral("Bouchard");
-    c.nomAnimal = QStringLiteral("Filou");
-    c.codeSoins = QStringLiteral("BAIN");
-    c.descFr = QStringLiteral("Dîner");
-    c.couleur = QStringLiteral("#90be6d");
-    c.tel = QStringLiteral("4505551000");
-    c.prixFinal = QStringLiteral("45.00");
-    c.prixAvTx = QStringLiteral("39.14");
+    c.setIdCaseHoraire(id);
+    c.setTypeCase(type);
+    c.setIdStatut(status);
+    c.setDateJour(date);
+    c.setHreDebut(debut);
+    c.setHreFin(fin);
+    c.setIdToiletteur(toiletteurId);
+    c.setPrenomToiletteur(names.value(toiletteurId));
+    c.setIdClient(QStringLiteral("100"));
+    c.setPrenomClient(QStringLiteral("Marie"));
+    c.setNomClient(QStringLiteral("Bouchard"));
+    c.setNomAnimal(QStringLiteral("Filou"));
+    c.setCodeSoins(QStringLiteral("BAIN"));
+    c.setDescFr(QStringLiteral("Dîner"));
+    c.setCouleur(QStringLiteral("#90be6d"));
+    c.setTel(QStringLiteral("4505551000"));
+    c.setPrixFinal(QStringLiteral("45.00"));
+    c.setPrixAvTx(QStringLiteral("39.14"));
     return c;
 }
 

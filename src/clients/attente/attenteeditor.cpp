@@ -137,7 +137,7 @@ void AttenteEditor::fetchDataClientInfo()
         m_clients = LoadState::loaded();
         if (holdsCaseHoraire()) {
             for (const ClientInfo &c : std::as_const(m_listClientInfo)) {
-                if (c.idClient == m_ch->idClient) {
+                if (c.idClient() == m_ch->idClient()) {
                     // The overlay stays until the client's animals have arrived.
                     fillClientFieldsByClientInfo(c);
                     return;
@@ -184,21 +184,21 @@ void AttenteEditor::fillInfoAttente()
             const AttenteInfo a = found->first();
             m_attente = a;
             emit keyboardClosed();
-            const qsizetype at = m_listIdToiletteur.indexOf(a.idToiletteur);
-            m_nomToiletteur = at >= 0 ? m_listToiletteur.at(at) : a.prenomToiletteur;
-            m_idToiletteurShown = a.idToiletteur;
-            field(AttenteChamp::TelCell) = a.telCell;
-            field(AttenteChamp::TelMaison) = a.telMaison;
-            field(AttenteChamp::Adresse) = a.adresse;
-            field(AttenteChamp::Nom) = a.nomClient;
-            field(AttenteChamp::Prenom) = a.prenomClient;
-            field(AttenteChamp::NoteClient) = a.noteClient1;
-            m_idClient = a.idClient.isEmpty() ? QStringLiteral("0") : a.idClient;
-            field(AttenteChamp::NoteDispo) = a.noteDispo;
-            field(AttenteChamp::Courriel) = a.courriel;
-            field(AttenteChamp::Soins) = a.codeDisplay;
-            field(AttenteChamp::NomAnimal) = a.nomAnimal;
-            getDataFillListAnimal(m_idClient, a.nomAnimal);
+            const qsizetype at = m_listIdToiletteur.indexOf(a.idToiletteur());
+            m_nomToiletteur = at >= 0 ? m_listToiletteur.at(at) : a.prenomToiletteur();
+            m_idToiletteurShown = a.idToiletteur();
+            field(AttenteChamp::TelCell) = a.telCell();
+            field(AttenteChamp::TelMaison) = a.telMaison();
+            field(AttenteChamp::Adresse) = a.adresse();
+            field(AttenteChamp::Nom) = a.nomClient();
+            field(AttenteChamp::Prenom) = a.prenomClient();
+            field(AttenteChamp::NoteClient) = a.noteClient1();
+            m_idClient = a.idClient().isEmpty() ? QStringLiteral("0") : a.idClient();
+            field(AttenteChamp::NoteDispo) = a.noteDispo();
+            field(AttenteChamp::Courriel) = a.courriel();
+            field(AttenteChamp::Soins) = a.codeDisplay();
+            field(AttenteChamp::NomAnimal) = a.nomAnimal();
+            getDataFillListAnimal(m_idClient, a.nomAnimal());
         }
         setBusy(false);
         setChanged(false);
@@ -296,15 +296,15 @@ void AttenteEditor::fillClientFieldsByClientInfo(const ClientInfo &client)
     m_nouveauClient = false;
     m_bandeauClient = QStringLiteral(" CLIENT TROUVÉ");
     field(AttenteChamp::RechercheClient).clear();
-    m_idClient = client.idClient;
-    field(AttenteChamp::TelMaison) = client.telMaison;
-    field(AttenteChamp::TelCell) = client.telCell;
-    field(AttenteChamp::Prenom) = client.prenomClient;
-    field(AttenteChamp::Nom) = client.nomClient;
-    field(AttenteChamp::Adresse) = client.adresseDep;
-    field(AttenteChamp::Courriel) = client.courriel;
-    field(AttenteChamp::NoteClient) = client.note;
-    getDataFillListAnimal(m_idClient, holdsCaseHoraire() ? m_ch->nomAnimal : text(AttenteChamp::NomAnimal));
+    m_idClient = client.idClient();
+    field(AttenteChamp::TelMaison) = client.telMaison();
+    field(AttenteChamp::TelCell) = client.telCell();
+    field(AttenteChamp::Prenom) = client.prenomClient();
+    field(AttenteChamp::Nom) = client.nomClient();
+    field(AttenteChamp::Adresse) = client.adresseDep();
+    field(AttenteChamp::Courriel) = client.courriel();
+    field(AttenteChamp::NoteClient) = client.note();
+    getDataFillListAnimal(m_idClient, holdsCaseHoraire() ? m_ch->nomAnimal() : text(AttenteChamp::NomAnimal));
     emit stateChanged();
 }
 
@@ -345,7 +345,7 @@ void AttenteEditor::getDataFillListAnimal(const QString &idClient, const QString
                                  m_animals = *animals;
                                  m_animalNames.clear();
                                  for (const AnimalInfo &a : std::as_const(m_animals))
-                                     m_animalNames.append(a.nomAnimal);
+                                     m_animalNames.append(a.nomAnimal());
                                  m_animalIndex = -1;
                                  const qsizetype at = m_animalNames.lastIndexOf(wanted);
                                  if (!m_animalNames.isEmpty())
@@ -375,14 +375,14 @@ void AttenteEditor::selectAnimal(int index, Origin origin)
         m_animalExistant = false;
         emit focusNomAnimal();
     } else {
-        field(AttenteChamp::NomAnimal) = a.nomAnimal;
+        field(AttenteChamp::NomAnimal) = a.nomAnimal();
         m_animalExistant = true;
     }
-    field(AttenteChamp::NoteAnimal) = a.note;
-    m_heldRace = a.nomRace;
-    field(AttenteChamp::Race) = a.nomRace;
-    field(AttenteChamp::TarifExtra) = getMoneyFormat(a.tarifExtra);
-    field(AttenteChamp::TempsExtra) = minutesOfHours(a.soinsTempsExtra);
+    field(AttenteChamp::NoteAnimal) = a.note();
+    m_heldRace = a.nomRace();
+    field(AttenteChamp::Race) = a.nomRace();
+    field(AttenteChamp::TarifExtra) = getMoneyFormat(a.tarifExtra());
+    field(AttenteChamp::TempsExtra) = minutesOfHours(a.soinsTempsExtra());
     requestSoins();
 }
 
@@ -415,8 +415,8 @@ void AttenteEditor::chooseRace(const RaceInfo &race)
         emit stateChanged();
         return;
     }
-    field(AttenteChamp::Race) = race.nomRaceFr;
-    edit(m_heldRace, race.nomRaceFr);
+    field(AttenteChamp::Race) = race.nomRaceFr();
+    edit(m_heldRace, race.nomRaceFr());
     requestSoins();
     emit stateChanged();
 }
@@ -429,8 +429,8 @@ bool AttenteEditor::submitRace(const QString &text)
         emit stateChanged();
         return text.isEmpty();
     }
-    field(AttenteChamp::Race) = found.first().nomRaceFr;
-    edit(m_heldRace, found.first().nomRaceFr);
+    field(AttenteChamp::Race) = found.first().nomRaceFr();
+    edit(m_heldRace, found.first().nomRaceFr());
     requestSoins();
     emit stateChanged();
     return true;
@@ -461,11 +461,11 @@ void AttenteEditor::getDataFillListSoinsByRace(const QString &idRace, const QStr
                                         m_soins = *soins;
                                         m_codesSoins.clear();
                                         for (const SoinsInfo &s : std::as_const(m_soins))
-                                            m_codesSoins.append(s.codeDisplay);
+                                            m_codesSoins.append(s.codeDisplay());
                                         if (!m_codesSoins.contains(text(AttenteChamp::Soins)))
                                             field(AttenteChamp::Soins).clear();
                                         if (holdsCaseHoraire())
-                                            onSelectSoins(m_ch->codeDisplay);
+                                            onSelectSoins(m_ch->codeDisplay());
                                         emit stateChanged();
                                     });
 }
@@ -517,7 +517,7 @@ bool AttenteEditor::validate()
     if (races.isEmpty() || text(AttenteChamp::Race).isEmpty())
         m_errors.insert(AttenteChamp::Race, attenteRaceInexistante);
     else
-        m_heldRace = races.first().nomRaceFr;
+        m_heldRace = races.first().nomRaceFr();
     if (text(AttenteChamp::Soins).isEmpty())
         required(AttenteChamp::Soins);
     else if (!m_codesSoins.contains(text(AttenteChamp::Soins)))
@@ -537,7 +537,7 @@ QString AttenteEditor::idAnimalToSend() const
     // The new-animal record stands for an animal the save creates.
     if (at == m_animals.size() - 1)
         return QStringLiteral("0");
-    return m_animals.at(at).idAnimal;
+    return m_animals.at(at).idAnimal();
 }
 
 void AttenteEditor::saveFiche()
@@ -554,7 +554,7 @@ void AttenteEditor::saveFiche()
     // What is sent is what the fields show once left.
     field(AttenteChamp::TarifExtra) = getMoneyFormat(text(AttenteChamp::TarifExtra));
     field(AttenteChamp::TempsExtra) = getIntFormat(text(AttenteChamp::TempsExtra));
-    const QString idSoins = m_soins.at(m_codesSoins.indexOf(text(AttenteChamp::Soins))).idSoins;
+    const QString idSoins = m_soins.at(m_codesSoins.indexOf(text(AttenteChamp::Soins))).idSoins();
     m_idToiletteur = m_idToiletteurShown;
     const Form body = form({
         {QStringLiteral("idAttente"), m_idAttente},

@@ -86,8 +86,8 @@ public:
     void onSelectToiletteuse(int index);
 
     // The settings the form reads.
-    bool afficherAdresse() const { return m_params.afficherAdresse == QLatin1String("1"); }
-    const QString &labelNote1() const { return m_params.labelNote1; }
+    bool afficherAdresse() const { return m_params.afficherAdresse() == QLatin1String("1"); }
+    QString labelNote1() const { return m_params.labelNote1(); }
 
     // The client band.
     const QString &idClient() const { return m_idClient; }

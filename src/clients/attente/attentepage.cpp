@@ -435,7 +435,7 @@ void AttentePage::buildRaceField(QWidget *parent)
     m_race->setSuggest([this](const QString &text) {
         QStringList names;
         for (const RaceInfo &race : m_editor->suggestRaces(text))
-            names.append(race.nomRaceFr);
+            names.append(race.nomRaceFr());
         return names;
     });
     m_race->setEmptyText([](const QString &) { return QStringLiteral("Aucun résultat"); });

@@ -18,12 +18,12 @@ const QLocale frCa(QLocale::French, QLocale::Canada);
 ServiceError badDate(const CaseHoraire &record)
 {
     return ServiceError::make(ServiceError::Kind::Format,
-                              QStringLiteral("Date du RDV invalide: %1").arg(record.dateJour));
+                              QStringLiteral("Date du RDV invalide: %1").arg(record.dateJour()));
 }
 
 Result<QDate> dateOf(const CaseHoraire &record)
 {
-    const QDate date = QDate::fromString(record.dateJour.left(10), Qt::ISODate);
+    const QDate date = QDate::fromString(record.dateJour().left(10), Qt::ISODate);
     if (!date.isValid())
         return badDate(record);
     return date;
@@ -105,7 +105,7 @@ QString replacePlaceholders(QString text, const Replacements &replacements)
 
 bool isPension(const CaseHoraire &record)
 {
-    return record.nomToiletteur == QLatin1String("pension");
+    return record.nomToiletteur() == QLatin1String("pension");
 }
 
 Result<QString> twoLineDate(const CaseHoraire &record)
@@ -113,7 +113,7 @@ Result<QString> twoLineDate(const CaseHoraire &record)
     const Result<QDate> date = dateOf(record);
     if (!date)
         return date.error();
-    return dayMonth(*date) + QLatin1Char('\n') + floatToTimeFormat(record.hreDebut) + QLatin1Char('\n');
+    return dayMonth(*date) + QLatin1Char('\n') + floatToTimeFormat(record.hreDebut()) + QLatin1Char('\n');
 }
 
 Result<QString> oneLineDate(const CaseHoraire &record)
@@ -121,7 +121,7 @@ Result<QString> oneLineDate(const CaseHoraire &record)
     const Result<QDate> date = dateOf(record);
     if (!date)
         return date.error();
-    const Result<DayAndTime> start = dayAndTime(*date, record.hreDebut);
+    const Result<DayAndTime> start = dayAndTime(*date, record.hreDebut());
     if (!start)
         return badDate(record);
     return frCa.toString(start->day, QStringLiteral("dddd, d MMMM")) + QLatin1Char(' ') +
@@ -143,9 +143,9 @@ Result<SmsRequest> confirmationRequest(ActionScreen screen, const ParamAppInfo &
     if (screen == ActionScreen::MainScreen && isPension(record)) {
         // The stay's dates are the web service's to write: "vRDV" is left for it.
         const QString text = replacePlaceholders(
-            params.msgConfirmation,
-            {{vNomSalon, params.nomSalon}, {QStringLiteral("pour vNomAnimal"), QString()}, {vNomAnimal, QString()}});
-        return request(insertSendSmsV1, record.idCaseHoraire, record.telCell, text, QStringLiteral("1"));
+            params.msgConfirmation(),
+            {{vNomSalon, params.nomSalon()}, {QStringLiteral("pour vNomAnimal"), QString()}, {vNomAnimal, QString()}});
+        return request(insertSendSmsV1, record.idCaseHoraire(), record.telCell(), text, QStringLiteral("1"));
     }
     const Result<QString> date = twoLineDate(record);
     if (!date)
@@ -153,8 +153,8 @@ Result<SmsRequest> confirmationRequest(ActionScreen screen, const ParamAppInfo &
     const bool main = screen == ActionScreen::MainScreen;
     const QString rdv = main ? *date : QStringLiteral("Le ") + *date;
     const QString text = replacePlaceholders(
-        params.msgConfirmation, {{vNomSalon, params.nomSalon}, {vNomAnimal, record.nomAnimal}, {vRDV, rdv}});
-    return request(main ? insertSendSmsV1 : insertSendSms, record.idCaseHoraire, record.telCell, text,
+        params.msgConfirmation(), {{vNomSalon, params.nomSalon()}, {vNomAnimal, record.nomAnimal()}, {vRDV, rdv}});
+    return request(main ? insertSendSmsV1 : insertSendSms, record.idCaseHoraire(), record.telCell(), text,
                    QStringLiteral("1"));
 }
 
@@ -167,8 +167,8 @@ Result<QString> confirmationCellText(const ParamAppInfo &params, const CaseHorai
             return date.error();
         rdv = *date;
     }
-    QString text = replacePlaceholders(params.msgConfirmation,
-                                       {{vNomSalon, params.nomSalon}, {vNomAnimal, record.nomAnimal}, {vRDV, rdv}});
+    QString text = replacePlaceholders(params.msgConfirmation(),
+                                       {{vNomSalon, params.nomSalon()}, {vNomAnimal, record.nomAnimal()}, {vRDV, rdv}});
     return text.replace(QLatin1Char(';'), QLatin1Char('\n'));
 }
 
@@ -178,15 +178,15 @@ Result<SmsRequest> confirmationGroupRequest(const ParamAppInfo &params, const Ca
     const Result<QString> date = twoLineDate(first);
     if (!date)
         return date.error();
-    const QString text = replacePlaceholders(params.msgConfirmation,
-                                             {{vNomSalon, params.nomSalon}, {vNomAnimal, vosAnimaux}, {vRDV, *date}});
+    const QString text = replacePlaceholders(params.msgConfirmation(),
+                                             {{vNomSalon, params.nomSalon()}, {vNomAnimal, vosAnimaux}, {vRDV, *date}});
     return request(insertSendSms, idCaseHoraire, telCell, text, QStringLiteral("1"));
 }
 
 SmsRequest soinsTerminesRequest(const ParamAppInfo &params, const CaseHoraire &record)
 {
-    return request(insertSendSms, record.idCaseHoraire, record.telCell,
-                   replacePlaceholders(params.msgTermine, {{vNomAnimal, record.nomAnimal}}), QStringLiteral("7"));
+    return request(insertSendSms, record.idCaseHoraire(), record.telCell(),
+                   replacePlaceholders(params.msgTermine(), {{vNomAnimal, record.nomAnimal()}}), QStringLiteral("7"));
 }
 
 SmsRequest soinsTerminesGroupRequest(const ParamAppInfo &params, const QString &idCaseHoraire, const QString &telCell)
@@ -197,11 +197,12 @@ SmsRequest soinsTerminesGroupRequest(const ParamAppInfo &params, const QString &
 
 QString phoneSoinsTermineText(ActionScreen screen, const ParamAppInfo &params, const CaseHoraire &record)
 {
-    Replacements r = {{vNomAnimal, record.nomAnimal}};
+    Replacements r = {{vNomAnimal, record.nomAnimal()}};
     if (screen == ActionScreen::MainScreen)
-        r += {{QStringLiteral("vPrenomClient"), record.prenomClient}, {QStringLiteral("vNomClient"), record.nomClient}};
-    r.append({vNomSalon, params.nomSalon});
-    return replacePlaceholders(params.msgTermine, r);
+        r += {{QStringLiteral("vPrenomClient"), record.prenomClient()},
+              {QStringLiteral("vNomClient"), record.nomClient()}};
+    r.append({vNomSalon, params.nomSalon()});
+    return replacePlaceholders(params.msgTermine(), r);
 }
 
 Result<QString> phoneMessageText(const QString &templateText, const ParamAppInfo &params, const CaseHoraire &record)
@@ -210,22 +211,23 @@ Result<QString> phoneMessageText(const QString &templateText, const ParamAppInfo
     if (!date)
         return date.error();
     return replacePlaceholders(templateText,
-                               {{vNomAnimal, record.nomAnimal}, {vRDV, *date}, {vNomSalon, params.nomSalon}});
+                               {{vNomAnimal, record.nomAnimal()}, {vRDV, *date}, {vNomSalon, params.nomSalon()}});
 }
 
 QString rappelText(const ParamAppInfo &params, const CaseHoraire &record)
 {
-    return replacePlaceholders(params.msgRappel, {{vNomAnimal, record.nomAnimal},
-                                                  {vNomSalon, params.nomSalon},
-                                                  {QStringLiteral("vNomClient"), record.nomClient},
-                                                  {QStringLiteral("vPrenomClient"), record.prenomClient},
-                                                  {QStringLiteral("vSoins"), record.descSoins}});
+    return replacePlaceholders(params.msgRappel(), {{vNomAnimal, record.nomAnimal()},
+                                                    {vNomSalon, params.nomSalon()},
+                                                    {QStringLiteral("vNomClient"), record.nomClient()},
+                                                    {QStringLiteral("vPrenomClient"), record.prenomClient()},
+                                                    {QStringLiteral("vSoins"), record.descSoins()}});
 }
 
 SmsRequest rappelRequest(const ParamAppInfo &params, const CaseHoraire &record)
 {
     // A reminder belongs to the animal, not to one appointment.
-    return request(insertSendSms, QStringLiteral("0"), record.telCell, rappelText(params, record), QStringLiteral("6"));
+    return request(insertSendSms, QStringLiteral("0"), record.telCell(), rappelText(params, record),
+                   QStringLiteral("6"));
 }
 
 Result<QString> handConfirmationText(const ParamAppInfo &params, const CaseHoraire &record)
@@ -233,12 +235,12 @@ Result<QString> handConfirmationText(const ParamAppInfo &params, const CaseHorai
     const Result<QString> date = oneLineDate(record);
     if (!date)
         return date.error();
-    return replacePlaceholders(params.msgConfirmation, {{vNomAnimal, record.nomAnimal}, {vRDV, *date}});
+    return replacePlaceholders(params.msgConfirmation(), {{vNomAnimal, record.nomAnimal()}, {vRDV, *date}});
 }
 
 QString handSoinsTerminesText(const ParamAppInfo &params, const QString &nomAnimal)
 {
-    return replacePlaceholders(params.msgTermine, {{vNomAnimal, nomAnimal}});
+    return replacePlaceholders(params.msgTermine(), {{vNomAnimal, nomAnimal}});
 }
 
 QString htmlText(const QString &value)
@@ -253,12 +255,12 @@ ReceiptExtras receiptExtraRows(ActionScreen screen, const QList<SoinsExtraInfo> 
         "<td class='align-right' width='20%' class='purchase_item'><span class='f-fallback'>vMontant</span></td></tr>");
     ReceiptExtras out;
     for (const SoinsExtraInfo &extra : extras) {
-        const QString amount = getMoneyFormat(extra.montantSoinsExtra);
+        const QString amount = getMoneyFormat(extra.montantSoinsExtra());
         out.total += amount.toDouble();
         const QString shown =
             screen == ActionScreen::MainScreen && amount == QLatin1String("0.00") ? QStringLiteral("-") : amount;
         out.rows +=
-            QLatin1Char('\n') + replacePlaceholders(row, {{QStringLiteral("vSoins"), htmlText(extra.descSoinsExtra)},
+            QLatin1Char('\n') + replacePlaceholders(row, {{QStringLiteral("vSoins"), htmlText(extra.descSoinsExtra())},
                                                           {QStringLiteral("vMontant"), shown}});
     }
     return out;
@@ -267,53 +269,54 @@ ReceiptExtras receiptExtraRows(ActionScreen screen, const QList<SoinsExtraInfo> 
 Result<QString> getHtmlReceipt(ActionScreen screen, const ParamAppInfo &params, const CaseHoraire &record,
                                const QString &rows, double extrasTotal)
 {
-    const Result<double> tps = strToDouble(record.tauxTPS);
-    const Result<double> tvq = strToDouble(record.tauxTVQ);
-    const Result<double> tpsRate = unsignedRate(record.tauxTPS);
-    const Result<double> tvqRate = unsignedRate(record.tauxTVQ);
+    const Result<double> tps = strToDouble(record.tauxTPS());
+    const Result<double> tvq = strToDouble(record.tauxTVQ());
+    const Result<double> tpsRate = unsignedRate(record.tauxTPS());
+    const Result<double> tvqRate = unsignedRate(record.tauxTVQ());
     if (!tps || !tvq || !tpsRate || !tvqRate)
-        return ServiceError::make(ServiceError::Kind::Format,
-                                  QStringLiteral("Taux de taxes invalides: %1 %2").arg(record.tauxTPS, record.tauxTVQ));
+        return ServiceError::make(
+            ServiceError::Kind::Format,
+            QStringLiteral("Taux de taxes invalides: %1 %2").arg(record.tauxTPS(), record.tauxTVQ()));
     const bool taxesIncluses = *tps < 0 && *tvq < 0;
-    const QString sousTotal = getMoneyFormat(taxesIncluses ? record.prixAvTx : record.prixFinal);
-    const QString grandTotal = getMoneyFormat(taxesIncluses ? record.prixFinal : record.prixAvTx);
+    const QString sousTotal = getMoneyFormat(taxesIncluses ? record.prixAvTx() : record.prixFinal());
+    const QString grandTotal = getMoneyFormat(taxesIncluses ? record.prixFinal() : record.prixAvTx());
     const double sub = sousTotal.toDouble();
-    const bool withTps = !params.noTPS.isEmpty();
-    const bool withTvq = !params.noTVQ.isEmpty();
-    const Result<QString> montantTps = receiptTax(withTps, sousTotal, record.tauxTPS);
-    const Result<QString> montantTvq = receiptTax(withTvq, sousTotal, record.tauxTVQ);
+    const bool withTps = !params.noTPS().isEmpty();
+    const bool withTvq = !params.noTVQ().isEmpty();
+    const Result<QString> montantTps = receiptTax(withTps, sousTotal, record.tauxTPS());
+    const Result<QString> montantTvq = receiptTax(withTvq, sousTotal, record.tauxTVQ());
     if (!montantTps || !montantTvq)
         return montantTps ? montantTvq.error() : montantTps.error();
 
     Replacements r = {
-        {QStringLiteral("vNomSalon"), htmlText(params.nomSalon)},
-        {QStringLiteral("vNomClient"), htmlText(record.nomClient)},
-        {QStringLiteral("vPrenomClient"), htmlText(record.prenomClient)},
-        {QStringLiteral("vDateJour"), htmlText(record.dateJour)},
-        {QStringLiteral("vNomAnimal"), htmlText(record.nomAnimal)},
+        {QStringLiteral("vNomSalon"), htmlText(params.nomSalon())},
+        {QStringLiteral("vNomClient"), htmlText(record.nomClient())},
+        {QStringLiteral("vPrenomClient"), htmlText(record.prenomClient())},
+        {QStringLiteral("vDateJour"), htmlText(record.dateJour())},
+        {QStringLiteral("vNomAnimal"), htmlText(record.nomAnimal())},
     };
     if (screen == ActionScreen::MainScreen)
-        r += {{QStringLiteral("vPrenomToiletteur"), htmlText(record.prenomToiletteur)},
-              {QStringLiteral("vNomToiletteur"), htmlText(record.nomToiletteur)}};
+        r += {{QStringLiteral("vPrenomToiletteur"), htmlText(record.prenomToiletteur())},
+              {QStringLiteral("vNomToiletteur"), htmlText(record.nomToiletteur())}};
     r += {
-        {QStringLiteral("vUrlLogo"), htmlText(params.urlLogo)},
-        {QStringLiteral("vNoFacture"), htmlText(record.idRecu)},
-        {QStringLiteral("vSoins"), htmlText(record.descSoins)},
-        {QStringLiteral("vNoteRdv"), noteHtml(record.noteRDV)},
+        {QStringLiteral("vUrlLogo"), htmlText(params.urlLogo())},
+        {QStringLiteral("vNoFacture"), htmlText(record.idRecu())},
+        {QStringLiteral("vSoins"), htmlText(record.descSoins())},
+        {QStringLiteral("vNoteRdv"), noteHtml(record.noteRDV())},
         {QStringLiteral("vExtra"), rows},
         {QStringLiteral("vMontantTotal"), money(sub - extrasTotal)},
         {QStringLiteral("vSousTotal"), sousTotal},
         {QStringLiteral("vGrandTotal"), grandTotal},
         {QStringLiteral("vNoTps"),
-         withTps ? QStringLiteral("TPS: %1 (%2%)").arg(htmlText(params.noTPS), fixedDecimals(*tpsRate * 100, 0))
+         withTps ? QStringLiteral("TPS: %1 (%2%)").arg(htmlText(params.noTPS()), fixedDecimals(*tpsRate * 100, 0))
                  : QString()},
         {QStringLiteral("vNoTvq"),
-         withTvq ? QStringLiteral("TVQ: %1 (%2%)").arg(htmlText(params.noTVQ), fixedDecimals(*tvqRate * 100, 3))
+         withTvq ? QStringLiteral("TVQ: %1 (%2%)").arg(htmlText(params.noTVQ()), fixedDecimals(*tvqRate * 100, 3))
                  : QString()},
         {QStringLiteral("vMontantTps"), *montantTps},
         {QStringLiteral("vMontantTvq"), *montantTvq},
     };
-    return replacePlaceholders(params.htmlRecu, r);
+    return replacePlaceholders(params.htmlRecu(), r);
 }
 
 QString rdvExtraRows(const QList<SoinsExtraInfo> &extras)
@@ -322,7 +325,7 @@ QString rdvExtraRows(const QList<SoinsExtraInfo> &extras)
         QStringLiteral("<tr><td width='100%' class='purchase_item'><span class='f-fallback'>vSoins</span></td></tr>");
     QString rows;
     for (const SoinsExtraInfo &extra : extras)
-        rows += QLatin1Char('\n') + QString(row).replace(QStringLiteral("vSoins"), htmlText(extra.descSoinsExtra));
+        rows += QLatin1Char('\n') + QString(row).replace(QStringLiteral("vSoins"), htmlText(extra.descSoinsExtra()));
     return rows;
 }
 
@@ -336,27 +339,28 @@ Result<QString> getHtmlRDV(ActionScreen screen, const ParamAppInfo &params, cons
             return date.error();
         const QString pattern =
             screen == ActionScreen::MainScreen ? QStringLiteral("dddd d MMMM yyyy") : QStringLiteral("dddd d MMMM");
-        rdv = frCa.toString(*date, pattern) + QLatin1Char('\n') + floatToTimeFormat(record.hreDebut);
+        rdv = frCa.toString(*date, pattern) + QLatin1Char('\n') + floatToTimeFormat(record.hreDebut());
     }
     return replacePlaceholders(
-        params.htmlRDV, {
-                            {QStringLiteral("vNomSalon"), htmlText(params.nomSalon)},
-                            {QStringLiteral("vNomClient"), htmlText(record.nomClient)},
-                            {QStringLiteral("vPrenomClient"), htmlText(record.prenomClient)},
-                            {QStringLiteral("vDateJour"), htmlText(record.dateJour)},
-                            {QStringLiteral("vNomAnimal"), htmlText(record.nomAnimal)},
-                            {QStringLiteral("vUrlLogo"), htmlText(params.urlLogo)},
-                            {QStringLiteral("vNoFacture"), htmlText(record.idRecu)},
-                            {QStringLiteral("vSoins"), htmlText(record.descSoins)},
-                            {QStringLiteral("vNoteRdv"), noteHtml(record.noteRDV)},
-                            {QStringLiteral("vExtra"), rows},
-                            {QStringLiteral("vRDV"), rdv},
-                            {QStringLiteral("vToiletteur"), htmlText(record.prenomToiletteur)},
-                            {QStringLiteral("vLieu"), QString()},
-                            {QStringLiteral("vCondition"), params.rdvCondition},
-                            {QStringLiteral("vTelSalon"), htmlText(phoneFormat(params.telSalon, QStringLiteral("-")))},
-                            {QStringLiteral("vNoteRedir"), params.noteRedir},
-                        });
+        params.htmlRDV(),
+        {
+            {QStringLiteral("vNomSalon"), htmlText(params.nomSalon())},
+            {QStringLiteral("vNomClient"), htmlText(record.nomClient())},
+            {QStringLiteral("vPrenomClient"), htmlText(record.prenomClient())},
+            {QStringLiteral("vDateJour"), htmlText(record.dateJour())},
+            {QStringLiteral("vNomAnimal"), htmlText(record.nomAnimal())},
+            {QStringLiteral("vUrlLogo"), htmlText(params.urlLogo())},
+            {QStringLiteral("vNoFacture"), htmlText(record.idRecu())},
+            {QStringLiteral("vSoins"), htmlText(record.descSoins())},
+            {QStringLiteral("vNoteRdv"), noteHtml(record.noteRDV())},
+            {QStringLiteral("vExtra"), rows},
+            {QStringLiteral("vRDV"), rdv},
+            {QStringLiteral("vToiletteur"), htmlText(record.prenomToiletteur())},
+            {QStringLiteral("vLieu"), QString()},
+            {QStringLiteral("vCondition"), params.rdvCondition()},
+            {QStringLiteral("vTelSalon"), htmlText(phoneFormat(params.telSalon(), QStringLiteral("-")))},
+            {QStringLiteral("vNoteRedir"), params.noteRedir()},
+        });
 }
 
 Result<QString> invitationText(const ParamAppInfo &params, const CaseHoraire &record)
@@ -364,20 +368,20 @@ Result<QString> invitationText(const ParamAppInfo &params, const CaseHoraire &re
     const Result<QDate> date = dateOf(record);
     if (!date)
         return date.error();
-    const Result<DayAndTime> start = dayAndTime(*date, record.hreDebut);
-    const Result<DayAndTime> end = dayAndTime(*date, record.hreFin);
+    const Result<DayAndTime> start = dayAndTime(*date, record.hreDebut());
+    const Result<DayAndTime> end = dayAndTime(*date, record.hreFin());
     if (!start || !end)
         return badDate(record);
-    const QString title = QStringLiteral("RDV ") + record.nomAnimal;
-    const QString desc = title + QLatin1Char(' ') + record.descSoins;
+    const QString title = QStringLiteral("RDV ") + record.nomAnimal();
+    const QString desc = title + QLatin1Char(' ') + record.descSoins();
     return getIcsText(title, start->day.toString(QStringLiteral("yyyyMMdd")),
                       start->time.toString(QStringLiteral("HHmm")), end->time.toString(QStringLiteral("HHmm")), desc,
-                      record.idCaseHoraire, params.idSalon, end->day.toString(QStringLiteral("yyyyMMdd")));
+                      record.idCaseHoraire(), params.idSalon(), end->day.toString(QStringLiteral("yyyyMMdd")));
 }
 
 QString receiptMailSubject(const ParamAppInfo &params, const CaseHoraire &record)
 {
-    return QStringLiteral("Reçu no ") + record.idCaseHoraire + QStringLiteral(" - ") + params.nomSalon;
+    return QStringLiteral("Reçu no ") + record.idCaseHoraire() + QStringLiteral(" - ") + params.nomSalon();
 }
 
 Result<QString> rdvMailSubject(const ParamAppInfo &params, const CaseHoraire &record)
@@ -386,8 +390,8 @@ Result<QString> rdvMailSubject(const ParamAppInfo &params, const CaseHoraire &re
     if (!date)
         return date.error();
     // A header never carries a line break: the time follows the date on the same line.
-    return params.nomSalon + QStringLiteral(" - RDV ") + dayMonth(*date) + QLatin1Char(' ') +
-           floatToTimeFormat(record.hreDebut);
+    return params.nomSalon() + QStringLiteral(" - RDV ") + dayMonth(*date) + QLatin1Char(' ') +
+           floatToTimeFormat(record.hreDebut());
 }
 
 QString sendButtonText(const QString &courriel)

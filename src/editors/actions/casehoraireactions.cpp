@@ -168,18 +168,18 @@ void CaseHoraireActions::sendSmsSoinsTermines(const CaseHoraire &record)
 
 void CaseHoraireActions::sendPhoneSmsSoinsTermine(const CaseHoraire &record, const ParamAppInfo &settings)
 {
-    updateStatutCaseHoraire(record.idCaseHoraire, QStringLiteral("8"));
+    updateStatutCaseHoraire(record.idCaseHoraire(), QStringLiteral("8"));
     copy(phoneSoinsTermineText(m_screen, settings, record));
 }
 
 void CaseHoraireActions::sendPhoneSmsMsg1(const CaseHoraire &record)
 {
-    copy(phoneMessageText(params().msg1, params(), record));
+    copy(phoneMessageText(params().msg1(), params(), record));
 }
 
 void CaseHoraireActions::sendPhoneSmsMsg2(const CaseHoraire &record)
 {
-    copy(phoneMessageText(params().msg2, params(), record));
+    copy(phoneMessageText(params().msg2(), params(), record));
 }
 
 void CaseHoraireActions::sendSmsRappel(const CaseHoraire &record)
@@ -200,7 +200,7 @@ void CaseHoraireActions::sendSmsSoinsTerminesV2(const QString &idCaseHoraire, co
 
 void CaseHoraireActions::choisirSmsConfirmation(const CaseHoraire &record, MenuSource source)
 {
-    updateStatutCaseHoraire(record.idCaseHoraire, QStringLiteral("2"));
+    updateStatutCaseHoraire(record.idCaseHoraire(), QStringLiteral("2"));
     if (source == MenuSource::AlwaysRequest || typeCompte() != QLatin1String("autonome"))
         sendSmsConfirmation(record);
     else if (source == MenuSource::CalendarMenu)
@@ -211,11 +211,11 @@ void CaseHoraireActions::choisirSmsConfirmation(const CaseHoraire &record, MenuS
 
 void CaseHoraireActions::choisirSoinsTermines(const CaseHoraire &record, MenuSource source)
 {
-    updateStatutCaseHoraire(record.idCaseHoraire, QStringLiteral("8"));
+    updateStatutCaseHoraire(record.idCaseHoraire(), QStringLiteral("8"));
     if (source == MenuSource::AlwaysRequest || typeCompte() != QLatin1String("autonome"))
         sendSmsSoinsTermines(record);
     else if (source != MenuSource::ClientStatusMenu)
-        copy(handSoinsTerminesText(params(), record.nomAnimal));
+        copy(handSoinsTerminesText(params(), record.nomAnimal()));
 }
 
 void CaseHoraireActions::choisirSmsConfirmationGroupe(const CaseHoraire &first, const QString &idCaseHoraire,
@@ -290,7 +290,7 @@ void CaseHoraireActions::loadExtras(const CaseHoraire &record, std::function<voi
     if (!m_web || !m_session)
         return;
     QPointer<CaseHoraireActions> self(this);
-    SoinsExtraRequests::forCase({*m_web, *m_session}, record.idCaseHoraire, this,
+    SoinsExtraRequests::forCase({*m_web, *m_session}, record.idCaseHoraire(), this,
                                 [self, next = std::move(next)](const SoinsExtraRequests::Extras &reply) {
                                     if (reply.refusal) {
                                         textToast(self->widget(), *reply.refusal);
@@ -315,7 +315,7 @@ void CaseHoraireActions::loadStayText(const CaseHoraire &record, const QString &
         return;
     }
     post(QStringLiteral("GetPension_vRDV.php"),
-         {{QStringLiteral("idCaseHoraire"), record.idCaseHoraire}, {QStringLiteral("isHtml"), isHtml}},
+         {{QStringLiteral("idCaseHoraire"), record.idCaseHoraire()}, {QStringLiteral("isHtml"), isHtml}},
          [this, next = std::move(next)](const QString &text) {
              const QString stay = text.trimmed();
              // Never let an error or nothing reach a client in place of a date.
@@ -380,7 +380,7 @@ void CaseHoraireActions::envoyerRecu(const CaseHoraire &record, std::function<vo
             built = *html;
         }
         auto html = [build, built]() -> Result<QString> { return built ? Result<QString>(*built) : build(); };
-        const QString courriel = record.courriel;
+        const QString courriel = record.courriel();
         showDoubleActionDialog(
             self->widget(), QStringLiteral("Envoi du reçu"), dialogMessage, QStringLiteral("Annuler"),
             QStringLiteral("Visualiser"),
@@ -397,7 +397,7 @@ void CaseHoraireActions::envoyerRecu(const CaseHoraire &record, std::function<vo
             [self, html, record] {
                 if (!self)
                     return;
-                if (!recipientOk(self->widget(), record.courriel))
+                if (!recipientOk(self->widget(), record.courriel()))
                     return;
                 const Result<QString> text = html();
                 if (!text) {
@@ -405,12 +405,12 @@ void CaseHoraireActions::envoyerRecu(const CaseHoraire &record, std::function<vo
                     return;
                 }
                 const ParamAppInfo p = self->params();
-                sendEmailSmtp(receiptMailSubject(p, record), *text, record.courriel, p.nomSalon, self,
+                sendEmailSmtp(receiptMailSubject(p, record), *text, record.courriel(), p.nomSalon(), self,
                               [self](const SmtpOutcome &outcome) {
                                   if (!outcome.ok)
                                       self->failToast(QStringLiteral("Échec de l'envoi du courriel: ") + outcome.error);
                               });
-                textToast(self->widget(), QStringLiteral("Reçu envoyer à ") + record.courriel);
+                textToast(self->widget(), QStringLiteral("Reçu envoyer à ") + record.courriel());
             });
         self->endBusy();
         if (shown)
@@ -457,11 +457,11 @@ void CaseHoraireActions::envoyerEmailRDV(const CaseHoraire &record, std::functio
                     else
                         textToast(self->widget(), text.errorText());
                 },
-                sendButtonText(record.courriel),
+                sendButtonText(record.courriel()),
                 [self, html, record] {
                     if (!self)
                         return;
-                    if (!recipientOk(self->widget(), record.courriel))
+                    if (!recipientOk(self->widget(), record.courriel()))
                         return;
                     const Result<QString> text = html();
                     if (text)
@@ -490,9 +490,9 @@ void CaseHoraireActions::mailRdv(const CaseHoraire &record, const QString &html)
     invite.path.clear();
     invite.data = ics->toUtf8();
     QPointer<CaseHoraireActions> self(this);
-    const QString id = record.idCaseHoraire;
+    const QString id = record.idCaseHoraire();
     sendEmailSmtpWithAttachments(
-        *subject, html, record.courriel, p.nomSalon, {invite}, this, [self, id](const SmtpOutcome &outcome) {
+        *subject, html, record.courriel(), p.nomSalon(), {invite}, this, [self, id](const SmtpOutcome &outcome) {
             if (!outcome.ok) {
                 self->failToast(QStringLiteral("Échec de l'envoi du courriel: ") + outcome.error);
                 return;
@@ -500,7 +500,7 @@ void CaseHoraireActions::mailRdv(const CaseHoraire &record, const QString &html)
             // The orange border says the mail left: only once the server took it.
             self->updateBorderColorCaseHoraire(id);
         });
-    textToast(widget(), QStringLiteral("RDV envoyer à ") + record.courriel);
+    textToast(widget(), QStringLiteral("RDV envoyer à ") + record.courriel());
 }
 
 void CaseHoraireActions::updateBorderColorCaseHoraire(const QString &idCaseHoraire)

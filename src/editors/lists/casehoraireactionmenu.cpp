@@ -42,9 +42,9 @@ QString menuNoteHtml(const QString &note)
 
 QString futureCaseHoraireLine(const CaseHoraire &record)
 {
-    return record.dateJour + QStringLiteral(" à ") + floatToTimeFormat(record.hreDebut) + QStringLiteral(" (") +
-           record.descSoins + QStringLiteral(" pour ") + record.nomAnimal + QStringLiteral(" avec ") +
-           record.prenomToiletteur + QLatin1Char(')');
+    return record.dateJour() + QStringLiteral(" à ") + floatToTimeFormat(record.hreDebut()) + QStringLiteral(" (") +
+           record.descSoins() + QStringLiteral(" pour ") + record.nomAnimal() + QStringLiteral(" avec ") +
+           record.prenomToiletteur() + QLatin1Char(')');
 }
 
 FutureList futureListHtml(const ParamAppInfo &params, const QList<CaseHoraire> &records, const QDateTime &now)
@@ -54,8 +54,8 @@ FutureList futureListHtml(const ParamAppInfo &params, const QList<CaseHoraire> &
     QString lastLine;
     for (const CaseHoraire &c : records) {
         out.listRecord = c;
-        const QDate day = QDate::fromString(c.dateJour.left(10), Qt::ISODate);
-        if (!day.isValid() || QDateTime(day, QTime(0, 0)) <= now || c.idStatut == QLatin1String("99"))
+        const QDate day = QDate::fromString(c.dateJour().left(10), Qt::ISODate);
+        if (!day.isValid() || QDateTime(day, QTime(0, 0)) <= now || c.idStatut() == QLatin1String("99"))
             continue;
         lastLine = futureCaseHoraireLine(c);
         ++out.lines;
@@ -65,31 +65,31 @@ FutureList futureListHtml(const ParamAppInfo &params, const QList<CaseHoraire> &
     }
     const CaseHoraire &r = out.listRecord;
     out.html = replacePlaceholders(
-        params.htmlListRdv,
+        params.htmlListRdv(),
         {
-            {QStringLiteral("vNomSalon"), htmlText(params.nomSalon)},
-            {QStringLiteral("vNomClient"), htmlText(r.nomClient)},
-            {QStringLiteral("vPrenomClient"), htmlText(r.prenomClient)},
-            {QStringLiteral("vDateJour"), htmlText(r.dateJour)},
-            {QStringLiteral("vNomAnimal"), htmlText(r.nomAnimal)},
-            {QStringLiteral("vUrlLogo"), htmlText(params.urlLogo)},
-            {QStringLiteral("vNoFacture"), htmlText(r.idRecu)},
-            {QStringLiteral("vSoins"), htmlText(r.descSoins)},
-            {QStringLiteral("vNoteRdv"), menuNoteHtml(r.noteRDV)},
+            {QStringLiteral("vNomSalon"), htmlText(params.nomSalon())},
+            {QStringLiteral("vNomClient"), htmlText(r.nomClient())},
+            {QStringLiteral("vPrenomClient"), htmlText(r.prenomClient())},
+            {QStringLiteral("vDateJour"), htmlText(r.dateJour())},
+            {QStringLiteral("vNomAnimal"), htmlText(r.nomAnimal())},
+            {QStringLiteral("vUrlLogo"), htmlText(params.urlLogo())},
+            {QStringLiteral("vNoFacture"), htmlText(r.idRecu())},
+            {QStringLiteral("vSoins"), htmlText(r.descSoins())},
+            {QStringLiteral("vNoteRdv"), menuNoteHtml(r.noteRDV())},
             {QStringLiteral("vListRDV"), listText},
             {QStringLiteral("vRDV"), htmlText(lastLine)},
-            {QStringLiteral("vToiletteur"), htmlText(r.prenomToiletteur)},
+            {QStringLiteral("vToiletteur"), htmlText(r.prenomToiletteur())},
             {QStringLiteral("vLieu"), QString()},
-            {QStringLiteral("vCondition"), params.rdvCondition},
-            {QStringLiteral("vTelSalon"), htmlText(phoneFormat(params.telSalon, QStringLiteral("-")))},
+            {QStringLiteral("vCondition"), params.rdvCondition()},
+            {QStringLiteral("vTelSalon"), htmlText(phoneFormat(params.telSalon(), QStringLiteral("-")))},
         });
     return out;
 }
 
 QByteArray contactCardBytes(const CaseHoraire &record)
 {
-    return csvBytes(getVcfText(record.prenomClient, record.nomClient, record.telCell, record.telMaison,
-                               record.nomAnimal, record.nomFr, record.adresseDep, record.courriel));
+    return csvBytes(getVcfText(record.prenomClient(), record.nomClient(), record.telCell(), record.telMaison(),
+                               record.nomAnimal(), record.nomFr(), record.adresseDep(), record.courriel()));
 }
 
 Result<QByteArray> personalInvitationBytes(const ParamAppInfo &params, const CaseHoraire &record)
@@ -157,7 +157,7 @@ void CaseHoraireActionMenu::onClickMenuActionRDV(const QString &title)
         if (m_session)
             mainScreenActions(widget(), m_web, m_session)->envoyerEmailRDV(m_selected);
     } else if (title == itemListe) {
-        envoyerEmailListRDV(m_selected.idClient);
+        envoyerEmailListRDV(m_selected.idClient());
     } else if (title == itemCalendrier) {
         writeAndOpenICS(m_selected);
     } else if (title == itemContact) {
@@ -197,7 +197,7 @@ void CaseHoraireActionMenu::envoyerEmailListRDV(const QString &idClient)
 void CaseHoraireActionMenu::showListDialog(const FutureList &list)
 {
     QPointer<CaseHoraireActionMenu> self(this);
-    const QString courriel = list.listRecord.courriel;
+    const QString courriel = list.listRecord.courriel();
     showDoubleActionDialog(
         widget(), titreListe, QStringLiteral("Que voulez-vous faire?") + QString(23, QLatin1Char(' ')),
         QStringLiteral("Annuler"), QStringLiteral("Visualiser"),
@@ -219,9 +219,9 @@ void CaseHoraireActionMenu::showListDialog(const FutureList &list)
                 return;
             }
             const ParamAppInfo p = self->m_session->params();
-            const QString subject = titreListe + QStringLiteral(" no ") + list.listRecord.idCaseHoraire +
-                                    QStringLiteral(" - ") + p.nomSalon;
-            sendEmailSmtp(subject, list.html, courriel, p.nomSalon, self, [self](const SmtpOutcome &outcome) {
+            const QString subject = titreListe + QStringLiteral(" no ") + list.listRecord.idCaseHoraire() +
+                                    QStringLiteral(" - ") + p.nomSalon();
+            sendEmailSmtp(subject, list.html, courriel, p.nomSalon(), self, [self](const SmtpOutcome &outcome) {
                 if (!outcome.ok)
                     textToastBottom(self->widget(), QStringLiteral("Échec de l'envoi du courriel: ") + outcome.error);
             });

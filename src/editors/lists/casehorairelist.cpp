@@ -93,7 +93,7 @@ CaseHoraireList::CaseHoraireList(Session &session, WebService *webService, Actio
         if (m_onOpen)
             m_onOpen(record);
         else if (m_screen == ActionScreen::Editor)
-            copyToClipboard(this, record.noteRDV);
+            copyToClipboard(this, record.noteRDV());
     });
     connect(m_list, &TileListView::buttonClicked, this, [this](int row, const QString &id, const QRect &rect) {
         if (id == QLatin1String("menu"))
@@ -163,14 +163,14 @@ void CaseHoraireList::setClient(const QString &idClient, const QList<AnimalInfo>
 {
     QStringList names;
     for (const AnimalInfo &a : animals)
-        names.append(a.nomAnimal);
+        names.append(a.nomAnimal());
     if (!names.isEmpty())
         names.last() = FixedWords::tous();
     qsizetype i = names.indexOf(nomAnimal);
     if (i < 0)
         i = names.size() - 1;
     const QString name = i >= 0 ? names.at(i) : QString();
-    const QString id = i >= 0 && i < animals.size() ? animals.at(i).idAnimal : QStringLiteral("-1");
+    const QString id = i >= 0 && i < animals.size() ? animals.at(i).idAnimal() : QStringLiteral("-1");
     setFilterState(idClient, animals, names, name, id);
     refresh();
 }
@@ -190,7 +190,7 @@ void CaseHoraireList::onSelectAnimalFilter(const QString &name)
         return;
     m_nomAnimalFiltre = name;
     m_loaded = false;
-    m_idAnimalFiltre = m_listAnimalInfo.at(i).idAnimal;
+    m_idAnimalFiltre = m_listAnimalInfo.at(i).idAnimal();
     redraw();
     refresh();
 }
@@ -326,14 +326,14 @@ void CaseHoraireList::statut(const CaseHoraire &record, const QString &value)
     if (value == QLatin1String("annuler")) {
         const Confirmation c = annulationConfirmation();
         QPointer<CaseHoraireActions> a(m_actions);
-        const QString id = record.idCaseHoraire;
+        const QString id = record.idCaseHoraire();
         showConfirmDialog(this, c.title, c.text, QStringLiteral("non"), QStringLiteral("SUPPRIMER"), [a, id] {
             if (a)
                 a->updateStatutCaseHoraire(id, QStringLiteral("99"));
         });
         return;
     }
-    m_actions->updateStatutCaseHoraire(record.idCaseHoraire, *statut);
+    m_actions->updateStatutCaseHoraire(record.idCaseHoraire(), *statut);
 }
 
 void CaseHoraireList::onSelectStatutMenu(int row, const QString &value)

@@ -110,14 +110,14 @@ void CaseHoraireListDialogTiles::setStatut(int row, const QString &idStatut)
 {
     if (row < 0 || row >= m_records.size())
         return;
-    actions()->updateStatutCaseHoraire(m_records.at(row).idCaseHoraire, idStatut);
+    actions()->updateStatutCaseHoraire(m_records.at(row).idCaseHoraire(), idStatut);
     // The tile takes the chosen status at once, whatever the reply; with no
     // status list there is no colour to take and the tile stays as it was.
     const std::optional<StatutInfo> statut = findInAnimalInfoList(m_args.listStatutInfo, idStatut);
     if (!statut)
         return;
-    m_records[row].couleur = statut->couleur;
-    m_records[row].idStatut = statut->idStatut;
+    m_records[row].setCouleur(statut->couleur());
+    m_records[row].setIdStatut(statut->idStatut());
     rebuild(row);
 }
 
@@ -147,8 +147,8 @@ void CaseHoraireListDialogTiles::onSelectStatutMenu(int row, const QString &valu
         else
             a->choisirSoinsTermines(record, CaseHoraireActions::MenuSource::TileMenu);
         if (found) {
-            m_records[row].couleur = found->couleur;
-            m_records[row].idStatut = found->idStatut;
+            m_records[row].setCouleur(found->couleur());
+            m_records[row].setIdStatut(found->idStatut());
             rebuild(row);
         }
         return;
@@ -162,19 +162,19 @@ void CaseHoraireListDialogTiles::onSelectRdvMenu(int row, const QString &value)
         return;
     const CaseHoraire record = m_records.at(row);
     if (value == QLatin1String("courriel")) {
-        mailtoMultiPlatform(QStringLiteral("Bonjour ") + record.prenomClient, record.courriel);
+        mailtoMultiPlatform(QStringLiteral("Bonjour ") + record.prenomClient(), record.courriel());
     } else if (value == QLatin1String("itineraire")) {
-        showDirection(record.adresseDep, m_args.mapApp, host());
+        showDirection(record.adresseDep(), m_args.mapApp, host());
     } else if (value == QLatin1String("ficheClient")) {
         auto open = m_args.openClient;
         closeDialog();
         if (open)
-            open(record.idClient);
+            open(record.idClient());
     } else if (value == QLatin1String("ficheAnimal")) {
         auto open = m_args.openAnimal;
         closeDialog();
         if (open)
-            open(record.idAnimal, record.idClient);
+            open(record.idAnimal(), record.idClient());
     } else if (value == QLatin1String("recu")) {
         CaseHoraireActions *a = actions();
         closeDialog();
@@ -185,7 +185,7 @@ void CaseHoraireListDialogTiles::onSelectRdvMenu(int row, const QString &value)
         QPointer<WebService> web(m_web);
         QPointer<Session> session(m_session);
         const auto refresh = m_args.refresh;
-        const QString id = record.idCaseHoraire;
+        const QString id = record.idCaseHoraire();
         closeDialog();
         if (!h)
             return;

@@ -44,26 +44,26 @@ QStringList noteLines(const QString &note)
 
 QString startEnd(const CaseHoraire &record)
 {
-    return floatToTimeFormat(record.hreDebut) + QLatin1Char('-') + floatToTimeFormat(record.hreFin);
+    return floatToTimeFormat(record.hreDebut()) + QLatin1Char('-') + floatToTimeFormat(record.hreFin());
 }
 
 QString tileClientLine(const CaseHoraire &record)
 {
-    return record.prenomClient + QLatin1Char(' ') + record.nomClient;
+    return record.prenomClient() + QLatin1Char(' ') + record.nomClient();
 }
 
 QString animalLine(const CaseHoraire &record)
 {
-    return record.nomAnimal + QLatin1String(" (") + record.nomFr + QLatin1Char(')') + QLatin1String(" [") +
-           record.codeDisplay + QLatin1Char(']');
+    return record.nomAnimal() + QLatin1String(" (") + record.nomFr() + QLatin1Char(')') + QLatin1String(" [") +
+           record.codeDisplay() + QLatin1Char(']');
 }
 
 } // namespace
 
 QString dureeTexte(const CaseHoraire &record)
 {
-    const Result<double> debut = strToDouble(record.hreDebut);
-    const Result<double> fin = strToDouble(record.hreFin);
+    const Result<double> debut = strToDouble(record.hreDebut());
+    const Result<double> fin = strToDouble(record.hreFin());
     if (!debut || !fin)
         return QStringLiteral("--h--");
     const long long minutes = std::llround((*fin - *debut) * 60);
@@ -76,35 +76,35 @@ QString dureeTexte(const CaseHoraire &record)
 
 QString badgeText(const CaseHoraire &record)
 {
-    return record.codeSoins.isEmpty() ? QStringLiteral(" ") : record.codeSoins.left(1);
+    return record.codeSoins().isEmpty() ? QStringLiteral(" ") : record.codeSoins().left(1);
 }
 
 QColor badgeColor(const CaseHoraire &record)
 {
-    const Result<QColor> colour = HexColor(record.couleur);
+    const Result<QColor> colour = HexColor(record.couleur());
     return colour ? *colour : QColor(Qt::gray);
 }
 
 QColor badgeFrameColor(const CaseHoraire &record)
 {
-    if (record.borderColor.isEmpty())
+    if (record.borderColor().isEmpty())
         return QColor();
-    const Result<QColor> colour = HexColor(record.borderColor);
+    const Result<QColor> colour = HexColor(record.borderColor());
     return colour ? *colour : QColor();
 }
 
 TileTexts editorTileTexts(const CaseHoraire &record)
 {
     TileTexts texts;
-    QString service = record.descSoins + QLatin1Char(' ');
-    if (has(record.descSoinsExtras))
-        service += QLatin1String(" + ") + record.descSoinsExtras;
-    texts.title = {service, record.nomAnimal + QLatin1String(" / ") + record.prenomToiletteur + QLatin1Char(' ') +
-                                record.nomToiletteur.left(1)};
-    texts.subtitle = {record.dateJour.left(10) + QLatin1Char(' ') + floatToTimeFormat(record.hreDebut) +
+    QString service = record.descSoins() + QLatin1Char(' ');
+    if (has(record.descSoinsExtras()))
+        service += QLatin1String(" + ") + record.descSoinsExtras();
+    texts.title = {service, record.nomAnimal() + QLatin1String(" / ") + record.prenomToiletteur() + QLatin1Char(' ') +
+                                record.nomToiletteur().left(1)};
+    texts.subtitle = {record.dateJour().left(10) + QLatin1Char(' ') + floatToTimeFormat(record.hreDebut()) +
                       QLatin1String(" (") + dureeTexte(record) + QLatin1Char(')')};
-    texts.subtitle += noteLines(record.noteRDV);
-    texts.trailing = getMoneyFormat(record.prixFinal);
+    texts.subtitle += noteLines(record.noteRDV());
+    texts.trailing = getMoneyFormat(record.prixFinal());
     return texts;
 }
 
@@ -113,12 +113,12 @@ TileTexts mainTileTexts(const CaseHoraire &record, int mode)
     TileTexts texts;
     switch (mode) {
     case ListMode::annulations:
-        texts.title = {tileClientLine(record), animalLine(record), phoneFormat(record.tel, QStringLiteral("-"))};
-        texts.subtitle = QStringList{startEnd(record)} + noteLines(record.noteRDV.trimmed());
+        texts.title = {tileClientLine(record), animalLine(record), phoneFormat(record.tel(), QStringLiteral("-"))};
+        texts.subtitle = QStringList{startEnd(record)} + noteLines(record.noteRDV().trimmed());
         break;
     case ListMode::groupe:
         texts.title = {tileClientLine(record), animalLine(record)};
-        texts.subtitle = QStringList{startEnd(record)} + noteLines(record.noteRDV.trimmed());
+        texts.subtitle = QStringList{startEnd(record)} + noteLines(record.noteRDV().trimmed());
         break;
     case ListMode::annulationsPension: {
         const Result<QString> timeline = record.toStringTimeline();
@@ -134,7 +134,7 @@ TileTexts mainTileTexts(const CaseHoraire &record, int mode)
 Tile caseHoraireTile(const CaseHoraire &record, const TileTexts &texts)
 {
     Tile tile;
-    tile.key = record.idCaseHoraire;
+    tile.key = record.idCaseHoraire();
     tile.avatarColor = badgeColor(record);
     tile.avatarText = badgeText(record);
     tile.avatarFrameColor = badgeFrameColor(record);
@@ -152,11 +152,11 @@ CaseHoraireCounts countCaseHoraires(const QList<CaseHoraire> &records)
     CaseHoraireCounts counts;
     counts.nbRdv = int(records.size());
     for (const CaseHoraire &c : records) {
-        if (c.typeCase != QLatin1String("1"))
+        if (c.typeCase() != QLatin1String("1"))
             continue;
-        if (c.idStatut == QLatin1String("99"))
+        if (c.idStatut() == QLatin1String("99"))
             ++counts.nbAnnulation;
-        else if (c.idStatut == QLatin1String("4"))
+        else if (c.idStatut() == QLatin1String("4"))
             ++counts.nbNoShow;
     }
     return counts;
@@ -164,7 +164,7 @@ CaseHoraireCounts countCaseHoraires(const QList<CaseHoraire> &records)
 
 QList<TileMenuEntry> getStatutMenuItems(const CaseHoraire &record)
 {
-    const bool cell = has(record.telCell);
+    const bool cell = has(record.telCell());
     return {
         {QStringLiteral("Confirmer"), QStringLiteral("confirmer"), true, tileMenuIcon("check", 0x009900)},
         {QStringLiteral("Annuler"), QStringLiteral("annuler"), true, tileMenuIcon("delete_forever", 0x2f1a2f)},
@@ -191,8 +191,8 @@ QString envoyerRecuLabel()
 
 QList<TileMenuEntry> getRdvMenuItems(const CaseHoraire &record, ActionScreen screen)
 {
-    const bool cell = has(record.telCell);
-    const bool mail = has(record.courriel);
+    const bool cell = has(record.telCell());
+    const bool mail = has(record.courriel());
     return {
         {QStringLiteral("Confirmer"), QStringLiteral("confirmer"), true, tileMenuIcon("check", 0x009900)},
         {QStringLiteral("Annuler"), QStringLiteral("annuler"), true, tileMenuIcon("delete_forever", 0x2f1a2f)},
@@ -212,10 +212,10 @@ QList<TileMenuEntry> mainRdvMenuItems(const CaseHoraire &record)
 {
     return {
         {QStringLiteral("Appeler"), QStringLiteral("appeler"), true, tileMenuIcon("phone_android", Theme::primary)},
-        {QStringLiteral("SMS"), QStringLiteral("sms"), has(record.telCell), tileMenuIcon("sms", Theme::primary)},
-        {QStringLiteral("courriel"), QStringLiteral("courriel"), has(record.courriel),
+        {QStringLiteral("SMS"), QStringLiteral("sms"), has(record.telCell()), tileMenuIcon("sms", Theme::primary)},
+        {QStringLiteral("courriel"), QStringLiteral("courriel"), has(record.courriel()),
          tileMenuIcon("email", Theme::primary)},
-        {QStringLiteral("Itinéraire"), QStringLiteral("itineraire"), has(record.adresseDep),
+        {QStringLiteral("Itinéraire"), QStringLiteral("itineraire"), has(record.adresseDep()),
          tileMenuIcon("navigation", Theme::primary)},
         {QStringLiteral("Client"), QStringLiteral("ficheClient"), true, tileMenuIcon("contacts", Theme::primary)},
         {QStringLiteral("Fiche animal"), QStringLiteral("ficheAnimal"), true, tileMenuIcon("own:E800", Theme::primary)},

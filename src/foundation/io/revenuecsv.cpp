@@ -35,7 +35,7 @@ Result<double> amount(const CaseHoraire &record, const QString &text, bool empty
     if (unreadable == UnreadableAmount::CountsZero)
         return 0.0;
     return ServiceError::make(ServiceError::Kind::Format,
-                              QStringLiteral("Montant illisible (RDV %1): %2").arg(record.idCaseHoraire, text));
+                              QStringLiteral("Montant illisible (RDV %1): %2").arg(record.idCaseHoraire(), text));
 }
 
 // One tax of a line, rounded as the receipt rounds it. An amount or a rate
@@ -72,11 +72,11 @@ Result<QString> revenueCsv(const QList<CaseHoraire> &records, const RevenueCsvSt
                                QStringLiteral("crédit")};
     QList<Sums> byType(types.size());
     for (const CaseHoraire &c : records) {
-        const Result<double> tauxTps = amount(c, c.tauxTPS, false, unreadable);
-        const Result<double> tauxTvq = amount(c, c.tauxTVQ, false, unreadable);
-        const Result<double> prixFinal = amount(c, c.prixFinal, true, unreadable);
-        const Result<double> prixAvTx = amount(c, c.prixAvTx, true, unreadable);
-        const Result<double> tip = amount(c, c.tip, true, unreadable);
+        const Result<double> tauxTps = amount(c, c.tauxTPS(), false, unreadable);
+        const Result<double> tauxTvq = amount(c, c.tauxTVQ(), false, unreadable);
+        const Result<double> prixFinal = amount(c, c.prixFinal(), true, unreadable);
+        const Result<double> prixAvTx = amount(c, c.prixAvTx(), true, unreadable);
+        const Result<double> tip = amount(c, c.tip(), true, unreadable);
         for (const Result<double> *r : {&tauxTps, &tauxTvq, &prixFinal, &prixAvTx, &tip}) {
             if (!*r)
                 return r->error();
@@ -86,22 +86,22 @@ Result<QString> revenueCsv(const QList<CaseHoraire> &records, const RevenueCsvSt
         const double prix = taxesAjoutees ? *prixFinal : *prixAvTx;
         const double montant = taxesAjoutees ? *prixAvTx : *prixFinal;
         const double sign = taxesAjoutees ? 1 : -1;
-        const QString &prixText = taxesAjoutees ? c.prixFinal : c.prixAvTx;
-        const Result<double> tvqAmount = lineTax(prixText, c.tauxTVQ, sign);
-        const Result<double> tpsAmount = lineTax(prixText, c.tauxTPS, sign);
+        const QString &prixText = taxesAjoutees ? c.prixFinal() : c.prixAvTx();
+        const Result<double> tvqAmount = lineTax(prixText, c.tauxTVQ(), sign);
+        const Result<double> tpsAmount = lineTax(prixText, c.tauxTPS(), sign);
         if (!tvqAmount || !tpsAmount)
             return tvqAmount ? tpsAmount.error() : tvqAmount.error();
         const double tvq = *tvqAmount;
         const double tps = *tpsAmount;
 
         const QStringList fields = {
-            csvTextField(c.idRecu),
-            csvTextField(c.prenomToiletteur + QLatin1Char(' ') + c.nomToiletteur),
-            csvTextField(c.dateJour),
-            csvTextField(c.prenomClient + QLatin1Char(' ') + c.nomClient),
-            csvTextField(c.nomAnimal),
-            csvTextField(c.descSoins),
-            csvTextField(c.typePaiement),
+            csvTextField(c.idRecu()),
+            csvTextField(c.prenomToiletteur() + QLatin1Char(' ') + c.nomToiletteur()),
+            csvTextField(c.dateJour()),
+            csvTextField(c.prenomClient() + QLatin1Char(' ') + c.nomClient()),
+            csvTextField(c.nomAnimal()),
+            csvTextField(c.descSoins()),
+            csvTextField(c.typePaiement()),
             // Amounts are numbers: quoted as the file has them, never guarded.
             quotedMoney(prix),
             quotedMoney(tvq),
@@ -116,7 +116,7 @@ Result<QString> revenueCsv(const QList<CaseHoraire> &records, const RevenueCsvSt
         total.tps += tps;
         total.montant += montant;
         total.tip += *tip;
-        const qsizetype type = types.indexOf(c.typePaiement);
+        const qsizetype type = types.indexOf(c.typePaiement());
         if (type >= 0) {
             byType[type].montant += montant;
             byType[type].tip += *tip;

@@ -2,4 +2,4 @@
 
 #include "foundation/records/recordcodec.h"
 
-BREVANE_RECORD_IMPL_LENIENT(AnimalClientInfo, ANIMALCLIENTINFO_FIELDS, "")
+BREVANE_RECORD_IMPL(AnimalClientInfo, ANIMALCLIENTINFO_FIELDS, "")

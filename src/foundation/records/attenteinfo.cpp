@@ -2,9 +2,9 @@
 
 #include "foundation/records/recordcodec.h"
 
-BREVANE_RECORD_IMPL_LENIENT(AttenteInfo, ATTENTEINFO_FIELDS, "")
+BREVANE_RECORD_IMPL(AttenteInfo, ATTENTEINFO_FIELDS, "")
 
 QString AttenteInfo::toString() const
 {
-    return prenomClient + QLatin1Char(' ') + nomClient;
+    return prenomClient() + QLatin1Char(' ') + nomClient();
 }

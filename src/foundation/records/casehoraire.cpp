@@ -2,11 +2,11 @@
 
 #include "foundation/records/recordcodec.h"
 
-BREVANE_RECORD_IMPL_LENIENT(CaseHoraire, CASEHORAIRE_FIELDS, "idRecu")
+BREVANE_RECORD_IMPL(CaseHoraire, CASEHORAIRE_FIELDS, "idRecu")
 
 QString CaseHoraire::toString() const
 {
-    return nomAnimal + QLatin1String(" (") + nomClient + QLatin1Char(')');
+    return nomAnimal() + QLatin1String(" (") + nomClient() + QLatin1Char(')');
 }
 
 CalendarCaseHoraire CalendarCaseHoraire::placeholder()

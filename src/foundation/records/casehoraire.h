@@ -10,24 +10,29 @@
 #include <optional>
 
 // clang-format off
-#define CASEHORAIRE_FIELDS(X) X(typeCase) X(idCaseHoraire) X(idClient) X(prenomClient) \
-     X(nomClient) X(idAnimal) X(nomAnimal) X(nomFr) X(idStatut) X(dateJour) X(dateJourYear) \
-     X(dateJourMonth) X(dateJourDay) X(hreDebut) X(hreFin) X(idSoins) X(codeSoins) X(descFr) \
-     X(idEspece) X(proprioPresent) X(couleur) X(descCouleur) X(prenomToiletteur) X(nomToiletteur) \
-     X(note) X(codeDifficulte) X(codeDegriffe) X(tel) X(telCell) X(telMaison) X(tarifExtra) \
-     X(soinsTempsExtra) X(tarifEstime) X(tarifDeBase) X(tempsDeBase) X(noteClient) X(noteClient2) \
-     X(noteClient3) X(noteClient4) X(idToiletteur) X(codeToiletteur) X(codeDisplay) X(noteRDV) \
-     X(prixFinal) X(prixAvTx) X(tauxTPS) X(tauxTVQ) X(adresseDep) X(courriel) X(descSoins) \
-     X(idRecu) X(noteAnimal) X(descSoinsExtras) X(codeSoinsExtras) X(montantExtras) X(dureeExtras) \
-     X(borderColor) X(soinsBorderColor) X(raceBorderColor) X(image1) X(image2) X(typePaiement) \
-     X(tip)
+#define CASEHORAIRE_FIELDS(X) X(typeCase, TypeCase) X(idCaseHoraire, IdCaseHoraire) X(idClient, IdClient) \
+    X(prenomClient, PrenomClient) X(nomClient, NomClient) X(idAnimal, IdAnimal) X(nomAnimal, NomAnimal) \
+    X(nomFr, NomFr) X(idStatut, IdStatut) X(dateJour, DateJour) X(dateJourYear, DateJourYear) \
+    X(dateJourMonth, DateJourMonth) X(dateJourDay, DateJourDay) X(hreDebut, HreDebut) X(hreFin, HreFin) \
+    X(idSoins, IdSoins) X(codeSoins, CodeSoins) X(descFr, DescFr) X(idEspece, IdEspece) \
+    X(proprioPresent, ProprioPresent) X(couleur, Couleur) X(descCouleur, DescCouleur) \
+    X(prenomToiletteur, PrenomToiletteur) X(nomToiletteur, NomToiletteur) X(note, Note) \
+    X(codeDifficulte, CodeDifficulte) X(codeDegriffe, CodeDegriffe) X(tel, Tel) X(telCell, TelCell) \
+    X(telMaison, TelMaison) X(tarifExtra, TarifExtra) X(soinsTempsExtra, SoinsTempsExtra) \
+    X(tarifEstime, TarifEstime) X(tarifDeBase, TarifDeBase) X(tempsDeBase, TempsDeBase) X(noteClient, NoteClient) \
+    X(noteClient2, NoteClient2) X(noteClient3, NoteClient3) X(noteClient4, NoteClient4) \
+    X(idToiletteur, IdToiletteur) X(codeToiletteur, CodeToiletteur) X(codeDisplay, CodeDisplay) X(noteRDV, NoteRDV) \
+    X(prixFinal, PrixFinal) X(prixAvTx, PrixAvTx) X(tauxTPS, TauxTPS) X(tauxTVQ, TauxTVQ) X(adresseDep, AdresseDep) \
+    X(courriel, Courriel) X(descSoins, DescSoins) X(idRecu, IdRecu) X(noteAnimal, NoteAnimal) \
+    X(descSoinsExtras, DescSoinsExtras) X(codeSoinsExtras, CodeSoinsExtras) X(montantExtras, MontantExtras) \
+    X(dureeExtras, DureeExtras) X(borderColor, BorderColor) X(soinsBorderColor, SoinsBorderColor) \
+    X(raceBorderColor, RaceBorderColor) X(image1, Image1) X(image2, Image2) X(typePaiement, TypePaiement) \
+    X(tip, Tip)
 // clang-format on
 
 class CaseHoraire
 {
 public:
-    CASEHORAIRE_FIELDS(BREVANE_DECLARE_FIELD)
-
     // A new slot with every field "", for the menus before any slot is chosen.
     static CaseHoraire empty() { return CaseHoraire(); }
     // nomAnimal (nomClient)
@@ -43,7 +48,7 @@ public:
     Result<QString> toStringSingleLine() const; // month view
     Result<QString> toStringTimeline() const;   // boarding timeline
 
-    BREVANE_RECORD_LENIENT(CaseHoraire)
+    BREVANE_RECORD(CaseHoraire, CASEHORAIRE_FIELDS, Lenient)
 };
 Q_DECLARE_TYPEINFO(CaseHoraire, Q_RELOCATABLE_TYPE);
 

@@ -21,10 +21,10 @@ struct Span {
 
 Result<Span> spanOf(const CaseHoraire &c)
 {
-    const Result<QDateTime> start = getDateTimeFromStrings(c.dateJour, c.hreDebut);
+    const Result<QDateTime> start = getDateTimeFromStrings(c.dateJour(), c.hreDebut());
     if (!start)
         return start.error();
-    const Result<QDateTime> end = getDateTimeFromStrings(c.dateJour, c.hreFin);
+    const Result<QDateTime> end = getDateTimeFromStrings(c.dateJour(), c.hreFin());
     if (!end)
         return end.error();
     return Span{*start, *end, getTimePart(*start), getTimePart(*end)};
@@ -58,7 +58,7 @@ QString stacked(const QString &word, const QString &time, const QString &noteRDV
 
 bool is(const CaseHoraire &c, const char *code)
 {
-    return c.typeCase == QLatin1String(code);
+    return c.typeCase() == QLatin1String(code);
 }
 
 const QString nl = QStringLiteral("\n");
@@ -67,11 +67,11 @@ const QString nl = QStringLiteral("\n");
 
 Result<QColor> CaseHoraire::getColor() const
 {
-    const Result<QColor> colour = HexColor(couleur);
+    const Result<QColor> colour = HexColor(couleur());
     if (!colour)
         return colour;
     if (is(*this, "0")) {
-        const Result<double> price = parseDecimal(prixFinal);
+        const Result<double> price = parseDecimal(prixFinal());
         if (!price)
             return price.error();
         return *price < 0 ? QColor(0x92, 0xca, 0x2c) : QColor(0xca, 0x2c, 0x92);
@@ -89,21 +89,21 @@ Result<QString> CaseHoraire::toStringShort() const
     const QString &start = span->from;
     const QString &end = span->to;
     if (is(*this, "1")) {
-        return start + nl + end + nl + prenomClient + QLatin1Char(' ') + nomClient + nl + nomAnimal + nl +
-               QLatin1Char('[') + codeSoins + QLatin1Char(']') + nl + nomFr + nl + money(prixFinal) +
+        return start + nl + end + nl + prenomClient() + QLatin1Char(' ') + nomClient() + nl + nomAnimal() + nl +
+               QLatin1Char('[') + codeSoins() + QLatin1Char(']') + nl + nomFr() + nl + money(prixFinal()) +
                QLatin1String("$ ");
     }
     if (is(*this, "0"))
-        return money(prixFinal) + QLatin1Char('$');
+        return money(prixFinal()) + QLatin1Char('$');
     if (is(*this, "-1"))
-        return stacked(QStringLiteral("Ouvert"), end, noteRDV);
+        return stacked(QStringLiteral("Ouvert"), end, noteRDV());
     if (is(*this, "-2"))
-        return stacked(QStringLiteral("Fermé"), start, noteRDV);
+        return stacked(QStringLiteral("Fermé"), start, noteRDV());
     if (is(*this, "-98"))
         return QStringLiteral("Rappel") + nl + start;
     if (is(*this, "-99"))
-        return noteRDV;
-    return start + nl + end + nl + descFr + nl + noteRDV;
+        return noteRDV();
+    return start + nl + end + nl + descFr() + nl + noteRDV();
 }
 
 Result<QString> CaseHoraire::toStringLong() const
@@ -114,25 +114,26 @@ Result<QString> CaseHoraire::toStringLong() const
     const QString &start = span->from;
     const QString &end = span->to;
     if (is(*this, "1")) {
-        const QString mark = tel == telCell ? QStringLiteral("C") : QStringLiteral("M");
-        const QString extras = QString(codeSoinsExtras).remove(QLatin1Char(';'));
+        const QString mark = tel() == telCell() ? QStringLiteral("C") : QStringLiteral("M");
+        const QString extras = QString(codeSoinsExtras()).remove(QLatin1Char(';'));
         const QString paragraph = QStringLiteral("\n\n");
-        return start + QLatin1String(" - ") + end + nl + mark + phoneFormat(tel, QStringLiteral("-")) +
-               QLatin1Char(' ') + prenomClient + QLatin1Char(' ') + nomClient + nl + nomAnimal + nl + QLatin1Char('[') +
-               codeSoins + QLatin1Char(']') + extras + nl + nomFr + nl + money(prixFinal) + QLatin1String("$  (") +
-               money(prixAvTx) + QLatin1String("$)") + noteLine(paragraph, QStringLiteral("Note RDV"), noteRDV) +
-               noteLine(paragraph, QStringLiteral("note client"), noteClient) +
-               noteLine(paragraph, QStringLiteral("Note animal"), noteAnimal);
+        return start + QLatin1String(" - ") + end + nl + mark + phoneFormat(tel(), QStringLiteral("-")) +
+               QLatin1Char(' ') + prenomClient() + QLatin1Char(' ') + nomClient() + nl + nomAnimal() + nl +
+               QLatin1Char('[') + codeSoins() + QLatin1Char(']') + extras + nl + nomFr() + nl + money(prixFinal()) +
+               QLatin1String("$  (") + money(prixAvTx()) + QLatin1String("$)") +
+               noteLine(paragraph, QStringLiteral("Note RDV"), noteRDV()) +
+               noteLine(paragraph, QStringLiteral("note client"), noteClient()) +
+               noteLine(paragraph, QStringLiteral("Note animal"), noteAnimal());
     }
     if (is(*this, "0"))
-        return money(prixFinal) + QLatin1Char('$');
+        return money(prixFinal()) + QLatin1Char('$');
     if (is(*this, "-1"))
-        return stacked(QStringLiteral("Ouvert"), end, noteRDV);
+        return stacked(QStringLiteral("Ouvert"), end, noteRDV());
     if (is(*this, "-2"))
-        return stacked(QStringLiteral("Fermé"), start, noteRDV);
+        return stacked(QStringLiteral("Fermé"), start, noteRDV());
     if (is(*this, "-99"))
-        return noteRDV;
-    return start + QLatin1String(" - ") + end + nl + descFr + nl + noteRDV;
+        return noteRDV();
+    return start + QLatin1String(" - ") + end + nl + descFr() + nl + noteRDV();
 }
 
 Result<QString> CaseHoraire::toStringSingleLine() const
@@ -143,20 +144,20 @@ Result<QString> CaseHoraire::toStringSingleLine() const
     const QString &start = span->from;
     const QString &end = span->to;
     if (is(*this, "1")) {
-        const QString mark = tel == telCell ? QStringLiteral(" C") : QStringLiteral(" M");
-        return start + QLatin1Char('-') + end + QLatin1Char(' ') + QLatin1String(" [") + codeSoins +
-               QLatin1String("] ") + nomFr + QLatin1Char(' ') + nomAnimal + mark +
-               phoneFormat(tel, QStringLiteral("-"));
+        const QString mark = tel() == telCell() ? QStringLiteral(" C") : QStringLiteral(" M");
+        return start + QLatin1Char('-') + end + QLatin1Char(' ') + QLatin1String(" [") + codeSoins() +
+               QLatin1String("] ") + nomFr() + QLatin1Char(' ') + nomAnimal() + mark +
+               phoneFormat(tel(), QStringLiteral("-"));
     }
     if (is(*this, "0"))
-        return money(prixFinal) + QLatin1Char('$');
+        return money(prixFinal()) + QLatin1Char('$');
     if (is(*this, "-1"))
-        return QStringLiteral("Ouvert ") + end + QLatin1Char(' ') + noteRDV + nl;
+        return QStringLiteral("Ouvert ") + end + QLatin1Char(' ') + noteRDV() + nl;
     if (is(*this, "-2"))
-        return QStringLiteral("Fermé ") + start + QLatin1Char(' ') + noteRDV + nl;
+        return QStringLiteral("Fermé ") + start + QLatin1Char(' ') + noteRDV() + nl;
     if (is(*this, "-99"))
-        return noteRDV;
-    return descFr + QLatin1Char(' ') + noteRDV;
+        return noteRDV();
+    return descFr() + QLatin1Char(' ') + noteRDV();
 }
 
 Result<QString> CaseHoraire::toStringTimeline() const
@@ -167,19 +168,19 @@ Result<QString> CaseHoraire::toStringTimeline() const
     const QString &start = span->from;
     const QString &end = span->to;
     if (is(*this, "1")) {
-        return dayTime(span->start) + QLatin1String(" - ") + dayTime(span->end) + nl + prenomClient + QLatin1Char(' ') +
-               nomClient + QLatin1String(" - ") + nomAnimal + QLatin1String(" (") + nomFr + QLatin1String(") ") +
-               phoneFormat(tel, QStringLiteral("-")) + nl + QLatin1Char('[') + codeSoins + QLatin1Char(']') +
-               codeSoinsExtras + QLatin1String("   $") + money(prixFinal) + QLatin1String(" (") + money(prixAvTx) +
-               QLatin1Char(')') + noteLine(nl, QStringLiteral("Note RDV"), noteRDV) +
-               noteLine(nl, QStringLiteral("Note animal"), noteAnimal) +
-               noteLine(nl, QStringLiteral("note client"), noteClient);
+        return dayTime(span->start) + QLatin1String(" - ") + dayTime(span->end) + nl + prenomClient() +
+               QLatin1Char(' ') + nomClient() + QLatin1String(" - ") + nomAnimal() + QLatin1String(" (") + nomFr() +
+               QLatin1String(") ") + phoneFormat(tel(), QStringLiteral("-")) + nl + QLatin1Char('[') + codeSoins() +
+               QLatin1Char(']') + codeSoinsExtras() + QLatin1String("   $") + money(prixFinal()) + QLatin1String(" (") +
+               money(prixAvTx()) + QLatin1Char(')') + noteLine(nl, QStringLiteral("Note RDV"), noteRDV()) +
+               noteLine(nl, QStringLiteral("Note animal"), noteAnimal()) +
+               noteLine(nl, QStringLiteral("note client"), noteClient());
     }
     if (is(*this, "-1"))
-        return QStringLiteral("Ouvert - ") + end + nl + noteRDV;
+        return QStringLiteral("Ouvert - ") + end + nl + noteRDV();
     if (is(*this, "-2"))
-        return QStringLiteral("Fermé - ") + start + nl + noteRDV;
+        return QStringLiteral("Fermé - ") + start + nl + noteRDV();
     if (is(*this, "-99"))
-        return noteRDV;
-    return start + QLatin1String(" - ") + end + nl + descFr + nl + noteRDV;
+        return noteRDV();
+    return start + QLatin1String(" - ") + end + nl + descFr() + nl + noteRDV();
 }

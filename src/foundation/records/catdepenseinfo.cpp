@@ -2,4 +2,4 @@
 
 #include "foundation/records/recordcodec.h"
 
-BREVANE_RECORD_IMPL_LENIENT(CatDepenseInfo, CATDEPENSEINFO_FIELDS, "")
+BREVANE_RECORD_IMPL(CatDepenseInfo, CATDEPENSEINFO_FIELDS, "")

@@ -3,14 +3,13 @@
 #include "foundation/records/record.h"
 
 // clang-format off
-#define CATDEPENSEINFO_FIELDS(X) X(idCatDepense) X(descCatDepense) X(compteComptable)
+#define CATDEPENSEINFO_FIELDS(X) X(idCatDepense, IdCatDepense) X(descCatDepense, DescCatDepense) \
+    X(compteComptable, CompteComptable)
 // clang-format on
 
 class CatDepenseInfo
 {
 public:
-    CATDEPENSEINFO_FIELDS(BREVANE_DECLARE_FIELD)
-
-    BREVANE_RECORD_LENIENT(CatDepenseInfo)
+    BREVANE_RECORD(CatDepenseInfo, CATDEPENSEINFO_FIELDS, Lenient)
 };
 Q_DECLARE_TYPEINFO(CatDepenseInfo, Q_RELOCATABLE_TYPE);

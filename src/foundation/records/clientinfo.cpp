@@ -2,4 +2,4 @@
 
 #include "foundation/records/recordcodec.h"
 
-BREVANE_RECORD_IMPL_LENIENT(ClientInfo, CLIENTINFO_FIELDS, "")
+BREVANE_RECORD_IMPL(ClientInfo, CLIENTINFO_FIELDS, "")

@@ -3,16 +3,16 @@
 #include "foundation/records/record.h"
 
 // clang-format off
-#define CLIENTINFO_FIELDS(X) X(idClient) X(prenomClient) X(nomClient) X(telMaison) X(telCell) \
-     X(note) X(courriel) X(codeSMS) X(actif) X(creePar) X(dateCreation) X(rappelAutorise) \
-     X(adresseDep) X(note2) X(note3) X(note4) X(anniversaire) X(animaux) X(disableWeb) X(balance)
+#define CLIENTINFO_FIELDS(X) X(idClient, IdClient) X(prenomClient, PrenomClient) X(nomClient, NomClient) \
+    X(telMaison, TelMaison) X(telCell, TelCell) X(note, Note) X(courriel, Courriel) X(codeSMS, CodeSMS) \
+    X(actif, Actif) X(creePar, CreePar) X(dateCreation, DateCreation) X(rappelAutorise, RappelAutorise) \
+    X(adresseDep, AdresseDep) X(note2, Note2) X(note3, Note3) X(note4, Note4) X(anniversaire, Anniversaire) \
+    X(animaux, Animaux) X(disableWeb, DisableWeb) X(balance, Balance)
 // clang-format on
 
 class ClientInfo
 {
 public:
-    CLIENTINFO_FIELDS(BREVANE_DECLARE_FIELD)
-
-    BREVANE_RECORD_LENIENT(ClientInfo)
+    BREVANE_RECORD(ClientInfo, CLIENTINFO_FIELDS, Lenient)
 };
 Q_DECLARE_TYPEINFO(ClientInfo, Q_RELOCATABLE_TYPE);

@@ -2,9 +2,9 @@
 
 #include "foundation/records/recordcodec.h"
 
-BREVANE_RECORD_IMPL_LENIENT(DepenseInfo, DEPENSEINFO_FIELDS, "")
+BREVANE_RECORD_IMPL(DepenseInfo, DEPENSEINFO_FIELDS, "")
 
 QString DepenseInfo::toString() const
 {
-    return descDepense + QLatin1String(" (") + montantDepense + QLatin1Char(')');
+    return descDepense() + QLatin1String(" (") + montantDepense() + QLatin1Char(')');
 }

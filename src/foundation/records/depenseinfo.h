@@ -3,19 +3,18 @@
 #include "foundation/records/record.h"
 
 // clang-format off
-#define DEPENSEINFO_FIELDS(X) X(idDepense) X(descDepense) X(dateDepense) X(idCatDepense) \
-     X(montantDepense) X(montantTps) X(montantTvq) X(montantTotal) X(adresseDep) X(adresseDest) \
-     X(retourDomicile) X(km) X(refNum) X(image1) X(image2)
+#define DEPENSEINFO_FIELDS(X) X(idDepense, IdDepense) X(descDepense, DescDepense) X(dateDepense, DateDepense) \
+    X(idCatDepense, IdCatDepense) X(montantDepense, MontantDepense) X(montantTps, MontantTps) \
+    X(montantTvq, MontantTvq) X(montantTotal, MontantTotal) X(adresseDep, AdresseDep) X(adresseDest, AdresseDest) \
+    X(retourDomicile, RetourDomicile) X(km, Km) X(refNum, RefNum) X(image1, Image1) X(image2, Image2)
 // clang-format on
 
 class DepenseInfo
 {
 public:
-    DEPENSEINFO_FIELDS(BREVANE_DECLARE_FIELD)
-
     // descDepense (montantDepense)
     QString toString() const;
 
-    BREVANE_RECORD_LENIENT(DepenseInfo)
+    BREVANE_RECORD(DepenseInfo, DEPENSEINFO_FIELDS, Lenient)
 };
 Q_DECLARE_TYPEINFO(DepenseInfo, Q_RELOCATABLE_TYPE);

@@ -2,4 +2,4 @@
 
 #include "foundation/records/recordcodec.h"
 
-BREVANE_RECORD_IMPL_LENIENT(EspeceInfo, ESPECEINFO_FIELDS, "")
+BREVANE_RECORD_IMPL(EspeceInfo, ESPECEINFO_FIELDS, "")

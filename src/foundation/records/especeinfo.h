@@ -3,14 +3,12 @@
 #include "foundation/records/record.h"
 
 // clang-format off
-#define ESPECEINFO_FIELDS(X) X(idEspece) X(nomEspece)
+#define ESPECEINFO_FIELDS(X) X(idEspece, IdEspece) X(nomEspece, NomEspece)
 // clang-format on
 
 class EspeceInfo
 {
 public:
-    ESPECEINFO_FIELDS(BREVANE_DECLARE_FIELD)
-
-    BREVANE_RECORD_LENIENT(EspeceInfo)
+    BREVANE_RECORD(EspeceInfo, ESPECEINFO_FIELDS, Lenient)
 };
 Q_DECLARE_TYPEINFO(EspeceInfo, Q_RELOCATABLE_TYPE);

@@ -2,4 +2,4 @@
 
 #include "foundation/records/recordcodec.h"
 
-BREVANE_RECORD_IMPL_LENIENT(ModeleHoraireInfo, MODELEHORAIREINFO_FIELDS, "")
+BREVANE_RECORD_IMPL(ModeleHoraireInfo, MODELEHORAIREINFO_FIELDS, "")

@@ -2,4 +2,4 @@
 
 #include "foundation/records/recordcodec.h"
 
-BREVANE_RECORD_IMPL_LENIENT(ModeleHoraireItemInfo, MODELEHORAIREITEMINFO_FIELDS, "")
+BREVANE_RECORD_IMPL(ModeleHoraireItemInfo, MODELEHORAIREITEMINFO_FIELDS, "")

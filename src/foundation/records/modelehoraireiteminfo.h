@@ -3,15 +3,14 @@
 #include "foundation/records/record.h"
 
 // clang-format off
-#define MODELEHORAIREITEMINFO_FIELDS(X) X(idModeleHoraireItem) X(idModeleHoraire) X(typeCase) \
-     X(hreDebut) X(hreFin) X(jourSemaine) X(descFr)
+#define MODELEHORAIREITEMINFO_FIELDS(X) X(idModeleHoraireItem, IdModeleHoraireItem) \
+    X(idModeleHoraire, IdModeleHoraire) X(typeCase, TypeCase) X(hreDebut, HreDebut) X(hreFin, HreFin) \
+    X(jourSemaine, JourSemaine) X(descFr, DescFr)
 // clang-format on
 
 class ModeleHoraireItemInfo
 {
 public:
-    MODELEHORAIREITEMINFO_FIELDS(BREVANE_DECLARE_FIELD)
-
-    BREVANE_RECORD_LENIENT(ModeleHoraireItemInfo)
+    BREVANE_RECORD(ModeleHoraireItemInfo, MODELEHORAIREITEMINFO_FIELDS, Lenient)
 };
 Q_DECLARE_TYPEINFO(ModeleHoraireItemInfo, Q_RELOCATABLE_TYPE);

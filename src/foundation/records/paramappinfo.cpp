@@ -2,9 +2,9 @@
 
 #include "foundation/records/recordcodec.h"
 
-BREVANE_RECORD_IMPL_LENIENT(ParamAppInfo, PARAMAPPINFO_FIELDS, "")
+BREVANE_RECORD_IMPL(ParamAppInfo, PARAMAPPINFO_FIELDS, "")
 
 bool ParamAppInfo::isEmpty() const
 {
-    return idkey.isEmpty() && hreOuverture.isEmpty() && hreFermeture.isEmpty();
+    return idkey().isEmpty() && hreOuverture().isEmpty() && hreFermeture().isEmpty();
 }

@@ -3,24 +3,27 @@
 #include "foundation/records/record.h"
 
 // clang-format off
-#define PARAMAPPINFO_FIELDS(X) X(heureRappel) X(noTPS) X(tauxNegTPS) X(noTVQ) X(tauxNegTVQ) \
-     X(nomSalon) X(urlRdv) X(nbJourRetroAndro) X(nbJourRetroWin) X(afficherAdresse) X(noTVH) \
-     X(msgRappel) X(msgTermine) X(msgConfirmation) X(msgLegende) X(tauxTVH) X(tauxTPS) X(tauxTVQ) \
-     X(hreOuverture) X(hreFermeture) X(htmlListRdv) X(urlLogo) X(adresseInitiale) X(labelNote1) \
-     X(labelNote2) X(labelNote3) X(labelNote4) X(password) X(idkey) X(token) X(htmlRecu) \
-     X(borderBlack) X(borderRed) X(borderYellow) X(borderOrange) X(borderTurquoise) X(borderGreen) \
-     X(borderBlue) X(msg1) X(msg2) X(htmlRDV) X(rdvCondition) X(idSalon) X(telSalon) X(nomDb) \
-     X(googleBusiness) X(facebookId) X(clickCancel) X(paypalId) X(noteRedir)
+#define PARAMAPPINFO_FIELDS(X) X(heureRappel, HeureRappel) X(noTPS, NoTPS) X(tauxNegTPS, TauxNegTPS) X(noTVQ, NoTVQ) \
+    X(tauxNegTVQ, TauxNegTVQ) X(nomSalon, NomSalon) X(urlRdv, UrlRdv) X(nbJourRetroAndro, NbJourRetroAndro) \
+    X(nbJourRetroWin, NbJourRetroWin) X(afficherAdresse, AfficherAdresse) X(noTVH, NoTVH) X(msgRappel, MsgRappel) \
+    X(msgTermine, MsgTermine) X(msgConfirmation, MsgConfirmation) X(msgLegende, MsgLegende) X(tauxTVH, TauxTVH) \
+    X(tauxTPS, TauxTPS) X(tauxTVQ, TauxTVQ) X(hreOuverture, HreOuverture) X(hreFermeture, HreFermeture) \
+    X(htmlListRdv, HtmlListRdv) X(urlLogo, UrlLogo) X(adresseInitiale, AdresseInitiale) X(labelNote1, LabelNote1) \
+    X(labelNote2, LabelNote2) X(labelNote3, LabelNote3) X(labelNote4, LabelNote4) X(password, Password) \
+    X(idkey, Idkey) X(token, Token) X(htmlRecu, HtmlRecu) X(borderBlack, BorderBlack) X(borderRed, BorderRed) \
+    X(borderYellow, BorderYellow) X(borderOrange, BorderOrange) X(borderTurquoise, BorderTurquoise) \
+    X(borderGreen, BorderGreen) X(borderBlue, BorderBlue) X(msg1, Msg1) X(msg2, Msg2) X(htmlRDV, HtmlRDV) \
+    X(rdvCondition, RdvCondition) X(idSalon, IdSalon) X(telSalon, TelSalon) X(nomDb, NomDb) \
+    X(googleBusiness, GoogleBusiness) X(facebookId, FacebookId) X(clickCancel, ClickCancel) X(paypalId, PaypalId) \
+    X(noteRedir, NoteRedir)
 // clang-format on
 
 class ParamAppInfo
 {
 public:
-    PARAMAPPINFO_FIELDS(BREVANE_DECLARE_FIELD)
-
     // Not loaded yet: idkey, hreOuverture and hreFermeture all "".
     bool isEmpty() const;
 
-    BREVANE_RECORD_LENIENT(ParamAppInfo)
+    BREVANE_RECORD(ParamAppInfo, PARAMAPPINFO_FIELDS, Lenient)
 };
 Q_DECLARE_TYPEINFO(ParamAppInfo, Q_RELOCATABLE_TYPE);

@@ -3,16 +3,15 @@
 #include "foundation/records/record.h"
 
 // clang-format off
-#define RACEINFO_FIELDS(X) X(idRace) X(idEspece) X(nomEspece) X(nomRaceFr) X(nomRaceEn) \
-     X(idTaille) X(nomTaille) X(codeTaille) X(tempsExtra) X(tarifExtra) X(actif) X(soins)
+#define RACEINFO_FIELDS(X) X(idRace, IdRace) X(idEspece, IdEspece) X(nomEspece, NomEspece) X(nomRaceFr, NomRaceFr) \
+    X(nomRaceEn, NomRaceEn) X(idTaille, IdTaille) X(nomTaille, NomTaille) X(codeTaille, CodeTaille) \
+    X(tempsExtra, TempsExtra) X(tarifExtra, TarifExtra) X(actif, Actif) X(soins, Soins)
 // clang-format on
 
 class RaceInfo
 {
 public:
-    RACEINFO_FIELDS(BREVANE_DECLARE_FIELD)
-
-    BREVANE_RECORD_LENIENT(RaceInfo)
+    BREVANE_RECORD(RaceInfo, RACEINFO_FIELDS, Lenient)
 };
 Q_DECLARE_TYPEINFO(RaceInfo, Q_RELOCATABLE_TYPE);
 

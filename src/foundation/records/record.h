@@ -1,13 +1,14 @@
 #pragma once
 
-// What every record header needs: the field list macros and the list type.
-// Records are plain classes of text fields named after their JSON keys; the
-// field list macro of a record gives the keys in declaration, decoding and
-// toJson order. Every record is declared relocatable (Q_DECLARE_TYPEINFO
-// after its class): it holds only QStrings, and a list of them then grows
-// by realloc instead of moving each field of each record.
+// What every record header needs: the record declaration macro and the
+// list reader type.
+// Records are plain value classes of text fields named after their JSON
+// keys; the field list macro of a record gives the keys in declaration,
+// decoding and toJson order, each with the capitalised form its setter
+// takes (X(nomClient, NomClient): nomClient() and setNomClient()).
 
 #include "foundation/core/result.h"
+#include "foundation/records/packedtexts.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -15,6 +16,7 @@
 #include <QPair>
 #include <QString>
 
+#include <initializer_list>
 #include <memory>
 
 class JsonObject;
@@ -32,13 +34,55 @@ public:
     virtual Result<QList<R>> finish() = 0;
 };
 
-#define BREVANE_DECLARE_FIELD(name) QString name;
+enum class RecordDecoding {
+    Lenient, // any value becomes its text: missing or null is ""
+    Strict,  // every key of the record must be there and hold a text
+};
 
-// Declares the shared members of a record class R. fromJson reads one
+#define BREVANE_FIELD_INDEX(name, Name) name,
+#define BREVANE_FIELD_COUNT(name, Name) +1
+#define BREVANE_FIELD_ACCESSORS(name, Name)                                                                            \
+    QString name() const                                                                                               \
+    {                                                                                                                  \
+        return m_texts.text(fieldCount, int(Field::name));                                                             \
+    }                                                                                                                  \
+    void set##Name(const QString &text)                                                                                \
+    {                                                                                                                  \
+        m_texts.setText(fieldCount, int(Field::name), text);                                                           \
+    }
+
+// Declares a record class R's fields (from its field list macro) and its
+// shared members, and ends the class's public part. fromJson reads one
 // object of a reply; a lenient record fails only on malformed JSON, a strict
 // one also on any value that is not a text.
-#define BREVANE_RECORD_LENIENT(R)                                                                                      \
-    static constexpr bool strictDecoding = false;                                                                      \
+#define BREVANE_RECORD(R, FIELDS, DECODING)                                                                            \
+public:                                                                                                                \
+    enum class Field : int { FIELDS(BREVANE_FIELD_INDEX) };                                                            \
+    static constexpr int fieldCount = 0 FIELDS(BREVANE_FIELD_COUNT);                                                   \
+    R() = default;                                                                                                     \
+    /* the first fields' texts, in order; the others "" */                                                             \
+    R(std::initializer_list<QString> texts) : m_texts(PackedTexts::of(fieldCount, texts))                              \
+    {                                                                                                                  \
+    }                                                                                                                  \
+    FIELDS(BREVANE_FIELD_ACCESSORS)                                                                                    \
+    QString text(Field field) const                                                                                    \
+    {                                                                                                                  \
+        return m_texts.text(fieldCount, int(field));                                                                   \
+    }                                                                                                                  \
+    QStringView view(Field field) const                                                                                \
+    {                                                                                                                  \
+        return m_texts.view(fieldCount, int(field));                                                                   \
+    }                                                                                                                  \
+    void setText(Field field, const QString &text)                                                                     \
+    {                                                                                                                  \
+        m_texts.setText(fieldCount, int(field), text);                                                                 \
+    }                                                                                                                  \
+    /* the bytes the record takes beyond its own size */                                                               \
+    qsizetype textBytes() const                                                                                        \
+    {                                                                                                                  \
+        return m_texts.bytes();                                                                                        \
+    }                                                                                                                  \
+    static constexpr RecordDecoding decoding = RecordDecoding::DECODING;                                               \
     static Result<R> fromJson(JsonObject &json);                                                                       \
     static Result<QList<R>> listFromJson(const QByteArray &utf8);                                                      \
     /* total: the reply's length, -1 when unknown */                                                                   \
@@ -46,19 +90,23 @@ public:
     JsonFields toJson() const;                                                                                         \
     QByteArray toJsonText() const;                                                                                     \
     static QStringList jsonKeys();                                                                                     \
-    const QString &firstField() const;                                                                                 \
-    const QString &secondField() const;                                                                                \
-    bool operator==(const R &) const = default;
-
-#define BREVANE_RECORD_STRICT(R)                                                                                       \
-    static constexpr bool strictDecoding = true;                                                                       \
-    static Result<R> fromJson(JsonObject &json);                                                                       \
-    static Result<QList<R>> listFromJson(const QByteArray &utf8);                                                      \
-    /* total: the reply's length, -1 when unknown */                                                                   \
-    static std::unique_ptr<RecordListStream<R>> listStream(qint64 total);                                              \
-    JsonFields toJson() const;                                                                                         \
-    QByteArray toJsonText() const;                                                                                     \
-    static QStringList jsonKeys();                                                                                     \
-    const QString &firstField() const;                                                                                 \
-    const QString &secondField() const;                                                                                \
-    bool operator==(const R &) const = default;
+    QString firstField() const                                                                                         \
+    {                                                                                                                  \
+        return m_texts.text(fieldCount, 0);                                                                            \
+    }                                                                                                                  \
+    QString secondField() const                                                                                        \
+    {                                                                                                                  \
+        return m_texts.text(fieldCount, 1);                                                                            \
+    }                                                                                                                  \
+    bool operator==(const R &other) const                                                                              \
+    {                                                                                                                  \
+        return m_texts.sameTexts(other.m_texts, fieldCount);                                                           \
+    }                                                                                                                  \
+    /* for the decoder, which writes the block whole */                                                                \
+    void setTexts(PackedTexts texts)                                                                                   \
+    {                                                                                                                  \
+        m_texts = std::move(texts);                                                                                    \
+    }                                                                                                                  \
+                                                                                                                       \
+private:                                                                                                               \
+    PackedTexts m_texts;

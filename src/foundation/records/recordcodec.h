@@ -27,7 +27,7 @@
 template <class R> struct FieldTable {
     struct Entry {
         std::string_view key;
-        QString R::*member;
+        typename R::Field field;
     };
     std::vector<Entry> entries;
     std::unordered_map<std::string_view, int> index;
@@ -98,11 +98,8 @@ Q_ALWAYS_INLINE std::optional<std::string_view> plainText(simdjson::ondemand::va
     return text;
 }
 
-// Gathers the texts of one record as it is read, then gives them all one
-// allocation: each field is a QString over its own part of a shared buffer,
-// ended by its own '\0' like any QString. A year of slots then costs one
-// allocation per slot, not one per field. A field changed later detaches as
-// any shared QString does.
+// Gathers the texts of one record as it is read, then writes them into the
+// record's one block (PackedTexts) in a single allocation.
 class RecordTexts
 {
 public:
@@ -129,37 +126,27 @@ public:
         mark(field, size > 0);
     }
 
-    // Moves the gathered texts into the record's fields.
-    template <class R, class Table> void giveTo(R &record, const Table &table)
+    // Writes the gathered texts into the record.
+    template <class R> void giveTo(R &record)
     {
         qsizetype units = 0;
-        int parts = 0;
+        forEachSet([&](size_t field) { units += m_pieces[field].size + 1; });
+        if (units == 0)
+            return;
+        // Room past the end for the last text's whole-block writes.
+        PackedTexts::Writer writer(R::fieldCount, units, widenBlock);
         forEachSet([&](size_t field) {
-            units += m_pieces[field].size + 1;
-            ++parts;
+            const Piece &p = m_pieces[field];
+            char16_t *at = writer.begin(int(field));
+            if (p.converted >= 0) {
+                const QString &text = m_converted[size_t(p.converted)];
+                at = std::copy_n(reinterpret_cast<const char16_t *>(text.constData()), text.size(), at);
+            } else {
+                at = widen(at, p.data, p.size);
+            }
+            writer.done(at);
         });
-        if (parts > 0) {
-            // Room past the end for the last text's whole-block writes.
-            const auto block = QTypedArrayData<char16_t>::allocate(units + widenBlock);
-            QTypedArrayData<char16_t> *header = block.first;
-            Q_CHECK_PTR(header);
-            char16_t *at = block.second;
-            forEachSet([&](size_t field) {
-                const Piece &p = m_pieces[field];
-                char16_t *begin = at;
-                if (p.converted >= 0) {
-                    const QString &text = m_converted[size_t(p.converted)];
-                    at = std::copy_n(reinterpret_cast<const char16_t *>(text.constData()), text.size(), at);
-                } else {
-                    at = widen(at, p.data, p.size);
-                }
-                *at++ = u'\0';
-                record.*(table.entries[field].member) =
-                    QString(QString::DataPointer(header, begin, qsizetype(at - 1 - begin)));
-            });
-            // The buffer is new and not yet seen by any other thread.
-            header->ref_.storeRelaxed(parts);
-        }
+        record.setTexts(writer.finish());
     }
 
 private:
@@ -281,15 +268,17 @@ std::optional<ServiceError> decodeLenient(R &record, JsonObject &json, const Fie
         }
         expected = i + 1;
     }
-    texts.giveTo(record, table);
+    texts.giveTo(record);
     return std::nullopt;
 }
 
 // Strict: every key of the record must be there and hold a text; the first
 // faulty key in the record's order is named.
-template <class R> std::optional<ServiceError> decodeStrict(R &record, JsonObject &json, const FieldTable<R> &table)
+template <class R>
+std::optional<ServiceError> decodeStrict(R &record, JsonObject &json, const FieldTable<R> &table, RecordTexts &texts)
 {
     using namespace simdjson;
+    texts.begin();
     std::vector<char> state(table.entries.size(), 0); // 0 missing, 1 text, 2 not a text
     int expected = 0;
     for (auto item : json.raw()) {
@@ -307,7 +296,7 @@ template <class R> std::optional<ServiceError> decodeStrict(R &record, JsonObjec
         if (i >= 0 && !text && value.get_string().get(unescaped) == SUCCESS)
             text = unescaped;
         if (text) {
-            record.*(table.entries[size_t(i)].member) = QString::fromUtf8(text->data(), qsizetype(text->size()));
+            texts.converted(i, QString::fromUtf8(text->data(), qsizetype(text->size())));
             state[size_t(i)] = 1;
             expected = i + 1;
             continue;
@@ -325,7 +314,17 @@ template <class R> std::optional<ServiceError> decodeStrict(R &record, JsonObjec
                                           .arg(QString::fromLatin1(key.data(), qsizetype(key.size()))));
         }
     }
+    texts.giveTo(record);
     return std::nullopt;
+}
+
+template <class R>
+std::optional<ServiceError> decodeRecord(R &record, JsonObject &json, const FieldTable<R> &table, RecordTexts &texts)
+{
+    if constexpr (R::decoding == RecordDecoding::Strict)
+        return decodeStrict(record, json, table, texts);
+    else
+        return decodeLenient(record, json, table, texts);
 }
 
 template <class R> JsonFields encodeFields(const R &record, const FieldTable<R> &table)
@@ -335,7 +334,7 @@ template <class R> JsonFields encodeFields(const R &record, const FieldTable<R> 
     for (const auto &entry : table.entries) {
         if (entry.key == table.omitFromJson)
             continue;
-        out.append({QString::fromLatin1(entry.key.data(), qsizetype(entry.key.size())), record.*(entry.member)});
+        out.append({QString::fromLatin1(entry.key.data(), qsizetype(entry.key.size())), record.text(entry.field)});
     }
     return out;
 }
@@ -357,10 +356,7 @@ template <class R> Result<QList<R>> decodeRecordList(const QByteArray &utf8, con
     RecordTexts texts(table.entries.size());
     auto visit = [&](JsonObject &object) -> std::optional<ServiceError> {
         R &record = list.emplaceBack();
-        if constexpr (R::strictDecoding)
-            return decodeStrict(record, object, table);
-        else
-            return decodeLenient(record, object, table, texts);
+        return decodeRecord(record, object, table, texts);
     };
     auto done = jsonForEachObject(
         utf8, visit, [&] { list.clear(); }, [&](size_t expected) { list.reserve(qsizetype(expected)); });
@@ -393,10 +389,7 @@ private:
     std::optional<ServiceError> visit(JsonObject &object)
     {
         R &record = m_list.emplaceBack();
-        if constexpr (R::strictDecoding)
-            return decodeStrict(record, object, m_table);
-        else
-            return decodeLenient(record, object, m_table, m_texts);
+        return decodeRecord(record, object, m_table, m_texts);
     }
 
     const FieldTable<R> &m_table;
@@ -405,12 +398,11 @@ private:
     JsonObjectStream m_json;
 };
 
-#define BREVANE_FIELD_ENTRY(name) {#name, &Self::name},
+#define BREVANE_FIELD_ENTRY(name, Name) {#name, Self::Field::name},
 
-// Defines listFromJson, toJson, toJsonText, jsonKeys, firstField and
-// secondField of a record from its field list macro. OMIT names a key that
-// toJson leaves out ("" for none).
-#define BREVANE_RECORD_TABLE(R, FIELDS, OMIT)                                                                          \
+// Defines the members BREVANE_RECORD declares from the record's field list
+// macro. OMIT names a key that toJson leaves out ("" for none).
+#define BREVANE_RECORD_IMPL(R, FIELDS, OMIT)                                                                           \
     static const FieldTable<R> &R##_table()                                                                            \
     {                                                                                                                  \
         using Self = R;                                                                                                \
@@ -437,32 +429,11 @@ private:
     {                                                                                                                  \
         return fieldKeys(R##_table());                                                                                 \
     }                                                                                                                  \
-    const QString &R::firstField() const                                                                               \
-    {                                                                                                                  \
-        return this->*(R##_table().entries[0].member);                                                                 \
-    }                                                                                                                  \
-    const QString &R::secondField() const                                                                              \
-    {                                                                                                                  \
-        return this->*(R##_table().entries[1].member);                                                                 \
-    }
-
-#define BREVANE_RECORD_IMPL_LENIENT(R, FIELDS, OMIT)                                                                   \
-    BREVANE_RECORD_TABLE(R, FIELDS, OMIT)                                                                              \
     Result<R> R::fromJson(JsonObject &json)                                                                            \
     {                                                                                                                  \
         R record;                                                                                                      \
         RecordTexts texts(R##_table().entries.size());                                                                 \
-        if (auto failure = decodeLenient(record, json, R##_table(), texts))                                            \
-            return *failure;                                                                                           \
-        return record;                                                                                                 \
-    }
-
-#define BREVANE_RECORD_IMPL_STRICT(R, FIELDS)                                                                          \
-    BREVANE_RECORD_TABLE(R, FIELDS, "")                                                                                \
-    Result<R> R::fromJson(JsonObject &json)                                                                            \
-    {                                                                                                                  \
-        R record;                                                                                                      \
-        if (auto failure = decodeStrict(record, json, R##_table()))                                                    \
+        if (auto failure = decodeRecord(record, json, R##_table(), texts))                                             \
             return *failure;                                                                                           \
         return record;                                                                                                 \
     }

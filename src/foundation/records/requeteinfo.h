@@ -3,16 +3,15 @@
 #include "foundation/records/record.h"
 
 // clang-format off
-#define REQUETEINFO_FIELDS(X) X(idRequete) X(titreRequete) X(descRequete) X(requeteSql) \
-     X(colEntetes) X(param1) X(param2) X(param3) X(param4) X(param5) X(param6)
+#define REQUETEINFO_FIELDS(X) X(idRequete, IdRequete) X(titreRequete, TitreRequete) X(descRequete, DescRequete) \
+    X(requeteSql, RequeteSql) X(colEntetes, ColEntetes) X(param1, Param1) X(param2, Param2) X(param3, Param3) \
+    X(param4, Param4) X(param5, Param5) X(param6, Param6)
 // clang-format on
 
 class RequeteInfo
 {
 public:
-    REQUETEINFO_FIELDS(BREVANE_DECLARE_FIELD)
-
-    BREVANE_RECORD_LENIENT(RequeteInfo)
+    BREVANE_RECORD(RequeteInfo, REQUETEINFO_FIELDS, Lenient)
 };
 Q_DECLARE_TYPEINFO(RequeteInfo, Q_RELOCATABLE_TYPE);
 

@@ -12,11 +12,11 @@ QList<qsizetype> filteredClientPositions(const QList<ClientInfo> &list, const QS
     const FoldedSearch search(query);
     for (qsizetype i = 0; i < list.size(); ++i) {
         const ClientInfo &c = list.at(i);
-        const bool found = phoneMode ? search.foundIn(c.telMaison) || search.foundIn(c.telCell)
-                                     : search.foundIn(c.prenomClient) || search.foundIn(c.nomClient) ||
-                                           search.foundIn(c.animaux) || search.foundIn(c.note) ||
-                                           search.foundIn({c.prenomClient, u" ", c.nomClient}) ||
-                                           search.foundIn(c.telMaison) || search.foundIn(c.telCell);
+        const bool found = phoneMode ? search.foundIn(c.telMaison()) || search.foundIn(c.telCell())
+                                     : search.foundIn(c.prenomClient()) || search.foundIn(c.nomClient()) ||
+                                           search.foundIn(c.animaux()) || search.foundIn(c.note()) ||
+                                           search.foundIn({c.prenomClient(), u" ", c.nomClient()}) ||
+                                           search.foundIn(c.telMaison()) || search.foundIn(c.telCell());
         if (found)
             out.append(i);
     }
@@ -50,7 +50,7 @@ QList<RaceInfo> getFilteredListRaceInfo(const QList<RaceInfo> &list, const QStri
 {
     QList<RaceInfo> out;
     for (const RaceInfo &race : list) {
-        if (foldedContains(race.nomRaceFr, query))
+        if (foldedContains(race.nomRaceFr(), query))
             out.append(race);
     }
     return out;

@@ -2,9 +2,9 @@
 
 #include "foundation/records/recordcodec.h"
 
-BREVANE_RECORD_IMPL_LENIENT(SoinsExtraInfo, SOINSEXTRAINFO_FIELDS, "")
+BREVANE_RECORD_IMPL(SoinsExtraInfo, SOINSEXTRAINFO_FIELDS, "")
 
 QString SoinsExtraInfo::toString() const
 {
-    return codeSoinsExtra + QLatin1Char(' ') + descSoinsExtra;
+    return codeSoinsExtra() + QLatin1Char(' ') + descSoinsExtra();
 }

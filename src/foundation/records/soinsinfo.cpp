@@ -2,9 +2,9 @@
 
 #include "foundation/records/recordcodec.h"
 
-BREVANE_RECORD_IMPL_STRICT(SoinsInfo, SOINSINFO_FIELDS)
+BREVANE_RECORD_IMPL(SoinsInfo, SOINSINFO_FIELDS, "")
 
 QString SoinsInfo::toString() const
 {
-    return codeDisplay + QLatin1Char(' ') + descSoins;
+    return codeDisplay() + QLatin1Char(' ') + descSoins();
 }

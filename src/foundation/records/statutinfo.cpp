@@ -2,4 +2,4 @@
 
 #include "foundation/records/recordcodec.h"
 
-BREVANE_RECORD_IMPL_LENIENT(StatutInfo, STATUTINFO_FIELDS, "")
+BREVANE_RECORD_IMPL(StatutInfo, STATUTINFO_FIELDS, "")

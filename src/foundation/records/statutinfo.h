@@ -3,14 +3,13 @@
 #include "foundation/records/record.h"
 
 // clang-format off
-#define STATUTINFO_FIELDS(X) X(idStatut) X(statut) X(couleur) X(descCouleur) X(ordre)
+#define STATUTINFO_FIELDS(X) X(idStatut, IdStatut) X(statut, Statut) X(couleur, Couleur) X(descCouleur, DescCouleur) \
+    X(ordre, Ordre)
 // clang-format on
 
 class StatutInfo
 {
 public:
-    STATUTINFO_FIELDS(BREVANE_DECLARE_FIELD)
-
-    BREVANE_RECORD_LENIENT(StatutInfo)
+    BREVANE_RECORD(StatutInfo, STATUTINFO_FIELDS, Lenient)
 };
 Q_DECLARE_TYPEINFO(StatutInfo, Q_RELOCATABLE_TYPE);

@@ -2,4 +2,4 @@
 
 #include "foundation/records/recordcodec.h"
 
-BREVANE_RECORD_IMPL_LENIENT(TailleInfo, TAILLEINFO_FIELDS, "")
+BREVANE_RECORD_IMPL(TailleInfo, TAILLEINFO_FIELDS, "")

@@ -2,9 +2,9 @@
 
 #include "foundation/records/recordcodec.h"
 
-BREVANE_RECORD_IMPL_LENIENT(ToiletteurInfo, TOILETTEURINFO_FIELDS, "")
+BREVANE_RECORD_IMPL(ToiletteurInfo, TOILETTEURINFO_FIELDS, "")
 
 QString ToiletteurInfo::toString() const
 {
-    return prenomToiletteur + QLatin1Char(' ') + nomToiletteur;
+    return prenomToiletteur() + QLatin1Char(' ') + nomToiletteur();
 }

@@ -3,19 +3,19 @@
 #include "foundation/records/record.h"
 
 // clang-format off
-#define TOILETTEURINFO_FIELDS(X) X(idToiletteur) X(prenomToiletteur) X(nomToiletteur) X(telMaison) \
-     X(telCell) X(courriel) X(blocHoraire) X(actif) X(idSalon) X(Tailles) X(codeToiletteur) \
-     X(codeSoinsToiletteur) X(dispoWebToiletteur)
+#define TOILETTEURINFO_FIELDS(X) X(idToiletteur, IdToiletteur) X(prenomToiletteur, PrenomToiletteur) \
+    X(nomToiletteur, NomToiletteur) X(telMaison, TelMaison) X(telCell, TelCell) X(courriel, Courriel) \
+    X(blocHoraire, BlocHoraire) X(actif, Actif) X(idSalon, IdSalon) X(Tailles, Tailles) \
+    X(codeToiletteur, CodeToiletteur) X(codeSoinsToiletteur, CodeSoinsToiletteur) \
+    X(dispoWebToiletteur, DispoWebToiletteur)
 // clang-format on
 
 class ToiletteurInfo
 {
 public:
-    TOILETTEURINFO_FIELDS(BREVANE_DECLARE_FIELD)
-
     // prenomToiletteur nomToiletteur
     QString toString() const;
 
-    BREVANE_RECORD_LENIENT(ToiletteurInfo)
+    BREVANE_RECORD(ToiletteurInfo, TOILETTEURINFO_FIELDS, Lenient)
 };
 Q_DECLARE_TYPEINFO(ToiletteurInfo, Q_RELOCATABLE_TYPE);

@@ -2,4 +2,4 @@
 
 #include "foundation/records/recordcodec.h"
 
-BREVANE_RECORD_IMPL_STRICT(TypeCaseInfo, TYPECASEINFO_FIELDS)
+BREVANE_RECORD_IMPL(TypeCaseInfo, TYPECASEINFO_FIELDS, "")

@@ -3,14 +3,12 @@
 #include "foundation/records/record.h"
 
 // clang-format off
-#define TYPECASEINFO_FIELDS(X) X(idTypeCase) X(typeCase)
+#define TYPECASEINFO_FIELDS(X) X(idTypeCase, IdTypeCase) X(typeCase, TypeCase)
 // clang-format on
 
 class TypeCaseInfo
 {
 public:
-    TYPECASEINFO_FIELDS(BREVANE_DECLARE_FIELD)
-
-    BREVANE_RECORD_STRICT(TypeCaseInfo)
+    BREVANE_RECORD(TypeCaseInfo, TYPECASEINFO_FIELDS, Strict)
 };
 Q_DECLARE_TYPEINFO(TypeCaseInfo, Q_RELOCATABLE_TYPE);

@@ -125,12 +125,12 @@ template <class R> Result<PartialList<R>> strictLoadSkippingRows(const ServiceRe
         text = std::move(utf8).value();
     } else {
         whole = utf8.error();
-        if constexpr (R::strictDecoding)
+        if constexpr (R::decoding == RecordDecoding::Strict)
             text = reply.body;
         else
             text = replyBodyAsUtf8Replacing(reply.body, reply.contentType);
     }
-    if (!whole || !R::strictDecoding) {
+    if (!whole || R::decoding != RecordDecoding::Strict) {
         auto list = R::listFromJson(text);
         if (list)
             return PartialList<R>{std::move(list).value(), 0};
@@ -143,7 +143,7 @@ template <class R> Result<PartialList<R>> strictLoadSkippingRows(const ServiceRe
         return unreadableReply(reply, *whole);
     PartialList<R> out;
     for (const QByteArray &item : *items) {
-        if (R::strictDecoding && !isUtf8(item)) {
+        if (R::decoding == RecordDecoding::Strict && !isUtf8(item)) {
             ++out.skipped;
             continue;
         }

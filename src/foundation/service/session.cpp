@@ -42,8 +42,8 @@ void Session::setToiletteurs(const QList<ToiletteurInfo> &toiletteurs)
     m_listToiletteur.clear();
     m_listIdToiletteur.clear();
     for (const ToiletteurInfo &toiletteur : toiletteurs) {
-        m_listToiletteur.append(toiletteur.prenomToiletteur);
-        m_listIdToiletteur.append(toiletteur.idToiletteur);
+        m_listToiletteur.append(toiletteur.prenomToiletteur());
+        m_listIdToiletteur.append(toiletteur.idToiletteur());
     }
     m_listToiletteur.append(FixedWords::tous());
     m_listIdToiletteur.append(FixedWords::idTous());
@@ -56,8 +56,8 @@ void Session::setToiletteursPension(const QList<ToiletteurInfo> &toiletteurs)
     m_listPrenomToiletteurPension.clear();
     m_listIdToiletteurPension.clear();
     for (const ToiletteurInfo &toiletteur : toiletteurs) {
-        m_listPrenomToiletteurPension.append(toiletteur.prenomToiletteur);
-        m_listIdToiletteurPension.append(toiletteur.idToiletteur);
+        m_listPrenomToiletteurPension.append(toiletteur.prenomToiletteur());
+        m_listIdToiletteurPension.append(toiletteur.idToiletteur());
     }
     emit changed();
 }

@@ -98,13 +98,13 @@ namespace
 // The lines of a client's tile, in the pieces they are made of.
 template <class Piece> void clientTilePieces(const ClientInfo &client, Piece piece)
 {
-    piece(client.prenomClient);
+    piece(client.prenomClient());
     piece(u" ");
-    piece(client.nomClient);
+    piece(client.nomClient());
     piece(u"\nM:");
-    piece(client.telMaison);
+    piece(client.telMaison());
     piece(u"  C:");
-    piece(client.telCell);
+    piece(client.telCell());
 }
 
 } // namespace

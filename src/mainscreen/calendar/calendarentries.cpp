@@ -90,7 +90,7 @@ private:
         if (!s.tous)
             return &out.single;
         if (column < 0 || column >= out.columns.size())
-            return formatError(QStringLiteral("toiletteur"), slot.prenomToiletteur);
+            return formatError(QStringLiteral("toiletteur"), slot.prenomToiletteur());
         return &out.columns[column];
     }
 
@@ -103,8 +103,8 @@ private:
         e.fin = fin;
         e.couleurFond = colour;
         e.journeeEntiere = allDay;
-        e.idCaseHoraire = slot->idCaseHoraire;
-        e.typeCase = slot->typeCase;
+        e.idCaseHoraire = slot->idCaseHoraire();
+        e.typeCase = slot->typeCase();
         e.caseHoraire = slot;
         return e;
     }
@@ -133,18 +133,18 @@ std::optional<ServiceError> Builder::add(const std::shared_ptr<CaseHoraire> &slo
 {
     const CaseHoraire &slot = *slotPtr;
     if (lastId)
-        *lastId = slot.idCaseHoraire;
+        *lastId = slot.idCaseHoraire();
     // The slot's own groomer, even where a first name is shared or was changed.
     const qsizetype column =
-        toiletteurPosition(slot.idToiletteur, slot.prenomToiletteur, s.listIdToiletteur, s.listToiletteur);
+        toiletteurPosition(slot.idToiletteur(), slot.prenomToiletteur(), s.listIdToiletteur, s.listToiletteur);
 
-    const QDate day = QDate::fromString(slot.dateJour.left(10), Qt::ISODate);
+    const QDate day = QDate::fromString(slot.dateJour().left(10), Qt::ISODate);
     if (!day.isValid())
-        return formatError(QStringLiteral("date"), slot.dateJour);
-    const auto debut = parseHours(slot.hreDebut);
+        return formatError(QStringLiteral("date"), slot.dateJour());
+    const auto debut = parseHours(slot.hreDebut());
     if (!debut)
         return debut.error();
-    const auto finHours = parseHours(slot.hreFin);
+    const auto finHours = parseHours(slot.hreFin());
     if (!finHours)
         return finHours.error();
 
@@ -166,38 +166,38 @@ std::optional<ServiceError> Builder::add(const std::shared_ptr<CaseHoraire> &slo
             *to = atHours(day, s.endHour);
     };
 
-    const bool cancelled = slot.idStatut == QLatin1String("99");
-    if (slot.typeCase == QLatin1String("1") && cancelled) {
+    const bool cancelled = slot.idStatut() == QLatin1String("99");
+    if (slot.typeCase() == QLatin1String("1") && cancelled) {
         if (s.tous) {
             if (column < 0 || column >= cancelledColumns.size())
-                return formatError(QStringLiteral("toiletteur"), slot.prenomToiletteur);
+                return formatError(QStringLiteral("toiletteur"), slot.prenomToiletteur());
             cancelledColumns[column].append(slotPtr);
         } else {
             cancelledSingle.append(slotPtr);
         }
         return std::nullopt;
     }
-    if (slot.typeCase == QLatin1String("1"))
+    if (slot.typeCase() == QLatin1String("1"))
         return addCaseHoraire(slotPtr, column, start, end, days);
 
-    if (slot.typeCase == QLatin1String("-98")) {
+    if (slot.typeCase() == QLatin1String("-98")) {
         QDateTime from = start, to = end;
         clip(&from, &to);
         const auto colour = slot.getColor();
         if (!colour)
             return colour.error();
         out.single.append(entry(slotPtr,
-                                slot.descFr + QStringLiteral(": ") + slot.nomAnimal + QLatin1Char(' ') +
-                                    phoneFormat(slot.tel, QStringLiteral("-")) + QLatin1Char('\n'),
+                                slot.descFr() + QStringLiteral(": ") + slot.nomAnimal() + QLatin1Char(' ') +
+                                    phoneFormat(slot.tel(), QStringLiteral("-")) + QLatin1Char('\n'),
                                 from, to, *colour, false));
         return std::nullopt;
     }
 
-    const auto type = parseInteger(slot.typeCase, "type de case");
+    const auto type = parseInteger(slot.typeCase(), "type de case");
     if (!type)
         return type.error();
     if (*type >= 0 || cancelled) {
-        if (slot.typeCase != QLatin1String("0") || cancelled)
+        if (slot.typeCase() != QLatin1String("0") || cancelled)
             return std::nullopt; // nothing to draw
         const auto text = slot.toStringShort();
         if (!text)
@@ -216,7 +216,7 @@ std::optional<ServiceError> Builder::add(const std::shared_ptr<CaseHoraire> &slo
     // proposed availabilities and the service's other types.
     QDateTime from = start, to = end;
     clip(&from, &to);
-    const bool note = slot.typeCase == QLatin1String("-99");
+    const bool note = slot.typeCase() == QLatin1String("-99");
     const auto text = textForView(slot);
     if (!text)
         return text.error();
@@ -310,31 +310,31 @@ std::optional<ServiceError> Builder::finishCancellations()
         for (const auto &slotPtr : cancelled) {
             const CaseHoraire &slot = *slotPtr;
             if (lastId)
-                *lastId = slot.idCaseHoraire;
+                *lastId = slot.idCaseHoraire();
             const auto shortText = slot.toStringShort();
             if (!shortText)
                 return shortText.error();
-            const QString block = slot.prenomClient + QLatin1Char(' ') + slot.nomClient + QLatin1Char('\n') +
-                                  phoneFormat(slot.tel, QStringLiteral("-")) + QLatin1Char('\n') + *shortText;
-            if (open < 0 || slot.dateJour != rememberedDate) {
-                const auto from = getDateTimeFromStrings(slot.dateJour, slot.hreDebut);
+            const QString block = slot.prenomClient() + QLatin1Char(' ') + slot.nomClient() + QLatin1Char('\n') +
+                                  phoneFormat(slot.tel(), QStringLiteral("-")) + QLatin1Char('\n') + *shortText;
+            if (open < 0 || slot.dateJour() != rememberedDate) {
+                const auto from = getDateTimeFromStrings(slot.dateJour(), slot.hreDebut());
                 if (!from)
                     return from.error();
-                const auto to = getDateTimeFromStrings(slot.dateJour, slot.hreFin);
+                const auto to = getDateTimeFromStrings(slot.dateJour(), slot.hreFin());
                 if (!to)
                     return to.error();
                 CalendarCaseHoraire e =
                     entry(slotPtr, QStringLiteral("Annulation") + kSeparator + block + QLatin1Char('\n'), *from, *to,
                           QColor(0xF4, 0x43, 0x36), true);
-                e.idCaseHoraire = slot.idCaseHoraire + QLatin1Char(';');
+                e.idCaseHoraire = slot.idCaseHoraire() + QLatin1Char(';');
                 e.typeCase = QStringLiteral("-1000");
                 target.append(e);
                 open = target.size() - 1;
-                rememberedDate = slot.dateJour;
+                rememberedDate = slot.dateJour();
             } else {
                 CalendarCaseHoraire &e = target[open];
                 e.texte += kSeparator + block;
-                e.idCaseHoraire += slot.idCaseHoraire + QLatin1Char(';');
+                e.idCaseHoraire += slot.idCaseHoraire() + QLatin1Char(';');
             }
         }
         return std::nullopt;
@@ -354,10 +354,10 @@ Result<QColor> statusColour(const QList<StatutInfo> &statuts, const QString &id)
     if (statuts.isEmpty())
         return ServiceError::make(ServiceError::Kind::Range, QStringLiteral("aucun statut chargé"));
     for (const StatutInfo &st : statuts) {
-        if (st.idStatut == id)
-            return HexColor(st.couleur);
+        if (st.idStatut() == id)
+            return HexColor(st.couleur());
     }
-    return HexColor(statuts.first().couleur);
+    return HexColor(statuts.first().couleur());
 }
 
 } // namespace
@@ -401,23 +401,23 @@ Result<CalendarCaseHoraire> getInfosFromListCaseHoraire(const SlotList &caseHora
     QColor highestColour(0, 0, 0, 0);
     for (const auto &slotPtr : caseHoraires) {
         const CaseHoraire &slot = *slotPtr;
-        if (slot.idClient != first.idClient)
+        if (slot.idClient() != first.idClient())
             sameClient = false;
-        statuses.append(slot.idStatut);
-        const qsizetype code = codes.indexOf(slot.codeSoins);
+        statuses.append(slot.idStatut());
+        const qsizetype code = codes.indexOf(slot.codeSoins());
         if (code < 0) {
-            codes.append(slot.codeSoins);
+            codes.append(slot.codeSoins());
             counts.append(1);
         } else {
             ++counts[code];
         }
-        ids += slot.idCaseHoraire + QLatin1Char(';');
-        const auto end = getDateTimeFromStrings(slot.dateJour, slot.hreFin);
+        ids += slot.idCaseHoraire() + QLatin1Char(';');
+        const auto end = getDateTimeFromStrings(slot.dateJour(), slot.hreFin());
         if (!end)
             return end.error();
         if (!latestEnd.isValid() || *end > latestEnd)
             latestEnd = *end;
-        const auto status = parseInteger(slot.idStatut, "statut");
+        const auto status = parseInteger(slot.idStatut(), "statut");
         if (!status)
             return status.error();
         if (*status > highest) {
@@ -428,7 +428,7 @@ Result<CalendarCaseHoraire> getInfosFromListCaseHoraire(const SlotList &caseHora
             highestColour = *colour;
         }
     }
-    const auto start = getDateTimeFromStrings(first.dateJour, first.hreDebut);
+    const auto start = getDateTimeFromStrings(first.dateJour(), first.hreDebut());
     if (!start)
         return start.error();
 
@@ -440,8 +440,8 @@ Result<CalendarCaseHoraire> getInfosFromListCaseHoraire(const SlotList &caseHora
     QString texte;
     QColor colour;
     if (sameClient) {
-        texte = QStringLiteral("GROUPE CLIENT\n") + times + first.prenomClient + QLatin1Char(' ') + first.nomClient +
-                QLatin1Char('\n') + summary;
+        texte = QStringLiteral("GROUPE CLIENT\n") + times + first.prenomClient() + QLatin1Char(' ') +
+                first.nomClient() + QLatin1Char('\n') + summary;
         colour = highestColour;
     } else {
         texte = QStringLiteral("GROUPE\n") + times + summary;
@@ -466,15 +466,15 @@ Result<CalendarCaseHoraire> getInfosFromListCaseHoraire(const SlotList &caseHora
     if (statuses.count(statuses.first()) == statuses.size()) {
         const StatutInfo *record = &listStatut.first();
         for (const StatutInfo &st : listStatut) {
-            if (st.idStatut == statuses.first()) {
+            if (st.idStatut() == statuses.first()) {
                 record = &st;
                 break;
             }
         }
-        if (record->idStatut == QLatin1String("1")) {
+        if (record->idStatut() == QLatin1String("1")) {
             colour = sameClient ? *colour102 : *colour101;
         } else {
-            const auto c = HexColor(record->couleur);
+            const auto c = HexColor(record->couleur());
             if (!c)
                 return c.error();
             colour = *c;

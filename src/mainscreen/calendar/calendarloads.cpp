@@ -149,8 +149,8 @@ void CalendarLoads::setToiletteurColumns(const QList<ToiletteurInfo> &toiletteur
         m_listControllerToiletteur.append(m_listControllerToiletteur.isEmpty() ? m_screen.mainController()
                                                                                : new ScheduleController(this));
         m_toiletteurs.listItemToiletteur.append(
-            MultiSelectDialogItem<QString>{toiletteur.idToiletteur, toiletteur.prenomToiletteur});
-        m_toiletteurs.toiletteursAffiches.insert(toiletteur.idToiletteur);
+            MultiSelectDialogItem<QString>{toiletteur.idToiletteur(), toiletteur.prenomToiletteur()});
+        m_toiletteurs.toiletteursAffiches.insert(toiletteur.idToiletteur());
         m_calendar.listCalendarCaseHoraireToiletteur.append(QList<CalendarCaseHoraire>());
     }
 }
@@ -162,8 +162,8 @@ bool CalendarLoads::setCalendarParam(bool allToiletteurs)
     double last = 20;
     const ParamAppInfo &params = m_screen.session().params();
     if (!params.isEmpty()) {
-        const Result<double> opening = strTimeFloatFormat(params.hreOuverture, now);
-        const Result<double> closing = strTimeFloatFormat(params.hreFermeture, now);
+        const Result<double> opening = strTimeFloatFormat(params.hreOuverture(), now);
+        const Result<double> closing = strTimeFloatFormat(params.hreFermeture(), now);
         if (!opening || !closing) {
             // No calendar load follows: the overlay goes and the user is told.
             const QString why = QStringLiteral("Heures d'ouverture illisibles: %1")
@@ -273,7 +273,7 @@ void CalendarLoads::getData_fillCaseHoraire_quickLoad(const QDateTime &first, co
     const QString to = getDatePart(last);
     QList<CaseHoraire> dispos;
     for (const CaseHoraire &dispo : std::as_const(m_calendar.listDispo)) {
-        if (m_toiletteurs.idToiletteur == FixedWords::idTous() || dispo.idToiletteur == m_toiletteurs.idToiletteur)
+        if (m_toiletteurs.idToiletteur == FixedWords::idTous() || dispo.idToiletteur() == m_toiletteurs.idToiletteur)
             dispos.append(dispo);
     }
     postCalendarLoad(serial, script, calendarForm(m_screen.session(), calendarTab, toiletteurId, from, to),
@@ -548,8 +548,8 @@ QWidget *CalendarLoads::widget()
         state.endHour = m_display.endHour;
         state.cellHeight = m_display.cellHeight;
         state.openingHour = m_display.startHour;
-        if (!m_screen.session().params().hreOuverture.isEmpty()) {
-            if (const Result<double> opening = strTimeFloatFormat(m_screen.session().params().hreOuverture))
+        if (!m_screen.session().params().hreOuverture().isEmpty()) {
+            if (const Result<double> opening = strTimeFloatFormat(m_screen.session().params().hreOuverture()))
                 state.openingHour = *opening;
         }
         // The last name and id are "Tous" and its id: no column of their own.

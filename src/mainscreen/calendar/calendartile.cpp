@@ -21,10 +21,10 @@ TileBorder caseHoraireBorder(const CalendarCaseHoraire &entry)
     if (!entry.caseHoraire)
         return none;
     const CaseHoraire &slot = *entry.caseHoraire;
-    if (slot.idStatut == QLatin1String("99") || slot.borderColor.isEmpty() ||
-        slot.borderColor.toLower() == QLatin1String("#ffffff"))
+    if (slot.idStatut() == QLatin1String("99") || slot.borderColor().isEmpty() ||
+        slot.borderColor().toLower() == QLatin1String("#ffffff"))
         return none;
-    const Result<QColor> colour = HexColor(slot.borderColor);
+    const Result<QColor> colour = HexColor(slot.borderColor());
     if (!colour)
         return none;
     return TileBorder{*colour, 4};

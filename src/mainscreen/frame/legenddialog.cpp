@@ -52,8 +52,8 @@ QList<LegendRow> getLegendeList(const QList<StatutInfo> &listStatut)
 {
     QList<LegendRow> rows;
     for (const StatutInfo &statut : listStatut) {
-        const Result<QColor> colour = HexColor(statut.couleur);
-        rows.append(LegendRow{colour ? std::optional<QColor>(*colour) : std::nullopt, statut.statut});
+        const Result<QColor> colour = HexColor(statut.couleur());
+        rows.append(LegendRow{colour ? std::optional<QColor>(*colour) : std::nullopt, statut.statut()});
     }
     rows.append(
         LegendRow{QColor(0x9E, 0x9E, 0x9E), QStringLiteral("Statut plus foncé = Client sur la liste d'attente")});

@@ -103,23 +103,23 @@ std::optional<ServiceError> Maker::append(const std::shared_ptr<CaseHoraire> &sl
     entry.fin = to;
     entry.couleurFond = *colour;
     entry.journeeEntiere = false;
-    entry.idCaseHoraire = slot->idCaseHoraire;
-    entry.typeCase = slot->typeCase;
+    entry.idCaseHoraire = slot->idCaseHoraire();
+    entry.typeCase = slot->typeCase();
     entry.caseHoraire = slot;
-    entry.idsRessource = QStringList{slot->idToiletteur};
+    entry.idsRessource = QStringList{slot->idToiletteur()};
     out.entries.append(entry);
     return std::nullopt;
 }
 
 std::optional<ServiceError> Maker::add(const CaseHoraire &record)
 {
-    const QDate day = QDate::fromString(record.dateJour.left(10), Qt::ISODate);
+    const QDate day = QDate::fromString(record.dateJour().left(10), Qt::ISODate);
     if (!day.isValid())
-        return unreadable(QStringLiteral("date"), record.dateJour);
-    const auto debut = readHours(record.hreDebut);
+        return unreadable(QStringLiteral("date"), record.dateJour());
+    const auto debut = readHours(record.hreDebut());
     if (!debut)
         return debut.error();
-    const auto fin = readHours(record.hreFin);
+    const auto fin = readHours(record.hreFin());
     if (!fin)
         return fin.error();
 
@@ -132,8 +132,8 @@ std::optional<ServiceError> Maker::add(const CaseHoraire &record)
         end = QDateTime(start.date().addDays(nights), QTime(0, 0)).addSecs(minutes * 60);
     }
 
-    const QString &type = record.typeCase;
-    const bool cancelled = record.idStatut == QLatin1String("99");
+    const QString &type = record.typeCase();
+    const bool cancelled = record.idStatut() == QLatin1String("99");
     auto slot = std::make_shared<CaseHoraire>(record);
 
     if (type == QLatin1String("-1") && !cancelled)
@@ -187,7 +187,7 @@ QList<ScheduleResource> pensionRows(const QList<ToiletteurInfo> &toiletteurs)
     QList<ScheduleResource> rows;
     for (int i = 0; i < toiletteurs.size(); ++i)
         rows.append(
-            ScheduleResource{toiletteurs[i].idToiletteur, toiletteurs[i].prenomToiletteur, pensionRowColour(i)});
+            ScheduleResource{toiletteurs[i].idToiletteur(), toiletteurs[i].prenomToiletteur(), pensionRowColour(i)});
     return rows;
 }
 
@@ -195,6 +195,6 @@ QString cancelledStayIds(const QList<CaseHoraire> &cancelled, int count)
 {
     QString ids;
     for (int i = 0; i < count && i < cancelled.size(); ++i)
-        ids += cancelled[i].idCaseHoraire + QLatin1Char(',');
+        ids += cancelled[i].idCaseHoraire() + QLatin1Char(',');
     return ids + QStringLiteral("-999");
 }

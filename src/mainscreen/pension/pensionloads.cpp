@@ -91,15 +91,15 @@ void PensionLoads::getData_fillCaseHorairePension(const QDateTime &first, const 
             PensionSettings settings;
             settings.startHour = m_screen.calendar().display().startHour;
             settings.endHour = m_screen.calendar().display().endHour;
-            settings.hreOuverture = m_screen.session().params().hreOuverture;
-            settings.hreFermeture = m_screen.session().params().hreFermeture;
+            settings.hreOuverture = m_screen.session().params().hreOuverture();
+            settings.hreFermeture = m_screen.session().params().hreFermeture();
             const auto made = makePensionEntries(records->rows, settings);
             if (!made)
                 return failed(made.errorText());
 
             m_pensionState.nameCollection.clear();
             for (const ToiletteurInfo &toiletteur : std::as_const(m_screen.session().listToiletteurPension()))
-                m_pensionState.nameCollection.append(toiletteur.prenomToiletteur);
+                m_pensionState.nameCollection.append(toiletteur.prenomToiletteur());
             m_pensionState.listAnnulationPension = made->cancelled;
             m_pensionState.nbAnnulationPension = int(m_pensionState.listAnnulationPension.size());
             m_pensionState.events->setResources(pensionRows(m_screen.session().listToiletteurPension()));

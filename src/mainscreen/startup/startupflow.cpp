@@ -302,7 +302,7 @@ void StartupFlow::getParamApp()
                                return;
                            }
                            m_screen.session().setParams(records->first());
-                           saveImageFromUrl(QUrl(m_screen.session().params().urlLogo), QStringLiteral("logo.jpg"),
+                           saveImageFromUrl(QUrl(m_screen.session().params().urlLogo()), QStringLiteral("logo.jpg"),
                                             &m_screen, [this, afterImages](const QString &) {
                                                 saveImageFromUrl(m_screen.app().settings.brandImageUrl,
                                                                  QStringLiteral("brevane.png"), &m_screen,

@@ -152,17 +152,17 @@ void ListActions::deleteDepense(const QString &idDepense)
 
 void ListActions::onMergeClient(const ClientInfo &client)
 {
-    if (m_lists.clientToKeep.idClient.isEmpty()) {
+    if (m_lists.clientToKeep.idClient().isEmpty()) {
         showFlushbarMergeClient(client);
         return;
     }
     QPointer<ListActions> guard(this);
-    const QString idClientToDelete = client.idClient;
+    const QString idClientToDelete = client.idClient();
     showDoubleActionDialog(&m_screen, QStringLiteral("Êtes-vous sûr de vouloir fusionner ces 2 clients ?"), QString(),
                            QString(), QStringLiteral("annuler"), {}, QStringLiteral("Fusionner"),
                            [guard, idClientToDelete] {
                                if (guard)
-                                   guard->mergeClient(guard->m_lists.clientToKeep.idClient, idClientToDelete);
+                                   guard->mergeClient(guard->m_lists.clientToKeep.idClient(), idClientToDelete);
                            });
 }
 
@@ -186,10 +186,10 @@ void ListActions::showFlushbarMergeClient(const ClientInfo &client)
     auto *text = new QLabel(content);
     text->setObjectName(QStringLiteral("mergeText"));
     text->setTextFormat(Qt::PlainText);
-    text->setText(QStringLiteral("Fusionner \n") + client.nomClient + QStringLiteral(", ") + client.prenomClient +
-                  QStringLiteral(" \nC:") + phoneFormat(client.telCell, QStringLiteral(".")) + QStringLiteral(" \nM:") +
-                  phoneFormat(client.telMaison, QStringLiteral(".")) + QStringLiteral(" \n(") + client.animaux +
-                  QStringLiteral(") \nAvec..."));
+    text->setText(QStringLiteral("Fusionner \n") + client.nomClient() + QStringLiteral(", ") + client.prenomClient() +
+                  QStringLiteral(" \nC:") + phoneFormat(client.telCell(), QStringLiteral(".")) +
+                  QStringLiteral(" \nM:") + phoneFormat(client.telMaison(), QStringLiteral(".")) +
+                  QStringLiteral(" \n(") + client.animaux() + QStringLiteral(") \nAvec..."));
     auto *done = new QToolButton(content);
     done->setObjectName(QStringLiteral("mergeDone"));
     done->setAutoRaise(true);
@@ -256,7 +256,7 @@ void ListActions::updateSoinsOrdre(int oldIndex, int dropIndex)
 
     QString order;
     for (const SoinsInfo &soins : m_lists.listSoinsInfo)
-        order += soins.idSoins + QLatin1Char(';');
+        order += soins.idSoins() + QLatin1Char(';');
     const QString script = QStringLiteral("updateSoinsOrdre.php");
     const Form form = m_screen.session().form({{QStringLiteral("idSoinsOrdre"), order},
                                                {QStringLiteral("oldIdx"), QString::number(oldIndex)},
@@ -492,7 +492,7 @@ void ListActions::openCaseHoraire(const QString &idCaseHoraire)
     m_screen.openCaseHorairePage(CaseHorairePageArgs{
         idCaseHoraire, m_lists.listClientInfo, s.listToiletteur(), s.listIdToiletteur(),
         m_screen.calendar().toiletteurs().idToiletteur, s.idToiletteurSession(), calendar.selectedDate, s.params(),
-        QStringLiteral("0"), chosen.idClient, chosen.nomAnimal, calendar.codeSoins});
+        QStringLiteral("0"), chosen.idClient(), chosen.nomAnimal(), calendar.codeSoins});
 }
 
 void ListActions::sendReceipt(const CaseHoraire &record)

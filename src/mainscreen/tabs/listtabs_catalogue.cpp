@@ -52,13 +52,13 @@ bool sentEmptySearch(const Form &form)
 Tile clientTile(const ClientInfo &client, const QColor &avatar)
 {
     Tile tile;
-    tile.key = client.idClient;
+    tile.key = client.idClient();
     tile.avatarColor = avatar;
-    tile.avatarText = initials(client.prenomClient, client.nomClient);
-    tile.title = {{client.nomClient + QStringLiteral(", ") + client.prenomClient}};
-    tile.subtitle = {{QStringLiteral("C :") + phoneFormat(client.telCell, QStringLiteral("."))},
-                     {QStringLiteral("M :") + phoneFormat(client.telMaison, QStringLiteral("."))},
-                     {client.animaux}};
+    tile.avatarText = initials(client.prenomClient(), client.nomClient());
+    tile.title = {{client.nomClient() + QStringLiteral(", ") + client.prenomClient()}};
+    tile.subtitle = {{QStringLiteral("C :") + phoneFormat(client.telCell(), QStringLiteral("."))},
+                     {QStringLiteral("M :") + phoneFormat(client.telMaison(), QStringLiteral("."))},
+                     {client.animaux()}};
     tile.buttons = {{QStringLiteral("appeler"), tabIcon(TabGlyph::Phone, QColor(0xFF4CAF50)), QString()},
                     {QStringLiteral("menu"), tabIcon(TabGlyph::MoreDots, QColor(0xFF616161)), QString()}};
     return tile;
@@ -67,26 +67,26 @@ Tile clientTile(const ClientInfo &client, const QColor &avatar)
 Tile raceTile(const RaceInfo &race, const QColor &avatar)
 {
     Tile tile;
-    tile.key = race.idRace;
+    tile.key = race.idRace();
     tile.avatarColor = avatar;
-    tile.avatarText = race.codeTaille.left(1);
-    tile.title = {{race.nomRaceFr}};
-    tile.subtitle = {{QStringLiteral("Temps : ") + hoursText(race.tempsExtra)},
-                     {QStringLiteral("Tarif :    ") + getMoneyFormat(race.tarifExtra)}};
+    tile.avatarText = race.codeTaille().left(1);
+    tile.title = {{race.nomRaceFr()}};
+    tile.subtitle = {{QStringLiteral("Temps : ") + hoursText(race.tempsExtra())},
+                     {QStringLiteral("Tarif :    ") + getMoneyFormat(race.tarifExtra())}};
     return tile;
 }
 
 Tile soinsTile(const SoinsInfo &soins)
 {
     Tile tile;
-    tile.key = soins.idSoins;
-    tile.avatarColor = soinsAvatarColor(soins.nonUtilise, soins.idEspece);
-    tile.avatarIcon = tabIcon(soins.idEspece == QLatin1String("1") ? TabGlyph::Dog : TabGlyph::Cat, Qt::white);
-    tile.title = {{soins.descSoins + QStringLiteral("  [") + soins.codeSoins + QStringLiteral("]")}};
+    tile.key = soins.idSoins();
+    tile.avatarColor = soinsAvatarColor(soins.nonUtilise(), soins.idEspece());
+    tile.avatarIcon = tabIcon(soins.idEspece() == QLatin1String("1") ? TabGlyph::Dog : TabGlyph::Cat, Qt::white);
+    tile.title = {{soins.descSoins() + QStringLiteral("  [") + soins.codeSoins() + QStringLiteral("]")}};
     tile.subtitle = {
-        {QStringLiteral("Temps : ") + hoursText(soins.soinsTempsExtra) + fixeOuVariable(soins.tempsAbsolu)},
-        {QStringLiteral("Tarif :    ") + getMoneyFormat(soins.tarifExtra) + QLatin1Char(' ') +
-         fixeOuVariable(soins.tarifAbsolu)}};
+        {QStringLiteral("Temps : ") + hoursText(soins.soinsTempsExtra()) + fixeOuVariable(soins.tempsAbsolu())},
+        {QStringLiteral("Tarif :    ") + getMoneyFormat(soins.tarifExtra()) + QLatin1Char(' ') +
+         fixeOuVariable(soins.tarifAbsolu())}};
     return tile;
 }
 
@@ -146,12 +146,12 @@ std::shared_ptr<ListTab::Reader> ClientsTab::replyReader(const Form &form)
 Tile ClientsTab::tileAt(int row) const
 {
     const ClientInfo &client = m_shown.at(row);
-    return clientTile(client, m_main->getClientAvatarColor(client.actif));
+    return clientTile(client, m_main->getClientAvatarColor(client.actif()));
 }
 
 void ClientsTab::tileClicked(int row)
 {
-    m_main->openClient(m_shown.at(row).idClient);
+    m_main->openClient(m_shown.at(row).idClient());
 }
 
 void ClientsTab::buttonClicked(int row, const QString &id, const QRect &rect)
@@ -161,18 +161,18 @@ void ClientsTab::buttonClicked(int row, const QString &id, const QRect &rect)
     const ClientInfo client = m_shown.at(row);
     const QList<TileMenuEntry> entries = {
         {QStringLiteral("Appeler"), QStringLiteral("appeler"), true},
-        {QStringLiteral("SMS"), QStringLiteral("sms"), !client.telCell.isEmpty()},
-        {QStringLiteral("courriel"), QStringLiteral("courriel"), !client.courriel.isEmpty()},
-        {QStringLiteral("Itinéraire"), QStringLiteral("itineraire"), !client.adresseDep.isEmpty()},
+        {QStringLiteral("SMS"), QStringLiteral("sms"), !client.telCell().isEmpty()},
+        {QStringLiteral("courriel"), QStringLiteral("courriel"), !client.courriel().isEmpty()},
+        {QStringLiteral("Itinéraire"), QStringLiteral("itineraire"), !client.adresseDep().isEmpty()},
         {QStringLiteral("Fusionner"), QStringLiteral("fusionner"), true},
     };
     ListTabHost *main = m_main;
     popupTileMenu(this, rect, entries, [main, client](const QString &value) {
         if (value == QLatin1String("courriel"))
-            mailtoMultiPlatform(QStringLiteral("Bonjour ") + client.prenomClient + QStringLiteral(",\n"),
-                                client.courriel);
+            mailtoMultiPlatform(QStringLiteral("Bonjour ") + client.prenomClient() + QStringLiteral(",\n"),
+                                client.courriel());
         else if (value == QLatin1String("itineraire"))
-            showDirection(client.adresseDep, main->mapApp(), main->hostWidget());
+            showDirection(client.adresseDep(), main->mapApp(), main->hostWidget());
         else if (value == QLatin1String("fusionner"))
             main->mergeClient(client);
     });
@@ -198,12 +198,12 @@ std::shared_ptr<ListTab::Reader> RacesTab::replyReader(const Form &)
 Tile RacesTab::tileAt(int row) const
 {
     const RaceInfo &race = m_shown.at(row);
-    return raceTile(race, m_main->getClientAvatarColor(race.actif));
+    return raceTile(race, m_main->getClientAvatarColor(race.actif()));
 }
 
 void RacesTab::tileClicked(int row)
 {
-    m_main->openRace(m_shown.at(row).idRace);
+    m_main->openRace(m_shown.at(row).idRace());
 }
 
 // --- Services ------------------------------------------------------------------
@@ -260,5 +260,5 @@ Tile SoinsTab::tileAt(int row) const
 void SoinsTab::tileClicked(int row)
 {
     const SoinsInfo &soins = m_shown.at(row);
-    m_main->openSoins(soins.idSoins, soins.codeSoins, soins.nomEspece);
+    m_main->openSoins(soins.idSoins(), soins.codeSoins(), soins.nomEspece());
 }

@@ -39,25 +39,25 @@ QString fieldText(const QLineEdit *field)
 Tile attenteTile(const AttenteInfo &a)
 {
     Tile tile;
-    tile.key = a.idAttente;
+    tile.key = a.idAttente();
     const int titleSize = 14;
     tile.title = {
-        {QStringLiteral("[") + a.codeDisplay + QStringLiteral("] ") + floatToTimeFormat(a.tempsEstime) +
-             QStringLiteral(" (") + a.prenomToiletteur + QStringLiteral(")"),
+        {QStringLiteral("[") + a.codeDisplay() + QStringLiteral("] ") + floatToTimeFormat(a.tempsEstime()) +
+             QStringLiteral(" (") + a.prenomToiletteur() + QStringLiteral(")"),
          QColor(), -1, false, titleSize},
-        {a.nomRace + QStringLiteral(" (") + a.nomAnimal + QStringLiteral(")"), QColor(), -1, false, titleSize},
-        {a.prenomClient + QLatin1Char(' ') + a.nomClient, QColor(), -1, false, titleSize},
-        {phoneFormat(a.tel, QStringLiteral("-")), QColor(), -1, false, titleSize},
+        {a.nomRace() + QStringLiteral(" (") + a.nomAnimal() + QStringLiteral(")"), QColor(), -1, false, titleSize},
+        {a.prenomClient() + QLatin1Char(' ') + a.nomClient(), QColor(), -1, false, titleSize},
+        {phoneFormat(a.tel(), QStringLiteral("-")), QColor(), -1, false, titleSize},
     };
-    tile.subtitle.append(TileLine(a.dateInscription.left(10), QColor(0xFF3F51B5)));
-    if (a.idCase.trimmed() != QLatin1String("0"))
-        tile.subtitle.append(TileLine(QStringLiteral("Déplacement RDV du ") + a.dateJourCase + QLatin1Char(' ') +
-                                          floatToTimeFormat(a.hreDebutCase),
+    tile.subtitle.append(TileLine(a.dateInscription().left(10), QColor(0xFF3F51B5)));
+    if (a.idCase().trimmed() != QLatin1String("0"))
+        tile.subtitle.append(TileLine(QStringLiteral("Déplacement RDV du ") + a.dateJourCase() + QLatin1Char(' ') +
+                                          floatToTimeFormat(a.hreDebutCase()),
                                       Qt::black, QFont::DemiBold, true));
-    if (!a.noteDispo.trimmed().isEmpty())
-        tile.subtitle.append(TileLine(a.noteDispo, Qt::black, QFont::Bold));
-    if (!a.adresse.trimmed().isEmpty())
-        tile.subtitle.append(TileLine(a.adresse, QColor(), -1, true));
+    if (!a.noteDispo().trimmed().isEmpty())
+        tile.subtitle.append(TileLine(a.noteDispo(), Qt::black, QFont::Bold));
+    if (!a.adresse().trimmed().isEmpty())
+        tile.subtitle.append(TileLine(a.adresse(), QColor(), -1, true));
     tile.buttons = {
         {QStringLiteral("menu"), tabIcon(TabGlyph::MoreDots, QColor(0xFF616161)), QStringLiteral("Afficher menu")}};
     return tile;
@@ -66,10 +66,10 @@ Tile attenteTile(const AttenteInfo &a)
 Tile modeleHoraireTile(const ModeleHoraireInfo &m)
 {
     Tile tile;
-    tile.key = m.idModeleHoraire;
+    tile.key = m.idModeleHoraire();
     tile.avatarColor = Theme::primaryColor();
-    tile.avatarText = m.prenomToiletteur.left(1) + m.nomToiletteur.left(1);
-    tile.title = {{m.nomModele + QStringLiteral("  [") + m.prenomToiletteur + QStringLiteral("]")}};
+    tile.avatarText = m.prenomToiletteur().left(1) + m.nomToiletteur().left(1);
+    tile.title = {{m.nomModele() + QStringLiteral("  [") + m.prenomToiletteur() + QStringLiteral("]")}};
     tile.buttons = {{QStringLiteral("delete"), tabIcon(TabGlyph::Bin, Qt::black), QString()}};
     return tile;
 }
@@ -77,14 +77,14 @@ Tile modeleHoraireTile(const ModeleHoraireInfo &m)
 Tile depenseTile(const DepenseInfo &d)
 {
     Tile tile;
-    tile.key = d.idDepense;
+    tile.key = d.idDepense();
     tile.leadingWidth = 80;
     tile.leadingIconWidth = 25;
-    if (!(d.image1 + d.image2).isEmpty())
+    if (!(d.image1() + d.image2()).isEmpty())
         tile.leadingIcon = tabIcon(TabGlyph::Clip, QColor(0xFF616161), 20);
-    tile.leadingText = getMoneyFormat(d.montantTotal);
-    tile.title = {{d.descDepense}};
-    tile.subtitle = {{d.dateDepense}, {d.km + QStringLiteral("km")}};
+    tile.leadingText = getMoneyFormat(d.montantTotal());
+    tile.title = {{d.descDepense()}};
+    tile.subtitle = {{d.dateDepense()}, {d.km() + QStringLiteral("km")}};
     tile.buttons = {{QStringLiteral("delete"), tabIcon(TabGlyph::Bin, QColor(0xFF39C9BB)), QString()}};
     return tile;
 }
@@ -92,14 +92,14 @@ Tile depenseTile(const DepenseInfo &d)
 Tile recuTile(const CaseHoraire &r)
 {
     Tile tile;
-    tile.key = r.idCaseHoraire;
+    tile.key = r.idCaseHoraire();
     tile.leadingWidth = 70;
-    tile.leadingText = QStringLiteral("#") + r.idRecu;
+    tile.leadingText = QStringLiteral("#") + r.idRecu();
     tile.leadingBold = true;
     tile.leadingPixelSize = 16;
-    tile.title = {
-        {r.prenomClient + QLatin1Char(' ') + r.nomClient + QStringLiteral(" (") + r.nomAnimal + QStringLiteral(")")}};
-    tile.subtitle = {{r.dateJour}, {getMoneyFormat(r.prixAvTx)}};
+    tile.title = {{r.prenomClient() + QLatin1Char(' ') + r.nomClient() + QStringLiteral(" (") + r.nomAnimal() +
+                   QStringLiteral(")")}};
+    tile.subtitle = {{r.dateJour()}, {getMoneyFormat(r.prixAvTx())}};
     tile.buttons = {
         {QStringLiteral("recu"), tabIcon(TabGlyph::Mail, QColor(0xFFFFAB40)), QStringLiteral("Envoyer\n   reçu")}};
     return tile;
@@ -175,7 +175,7 @@ Tile AttenteTab::tileAt(int row) const
 void AttenteTab::tileClicked(int row)
 {
     const AttenteInfo &a = m_shown.at(row);
-    m_main->openAttente(a.idAttente, a.idCase);
+    m_main->openAttente(a.idAttente(), a.idCase());
 }
 
 void AttenteTab::buttonClicked(int row, const QString &id, const QRect &rect)
@@ -185,11 +185,11 @@ void AttenteTab::buttonClicked(int row, const QString &id, const QRect &rect)
     const AttenteInfo a = m_shown.at(row);
     const QList<TileMenuEntry> entries = {
         {QStringLiteral("Appeler"), QStringLiteral("appeler"), true, tabIcon(TabGlyph::Mobile, Theme::primaryColor())},
-        {QStringLiteral("SMS"), QStringLiteral("sms"), !a.telCell.isEmpty(),
+        {QStringLiteral("SMS"), QStringLiteral("sms"), !a.telCell().isEmpty(),
          tabIcon(TabGlyph::Message, Theme::primaryColor())},
-        {QStringLiteral("courriel"), QStringLiteral("courriel"), !a.courriel.isEmpty(),
+        {QStringLiteral("courriel"), QStringLiteral("courriel"), !a.courriel().isEmpty(),
          tabIcon(TabGlyph::Mail, Theme::primaryColor())},
-        {QStringLiteral("Itinéraire"), QStringLiteral("itineraire"), !a.adresse.isEmpty(),
+        {QStringLiteral("Itinéraire"), QStringLiteral("itineraire"), !a.adresse().isEmpty(),
          tabIcon(TabGlyph::Navigation, Theme::primaryColor())},
         {QStringLiteral("Client"), QStringLiteral("ficheClient"), true,
          tabIcon(TabGlyph::Contacts, Theme::primaryColor())},
@@ -200,15 +200,15 @@ void AttenteTab::buttonClicked(int row, const QString &id, const QRect &rect)
     ListTabHost *main = m_main;
     popupTileMenu(this, rect, entries, [main, a](const QString &value) {
         if (value == QLatin1String("courriel"))
-            mailtoMultiPlatform(QStringLiteral("Bonjour ") + a.prenomClient, a.courriel);
+            mailtoMultiPlatform(QStringLiteral("Bonjour ") + a.prenomClient(), a.courriel());
         else if (value == QLatin1String("itineraire"))
-            showDirection(a.adresse, main->mapApp(), main->hostWidget());
+            showDirection(a.adresse(), main->mapApp(), main->hostWidget());
         else if (value == QLatin1String("ficheClient"))
-            main->openClient(a.idClient);
+            main->openClient(a.idClient());
         else if (value == QLatin1String("ficheAnimal"))
-            main->openAnimal(a.idAnimal, a.idClient);
+            main->openAnimal(a.idAnimal(), a.idClient());
         else if (value == QLatin1String("delete"))
-            main->confirmDeleteAttente(a.idAttente);
+            main->confirmDeleteAttente(a.idAttente());
     });
 }
 
@@ -236,13 +236,13 @@ Tile ModeleHoraireTab::tileAt(int row) const
 
 void ModeleHoraireTab::tileClicked(int row)
 {
-    m_main->openModeleHoraire(m_shown.at(row).idModeleHoraire);
+    m_main->openModeleHoraire(m_shown.at(row).idModeleHoraire());
 }
 
 void ModeleHoraireTab::buttonClicked(int row, const QString &id, const QRect &)
 {
     if (id == QLatin1String("delete"))
-        m_main->confirmDeleteModeleHoraire(m_shown.at(row).idModeleHoraire);
+        m_main->confirmDeleteModeleHoraire(m_shown.at(row).idModeleHoraire());
 }
 
 // --- Expenses ----------------------------------------------------------------------
@@ -271,13 +271,13 @@ Tile DepenseTab::tileAt(int row) const
 
 void DepenseTab::tileClicked(int row)
 {
-    m_main->openDepense(m_shown.at(row).idDepense);
+    m_main->openDepense(m_shown.at(row).idDepense());
 }
 
 void DepenseTab::buttonClicked(int row, const QString &id, const QRect &)
 {
     if (id == QLatin1String("delete"))
-        m_main->confirmDeleteDepense(m_shown.at(row).idDepense);
+        m_main->confirmDeleteDepense(m_shown.at(row).idDepense());
 }
 
 // --- Receipts ------------------------------------------------------------------------
@@ -304,7 +304,7 @@ Tile RecuTab::tileAt(int row) const
 
 void RecuTab::tileClicked(int row)
 {
-    m_main->openCaseHoraire(m_shown.at(row).idCaseHoraire);
+    m_main->openCaseHoraire(m_shown.at(row).idCaseHoraire());
 }
 
 void RecuTab::buttonClicked(int row, const QString &id, const QRect &)

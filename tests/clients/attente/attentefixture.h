@@ -12,7 +12,7 @@ struct AttenteFixture : ServiceFixture {
     const ClientInfo &client(const QString &id)
     {
         for (const ClientInfo &c : store().clients) {
-            if (c.idClient == id)
+            if (c.idClient() == id)
                 return c;
         }
         qFatal("no client %s", qPrintable(id));
@@ -20,7 +20,7 @@ struct AttenteFixture : ServiceFixture {
     const AttenteInfo &entry(const QString &id)
     {
         for (const AttenteInfo &a : store().attentes) {
-            if (a.idAttente == id)
+            if (a.idAttente() == id)
                 return a;
         }
         qFatal("no entry %s", qPrintable(id));

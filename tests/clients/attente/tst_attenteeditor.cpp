@@ -16,13 +16,13 @@ ClientInfo client(const QString &id, const QString &prenom, const QString &nom, 
                   const QString &cell, const QString &animaux = QString(), const QString &note = QString())
 {
     ClientInfo c;
-    c.idClient = id;
-    c.prenomClient = prenom;
-    c.nomClient = nom;
-    c.telMaison = maison;
-    c.telCell = cell;
-    c.animaux = animaux;
-    c.note = note;
+    c.setIdClient(id);
+    c.setPrenomClient(prenom);
+    c.setNomClient(nom);
+    c.setTelMaison(maison);
+    c.setTelCell(cell);
+    c.setAnimaux(animaux);
+    c.setNote(note);
     return c;
 }
 
@@ -30,7 +30,7 @@ QStringList ids(const QList<ClientInfo> &clients)
 {
     QStringList out;
     for (const ClientInfo &c : clients)
-        out.append(c.idClient);
+        out.append(c.idClient());
     return out;
 }
 
@@ -65,7 +65,7 @@ const QList<AttenteField> &entryFields()
         {u"idRace"_s,
          [](AttenteEditor &e) {
              for (const RaceInfo &r : e.listRaceInfo()) {
-                 if (r.nomRaceFr == u"Golden Retriever"_s)
+                 if (r.nomRaceFr() == u"Golden Retriever"_s)
                      e.chooseRace(r);
              }
              AttenteFixture::settle(e);
@@ -163,13 +163,13 @@ private slots:
     {
         AttenteFixture f;
         const AttenteInfo stored = f.entry(u"801"_s);
-        const ClientInfo c = f.client(stored.idClient);
+        const ClientInfo c = f.client(stored.idClient());
         auto e = f.ready(f.start(u"801"_s));
         QCOMPARE(e->nomToiletteur(), u"Marc"_s);
         QVERIFY(!e->isChanged());
         QVERIFY(!e->isBusy());
-        QCOMPARE(e->text(AttenteChamp::NomAnimal), stored.nomAnimal);
-        QCOMPARE(e->text(AttenteChamp::Soins), stored.codeDisplay);
+        QCOMPARE(e->text(AttenteChamp::NomAnimal), stored.nomAnimal());
+        QCOMPARE(e->text(AttenteChamp::Soins), stored.codeDisplay());
         QCOMPARE(f.value(u"getSoinsByRaceToiletteur.php"_s, u"idToiletteur"_s), u"11"_s);
 
         QSignalSpy finished(e.get(), &AttenteEditor::finished);
@@ -179,20 +179,20 @@ private slots:
         const Fields sent = f.fields(u"updateAttenteV1.php"_s);
         QCOMPARE(names(sent), saveFieldNames);
         const QStringList values{u"801"_s,
-                                 stored.idAnimal,
+                                 stored.idAnimal(),
                                  u"2"_s, // Shih Tzu
-                                 stored.nomAnimal,
+                                 stored.nomAnimal(),
                                  QString(),
                                  u"0.0"_s,
                                  u"0.00"_s,
-                                 stored.idClient,
-                                 c.prenomClient,
-                                 c.nomClient,
+                                 stored.idClient(),
+                                 c.prenomClient(),
+                                 c.nomClient(),
                                  QString(),
-                                 c.telCell,
+                                 c.telCell(),
                                  QString(),
-                                 c.courriel,
-                                 c.adresseDep,
+                                 c.courriel(),
+                                 c.adresseDep(),
                                  u"12"_s,
                                  u"Disponible en semaine"_s,
                                  u"2"_s, // TOIL
@@ -212,7 +212,7 @@ private slots:
         auto e = f.ready(f.start(u"800"_s));
         QCOMPARE(f.count(u"getSoinsByRaceToiletteur.php"_s), 1);
         QVERIFY(f.value(u"getSoinsByRaceToiletteur.php"_s, u"idRace"_s) != u"-1"_s);
-        QCOMPARE(e->text(AttenteChamp::Soins), f.entry(u"800"_s).codeDisplay);
+        QCOMPARE(e->text(AttenteChamp::Soins), f.entry(u"800"_s).codeDisplay());
         QVERIFY(!e->isChanged());
     }
 
@@ -269,8 +269,8 @@ private slots:
         QTRY_COMPARE(finished.size(), 1);
         QTEST(f.value(u"updateAttenteV1.php"_s, u"soinsTempsExtra"_s), "hours");
         QCOMPARE(f.store().attentes.size(), before + 1);
-        QCOMPARE(f.store().attentes.last().idClient, u"140"_s);
-        QCOMPARE(f.store().attentes.last().idToiletteur, u"11"_s);
+        QCOMPARE(f.store().attentes.last().idClient(), u"140"_s);
+        QCOMPARE(f.store().attentes.last().idToiletteur(), u"11"_s);
     }
 
     // A refused form posts nothing: "save error", and the message under the field.
@@ -344,9 +344,9 @@ private slots:
     {
         AttenteFixture f;
         AnimalInfo twin = f.store().animaux.last(); // Cannelle
-        twin.idAnimal = u"599"_s;
-        twin.nomAnimal = u"Pompon"_s;
-        twin.tarifExtra = u"3"_s;
+        twin.setIdAnimal(u"599"_s);
+        twin.setNomAnimal(u"Pompon"_s);
+        twin.setTarifExtra(u"3"_s);
         f.store().animaux.append(twin);
         auto e = f.ready(f.start());
         e->fillClientFieldsByClientInfo(f.client(u"140"_s));
@@ -384,7 +384,7 @@ private slots:
         QTRY_COMPARE(finished.size(), 1);
         QCOMPARE(f.value(u"updateAttenteV1.php"_s, u"idAnimal"_s), u"0"_s);
         QCOMPARE(f.value(u"updateAttenteV1.php"_s, u"idRace"_s), u"3"_s);
-        QCOMPARE(f.store().attentes.last().nomAnimal, u"Rex"_s);
+        QCOMPARE(f.store().attentes.last().nomAnimal(), u"Rex"_s);
     }
 
     // Clearing the client empties the animal and the held breed, keeps the
@@ -430,28 +430,28 @@ private slots:
         QFETCH(QString, which);
         CaseHoraire *slot = nullptr;
         for (CaseHoraire &c : f.store().cases) {
-            if (c.typeCase == u"1"_s && !c.idClient.isEmpty() && c.codeDisplay == u"BAIN"_s) {
+            if (c.typeCase() == u"1"_s && !c.idClient().isEmpty() && c.codeDisplay() == u"BAIN"_s) {
                 slot = &c;
                 break;
             }
         }
         QVERIFY(slot);
         if (which == u"unlisted"_s)
-            slot->idClient = u"999"_s;
+            slot->setIdClient(u"999"_s);
         const CaseHoraire ch = *slot;
-        auto e = f.ready(f.start(u"0"_s, which == u"gone"_s ? u"77777"_s : ch.idCaseHoraire));
+        auto e = f.ready(f.start(u"0"_s, which == u"gone"_s ? u"77777"_s : ch.idCaseHoraire()));
         QVERIFY(!e->isBusy());
         if (which == u"listed"_s) {
-            QCOMPARE(e->idClient(), ch.idClient);
-            QCOMPARE(e->text(AttenteChamp::NomAnimal), ch.nomAnimal);
-            QCOMPARE(e->text(AttenteChamp::Soins), ch.codeDisplay);
+            QCOMPARE(e->idClient(), ch.idClient());
+            QCOMPARE(e->text(AttenteChamp::NomAnimal), ch.nomAnimal());
+            QCOMPARE(e->text(AttenteChamp::Soins), ch.codeDisplay());
             QVERIFY(e->isChanged());
         } else {
             QCOMPARE(e->idClient(), u"0"_s);
             QCOMPARE(e->bandeauClient(), u" INFO CLIENT"_s);
             QCOMPARE(e->text(AttenteChamp::Prenom), QString());
         }
-        QCOMPARE(e->idCaseHoraire(), which == u"gone"_s ? u"0"_s : ch.idCaseHoraire);
+        QCOMPARE(e->idCaseHoraire(), which == u"gone"_s ? u"0"_s : ch.idCaseHoraire());
     }
 
     // A failed client list ends the overlay and says so; the opener's

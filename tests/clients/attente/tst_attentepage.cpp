@@ -87,14 +87,14 @@ private slots:
         QVERIFY(fixe->isVisible());
         QCOMPARE(fixe->text(), QString());
         QTest::mouseClick(AttentePageFixture::find<QToolButton>(page, u"inverserTel"_s), Qt::LeftButton);
-        QCOMPARE(fixe->text(), f.entry(u"801"_s).telCell);
+        QCOMPARE(fixe->text(), f.entry(u"801"_s).telCell());
         QVERIFY(page->editor().isChanged());
         // The client note is labelled by the settings.
         QCOMPARE(AttentePageFixture::find<QPlainTextEdit>(page, u"noteClient"_s)->placeholderText(),
-                 f.store().params.labelNote1);
+                 f.store().params.labelNote1());
         // The address rows follow the settings.
         QCOMPARE(AttentePageFixture::find<QWidget>(page, u"adresse"_s)->isVisible(),
-                 f.store().params.afficherAdresse == u"1"_s);
+                 f.store().params.afficherAdresse() == u"1"_s);
     }
 
     // "hel" offers the demo client; choosing her fills the band, her first
@@ -165,7 +165,7 @@ private slots:
             return;
         QCOMPARE(AttentePageFixture::find<QLabel>(page, u"title"_s)->text(), u"Marc"_s);
         QCOMPARE(AttentePageFixture::find<QPlainTextEdit>(page, u"noteDispo"_s)->toPlainText(),
-                 f.entry(u"801"_s).noteDispo);
+                 f.entry(u"801"_s).noteDispo());
     }
 
     // Enter in a phone field fills the first client whose number holds the
@@ -248,7 +248,7 @@ private slots:
         const bool posted = result == u"saved"_s;
         QCOMPARE(f.count(u"updateAttenteV1.php"_s), posted ? 1 : 0);
         if (path == u"ENREGISTRER"_s)
-            QCOMPARE(f.entry(u"801"_s).noteDispo, u"Disponible en semaine le soir"_s);
+            QCOMPARE(f.entry(u"801"_s).noteDispo(), u"Disponible en semaine le soir"_s);
     }
 
     // On the main screen: an entry for a new client and one for a demo

@@ -16,15 +16,15 @@ namespace
 ParamAppInfo settings()
 {
     ParamAppInfo p;
-    p.nomSalon = u"Salon Poil"_s;
-    p.telSalon = u"4505551234"_s;
-    p.msgConfirmation = u"vNomSalon; RDV pour vNomAnimal: vRDV vNomAnimal"_s;
-    p.msgTermine = u"vNomAnimal est prêt, vPrenomClient vNomClient! vNomSalon"_s;
-    p.msgRappel = u"vPrenomClient vNomClient: vNomAnimal (vSoins) chez vNomSalon"_s;
-    p.msg1 = u"M1 vNomAnimal vRDV vNomSalon"_s;
-    p.msg2 = u"M2 vRDV"_s;
-    p.noTPS = u"111 RT"_s;
-    p.noTVQ = u"222 TQ"_s;
+    p.setNomSalon(u"Salon Poil"_s);
+    p.setTelSalon(u"4505551234"_s);
+    p.setMsgConfirmation(u"vNomSalon; RDV pour vNomAnimal: vRDV vNomAnimal"_s);
+    p.setMsgTermine(u"vNomAnimal est prêt, vPrenomClient vNomClient! vNomSalon"_s);
+    p.setMsgRappel(u"vPrenomClient vNomClient: vNomAnimal (vSoins) chez vNomSalon"_s);
+    p.setMsg1(u"M1 vNomAnimal vRDV vNomSalon"_s);
+    p.setMsg2(u"M2 vRDV"_s);
+    p.setNoTPS(u"111 RT"_s);
+    p.setNoTVQ(u"222 TQ"_s);
     return p;
 }
 
@@ -32,37 +32,37 @@ ParamAppInfo settings()
 CaseHoraire caseHoraire()
 {
     CaseHoraire c;
-    c.idCaseHoraire = u"1234"_s;
-    c.idRecu = u"R-77"_s;
-    c.telCell = u"4505550000"_s;
-    c.nomAnimal = u"Filou"_s;
-    c.prenomClient = u"Marie"_s;
-    c.nomClient = u"O'Brien"_s;
-    c.descSoins = u"Toilettage"_s;
-    c.dateJour = u"2024-03-10"_s;
-    c.hreDebut = u"9.5"_s;
-    c.hreFin = u"11"_s;
-    c.nomToiletteur = u"Tremblay"_s;
-    c.prenomToiletteur = u"Julie"_s;
-    c.prixFinal = u"50"_s;
-    c.prixAvTx = u"57.49"_s;
-    c.tauxTPS = u"0.05"_s;
-    c.tauxTVQ = u"0.09975"_s;
+    c.setIdCaseHoraire(u"1234"_s);
+    c.setIdRecu(u"R-77"_s);
+    c.setTelCell(u"4505550000"_s);
+    c.setNomAnimal(u"Filou"_s);
+    c.setPrenomClient(u"Marie"_s);
+    c.setNomClient(u"O'Brien"_s);
+    c.setDescSoins(u"Toilettage"_s);
+    c.setDateJour(u"2024-03-10"_s);
+    c.setHreDebut(u"9.5"_s);
+    c.setHreFin(u"11"_s);
+    c.setNomToiletteur(u"Tremblay"_s);
+    c.setPrenomToiletteur(u"Julie"_s);
+    c.setPrixFinal(u"50"_s);
+    c.setPrixAvTx(u"57.49"_s);
+    c.setTauxTPS(u"0.05"_s);
+    c.setTauxTVQ(u"0.09975"_s);
     return c;
 }
 
 CaseHoraire stay()
 {
     CaseHoraire c = caseHoraire();
-    c.nomToiletteur = u"pension"_s;
+    c.setNomToiletteur(u"pension"_s);
     return c;
 }
 
 SoinsExtraInfo extra(const QString &desc, const QString &amount)
 {
     SoinsExtraInfo e;
-    e.descSoinsExtra = desc;
-    e.montantSoinsExtra = amount;
+    e.setDescSoinsExtra(desc);
+    e.setMontantSoinsExtra(amount);
     return e;
 }
 
@@ -159,7 +159,7 @@ void TestActionTexts::smsRequests()
     QFETCH(QString, idCaseHoraire);
     QFETCH(QString, type);
     QFETCH(QString, message);
-    const QString tel = builder.startsWith(u"group"_s) ? groupTel : record.telCell;
+    const QString tel = builder.startsWith(u"group"_s) ? groupTel : record.telCell();
     const QList<QPair<QString, QString>> fields = {
         {u"idCaseHoraire"_s, idCaseHoraire}, {u"telCell"_s, tel}, {u"message"_s, message},
         {u"messageId"_s, QString()},         {u"type"_s, type},   {u"sentStatus"_s, u"1"_s}};
@@ -207,13 +207,13 @@ void TestActionTexts::clipboardTexts()
     else if (builder == u"phoneSoins"_s)
         text = phoneSoinsTermineText(screen, p, record);
     else if (builder == u"msg1"_s)
-        text = phoneMessageText(p.msg1, p, record);
+        text = phoneMessageText(p.msg1(), p, record);
     else if (builder == u"msg2"_s)
-        text = phoneMessageText(p.msg2, p, record);
+        text = phoneMessageText(p.msg2(), p, record);
     else if (builder == u"handConfirmation"_s)
         text = handConfirmationText(p, record);
     else if (builder == u"handSoins"_s)
-        text = handSoinsTerminesText(p, record.nomAnimal);
+        text = handSoinsTerminesText(p, record.nomAnimal());
     else
         text = rappelText(p, record);
     QVERIFY2(text.ok(), qPrintable(text.errorText()));
@@ -260,8 +260,8 @@ void TestActionTexts::dateTexts()
     QFETCH(QString, hreDebut);
     QFETCH(QString, twoLines);
     QFETCH(QString, oneLine);
-    record.dateJour = dateJour;
-    record.hreDebut = hreDebut;
+    record.setDateJour(dateJour);
+    record.setHreDebut(hreDebut);
     const Result<QString> two = twoLineDate(record);
     const Result<QString> one = oneLineDate(record);
     QCOMPARE(two.ok(), !twoLines.isEmpty());
@@ -320,13 +320,13 @@ void TestActionTexts::receiptAmounts()
     QFETCH(QList<SoinsExtraInfo>, extras);
     ParamAppInfo p = settings();
     QFETCH(QString, noTPS);
-    p.noTPS = noTPS;
-    p.htmlRecu = u"vMontantTotal|vGrandTotal|vSousTotal|vNoTps|vNoTvq|vMontantTps|vMontantTvq|vExtra"_s;
+    p.setNoTPS(noTPS);
+    p.setHtmlRecu(u"vMontantTotal|vGrandTotal|vSousTotal|vNoTps|vNoTvq|vMontantTps|vMontantTvq|vExtra"_s);
     CaseHoraire record = caseHoraire();
     QFETCH(QString, tauxTPS);
     QFETCH(QString, tauxTVQ);
-    record.tauxTPS = tauxTPS;
-    record.tauxTVQ = tauxTVQ;
+    record.setTauxTPS(tauxTPS);
+    record.setTauxTVQ(tauxTVQ);
     const ReceiptExtras rows = receiptExtraRows(screen, extras);
     const Result<QString> html = getHtmlReceipt(screen, p, record, rows.rows, rows.total);
     QVERIFY2(html.ok(), qPrintable(html.errorText()));
@@ -336,7 +336,7 @@ void TestActionTexts::receiptAmounts()
 void TestActionTexts::receiptNeedsReadableRates()
 {
     CaseHoraire record = caseHoraire();
-    record.tauxTVQ = QString();
+    record.setTauxTVQ(QString());
     QVERIFY(!getHtmlReceipt(ActionScreen::Editor, settings(), record, QString(), 0).ok());
     QVERIFY(!getHtmlReceipt(ActionScreen::MainScreen, settings(), record, QString(), 0).ok());
 }
@@ -354,20 +354,24 @@ void TestActionTexts::receiptTaxOnHalfCent()
     QFETCH(QString, rate);
     QFETCH(QString, tax);
     ParamAppInfo p = settings();
-    p.htmlRecu = u"vSousTotal|vMontantTps|vMontantTvq"_s;
+    p.setHtmlRecu(u"vSousTotal|vMontantTps|vMontantTvq"_s);
     CaseHoraire record = caseHoraire();
-    record.prixFinal = amount;
-    record.prixAvTx = u"999.99"_s;
-    record.tauxTPS = rate;
-    record.tauxTVQ = rate;
+    record.setPrixFinal(amount);
+    record.setPrixAvTx(u"999.99"_s);
+    record.setTauxTPS(rate);
+    record.setTauxTVQ(rate);
     const QString expected = getMoneyFormat(amount) + u'|' + tax + u'|' + tax;
     const Result<QString> added = getHtmlReceipt(ActionScreen::Editor, p, record, QString(), 0);
     QVERIFY2(added, qPrintable(added.errorText()));
     QCOMPARE(*added, expected);
 
-    std::swap(record.prixFinal, record.prixAvTx);
-    record.tauxTPS = u'-' + rate;
-    record.tauxTVQ = u'-' + rate;
+    {
+        const QString prix = record.prixFinal();
+        record.setPrixFinal(record.prixAvTx());
+        record.setPrixAvTx(prix);
+    }
+    record.setTauxTPS(u'-' + rate);
+    record.setTauxTVQ(u'-' + rate);
     const Result<QString> included = getHtmlReceipt(ActionScreen::MainScreen, p, record, QString(), 0);
     QVERIFY2(included, qPrintable(included.errorText()));
     QCOMPARE(*included, expected);
@@ -394,8 +398,8 @@ void TestActionTexts::rdvHtml()
     QFETCH(bool, pension);
     QFETCH(QString, telSalon);
     ParamAppInfo p = settings();
-    p.telSalon = telSalon;
-    p.htmlRDV = u"vRDV|vTelSalon|[vLieu]|vToiletteur"_s;
+    p.setTelSalon(telSalon);
+    p.setHtmlRDV(u"vRDV|vTelSalon|[vLieu]|vToiletteur"_s);
     const Result<QString> html =
         getHtmlRDV(screen, p, pension ? stay() : caseHoraire(), QString(), u"Du <b>dimanche</b><br>au lundi"_s);
     QVERIFY2(html.ok(), qPrintable(html.errorText()));
@@ -410,11 +414,11 @@ void TestActionTexts::placeholders()
 
     // Record values are HTML text; the salon's own HTML goes in as written.
     ParamAppInfo p = settings();
-    p.rdvCondition = u"<b>24 h</b>"_s;
-    p.htmlRDV = u"vPrenomClient vNomClient|vNoteRdv|vCondition|vExtra"_s;
+    p.setRdvCondition(u"<b>24 h</b>"_s);
+    p.setHtmlRDV(u"vPrenomClient vNomClient|vNoteRdv|vCondition|vExtra"_s);
     CaseHoraire record = caseHoraire();
-    record.prenomClient = u"<Zoé> & \"Léa\""_s;
-    record.noteRDV = u"ligne 1\nligne <2>"_s;
+    record.setPrenomClient(u"<Zoé> & \"Léa\""_s);
+    record.setNoteRDV(u"ligne 1\nligne <2>"_s);
     const Result<QString> html =
         getHtmlRDV(ActionScreen::Editor, p, record, rdvExtraRows({extra(u"A&B"_s, u"1"_s)}), QString());
     QVERIFY(html.ok());

@@ -46,29 +46,29 @@ const QString password = u"s3cret-pw"_s;
 ParamAppInfo fixtureSettings()
 {
     ParamAppInfo p;
-    p.nomSalon = u"Salon Poil"_s;
-    p.telSalon = u"4505551234"_s;
-    p.idSalon = u"42"_s;
-    p.urlLogo = u"https://poil.test/logo.png?a=1&b=2"_s;
-    p.noTPS = u"111 RT"_s;
-    p.noTVQ = u"222 TQ"_s;
-    p.rdvCondition = u"<em>Annulez 24 h avant.</em>"_s;
-    p.noteRedir = u"Stationnement à l'arrière."_s;
-    p.msgConfirmation = u"vNomSalon: vNomAnimal vRDV;OUI?"_s;
-    p.msgTermine = u"vNomAnimal est prêt vNomSalon"_s;
-    p.msgRappel = u"Rappel vNomAnimal vNomSalon"_s;
-    p.msg1 = u"M1 vNomAnimal vRDV"_s;
-    p.msg2 = u"M2 vNomAnimal"_s;
-    p.htmlRecu = u"<!DOCTYPE html>\n<html><head><meta charset='utf-8'><title>Reçu vNoFacture</title></head>\n"
-                 "<body><img src='vUrlLogo' alt='vNomSalon'>\n<p id='client'>vPrenomClient vNomClient</p>\n"
-                 "<p id='animal'>vNomAnimal, vDateJour, vSoins</p>\n<p id='note'>vNoteRdv</p>\n"
-                 "<table>vExtra\n</table>\n<p>vMontantTotal vSousTotal vGrandTotal</p>\n"
-                 "<p>vNoTps vMontantTps</p>\n<p>vNoTvq vMontantTvq</p>\n</body></html>\n"_s;
-    p.htmlRDV = u"<!DOCTYPE html>\n<html><head><meta charset='utf-8'><title>RDV vNomSalon</title></head>\n"
-                "<body><img src='vUrlLogo' alt='logo'>\n<p id='client'>vPrenomClient vNomClient</p>\n"
-                "<p id='rdv'>vRDV</p>\n<p>vNomAnimal: vSoins avec vToiletteur [vLieu]</p>\n"
-                "<table>vExtra\n</table>\n<p id='note'>vNoteRdv</p>\n<p>vCondition vTelSalon vNoteRedir</p>\n"
-                "</body></html>\n"_s;
+    p.setNomSalon(u"Salon Poil"_s);
+    p.setTelSalon(u"4505551234"_s);
+    p.setIdSalon(u"42"_s);
+    p.setUrlLogo(u"https://poil.test/logo.png?a=1&b=2"_s);
+    p.setNoTPS(u"111 RT"_s);
+    p.setNoTVQ(u"222 TQ"_s);
+    p.setRdvCondition(u"<em>Annulez 24 h avant.</em>"_s);
+    p.setNoteRedir(u"Stationnement à l'arrière."_s);
+    p.setMsgConfirmation(u"vNomSalon: vNomAnimal vRDV;OUI?"_s);
+    p.setMsgTermine(u"vNomAnimal est prêt vNomSalon"_s);
+    p.setMsgRappel(u"Rappel vNomAnimal vNomSalon"_s);
+    p.setMsg1(u"M1 vNomAnimal vRDV"_s);
+    p.setMsg2(u"M2 vNomAnimal"_s);
+    p.setHtmlRecu(u"<!DOCTYPE html>\n<html><head><meta charset='utf-8'><title>Reçu vNoFacture</title></head>\n"
+                  "<body><img src='vUrlLogo' alt='vNomSalon'>\n<p id='client'>vPrenomClient vNomClient</p>\n"
+                  "<p id='animal'>vNomAnimal, vDateJour, vSoins</p>\n<p id='note'>vNoteRdv</p>\n"
+                  "<table>vExtra\n</table>\n<p>vMontantTotal vSousTotal vGrandTotal</p>\n"
+                  "<p>vNoTps vMontantTps</p>\n<p>vNoTvq vMontantTvq</p>\n</body></html>\n"_s);
+    p.setHtmlRDV(u"<!DOCTYPE html>\n<html><head><meta charset='utf-8'><title>RDV vNomSalon</title></head>\n"
+                 "<body><img src='vUrlLogo' alt='logo'>\n<p id='client'>vPrenomClient vNomClient</p>\n"
+                 "<p id='rdv'>vRDV</p>\n<p>vNomAnimal: vSoins avec vToiletteur [vLieu]</p>\n"
+                 "<table>vExtra\n</table>\n<p id='note'>vNoteRdv</p>\n<p>vCondition vTelSalon vNoteRedir</p>\n"
+                 "</body></html>\n"_s);
     return p;
 }
 
@@ -76,40 +76,40 @@ ParamAppInfo fixtureSettings()
 CaseHoraire fixtureCase(const QString &id = u"9001"_s)
 {
     CaseHoraire c;
-    c.typeCase = u"1"_s;
-    c.idCaseHoraire = id;
-    c.idRecu = u"3456"_s;
-    c.idStatut = u"1"_s;
-    c.idClient = u"100"_s;
-    c.prenomClient = u"Zoé <Léa>"_s;
-    c.nomClient = u"& O'Brien"_s;
-    c.courriel = client;
-    c.telCell = u"4505550000"_s;
-    c.nomAnimal = u"Filou"_s;
-    c.descSoins = u"Toilettage complet"_s;
-    c.noteRDV = u"Nerveux\nMuselière <si besoin>"_s;
-    c.dateJour = u"2024-03-10"_s;
-    c.hreDebut = u"22.5"_s;
-    c.hreFin = u"24.75"_s;
-    c.idToiletteur = u"11"_s;
-    c.prenomToiletteur = u"Julie"_s;
-    c.nomToiletteur = u"Tremblay"_s;
-    c.prixFinal = u"60"_s;
-    c.prixAvTx = u"68.99"_s;
-    c.tauxTPS = u"0.05"_s;
-    c.tauxTVQ = u"0.09975"_s;
+    c.setTypeCase(u"1"_s);
+    c.setIdCaseHoraire(id);
+    c.setIdRecu(u"3456"_s);
+    c.setIdStatut(u"1"_s);
+    c.setIdClient(u"100"_s);
+    c.setPrenomClient(u"Zoé <Léa>"_s);
+    c.setNomClient(u"& O'Brien"_s);
+    c.setCourriel(client);
+    c.setTelCell(u"4505550000"_s);
+    c.setNomAnimal(u"Filou"_s);
+    c.setDescSoins(u"Toilettage complet"_s);
+    c.setNoteRDV(u"Nerveux\nMuselière <si besoin>"_s);
+    c.setDateJour(u"2024-03-10"_s);
+    c.setHreDebut(u"22.5"_s);
+    c.setHreFin(u"24.75"_s);
+    c.setIdToiletteur(u"11"_s);
+    c.setPrenomToiletteur(u"Julie"_s);
+    c.setNomToiletteur(u"Tremblay"_s);
+    c.setPrixFinal(u"60"_s);
+    c.setPrixAvTx(u"68.99"_s);
+    c.setTauxTPS(u"0.05"_s);
+    c.setTauxTVQ(u"0.09975"_s);
     return c;
 }
 
 SoinsExtraInfo fixtureExtra(const QString &id, const QString &desc, const QString &amount)
 {
     SoinsExtraInfo e;
-    e.idSoinsExtra = id;
-    e.idCaseHoraire = u"9001"_s;
-    e.descSoinsExtra = desc;
-    e.codeSoinsExtra = u"X"_s;
-    e.montantSoinsExtra = amount;
-    e.dureeSoinsExtra = u"10"_s;
+    e.setIdSoinsExtra(id);
+    e.setIdCaseHoraire(u"9001"_s);
+    e.setDescSoinsExtra(desc);
+    e.setCodeSoinsExtra(u"X"_s);
+    e.setMontantSoinsExtra(amount);
+    e.setDureeSoinsExtra(u"10"_s);
     return e;
 }
 
@@ -194,8 +194,8 @@ struct ActionsFixture : ServiceFixture {
         session.setTypeCompte(typeCompte);
         service.store().cases.append(fixtureCase());
         CaseHoraire stay = fixtureCase(u"9002"_s);
-        stay.nomToiletteur = u"pension"_s;
-        stay.hreFin = u"57"_s;
+        stay.setNomToiletteur(u"pension"_s);
+        stay.setHreFin(u"57"_s);
         service.store().cases.append(stay);
         service.store().soinsExtras = {fixtureExtra(u"1"_s, u"Griffes & coussinets"_s, u"12.5"_s),
                                        fixtureExtra(u"2"_s, u"Boucle"_s, u"0"_s)};
@@ -211,7 +211,7 @@ struct ActionsFixture : ServiceFixture {
     CaseHoraire record(const QString &id = u"9001"_s)
     {
         for (const CaseHoraire &c : service.store().cases) {
-            if (c.idCaseHoraire == id)
+            if (c.idCaseHoraire() == id)
                 return c;
         }
         return CaseHoraire();
@@ -387,7 +387,7 @@ void TestCaseHoraireActions::statusChange()
     QCOMPARE(f.statusRefreshes, refreshes);
     if (toast.isEmpty())
         QCOMPARE(UiHelpers::toastText(), QString());
-    QCOMPARE(f.record().idStatut, refreshes ? u"3"_s : u"1"_s);
+    QCOMPARE(f.record().idStatut(), refreshes ? u"3"_s : u"1"_s);
 }
 
 void TestCaseHoraireActions::stayTextFailures_data()
@@ -443,7 +443,7 @@ void TestCaseHoraireActions::phoneSmsMenu()
         titles.append(item.title);
     QCOMPARE(titles,
              (QStringList{u"Sms conf."_s, u"  Soins\nterminés"_s, u"Message\n       1"_s, u"Message\n       2"_s}));
-    QCOMPARE(f.actions->selectedCaseHoraire().idCaseHoraire, u"9001"_s);
+    QCOMPARE(f.actions->selectedCaseHoraire().idCaseHoraire(), u"9001"_s);
 
     // "Soins terminés" sets the status and copies the main screen's text.
     menu->itemClicked(menu->items.at(1));
@@ -572,7 +572,7 @@ void TestCaseHoraireActions::noAddressSendsNothing()
 {
     ActionsFixture f(ActionScreen::Editor);
     CaseHoraire r = f.record();
-    r.courriel.clear();
+    r.setCourriel(QString());
     f.actions->envoyerEmailRDV(r);
     QTRY_VERIFY(shownDialog());
     QCOMPARE(buttonTexts(shownDialog()).value(2), u"envoyer à Courriel non défini"_s);
@@ -580,7 +580,7 @@ void TestCaseHoraireActions::noAddressSendsNothing()
     QTRY_COMPARE(UiHelpers::toastText(), u"Courriel non défini"_s);
 
     // An address that is not one plain address is not mailed either.
-    r.courriel = u"a@b.test, c@d.test"_s;
+    r.setCourriel(u"a@b.test, c@d.test"_s);
     f.actions->envoyerRecu(r);
     QTRY_VERIFY(shownDialog());
     UiHelpers::clickButton(shownDialog(), u"envoyer à a@b.test, c@d.test"_s);
@@ -596,7 +596,7 @@ void TestCaseHoraireActions::mainScreenHook()
     main.show();
     auto *session = new Session(f.service.store().accountKey(), &main);
     ParamAppInfo p = fixtureSettings();
-    p.htmlRecu = u"<p>vPrenomToiletteur vNomToiletteur vNoFacture</p>"_s;
+    p.setHtmlRecu(u"<p>vPrenomToiletteur vNomToiletteur vNoFacture</p>"_s);
     session->setParams(p);
     auto *child = new QWidget(&main);
 
@@ -606,7 +606,7 @@ void TestCaseHoraireActions::mainScreenHook()
     QTRY_VERIFY(shownDialog());
     QCOMPARE(shown, 1);
     // The main screen's settings of the moment of the press.
-    p.htmlRecu = u"<p>vPrenomToiletteur vNomToiletteur vNoFacture!</p>"_s;
+    p.setHtmlRecu(u"<p>vPrenomToiletteur vNomToiletteur vNoFacture!</p>"_s);
     session->setParams(p);
     UiHelpers::clickButton(shownDialog(), u"Visualiser"_s);
     const QString path = f.dataFile(u"recu.html"_s);
@@ -678,9 +678,9 @@ void TestCaseHoraireActions::mails()
     // Two appointment mails in flight: each carries its own invitation.
     server.clearMessages();
     CaseHoraire second = fixtureCase(u"9003"_s);
-    second.nomAnimal = u"Pompon"_s;
-    second.hreDebut = u"9"_s;
-    second.hreFin = u"10.5"_s;
+    second.setNomAnimal(u"Pompon"_s);
+    second.setHreDebut(u"9"_s);
+    second.setHreFin(u"10.5"_s);
     f.service.store().cases.append(second);
     for (const CaseHoraire &r : {f.record(u"9001"_s), f.record(u"9003"_s)}) {
         f.actions->envoyerEmailRDV(r);
@@ -721,8 +721,8 @@ void TestCaseHoraireActions::mails()
 
     // The orange border once the server took each mail.
     QTRY_COMPARE(f.borderRefreshes, 2);
-    QCOMPARE(f.record(u"9001"_s).borderColor, u"#FFA500"_s);
-    QCOMPARE(f.record(u"9003"_s).borderColor, u"#FFA500"_s);
+    QCOMPARE(f.record(u"9001"_s).borderColor(), u"#FFA500"_s);
+    QCOMPARE(f.record(u"9003"_s).borderColor(), u"#FFA500"_s);
 }
 
 void TestCaseHoraireActions::refusedMailKeepsTheBorder()
@@ -745,7 +745,7 @@ void TestCaseHoraireActions::refusedMailKeepsTheBorder()
     QVERIFY(!UiHelpers::toastText().contains(u"wrong-password"_s));
     QCOMPARE(server.messages().size(), qsizetype(0));
     QVERIFY(!f.scripts().contains(u"updateCaseBorderColor.php"_s));
-    QCOMPARE(f.record().borderColor, QString());
+    QCOMPARE(f.record().borderColor(), QString());
 }
 
 QTEST_MAIN(TestCaseHoraireActions)

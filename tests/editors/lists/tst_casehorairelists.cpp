@@ -45,43 +45,43 @@ CaseHoraire slot(const QString &id, const QString &animal, const QString &idAnim
                  const QString &date)
 {
     CaseHoraire c;
-    c.idCaseHoraire = id;
-    c.typeCase = u"1"_s;
-    c.idStatut = statut;
-    c.couleur = u"#00AA00"_s;
-    c.codeSoins = u"BAIN"_s;
-    c.codeDisplay = u"B1"_s;
-    c.descSoins = u"Bain"_s;
-    c.idClient = u"100"_s;
-    c.prenomClient = u"Zoé"_s;
-    c.nomClient = u"Roy"_s;
-    c.tel = u"4505551234"_s;
-    c.telCell = u"4505551234"_s;
-    c.courriel = u"zoe@exemple.test"_s;
-    c.idAnimal = idAnimal;
-    c.nomAnimal = animal;
-    c.nomFr = u"Caniche"_s;
-    c.idToiletteur = u"11"_s;
-    c.prenomToiletteur = u"Julie"_s;
-    c.nomToiletteur = u"Tremblay"_s;
-    c.dateJour = date;
-    c.hreDebut = u"9.5"_s;
-    c.hreFin = u"11"_s;
-    c.prixFinal = u"50"_s;
-    c.prixAvTx = u"57.49"_s;
-    c.tauxTPS = u"0.05"_s;
-    c.tauxTVQ = u"0.09975"_s;
-    c.tip = u"5"_s;
-    c.typePaiement = u"débit"_s;
-    c.idRecu = u"3"_s + id;
+    c.setIdCaseHoraire(id);
+    c.setTypeCase(u"1"_s);
+    c.setIdStatut(statut);
+    c.setCouleur(u"#00AA00"_s);
+    c.setCodeSoins(u"BAIN"_s);
+    c.setCodeDisplay(u"B1"_s);
+    c.setDescSoins(u"Bain"_s);
+    c.setIdClient(u"100"_s);
+    c.setPrenomClient(u"Zoé"_s);
+    c.setNomClient(u"Roy"_s);
+    c.setTel(u"4505551234"_s);
+    c.setTelCell(u"4505551234"_s);
+    c.setCourriel(u"zoe@exemple.test"_s);
+    c.setIdAnimal(idAnimal);
+    c.setNomAnimal(animal);
+    c.setNomFr(u"Caniche"_s);
+    c.setIdToiletteur(u"11"_s);
+    c.setPrenomToiletteur(u"Julie"_s);
+    c.setNomToiletteur(u"Tremblay"_s);
+    c.setDateJour(date);
+    c.setHreDebut(u"9.5"_s);
+    c.setHreFin(u"11"_s);
+    c.setPrixFinal(u"50"_s);
+    c.setPrixAvTx(u"57.49"_s);
+    c.setTauxTPS(u"0.05"_s);
+    c.setTauxTVQ(u"0.09975"_s);
+    c.setTip(u"5"_s);
+    c.setTypePaiement(u"débit"_s);
+    c.setIdRecu(u"3"_s + id);
     return c;
 }
 
 AnimalInfo animal(const QString &id, const QString &name)
 {
     AnimalInfo a;
-    a.idAnimal = id;
-    a.nomAnimal = name;
+    a.setIdAnimal(id);
+    a.setNomAnimal(name);
     return a;
 }
 
@@ -125,7 +125,7 @@ QByteArray readAll(const QString &path)
 int rowOf(const CaseHoraireList *list, const QString &id)
 {
     for (int i = 0; i < list->records().size(); ++i) {
-        if (list->records().at(i).idCaseHoraire == id)
+        if (list->records().at(i).idCaseHoraire() == id)
             return int(i);
     }
     return -1;
@@ -165,8 +165,8 @@ struct ListsFixture : ServiceFixture {
     {
         session.setParent(&screen);
         ParamAppInfo p = service.store().params;
-        p.nomSalon = u"Salon Poil"_s;
-        p.htmlListRdv = u"<ul>vListRDV</ul><p>vRDV</p>"_s;
+        p.setNomSalon(u"Salon Poil"_s);
+        p.setHtmlListRdv(u"<ul>vListRDV</ul><p>vRDV</p>"_s);
         session.setParams(p);
         session.setTypeCompte(u"admin"_s);
         QList<CaseHoraire> &cases = service.store().cases;
@@ -309,13 +309,13 @@ private slots:
     void editorStatusMenu()
     {
         ListsFixture f;
-        f.service.store().cases[0].telCell.clear();
+        f.service.store().cases[0].setTelCell(QString());
         CaseHoraireList list(f.session, f.web.get(), ActionScreen::Editor, &f.screen);
         list.resize(600, 400);
         list.show();
         list.setClient(u"100"_s, f.animals(), u"Filou"_s);
         QTRY_VERIFY(list.isRdvLoaded());
-        const int row = list.records().first().idCaseHoraire == u"9001"_s ? 0 : 1;
+        const int row = list.records().first().idCaseHoraire() == u"9001"_s ? 0 : 1;
         const QRect tile = list.list()->tileRect(row);
         QTest::mouseClick(list.list()->viewport(), Qt::LeftButton, {}, QPoint(tile.left() + 30, tile.center().y()));
         QMenu *menu = nullptr;
@@ -337,9 +337,9 @@ private slots:
         QCOMPARE(f.count(u"getCaseHoraireByClientV4.php"_s), 1);
 
         // A tap copies the note.
-        f.service.store().cases[0].noteRDV = u"Nerveux"_s;
+        f.service.store().cases[0].setNoteRDV(u"Nerveux"_s);
         QTest::mouseClick(list.list()->viewport(), Qt::LeftButton, {}, QPoint(tile.center().x(), tile.center().y()));
-        QCOMPARE(f.system.clipboardText(), list.records().at(row).noteRDV);
+        QCOMPARE(f.system.clipboardText(), list.records().at(row).noteRDV());
     }
 
     // The client screen's list comes from the registry: its own field order,
@@ -364,12 +364,12 @@ private slots:
         const QRect tile = list->list()->tileRect(0);
         QTest::mouseClick(list->list()->viewport(), Qt::LeftButton, {}, tile.center());
         QCOMPARE(opened.size(), 1);
-        QCOMPARE(opened.first().idCaseHoraire, list->records().first().idCaseHoraire);
+        QCOMPARE(opened.first().idCaseHoraire(), list->records().first().idCaseHoraire());
 
         list->onSelectStatutMenu(0, u"confirmer"_s);
         QTRY_COMPARE(f.count(script), 2);
         QTRY_VERIFY(list->isRdvLoaded());
-        QCOMPARE(list->records().first().idStatut, u"3"_s);
+        QCOMPARE(list->records().first().idStatut(), u"3"_s);
     }
 
     // The client screen's status menu for an account that sends by hand: the
@@ -395,8 +395,8 @@ private slots:
         ListsFixture f;
         f.session.setTypeCompte(u"autonome"_s);
         ParamAppInfo p = f.session.params();
-        p.msgConfirmation = u"vNomAnimal vRDV"_s;
-        p.msgTermine = u"vNomAnimal est prêt"_s;
+        p.setMsgConfirmation(u"vNomAnimal vRDV"_s);
+        p.setMsgTermine(u"vNomAnimal est prêt"_s);
         f.session.setParams(p);
         std::unique_ptr<QWidget> page = f.clientScreenList();
         auto *list = qobject_cast<CaseHoraireList *>(page.get());
@@ -422,17 +422,17 @@ private slots:
     {
         ListsFixture f;
         CaseHoraire &fresh = f.service.store().cases[3];
-        fresh.idRecu.clear();
-        fresh.idStatut = u"3"_s;
+        fresh.setIdRecu(QString());
+        fresh.setIdStatut(u"3"_s);
         std::unique_ptr<QWidget> page = f.clientScreenList();
         auto *list = qobject_cast<CaseHoraireList *>(page.get());
         QVERIFY(list);
         QTRY_VERIFY(list->isRdvLoaded());
-        QCOMPARE(list->records().value(rowOf(list, u"9004"_s)).idRecu, QString());
+        QCOMPARE(list->records().value(rowOf(list, u"9004"_s)).idRecu(), QString());
         QVERIFY(chooseInRowMenu(list, rowOf(list, u"9004"_s), true, u"soinsTermines"_s));
         QTRY_COMPARE(f.count(u"getCaseHoraireByClientV4.php"_s), 2);
         QTRY_VERIFY(list->isRdvLoaded());
-        const QString recu = list->records().value(rowOf(list, u"9004"_s)).idRecu;
+        const QString recu = list->records().value(rowOf(list, u"9004"_s)).idRecu();
         QVERIFY(!recu.isEmpty());
 
         UiHelpers::closeDialogs();
@@ -466,13 +466,13 @@ private slots:
 
         StatutInfo noShow;
         for (const StatutInfo &s : f.service.store().statuts) {
-            if (s.idStatut == u"4"_s)
+            if (s.idStatut() == u"4"_s)
                 noShow = s;
         }
-        QVERIFY(!noShow.couleur.isEmpty());
+        QVERIFY(!noShow.couleur().isEmpty());
         list->onSelectStatutMenu(2, u"noShow"_s);
-        QCOMPARE(list->list()->tiles().at(2).avatarColor, *HexColor(noShow.couleur));
-        QCOMPARE(list->records().at(2).idStatut, u"4"_s);
+        QCOMPARE(list->list()->tiles().at(2).avatarColor, *HexColor(noShow.couleur()));
+        QCOMPARE(list->records().at(2).idStatut(), u"4"_s);
         QTRY_COMPARE(refreshes, 1);
         QCOMPARE(closes, 0);
 
@@ -529,7 +529,7 @@ private slots:
         int closes = 0;
         CaseHoraireListDialogArgs args;
         args.records = {f.service.store().cases.first()};
-        args.records[0].idCaseHoraire = id;
+        args.records[0].setIdCaseHoraire(id);
         args.host = &f.screen;
         args.refresh = [&refreshes] { ++refreshes; };
         args.closeDialog = [&closes] { ++closes; };
@@ -586,7 +586,7 @@ private slots:
         f.app.showMenuActionRDV(&f.screen, record, f.screen.mapToGlobal(QPoint(200, 200)));
         auto *menu = f.screen.findChild<CaseHoraireActionMenu *>();
         QVERIFY(menu);
-        QCOMPARE(menu->selectedCaseHoraire().idCaseHoraire, record.idCaseHoraire);
+        QCOMPARE(menu->selectedCaseHoraire().idCaseHoraire(), record.idCaseHoraire());
         PopupMenu *popup = f.screen.findChild<PopupMenu *>();
         QVERIFY(popup);
         QStringList titles;

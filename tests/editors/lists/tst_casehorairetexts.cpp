@@ -25,37 +25,37 @@ namespace
 CaseHoraire rdv()
 {
     CaseHoraire c;
-    c.idCaseHoraire = u"9001"_s;
-    c.typeCase = u"1"_s;
-    c.idStatut = u"3"_s;
-    c.couleur = u"#00AA00"_s;
-    c.codeSoins = u"BAIN"_s;
-    c.codeDisplay = u"B1"_s;
-    c.descSoins = u"Bain"_s;
-    c.prenomClient = u"Zoé"_s;
-    c.nomClient = u"Roy"_s;
-    c.tel = u"4505551234"_s;
-    c.telCell = u"4505551234"_s;
-    c.telMaison = u"4505550000"_s;
-    c.courriel = u"zoe@exemple.test"_s;
-    c.adresseDep = u"12 rue des Érables, Granby"_s;
-    c.idClient = u"100"_s;
-    c.idAnimal = u"200"_s;
-    c.nomAnimal = u"Filou"_s;
-    c.nomFr = u"Caniche"_s;
-    c.prenomToiletteur = u"Julie"_s;
-    c.nomToiletteur = u"Tremblay"_s;
-    c.dateJour = u"2024-05-15"_s;
-    c.hreDebut = u"9.5"_s;
-    c.hreFin = u"11"_s;
-    c.noteRDV = u"  Nerveux\nMuselière  "_s;
-    c.prixFinal = u"50"_s;
-    c.prixAvTx = u"57.49"_s;
-    c.tauxTPS = u"0.05"_s;
-    c.tauxTVQ = u"0.09975"_s;
-    c.tip = u"5"_s;
-    c.typePaiement = u"débit"_s;
-    c.idRecu = u"3001"_s;
+    c.setIdCaseHoraire(u"9001"_s);
+    c.setTypeCase(u"1"_s);
+    c.setIdStatut(u"3"_s);
+    c.setCouleur(u"#00AA00"_s);
+    c.setCodeSoins(u"BAIN"_s);
+    c.setCodeDisplay(u"B1"_s);
+    c.setDescSoins(u"Bain"_s);
+    c.setPrenomClient(u"Zoé"_s);
+    c.setNomClient(u"Roy"_s);
+    c.setTel(u"4505551234"_s);
+    c.setTelCell(u"4505551234"_s);
+    c.setTelMaison(u"4505550000"_s);
+    c.setCourriel(u"zoe@exemple.test"_s);
+    c.setAdresseDep(u"12 rue des Érables, Granby"_s);
+    c.setIdClient(u"100"_s);
+    c.setIdAnimal(u"200"_s);
+    c.setNomAnimal(u"Filou"_s);
+    c.setNomFr(u"Caniche"_s);
+    c.setPrenomToiletteur(u"Julie"_s);
+    c.setNomToiletteur(u"Tremblay"_s);
+    c.setDateJour(u"2024-05-15"_s);
+    c.setHreDebut(u"9.5"_s);
+    c.setHreFin(u"11"_s);
+    c.setNoteRDV(u"  Nerveux\nMuselière  "_s);
+    c.setPrixFinal(u"50"_s);
+    c.setPrixAvTx(u"57.49"_s);
+    c.setTauxTPS(u"0.05"_s);
+    c.setTauxTVQ(u"0.09975"_s);
+    c.setTip(u"5"_s);
+    c.setTypePaiement(u"débit"_s);
+    c.setIdRecu(u"3001"_s);
     return c;
 }
 
@@ -66,21 +66,21 @@ struct Payment {
 CaseHoraire paid(const Payment &p)
 {
     CaseHoraire c = rdv();
-    c.idRecu = p.idRecu;
+    c.setIdRecu(p.idRecu);
     const qsizetype blank = p.toiletteur.indexOf(u' ');
-    c.prenomToiletteur = p.toiletteur.left(blank);
-    c.nomToiletteur = p.toiletteur.mid(blank + 1);
+    c.setPrenomToiletteur(p.toiletteur.left(blank));
+    c.setNomToiletteur(p.toiletteur.mid(blank + 1));
     const qsizetype last = p.client.lastIndexOf(u' ');
-    c.prenomClient = p.client.left(last);
-    c.nomClient = p.client.mid(last + 1);
-    c.nomAnimal = p.animal;
-    c.descSoins = p.service;
-    c.typePaiement = p.type;
-    c.prixFinal = p.prixFinal;
-    c.prixAvTx = p.prixAvTx;
-    c.tauxTPS = p.tps;
-    c.tauxTVQ = p.tvq;
-    c.tip = p.tip;
+    c.setPrenomClient(p.client.left(last));
+    c.setNomClient(p.client.mid(last + 1));
+    c.setNomAnimal(p.animal);
+    c.setDescSoins(p.service);
+    c.setTypePaiement(p.type);
+    c.setPrixFinal(p.prixFinal);
+    c.setPrixAvTx(p.prixAvTx);
+    c.setTauxTPS(p.tps);
+    c.setTauxTVQ(p.tvq);
+    c.setTip(p.tip);
     return c;
 }
 
@@ -172,8 +172,8 @@ private slots:
         QFETCH(QString, debut);
         QFETCH(QString, fin);
         CaseHoraire c = rdv();
-        c.hreDebut = debut;
-        c.hreFin = fin;
+        c.setHreDebut(debut);
+        c.setHreFin(fin);
         QTEST(dureeTexte(c), "expected");
     }
 
@@ -201,8 +201,8 @@ private slots:
         QFETCH(QString, extras);
         QFETCH(QString, nomToiletteur);
         CaseHoraire c = rdv();
-        c.descSoinsExtras = extras;
-        c.nomToiletteur = nomToiletteur;
+        c.setDescSoinsExtras(extras);
+        c.setNomToiletteur(nomToiletteur);
         const Tile tile = caseHoraireTile(c, editorTileTexts(c));
         QTEST(tile.texts(), "texts");
         QCOMPARE(tile.avatarColor, QColor(0xFF00AA00));
@@ -233,7 +233,7 @@ private slots:
     void pensionTileIsTheTimelineText()
     {
         CaseHoraire c = rdv();
-        c.nomToiletteur = u"pension"_s;
+        c.setNomToiletteur(u"pension"_s);
         const TileTexts texts = mainTileTexts(c, 734);
         const Result<QString> timeline = c.toStringTimeline();
         QVERIFY(timeline);
@@ -268,9 +268,9 @@ private slots:
         QFETCH(QString, codeSoins);
         QFETCH(QString, couleur);
         QFETCH(QString, border);
-        c.codeSoins = codeSoins;
-        c.couleur = couleur;
-        c.borderColor = border;
+        c.setCodeSoins(codeSoins);
+        c.setCouleur(couleur);
+        c.setBorderColor(border);
         QTEST(badgeText(c), "text");
         QTEST(badgeColor(c), "fill");
         QTEST(badgeFrameColor(c), "frame");
@@ -280,8 +280,8 @@ private slots:
     {
         auto with = [](const QString &type, const QString &statut) {
             CaseHoraire c = rdv();
-            c.typeCase = type;
-            c.idStatut = statut;
+            c.setTypeCase(type);
+            c.setIdStatut(statut);
             return c;
         };
         const CaseHoraireCounts n =
@@ -323,11 +323,11 @@ private slots:
         QFETCH(QString, lacks);
         CaseHoraire c = rdv();
         if (lacks == u"telCell"_s)
-            c.telCell.clear();
+            c.setTelCell(QString());
         else if (lacks == u"courriel"_s)
-            c.courriel.clear();
+            c.setCourriel(QString());
         else if (lacks == u"adresseDep"_s)
-            c.adresseDep.clear();
+            c.setAdresseDep(QString());
         const QList<TileMenuEntry> entries = menu == u"statut"_s   ? getStatutMenuItems(c)
                                              : menu == u"editor"_s ? getRdvMenuItems(c, ActionScreen::Editor)
                                              : menu == u"client"_s ? getRdvMenuItems(c, ActionScreen::ClientScreen)
@@ -474,13 +474,17 @@ private slots:
         QFETCH(QString, rate);
         QFETCH(QString, tax);
         CaseHoraire added = rdv();
-        added.prixFinal = amount;
-        added.tauxTPS = rate;
-        added.tauxTVQ = rate;
+        added.setPrixFinal(amount);
+        added.setTauxTPS(rate);
+        added.setTauxTVQ(rate);
         CaseHoraire included = added;
-        std::swap(included.prixFinal, included.prixAvTx);
-        included.tauxTPS = u'-' + rate;
-        included.tauxTVQ = u'-' + rate;
+        {
+            const QString prix = included.prixFinal();
+            included.setPrixFinal(included.prixAvTx());
+            included.setPrixAvTx(prix);
+        }
+        included.setTauxTPS(u'-' + rate);
+        included.setTauxTVQ(u'-' + rate);
         for (const CaseHoraire &c : {added, included}) {
             const Result<QString> text = dayTotalCsv({c});
             QVERIFY2(text, qPrintable(text.errorText()));
@@ -503,13 +507,13 @@ private slots:
         QFETCH(QString, field);
         CaseHoraire c = rdv();
         if (field == u"prixFinal"_s)
-            c.prixFinal = u"cinquante"_s;
+            c.setPrixFinal(u"cinquante"_s);
         else if (field == u"tauxTPS"_s)
-            c.tauxTPS = u"x"_s;
+            c.setTauxTPS(u"x"_s);
         else if (field == u"tauxTVQ"_s)
-            c.tauxTVQ.clear();
+            c.setTauxTVQ(QString());
         else
-            c.tip = u"5$"_s;
+            c.setTip(u"5$"_s);
         const Result<QString> text = dayTotalCsv({rdv(), c});
         QVERIFY(!text);
         QVERIFY(text.errorText().contains(u"9001"_s));
@@ -520,27 +524,27 @@ private slots:
     void futureList()
     {
         ParamAppInfo p;
-        p.nomSalon = u"Salon <Poil>"_s;
-        p.htmlListRdv = u"<h1>vNomSalon</h1><p>vPrenomClient vNomClient</p><ul>vListRDV</ul><p id='last'>vRDV</p>"
-                        "[vLieu][vTelSalon][vInconnu]"_s;
-        p.telSalon = u"4505551234"_s;
+        p.setNomSalon(u"Salon <Poil>"_s);
+        p.setHtmlListRdv(u"<h1>vNomSalon</h1><p>vPrenomClient vNomClient</p><ul>vListRDV</ul><p id='last'>vRDV</p>"
+                         "[vLieu][vTelSalon][vInconnu]"_s);
+        p.setTelSalon(u"4505551234"_s);
         auto on = [](const QString &date, const QString &statut) {
             CaseHoraire c = rdv();
-            c.dateJour = date;
-            c.idStatut = statut;
-            c.descSoins = u"Bain & coupe"_s;
+            c.setDateJour(date);
+            c.setIdStatut(statut);
+            c.setDescSoins(u"Bain & coupe"_s);
             return c;
         };
         CaseHoraire last = on(u"2024-05-14"_s, u"3"_s);
-        last.courriel = u"dernier@exemple.test"_s;
-        last.prenomClient = u"A&B"_s;
+        last.setCourriel(u"dernier@exemple.test"_s);
+        last.setPrenomClient(u"A&B"_s);
         const QDateTime now(QDate(2024, 5, 15), QTime(10, 0));
         const FutureList list = futureListHtml(p,
                                                {on(u"2024-05-14"_s, u"3"_s), on(u"2024-05-15"_s, u"3"_s),
                                                 on(u"2024-05-16"_s, u"99"_s), on(u"2024-05-22"_s, u"1"_s), last},
                                                now);
         QCOMPARE(list.lines, 1);
-        QCOMPARE(list.listRecord.courriel, u"dernier@exemple.test"_s);
+        QCOMPARE(list.listRecord.courriel(), u"dernier@exemple.test"_s);
         const QString line = u"2024-05-22 à 09:30 (Bain &amp; coupe pour Filou avec Julie)"_s;
         QCOMPARE(list.html,
                  u"<h1>Salon &lt;Poil&gt;</h1><p>A&amp;B Roy</p><ul>\n<p style=\"font-size: 14px; line-height: "
@@ -553,7 +557,7 @@ private slots:
     void contactCard()
     {
         CaseHoraire c = rdv();
-        c.telCell.clear();
+        c.setTelCell(QString());
         const QByteArray bytes = contactCardBytes(c);
         const QStringList lines = QString::fromLatin1(bytes).split(u"\r\n"_s);
         QCOMPARE(lines.first(), u"BEGIN:VCARD"_s);
@@ -582,12 +586,12 @@ private slots:
     {
         QFETCH(QString, fin);
         ParamAppInfo p;
-        p.nomSalon = u"Salon Poil"_s;
-        p.idSalon = u"42"_s;
+        p.setNomSalon(u"Salon Poil"_s);
+        p.setIdSalon(u"42"_s);
         CaseHoraire c = rdv();
-        c.dateJour = u"2024-05-01"_s;
-        c.hreFin = fin;
-        c.nomAnimal = u"Cœur"_s;
+        c.setDateJour(u"2024-05-01"_s);
+        c.setHreFin(fin);
+        c.setNomAnimal(u"Cœur"_s);
         const Result<QByteArray> bytes = personalInvitationBytes(p, c);
         QVERIFY2(bytes, qPrintable(bytes.errorText()));
         QCOMPARE(bytes->count('\n'), bytes->count("\r\n"));
@@ -601,7 +605,7 @@ private slots:
         QTEST(QString::fromLatin1(icaltime_as_ical_string(icalcomponent_get_dtend(event))), "dtend");
 
         CaseHoraire bad = c;
-        bad.dateJour = u"mai"_s;
+        bad.setDateJour(u"mai"_s);
         QVERIFY(!personalInvitationBytes(p, bad));
     }
 };

@@ -75,12 +75,12 @@ void TestDecoders::longExponent()
     QFETCH(QString, text);
     const auto known = CaseHoraire::listFromJson(R"([{"hreDebut":"9.5","hreFin":)" + number + R"(,"tip":"0"}])");
     QVERIFY2(known.ok(), qPrintable(known.errorText()));
-    QCOMPARE(known->first().hreFin, text);
-    QCOMPARE(known->first().tip, QStringLiteral("0"));
+    QCOMPARE(known->first().hreFin(), text);
+    QCOMPARE(known->first().tip(), QStringLiteral("0"));
 
     const auto unknown = CaseHoraire::listFromJson(R"([{"inconnu":)" + number + R"(,"hreFin":"12"}])");
     QVERIFY2(unknown.ok(), qPrintable(unknown.errorText()));
-    QCOMPARE(unknown->first().hreFin, QStringLiteral("12"));
+    QCOMPARE(unknown->first().hreFin(), QStringLiteral("12"));
 }
 
 QTEST_APPLESS_MAIN(TestDecoders)

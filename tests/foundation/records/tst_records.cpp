@@ -173,7 +173,7 @@ void TestRecords::caseHoraireLeavesOutReceiptNumber()
     QCOMPARE(expected.size(), 63);
     expected.removeOne(QStringLiteral("idRecu"));
     const CaseHoraire slot = decodeOne<CaseHoraire>(R"({"idRecu":"3001","tip":"2.00","typeCase":"1"})");
-    QCOMPARE(slot.idRecu, QStringLiteral("3001"));
+    QCOMPARE(slot.idRecu(), QStringLiteral("3001"));
     QCOMPARE(toJsonKeys(slot), expected);
     QCOMPARE(slot.toJson().size(), 62);
     QCOMPARE(slot.toJson().last(), (QPair<QString, QString>(QStringLiteral("tip"), QStringLiteral("2.00"))));
@@ -212,11 +212,11 @@ void TestRecords::numberTexts()
     QFETCH(QByteArray, literal);
     QFETCH(QString, text);
     const CaseHoraire slot = decodeOne<CaseHoraire>("{\"hreDebut\":" + literal + "}");
-    QCOMPARE(slot.hreDebut, text);
+    QCOMPARE(slot.hreDebut(), text);
     const ParamAppInfo params = decodeOne<ParamAppInfo>("{\"tauxTPS\":" + literal + "}");
-    QCOMPARE(params.tauxTPS, text);
+    QCOMPARE(params.tauxTPS(), text);
     const DepenseInfo depense = decodeOne<DepenseInfo>("{\"km\":" + literal + "}");
-    QCOMPARE(depense.km, text);
+    QCOMPARE(depense.km(), text);
 }
 
 void TestRecords::missingAndNullGiveEmpty()
@@ -226,8 +226,8 @@ void TestRecords::missingAndNullGiveEmpty()
     for (const auto &field : slot.toJson())
         QVERIFY2(field.second.isEmpty(), qPrintable(field.first));
     const ClientInfo client = decodeOne<ClientInfo>(R"({"idClient":"7","prenomClient":"Léa"})");
-    QCOMPARE(client.balance, QString());
-    QCOMPARE(client.prenomClient, QStringLiteral("Léa"));
+    QCOMPARE(client.balance(), QString());
+    QCOMPARE(client.prenomClient(), QStringLiteral("Léa"));
 }
 
 void TestRecords::unknownKeysIgnoredAndLastDuplicateWins()
@@ -235,15 +235,15 @@ void TestRecords::unknownKeysIgnoredAndLastDuplicateWins()
     // Keys in another order than ours, unknown keys and a repeated key.
     const RaceInfo race = decodeOne<RaceInfo>(
         R"({"soins":"[BAIN]","autre":{"x":1},"idRace":"3","nomRaceFr":"Caniche","idRace":"4","Soins":"no"})");
-    QCOMPARE(race.idRace, QStringLiteral("4"));
-    QCOMPARE(race.soins, QStringLiteral("[BAIN]"));
-    QCOMPARE(race.nomRaceFr, QStringLiteral("Caniche"));
+    QCOMPARE(race.idRace(), QStringLiteral("4"));
+    QCOMPARE(race.soins(), QStringLiteral("[BAIN]"));
+    QCOMPARE(race.nomRaceFr(), QStringLiteral("Caniche"));
     // An empty text wins over an earlier one as any other would.
     const CaseHoraire slot =
         decodeOne<CaseHoraire>(R"({"nomClient":"Roy","tel":"","nomAnimal":"Moka","nomClient":"","tel":"5"})");
-    QCOMPARE(slot.nomClient, QString());
-    QCOMPARE(slot.tel, QStringLiteral("5"));
-    QCOMPARE(slot.nomAnimal, QStringLiteral("Moka"));
+    QCOMPARE(slot.nomClient(), QString());
+    QCOMPARE(slot.tel(), QStringLiteral("5"));
+    QCOMPARE(slot.nomAnimal(), QStringLiteral("Moka"));
 }
 
 // The texts of a record share one buffer and are widened sixteen bytes at a
@@ -298,14 +298,14 @@ void TestRecords::listTexts()
     QVERIFY2(list.ok(), qPrintable(list.errorText()));
     QCOMPARE(list->size(), values.size());
     for (int i : {0, 1, 4}) {
-        QCOMPARE(list->at(i).nomClient, text);
-        QCOMPARE(list->at(i).tel, text);
+        QCOMPARE(list->at(i).nomClient(), text);
+        QCOMPARE(list->at(i).tel(), text);
         // Ended as every QString is, for what reads up to the '\0'.
-        QCOMPARE(list->at(i).nomClient.utf16()[text.size()], u'\0');
-        QCOMPARE(list->at(i).tel.utf16()[text.size()], u'\0');
+        QCOMPARE(list->at(i).nomClient().utf16()[text.size()], u'\0');
+        QCOMPARE(list->at(i).tel().utf16()[text.size()], u'\0');
     }
-    QCOMPARE(list->at(2).nomClient, QStringLiteral("autre"));
-    QCOMPARE(list->at(3).nomClient, QStringLiteral("Côté"));
+    QCOMPARE(list->at(2).nomClient(), QStringLiteral("autre"));
+    QCOMPARE(list->at(3).nomClient(), QStringLiteral("Côté"));
 }
 
 // The fields of a record lie in one buffer: each must still act as a QString
@@ -317,17 +317,18 @@ void TestRecords::textsStandAlone()
     QVERIFY2(decoded.ok(), qPrintable(decoded.errorText()));
     std::optional<QList<CaseHoraire>> list = std::move(decoded).value();
     CaseHoraire &slot = (*list)[0];
-    QString kept = slot.nomAnimal;
-    slot.nomClient += QStringLiteral(" et fils"); // runs into its neighbour's place unless it detaches
-    slot.tel.replace(0, 3, QStringLiteral("514"));
-    QCOMPARE(slot.nomClient, QStringLiteral("Côté et fils"));
-    QCOMPARE(slot.nomAnimal, QStringLiteral("Filou"));
-    QCOMPARE(slot.tel, QStringLiteral("5145550000"));
-    QCOMPARE(slot.noteRDV, QStringLiteral("Coupe"));
-    QCOMPARE(list->at(1).nomAnimal, QStringLiteral("Moka"));
-    QCOMPARE(list->at(1).nomClient, QString());
+    QString kept = slot.nomAnimal();
+    slot.setNomClient(slot.nomClient() +
+                      QStringLiteral(" et fils")); // runs into its neighbour's place unless it detaches
+    slot.setTel(slot.tel().replace(0, 3, QStringLiteral("514")));
+    QCOMPARE(slot.nomClient(), QStringLiteral("Côté et fils"));
+    QCOMPARE(slot.nomAnimal(), QStringLiteral("Filou"));
+    QCOMPARE(slot.tel(), QStringLiteral("5145550000"));
+    QCOMPARE(slot.noteRDV(), QStringLiteral("Coupe"));
+    QCOMPARE(list->at(1).nomAnimal(), QStringLiteral("Moka"));
+    QCOMPARE(list->at(1).nomClient(), QString());
 
-    QString last = list->at(1).nomAnimal;
+    QString last = list->at(1).nomAnimal();
     list.reset();
     QCOMPARE(kept, QStringLiteral("Filou"));
     // Now the only holder of its buffer: it may grow in place.
@@ -404,10 +405,10 @@ void TestRecords::longReplies()
     for (int i : {0, 1, count / 3, count / 2, count - 1}) {
         const CaseHoraire alone = decodeOne<CaseHoraire>(QByteArray(object).replace("%1", QByteArray::number(i)));
         QCOMPARE(list->at(i), alone);
-        QCOMPARE(list->at(i).idCaseHoraire, QString::number(i));
+        QCOMPARE(list->at(i).idCaseHoraire(), QString::number(i));
     }
-    QCOMPARE(list->at(count - 1).nomClient, QStringLiteral("Côté"));
-    QCOMPARE(list->at(count - 1).hreDebut, QStringLiteral("8.5"));
+    QCOMPARE(list->at(count - 1).nomClient(), QStringLiteral("Côté"));
+    QCOMPARE(list->at(count - 1).hreDebut(), QStringLiteral("8.5"));
 }
 
 // A piece that does not read is read again with the whole reply: what the
@@ -425,8 +426,8 @@ void TestRecords::failedPieceLeavesNothing()
     QVERIFY(readAsItComes<CaseHoraire>(reply, 65536).value() == list.value());
     QCOMPARE(list->size(), 20001);
     QCOMPARE(list->first(), decodeOne<CaseHoraire>(R"({"typeCase":"1"})"));
-    QCOMPARE(list->last().tel, QStringLiteral("19999"));
-    QCOMPARE(list->last().tip, QStringLiteral("5.00"));
+    QCOMPARE(list->last().tel(), QStringLiteral("19999"));
+    QCOMPARE(list->last().tip(), QStringLiteral("5.00"));
 }
 
 void TestRecords::strictRecordsFailWholeReply_data()
@@ -468,29 +469,29 @@ void TestRecords::strictRecordsFailWholeReply()
     QCOMPARE(services.ok(), ok);
     if (ok) {
         QCOMPARE(services->size(), 2);
-        QCOMPARE(services->at(1).tarifExtra, QStringLiteral("75"));
+        QCOMPARE(services->at(1).tarifExtra(), QStringLiteral("75"));
     } else {
         QCOMPARE(services.error().kind, ServiceError::Kind::Type);
     }
 
     // The same number in a lenient record is just its text.
-    QCOMPARE(decodeOne<RaceInfo>(R"({"tarifExtra":25})").tarifExtra, QStringLiteral("25"));
+    QCOMPARE(decodeOne<RaceInfo>(R"({"tarifExtra":25})").tarifExtra(), QStringLiteral("25"));
     QVERIFY(!TypeCaseInfo::listFromJson(R"([{"idTypeCase":"-3"}])").ok());
-    QCOMPARE(decodeOne<RaceInfo>(R"({"idRace":"1"})").soins, QString());
+    QCOMPARE(decodeOne<RaceInfo>(R"({"idRace":"1"})").soins(), QString());
 }
 
 void TestRecords::roundTrip()
 {
     CaseHoraire slot;
-    slot.typeCase = QStringLiteral("1");
-    slot.nomClient = QStringLiteral("Côté \"Le Grand\"");
-    slot.noteRDV = QStringLiteral("ligne 1\nligne 2\ttab \\ fin");
-    slot.hreFin = QStringLiteral("49.5");
-    slot.typePaiement = QStringLiteral("crédit");
-    slot.idRecu = QStringLiteral("12");
+    slot.setTypeCase(QStringLiteral("1"));
+    slot.setNomClient(QStringLiteral("Côté \"Le Grand\""));
+    slot.setNoteRDV(QStringLiteral("ligne 1\nligne 2\ttab \\ fin"));
+    slot.setHreFin(QStringLiteral("49.5"));
+    slot.setTypePaiement(QStringLiteral("crédit"));
+    slot.setIdRecu(QStringLiteral("12"));
     const CaseHoraire back = decodeOne<CaseHoraire>(slot.toJsonText());
     CaseHoraire expected = slot;
-    expected.idRecu.clear(); // not written by toJson
+    expected.setIdRecu(QString()); // not written by toJson
     QCOMPARE(back, expected);
 
     AttenteInfo entry = decodeOne<AttenteInfo>(R"({"idAttente":"5","noteClient1":"n1","adresse":"12 rue A"})");
@@ -503,36 +504,36 @@ void TestRecords::texts()
 {
     CaseHoraire slot;
     QCOMPARE(slot.toString(), QStringLiteral(" ()"));
-    slot.nomAnimal = QStringLiteral("Filou");
-    slot.nomClient = QStringLiteral("Tremblay");
+    slot.setNomAnimal(QStringLiteral("Filou"));
+    slot.setNomClient(QStringLiteral("Tremblay"));
     QCOMPARE(slot.toString(), QStringLiteral("Filou (Tremblay)"));
 
     SoinsInfo service;
-    service.codeDisplay = QStringLiteral("BAIN");
-    service.descSoins = QStringLiteral("Bain complet");
+    service.setCodeDisplay(QStringLiteral("BAIN"));
+    service.setDescSoins(QStringLiteral("Bain complet"));
     QCOMPARE(service.toString(), QStringLiteral("BAIN Bain complet"));
-    service.codeDisplay.clear();
+    service.setCodeDisplay(QString());
     QCOMPARE(service.toString(), QStringLiteral(" Bain complet"));
 
     AnimalInfo animal;
-    animal.nomAnimal = QStringLiteral("Moka");
-    animal.nomRace = QStringLiteral("Caniche");
+    animal.setNomAnimal(QStringLiteral("Moka"));
+    animal.setNomRace(QStringLiteral("Caniche"));
     QCOMPARE(animal.toString(), QStringLiteral("Moka (Caniche)"));
     AttenteInfo entry;
-    entry.prenomClient = QStringLiteral("Léa");
-    entry.nomClient = QStringLiteral("Roy");
+    entry.setPrenomClient(QStringLiteral("Léa"));
+    entry.setNomClient(QStringLiteral("Roy"));
     QCOMPARE(entry.toString(), QStringLiteral("Léa Roy"));
     ToiletteurInfo toiletteur;
-    toiletteur.prenomToiletteur = QStringLiteral("Julie");
-    toiletteur.nomToiletteur = QStringLiteral("Tremblay");
+    toiletteur.setPrenomToiletteur(QStringLiteral("Julie"));
+    toiletteur.setNomToiletteur(QStringLiteral("Tremblay"));
     QCOMPARE(toiletteur.toString(), QStringLiteral("Julie Tremblay"));
     SoinsExtraInfo extra;
-    extra.codeSoinsExtra = QStringLiteral("GRIF");
-    extra.descSoinsExtra = QStringLiteral("Griffes");
+    extra.setCodeSoinsExtra(QStringLiteral("GRIF"));
+    extra.setDescSoinsExtra(QStringLiteral("Griffes"));
     QCOMPARE(extra.toString(), QStringLiteral("GRIF Griffes"));
     DepenseInfo depense;
-    depense.descDepense = QStringLiteral("Shampooing");
-    depense.montantDepense = QStringLiteral("12.50");
+    depense.setDescDepense(QStringLiteral("Shampooing"));
+    depense.setMontantDepense(QStringLiteral("12.50"));
     QCOMPARE(depense.toString(), QStringLiteral("Shampooing (12.50)"));
 
     const CalendarCaseHoraire placeholder = CalendarCaseHoraire::placeholder();
@@ -547,8 +548,8 @@ void TestRecords::lookups()
 {
     auto animal = [](const char *id, const char *name) {
         AnimalInfo a;
-        a.idAnimal = QLatin1String(id);
-        a.nomAnimal = QLatin1String(name);
+        a.setIdAnimal(QLatin1String(id));
+        a.setNomAnimal(QLatin1String(name));
         return a;
     };
     const QList<AnimalInfo> animals = {animal("1", "Filou"), animal("2", "Moka"), animal("3", "Moka")};
@@ -556,37 +557,37 @@ void TestRecords::lookups()
     QCOMPARE(getIdAnimalInList(animals, QStringLiteral("moka")), QStringLiteral("0"));
     QCOMPARE(getIdAnimalInList({}, QStringLiteral("Moka")), QStringLiteral("0"));
 
-    QCOMPARE(findInAnimalInfoList(animals, QStringLiteral("3"))->nomAnimal, QStringLiteral("Moka"));
-    QCOMPARE(findInAnimalInfoList(animals, QStringLiteral("99"))->idAnimal, QStringLiteral("1"));
+    QCOMPARE(findInAnimalInfoList(animals, QStringLiteral("3"))->nomAnimal(), QStringLiteral("Moka"));
+    QCOMPARE(findInAnimalInfoList(animals, QStringLiteral("99"))->idAnimal(), QStringLiteral("1"));
     QVERIFY(!findInAnimalInfoList(QList<AnimalInfo>(), QStringLiteral("1")).has_value());
     StatutInfo cancelled;
-    cancelled.idStatut = QStringLiteral("99");
-    QCOMPARE(findInAnimalInfoList(QList<StatutInfo>{StatutInfo(), cancelled}, QStringLiteral("99"))->idStatut,
+    cancelled.setIdStatut(QStringLiteral("99"));
+    QCOMPARE(findInAnimalInfoList(QList<StatutInfo>{StatutInfo(), cancelled}, QStringLiteral("99"))->idStatut(),
              QStringLiteral("99"));
 
     RaceInfo race;
-    race.idRace = QStringLiteral("4");
-    race.nomRaceFr = QStringLiteral("Bichon frisé");
+    race.setIdRace(QStringLiteral("4"));
+    race.setNomRaceFr(QStringLiteral("Bichon frisé"));
     QCOMPARE(getIdRaceInList({race}, QStringLiteral("Bichon frisé")), QStringLiteral("4"));
     QCOMPARE(getIdRaceInList({race}, QStringLiteral("Bichon")), QStringLiteral("-1"));
     QCOMPARE(getIdRaceInList({}, QStringLiteral("x")), QStringLiteral("-1"));
 
     TypeCaseInfo lunch;
-    lunch.idTypeCase = QStringLiteral("-3");
-    lunch.typeCase = QStringLiteral("Dîner");
+    lunch.setIdTypeCase(QStringLiteral("-3"));
+    lunch.setTypeCase(QStringLiteral("Dîner"));
     QCOMPARE(getIdTypeCaseInList(QList<TypeCaseInfo>{lunch}, QStringLiteral("Dîner")), QStringLiteral("-3"));
     QCOMPARE(getIdTypeCaseInList(QList<TypeCaseInfo>{lunch}, QStringLiteral("dîner")), QStringLiteral("0"));
     QCOMPARE(getIdTypeCaseInList(QList<TypeCaseInfo>(), QStringLiteral("Dîner")), QStringLiteral("0"));
     EspeceInfo cat;
-    cat.idEspece = QStringLiteral("2");
-    cat.nomEspece = QStringLiteral("Chat");
+    cat.setIdEspece(QStringLiteral("2"));
+    cat.setNomEspece(QStringLiteral("Chat"));
     QCOMPARE(getIdTypeCaseInList(QList<EspeceInfo>{cat}, QStringLiteral("Chat")), QStringLiteral("2"));
 
     RequeteInfo q1, q2;
-    q1.idRequete = QStringLiteral("1");
-    q1.titreRequete = QStringLiteral("Clients");
-    q2.idRequete = QStringLiteral("2");
-    q2.titreRequete = QStringLiteral("Clients");
+    q1.setIdRequete(QStringLiteral("1"));
+    q1.setTitreRequete(QStringLiteral("Clients"));
+    q2.setIdRequete(QStringLiteral("2"));
+    q2.setTitreRequete(QStringLiteral("Clients"));
     QCOMPARE(getIdRequeteInList({q1, q2}, QStringLiteral("Clients")), QStringLiteral("1"));
     QCOMPARE(getIdRequeteInList({q1, q2}, QStringLiteral("clients")), QStringLiteral("-1"));
 }

@@ -205,7 +205,7 @@ void TestReplyText::jsonAfterLatin1Charset()
         replyOf(200, "text/html; charset=ISO-8859-1", "[{\"idStatut\":\"1\",\"statut\":\"Confirm\xe9\"}]");
     const auto list = strictLoad<StatutInfo>(reply);
     QVERIFY2(list.ok(), qPrintable(list.errorText()));
-    QCOMPARE(list->first().statut, QStringLiteral("Confirmé"));
+    QCOMPARE(list->first().statut(), QStringLiteral("Confirmé"));
 
     // Transport failures pass through every check.
     ServiceReply failed;
@@ -262,7 +262,7 @@ void TestReplyText::byteOrderMark()
     if (records < 0)
         return;
     QCOMPARE(loaded->size(), records);
-    QCOMPARE(loaded->first().statut, firstStatut);
+    QCOMPARE(loaded->first().statut(), firstStatut);
     // The reader itself, fed the bytes as they came.
     const auto direct = StatutInfo::listFromJson(body);
     QVERIFY(direct.ok());
@@ -425,8 +425,8 @@ void TestReplyText::strayBytesReadAsReplacement()
 
     auto item = [](const char *id) {
         CaseHoraire c;
-        c.idCaseHoraire = QLatin1String(id);
-        c.nomAnimal = QStringLiteral("Filou");
+        c.setIdCaseHoraire(QLatin1String(id));
+        c.setNomAnimal(QStringLiteral("Filou"));
         return c.toJsonText();
     };
     QByteArray middle = item("2");
@@ -448,9 +448,9 @@ void TestReplyText::strayBytesReadAsReplacement()
     QCOMPARE(loaded->skipped, kept ? 0 : 1);
     QStringList ids;
     for (const CaseHoraire &c : loaded->rows) {
-        ids.append(c.idCaseHoraire);
-        if (c.idCaseHoraire != QLatin1String("2") || key != "nomAnimal")
-            QCOMPARE(c.nomAnimal, QStringLiteral("Filou"));
+        ids.append(c.idCaseHoraire());
+        if (c.idCaseHoraire() != QLatin1String("2") || key != "nomAnimal")
+            QCOMPARE(c.nomAnimal(), QStringLiteral("Filou"));
     }
     QCOMPARE(ids, kept ? QStringList({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")})
                        : QStringList({QStringLiteral("1"), QStringLiteral("3")}));
@@ -474,7 +474,7 @@ void TestReplyText::strayBytesInStrictRecords()
     QVERIFY(loaded.ok());
     QCOMPARE(loaded->skipped, 1);
     QCOMPARE(loaded->rows.size(), 1);
-    QCOMPARE(loaded->rows.first().typeCase, QStringLiteral("Pause"));
+    QCOMPARE(loaded->rows.first().typeCase(), QStringLiteral("Pause"));
 }
 
 // A reply of more than 64 KiB is read in stretches: a sequence across the end

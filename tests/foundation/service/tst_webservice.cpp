@@ -391,7 +391,7 @@ void TestWebService::onePostPerCallOnDrops()
 
     const qsizetype entries = m_service->store().attentes.size();
     const Form form{{QStringLiteral("license"), key()},
-                    {QStringLiteral("idAttente"), m_service->store().attentes.first().idAttente},
+                    {QStringLiteral("idAttente"), m_service->store().attentes.first().idAttente()},
                     {QStringLiteral("username"), QStringLiteral("demo@brevane.test")},
                     {QStringLiteral("password"), QStringLiteral("demo1234")}};
     const ServiceReply reply = postAndWait(*m_ws, script, form);
@@ -463,7 +463,7 @@ void TestWebService::startupScriptsDecode()
     } else if (kind == QLatin1String("statuts")) {
         const auto list = lenientLoad<StatutInfo>(reply);
         QVERIFY(list.ok());
-        QCOMPARE(list->first().idStatut, QStringLiteral("1"));
+        QCOMPARE(list->first().idStatut(), QStringLiteral("1"));
     } else if (kind == QLatin1String("toiletteurs")) {
         const auto list = strictLoad<ToiletteurInfo>(reply);
         QVERIFY(list.ok());
@@ -476,9 +476,9 @@ void TestWebService::startupScriptsDecode()
         QVERIFY(!list->isEmpty());
         const QString toiletteur = form.fields().at(1).second;
         for (const CaseHoraire &slot : *list) {
-            QVERIFY(slot.dateJour >= form.fields().at(2).second && slot.dateJour <= form.fields().at(3).second);
+            QVERIFY(slot.dateJour() >= form.fields().at(2).second && slot.dateJour() <= form.fields().at(3).second);
             if (toiletteur != QLatin1String("1001"))
-                QCOMPARE(slot.idToiletteur, toiletteur);
+                QCOMPARE(slot.idToiletteur(), toiletteur);
         }
     }
 }

@@ -40,8 +40,8 @@ void TestPageRegistry::sessionListsEndWithTous()
 {
     Session session(QStringLiteral("K"));
     ToiletteurInfo anne;
-    anne.idToiletteur = QStringLiteral("3");
-    anne.prenomToiletteur = QStringLiteral("Anne");
+    anne.setIdToiletteur(QStringLiteral("3"));
+    anne.setPrenomToiletteur(QStringLiteral("Anne"));
     session.setToiletteurs({anne});
     QCOMPARE(session.listToiletteur(), (QStringList{QStringLiteral("Anne"), QStringLiteral("Tous")}));
     QCOMPARE(session.listIdToiletteur(), (QStringList{QStringLiteral("3"), QStringLiteral("1001")}));

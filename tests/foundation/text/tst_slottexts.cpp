@@ -13,22 +13,22 @@ using Rendering = Result<QString> (CaseHoraire::*)() const;
 CaseHoraire caseHoraire()
 {
     CaseHoraire c;
-    c.typeCase = QStringLiteral("1");
-    c.dateJour = QStringLiteral("2024-05-03");
-    c.hreDebut = QStringLiteral("9.0");
-    c.hreFin = QStringLiteral("10.5");
-    c.prenomClient = QStringLiteral("Marie");
-    c.nomClient = QStringLiteral("Tremblay");
-    c.nomAnimal = QStringLiteral("Filou");
-    c.codeSoins = QStringLiteral("B");
-    c.codeSoinsExtras = QStringLiteral("G;O;");
-    c.nomFr = QStringLiteral("Caniche");
-    c.prixFinal = QStringLiteral("45");
-    c.prixAvTx = QStringLiteral("51.74");
-    c.tel = QStringLiteral("5145551234");
-    c.telCell = QStringLiteral("5145551234");
-    c.telMaison = QStringLiteral("4505550000");
-    c.couleur = QStringLiteral("#3366ff");
+    c.setTypeCase(QStringLiteral("1"));
+    c.setDateJour(QStringLiteral("2024-05-03"));
+    c.setHreDebut(QStringLiteral("9.0"));
+    c.setHreFin(QStringLiteral("10.5"));
+    c.setPrenomClient(QStringLiteral("Marie"));
+    c.setNomClient(QStringLiteral("Tremblay"));
+    c.setNomAnimal(QStringLiteral("Filou"));
+    c.setCodeSoins(QStringLiteral("B"));
+    c.setCodeSoinsExtras(QStringLiteral("G;O;"));
+    c.setNomFr(QStringLiteral("Caniche"));
+    c.setPrixFinal(QStringLiteral("45"));
+    c.setPrixAvTx(QStringLiteral("51.74"));
+    c.setTel(QStringLiteral("5145551234"));
+    c.setTelCell(QStringLiteral("5145551234"));
+    c.setTelMaison(QStringLiteral("4505550000"));
+    c.setCouleur(QStringLiteral("#3366ff"));
     return c;
 }
 
@@ -36,9 +36,9 @@ CaseHoraire caseHoraire()
 CaseHoraire slot(const char *typeCase)
 {
     CaseHoraire c = caseHoraire();
-    c.typeCase = QLatin1String(typeCase);
-    c.descFr = QStringLiteral("Dîner");
-    c.noteRDV = QStringLiteral("note");
+    c.setTypeCase(QLatin1String(typeCase));
+    c.setDescFr(QStringLiteral("Dîner"));
+    c.setNoteRDV(QStringLiteral("note"));
     return c;
 }
 
@@ -85,14 +85,14 @@ void TestSlotTexts::renderings_data()
         << "3 mai 09:00 - 3 mai 10:30\nMarie Tremblay - Filou (Caniche) 514-555-1234\n[B]G;O;   $45.00 (51.74)";
 
     CaseHoraire notes = caseHoraire();
-    notes.noteRDV = QStringLiteral("  apporter laisse  ");
-    notes.noteClient = QStringLiteral("   ");
-    notes.noteAnimal = QStringLiteral("mord");
+    notes.setNoteRDV(QStringLiteral("  apporter laisse  "));
+    notes.setNoteClient(QStringLiteral("   "));
+    notes.setNoteAnimal(QStringLiteral("mord"));
     QTest::newRow("long: notes trimmed, blank note left out")
         << notes << longText
         << "09:00 - 10:30\nC514-555-1234 Marie Tremblay\nFilou\n[B]GO\nCaniche\n45.00$  (51.74$)"
            "\n\nNote RDV: apporter laisse\n\nNote animal: mord";
-    notes.noteClient = QStringLiteral("paie comptant");
+    notes.setNoteClient(QStringLiteral("paie comptant"));
     QTest::newRow("long: notes in the order appointment, client, animal")
         << notes << longText
         << "09:00 - 10:30\nC514-555-1234 Marie Tremblay\nFilou\n[B]GO\nCaniche\n45.00$  (51.74$)"
@@ -104,14 +104,14 @@ void TestSlotTexts::renderings_data()
     QTest::newRow("single line shows no notes") << notes << single << "09:00-10:30  [B] Caniche Filou C514-555-1234";
 
     CaseHoraire home = caseHoraire();
-    home.tel = home.telMaison;
-    home.prixFinal = QStringLiteral("45,5");
+    home.setTel(home.telMaison());
+    home.setPrixFinal(QStringLiteral("45,5"));
     QTest::newRow("long, home phone, comma price")
         << home << longText << "09:00 - 10:30\nM450-555-0000 Marie Tremblay\nFilou\n[B]GO\nCaniche\n45.50$  (51.74$)";
     QTest::newRow("single line, home phone") << home << single << "09:00-10:30  [B] Caniche Filou M450-555-0000";
 
     CaseHoraire night = caseHoraire();
-    night.hreFin = QStringLiteral("25.5");
+    night.setHreFin(QStringLiteral("25.5"));
     QTest::newRow("end past midnight, short")
         << night << shortText << "09:00\n01:30\nMarie Tremblay\nFilou\n[B]\nCaniche\n45.00$ ";
     QTest::newRow("end past midnight, single line")
@@ -121,12 +121,12 @@ void TestSlotTexts::renderings_data()
         << "3 mai 09:00 - 4 mai 01:30\nMarie Tremblay - Filou (Caniche) 514-555-1234\n[B]G;O;   $45.00 (51.74)";
 
     CaseHoraire amount = slot("0");
-    amount.prixFinal = QStringLiteral("-12,5");
+    amount.setPrixFinal(QStringLiteral("-12,5"));
     QTest::newRow("amount short") << amount << shortText << "-12.50$";
     QTest::newRow("amount long") << amount << longText << "-12.50$";
     QTest::newRow("amount single line") << amount << single << "-12.50$";
     QTest::newRow("amount timeline is generic") << amount << timeline << "09:00 - 10:30\nDîner\nnote";
-    amount.prixFinal = QStringLiteral("douze");
+    amount.setPrixFinal(QStringLiteral("douze"));
     QTest::newRow("amount that is no number") << amount << shortText << "0.00$";
 
     const CaseHoraire opening = slot("-1");
@@ -142,14 +142,14 @@ void TestSlotTexts::renderings_data()
     QTest::newRow("closing timeline") << closing << timeline << "Fermé - 09:00\nnote";
 
     CaseHoraire reminder = slot("-98");
-    reminder.descFr = QStringLiteral("Rappel toilettage");
+    reminder.setDescFr(QStringLiteral("Rappel toilettage"));
     QTest::newRow("reminder short") << reminder << shortText << "Rappel\n09:00";
     QTest::newRow("reminder long is generic") << reminder << longText << "09:00 - 10:30\nRappel toilettage\nnote";
     QTest::newRow("reminder single line is generic") << reminder << single << "Rappel toilettage note";
     QTest::newRow("reminder timeline is generic") << reminder << timeline << "09:00 - 10:30\nRappel toilettage\nnote";
 
     CaseHoraire dayNote = slot("-99");
-    dayNote.noteRDV = QStringLiteral("Fermé à midi\nlivraison");
+    dayNote.setNoteRDV(QStringLiteral("Fermé à midi\nlivraison"));
     for (const auto &[name, r] :
          {std::pair{"short", shortText}, {"long", longText}, {"single line", single}, {"timeline", timeline}}) {
         QTest::newRow(qPrintable(QStringLiteral("note of the day, %1").arg(QLatin1String(name))))
@@ -200,10 +200,10 @@ void TestSlotTexts::unreadableTimesFailEveryText()
     QFETCH(QString, hreDebut);
     QFETCH(QString, hreFin);
     CaseHoraire c = slot("-3");
-    c.typeCase = typeCase;
-    c.dateJour = dateJour;
-    c.hreDebut = hreDebut;
-    c.hreFin = hreFin;
+    c.setTypeCase(typeCase);
+    c.setDateJour(dateJour);
+    c.setHreDebut(hreDebut);
+    c.setHreFin(hreFin);
     for (Rendering r : {&CaseHoraire::toStringShort, &CaseHoraire::toStringLong, &CaseHoraire::toStringSingleLine,
                         &CaseHoraire::toStringTimeline}) {
         const Result<QString> text = (c.*r)();
@@ -279,9 +279,9 @@ void TestSlotTexts::colour()
     QFETCH(QString, prixFinal);
     QFETCH(QString, expected);
     CaseHoraire c = caseHoraire();
-    c.typeCase = typeCase;
-    c.couleur = couleur;
-    c.prixFinal = prixFinal;
+    c.setTypeCase(typeCase);
+    c.setCouleur(couleur);
+    c.setPrixFinal(prixFinal);
     const Result<QColor> r = c.getColor();
     if (expected == QLatin1String("error")) {
         QVERIFY(!r.ok());

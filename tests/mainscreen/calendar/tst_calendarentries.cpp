@@ -9,22 +9,22 @@ std::shared_ptr<CaseHoraire> slot(const char *type, const char *date, const char
                                   const char *toiletteur = "Julie", const char *status = "3", const char *id = "1")
 {
     auto c = std::make_shared<CaseHoraire>();
-    c->typeCase = QLatin1String(type);
-    c->dateJour = QLatin1String(date);
-    c->hreDebut = QLatin1String(debut);
-    c->hreFin = QLatin1String(fin);
-    c->prenomToiletteur = QLatin1String(toiletteur);
-    c->idStatut = QLatin1String(status);
-    c->idCaseHoraire = QLatin1String(id);
-    c->couleur = QStringLiteral("#90be6d");
-    c->idClient = QStringLiteral("100");
-    c->prenomClient = QStringLiteral("Marie");
-    c->nomClient = QStringLiteral("Côté");
-    c->nomAnimal = QStringLiteral("Filou");
-    c->codeSoins = QStringLiteral("BAIN");
-    c->tel = QStringLiteral("4505551234");
-    c->telCell = c->tel;
-    c->prixFinal = QStringLiteral("45");
+    c->setTypeCase(QLatin1String(type));
+    c->setDateJour(QLatin1String(date));
+    c->setHreDebut(QLatin1String(debut));
+    c->setHreFin(QLatin1String(fin));
+    c->setPrenomToiletteur(QLatin1String(toiletteur));
+    c->setIdStatut(QLatin1String(status));
+    c->setIdCaseHoraire(QLatin1String(id));
+    c->setCouleur(QStringLiteral("#90be6d"));
+    c->setIdClient(QStringLiteral("100"));
+    c->setPrenomClient(QStringLiteral("Marie"));
+    c->setNomClient(QStringLiteral("Côté"));
+    c->setNomAnimal(QStringLiteral("Filou"));
+    c->setCodeSoins(QStringLiteral("BAIN"));
+    c->setTel(QStringLiteral("4505551234"));
+    c->setTelCell(c->tel());
+    c->setPrixFinal(QStringLiteral("45"));
     return c;
 }
 
@@ -36,8 +36,8 @@ QList<StatutInfo> statuses()
           std::pair{"5", "#555555"}, std::pair{"6", "#666666"}, std::pair{"99", "#999999"}, std::pair{"101", "#a1a1a1"},
           std::pair{"102", "#a2a2a2"}}) {
         StatutInfo st;
-        st.idStatut = QLatin1String(id);
-        st.couleur = QLatin1String(colour);
+        st.setIdStatut(QLatin1String(id));
+        st.setCouleur(QLatin1String(colour));
         list.append(st);
     }
     return list;
@@ -286,8 +286,8 @@ void TestCalendarEntries::columnOfTheSlotsToiletteur()
     } kinds[] = {{"1", "3", "1"}, {"1", "99", "-1000"}, {"0", "3", "0"}, {"-3", "", "-3"}};
     for (const auto &kind : kinds) {
         auto one = slot(kind.type, "2024-05-01", "12", "13", "", kind.status, "7");
-        one->prenomToiletteur = toiletteur;
-        one->idToiletteur = toiletteurId;
+        one->setPrenomToiletteur(toiletteur);
+        one->setIdToiletteur(toiletteurId);
         const auto built = buildCalendarEntries({one}, s);
         QVERIFY(built.ok());
         QCOMPARE(built->columns.size(), 3);
@@ -335,8 +335,8 @@ void TestCalendarEntries::groupsOfCaseHoraires()
     QFETCH(QColor, colour);
     auto a = slot("1", "2024-05-01", "10", "11", "Julie", statuses[0].toLatin1(), "1");
     auto b = slot("1", "2024-05-01", "10", "11.5", "Julie", statuses[1].toLatin1(), "2");
-    a->idClient = clients[0];
-    b->idClient = clients[1];
+    a->setIdClient(clients[0]);
+    b->setIdClient(clients[1]);
     const auto group = getInfosFromListCaseHoraire({a, b}, settings().listStatut);
     QVERIFY2(group.ok(), qPrintable(group.errorText()));
     QCOMPARE(group->typeCase, type);
@@ -356,8 +356,8 @@ void TestCalendarEntries::groupEntryInTheCalendar()
     auto a = slot("1", "2024-05-01", "10", "11", "Julie", "3", "1");
     auto b = slot("1", "2024-05-01", "10", "10.5", "Julie", "3", "2");
     auto c = slot("1", "2024-05-01", "9", "12", "Julie", "3", "3");
-    b->codeSoins = QStringLiteral("COUPE");
-    b->idClient = QStringLiteral("300");
+    b->setCodeSoins(QStringLiteral("COUPE"));
+    b->setIdClient(QStringLiteral("300"));
     s.groupRdvDay = true;
     const auto grouped = build({a, b, c}, s);
     QCOMPARE(grouped.single.size(), 2);
@@ -410,15 +410,15 @@ void TestCalendarEntries::unreadableSlotLeftOut()
     QFETCH(QString, value);
     auto bad = slot("-3", "2024-05-01", "12", "13", "Julie", "3", "bad");
     if (field == QLatin1String("dateJour"))
-        bad->dateJour = value;
+        bad->setDateJour(value);
     else if (field == QLatin1String("hreDebut"))
-        bad->hreDebut = value;
+        bad->setHreDebut(value);
     else if (field == QLatin1String("hreFin"))
-        bad->hreFin = value;
+        bad->setHreFin(value);
     else if (field == QLatin1String("typeCase"))
-        bad->typeCase = value;
+        bad->setTypeCase(value);
     else
-        bad->couleur = value;
+        bad->setCouleur(value);
     QString last;
     const auto built = buildCalendarEntries({slot("1", "2024-05-01", "9", "10", "Julie", "3", "ok"), bad,
                                              slot("1", "2024-05-02", "9", "10", "Julie", "3", "ok2")},

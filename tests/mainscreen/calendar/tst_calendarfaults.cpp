@@ -147,17 +147,17 @@ void TestCalendarFaults::unreadableSlotsLeftOut_data()
     QTest::addColumn<QList<QByteArray>>("bad");
 
     QTest::newRow("impossible date") << QList<QByteArray>{
-        badItem(u"B1"_s, [](CaseHoraire &c) { c.dateJour = u"2024-02-30"_s; })};
-    QTest::newRow("hour abc") << QList<QByteArray>{badItem(u"B1"_s, [](CaseHoraire &c) { c.hreDebut = u"abc"_s; })};
-    QTest::newRow("end hour abc") << QList<QByteArray>{badItem(u"B1"_s, [](CaseHoraire &c) { c.hreFin = u"abc"_s; })};
+        badItem(u"B1"_s, [](CaseHoraire &c) { c.setDateJour(u"2024-02-30"_s); })};
+    QTest::newRow("hour abc") << QList<QByteArray>{badItem(u"B1"_s, [](CaseHoraire &c) { c.setHreDebut(u"abc"_s); })};
+    QTest::newRow("end hour abc") << QList<QByteArray>{badItem(u"B1"_s, [](CaseHoraire &c) { c.setHreFin(u"abc"_s); })};
     QTest::newRow("groomer who has left") << QList<QByteArray>{badItem(u"B1"_s, [](CaseHoraire &c) {
-        c.idToiletteur = u"14"_s;
-        c.prenomToiletteur = u"Ancienne"_s;
+        c.setIdToiletteur(u"14"_s);
+        c.setPrenomToiletteur(u"Ancienne"_s);
     })};
     QTest::newRow("three bad hours") << QList<QByteArray>{
-        badItem(u"B1"_s, [](CaseHoraire &c) { c.hreDebut = u"abc"_s; }),
-        badItem(u"B2"_s, [](CaseHoraire &c) { c.hreDebut = u"9h"_s; }),
-        badItem(u"B3"_s, [](CaseHoraire &c) { c.hreFin = u""_s; })};
+        badItem(u"B1"_s, [](CaseHoraire &c) { c.setHreDebut(u"abc"_s); }),
+        badItem(u"B2"_s, [](CaseHoraire &c) { c.setHreDebut(u"9h"_s); }),
+        badItem(u"B3"_s, [](CaseHoraire &c) { c.setHreFin(u""_s); })};
 }
 
 void TestCalendarFaults::unreadableSlotsLeftOut()
@@ -224,7 +224,7 @@ void TestCalendarFaults::strayBytesStillDrawn()
     // Beside the good slots, the one with the stray byte and one without an hour.
     QList<QByteArray> items = goodItems();
     items.insert(1, itemWithBytes(u"B1"_s, key, bytes));
-    items.append(badItem(u"B2"_s, [](CaseHoraire &c) { c.hreDebut = QString(); }));
+    items.append(badItem(u"B2"_s, [](CaseHoraire &c) { c.setHreDebut(QString()); }));
     f.service.setFault(kV14, listReply(items));
     main->calendar().reloadCalendar();
     QVERIFY(f.settle());
@@ -274,11 +274,11 @@ void TestCalendarFaults::eachCaseHoraireInItsToiletteursColumn()
     MainScreenFixture f(FixtureData::CalendarWeek);
     const QStringList ids = {u"11"_s, u"12"_s, u"13"_s};
     for (ToiletteurInfo &toiletteur : f.service.store().toiletteurs)
-        toiletteur.prenomToiletteur = listNames.value(ids.indexOf(toiletteur.idToiletteur));
+        toiletteur.setPrenomToiletteur(listNames.value(ids.indexOf(toiletteur.idToiletteur())));
     for (CaseHoraire &c : f.service.store().cases) {
-        c.prenomToiletteur = slotNames.value(ids.indexOf(c.idToiletteur));
+        c.setPrenomToiletteur(slotNames.value(ids.indexOf(c.idToiletteur())));
         if (!withIds)
-            c.idToiletteur.clear();
+            c.setIdToiletteur(QString());
     }
     MainCalendar *main = openOnTous(f);
     QVERIFY(main);

@@ -628,7 +628,7 @@ void TestCalendarLoads::failedLoad()
 
     // The next good load shows the calendar again and ends the offline look.
     f.service.clearFaults();
-    f.service.store().cases.removeIf([&badSlot](const CaseHoraire &c) { return c.idCaseHoraire == badSlot; });
+    f.service.store().cases.removeIf([&badSlot](const CaseHoraire &c) { return c.idCaseHoraire() == badSlot; });
     main->calendar().reloadCalendar();
     QVERIFY(f.settle());
     QVERIFY(!main->calendar().state().isOffline);

@@ -97,7 +97,7 @@ std::shared_ptr<CaseHoraire> borderedSlot(const QString &borderColor, const QStr
 {
     auto slot =
         std::make_shared<CaseHoraire>(fixtureSlot(u"B1"_s, u"11"_s, u"2024-05-15"_s, u"9"_s, u"10"_s, u"1"_s, status));
-    slot->borderColor = borderColor;
+    slot->setBorderColor(borderColor);
     return slot;
 }
 

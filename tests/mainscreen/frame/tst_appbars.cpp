@@ -66,10 +66,10 @@ QStringList actionTexts(QMenu *menu)
 // Two groomers called Julie: 11, and 12 (Marc's slots, renamed).
 void nameTwoJulies(MainScreenFixture &f)
 {
-    f.service.store().toiletteurs[1].prenomToiletteur = u"Julie"_s;
+    f.service.store().toiletteurs[1].setPrenomToiletteur(u"Julie"_s);
     for (CaseHoraire &slot : f.service.store().cases) {
-        if (slot.idToiletteur == u"12"_s)
-            slot.prenomToiletteur = u"Julie"_s;
+        if (slot.idToiletteur() == u"12"_s)
+            slot.setPrenomToiletteur(u"Julie"_s);
     }
     MainPrefs::lastCalendarView.write(*f.prefs, u"CalendarView.week"_s);
 }
@@ -623,12 +623,12 @@ void TestAppBars::listRowMenusClearOfFloatingButtons()
     QList<SoinsInfo> &soins = f.service.store().soins;
     for (int i = 0; i < 40; ++i) {
         ClientInfo c = clients.first();
-        c.idClient = QString::number(900 + i);
-        c.nomClient = u"Zz%1"_s.arg(i, 2, 10, QLatin1Char('0'));
+        c.setIdClient(QString::number(900 + i));
+        c.setNomClient(u"Zz%1"_s.arg(i, 2, 10, QLatin1Char('0')));
         clients.append(c);
         SoinsInfo s = soins.first();
-        s.idSoins = QString::number(900 + i);
-        s.codeSoins = u"ZZ%1"_s.arg(i, 2, 10, QLatin1Char('0'));
+        s.setIdSoins(QString::number(900 + i));
+        s.setCodeSoins(u"ZZ%1"_s.arg(i, 2, 10, QLatin1Char('0')));
         soins.append(s);
     }
     f.open();

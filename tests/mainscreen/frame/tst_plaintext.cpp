@@ -94,8 +94,8 @@ void TestPlainText::serviceTextIsNeverMarkup()
     MainScreenFixture f(FixtureData::NoSlots);
     QVERIFY(!f.service.store().toiletteurs.isEmpty());
     QVERIFY(!f.service.store().statuts.isEmpty());
-    f.service.store().toiletteurs.first().prenomToiletteur = kPayload;
-    f.service.store().statuts.first().statut = kPayload;
+    f.service.store().toiletteurs.first().setPrenomToiletteur(kPayload);
+    f.service.store().statuts.first().setStatut(kPayload);
     MainPrefs::nomToiletteur.write(*f.prefs, toiletteur);
 
     MainCalendar *main = f.open();
@@ -164,7 +164,7 @@ void TestPlainText::longServerTextKeepsTheWindow()
 
     MainScreenFixture f(FixtureData::NoSlots);
     QVERIFY(f.service.store().toiletteurs.size() >= 3);
-    f.service.store().toiletteurs.first().prenomToiletteur = name;
+    f.service.store().toiletteurs.first().setPrenomToiletteur(name);
     const QString selected = allToiletteurs ? u"Tous"_s : name;
     MainPrefs::nomToiletteur.write(*f.prefs, selected);
     const QSize window = f.navigator.size();

@@ -472,14 +472,14 @@ void TestSideMenu::legendRows()
     QList<StatutInfo> statuts;
     for (const QString &colour : colours) {
         StatutInfo s;
-        s.statut = u"Statut "_s + colour;
-        s.couleur = colour;
+        s.setStatut(u"Statut "_s + colour);
+        s.setCouleur(colour);
         statuts.append(s);
     }
     const QList<LegendRow> rows = getLegendeList(statuts);
     QCOMPARE(rows.size(), colours.size() + 1);
     for (qsizetype i = 0; i < expected.size(); ++i) {
-        QCOMPARE(rows[i].text, statuts[i].statut);
+        QCOMPARE(rows[i].text, statuts[i].statut());
         QCOMPARE(rows[i].colour ? rows[i].colour->rgba() : QRgb(0), expected[i]);
     }
     QCOMPARE(rows.last().text, u"Statut plus foncé = Client sur la liste d'attente"_s);
@@ -500,7 +500,7 @@ void TestSideMenu::legendOverTheSideMenu()
     for (QLabel *label : legend->findChildren<QLabel *>(u"legendText"_s))
         texts.append(label->text());
     QCOMPARE(texts.size(), 9);
-    QCOMPARE(texts.first(), main->calendar().state().listStatut.first().statut);
+    QCOMPARE(texts.first(), main->calendar().state().listStatut.first().statut());
     QCOMPARE(texts.last(), u"Statut plus foncé = Client sur la liste d'attente"_s);
 
     // Only its button closes it; the side menu under it stays open.

@@ -143,8 +143,8 @@ void TestPensionEntries::cancelledStaysSetAside()
     for (const CalendarCaseHoraire &e : made->entries)
         QCOMPARE(e.idCaseHoraire, QStringLiteral("700"));
     QCOMPARE(made->cancelled.size(), 2);
-    QCOMPARE(made->cancelled[0].idCaseHoraire, QStringLiteral("812"));
-    QCOMPARE(made->cancelled[1].idCaseHoraire, QStringLiteral("815"));
+    QCOMPARE(made->cancelled[0].idCaseHoraire(), QStringLiteral("812"));
+    QCOMPARE(made->cancelled[1].idCaseHoraire(), QStringLiteral("815"));
 }
 
 void TestPensionEntries::unreadableStayLeftOut_data()
@@ -155,7 +155,7 @@ void TestPensionEntries::unreadableStayLeftOut_data()
     const QString day = QStringLiteral("2024-05-01");
     CaseHoraire noColour =
         slot(QStringLiteral("1"), QStringLiteral("3"), day, QStringLiteral("9"), QStringLiteral("10"));
-    noColour.couleur = QStringLiteral("orange");
+    noColour.setCouleur(QStringLiteral("orange"));
     QTest::newRow("date") << slot(QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("mai"), QStringLiteral("9"),
                                   QStringLiteral("10"))
                           << u"08:00"_s;
@@ -210,8 +210,8 @@ void TestPensionEntries::rowsFollowTheToiletteurs()
     QList<ToiletteurInfo> toiletteurs;
     for (int i = 0; i < 6; ++i) {
         ToiletteurInfo t;
-        t.idToiletteur = QString::number(21 + i);
-        t.prenomToiletteur = QStringLiteral("Chenil %1").arg(i);
+        t.setIdToiletteur(QString::number(21 + i));
+        t.setPrenomToiletteur(QStringLiteral("Chenil %1").arg(i));
         toiletteurs.append(t);
     }
     const QList<ScheduleResource> rows = pensionRows(toiletteurs);

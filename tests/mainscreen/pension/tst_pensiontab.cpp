@@ -89,14 +89,14 @@ void TestPensionTab::showsTheStaysOfTheShownDays()
                                             u"704 2/3 05-14 08:00"_s, u"704 3/3 05-15 08:00"_s}));
     QCOMPARE(main->pension().state().nbAnnulationPension, 1);
     QCOMPARE(main->pension().state().listAnnulationPension.size(), 1);
-    QCOMPARE(main->pension().state().listAnnulationPension[0].idCaseHoraire, u"703"_s);
+    QCOMPARE(main->pension().state().listAnnulationPension[0].idCaseHoraire(), u"703"_s);
     QLabel *badge = badgeLabel(f.find(u"cancelledBadge"_s));
     QVERIFY(badge && badge->isVisible());
     QCOMPARE(badge->text(), u"1"_s);
 
     // Every entry sits on its groomer's row.
     for (const CalendarCaseHoraire &e : main->pension().state().events->entries())
-        QCOMPARE(e.idsRessource->value(0), e.caseHoraire->idToiletteur);
+        QCOMPARE(e.idsRessource->value(0), e.caseHoraire->idToiletteur());
 }
 
 void TestPensionTab::failedLoadKeepsTheTimeline_data()

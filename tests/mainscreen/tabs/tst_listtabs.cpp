@@ -23,26 +23,26 @@ using Fields = QList<QPair<QString, QString>>;
 AttenteInfo attente(const QString &id, const QString &idCase, const QString &dateJourCase, const QString &hreDebutCase)
 {
     AttenteInfo a;
-    a.idAttente = id;
-    a.idToiletteur = u"11"_s;
-    a.idClient = u"100"_s;
-    a.idAnimal = u"500"_s;
-    a.prenomToiletteur = u"Julie"_s;
-    a.dateInscription = u"2024-05-01 10:00:00"_s;
-    a.codeDisplay = u"TOIL"_s;
-    a.tempsEstime = u"1.5"_s;
-    a.nomRace = u"Caniche"_s;
-    a.nomAnimal = u"Filou"_s;
-    a.prenomClient = u"Marie"_s;
-    a.nomClient = u"Bouchard"_s;
-    a.tel = u"4505551000"_s;
-    a.telCell = u"4505551000"_s;
-    a.courriel = u"marie@exemple.test"_s;
-    a.adresse = u"10 rue des Érables"_s;
-    a.noteDispo = u"Les mardis"_s;
-    a.idCase = idCase;
-    a.dateJourCase = dateJourCase;
-    a.hreDebutCase = hreDebutCase;
+    a.setIdAttente(id);
+    a.setIdToiletteur(u"11"_s);
+    a.setIdClient(u"100"_s);
+    a.setIdAnimal(u"500"_s);
+    a.setPrenomToiletteur(u"Julie"_s);
+    a.setDateInscription(u"2024-05-01 10:00:00"_s);
+    a.setCodeDisplay(u"TOIL"_s);
+    a.setTempsEstime(u"1.5"_s);
+    a.setNomRace(u"Caniche"_s);
+    a.setNomAnimal(u"Filou"_s);
+    a.setPrenomClient(u"Marie"_s);
+    a.setNomClient(u"Bouchard"_s);
+    a.setTel(u"4505551000"_s);
+    a.setTelCell(u"4505551000"_s);
+    a.setCourriel(u"marie@exemple.test"_s);
+    a.setAdresse(u"10 rue des Érables"_s);
+    a.setNoteDispo(u"Les mardis"_s);
+    a.setIdCase(idCase);
+    a.setDateJourCase(dateJourCase);
+    a.setHreDebutCase(hreDebutCase);
     return a;
 }
 
@@ -204,7 +204,7 @@ void TestListTabs::typingWhileTheListLoads()
 void TestListTabs::inactiveClientsBox()
 {
     MainScreenFixture f(FixtureData::Demo);
-    f.service.store().clients[3].actif = u"0"_s;
+    f.service.store().clients[3].setActif(u"0"_s);
     MainCalendar *main = f.open();
     ListTab *tab = f.showTab(1);
     const int active = tab->list()->tileCount();
@@ -292,12 +292,12 @@ void TestListTabs::clientTiles()
     QFETCH(QColor, avatar);
     MainScreenFixture f(FixtureData::Demo);
     ClientInfo c = f.service.store().clients.first();
-    c.prenomClient = prenom;
-    c.nomClient = nom;
-    c.telCell = telCell;
-    c.telMaison = telMaison;
-    c.actif = actif;
-    c.animaux = u"Moka"_s;
+    c.setPrenomClient(prenom);
+    c.setNomClient(nom);
+    c.setTelCell(telCell);
+    c.setTelMaison(telMaison);
+    c.setActif(actif);
+    c.setAnimaux(u"Moka"_s);
     f.service.store().clients = {c};
     MainCalendar *main = f.open();
     main->listActions().setShowInactiveClients(true);
@@ -316,11 +316,11 @@ void TestListTabs::clientMenu()
     MainScreenFixture f(FixtureData::Demo);
     ClientInfo full = f.service.store().clients.first();
     ClientInfo bare = full;
-    bare.idClient = u"990"_s;
-    bare.nomClient = u"Zzz"_s;
-    bare.telCell.clear();
-    bare.courriel.clear();
-    bare.adresseDep.clear();
+    bare.setIdClient(u"990"_s);
+    bare.setNomClient(u"Zzz"_s);
+    bare.setTelCell(QString());
+    bare.setCourriel(QString());
+    bare.setAdresseDep(QString());
     f.service.store().clients = {full, bare};
     MainCalendar *main = f.open();
     {
@@ -343,10 +343,10 @@ void TestListTabs::clientMenu()
 
     f.chooseInTileMenu(tab, 0, u"courriel"_s);
     QCOMPARE(f.system.openedUrls.size(), 1);
-    QCOMPARE(f.system.openedUrls.first(), mailtoUrl(u"Bonjour "_s + full.prenomClient + u",\n"_s, full.courriel));
+    QCOMPARE(f.system.openedUrls.first(), mailtoUrl(u"Bonjour "_s + full.prenomClient() + u",\n"_s, full.courriel()));
 
     f.chooseInTileMenu(tab, 0, u"itineraire"_s);
-    QCOMPARE(f.system.clipboardHistory.last(), full.adresseDep);
+    QCOMPARE(f.system.clipboardHistory.last(), full.adresseDep());
     QTRY_COMPARE(f.system.openedUrls.size(), 2);
     QVERIFY(f.system.openedUrls.last().host().contains(u"waze"_s));
 
@@ -377,10 +377,10 @@ void TestListTabs::raceAndServiceTiles()
     QFETCH(QColor, avatar);
     MainScreenFixture f(FixtureData::Demo);
     SoinsInfo &bain = f.service.store().soins.first();
-    bain.soinsTempsExtra = u"1.5"_s;
-    bain.tempsAbsolu = u"1"_s;
-    bain.tarifExtra = u"40"_s;
-    bain.tarifAbsolu = u"0"_s;
+    bain.setSoinsTempsExtra(u"1.5"_s);
+    bain.setTempsAbsolu(u"1"_s);
+    bain.setTarifExtra(u"40"_s);
+    bain.setTarifAbsolu(u"0"_s);
     f.open();
     ListTab *tab = f.showTab(index);
     QCOMPARE(f.tileTexts(tab, 0), texts);
@@ -404,11 +404,11 @@ void TestListTabs::attenteListTiles_data()
                                                               u"Les mardis"_s, u"10 rue des Érables"_s}
                                                << all;
     AttenteInfo bare = attente(u"3"_s, u"0"_s, QString(), QString());
-    bare.noteDispo = u"  "_s;
-    bare.adresse.clear();
-    bare.telCell.clear();
-    bare.courriel.clear();
-    bare.dateInscription = u"2024-05"_s;
+    bare.setNoteDispo(u"  "_s);
+    bare.setAdresse(QString());
+    bare.setTelCell(QString());
+    bare.setCourriel(QString());
+    bare.setDateInscription(u"2024-05"_s);
     QTest::newRow("no note, address, cell or mail")
         << bare << QStringList{u"2024-05"_s}
         << QStringList{u"appeler"_s, u"ficheClient"_s, u"ficheAnimal"_s, u"delete"_s};
@@ -454,15 +454,15 @@ void TestListTabs::moreMenuTiles()
     MainScreenFixture f(FixtureData::Demo);
     DemoStore &store = f.service.store();
     ModeleHoraireInfo noName = store.modeles.first();
-    noName.idModeleHoraire = u"7001"_s;
-    noName.nomModele = u"Dimanche"_s;
-    noName.prenomToiletteur.clear();
-    noName.nomToiletteur = u"roy"_s;
+    noName.setIdModeleHoraire(u"7001"_s);
+    noName.setNomModele(u"Dimanche"_s);
+    noName.setPrenomToiletteur(QString());
+    noName.setNomToiletteur(u"roy"_s);
     store.modeles.append(noName);
     DepenseInfo second = store.depenses.first();
-    second.image1.clear();
-    second.image2 = u"b.jpg"_s;
-    second.idDepense = u"7002"_s;
+    second.setImage1(QString());
+    second.setImage2(u"b.jpg"_s);
+    second.setIdDepense(u"7002"_s);
     store.depenses = {store.depenses.at(0), store.depenses.at(1), second};
     f.open();
 
@@ -489,13 +489,13 @@ void TestListTabs::moreMenuTiles()
     QCOMPARE(first.buttons.at(0).tooltip, u"Envoyer\n   reçu"_s);
     CaseHoraire shown;
     for (const CaseHoraire &c : store.cases) {
-        if (u"#"_s + c.idRecu == first.leadingText)
+        if (u"#"_s + c.idRecu() == first.leadingText)
             shown = c;
     }
     QCOMPARE(f.tileTexts(receipts, 0),
              (QStringList{first.leadingText,
-                          shown.prenomClient + u" "_s + shown.nomClient + u" ("_s + shown.nomAnimal + u")"_s,
-                          shown.dateJour, shown.prixAvTx}));
+                          shown.prenomClient() + u" "_s + shown.nomClient() + u" ("_s + shown.nomAnimal() + u")"_s,
+                          shown.dateJour(), shown.prixAvTx()}));
 }
 
 // Fast typing: only the reply to the newest request is shown, and the busy
@@ -544,9 +544,9 @@ void TestListTabs::olderReplyDroppedUnread()
     const qsizetype all = main->listActions().lists().listClientInfo.size();
     QCOMPARE(all, f.service.store().clients.size());
     ClientInfo added = f.service.store().clients.first();
-    added.idClient = u"990"_s;
-    added.nomClient = u"Zéphir"_s;
-    added.courriel.clear();
+    added.setIdClient(u"990"_s);
+    added.setNomClient(u"Zéphir"_s);
+    added.setCourriel(QString());
     f.service.store().clients.append(added); // what the older reply would bring
 
     main->listActions().setListSearch(1, u"x"_s);

@@ -33,9 +33,9 @@ QList<SoinsInfo> fiveServices(const SoinsInfo &model)
     QList<SoinsInfo> out;
     for (int i = 0; i < 5; ++i) {
         SoinsInfo s = model;
-        s.idSoins = QString::number(i + 1);
-        s.codeSoins = QString(QChar(u'A' + i));
-        s.descSoins = u"Soin "_s + s.codeSoins;
+        s.setIdSoins(QString::number(i + 1));
+        s.setCodeSoins(QString(QChar(u'A' + i)));
+        s.setDescSoins(u"Soin "_s + s.codeSoins());
         out.append(s);
     }
     return out;
@@ -91,20 +91,20 @@ void TestMergeOrder::mergeTwoClients()
 {
     MainScreenFixture f(FixtureData::Demo);
     ClientInfo a = f.service.store().clients.at(0);
-    a.prenomClient = u"Marie"_s;
-    a.nomClient = u"Bouchard"_s;
-    a.telCell = u"4505551000"_s;
-    a.telMaison = u"4507772000"_s;
-    a.animaux = u"Filou, Moka"_s;
+    a.setPrenomClient(u"Marie"_s);
+    a.setNomClient(u"Bouchard"_s);
+    a.setTelCell(u"4505551000"_s);
+    a.setTelMaison(u"4507772000"_s);
+    a.setAnimaux(u"Filou, Moka"_s);
     ClientInfo b = f.service.store().clients.at(1);
     f.service.store().clients = {a, b, f.service.store().clients.at(2)};
     MainCalendar *main = f.open();
     ListTab *tab = f.showTab(1);
-    QCOMPARE(tab->list()->tiles().at(0).key, a.idClient);
-    QCOMPARE(tab->list()->tiles().at(1).key, b.idClient);
+    QCOMPARE(tab->list()->tiles().at(0).key, a.idClient());
+    QCOMPARE(tab->list()->tiles().at(1).key, b.idClient());
 
     f.chooseInTileMenu(tab, 0, u"fusionner"_s);
-    QCOMPARE(main->listActions().lists().clientToKeep.idClient, a.idClient);
+    QCOMPARE(main->listActions().lists().clientToKeep.idClient(), a.idClient());
     QTRY_VERIFY(mergeBar(main));
     QCOMPARE(mergeText(main),
              u"Fusionner \nBouchard, Marie \nC:450.555.1000 \nM:450.777.2000 \n(Filou, Moka) \nAvec..."_s);
@@ -119,11 +119,11 @@ void TestMergeOrder::mergeTwoClients()
     QTRY_COMPARE(f.count(u"mergeClient.php"_s), 1);
     const LoggedRequest merge = f.requests(u"mergeClient.php"_s).first();
     QCOMPARE(merge.names(), (QStringList{u"license"_s, u"idClientToKeep"_s, u"idClientToDelete"_s}));
-    QCOMPARE(merge.value(u"idClientToKeep"_s), a.idClient);
-    QCOMPARE(merge.value(u"idClientToDelete"_s), b.idClient);
+    QCOMPARE(merge.value(u"idClientToKeep"_s), a.idClient());
+    QCOMPARE(merge.value(u"idClientToDelete"_s), b.idClient());
     QTRY_COMPARE(f.toastText(), u"Fusion réussie"_s);
     QTRY_VERIFY(!mergeBar(main));
-    QCOMPARE(main->listActions().lists().clientToKeep.idClient, QString());
+    QCOMPARE(main->listActions().lists().clientToKeep.idClient(), QString());
     QTRY_COMPARE(f.count(u"searchClientV1.php"_s), lists + 1);
     QTRY_VERIFY(!tab->isBusy());
     QCOMPARE(tab->list()->tileCount(), int(f.service.store().clients.size()));
@@ -144,8 +144,8 @@ void TestMergeOrder::mergeWithItselfRefused()
     QCOMPARE(f.count(u"mergeClient.php"_s), 0);
     QCOMPARE(f.count(u"searchClientV1.php"_s), 1);
     QVERIFY(mergeBar(main));
-    QCOMPARE(main->listActions().lists().clientToKeep.idClient,
-             main->listActions().lists().listClientInfo.at(0).idClient);
+    QCOMPARE(main->listActions().lists().clientToKeep.idClient(),
+             main->listActions().lists().listClientInfo.at(0).idClient());
 }
 
 // "Terminer" forgets A: the next "Fusionner" shows the bar for B.
@@ -159,12 +159,12 @@ void TestMergeOrder::terminerForgetsTheChoice()
     auto *done = mergeBar(main)->findChild<QToolButton *>(u"mergeDone"_s);
     QCOMPARE(done->toolTip(), u"Terminer"_s);
     done->click();
-    QCOMPARE(main->listActions().lists().clientToKeep.idClient, QString());
+    QCOMPARE(main->listActions().lists().clientToKeep.idClient(), QString());
     QTRY_VERIFY(!mergeBar(main));
     f.chooseInTileMenu(tab, 1, u"fusionner"_s);
     QTRY_VERIFY(mergeBar(main));
-    QCOMPARE(main->listActions().lists().clientToKeep.idClient,
-             main->listActions().lists().listClientInfo.at(1).idClient);
+    QCOMPARE(main->listActions().lists().clientToKeep.idClient(),
+             main->listActions().lists().listClientInfo.at(1).idClient());
     QVERIFY(!f.shownDialog());
 }
 
@@ -185,8 +185,8 @@ void TestMergeOrder::swipedBarKeepsTheChoice()
                      Qt::NoModifier);
     QApplication::sendEvent(bar, &move);
     QTRY_VERIFY(!mergeBar(main));
-    QCOMPARE(main->listActions().lists().clientToKeep.idClient,
-             main->listActions().lists().listClientInfo.at(0).idClient);
+    QCOMPARE(main->listActions().lists().clientToKeep.idClient(),
+             main->listActions().lists().listClientInfo.at(0).idClient());
     f.chooseInTileMenu(tab, 1, u"fusionner"_s);
     QTRY_VERIFY(f.shownDialog());
     QCOMPARE(f.labelText(f.shownDialog(), u"dialogTitle"_s), u"Êtes-vous sûr de vouloir fusionner ces 2 clients ?"_s);
@@ -205,8 +205,8 @@ void TestMergeOrder::mergeErrorKeepsTheBar()
     f.answer(u"Fusionner"_s);
     QTRY_COMPARE(f.toastText(), u"error: client verrouillé"_s);
     QVERIFY(mergeBar(main));
-    QCOMPARE(main->listActions().lists().clientToKeep.idClient,
-             main->listActions().lists().listClientInfo.at(0).idClient);
+    QCOMPARE(main->listActions().lists().clientToKeep.idClient(),
+             main->listActions().lists().listClientInfo.at(0).idClient());
     QTRY_COMPARE(f.count(u"searchClientV1.php"_s), 2); // asked again all the same
 }
 
@@ -247,7 +247,7 @@ void TestMergeOrder::reorder()
 
     QStringList ids;
     for (const SoinsInfo &s : main->listActions().lists().listSoinsInfo)
-        ids.append(s.idSoins + u";"_s);
+        ids.append(s.idSoins() + u";"_s);
     QCOMPARE(ids.join(QString()), order);
     main->onPressFabRefresh(); // the next build asks again
     QTRY_COMPARE(f.count(u"searchSoinsV1.php"_s), 2);
@@ -288,12 +288,12 @@ void TestMergeOrder::reorderErreurShown()
     ListTab *tab = f.showTab(3);
     // The stand-in refuses an order that leaves a service out.
     f.service.store().soins.append(fiveServices(f.service.store().soins.first()).first());
-    f.service.store().soins.last().idSoins = u"9"_s;
+    f.service.store().soins.last().setIdSoins(u"9"_s);
     ToastView::dismiss();
     drag(tab, 4, 0);
     QTRY_VERIFY(f.toastText().startsWith(u"erreur"_s));
     // Not undone here.
-    QCOMPARE(main->listActions().lists().listSoinsInfo.first().idSoins, u"5"_s);
+    QCOMPARE(main->listActions().lists().listSoinsInfo.first().idSoins(), u"5"_s);
     QCOMPARE(codes(tab).first(), u"E"_s);
 }
 

@@ -103,9 +103,9 @@ void TestTabAccess::accessRule()
     QFETCH(QString, expected);
 
     MainScreenFixture f(FixtureData::Demo, typeCompte);
-    f.service.store().params.password = adminPassword;
+    f.service.store().params.setPassword(adminPassword);
     if (typeCompte == u"single"_s)
-        f.service.store().account.idToiletteur = f.service.store().toiletteurs.first().idToiletteur;
+        f.service.store().account.idToiletteur = f.service.store().toiletteurs.first().idToiletteur();
     MainCalendar *main = f.open();
     const bool isTab = section.size() == 1;
     if (isTab)
@@ -292,7 +292,7 @@ void TestTabAccess::moreMenu()
     QFETCH(QString, value);
     QFETCH(int, subPage);
     MainScreenFixture f(FixtureData::Demo, typeCompte);
-    f.service.store().account.idToiletteur = f.service.store().toiletteurs.first().idToiletteur;
+    f.service.store().account.idToiletteur = f.service.store().toiletteurs.first().idToiletteur();
     MainCalendar *main = f.open();
     onScreen(f, main->bottomNavigationWidget())->findChild<QToolButton *>(u"moreButton"_s)->click();
     QMenu *menu = nullptr;
