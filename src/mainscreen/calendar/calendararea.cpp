@@ -124,7 +124,8 @@ CalendarArea::Calendar CalendarArea::makeCalendar(QWidget *parent, ScheduleContr
 }
 
 void CalendarArea::apply(Calendar &calendar, const Config &config, const QList<CalendarCaseHoraire> &entries,
-                         const std::shared_ptr<const ScheduleDayIndex> &index)
+                         const std::shared_ptr<const ScheduleDayIndex> &index,
+                         const std::optional<CalendarAddition> &added)
 {
     ScheduleView *view = calendar.view;
     if (calendar.applied != config) {
@@ -143,7 +144,11 @@ void CalendarArea::apply(Calendar &calendar, const Config &config, const QList<C
     }
     if (view->controller()->view() != m_state.view)
         view->controller()->setView(m_state.view);
-    if (!calendar.source->entries().isSharedWith(entries))
+    if (calendar.source->entries().isSharedWith(entries))
+        return;
+    if (added && calendar.source->entries().isSharedWith(added->base))
+        calendar.source->appendEntries(entries, index, added->days);
+    else
         calendar.source->setEntries(entries, index);
 }
 
@@ -205,7 +210,8 @@ void CalendarArea::refresh(const State &state)
         config.firstHour = std::max(0.0, m_state.startHour);
         config.lastHour = std::min(24.0, m_state.endHour);
         config.slotHeight = m_state.cellHeight > 0 ? m_state.cellHeight * m_state.fontSize / 10 : -1;
-        apply(m_single, config, m_state.entries, m_state.entriesIndex);
+        apply(m_single, config, m_state.entries, m_state.entriesIndex, m_state.entriesAdded);
+        forgetAdditions();
         m_row->hide();
         m_single.view->show();
         return;
@@ -220,7 +226,8 @@ void CalendarArea::refresh(const State &state)
     QList<ScheduleView *> shown;
     for (qsizetype i = 0; i < m_columns.size(); ++i) {
         Column &c = m_columns[i];
-        apply(c.calendar, config, m_state.columnEntries.value(i), m_state.columnIndexes.value(i));
+        apply(c.calendar, config, m_state.columnEntries.value(i), m_state.columnIndexes.value(i),
+              m_state.columnsAdded.value(i));
         if (c.title->font() != titleFont)
             c.title->setFont(titleFont);
         c.title->setVisible(all);
@@ -228,9 +235,17 @@ void CalendarArea::refresh(const State &state)
         if (m_state.shownColumns.contains(c.id))
             shown.append(c.calendar.view);
     }
+    forgetAdditions();
     m_columnGroup->setViews(shown);
     m_single.view->hide();
     m_row->show();
+}
+
+void CalendarArea::forgetAdditions()
+{
+    // Their lists were for this refresh only: the state lets them go after it.
+    m_state.entriesAdded.reset();
+    m_state.columnsAdded.clear();
 }
 
 std::optional<QList<QDate>> CalendarArea::shownDates()

@@ -7,6 +7,7 @@
 // presses and the dates shown are reported; the main screen decides.
 
 #include "mainscreen/calendar/calendardatasource.h"
+#include "mainscreen/calendar/calendarentries.h"
 
 #include <QDate>
 #include <QList>
@@ -55,6 +56,9 @@ public:
         // Their day indexes where they were built with them.
         std::shared_ptr<const ScheduleDayIndex> entriesIndex;
         QList<std::shared_ptr<const ScheduleDayIndex>> columnIndexes;
+        // What they add to the lists shown before, where that is all they do.
+        std::optional<CalendarAddition> entriesAdded;
+        QList<std::optional<CalendarAddition>> columnsAdded;
         // The dates last reported, to tell a return to the tab that shows others.
         std::optional<QList<QDate>> lastReported;
     };
@@ -106,7 +110,8 @@ private:
 
     Calendar makeCalendar(QWidget *parent, ScheduleController *controller, std::function<QString()> toiletteurId);
     void apply(Calendar &calendar, const Config &config, const QList<CalendarCaseHoraire> &entries,
-               const std::shared_ptr<const ScheduleDayIndex> &index);
+               const std::shared_ptr<const ScheduleDayIndex> &index, const std::optional<CalendarAddition> &added);
+    void forgetAdditions();
     void syncColumns();
     void reportShownRange();
 

@@ -1,6 +1,6 @@
 #include "mainscreen/calendar/calendardatasource.h"
 
-#include <QThreadPool>
+#include "platform/system/freedmemory.h"
 
 #include <utility>
 
@@ -10,18 +10,13 @@ namespace
 // Below this, freeing on the spot costs less than handing over.
 constexpr qsizetype releaseOnPoolFrom = 512;
 
-template <class List> void releaseOnPool(List &&list)
-{
-    QThreadPool::globalInstance()->start([list = std::move(list)]() mutable { list = List(); });
-}
-
 } // namespace
 
 void releaseEntriesLater(QList<CalendarCaseHoraire> &&entries)
 {
     QList<CalendarCaseHoraire> taken = std::move(entries);
     if (taken.size() >= releaseOnPoolFrom)
-        releaseOnPool(std::move(taken));
+        releaseLater(std::move(taken));
 }
 
 void releaseEntriesLater(QList<QList<CalendarCaseHoraire>> &&columns)
@@ -31,7 +26,7 @@ void releaseEntriesLater(QList<QList<CalendarCaseHoraire>> &&columns)
     for (const auto &column : std::as_const(taken))
         total += column.size();
     if (total >= releaseOnPoolFrom)
-        releaseOnPool(std::move(taken));
+        releaseLater(std::move(taken));
 }
 
 CalendarCaseHoraireDataSource::CalendarCaseHoraireDataSource(QList<CalendarCaseHoraire> entries,
@@ -59,6 +54,16 @@ void CalendarCaseHoraireDataSource::setEntries(const QList<CalendarCaseHoraire> 
     releaseEntriesLater(std::exchange(m_entries, entries));
     m_index = index && index->count() == m_entries.size() ? std::move(index) : nullptr;
     notifyChanged();
+}
+
+void CalendarCaseHoraireDataSource::appendEntries(const QList<CalendarCaseHoraire> &entries,
+                                                  std::shared_ptr<const ScheduleDayIndex> index,
+                                                  const QSet<qint64> &days)
+{
+    const int kept = int(m_entries.size());
+    releaseEntriesLater(std::exchange(m_entries, entries));
+    m_index = index && index->count() == m_entries.size() ? std::move(index) : nullptr;
+    notifyAdded(kept, days);
 }
 
 void CalendarCaseHoraireDataSource::setResources(const QList<ScheduleResource> &resources)

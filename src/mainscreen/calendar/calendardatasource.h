@@ -16,9 +16,10 @@
 // indexes are built for it.
 constexpr int kCalendarMinimumMinutes = 15;
 
-// Drops a list of entries on a pool thread: the last copy of a year of
-// entries takes a while to free, and the UI thread only lets go of it. The
-// entries share nothing that is not safe to release from another thread.
+// Drops a list of entries on a pool thread, with whatever else the same event
+// let go of: the last copy of a year of entries takes a while to free, and
+// the UI thread only lets go of it. The entries share nothing that is not
+// safe to release from another thread.
 void releaseEntriesLater(QList<CalendarCaseHoraire> &&entries);
 void releaseEntriesLater(QList<QList<CalendarCaseHoraire>> &&columns);
 
@@ -37,6 +38,11 @@ public:
 
     // index: the entries by day, built with them, or none.
     void setEntries(const QList<CalendarCaseHoraire> &entries, std::shared_ptr<const ScheduleDayIndex> index = nullptr);
+    // The same, where entries starts with those set now and adds entries
+    // listed only on days (Julian day numbers): the views lay out and redraw
+    // only those days.
+    void appendEntries(const QList<CalendarCaseHoraire> &entries, std::shared_ptr<const ScheduleDayIndex> index,
+                       const QSet<qint64> &days);
     void setResources(const QList<ScheduleResource> &resources);
     const QList<CalendarCaseHoraire> &entries() const { return m_entries; }
     const CalendarCaseHoraire &entry(int index) const { return m_entries.at(index); }

@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 using SlotList = QList<std::shared_ptr<CaseHoraire>>;
 using EntryList = QList<CalendarCaseHoraire>;
@@ -38,11 +39,22 @@ struct CalendarEntries {
     int skipped = 0;          // slots left out as unreadable
 };
 
+// A list made of the one shown before (base) followed by new entries, and
+// the days (Julian day numbers) the new ones are drawn on: the views redraw
+// only those.
+struct CalendarAddition {
+    EntryList base;
+    QSet<qint64> days;
+};
+
 // The day indexes of a CalendarEntries' lists, built beside them; a null
-// index leaves the view to build its own.
+// index leaves the view to build its own. Lists joined to those shown also
+// say what they add (none: they replace them).
 struct CalendarDayIndexes {
     std::shared_ptr<const ScheduleDayIndex> single;
     QList<std::shared_ptr<const ScheduleDayIndex>> columns;
+    std::optional<CalendarAddition> singleAdded;
+    QList<std::optional<CalendarAddition>> columnsAdded;
 };
 
 // Builds the entries of the slots, in their order. A slot that cannot be read

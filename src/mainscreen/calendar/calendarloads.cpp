@@ -68,6 +68,17 @@ QDate saturdayOnOrAfter(const QDate &day)
     return day.addDays(6 - day.dayOfWeek() % 7);
 }
 
+// The entries of joined that follow those of shown, list by list.
+CalendarEntries addedEntries(const CalendarEntries &joined, const ShownEntries &shown)
+{
+    CalendarEntries added;
+    added.single = joined.single.mid(shown.single.size());
+    for (qsizetype i = 0; i < joined.columns.size(); ++i)
+        added.columns.append(joined.columns.at(i).mid(shown.columns.value(i).size()));
+    added.skipped = joined.skipped;
+    return added;
+}
+
 } // namespace
 
 std::optional<ScheduleViewKind> calendarViewFromName(const QString &name)
@@ -428,6 +439,16 @@ void CalendarLoads::showCalendarEntries(CalendarEntries built, bool replace, int
     m_calendar.isLoading = false;
     m_calendar.isRefreshing = false;
     m_screen.redraw();
+    // What the lists added to those shown was for this redraw's views only;
+    // the lists they were added to go off the UI thread.
+    if (m_calendar.dayIndexes.singleAdded)
+        releaseEntriesLater(std::move(m_calendar.dayIndexes.singleAdded->base));
+    for (std::optional<CalendarAddition> &added : m_calendar.dayIndexes.columnsAdded) {
+        if (added)
+            releaseEntriesLater(std::move(added->base));
+    }
+    m_calendar.dayIndexes.singleAdded.reset();
+    m_calendar.dayIndexes.columnsAdded.clear();
     // One toast for the load, however many slots were left out on the way.
     if (skipped > 0)
         textToast(&m_screen,
@@ -486,11 +507,16 @@ void CalendarLoads::postCalendarLoad(quint64 serial, const QString &script, cons
                                return;
                            }
                            // The entries joined off the UI thread stand only if those shown
-                           // are still the ones they were joined with.
-                           if (result->joined &&
-                               !(shown && m_calendar.listCalendarCaseHoraire.isSharedWith(shown->single) &&
-                                 m_calendar.listCalendarCaseHoraireToiletteur.isSharedWith(shown->columns)))
+                           // are still the ones they were joined with; otherwise only the
+                           // new ones, which follow those in each joined list, are added.
+                           // (A result is joined only where its job had the entries shown.)
+                           if (result->joined && shown &&
+                               !(m_calendar.listCalendarCaseHoraire.isSharedWith(shown->single) &&
+                                 m_calendar.listCalendarCaseHoraireToiletteur.isSharedWith(shown->columns))) {
+                               result->entries = addedEntries(*result->joined, *shown);
                                result->joined.reset();
+                               result->indexes = CalendarDayIndexes();
+                           }
                            release();
                            m_calendar.lastIdCaseHoraire = result->lastIdCaseHoraire;
                            done(std::move(*result));
@@ -538,6 +564,8 @@ QWidget *CalendarLoads::widget()
         state.columnEntries = m_calendar.listCalendarCaseHoraireToiletteur;
         state.entriesIndex = m_calendar.dayIndexes.single;
         state.columnIndexes = m_calendar.dayIndexes.columns;
+        state.entriesAdded = m_calendar.dayIndexes.singleAdded;
+        state.columnsAdded = m_calendar.dayIndexes.columnsAdded;
         state.lastReported = m_calendar.lastViewChange;
         m_calendarViews->refresh(state);
     };

@@ -31,17 +31,30 @@ CalendarLoadResult runCalendarLoad(const CalendarLoadJob &job)
     }
     out.entries = std::move(built).value();
     if (job.addTo) {
+        // The new entries move into the joined lists: the UI thread would
+        // otherwise free a second copy of them with the result.
         EntryList single = job.addTo->single;
         QList<EntryList> columns = job.addTo->columns;
-        CalendarEntries added = out.entries;
-        publishCalendarEntries(std::move(added), false, &single, &columns);
-        out.joined = CalendarEntries{std::move(single), std::move(columns), out.entries.skipped};
+        const int skipped = out.entries.skipped;
+        publishCalendarEntries(std::exchange(out.entries, CalendarEntries()), false, &single, &columns);
+        out.entries.skipped = skipped;
+        out.joined = CalendarEntries{std::move(single), std::move(columns), skipped};
     }
     // The views would index the lists on the UI thread otherwise.
     const CalendarEntries &shown = out.joined ? *out.joined : out.entries;
     out.indexes.single = calendarDayIndex(shown.single);
     for (const EntryList &column : shown.columns)
         out.indexes.columns.append(calendarDayIndex(column));
+    if (job.addTo) {
+        // What each joined list adds to the one shown, for the views to
+        // redraw only the days it touches.
+        auto addition = [](const EntryList &base, const std::shared_ptr<const ScheduleDayIndex> &index) {
+            return CalendarAddition{base, index->daysFrom(int(base.size()))};
+        };
+        out.indexes.singleAdded = addition(job.addTo->single, out.indexes.single);
+        for (qsizetype i = 0; i < out.indexes.columns.size(); ++i)
+            out.indexes.columnsAdded.append(addition(job.addTo->columns.value(i), out.indexes.columns.at(i)));
+    }
     return out;
 }
 

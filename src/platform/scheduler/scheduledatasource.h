@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -22,6 +23,8 @@ struct ScheduleResource {
 // given (in taps, long presses, tiles and tooltips), so a caller can map them
 // back to its own records. Call notifyChanged() after changing what the
 // accessors answer; the view indexes the entries again on its next paint.
+// Entries only added behind the others are told with notifyAdded(): the
+// view then lays out and redraws only the days they touch.
 class ScheduleDataSource : public QObject
 {
     Q_OBJECT
@@ -44,9 +47,14 @@ public:
     virtual std::shared_ptr<const ScheduleDayIndex> dayIndex(double minimumMinutes) const;
 
     void notifyChanged() { emit changed(); }
+    // The first `kept` entries are those there were, at the same indexes, and
+    // the resources are the same; the entries after them are listed only on
+    // `days` (Julian day numbers).
+    void notifyAdded(int kept, const QSet<qint64> &days) { emit added(kept, days); }
 
 signals:
     void changed();
+    void added(int kept, const QSet<qint64> &days);
 };
 
 struct ScheduleEntry {

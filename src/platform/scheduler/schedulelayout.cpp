@@ -35,6 +35,19 @@ void ScheduleDayIndex::clear()
     m_count = 0;
 }
 
+QSet<qint64> ScheduleDayIndex::daysFrom(int first) const
+{
+    // Each day lists its entries in ascending order: the last is the one to look at.
+    QSet<qint64> days;
+    for (const auto *lists : {&m_timed, &m_allDay}) {
+        for (auto it = lists->cbegin(); it != lists->cend(); ++it) {
+            if (!it->isEmpty() && it->last() >= first)
+                days.insert(it.key());
+        }
+    }
+    return days;
+}
+
 void ScheduleDayIndex::rebuild(const ScheduleDataSource *source, double minimumMinutes)
 {
     if (!source) {

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
 #include <QVector>
 
 #include <functional>
@@ -36,6 +37,8 @@ public:
     double minimumMinutes() const { return m_minimumMinutes; }
     const QVector<int> &timed(QDate day) const;
     const QVector<int> &allDay(QDate day) const;
+    // The days (Julian day numbers) on which an entry from `first` on is listed.
+    QSet<qint64> daysFrom(int first) const;
 
 private:
     QHash<qint64, QVector<int>> m_timed;

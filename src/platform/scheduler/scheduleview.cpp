@@ -2,6 +2,7 @@
 
 #include "platform/scheduler/cachedscrollbar.h"
 #include "platform/scheduler/scheduleviewgroup.h"
+#include "platform/system/freedmemory.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -12,7 +13,6 @@
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QScrollBar>
-#include <QThreadPool>
 #include <QStyleHints>
 #include <QToolTip>
 
@@ -113,6 +113,7 @@ ScheduleView::~ScheduleView()
     for (const auto &c : std::as_const(m_controllerConnections))
         disconnect(c);
     disconnect(m_sourceConnection);
+    disconnect(m_sourceAdded);
     disconnect(m_sourceGone);
 }
 
@@ -158,10 +159,12 @@ void ScheduleView::setDataSource(ScheduleDataSource *source)
     if (source == m_source)
         return;
     disconnect(m_sourceConnection);
+    disconnect(m_sourceAdded);
     m_source = source;
     disconnect(m_sourceGone);
     if (source) {
         m_sourceConnection = connect(source, &ScheduleDataSource::changed, this, &ScheduleView::dataChanged);
+        m_sourceAdded = connect(source, &ScheduleDataSource::added, this, &ScheduleView::entriesAdded);
         m_sourceGone = connect(source, &QObject::destroyed, this, &ScheduleView::dataChanged);
     }
     dataChanged();
@@ -452,13 +455,49 @@ QList<int> ScheduleView::agendaEntries() const
     return dayEntries(agendaDay());
 }
 
-void ScheduleView::dataChanged()
+void ScheduleView::releaseIndex()
 {
     m_indexValid = false;
     // The index of a long list takes milliseconds to free: not on the UI thread.
-    if (m_index && m_index.use_count() == 1 && m_index->count() >= 512)
-        QThreadPool::globalInstance()->start([index = std::move(m_index)]() mutable { index.reset(); });
+    if (m_index && m_index->count() >= 512)
+        releaseLater(std::move(m_index));
     m_index.reset();
+}
+
+void ScheduleView::entriesAdded(int kept, const QSet<qint64> &days)
+{
+    // Only the entries the view was told of followed by new ones is an addition.
+    if (!m_source || kept != m_knownCount || m_source->count() < kept) {
+        dataChanged();
+        return;
+    }
+    m_knownCount = m_source->count();
+    releaseIndex();
+    for (const qint64 day : days) {
+        m_dayLayouts.remove(day);
+        m_timelineLayouts.remove(day);
+    }
+    m_allDayValid = false;
+    m_textCache.forgetFrom(m_source->count());
+    // Days that are not shown are laid out when they are: nothing on screen
+    // moves, so the strip, the scroll and the paint stay as they are.
+    bool shown = kind() == ScheduleViewKind::Month && days.contains(agendaDay().toJulianDay());
+    for (const QDate &day : visibleDates())
+        shown = shown || days.contains(day.toJulianDay());
+    if (!shown)
+        return;
+    if (m_group)
+        m_group->viewChanged(this);
+    if (m_atOpening)
+        m_scrollToDisplay = true;
+    updateScrollBars();
+    viewport()->update();
+}
+
+void ScheduleView::dataChanged()
+{
+    m_knownCount = m_source ? m_source->count() : 0;
+    releaseIndex();
     m_dayLayouts.clear();
     m_timelineLayouts.clear();
     m_allDayValid = false;

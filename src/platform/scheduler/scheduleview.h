@@ -253,6 +253,8 @@ private:
     std::optional<PlacedTile> tileAt(const Geometry &g, const QPoint &pos) const;
 
     void dataChanged();
+    void entriesAdded(int kept, const QSet<qint64> &days);
+    void releaseIndex();
     void layoutChanged();
     // Group: what this view adds to the calendars beside it, and their change.
     friend class ScheduleViewGroup;
@@ -272,6 +274,7 @@ private:
     QList<QMetaObject::Connection> m_controllerConnections;
     QPointer<ScheduleDataSource> m_source;
     QMetaObject::Connection m_sourceConnection;
+    QMetaObject::Connection m_sourceAdded;
     QMetaObject::Connection m_sourceGone;
     TilePainter m_tilePainter;
     ToolTipProvider m_toolTipProvider;
@@ -291,6 +294,8 @@ private:
 
     // Caches, rebuilt on demand; mutable because painting and hit tests fill them.
     mutable bool m_indexValid = false;
+    // The entries the caches below were made from.
+    int m_knownCount = 0;
     mutable std::shared_ptr<const ScheduleDayIndex> m_index; // the source's own, or one built here
     mutable QHash<qint64, QVector<ScheduleSegment>> m_dayLayouts;
     mutable QHash<qint64, QVector<ScheduleSegment>> m_timelineLayouts;

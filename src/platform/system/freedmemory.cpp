@@ -4,11 +4,52 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include <QList>
+#include <QThread>
+
 #include <atomic>
+#include <utility>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+
+namespace
+{
+
+// What the UI thread let go of since the last hand-over (touched on that thread only).
+struct ReleaseBin {
+    QList<std::shared_ptr<void>> held;
+    bool queued = false;
+};
+
+ReleaseBin &releaseBin()
+{
+    static ReleaseBin bin;
+    return bin;
+}
+
+} // namespace
+
+void freedmemory_detail::releaseLater(std::shared_ptr<void> held)
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread())
+        return;
+    ReleaseBin &bin = releaseBin();
+    bin.held.append(std::move(held));
+    if (bin.queued)
+        return;
+    bin.queued = true;
+    QMetaObject::invokeMethod(
+        app,
+        [] {
+            ReleaseBin &bin = releaseBin();
+            bin.queued = false;
+            QThreadPool::globalInstance()->start([held = std::exchange(bin.held, {})]() mutable { held.clear(); });
+        },
+        Qt::QueuedConnection);
+}
 
 void giveBackFreedMemory()
 {

@@ -5,3 +5,20 @@
 // allocator would keep its pages for the process. Calls made before it runs
 // give it back once.
 void giveBackFreedMemory();
+
+#include <memory>
+#include <type_traits>
+
+namespace freedmemory_detail
+{
+void releaseLater(std::shared_ptr<void> held);
+}
+
+// Lets value go on the thread pool once the event that let it go is over,
+// with everything else let go of meanwhile, in one job: the last copy of a
+// long list takes milliseconds to free, and the UI thread only hands it
+// over. Off the UI thread (or with no application) it goes on the spot.
+template <class T> void releaseLater(T value)
+{
+    freedmemory_detail::releaseLater(std::make_shared<T>(std::move(value)));
+}

@@ -37,6 +37,24 @@ QStringList allShownIds(const MainCalendar *main)
     return MainScreenFixture::shownIds(all);
 }
 
+// Counts a widget's paints.
+class PaintWatch : public QObject
+{
+public:
+    explicit PaintWatch(std::function<void()> painted) : m_painted(std::move(painted)) {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            m_painted();
+        return false;
+    }
+
+private:
+    std::function<void()> m_painted;
+};
+
 } // namespace
 
 class TestCalendarLoads : public QObject
@@ -53,6 +71,8 @@ private slots:
     void newestReplyShown();
     void threePhaseGivesWayToNewerLoad();
     void laterPhaseAddsToWhatIsShownNow();
+    void laterPhasesLeaveTheWeekAsDrawn_data();
+    void laterPhasesLeaveTheWeekAsDrawn();
     void builtAfterNewerLoadDropped_data();
     void builtAfterNewerLoadDropped();
     void screenClosedWhileBuilding();
@@ -453,6 +473,53 @@ void TestCalendarLoads::laterPhaseAddsToWhatIsShownNow()
     const QStringList expected{u"J0"_s, u"JF"_s, u"X1"_s};
     QCOMPARE(allShownIds(main), expected);
     QCOMPARE(MainScreenFixture::shownIds(f.singleView()), expected);
+}
+
+void TestCalendarLoads::laterPhasesLeaveTheWeekAsDrawn_data()
+{
+    QTest::addColumn<QString>("storedToiletteur");
+    QTest::addColumn<QString>("toiletteurId");
+
+    QTest::newRow("one groomer") << u"Julie"_s << u"11"_s;
+    QTest::newRow("Tous") << u"Tous"_s << u"1001"_s;
+}
+
+void TestCalendarLoads::laterPhasesLeaveTheWeekAsDrawn()
+{
+    QFETCH(QString, storedToiletteur);
+    QFETCH(QString, toiletteurId);
+
+    MainScreenFixture f(FixtureData::CalendarWeek);
+    addSlotsBeforeAndAfter(f);
+    MainPrefs::lastCalendarView.write(*f.prefs, u"CalendarView.week"_s);
+    MainPrefs::nomToiletteur.write(*f.prefs, storedToiletteur);
+    MainCalendar *main = f.open();
+    QVERIFY(main);
+    QVERIFY(f.settle());
+    ScheduleView *view = toiletteurId == QLatin1String("1001") ? f.columnView(0) : f.singleView();
+    QVERIFY(view);
+
+    // Julie's calendar is drawn for the week the first phase replaces; the
+    // following year and the past add only days that are not shown.
+    bool later = false;
+    int paintsBefore = 0;
+    int paintsLater = 0;
+    PaintWatch watch([&] { ++(later ? paintsLater : paintsBefore); });
+    view->viewport()->installEventFilter(&watch);
+    connect(main, &MainCalendar::stateChanged, view, [&] { later = allShownIds(main).contains(u"JF"_s); });
+    main->calendar().getData_fillCaseHoraire(u"2024-01-01"_s, toiletteurId);
+    QTRY_VERIFY(later);
+    QVERIFY(f.settle());
+    QVERIFY(f.awaitReplies());
+    QVERIFY(paintsBefore > 0);
+    QCOMPARE(paintsLater, 0);
+    // What the view holds is what the calendar shows, the later phases' included.
+    QVERIFY(allShownIds(main).contains(u"J0"_s));
+    const QList<CalendarCaseHoraire> &julie = toiletteurId == QLatin1String("1001")
+                                                  ? main->calendar().state().listCalendarCaseHoraireToiletteur.at(0)
+                                                  : main->calendar().state().listCalendarCaseHoraire;
+    QCOMPARE(MainScreenFixture::shownIds(view), MainScreenFixture::shownIds(julie));
+    QCOMPARE(MainScreenFixture::shownIds(view), (QStringList{u"J0"_s, u"J1"_s, u"J2"_s, u"J9"_s, u"JF"_s}));
 }
 
 void TestCalendarLoads::screenClosedWhileBuilding()

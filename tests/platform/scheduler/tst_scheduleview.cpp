@@ -25,6 +25,7 @@
 #include <memory>
 
 using Element = ScheduleHit::Element;
+using namespace Qt::StringLiterals;
 
 namespace
 {
@@ -159,6 +160,46 @@ public:
     std::shared_ptr<const ScheduleDayIndex> dayIndex(double) const override { return given; }
 };
 
+// Entries that only grow: each addition tells the view the days it touches,
+// read from a day index of the whole list as the calendar's loads do.
+class GrowingEntryList : public ScheduleDataSource
+{
+public:
+    QList<ScheduleEntry> entries = fixtureEntries();
+
+    int count() const override { return int(entries.size()); }
+    QDateTime startTime(int i) const override { return entries.at(i).start; }
+    QDateTime endTime(int i) const override { return entries.at(i).end; }
+    QString subject(int i) const override { return entries.at(i).text; }
+    bool isAllDay(int i) const override { return entries.at(i).allDay; }
+    QColor colour(int i) const override { return entries.at(i).colour; }
+
+    // kept: what the addition says the view had; the real count unless given.
+    void add(const ScheduleEntry &entry, int kept = -1)
+    {
+        const int before = count();
+        entries.append(entry);
+        ScheduleDayIndex index;
+        index.rebuild(this, 15);
+        notifyAdded(kept < 0 ? before : kept, index.daysFrom(before));
+    }
+};
+
+// Counts the paints of a widget.
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
 } // namespace
 
 class TstScheduleView : public QObject
@@ -183,6 +224,8 @@ private slots:
     void monthTapSelectsDayForAgenda();
     void tilePainterGetsOnlyVisibleEntries();
     void newDataIsIndexedAgain();
+    void addedEntriesRedrawOnlyTheirDays_data();
+    void addedEntriesRedrawOnlyTheirDays();
     void givenDayIndexOnlyWhenItFits_data();
     void givenDayIndexOnlyWhenItFits();
     void toolTipShowsProviderText();
@@ -816,6 +859,69 @@ void TstScheduleView::newDataIsIndexedAgain()
     const auto hit = taps.at(1).at(0).value<ScheduleHit>();
     QCOMPARE(hit.element, Element::Appointment);
     QCOMPARE(hit.entries, QList<int>{6});
+}
+
+void TstScheduleView::addedEntriesRedrawOnlyTheirDays_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("allDay");
+    QTest::addColumn<QDateTime>("start");
+    QTest::addColumn<int>("kept"); // -1: what the view had
+    QTest::addColumn<bool>("repainted");
+    QTest::addColumn<QDateTime>("seenFrom"); // the display date the new entry is looked for from
+    QTest::addColumn<QPoint>("where");
+
+    const QPoint nextWeekTuesday = weekPoint(2, 9 * 60 + 30);
+    QTest::newRow("week after, laid out before")
+        << u"week"_s << false << at(21, 9) << -1 << false << at(22, 12) << nextWeekTuesday;
+    QTest::newRow("all day, week after") << u"week"_s << true << midnight(21) << -1 << false << at(22, 12)
+                                         << nextWeekTuesday;
+    QTest::newRow("day shown") << u"week"_s << false << at(16, 14) << -1 << true << at(15, 12)
+                               << weekPoint(4, 14 * 60 + 30);
+    QTest::newRow("another day in the day view")
+        << u"day"_s << false << at(16, 9) << -1 << false << at(16, 12) << QPoint(400, weekPoint(0, 9 * 60 + 30).y());
+    QTest::newRow("added to other entries than those shown")
+        << u"week"_s << false << at(16, 14) << 3 << true << at(15, 12) << weekPoint(4, 14 * 60 + 30);
+    QTest::newRow("month grid") << u"month"_s << false << at(30, 9) << -1 << true << at(15, 12) << monthCell(4, 4);
+}
+
+void TstScheduleView::addedEntriesRedrawOnlyTheirDays()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, allDay);
+    QFETCH(QDateTime, start);
+    QFETCH(int, kept);
+    QFETCH(bool, repainted);
+    QFETCH(QDateTime, seenFrom);
+    QFETCH(QPoint, where);
+
+    Fixture f(kindNamed(kind));
+    GrowingEntryList source;
+    f.view->setDataSource(&source);
+    QVERIFY(f.show());
+    // The days around are laid out once: an addition must lay out its own again.
+    f.view->controller()->setDisplayDate(seenFrom);
+    f.view->viewport()->grab();
+    f.view->controller()->setDisplayDate(at(15, 12));
+    f.view->viewport()->grab();
+    QCoreApplication::sendPostedEvents();
+    PaintCounter counter;
+    f.surface()->installEventFilter(&counter);
+
+    const int entry = source.count();
+    source.add({start, allDay ? start : start.addSecs(3600), u"new"_s, Qt::red, allDay, {}}, kept);
+    if (repainted) {
+        QTRY_VERIFY(counter.paints > 0);
+    } else {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(counter.paints, 0);
+    }
+    f.view->controller()->setDisplayDate(seenFrom);
+    // All-day entries lie in the strip above the hours.
+    const QPoint pos = allDay ? QPoint(where.x(), bodyTop - 10) : where;
+    const ScheduleHit hit = f.view->hitTest(pos);
+    QVERIFY2(hit.entries.contains(entry), qPrintable(u"%1 at %2,%3"_s.arg(int(hit.element)).arg(pos.x()).arg(pos.y())));
 }
 
 void TstScheduleView::toolTipShowsProviderText()
