@@ -2,49 +2,16 @@
 
 #include <algorithm>
 
-namespace
-{
-
-// A block of a decoded list's records: large enough that its allocation
-// is shared by dozens of slots, small enough to stay off the system's
-// page-mapped allocations.
-constexpr qsizetype chunkUnits = 30000;
-
-} // namespace
-
-char16_t *PackedTexts::Chunks::take(qsizetype units, qsizetype slack, Data *&block)
-{
-    if (!m_d || m_end - m_at < units) {
-        release(m_d);
-        const qsizetype size = std::max(chunkUnits, units) + slack;
-        const auto fresh = Data::allocate(size);
-        Q_CHECK_PTR(fresh.first);
-        m_d = fresh.first;
-        m_at = fresh.second;
-        m_end = fresh.second + size - slack;
-    }
-    m_d->ref();
-    block = m_d;
-    char16_t *at = m_at;
-    m_at += units;
-    return at;
-}
-
-PackedTexts::Writer::Writer(int fields, qsizetype textUnits, qsizetype slack, Chunks *chunks) : m_fields(fields)
+PackedTexts::Writer::Writer(int fields, qsizetype textUnits, qsizetype slack) : m_fields(fields)
 {
     if (textUnits == 0)
         return;
     m_wide = wideFor(textUnits);
-    const qsizetype table = tableUnits(fields, m_wide);
-    if (chunks) {
-        m_table = chunks->take(table + textUnits, slack, m_d);
-    } else {
-        const auto block = Data::allocate(table + textUnits + slack);
-        Q_CHECK_PTR(block.first);
-        m_d = block.first;
-        m_table = block.second;
-    }
-    m_texts = m_at = m_table + table;
+    const auto block = Data::allocate(textUnits + slack + tableUnits(fields, m_wide));
+    Q_CHECK_PTR(block.first);
+    m_d = block.first;
+    m_texts = m_at = block.second;
+    m_table = block.second + textUnits + slack;
 }
 
 void PackedTexts::Writer::add(int field, QStringView text) noexcept
@@ -68,7 +35,7 @@ PackedTexts PackedTexts::Writer::finish() noexcept
 
 void PackedTexts::setText(int fields, int field, QStringView text)
 {
-    const QStringView old = view(fields, field);
+    const QStringView old = view(field);
     if (old == text)
         return;
     // A block no other record or text holds, and a text as long as the old:
@@ -79,12 +46,12 @@ void PackedTexts::setText(int fields, int field, QStringView text)
     }
     qsizetype units = 0;
     for (int i = 0; i < fields; ++i) {
-        const qsizetype size = i == field ? text.size() : view(fields, i).size();
+        const qsizetype size = i == field ? text.size() : view(i).size();
         units += size > 0 ? size + 1 : 0;
     }
     Writer writer(fields, units);
     for (int i = 0; i < fields; ++i)
-        writer.add(i, i == field ? text : view(fields, i));
+        writer.add(i, i == field ? text : view(i));
     *this = writer.finish();
 }
 
@@ -106,7 +73,7 @@ bool PackedTexts::sameTexts(const PackedTexts &other, int fields) const noexcept
     if (m_d == other.m_d && m_table == other.m_table)
         return true;
     for (int i = 0; i < fields; ++i) {
-        if (view(fields, i) != other.view(fields, i))
+        if (view(i) != other.view(i))
             return false;
     }
     return true;

@@ -7,15 +7,16 @@
 #include <initializer_list>
 #include <utility>
 
-// The texts of one record: an immutable part of a shared block, shared by
-// every copy of the record, holding a table of where each field starts and
-// then the texts themselves, each ended by '\0' as a QString's data is.
-// Copying a record copies a pointer and counts one more holder of the
-// block; a field read is a QString over its part of the block (no copy);
-// the first change of a shared record builds it a block of its own. An
-// empty field takes no room. The table is 16 bits an entry, or 32 when the
-// texts hold more than 65,535 units. A decoded list puts many records in
-// each block (TextChunks), which goes when the last of them does.
+// The texts of one record: one immutable block, shared by every copy of the
+// record, holding the texts, each ended by '\0' as a QString's data is, and
+// after them a table of where each field starts. Copying a record copies a
+// pointer and counts one more holder of the block; a field read is a
+// QString over its part of the block (no copy); the first change of a
+// shared record builds it a block of its own. An empty field takes no room.
+// The table is 16 bits an entry, or 32 when the texts hold more than 65,535
+// units. Each record has a block of its own, its texts first: a text made
+// by adding to a field's (nomClient() + " ...") gets room for what stands
+// before that field in the block, and that is kept small.
 class PackedTexts
 {
 public:
@@ -50,15 +51,14 @@ public:
         std::swap(m_table, other.m_table);
     }
 
-    // fields: how many the record has (the table's size less one).
-    QStringView view(int fields, int field) const noexcept
+    QStringView view(int field) const noexcept
     {
         if (!m_d)
             return {};
         const Span s = span(field);
-        return s.size > 0 ? QStringView(texts(fields) + s.start, s.size - 1) : QStringView();
+        return s.size > 0 ? QStringView(texts() + s.start, s.size - 1) : QStringView();
     }
-    QString text(int fields, int field) const noexcept
+    QString text(int field) const noexcept
     {
         if (!m_d)
             return QString();
@@ -66,39 +66,16 @@ public:
         if (s.size == 0)
             return QString();
         m_d->ref();
-        return QString(QString::DataPointer(m_d, texts(fields) + s.start, s.size - 1));
+        return QString(QString::DataPointer(m_d, texts() + s.start, s.size - 1));
     }
+    // fields: how many the record has (the table's size less one).
     void setText(int fields, int field, QStringView text);
     // The first fields' texts, in order.
     static PackedTexts of(int fields, std::initializer_list<QString> texts);
 
     bool sameTexts(const PackedTexts &other, int fields) const noexcept;
-    // The bytes the record's part of its block takes, for the memory figures.
-    qsizetype bytes(int fields) const noexcept
-    {
-        return m_d ? (tableUnits(fields, wide()) + entry(table(), wide(), fields)) * qsizetype(sizeof(char16_t)) : 0;
-    }
-
-    // Blocks of many records' texts, filled one record after the other as a
-    // list is decoded; each record holds the block it lies in.
-    class Chunks
-    {
-    public:
-        Chunks() = default;
-        Chunks(const Chunks &) = delete;
-        Chunks &operator=(const Chunks &) = delete;
-        ~Chunks() { release(m_d); }
-
-    private:
-        friend class PackedTexts;
-        // Room for units, with slack units after them that may be written
-        // over but are not the record's.
-        char16_t *take(qsizetype units, qsizetype slack, Data *&block);
-
-        Data *m_d = nullptr;
-        char16_t *m_at = nullptr;
-        char16_t *m_end = nullptr; // slack excluded
-    };
+    // The bytes the record's block takes, for the memory figures.
+    qsizetype bytes() const noexcept { return m_d ? qsizetype(sizeof(Data)) + m_d->alloc * 2 : 0; }
 
     // Writes a new record's texts field by field, in order: begin with the
     // units of all the texts (their '\0' included: size + 1 for each text
@@ -109,8 +86,7 @@ public:
     public:
         // slack: room past the last text, for a writer that writes whole
         // blocks of units at a time (the UTF-8 widening of the decoder).
-        // chunks: where to put the record, or a block of its own.
-        Writer(int fields, qsizetype textUnits, qsizetype slack = 0, Chunks *chunks = nullptr);
+        Writer(int fields, qsizetype textUnits, qsizetype slack = 0);
         Writer(const Writer &) = delete;
         Writer &operator=(const Writer &) = delete;
         ~Writer() { release(m_d); }
@@ -146,7 +122,7 @@ public:
             m_next = field + 1;
         }
 
-        Data *m_d = nullptr; // one holder of the block, handed to the record
+        Data *m_d = nullptr;
         char16_t *m_table = nullptr;
         char16_t *m_texts = nullptr;
         char16_t *m_at = nullptr;
@@ -169,10 +145,11 @@ private:
     static bool wideFor(qsizetype textUnits) noexcept { return textUnits > 0xFFFF; }
     static qsizetype tableUnits(int fields, bool wide) noexcept { return (qsizetype(fields) + 1) * (wide ? 2 : 1); }
 
-    // The table's address, its lowest bit telling a wide one.
+    // The table's address, its lowest bit telling a wide one: it could be
+    // found from the block's size, but this spares the reads.
     bool wide() const noexcept { return m_table & 1; }
     const char16_t *table() const noexcept { return reinterpret_cast<const char16_t *>(m_table & ~quintptr(1)); }
-    char16_t *texts(int fields) const noexcept { return const_cast<char16_t *>(table()) + tableUnits(fields, wide()); }
+    char16_t *texts() const noexcept { return Data::dataStart(m_d, alignof(Data::AlignmentDummy)); }
     static qsizetype entry(const char16_t *table, bool wide, int i) noexcept
     {
         if (!wide)

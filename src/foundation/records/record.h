@@ -44,7 +44,7 @@ enum class RecordDecoding {
 #define BREVANE_FIELD_ACCESSORS(name, Name)                                                                            \
     QString name() const                                                                                               \
     {                                                                                                                  \
-        return m_texts.text(fieldCount, int(Field::name));                                                             \
+        return m_texts.text(int(Field::name));                                                                         \
     }                                                                                                                  \
     void set##Name(const QString &text)                                                                                \
     {                                                                                                                  \
@@ -67,11 +67,11 @@ public:                                                                         
     FIELDS(BREVANE_FIELD_ACCESSORS)                                                                                    \
     QString text(Field field) const                                                                                    \
     {                                                                                                                  \
-        return m_texts.text(fieldCount, int(field));                                                                   \
+        return m_texts.text(int(field));                                                                               \
     }                                                                                                                  \
     QStringView view(Field field) const                                                                                \
     {                                                                                                                  \
-        return m_texts.view(fieldCount, int(field));                                                                   \
+        return m_texts.view(int(field));                                                                               \
     }                                                                                                                  \
     void setText(Field field, const QString &text)                                                                     \
     {                                                                                                                  \
@@ -80,7 +80,7 @@ public:                                                                         
     /* the bytes the record takes beyond its own size */                                                               \
     qsizetype textBytes() const                                                                                        \
     {                                                                                                                  \
-        return m_texts.bytes(fieldCount);                                                                              \
+        return m_texts.bytes();                                                                                        \
     }                                                                                                                  \
     static constexpr RecordDecoding decoding = RecordDecoding::DECODING;                                               \
     static Result<R> fromJson(JsonObject &json);                                                                       \
@@ -92,11 +92,11 @@ public:                                                                         
     static QStringList jsonKeys();                                                                                     \
     QString firstField() const                                                                                         \
     {                                                                                                                  \
-        return m_texts.text(fieldCount, 0);                                                                            \
+        return m_texts.text(0);                                                                                        \
     }                                                                                                                  \
     QString secondField() const                                                                                        \
     {                                                                                                                  \
-        return m_texts.text(fieldCount, 1);                                                                            \
+        return m_texts.text(1);                                                                                        \
     }                                                                                                                  \
     bool operator==(const R &other) const                                                                              \
     {                                                                                                                  \

@@ -103,12 +103,7 @@ Q_ALWAYS_INLINE std::optional<std::string_view> plainText(simdjson::ondemand::va
 class RecordTexts
 {
 public:
-    // list: the records read are kept together, many in each block.
-    RecordTexts(size_t fields, bool list) : m_pieces(fields), m_set((fields + 63) / 64, 0)
-    {
-        if (list)
-            m_chunks.emplace();
-    }
+    explicit RecordTexts(size_t fields) : m_pieces(fields), m_set((fields + 63) / 64, 0) {}
 
     // Forgets what a record that failed half-way left.
     void begin()
@@ -139,7 +134,7 @@ public:
         if (m_units == 0)
             return;
         // Room past the end for the last text's whole-block writes.
-        PackedTexts::Writer writer(R::fieldCount, m_units, widenBlock, m_chunks ? &*m_chunks : nullptr);
+        PackedTexts::Writer writer(R::fieldCount, m_units, widenBlock);
         forEachSet([&](size_t field) {
             const Piece &p = m_pieces[field];
             char16_t *at = writer.begin(int(field));
@@ -246,7 +241,6 @@ private:
     std::vector<Piece> m_pieces; // by field
     std::vector<uint64_t> m_set; // the fields with a text, a bit each
     qsizetype m_units = 0;       // theirs, each with its '\0'
-    std::optional<PackedTexts::Chunks> m_chunks;
     std::vector<QString> m_converted;
     // Nothing carries over from one text to the next, and a byte-order mark
     // inside a text stays, as QString::fromUtf8 reads them.
@@ -374,7 +368,7 @@ template <class R> Result<QList<R>> decodeRecordList(const QByteArray &utf8, con
     // Relocatable records let the list grow by realloc, not field by field.
     static_assert(QTypeInfo<R>::isRelocatable);
     QList<R> list;
-    RecordTexts texts(table.entries.size(), true);
+    RecordTexts texts(table.entries.size());
     auto visit = [&](JsonObject &object) -> std::optional<ServiceError> {
         R &record = list.emplaceBack();
         return decodeRecord(record, object, table, texts);
@@ -391,7 +385,7 @@ template <class R> class DecodingListStream final : public RecordListStream<R>
 {
 public:
     DecodingListStream(const FieldTable<R> &table, qint64 total)
-        : m_table(table), m_texts(table.entries.size(), true),
+        : m_table(table), m_texts(table.entries.size()),
           m_json([this](JsonObject &object) { return visit(object); },
                  [this](size_t kept) { m_list.resize(qsizetype(kept)); },
                  [this](size_t expected) { m_list.reserve(qsizetype(expected)); }, total)
@@ -453,7 +447,7 @@ private:
     Result<R> R::fromJson(JsonObject &json)                                                                            \
     {                                                                                                                  \
         R record;                                                                                                      \
-        RecordTexts texts(R##_table().entries.size(), false);                                                          \
+        RecordTexts texts(R##_table().entries.size());                                                                 \
         if (auto failure = decodeRecord(record, json, R##_table(), texts))                                             \
             return *failure;                                                                                           \
         return record;                                                                                                 \
