@@ -11,6 +11,7 @@
 #include "foundation/service/webservice.h"
 #include "mainscreen/maincalendar.h"
 #include "platform/secrets/secretstore.h"
+#include "platform/system/freedmemory.h"
 #include "platform/system/screenclock.h"
 #include "support/benchsupport.h"
 
@@ -27,6 +28,8 @@ public:
     AppSetup(const QUrl &baseUrl, const QString &folder, const QDateTime &now)
         : web(baseUrl), clock(now), prefs(QDir(folder).filePath(QStringLiteral("prefs.ini")))
     {
+        // As the program's main() does.
+        mapLargeAllocations();
         Preferences::install(&prefs);
         setDocumentsFolder(QDir(folder).filePath(QStringLiteral("Documents")));
         app.webService = &web;

@@ -9,6 +9,7 @@
 #include "foundation/settings/installationsettings.h"
 #include "foundation/io/mailsenders.h"
 #include "interactions/interactionsinstall.h"
+#include "platform/system/freedmemory.h"
 #include "platform/navigation/navigator.h"
 #include "platform/secrets/secretstore.h"
 #include "platform/mail/smtpsender.h"
@@ -44,6 +45,7 @@ void installFrench(QApplication &app)
 
 int main(int argc, char **argv)
 {
+    mapLargeAllocations();
 #ifdef Q_OS_LINUX
     // Without TZ the C library looks at /etc/localtime again for every local
     // date-time, which makes building a calendar several times slower.

@@ -66,3 +66,11 @@ void giveBackFreedMemory()
     });
 #endif
 }
+
+void mapLargeAllocations()
+{
+#if defined(__GLIBC__)
+    // A fixed threshold also stops the library from moving it.
+    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+#endif
+}

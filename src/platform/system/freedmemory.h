@@ -6,6 +6,13 @@
 // give it back once.
 void giveBackFreedMemory();
 
+// Makes every allocation of a megabyte or more (a reply's body, a long
+// list's array, a parser's buffers) a mapping of its own, given back to the
+// system as soon as it is freed. The C library would otherwise raise that
+// limit each time such a block goes, and keep tens of megabytes of freed
+// replies in the process after each load. Called once, first thing.
+void mapLargeAllocations();
+
 #include <memory>
 #include <type_traits>
 

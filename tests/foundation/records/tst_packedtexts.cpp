@@ -44,6 +44,7 @@ private slots:
     void emptyAndUnsetAreEqual();
     void wideTable();
     void decodedRecordChanged();
+    void textMadeFromAFieldStaysSmall();
 };
 
 void TestPackedTexts::changeOneField_data()
@@ -144,6 +145,24 @@ void TestPackedTexts::decodedRecordChanged()
     QCOMPARE(c.typeCase(), u"1"_s);
     QCOMPARE(c.nomAnimal(), u"Filou"_s);
     QCOMPARE(list->first().tip(), u"5"_s);
+}
+
+// A text made by adding to a field's reserves room for what stands before
+// the field in its block: that must be its record's, never a whole list's.
+void TestPackedTexts::textMadeFromAFieldStaysSmall()
+{
+    QByteArray reply = "[";
+    for (int i = 0; i < 400; ++i)
+        reply += QByteArray(i ? "," : "") +
+                 R"({"nomClient":"Côté","noteRDV":"Coupe courte, attention aux oreilles","tip":")" +
+                 QByteArray::number(i) + "\"}";
+    reply += "]";
+    const auto list = CaseHoraire::listFromJson(reply);
+    QVERIFY(list.ok());
+    const CaseHoraire &last = list->last();
+    const QString made = last.tip() + u" $"_s;
+    QCOMPARE(made, u"399 $"_s);
+    QVERIFY2(made.capacity() * 2 <= last.textBytes(), qPrintable(QString::number(made.capacity())));
 }
 
 QTEST_GUILESS_MAIN(TestPackedTexts)
