@@ -352,7 +352,7 @@ std::optional<std::string_view> jsonPlainNumber(simdjson::ondemand::value &value
         const std::optional<size_t> length = plainDecimalLength(token);
         if (!length)
             return std::nullopt;
-        return token.substr(0, *length);
+        return std::string_view(token.data(), *length);
     }
     ondemand::number number;
     if (value.get_number().get(number))

@@ -89,7 +89,7 @@ Q_ALWAYS_INLINE std::optional<std::string_view> plainText(simdjson::ondemand::va
         --end;
     if (end < 2 || token[end - 1] != '"')
         return std::nullopt;
-    const std::string_view text = token.substr(1, end - 2);
+    const std::string_view text(token.data() + 1, end - 2); // no bounds check: end >= 2
     if (jsondetail::holdsByte(text.data(), text.size(), '\\'))
         return std::nullopt;
     simdjson::ondemand::raw_json_string raw;
