@@ -190,7 +190,7 @@ template <class R> void compareWithDom(const QByteArray &body, const Result<QLis
             strictOk = strictOk && object.count(key) && object[key].isString;
         expected.append(object);
     }
-    if (R::strictDecoding) {
+    if (R::decoding == RecordDecoding::Strict) {
         FUZZ_CHECK(decoded.ok() == strictOk);
     } else if (depthOf(root) <= 32) {
         FUZZ_CHECK(decoded.ok());
@@ -232,7 +232,7 @@ template <class R> void decodeRecords(const ServiceReply &reply, int check)
     const auto partial = strictLoadSkippingRows<R>(reply);
     if (reply.status == 200 && direct.ok())
         FUZZ_CHECK(partial.ok() && partial->skipped == 0 && partial->rows == *direct);
-    if (reply.status == 200 && !R::strictDecoding) {
+    if (reply.status == 200 && !(R::decoding == RecordDecoding::Strict)) {
         const Result<QList<R>> replaced = R::listFromJson(replyBodyAsUtf8Replacing(reply.body, reply.contentType));
         if (replaced.ok())
             FUZZ_CHECK(partial.ok() && partial->skipped == 0 && partial->rows == *replaced);
@@ -247,7 +247,8 @@ template <class R> void decodeRecords(const ServiceReply &reply, int check)
     if (!direct.ok()) {
         const ServiceError::Kind kind = direct.error().kind;
         // Lenient records never fail on a value, only on the reply's shape.
-        FUZZ_CHECK(kind == ServiceError::Kind::Json || (R::strictDecoding && kind == ServiceError::Kind::Type));
+        FUZZ_CHECK(kind == ServiceError::Kind::Json ||
+                   ((R::decoding == RecordDecoding::Strict) && kind == ServiceError::Kind::Type));
         FUZZ_CHECK(!direct.errorText().isEmpty());
         return;
     }

@@ -153,11 +153,22 @@ void recordSeeds(const DemoStore &store)
         const ClientInfo &c = store.clients[i];
         const AnimalInfo &a = store.animaux[i];
         AnimalClientInfo j;
-        j.idClient = c.idClient, j.prenomClient = c.prenomClient, j.nomClient = c.nomClient;
-        j.telCell = c.telCell, j.tel = c.telCell, j.courriel = c.courriel, j.actif = c.actif;
-        j.adresseDep = c.adresseDep, j.idAnimal = a.idAnimal, j.nomAnimal = a.nomAnimal;
-        j.idRace = a.idRace, j.nomRace = a.nomRace, j.idEspece = a.idEspece, j.nomEspece = a.nomEspece;
-        j.tempsEstime = a.tempsEstime, j.tarifEstime = a.tarifEstime;
+        j.setIdClient(c.idClient());
+        j.setPrenomClient(c.prenomClient());
+        j.setNomClient(c.nomClient());
+        j.setTelCell(c.telCell());
+        j.setTel(c.telCell());
+        j.setCourriel(c.courriel());
+        j.setActif(c.actif());
+        j.setAdresseDep(c.adresseDep());
+        j.setIdAnimal(a.idAnimal());
+        j.setNomAnimal(a.nomAnimal());
+        j.setIdRace(a.idRace());
+        j.setNomRace(a.nomRace());
+        j.setIdEspece(a.idEspece());
+        j.setNomEspece(a.nomEspece());
+        j.setTempsEstime(a.tempsEstime());
+        j.setTarifEstime(a.tarifEstime());
         joined.append(j);
     }
     recordSeed("animalclients-demo", 3, Strict, listText(joined));
@@ -257,7 +268,7 @@ void recordSeeds(const DemoStore &store)
 
 void textSeeds(const DemoStore &store)
 {
-    const QByteArray session = QStringList{QStringLiteral("succes"),   store.params.nomSalon,    store.account.email,
+    const QByteArray session = QStringList{QStringLiteral("succes"),   store.params.nomSalon(),  store.account.email,
                                            store.account.idToiletteur, store.account.typeCompte, store.account.key}
                                    .join(QLatin1Char('~'))
                                    .toUtf8();
@@ -327,7 +338,7 @@ void formSeeds(const DemoStore &store)
     formSeed("note-special",
              Form{{QStringLiteral("license"), store.account.key},
                   {QStringLiteral("noteRDV"), QStringLiteral("Café & crème = 5+3 % \"chez\" l'été\n~ok")},
-                  {QStringLiteral("nom"), store.clients.value(1).nomClient}});
+                  {QStringLiteral("nom"), store.clients.value(1).nomClient()}});
 }
 
 } // namespace

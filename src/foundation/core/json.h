@@ -33,11 +33,16 @@ using JsonFields = QList<QPair<QString, QString>>;
 class JsonObject
 {
 public:
-    explicit JsonObject(simdjson::ondemand::object object) : m_object(object) {}
+    // escapes: whether the text it lies in may hold a backslash.
+    explicit JsonObject(simdjson::ondemand::object object, bool escapes = true) : m_object(object), m_escapes(escapes)
+    {
+    }
     simdjson::ondemand::object &raw() { return m_object; }
+    bool mayHoldEscapes() const { return m_escapes; }
 
 private:
     simdjson::ondemand::object m_object;
+    bool m_escapes;
 };
 
 // The text a lenient record keeps for one JSON value: strings as they are,
@@ -209,6 +214,9 @@ std::optional<ServiceError> forEachObject(simdjson::padded_string_view json, Vis
         return jsonSyntaxError(err);
     if (auto err = parser().iterate(json).get(doc))
         return jsonSyntaxError(err);
+    // Most replies hold no escape at all: one pass over the text spares
+    // looking for one in each of its strings.
+    const bool escapes = std::memchr(json.data(), '\\', json.length()) != nullptr;
     ondemand::array array;
     if (auto err = doc.get_array().get(array))
         return err == INCORRECT_TYPE ? jsonShapeError(QStringLiteral("la réponse n'est pas une liste JSON"))
@@ -222,7 +230,7 @@ std::optional<ServiceError> forEachObject(simdjson::padded_string_view json, Vis
             return err == INCORRECT_TYPE
                        ? jsonShapeError(QStringLiteral("un élément de la liste n'est pas un objet JSON"))
                        : jsonSyntaxError(err);
-        JsonObject json(object);
+        JsonObject json(object, escapes);
         if (std::optional<ServiceError> failure = visit(json))
             return failure;
         ++count;

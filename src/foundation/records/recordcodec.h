@@ -77,7 +77,7 @@ private:
 
 // A text value's bytes when it holds no escape, read without copying; the
 // value is then consumed. Anything else is left for the caller to read.
-Q_ALWAYS_INLINE std::optional<std::string_view> plainText(simdjson::ondemand::value &value)
+Q_ALWAYS_INLINE std::optional<std::string_view> plainText(simdjson::ondemand::value &value, bool mayHoldEscapes)
 {
     const std::string_view token = value.raw_json_token();
     if (token.empty() || token.front() != '"')
@@ -90,7 +90,7 @@ Q_ALWAYS_INLINE std::optional<std::string_view> plainText(simdjson::ondemand::va
     if (end < 2 || token[end - 1] != '"')
         return std::nullopt;
     const std::string_view text(token.data() + 1, end - 2); // no bounds check: end >= 2
-    if (jsondetail::holdsByte(text.data(), text.size(), '\\'))
+    if (mayHoldEscapes && jsondetail::holdsByte(text.data(), text.size(), '\\'))
         return std::nullopt;
     simdjson::ondemand::raw_json_string raw;
     if (value.get_raw_json_string().get(raw))
@@ -271,7 +271,7 @@ std::optional<ServiceError> decodeLenient(R &record, JsonObject &json, const Fie
                 return jsonSyntaxError(TAPE_ERROR);
             continue;
         }
-        if (const std::optional<std::string_view> text = plainText(value)) {
+        if (const std::optional<std::string_view> text = plainText(value, json.mayHoldEscapes())) {
             texts.plain(i, *text);
         } else if (const std::optional<std::string_view> number = jsonPlainNumber(value)) {
             texts.plain(i, *number);
@@ -306,7 +306,7 @@ std::optional<ServiceError> decodeStrict(R &record, JsonObject &json, const Fiel
         if (auto err = table.find(field, expected).get(i))
             return jsonSyntaxError(err);
         ondemand::value &value = field.value();
-        std::optional<std::string_view> text = i >= 0 ? plainText(value) : std::nullopt;
+        std::optional<std::string_view> text = i >= 0 ? plainText(value, json.mayHoldEscapes()) : std::nullopt;
         std::string_view unescaped;
         if (i >= 0 && !text && value.get_string().get(unescaped) == SUCCESS)
             text = unescaped;

@@ -87,6 +87,8 @@ private slots:
     void longReplies_data();
     void longReplies();
     void failedPieceLeavesNothing();
+    void escapesInOnePieceOnly_data();
+    void escapesInOnePieceOnly();
     void roundTrip();
     void texts();
     void lookups();
@@ -413,6 +415,46 @@ void TestRecords::longReplies()
 
 // A piece that does not read is read again with the whole reply: what the
 // object it failed in had gathered must not reach the first object.
+void TestRecords::escapesInOnePieceOnly_data()
+{
+    QTest::addColumn<int>("at"); // the one slot whose texts hold escapes
+    QTest::newRow("first piece") << 10;
+    QTest::newRow("late piece") << 12000;
+    QTest::newRow("last slot") << 15999;
+}
+
+// A long reply is read in pieces, and a piece with no backslash at all reads
+// its texts as they stand: one escaped slot in any piece still reads right.
+void TestRecords::escapesInOnePieceOnly()
+{
+    QFETCH(int, at);
+    QByteArray reply = "[";
+    for (int i = 0; i < 16000; ++i) {
+        if (i)
+            reply += ',';
+        reply += R"({"idCaseHoraire":")" + QByteArray::number(i) + R"(","nomClient":)";
+        reply += i == at ? R"("C\u00f4t\u00e9 \"fils\"","noteRDV":"a\\b\nc")" : R"("Côté","noteRDV":"Coupe courte")";
+        reply += R"(,"tip":"5.00"})";
+    }
+    reply += "]";
+    QVERIFY(reply.size() > 1024 * 1024); // several pieces
+    const auto list = CaseHoraire::listFromJson(reply);
+    QVERIFY2(list.ok(), list.ok() ? "" : qPrintable(list.error().text));
+    QCOMPARE(list->size(), 16000);
+    QCOMPARE(list->at(at).nomClient(), QStringLiteral("Côté \"fils\""));
+    QCOMPARE(list->at(at).noteRDV(), QStringLiteral("a\\b\nc"));
+    const int other = at == 10 ? 11 : at - 1;
+    QCOMPARE(list->at(other).nomClient(), QStringLiteral("Côté"));
+    QCOMPARE(list->at(other).noteRDV(), QStringLiteral("Coupe courte"));
+    // The same as it comes, piece by piece.
+    auto stream = CaseHoraire::listStream(reply.size());
+    for (qsizetype from = 0; from < reply.size(); from += 70000)
+        stream->feed(QByteArrayView(reply).sliced(from, std::min<qsizetype>(70000, reply.size() - from)));
+    const auto streamed = stream->finish();
+    QVERIFY(streamed.ok());
+    QCOMPARE(*streamed, *list);
+}
+
 void TestRecords::failedPieceLeavesNothing()
 {
     QByteArray reply = R"([{"typeCase":"1"})";
