@@ -122,10 +122,6 @@ std::vector<char> &buffer()
     return instance;
 }
 
-bool blank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
 } // namespace
 
 simdjson::ondemand::parser &parser()
@@ -339,12 +335,9 @@ bool jsonValidate(simdjson::ondemand::value value, int depth)
 std::optional<std::string_view> jsonPlainNumber(simdjson::ondemand::value &value)
 {
     using namespace simdjson;
-    std::string_view token = value.raw_json_token();
+    const std::string_view token = jsondetail::tokenOf(value);
     if (token.empty() || (token.front() != '-' && (token.front() < '0' || token.front() > '9')))
         return std::nullopt;
-    while (!token.empty() &&
-           (token.back() == ' ' || token.back() == '\t' || token.back() == '\n' || token.back() == '\r'))
-        token.remove_suffix(1);
     ondemand::number_type kind;
     if (value.get_number_type().get(kind))
         return std::nullopt;
@@ -375,10 +368,7 @@ Result<QString> jsonValueText(simdjson::ondemand::value value)
         return fromView(text);
     }
     case ondemand::json_type::number: {
-        std::string_view token = value.raw_json_token();
-        while (!token.empty() &&
-               (token.back() == ' ' || token.back() == '\t' || token.back() == '\n' || token.back() == '\r'))
-            token.remove_suffix(1);
+        const std::string_view token = jsondetail::tokenOf(value);
         ondemand::number_type kind;
         if (value.get_number_type().get(kind)) {
             // Integers too long for 64 bits still keep their own digits.

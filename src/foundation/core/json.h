@@ -149,6 +149,22 @@ size_t pieceEnd(const char *data, size_t size, size_t from);
 // buffer holding.
 void release();
 
+// JSON's blanks between tokens.
+inline bool blank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// A value's own text in the reply: its raw token runs to the next
+// structural character, blanks included.
+inline std::string_view tokenOf(simdjson::ondemand::value &value)
+{
+    std::string_view token = value.raw_json_token();
+    while (!token.empty() && blank(token.back()))
+        token.remove_suffix(1);
+    return token;
+}
+
 // Byte tests for text inside a padded parser buffer: each may read up to 15
 // bytes past n, which the padding allows.
 inline uint64_t loadWord(const char *p)

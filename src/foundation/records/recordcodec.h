@@ -79,17 +79,10 @@ private:
 // value is then consumed. Anything else is left for the caller to read.
 Q_ALWAYS_INLINE std::optional<std::string_view> plainText(simdjson::ondemand::value &value, bool mayHoldEscapes)
 {
-    const std::string_view token = value.raw_json_token();
-    if (token.empty() || token.front() != '"')
+    const std::string_view token = jsondetail::tokenOf(value);
+    if (token.size() < 2 || token.front() != '"' || token.back() != '"')
         return std::nullopt;
-    // The token runs to the next structural character, blanks included.
-    size_t end = token.size();
-    while (end > 1 &&
-           (token[end - 1] == ' ' || token[end - 1] == '\t' || token[end - 1] == '\n' || token[end - 1] == '\r'))
-        --end;
-    if (end < 2 || token[end - 1] != '"')
-        return std::nullopt;
-    const std::string_view text(token.data() + 1, end - 2); // no bounds check: end >= 2
+    const std::string_view text(token.data() + 1, token.size() - 2); // no bounds check: size >= 2
     if (mayHoldEscapes && jsondetail::holdsByte(text.data(), text.size(), '\\'))
         return std::nullopt;
     simdjson::ondemand::raw_json_string raw;
