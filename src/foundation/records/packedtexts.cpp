@@ -2,16 +2,21 @@
 
 #include <algorithm>
 
-PackedTexts::Writer::Writer(int fields, qsizetype textUnits, qsizetype slack) : m_fields(fields)
+PackedTexts::Writer::Writer(int fields, qsizetype textUnits, qsizetype slack)
+    : m_fields(fields), m_starts(fields + 1)
 {
     if (textUnits == 0)
         return;
-    m_wide = wideFor(textUnits);
-    const auto block = Data::allocate(textUnits + slack + tableUnits(fields, m_wide));
+    m_shift = shiftFor(textUnits);
+    // The table starts at an even unit (the block's data is aligned for
+    // more), so that its entries are aligned.
+    const qsizetype tableAt = (textUnits + 1) & ~qsizetype(1);
+    const qsizetype table = tableUnits(fields, m_shift);
+    const auto block = Data::allocate(tableAt + std::max(table, slack));
     Q_CHECK_PTR(block.first);
     m_d = block.first;
     m_texts = m_at = block.second;
-    m_table = block.second + textUnits + slack;
+    m_table = block.second + tableAt;
 }
 
 void PackedTexts::Writer::add(int field, QStringView text) noexcept
@@ -28,8 +33,18 @@ PackedTexts PackedTexts::Writer::finish() noexcept
     if (!m_d)
         return out;
     mark(m_fields);
+    switch (m_shift) {
+    case 0:
+        std::copy(m_starts.begin(), m_starts.end(), static_cast<uint8_t *>(m_table));
+        break;
+    case 1:
+        std::copy(m_starts.begin(), m_starts.end(), static_cast<uint16_t *>(m_table));
+        break;
+    default:
+        std::copy(m_starts.begin(), m_starts.end(), static_cast<uint32_t *>(m_table));
+    }
     out.m_d = std::exchange(m_d, nullptr);
-    out.m_table = reinterpret_cast<quintptr>(m_table) | (m_wide ? 1 : 0);
+    out.m_table = reinterpret_cast<quintptr>(m_table) | quintptr(m_shift);
     return out;
 }
 

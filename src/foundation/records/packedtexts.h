@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QVarLengthArray>
 #include <QStringView>
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <utility>
@@ -13,8 +15,8 @@
 // pointer and counts one more holder of the block; a field read is a
 // QString over its part of the block (no copy); the first change of a
 // shared record builds it a block of its own. An empty field takes no room.
-// The table is 16 bits an entry, or 32 when the texts hold more than 65,535
-// units. Each record has a block of its own, its texts first: a text made
+// The table's entries are 8 bits when the texts hold at most 255 units (most
+// slots and clients), 16 up to 65,535 and 32 past that. Each record has a block of its own, its texts first: a text made
 // by adding to a field's (nomClient() + " ...") gets room for what stands
 // before that field in the block, and that is kept small.
 class PackedTexts
@@ -84,8 +86,9 @@ public:
     class Writer
     {
     public:
-        // slack: room past the last text, for a writer that writes whole
-        // blocks of units at a time (the UTF-8 widening of the decoder).
+        // slack: units a writer may write past a text's end (the UTF-8
+        // widening of the decoder writes whole blocks); they fall in the
+        // table, which is written last, or in room past it.
         Writer(int fields, qsizetype textUnits, qsizetype slack = 0);
         Writer(const Writer &) = delete;
         Writer &operator=(const Writer &) = delete;
@@ -109,26 +112,18 @@ public:
         // Fields skipped up to this one are empty: they start where it does.
         void mark(int field) noexcept
         {
-            const qsizetype at = m_at - m_texts;
-            if (!m_wide) {
-                for (int i = m_next; i <= field; ++i)
-                    m_table[i] = char16_t(at);
-            } else {
-                for (int i = m_next; i <= field; ++i) {
-                    m_table[2 * i] = char16_t(uint32_t(at) & 0xFFFF);
-                    m_table[2 * i + 1] = char16_t(uint32_t(at) >> 16);
-                }
-            }
+            std::fill(m_starts.begin() + m_next, m_starts.begin() + field + 1, uint32_t(m_at - m_texts));
             m_next = field + 1;
         }
 
         Data *m_d = nullptr;
-        char16_t *m_table = nullptr;
         char16_t *m_texts = nullptr;
         char16_t *m_at = nullptr;
+        void *m_table = nullptr;
         int m_fields = 0;
-        int m_next = 0; // fields up to here have their start in the table
-        bool m_wide = false;
+        int m_next = 0;  // fields up to here have their start in m_starts
+        int m_shift = 0; // an entry of the table is 1 << m_shift bytes
+        QVarLengthArray<uint32_t, 72> m_starts;
     };
 
 private:
@@ -142,26 +137,37 @@ private:
         if (d && !d->deref())
             Data::deallocate(d);
     }
-    static bool wideFor(qsizetype textUnits) noexcept { return textUnits > 0xFFFF; }
-    static qsizetype tableUnits(int fields, bool wide) noexcept { return (qsizetype(fields) + 1) * (wide ? 2 : 1); }
-
-    // The table's address, its lowest bit telling a wide one: it could be
-    // found from the block's size, but this spares the reads.
-    bool wide() const noexcept { return m_table & 1; }
-    const char16_t *table() const noexcept { return reinterpret_cast<const char16_t *>(m_table & ~quintptr(1)); }
-    char16_t *texts() const noexcept { return Data::dataStart(m_d, alignof(Data::AlignmentDummy)); }
-    static qsizetype entry(const char16_t *table, bool wide, int i) noexcept
+    // An entry of the table is 1 << shift bytes: the least that holds the
+    // end of the texts.
+    static int shiftFor(qsizetype textUnits) noexcept { return textUnits <= 0xFF ? 0 : textUnits <= 0xFFFF ? 1 : 2; }
+    // The table's room in units of the block: fields + 1 entries.
+    static qsizetype tableUnits(int fields, int shift) noexcept
     {
-        if (!wide)
-            return table[i];
-        return qsizetype(uint32_t(table[2 * i]) | (uint32_t(table[2 * i + 1]) << 16));
+        return (((qsizetype(fields) + 1) << shift) + 1) / 2;
+    }
+
+    // The table's address, its two lowest bits its entries' shift: it could
+    // be found from the block's size, but this spares the reads.
+    int shift() const noexcept { return int(m_table & 3); }
+    const void *table() const noexcept { return reinterpret_cast<const void *>(m_table & ~quintptr(3)); }
+    char16_t *texts() const noexcept { return Data::dataStart(m_d, alignof(Data::AlignmentDummy)); }
+    static qsizetype entry(const void *table, int shift, int i) noexcept
+    {
+        switch (shift) {
+        case 0:
+            return static_cast<const uint8_t *>(table)[i];
+        case 1:
+            return static_cast<const uint16_t *>(table)[i];
+        default:
+            return static_cast<const uint32_t *>(table)[i];
+        }
     }
     Span span(int field) const noexcept
     {
-        const char16_t *t = table();
-        const bool w = wide();
-        const qsizetype start = entry(t, w, field);
-        return {start, entry(t, w, field + 1) - start};
+        const void *t = table();
+        const int k = shift();
+        const qsizetype start = entry(t, k, field);
+        return {start, entry(t, k, field + 1) - start};
     }
 
     Data *m_d = nullptr;

@@ -1,9 +1,10 @@
 // The records' one block of texts: what a change does to the record, to
-// its copies and to texts read before it, at both widths of the table.
+// its copies and to texts read before it, at each width of the table.
 
 #include "foundation/core/json.h"
 #include "foundation/records/casehoraire.h"
 #include "foundation/records/clientinfo.h"
+#include "foundation/records/especeinfo.h"
 
 #include <QtTest>
 
@@ -43,6 +44,10 @@ private slots:
     void copiesAndReadTextsKeepTheirTexts();
     void emptyAndUnsetAreEqual();
     void wideTable();
+    void tableWidthAtItsLimits_data();
+    void tableWidthAtItsLimits();
+    void fewFieldsDecoded_data();
+    void fewFieldsDecoded();
     void decodedRecordChanged();
     void textMadeFromAFieldStaysSmall();
 };
@@ -131,6 +136,76 @@ void TestPackedTexts::wideTable()
     c.setNote(QString());
     QVERIFY(c.textBytes() < 2000);
     QCOMPARE(c.note2(), u"deux"_s);
+}
+
+// Texts of 255 units or fewer take a table of bytes, up to 65,535 one of
+// 16 bits: each read back whole on both sides of its limit, decoded or set.
+void TestPackedTexts::tableWidthAtItsLimits_data()
+{
+    QTest::addColumn<int>("units");      // of the texts, each '\0' included
+    QTest::addColumn<int>("entryBytes"); // the least the table needs
+    QTest::newRow("255") << 255 << 1;
+    QTest::newRow("256") << 256 << 2;
+    QTest::newRow("65535") << 65535 << 2;
+    QTest::newRow("65536") << 65536 << 4;
+}
+
+void TestPackedTexts::tableWidthAtItsLimits()
+{
+    QFETCH(int, units);
+    QFETCH(int, entryBytes);
+    // "Cote" and "deux" take 5 units each, the note the rest: ASCII, so that
+    // the decoder, which makes room by the UTF-8 bytes, needs as many units.
+    const QString note = u"Coupe courte. "_s.repeated(5000).left(units - 10 - 1);
+    ClientInfo c;
+    c.setNomClient(u"Cote"_s);
+    c.setNote(note);
+    c.setNote2(u"deux"_s);
+    const auto decoded = ClientInfo::listFromJson("[" + c.toJsonText() + "]");
+    QVERIFY(decoded.ok());
+    for (const ClientInfo &r : {c, decoded->first()}) {
+        QCOMPARE(r.nomClient(), u"Cote"_s);
+        QCOMPARE(r.note(), note);
+        QCOMPARE(r.note2(), u"deux"_s);
+        QVERIFY(r.prenomClient().isNull());
+        // The block's header, the texts and a unit to align the table, and the
+        // table or, when smaller, the 16 units a decoder may write past a text.
+        const qsizetype most =
+            16 + 2 * (units + 1) + std::max<qsizetype>((ClientInfo::fieldCount + 1) * entryBytes + 1, 32);
+        QVERIFY2(r.textBytes() <= most, qPrintable(u"%1 > %2"_s.arg(r.textBytes()).arg(most)));
+    }
+    // One unit less or more moves the record across the limit.
+    ClientInfo shorter = c, longer = c;
+    shorter.setNote2(u"deu"_s);
+    longer.setNote2(u"deux!"_s);
+    QCOMPARE(shorter.note(), note);
+    QCOMPARE(shorter.note2(), u"deu"_s);
+    QCOMPARE(longer.note(), note);
+    QCOMPARE(longer.note2(), u"deux!"_s);
+    QCOMPARE(c.note2(), u"deux"_s);
+}
+
+// A record of two fields has a table smaller than what the decoder may write
+// past its last text: the block still holds it (the sanitizers' build checks).
+void TestPackedTexts::fewFieldsDecoded_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QString>("nom");
+    QTest::newRow("one letter") << QByteArray(R"([{"idEspece":"1","nomEspece":"C"}])") << u"C"_s;
+    QTest::newRow("fifteen") << QByteArray(R"([{"idEspece":"12","nomEspece":"Chat de gouttière"}])")
+                             << u"Chat de gouttière"_s;
+    QTest::newRow("id only") << QByteArray(R"([{"idEspece":"123456789012345"}])") << QString();
+}
+
+void TestPackedTexts::fewFieldsDecoded()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(QString, nom);
+    const auto list = EspeceInfo::listFromJson(reply);
+    QVERIFY(list.ok());
+    QCOMPARE(list->size(), 1);
+    QCOMPARE(list->first().nomEspece(), nom);
+    QVERIFY(!list->first().idEspece().isEmpty());
 }
 
 // A decoded slot, whose block has room past its end, changed field by field.
