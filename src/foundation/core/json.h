@@ -69,7 +69,7 @@ ServiceError jsonSyntaxError(simdjson::error_code code);
 // Reads a reply that must be a JSON array of objects, calling
 // visit(JsonObject &) -> std::optional<ServiceError> for each in order. Any
 // syntax error, a non-array root, a non-object element or an error from visit
-// fails the whole reply. A long reply is read in pieces of a megabyte or two;
+// fails the whole reply. A long reply is read in pieces (pieceBytes and more);
 // should a piece fail, restart() is called and the reply is read again whole,
 // so visit sees every object from the first once more and the error is the
 // one the whole reply gives. After the first piece of a long reply, expect(n)
@@ -79,7 +79,7 @@ template <class Visit, class Restart, class Expect>
 Result<bool> jsonForEachObject(const QByteArray &utf8, Visit &&visit, Restart &&restart, Expect &&expect);
 
 // jsonForEachObject for a reply that is read as it comes and never held
-// whole: feed takes its bytes in order, and each piece of a megabyte or two
+// whole: feed takes its bytes in order, and each piece of pieceBytes or more
 // that ends at a comma between "}" and "{" is read at once and its bytes let
 // go. Should a piece not read (the comma lay in a text or in a nested value,
 // or the reply is faulty), undo(n) is told how many objects the pieces read
@@ -138,7 +138,7 @@ simdjson::padded_string_view padded(const char *data, size_t size, bool open = f
 // Makes the thread's parser ready for a text of this length.
 simdjson::error_code reserve(size_t length);
 // Replies longer than this are read in pieces.
-constexpr size_t pieceBytes = size_t(1) << 18;
+constexpr size_t pieceBytes = size_t(1) << 16;
 // Where the piece of a long reply that starts at from ends: a comma between
 // "}" and "{" (blanks aside) at least pieceBytes on, or the reply's size when
 // the rest is not much longer or has no such comma. The comma may still lie in a text
