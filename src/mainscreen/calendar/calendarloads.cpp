@@ -16,6 +16,7 @@
 #include "mainscreen/calendar/calendarentries.h"
 #include "mainscreen/calendar/calendarloadworker.h"
 #include "mainscreen/maincalendar.h"
+#include "platform/system/freedmemory.h"
 
 #include <algorithm>
 #include <cmath>
@@ -336,6 +337,8 @@ void CalendarLoads::runCalendarPhase(quint64 serial, int phase, const QDateTime 
         // failed on the way, the refresh button stops turning.
         m_calendar.isRefreshing = false;
         m_screen.redraw();
+        // The lists the load replaced are freed: their pages go back.
+        giveBackFreedMemory();
         return;
     }
     QString from;

@@ -2,12 +2,10 @@
 
 #include <QCoreApplication>
 #include <QThreadPool>
-#include <QTimer>
 
 #include <QList>
 #include <QThread>
 
-#include <atomic>
 #include <utility>
 
 #if defined(__GLIBC__)
@@ -21,6 +19,7 @@ namespace
 struct ReleaseBin {
     QList<std::shared_ptr<void>> held;
     bool queued = false;
+    bool giveBack = false; // once held is freed, the allocator's free pages go back
 };
 
 ReleaseBin &releaseBin()
@@ -29,15 +28,11 @@ ReleaseBin &releaseBin()
     return bin;
 }
 
-} // namespace
-
-void freedmemory_detail::releaseLater(std::shared_ptr<void> held)
+// On the UI thread: the bin goes to the thread pool, in one job, once the
+// event is over.
+void handOverLater(QCoreApplication *app)
 {
-    QCoreApplication *app = QCoreApplication::instance();
-    if (!app || QThread::currentThread() != app->thread())
-        return;
     ReleaseBin &bin = releaseBin();
-    bin.held.append(std::move(held));
     if (bin.queued)
         return;
     bin.queued = true;
@@ -46,25 +41,47 @@ void freedmemory_detail::releaseLater(std::shared_ptr<void> held)
         [] {
             ReleaseBin &bin = releaseBin();
             bin.queued = false;
-            QThreadPool::globalInstance()->start([held = std::exchange(bin.held, {})]() mutable { held.clear(); });
+            QThreadPool::globalInstance()->start(
+                [held = std::exchange(bin.held, {}), giveBack = std::exchange(bin.giveBack, false)]() mutable {
+                    held.clear();
+#if defined(__GLIBC__)
+                    if (giveBack)
+                        malloc_trim(0);
+#endif
+                });
         },
         Qt::QueuedConnection);
 }
 
+bool onAppThread(QCoreApplication *app)
+{
+    return app && QThread::currentThread() == app->thread();
+}
+
+} // namespace
+
+void freedmemory_detail::releaseLater(std::shared_ptr<void> held)
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!onAppThread(app))
+        return;
+    releaseBin().held.append(std::move(held));
+    handOverLater(app);
+}
+
 void giveBackFreedMemory()
 {
-#if defined(__GLIBC__)
-    static std::atomic<bool> asked = false;
-    if (!QCoreApplication::instance() || asked.exchange(true))
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app)
         return;
-    // After the event that let the list go: what it holds is freed by then.
-    QTimer::singleShot(0, QCoreApplication::instance(), [] {
-        QThreadPool::globalInstance()->start([] {
-            asked = false;
-            malloc_trim(0);
-        });
-    });
-#endif
+    if (!onAppThread(app)) {
+        QMetaObject::invokeMethod(app, [] { giveBackFreedMemory(); }, Qt::QueuedConnection);
+        return;
+    }
+    // In the job that frees what was let go meanwhile, after it: the pages
+    // it frees go back too.
+    releaseBin().giveBack = true;
+    handOverLater(app);
 }
 
 void mapLargeAllocations()

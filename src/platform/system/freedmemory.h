@@ -2,8 +2,9 @@
 
 // Gives the memory freed so far back to the system, soon and off the UI
 // thread: once a list of tens of thousands of records has gone, the
-// allocator would keep its pages for the process. Calls made before it runs
-// give it back once.
+// allocator would keep its pages for the process. It runs in the job that
+// frees what releaseLater was given until then, after it; calls made before
+// it runs give it back once.
 void giveBackFreedMemory();
 
 // Makes every allocation of a megabyte or more (a reply's body, a long
