@@ -5,7 +5,7 @@ namespace ClientRequests
 
 void all(const ServiceAccess &access, QObject *context, RecordsDone<ClientInfo> done)
 {
-    postRecords<ClientInfo>(
+    postRecordsOffThread<ClientInfo>(
         access, {QStringLiteral("searchClientV2.php"), access.form({{QStringLiteral("search"), QString()}})}, context,
         std::move(done));
 }

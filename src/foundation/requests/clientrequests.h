@@ -9,7 +9,7 @@
 namespace ClientRequests
 {
 
-// Every client of the account.
+// Every client of the account, read and decoded off the UI thread.
 void all(const ServiceAccess &access, QObject *context, RecordsDone<ClientInfo> done);
 
 // The client of one id: none or one record.

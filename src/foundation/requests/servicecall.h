@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <initializer_list>
 #include <utility>
 
@@ -65,4 +66,23 @@ void postRecords(const ServiceAccess &access, const ServiceRequest &request, QOb
 {
     access.web.post(request.script, request.form, context,
                     [done = std::move(done), rule](const ServiceReply &reply) { done(rule(reply)); });
+}
+
+// postRecords for a list of tens of thousands (every client of the account),
+// read as strictLoad reads it: the reply is decoded as it comes, on the
+// service's network thread, and done gets the records on the UI thread, so
+// the screen is never held and the body is never kept whole.
+template <class R>
+void postRecordsOffThread(const ServiceAccess &access, const ServiceRequest &request, QObject *context,
+                          RecordsDone<R> done)
+{
+    auto load = std::make_shared<StreamedStrictLoad<R>>();
+    access.web.postOffThread(
+        request.script, request.form, context,
+        [done = std::move(done), load](ServiceReply &&reply) mutable -> WebService::Continuation {
+            auto records = std::make_shared<const Result<QList<R>>>(load->finish(reply));
+            // done goes with the continuation, so nothing of the screen's is let go here.
+            return [done = std::move(done), records] { done(*records); };
+        },
+        std::nullopt, {}, load);
 }
