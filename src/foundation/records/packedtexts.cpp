@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-PackedTexts::Writer::Writer(int fields, qsizetype textUnits, qsizetype slack)
-    : m_fields(fields), m_starts(fields + 1)
+PackedTexts::Writer::Writer(int fields, qsizetype textUnits, qsizetype slack) : m_fields(fields), m_starts(fields + 1)
 {
     if (textUnits == 0)
         return;

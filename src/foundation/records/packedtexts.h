@@ -16,9 +16,10 @@
 // QString over its part of the block (no copy); the first change of a
 // shared record builds it a block of its own. An empty field takes no room.
 // The table's entries are 8 bits when the texts hold at most 255 units (most
-// slots and clients), 16 up to 65,535 and 32 past that. Each record has a block of its own, its texts first: a text made
-// by adding to a field's (nomClient() + " ...") gets room for what stands
-// before that field in the block, and that is kept small.
+// slots and clients), 16 up to 65,535 and 32 past that. Each record has a
+// block of its own, its texts first: a text made by adding to a field's
+// (nomClient() + " ...") gets room for what stands before that field in the
+// block, and that is kept small.
 class PackedTexts
 {
 public:
@@ -141,10 +142,7 @@ private:
     // end of the texts.
     static int shiftFor(qsizetype textUnits) noexcept { return textUnits <= 0xFF ? 0 : textUnits <= 0xFFFF ? 1 : 2; }
     // The table's room in units of the block: fields + 1 entries.
-    static qsizetype tableUnits(int fields, int shift) noexcept
-    {
-        return (((qsizetype(fields) + 1) << shift) + 1) / 2;
-    }
+    static qsizetype tableUnits(int fields, int shift) noexcept { return (((qsizetype(fields) + 1) << shift) + 1) / 2; }
 
     // The table's address, its two lowest bits its entries' shift: it could
     // be found from the block's size, but this spares the reads.

@@ -75,7 +75,8 @@ void giveBackFreedMemory()
     if (!app)
         return;
     if (!onAppThread(app)) {
-        QMetaObject::invokeMethod(app, [] { giveBackFreedMemory(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            app, [] { giveBackFreedMemory(); }, Qt::QueuedConnection);
         return;
     }
     // In the job that frees what was let go meanwhile, after it: the pages
