@@ -32,8 +32,7 @@ Tile attenteListTile(const AttenteInfo &a, int index)
         tile.subtitle.append(TileLine(a.noteDispo(), Qt::black, QFont::Bold));
     if (!a.adresse().trimmed().isEmpty())
         tile.subtitle.append(TileLine(a.adresse(), QColor(), -1, true));
-    tile.buttons = {
-        {QStringLiteral("menu"), tabIcon(TabGlyph::MoreDots, QColor(0xFF616161)), QStringLiteral("Afficher menu")}};
+    tile.buttons = {tileMenuButton()};
     return tile;
 }
 

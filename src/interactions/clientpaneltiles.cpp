@@ -42,8 +42,7 @@ Tile clientResultTile(const AnimalClientInfo &r, bool wide)
         tile.subtitle.append(TileLine((wide ? QStringLiteral("Client: ") : QString()) + r.noteClient(), Qt::black));
     if (!r.noteAnimal().isEmpty())
         tile.subtitle.append(TileLine((wide ? QStringLiteral("Animal: ") : QString()) + r.noteAnimal(), Qt::black));
-    tile.buttons = {
-        {QStringLiteral("menu"), tabIcon(TabGlyph::MoreDots, QColor(0xFF616161)), QStringLiteral("Afficher menu")}};
+    tile.buttons = {tileMenuButton()};
     return tile;
 }
 

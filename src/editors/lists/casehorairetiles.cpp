@@ -5,6 +5,7 @@
 #include "foundation/text/utils_numbers.h"
 #include "foundation/text/utils_time.h"
 #include "foundation/ui/materialicons.h"
+#include "foundation/ui/tabicons.h"
 #include "foundation/ui/theme.h"
 
 #include <cmath>
@@ -143,7 +144,7 @@ Tile caseHoraireTile(const CaseHoraire &record, const TileTexts &texts)
     for (const QString &line : texts.subtitle)
         tile.subtitle.append(TileLine(line, QColor(), -1, false, 14));
     tile.trailingText = texts.trailing;
-    tile.buttons.append({QStringLiteral("menu"), QIcon(), QStringLiteral("Afficher menu")});
+    tile.buttons.append(tileMenuButton());
     return tile;
 }
 

@@ -1,6 +1,7 @@
 #include "foundation/ui/tabicons.h"
 
 #include "foundation/ui/materialicons.h"
+#include "platform/widgets/tilelist.h"
 
 #include <QHash>
 #include <QPainter>
@@ -156,4 +157,9 @@ QIcon tabIcon(TabGlyph glyph, const QColor &color, int size)
     const QIcon icon = *name ? materialIcon(QLatin1String(name), color, size) : ownGlyphIcon(glyph, color, size);
     drawn->insert(key, icon);
     return icon;
+}
+
+TileButton tileMenuButton()
+{
+    return {QStringLiteral("menu"), tabIcon(TabGlyph::MoreDots, QColor(0xFF616161)), QStringLiteral("Afficher menu")};
 }

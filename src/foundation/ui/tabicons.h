@@ -37,3 +37,7 @@ enum class TabGlyph {
 };
 
 QIcon tabIcon(TabGlyph glyph, const QColor &color, int size = 24);
+
+struct TileButton;
+// The dots at the end of a list's row that open its menu ("Afficher menu").
+TileButton tileMenuButton();

@@ -207,6 +207,9 @@ private slots:
         QTEST(tile.texts(), "texts");
         QCOMPARE(tile.avatarColor, QColor(0xFF00AA00));
         QVERIFY(!tile.avatarFrameColor.isValid());
+        // The row's menu is found by its dots.
+        QCOMPARE(tile.buttons.size(), 1);
+        QVERIFY(!tile.buttons.first().icon.isNull());
     }
 
     void mainTile_data()
