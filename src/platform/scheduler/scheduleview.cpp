@@ -946,9 +946,12 @@ void ScheduleView::mousePressEvent(QMouseEvent *event)
 {
     const QPoint pos = event->position().toPoint();
     if (event->button() == Qt::RightButton) {
-        // The desktop's long press.
+        // The desktop's long press. Its menu opens where the pointer rests:
+        // the tile's tip, on its way, would cover it.
         m_pressed = false;
         m_longPressTimer.stop();
+        m_toolTipTimer.stop();
+        QToolTip::hideText();
         ScheduleHit hit = hitTest(pos);
         hit.globalPos = event->globalPosition().toPoint();
         emit longPressed(hit);

@@ -934,6 +934,14 @@ void TstScheduleView::toolTipShowsProviderText()
     QTest::mouseMove(f.surface(), weekPoint(1, 10 * 60 + 7, 3));
     QTRY_COMPARE(QToolTip::text(), QStringLiteral("entry 1"));
     QToolTip::hideText();
+
+    // A right click opens the entry's menu there: the tip on its way stays away.
+    QTest::mouseMove(f.surface(), weekPoint(1, 10 * 60 + 9, 3));
+    QTest::mousePress(f.surface(), Qt::RightButton, {}, weekPoint(1, 10 * 60 + 9, 3));
+    bool later = false; // well past the tip's wait
+    QTimer::singleShot(200, [&later] { later = true; });
+    QTRY_VERIFY(later);
+    QVERIFY(QToolTip::text().isEmpty());
 }
 
 void TstScheduleView::sideBySideColumns_data()
