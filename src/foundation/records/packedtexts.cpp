@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-PackedTexts::Writer::Writer(int fields, qsizetype textUnits, qsizetype slack) : m_fields(fields), m_starts(fields + 1)
+PackedTexts::Writer::Writer(int fields, qsizetype textUnits, qsizetype slack) : m_starts(fields + 1)
 {
     if (textUnits == 0)
         return;
@@ -31,7 +31,7 @@ PackedTexts PackedTexts::Writer::finish() noexcept
     PackedTexts out;
     if (!m_d)
         return out;
-    mark(m_fields);
+    mark(int(m_starts.size()) - 1);
     switch (m_shift) {
     case 0:
         std::copy(m_starts.begin(), m_starts.end(), static_cast<uint8_t *>(m_table));

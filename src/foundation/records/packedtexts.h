@@ -121,10 +121,9 @@ public:
         char16_t *m_texts = nullptr;
         char16_t *m_at = nullptr;
         void *m_table = nullptr;
-        int m_fields = 0;
-        int m_next = 0;  // fields up to here have their start in m_starts
-        int m_shift = 0; // an entry of the table is 1 << m_shift bytes
-        QVarLengthArray<uint32_t, 72> m_starts;
+        int m_next = 0;                         // fields up to here have their start in m_starts
+        int m_shift = 0;                        // an entry of the table is 1 << m_shift bytes
+        QVarLengthArray<uint32_t, 72> m_starts; // by field, and the end of the texts last
     };
 
 private:

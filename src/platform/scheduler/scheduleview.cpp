@@ -484,14 +484,8 @@ void ScheduleView::entriesAdded(int kept, const QSet<qint64> &days)
     bool shown = kind() == ScheduleViewKind::Month && days.contains(agendaDay().toJulianDay());
     for (const QDate &day : visibleDates())
         shown = shown || days.contains(day.toJulianDay());
-    if (!shown)
-        return;
-    if (m_group)
-        m_group->viewChanged(this);
-    if (m_atOpening)
-        m_scrollToDisplay = true;
-    updateScrollBars();
-    viewport()->update();
+    if (shown)
+        redrawChanged();
 }
 
 void ScheduleView::dataChanged()
@@ -512,21 +506,21 @@ void ScheduleView::dataChanged()
         else
             ++it;
     }
-    if (m_group)
-        m_group->viewChanged(this);
-    // Entries that came after the view opened may start earlier.
-    if (m_atOpening)
-        m_scrollToDisplay = true;
-    updateScrollBars();
-    viewport()->update();
+    redrawChanged();
 }
 
 void ScheduleView::layoutChanged()
 {
     m_dayLayouts.clear();
     m_timelineLayouts.clear();
+    redrawChanged();
+}
+
+void ScheduleView::redrawChanged()
+{
     if (m_group)
         m_group->viewChanged(this);
+    // Entries that came after the view opened may start earlier.
     if (m_atOpening)
         m_scrollToDisplay = true;
     updateScrollBars();

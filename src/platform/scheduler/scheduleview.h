@@ -256,6 +256,8 @@ private:
     void entriesAdded(int kept, const QSet<qint64> &days);
     void releaseIndex();
     void layoutChanged();
+    // What is shown changed: the columns line up again and the view redraws.
+    void redrawChanged();
     // Group: what this view adds to the calendars beside it, and their change.
     friend class ScheduleViewGroup;
     int ownAllDayLanes() const;
