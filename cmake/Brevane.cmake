@@ -88,6 +88,10 @@ function(brevane_test name)
   target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_DEPS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   brevane_compile_options(${name})
+  # Qt Test writes the build folder into every test's main; a fixed value keeps
+  # the compiled test the same in every checkout, so the compiler cache serves
+  # another clone (no test looks for its data through that folder).
+  set_target_properties(${name} PROPERTIES QT_TESTCASE_BUILDDIR ".")
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
