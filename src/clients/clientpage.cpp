@@ -92,6 +92,13 @@ QString rdvTabText(int nbRdv)
     return Langue::rdvPrec() + QStringLiteral("\n     (") + QString::number(nbRdv) + QLatin1Char(')');
 }
 
+// An animal as the merge question names it: its name, and its breed when it has one.
+QString mergedAnimalText(const AnimalInfo &animal)
+{
+    return animal.nomRace().isEmpty() ? animal.nomAnimal()
+                                      : animal.nomAnimal() + QStringLiteral(" (") + animal.nomRace() + u')';
+}
+
 } // namespace
 
 ClientPage::ClientPage(Session &session, const ClientPageArgs &args, const ClientSeams &seams,
@@ -558,9 +565,12 @@ void ClientPage::askMerge(const AnimalInfo &keep, const AnimalInfo &other)
     QPointer<ClientEditor> editor(m_editor);
     const QString keepId = keep.idAnimal();
     const QString otherId = other.idAnimal();
-    showDoubleActionDialog(this, QStringLiteral("Êtes-vous sûr de vouloir fusionner ces 2 animaux ?"), QString(),
-                           QString(), QStringLiteral("annuler"), {}, QStringLiteral("Fusionner"),
-                           [editor, keepId, otherId] {
+    // The first animal pressed is kept: the question says which is which, so
+    // a merge pressed in the wrong order can still be cancelled.
+    const QString sides = QStringLiteral("Conservé : ") + mergedAnimalText(keep) + QStringLiteral("\nSupprimé : ") +
+                          mergedAnimalText(other);
+    showDoubleActionDialog(this, QStringLiteral("Êtes-vous sûr de vouloir fusionner ces 2 animaux ?"), sides, QString(),
+                           QStringLiteral("annuler"), {}, QStringLiteral("Fusionner"), [editor, keepId, otherId] {
                                if (editor)
                                    editor->mergeAnimal(keepId, otherId);
                            });

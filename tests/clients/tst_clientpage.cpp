@@ -156,7 +156,7 @@ private slots:
     }
 
     // The two-step merge through the tab: the bar names the animal kept,
-    // the question, "Fusion réussie", the bar gone and the list asked again.
+    // the question names both sides, "Fusion réussie", the bar gone and the list asked again.
     void mergeThroughTheTab()
     {
         ClientPageFixture f;
@@ -178,6 +178,13 @@ private slots:
         QDialog *dialog = nullptr;
         QTRY_VERIFY((dialog = UiHelpers::shownDialog()));
         QVERIFY(!UiHelpers::button(dialog, u"Ne pas enregistrer"_s));
+        // The question names the animal kept (the first pressed) and the one
+        // deleted, the service's names as plain text.
+        QCOMPARE(f.find<QLabel>(dialog, u"dialogTitle"_s)->text(),
+                 u"Êtes-vous sûr de vouloir fusionner ces 2 animaux ?"_s);
+        auto *sides = f.find<QLabel>(dialog, u"dialogMessage"_s);
+        QCOMPARE(sides->text(), u"Conservé : Rex (Caniche)\nSupprimé : <b>Max</b> (Beagle)"_s);
+        QCOMPARE(sides->textFormat(), Qt::PlainText);
         const int lists = f.count(u"getAnimalFromClientV1.php"_s);
         UiHelpers::answer(u"Fusionner"_s);
         QTRY_COMPARE(UiHelpers::toastText(), u"Fusion réussie"_s);
