@@ -9,6 +9,7 @@
 #include "foundation/service/session.h"
 #include "foundation/service/webservice.h"
 #include "foundation/text/fixedwords.h"
+#include "foundation/text/langue.h"
 #include "foundation/ui/elidedlabel.h"
 #include "foundation/ui/dialogs.h"
 #include "foundation/ui/frameicons.h"
@@ -47,9 +48,11 @@ CaseHoraireList::CaseHoraireList(Session &session, WebService *webService, Actio
     layout->setContentsMargins(0, 0, 0, 0);
     auto *filterRow = new QHBoxLayout;
     m_filterLabel = new ElidedLabel(QString(), this);
-    m_filterLabel->setObjectName(QStringLiteral("filtreAnimalLabel"));
+    // The style sheet's look of the chosen name, as on the client screen.
+    m_filterLabel->setObjectName(QStringLiteral("nomAnimalFiltre"));
     m_filter = new QComboBox(this);
     m_filter->setObjectName(QStringLiteral("filtreAnimal"));
+    m_filter->setToolTip(QStringLiteral("*") + Langue::nomAnimal());
     filterRow->addWidget(m_filterLabel, 1);
     filterRow->addWidget(m_filter);
     layout->addLayout(filterRow);

@@ -16,6 +16,7 @@
 #include "foundation/shell/pageargs.h"
 #include "foundation/text/utils_colors.h"
 #include "foundation/ui/popupmenu.h"
+#include "foundation/ui/theme.h"
 #include "foundation/ui/toast.h"
 #include "platform/system/screenclock.h"
 #include "platform/system/systemservices.h"
@@ -26,6 +27,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -615,6 +617,26 @@ private slots:
         const QByteArray html = readAll(f.dataFile(u"rdv.html"_s));
         QVERIFY(html.contains("2024-05-22 \xC3\xA0 09:30 (Bain pour Pompon avec Julie)</span></p></ul>"));
         QCOMPARE(html.count("<span"), 1);
+    }
+
+    // The editor's filter row: the chosen name stands out in the band's
+    // colour, bold at 20 pt, and its menu says what it chooses.
+    void editorFilterHeader()
+    {
+        Theme::applyStyleSheet(*qApp);
+        ListsFixture f;
+        CaseHoraireList list(f.session, f.web.get(), ActionScreen::Editor, &f.screen);
+        list.show();
+        list.setClient(u"100"_s, f.animals(), u"Tous"_s);
+        auto *name = list.findChild<QLabel *>(u"nomAnimalFiltre"_s);
+        QVERIFY(name && name->isVisible());
+        QCOMPARE(name->text(), u"Tous"_s);
+        QVERIFY(name->font().bold());
+        QCOMPARE(name->font().pointSize(), 20);
+        QCOMPARE(name->palette().color(name->foregroundRole()), QColor(Theme::band));
+        auto *menu = list.findChild<QWidget *>(u"filtreAnimal"_s);
+        QVERIFY(menu && menu->isVisible());
+        QCOMPARE(menu->toolTip(), u"*Nom animal"_s);
     }
 };
 
