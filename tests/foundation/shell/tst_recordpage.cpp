@@ -174,6 +174,36 @@ private slots:
         QVERIFY(form->isEnabled() && action->isEnabled());
     }
 
+    // A retry whose load fails again offers "Réessayer" once more, whether
+    // the wait shows in between or the failure comes straight back; each tap
+    // asks once.
+    void gateRetryFailsAgain_data()
+    {
+        QTest::addColumn<bool>("waitShown");
+        QTest::newRow("after a wait") << true;
+        QTest::newRow("straight back") << false;
+    }
+    void gateRetryFailsAgain()
+    {
+        QFETCH(bool, waitShown);
+        ProbePageFixture f(true);
+        auto *retry = f.find<QPushButton>(f.page, u"recordRetry"_s);
+        f.editor->setRecord(LoadState::failed(u"Aucune réponse"_s));
+        for (int tap = 1; tap <= 2; ++tap) {
+            QVERIFY(retry->isVisibleTo(f.page));
+            QVERIFY(retry->isEnabled());
+            QTest::mouseClick(retry, Qt::LeftButton);
+            QTest::mouseClick(retry, Qt::LeftButton); // waits for the answer
+            QCOMPARE(f.page->retries, tap);
+            if (waitShown)
+                f.editor->setRecord(LoadState::loading());
+            f.editor->setRecord(LoadState::failed(u"Aucune réponse"_s));
+        }
+        QVERIFY(retry->isEnabled());
+        QCOMPARE(f.find<QLabel>(f.page, u"recordNoticeWhy"_s)->text(), u"Aucune réponse"_s);
+        QVERIFY(!f.find<QWidget>(f.page, u"form"_s)->isEnabled());
+    }
+
     // The field messages follow the model at each redraw, after which the
     // page redraws its own fields.
     void fieldMessages()
