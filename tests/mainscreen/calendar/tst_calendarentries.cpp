@@ -373,6 +373,19 @@ void TestCalendarEntries::groupEntryInTheCalendar()
     QCOMPARE(build({a, b}, s).single.size(), 2);
     s.groupRdvWeek = true;
     QCOMPARE(build({a, b}, s).single.size(), 1);
+    // In "Tous" each column groups its own: another groomer's appointment at
+    // the same start stays in its own column.
+    auto tous = settings(ScheduleViewKind::Day, true);
+    tous.groupRdvDay = true;
+    auto m = slot("1", "2024-05-01", "10", "11", "Marc", "3", "4");
+    const auto columns = build({a, b, m}, tous);
+    QCOMPARE(columns.columns.size(), 3);
+    QCOMPARE(columns.columns[0].size(), 1);
+    QCOMPARE(columns.columns[0][0].idCaseHoraire, QStringLiteral("1;2;"));
+    QCOMPARE(columns.columns[1].size(), 1);
+    QCOMPARE(columns.columns[1][0].idCaseHoraire, QStringLiteral("4"));
+    QCOMPARE(columns.columns[1][0].caseHoraire, m);
+    QVERIFY(columns.columns[2].isEmpty());
     // A group with no status list leaves the joining slot out instead of guessing.
     s.listStatut.clear();
     const auto unguessed = buildCalendarEntries({a, b}, s);
