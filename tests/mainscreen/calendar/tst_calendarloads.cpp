@@ -70,6 +70,7 @@ private slots:
     void threePhaseFailures();
     void newestReplyShown();
     void threePhaseGivesWayToNewerLoad();
+    void laterPhaseAddsToWhatIsShownNow_data();
     void laterPhaseAddsToWhatIsShownNow();
     void laterPhasesLeaveTheWeekAsDrawn_data();
     void laterPhasesLeaveTheWeekAsDrawn();
@@ -448,11 +449,26 @@ void TestCalendarLoads::builtAfterNewerLoadDropped()
     QVERIFY(!main->calendar().state().isOffline);
 }
 
+void TestCalendarLoads::laterPhaseAddsToWhatIsShownNow_data()
+{
+    QTest::addColumn<QString>("storedToiletteur");
+    QTest::addColumn<QString>("toiletteurId");
+    QTest::addColumn<QStringList>("expected"); // X1 and what the later phases add
+
+    // "Tous" asks for the shown week alone first: the next one's J9 comes later.
+    QTest::newRow("one groomer") << u"Julie"_s << u"11"_s << QStringList{u"J0"_s, u"JF"_s, u"X1"_s};
+    QTest::newRow("Tous") << u"Tous"_s << u"1001"_s << QStringList{u"J0"_s, u"J9"_s, u"JF"_s, u"X1"_s};
+}
+
 void TestCalendarLoads::laterPhaseAddsToWhatIsShownNow()
 {
+    QFETCH(QString, storedToiletteur);
+    QFETCH(QString, toiletteurId);
+    QFETCH(QStringList, expected);
+
     MainScreenFixture f(FixtureData::CalendarWeek);
     addSlotsBeforeAndAfter(f);
-    MainPrefs::nomToiletteur.write(*f.prefs, u"Julie"_s);
+    MainPrefs::nomToiletteur.write(*f.prefs, storedToiletteur);
     MainCalendar *main = f.open();
     QVERIFY(main);
     QVERIFY(f.settle());
@@ -467,12 +483,18 @@ void TestCalendarLoads::laterPhaseAddsToWhatIsShownNow()
         QVERIFY(main->calendar().fillCalendarFromListCaseHoraire(
             {fixtureSlot(u"X1"_s, u"11"_s, u"2024-05-16"_s, u"9"_s, u"10"_s)}, true));
     });
-    main->calendar().getData_fillCaseHoraire(u"2024-01-01"_s, u"11"_s);
+    main->calendar().getData_fillCaseHoraire(u"2024-01-01"_s, toiletteurId);
     QTRY_COMPARE(replies, 3);
     QVERIFY(f.settle());
-    const QStringList expected{u"J0"_s, u"JF"_s, u"X1"_s};
     QCOMPARE(allShownIds(main), expected);
-    QCOMPARE(MainScreenFixture::shownIds(f.singleView()), expected);
+    if (toiletteurId != QLatin1String("1001")) {
+        QCOMPARE(MainScreenFixture::shownIds(f.singleView()), expected);
+        return;
+    }
+    // Julie's column holds them all; the other groomers' are empty again.
+    QCOMPARE(MainScreenFixture::shownIds(f.columnView(0)), expected);
+    for (int i = 1; i < 3; ++i)
+        QCOMPARE(MainScreenFixture::shownIds(f.columnView(i)), QStringList());
 }
 
 void TestCalendarLoads::laterPhasesLeaveTheWeekAsDrawn_data()
