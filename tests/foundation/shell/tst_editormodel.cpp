@@ -81,19 +81,34 @@ private slots:
         QCOMPARE(f.count(probeScript), 2);
     }
 
-    // Presses while a save is on its way post nothing more.
+    // Presses while a save is on its way post nothing more, whichever way
+    // of the tail the save takes.
+    void onePressOnePost_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("closes with saved") << u"simply"_s << u"saved"_s;
+        QTest::newRow("own succes") << u"succes"_s << u"saved~succes"_s;
+        QTest::newRow("its own replies") << u"replies"_s << u"saved~succes"_s;
+    }
     void onePressOnePost()
     {
+        QFETCH(QString, way);
         ProbeFixture f;
         Fault slow = bodyFault("succes");
         slow.delayMs = 200;
         f.service.setFault(probeScript, slow);
         QSignalSpy finished(f.editor.get(), &EditorModel::finished);
-        f.editor->saveSimply(false, QString());
-        f.editor->saveSimply(false, QString());
-        f.editor->saveSimply(true, QString());
+        EditorModel::SaveReplies replies;
+        replies.succes = [&f](const QString &reply) { emit f.editor->finished(u"saved~"_s + reply); };
+        for (int press = 0; press < 3; ++press) {
+            if (way == u"replies"_s)
+                f.editor->save(replies);
+            else
+                f.editor->saveSimply(way == u"succes"_s, QString());
+        }
         QTRY_COMPARE(finished.size(), 1);
-        QCOMPARE(finished.at(0).at(0).toString(), u"saved"_s);
+        QTEST(finished.at(0).at(0).toString(), "result");
         QCOMPARE(f.count(probeScript), 1);
         QVERIFY(!f.editor->isSaving());
     }
