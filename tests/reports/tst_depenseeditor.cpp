@@ -330,6 +330,7 @@ private slots:
         e->setTotal(total);
         e->saveDepense();
         QTRY_VERIFY(f.finished.has_value());
+        QCOMPARE(f.count(u"updateDepense_V1.php"_s), 1);
         const Fields sent = f.fields(u"updateDepense_V1.php"_s);
         QTEST(sent.at(5).second, "sentMontant");
         QTEST(sent.at(6).second, "sentTotal");
@@ -448,6 +449,7 @@ private slots:
         e->setRefNum(u"F-13"_s);
         e->saveDepense();
         QTRY_VERIFY(f.finished.has_value());
+        QCOMPARE(f.count(u"updateDepense_V1.php"_s), 1);
         QCOMPARE(f.fields(u"updateDepense_V1.php"_s).at(13), qMakePair(u"image1"_s, u"recu-1.png"_s));
         QTRY_VERIFY(f.store().storageObjects.contains(f.objectPath(u"recu-1.png"_s)));
         QCOMPARE(f.store().storageObjects.value(f.objectPath(u"recu-1.png"_s)).bytes, png);
