@@ -183,13 +183,15 @@ void LoginPage::getData_validateLicenseKey()
                                 QStringLiteral("Fermer"), QColor(dialogPurple));
                 return;
             }
-            // Too short to carry the key: not an answer of the login script.
+            // No key field: not an answer of the login script, whatever its
+            // length (an error page, or megabytes of something else).
             const std::optional<QString> field = tildeField(splitTilde(*text), 5);
             if (!field) {
                 showServiceProblem(
                     reply.status == 200
                         ? unreadableReply(reply, ServiceError::make(ServiceError::Kind::Json,
-                                                                    QStringLiteral("réponse trop courte")))
+                                                                    QStringLiteral("ce n'est pas une réponse de "
+                                                                                   "connexion")))
                               .text
                         : statusError(reply.status).text);
                 return;
