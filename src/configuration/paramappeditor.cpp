@@ -113,6 +113,13 @@ void ParamAppEditor::start()
     fillParamApp();
 }
 
+void ParamAppEditor::reloadRecord()
+{
+    if (!askRecordAgain())
+        return;
+    fillParamApp();
+}
+
 void ParamAppEditor::fillParamApp()
 {
     loadStarted();

@@ -47,6 +47,8 @@ public:
 
     // Loads the record.
     void start();
+    // "Réessayer" after a failed load.
+    void reloadRecord();
 
     // The record has arrived: the save may send it.
     bool isLoaded() const { return recordLoad().isLoaded(); }

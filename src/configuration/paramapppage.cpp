@@ -52,7 +52,7 @@ ParamAppPage::ParamAppPage(Session &session, const ParamAppPageArgs &, const Cat
     setModel(*m_editor, wiring);
 
     auto [scroll, form] = formScroll(this);
-    setBody(scroll);
+    setGatedBody(scroll, [this] { m_editor->reloadRecord(); });
     auto *column = new QVBoxLayout(form);
     for (int row = 0; row < paramRows().size(); ++row) {
         if (QWidget *shown = buildRow(row, form))

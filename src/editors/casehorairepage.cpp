@@ -42,6 +42,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QPushButton>
 #include <QDialogButtonBox>
 #include <QScrollArea>
@@ -364,7 +365,7 @@ QWidget *CaseHorairePage::buildInfos()
     });
     soins->addWidget(plainLabel(QStringLiteral("*") + Langue::soins(), m_form));
     soins->addWidget(checked(m_soinsMenu, Champ::codeSoins, QStringLiteral("codeSoins")));
-    m_descSoins = plainLabel(QString(), m_form);
+    m_descSoins = new ElidedLabel(QString(), m_form);
     m_descSoins->setObjectName(QStringLiteral("descSoins"));
     soins->addWidget(m_descSoins, 1);
     QLineEdit *prix = lineEdit(QStringLiteral("prixFinal"), Champ::prixFinal, Langue::prix());
@@ -661,7 +662,7 @@ void CaseHorairePage::refresh()
         m_soinsMenu->addItems(e.listCodeSoins());
         m_soinsMenu->setCurrentIndex(int(e.listCodeSoins().indexOf(e.text(Champ::codeSoins))));
     }
-    m_descSoins->setText(e.text(Champ::descSoins));
+    setPlainTextInRoom(m_descSoins, e.text(Champ::descSoins), m_descSoins->screen()->availableSize());
     if (m_duree->text() != e.text(Champ::duree))
         m_duree->setText(e.text(Champ::duree));
     const auto photo = [](QLabel *label, const QString &path) {

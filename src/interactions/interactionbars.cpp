@@ -1,5 +1,6 @@
 #include "interactions/interactionbars.h"
 
+#include "foundation/ui/plaintext.h"
 #include "foundation/ui/tabicons.h"
 #include "platform/widgets/slideinbar.h"
 
@@ -104,21 +105,20 @@ InfoPanel *InfoPanel::show(QWidget *host, const InfoPanelText &text, int fontSiz
     layout->setContentsMargins(12, 6, 12, 6);
     auto *heading = new QLabel(content);
     heading->setObjectName(QStringLiteral("infoHeading"));
-    heading->setTextFormat(Qt::PlainText);
-    heading->setText(text.heading);
     heading->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QFont big = heading->font();
     big.setPixelSize(fontSize + 1);
     heading->setFont(big);
+    // The panel is never larger than its host: what lies past it is not laid out.
+    setPlainTextInRoom(heading, text.heading, host->size());
     auto *notes = new QLabel(content);
     notes->setObjectName(QStringLiteral("infoNotes"));
-    notes->setTextFormat(Qt::PlainText);
     notes->setWordWrap(true);
-    notes->setText(text.notes);
     notes->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QFont normal = notes->font();
     normal.setPixelSize(fontSize);
     notes->setFont(normal);
+    setPlainTextInRoom(notes, text.notes, host->size());
     auto *filter = new ClickFilter(content, onClose);
     heading->installEventFilter(filter);
     notes->installEventFilter(filter);

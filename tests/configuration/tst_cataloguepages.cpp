@@ -301,6 +301,22 @@ private slots:
         QTRY_COMPARE(edit->text(), shows);
     }
 
+    // The settings too: after a failed load no empty form to save over them.
+    void unreadSettings_data() { addLoadFaultRows(); }
+    void unreadSettings()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, said);
+        CataloguePageFixture f;
+        f.service.setFault(u"getParam_V10.php"_s, loadFault(fault, 200));
+        auto *page = f.open<ParamAppPage>(ParamAppPageArgs{});
+        auto *nom = find<QLineEdit>(page, u"nomSalon"_s);
+        failThenRetry(f.service, page, u"getParam_V10.php"_s, nom, find(page, u"saveText"_s), said);
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_COMPARE(nom->text(), f.store().params.nomSalon());
+    }
+
     void unchangedRaceLeavesWithoutResult()
     {
         CataloguePageFixture f;

@@ -407,6 +407,24 @@ private slots:
         QTRY_VERIFY(f.find<Chip>(page, u"extraChip0"_s));
     }
 
+    // A service description of hundreds of thousands of characters is cut
+    // to what a screen can show on one line, not laid out whole.
+    void longDescriptionIsCut()
+    {
+        CaseHorairePageFixture f;
+        CaseHoraire *slot = f.caseWithExtras();
+        const QString huge = u"Bain complet "_s.repeated(25000);
+        slot->setDescSoins(huge);
+        CaseHorairePage *page = f.open(slot->idCaseHoraire());
+        QTRY_VERIFY(!page->editor().isLoading());
+        QCOMPARE(page->editor().text(Champ::descSoins), huge);
+        auto *desc = f.find<QLabel>(page, u"descSoins"_s);
+        QTRY_VERIFY(!desc->text().isEmpty());
+        QVERIFY2(desc->text().size() < 5000, qPrintable(QString::number(desc->text().size())));
+        QVERIFY(desc->text().endsWith(u"…"_s));
+        QVERIFY(huge.startsWith(desc->text().chopped(1)));
+    }
+
     void raceInexistante()
     {
         CaseHorairePageFixture f;

@@ -16,6 +16,7 @@
 #include "platform/widgets/tilelist.h"
 
 #include <QDialog>
+#include <QLabel>
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
@@ -74,6 +75,8 @@ private slots:
     void droppedDayActionLeavesNoOverlay();
     void addedLunchShowsItsLabel();
     void tapsOpenPanelThenEditor();
+    void hugeTextIsCutToThePanel_data();
+    void hugeTextIsCutToThePanel();
     void editedNoteOfTheDayClosesItsPanel();
     void panelFetchesAMissingPhoto();
     void secondTapOnACellOpensANewCaseHoraire();
@@ -335,6 +338,45 @@ void TestInteractions::tapsOpenPanelThenEditor()
     // "cancel" closes the panel.
     f.navigator.pop(u"cancel"_s);
     QTRY_VERIFY(!c->infoPanelBar());
+}
+
+// A text of hundreds of thousands of characters is laid out only as far as
+// the panel can show it, from its start, with "…" where it was cut.
+void TestInteractions::hugeTextIsCutToThePanel_data()
+{
+    QTest::addColumn<QString>("shape");
+    QTest::addColumn<bool>("note"); // the animal's note, else the client's name in the heading
+    QTest::newRow("note of words") << u"mot long "_s << true;
+    QTest::newRow("note of lines") << u"ligne\n"_s << true;
+    QTest::newRow("note of one word") << u"x"_s << true;
+    QTest::newRow("name in the heading") << u"Tremblay "_s << false;
+}
+
+void TestInteractions::hugeTextIsCutToThePanel()
+{
+    QFETCH(QString, shape);
+    QFETCH(bool, note);
+    MainScreenFixture f(FixtureData::CalendarWeek);
+    MainCalendar *main = f.open();
+    InteractionController *c = controllerOf(main);
+    CaseHoraire j2 = f.service.store().cases.at(1);
+    const QString huge = shape.repeated(300000 / shape.size());
+    if (note)
+        j2.setNoteAnimal(huge);
+    else
+        j2.setNomClient(huge);
+    main->calendar().setColumnToiletteur(u"11"_s);
+    main->onTapCalendar(entryOf(entryFor(j2)), u"11"_s);
+    QVERIFY(c->infoPanelBar());
+    const QString shown = c->infoPanelBar()->findChild<QLabel *>(note ? u"infoNotes"_s : u"infoHeading"_s)->text();
+    const QString whole = note ? u"NA: "_s + huge.trimmed() : u"14:00 - 15:30\n"_s;
+    // Bounded by what a panel the size of its host can show.
+    QVERIFY2(shown.size() < 30000, qPrintable(QString::number(shown.size())));
+    QVERIFY(shown.contains(u"…"_s));
+    if (note)
+        QVERIFY(whole.startsWith(shown.left(shown.indexOf(u"…"_s))));
+    else
+        QVERIFY(shown.startsWith(whole));
 }
 
 // The panel shows the note as it was: once its editor saved, it goes, and

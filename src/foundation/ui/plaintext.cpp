@@ -1,5 +1,6 @@
 #include "foundation/ui/plaintext.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTextDocument>
@@ -15,6 +16,61 @@ void setPlainText(QLabel *label, const QString &text)
 {
     label->setTextFormat(Qt::PlainText);
     label->setText(text);
+}
+
+QString cutToRoom(const QString &text, int lines, int lineChars, bool wrapped)
+{
+    lines = qMax(1, lines);
+    lineChars = qMax(1, lineChars);
+    const QStringView all(text);
+    const QChar ellipsis(0x2026);
+    QString out;
+    qsizetype pos = 0;
+    for (int used = 0;;) {
+        const qsizetype room = wrapped ? qsizetype(lines - used) * lineChars : lineChars;
+        // Looked for no further than the room left can show.
+        const qsizetype seen = qMin(room + 1, all.size() - pos);
+        const qsizetype newline = all.mid(pos, seen).indexOf(QLatin1Char('\n'));
+        const qsizetype length = newline >= 0 ? newline : seen;
+        if (length > room) {
+            qsizetype keep = room;
+            // Never half of a surrogate pair.
+            if (all.at(pos + keep - 1).isHighSurrogate())
+                --keep;
+            out += all.mid(pos, keep);
+            out += ellipsis;
+            if (wrapped)
+                return out;
+            const qsizetype next = all.indexOf(QLatin1Char('\n'), pos + length);
+            if (next < 0)
+                return out;
+            pos = next + 1;
+            ++used;
+        } else {
+            out += all.mid(pos, length);
+            if (newline < 0)
+                return out;
+            pos += length + 1;
+            used += wrapped ? int(qMax<qsizetype>(1, (length + lineChars - 1) / lineChars)) : 1;
+        }
+        if (used >= lines) {
+            if (pos < all.size())
+                out += ellipsis;
+            return out;
+        }
+        out += QLatin1Char('\n');
+    }
+}
+
+void setPlainTextInRoom(QLabel *label, const QString &text, const QSize &room)
+{
+    const QFontMetrics metrics(label->font());
+    int narrowest = metrics.horizontalAdvance(QLatin1Char('i'));
+    for (const QChar c : QStringLiteral(" .,'l|!"))
+        narrowest = qMin(narrowest, metrics.horizontalAdvance(c));
+    const int lines = room.height() / qMax(1, metrics.lineSpacing()) + 1;
+    const int lineChars = room.width() / qMax(1, narrowest) + 1;
+    setPlainText(label, cutToRoom(text, lines, lineChars, label->wordWrap()));
 }
 
 QString plainToolTip(const QString &text)

@@ -3,6 +3,7 @@
 // Text from the web service is data, never markup: a label left on AutoText
 // would draw a name holding tags as bold, images or coloured text.
 
+#include <QSize>
 #include <QString>
 
 class QLabel;
@@ -13,6 +14,15 @@ class QWidget;
 QLabel *plainLabel(const QString &text, QWidget *parent = nullptr);
 // Sets the label's text and turns the rich-text guess off.
 void setPlainText(QLabel *label, const QString &text);
+// text cut to what lines lines of lineChars characters can show, "…" where
+// it was cut; wrapped, a long line takes as many lines as it needs,
+// otherwise each line is cut on its own. Only the part kept is read.
+QString cutToRoom(const QString &text, int lines, int lineChars, bool wrapped);
+// Sets the label's text cut to what room can show in its font (as many
+// lines as its height holds, as many of the narrowest characters as its
+// width does): a label lays out its whole text, and a server text of
+// hundreds of thousands of characters held the screen for seconds.
+void setPlainTextInRoom(QLabel *label, const QString &text, const QSize &room);
 // A tooltip that shows text as it is (the toolkit guesses markup in tooltips too).
 QString plainToolTip(const QString &text);
 // A button or menu text that shows '&' instead of making a mnemonic of it.

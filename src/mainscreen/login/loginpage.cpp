@@ -183,13 +183,15 @@ void LoginPage::getData_validateLicenseKey()
                                 QStringLiteral("Fermer"), QColor(dialogPurple));
                 return;
             }
-            // Too short to carry the key: not an answer of the login script.
+            // No key field: not an answer of the login script, whatever its
+            // length (an error page, or megabytes of something else).
             const std::optional<QString> field = tildeField(splitTilde(*text), 5);
             if (!field) {
                 showServiceProblem(
                     reply.status == 200
                         ? unreadableReply(reply, ServiceError::make(ServiceError::Kind::Json,
-                                                                    QStringLiteral("réponse trop courte")))
+                                                                    QStringLiteral("ce n'est pas une réponse de "
+                                                                                   "connexion")))
                               .text
                         : statusError(reply.status).text);
                 return;
@@ -245,37 +247,38 @@ QString LoginPage::recoveryMailHtml(const QString &password, const QUrl &brandIm
 void LoginPage::envoyerEmailMdp(const QString &email)
 {
     setBusy(true);
-    auto notSent = [this, email](const QString &why) {
-        setBusy(false);
-        QString message = QStringLiteral("Le mot de passe n'a pas pu être envoyé à \n") + email;
-        if (!why.isEmpty())
-            message += QStringLiteral("\n") + why;
-        showSimpleAlert(usernameController, QStringLiteral("Mot de passe oublié"), message, QStringLiteral("OK"),
-                        QColor(dialogPurple));
-    };
     const Form form{{QStringLiteral("courriel"), email},
                     {QStringLiteral("key"), m_app.settings.recoveryKey},
                     {QStringLiteral("token"), m_app.settings.recoveryToken}};
     m_app.webService->post(
         QStringLiteral("getCourrier.php"), form, this,
-        [this, email, notSent](const ServiceReply &reply) {
+        [this, email](const ServiceReply &reply) {
+            setBusy(false);
+            // Only a service that could not be reached or failed is said:
+            // what it answers about the address (a refusal, no password, a
+            // mail that could not go) gives the same confirmation, so the
+            // login screen never tells whether an address has an account.
+            if (reply.failed() || reply.status >= 500) {
+                const QString why = reply.failed() ? reply.failure->text : statusError(reply.status).text;
+                showSimpleAlert(usernameController, QStringLiteral("Mot de passe oublié"),
+                                QStringLiteral("Le service n'a pas pu être joint.\n") + why, QStringLiteral("OK"),
+                                QColor(dialogPurple));
+                return;
+            }
+            showSimpleAlert(usernameController, QStringLiteral("Mot de passe oublié"),
+                            QStringLiteral("Le mot de passe correspondant à ce courriel a été envoyé à \n") + email,
+                            QStringLiteral("OK"), QColor(dialogPurple));
             const Result<QString> text = textReply(reply);
-            if (!text)
-                return notSent(text.errorText());
+            if (!text || replyError(*text))
+                return;
             // The reply carries the password: it goes into the mail only.
             const std::optional<QString> password = tildeField(splitTilde(*text), 1);
-            if (replyError(*text) || !password)
-                return notSent(QString());
+            if (!password)
+                return;
             m_app.sendRecoveryMail(
-                recoveryMailHtml(*password, m_app.settings.brandImageUrl), email, this,
-                [this, email, notSent](const SmtpOutcome &outcome) {
+                recoveryMailHtml(*password, m_app.settings.brandImageUrl), email, this, [](const SmtpOutcome &outcome) {
                     if (!outcome.ok)
-                        return notSent(outcome.error);
-                    setBusy(false);
-                    showSimpleAlert(usernameController, QStringLiteral("Mot de passe oublié"),
-                                    QStringLiteral("Le mot de passe correspondant à ce courriel a été envoyé à \n") +
-                                        email,
-                                    QStringLiteral("OK"), QColor(dialogPurple));
+                        qWarning().noquote() << QStringLiteral("Mot de passe oublié: %1").arg(outcome.error);
                 });
         },
         m_app.loginTimeoutMs);

@@ -284,19 +284,21 @@ void StartupFlow::getParamApp()
 {
     ParamRequests::get({*m_screen.app().webService, m_screen.session()}, &m_screen,
                        [this](const Result<QList<ParamAppInfo>> &records) {
-                           // A failed load keeps the settings held; the calendar loads on the
-                           // default hours.
-                           if (!records) {
-                               qWarning().noquote() << QStringLiteral("Paramètres: %1").arg(records.errorText());
-                               textToast(&m_screen, QStringLiteral("Paramètres: %1").arg(records.errorText()));
-                               return;
-                           }
+                           // The backup, the hours and the version check do not need the
+                           // record: they run after a failed load too.
                            auto afterImages = [this] {
                                createLocalBackup();
                                if (m_screen.calendar().setCalendarParam(
                                        m_screen.calendar().toiletteurs().nomToiletteur == FixedWords::tous()))
                                    getLatestVersion();
                            };
+                           // A failed load keeps the settings held, and the hours they give.
+                           if (!records) {
+                               qWarning().noquote() << QStringLiteral("Paramètres: %1").arg(records.errorText());
+                               textToast(&m_screen, QStringLiteral("Paramètres: %1").arg(records.errorText()));
+                               afterImages();
+                               return;
+                           }
                            if (records->isEmpty()) {
                                afterImages();
                                return;

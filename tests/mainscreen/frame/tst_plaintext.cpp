@@ -75,6 +75,8 @@ private slots:
     void toolTipsAndActionTexts();
     void longServerTextKeepsTheWindow_data();
     void longServerTextKeepsTheWindow();
+    void cutToRoom_data();
+    void cutToRoom();
 };
 
 void TestPlainText::serviceTextIsNeverMarkup_data()
@@ -224,6 +226,36 @@ void TestPlainText::longServerTextKeepsTheWindow()
         QCOMPARE(restingToolTip(label), name);
     }
     QCOMPARE(richLabels(main).join(u" | "_s), QString());
+}
+
+void TestPlainText::cutToRoom_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<int>("lineChars");
+    QTest::addColumn<bool>("wrapped");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("fits") << u"abc\nde"_s << 2 << 5 << true << u"abc\nde"_s;
+    QTest::newRow("empty") << QString() << 1 << 1 << true << QString();
+    QTest::newRow("ends with a line break") << u"ab\n"_s << 2 << 5 << true << u"ab\n"_s;
+    QTest::newRow("one line past the room") << u"abcdefghij"_s << 2 << 3 << true << u"abcdef…"_s;
+    QTest::newRow("more lines than the room") << u"a\nb\nc"_s << 2 << 10 << true << u"a\nb…"_s;
+    QTest::newRow("a long line takes its lines") << u"abcdef\nxy\nz"_s << 3 << 3 << true << u"abcdef\nxy…"_s;
+    QTest::newRow("unwrapped: each line cut alone") << u"abcdef\nxy\nzzzz"_s << 3 << 3 << false << u"abc…\nxy\nzzz…"_s;
+    QTest::newRow("unwrapped: more lines than the room") << u"a\nb\nc"_s << 2 << 5 << false << u"a\nb…"_s;
+    QTest::newRow("never half a surrogate pair")
+        << (u"ab"_s + QString::fromUcs4(U"\U0001F600") + u"cd"_s) << 1 << 3 << true << u"ab…"_s;
+}
+
+void TestPlainText::cutToRoom()
+{
+    QFETCH(QString, text);
+    QFETCH(int, lines);
+    QFETCH(int, lineChars);
+    QFETCH(bool, wrapped);
+    QFETCH(QString, shown);
+    QCOMPARE(::cutToRoom(text, lines, lineChars, wrapped), shown);
 }
 
 QTEST_MAIN(TestPlainText)

@@ -213,33 +213,52 @@ void TestLogin::loginFailures()
 void TestLogin::passwordRecovery_data()
 {
     QTest::addColumn<QString>("email");
+    QTest::addColumn<QString>("service"); // "" as the stand-in answers, "closed port", or a status
     QTest::addColumn<bool>("mailSends");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("messageStart");
     QTest::addColumn<int>("mails");
 
+    const QString recovery = u"Mot de passe oublié"_s;
+    const QString unreached = u"Le service n'a pas pu être joint.\n"_s;
     QTest::newRow("empty field: nothing sent")
-        << QString() << true << u"champ obligatoire"_s << u"Courriel non défini"_s << 0;
+        << QString() << QString() << true << u"champ obligatoire"_s << u"Courriel non défini"_s << 0;
+    // Whatever the service says of the address, the login screen says the
+    // same: it never tells whether an address has an account.
+    const QString sent = u"Le mot de passe correspondant à ce courriel a été envoyé à \n"_s;
     QTest::newRow("known address, mail sent")
-        << u"demo@brevane.test"_s << true << u"Mot de passe oublié"_s
-        << u"Le mot de passe correspondant à ce courriel a été envoyé à \ndemo@brevane.test"_s << 1;
+        << u"demo@brevane.test"_s << QString() << true << recovery << sent + u"demo@brevane.test"_s << 1;
     QTest::newRow("known address, mail fails")
-        << u"demo@brevane.test"_s << false << u"Mot de passe oublié"_s
-        << u"Le mot de passe n'a pas pu être envoyé à \ndemo@brevane.test"_s << 1;
+        << u"demo@brevane.test"_s << QString() << false << recovery << sent + u"demo@brevane.test"_s << 1;
     QTest::newRow("address refused by the service")
-        << u"nobody@brevane.test"_s << true << u"Mot de passe oublié"_s
-        << u"Le mot de passe n'a pas pu être envoyé à \nnobody@brevane.test"_s << 0;
+        << u"nobody@brevane.test"_s << QString() << true << recovery << sent + u"nobody@brevane.test"_s << 0;
+    QTest::newRow("refusal under status 404")
+        << u"nobody@brevane.test"_s << u"404"_s << true << recovery << sent + u"nobody@brevane.test"_s << 0;
+    // A service that cannot be reached is said as such, and nothing more.
+    QTest::newRow("nothing listening") << u"demo@brevane.test"_s << u"closed port"_s << true << recovery << unreached
+                                       << 0;
+    QTest::newRow("service failing") << u"demo@brevane.test"_s << u"503"_s << true << recovery
+                                     << unreached + u"Le service a répondu avec le statut 503."_s << 0;
 }
 
 void TestLogin::passwordRecovery()
 {
     QFETCH(QString, email);
+    QFETCH(QString, service);
     QFETCH(bool, mailSends);
     QFETCH(QString, title);
     QFETCH(QString, messageStart);
     QFETCH(int, mails);
 
     MainScreenFixture f;
+    std::unique_ptr<WebService> other;
+    if (service == QLatin1String("closed port")) {
+        other = std::make_unique<WebService>(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(closedPort())));
+        f.app.webService = other.get();
+    } else if (!service.isEmpty()) {
+        f.service.setFault(u"getCourrier.php"_s,
+                           Fault{service.toInt(), 0, QByteArray("error: courriel inconnu"), std::nullopt, false});
+    }
     f.mailOutcome = mailSends ? SmtpOutcome{true, QString()} : SmtpOutcome{false, u"connexion SMTP refusée"_s};
     LoginPage *login = openLogin(f);
     QTest::keyClicks(login->usernameController, email);
@@ -252,9 +271,9 @@ void TestLogin::passwordRecovery()
              qPrintable(MainScreenFixture::labelText(alert, u"dialogMessage"_s)));
     QVERIFY(MainScreenFixture::button(alert, u"OK"_s));
     QVERIFY(!login->isBusy());
-    QCOMPARE(f.mails.size(), mails);
+    QTRY_COMPARE(f.mails.size(), mails);
 
-    if (email.isEmpty()) {
+    if (email.isEmpty() || other) {
         QCOMPARE(f.scripts(), QStringList());
         return;
     }

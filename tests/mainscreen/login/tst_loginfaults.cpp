@@ -80,8 +80,12 @@ void TestLoginFaults::refusedWithoutStoring_data()
     QTest::newRow("200 maintenance page")
         << replyFault(200, "<html>Maintenance en cours</html>") << problem << unreadable << QString();
     QTest::newRow("200 empty body") << replyFault(200, QByteArray()) << problem << unreadable << QString();
+    const QString notLogin = u"ce n'est pas une réponse de connexion"_s;
     QTest::newRow("too few fields") << replyFault(200, "succes~Salon~demo@brevane.test~11~admin") << problem
-                                    << unreadable << QString();
+                                    << unreadable << notLogin;
+    // Said as what it is, not as a reply too short.
+    QTest::newRow("50 MB of something else")
+        << replyFault(200, QByteArray(50 * 1024 * 1024, 'x')) << problem << unreadable << notLogin;
     Fault dropped;
     dropped.drop = true;
     QTest::newRow("connection dropped after the body") << dropped << u"SOCKET EXCEPTION"_s << QString() << QString();

@@ -1,3 +1,4 @@
+#include "support/loadfaults.h"
 #include "support/mainscreenfixture.h"
 
 #include "platform/widgets/loadingoverlay.h"
@@ -118,6 +119,8 @@ private slots:
     void backupRangeAndToiletteur();
     void calendarHours_data();
     void calendarHours();
+    void settingsFailureRunsTheRest_data();
+    void settingsFailureRunsTheRest();
     void versionCheck_data();
     void versionCheck();
     void offlineOpener();
@@ -778,6 +781,51 @@ void TestMainCalendar::calendarHours()
     QCOMPARE(main->calendar().state().dateDebut, f.clock.now().addDays(-15));
     QVERIFY(main->calendar().setCalendarParam(false));
     QCOMPARE(main->calendar().state().dateDebut, f.clock.now().addDays(-45));
+}
+
+// A settings load that fails keeps the settings held, but the local
+// backup, the calendar's hours and the version check need nothing of it.
+void TestMainCalendar::settingsFailureRunsTheRest_data()
+{
+    addLoadFaultRows();
+}
+
+void TestMainCalendar::settingsFailureRunsTheRest()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, said);
+
+    ToastRecorder toasts;
+    MainScreenFixture f;
+    const QString settings = u"getParam_V10.php"_s;
+    const QString backup = u"getCaseHoraireByToiletteurV14_localBackup.php"_s;
+    const QString version = u"getLatestVersionWindows.php"_s;
+    f.service.setFault(settings, loadFault(fault));
+    MainCalendar *main = openMain(f, demoKey(f));
+    waitForFirstLoad(f, main);
+    QTRY_VERIFY(f.scripts().contains(version));
+    QTRY_VERIFY(QFile::exists(f.dataFile(u"localBackup.json"_s)));
+    QVERIFY(main->session().params().isEmpty());
+    QCOMPARE(main->calendar().display().startHour, 7.0);
+    QCOMPARE(main->calendar().display().endHour, 20.0);
+    // The failed load is still said.
+    QVERIFY2(std::any_of(toasts.texts.cbegin(), toasts.texts.cend(),
+                         [&](const QString &t) { return t.startsWith(u"Paramètres: "_s + said); }),
+             qPrintable(toasts.texts.join(u" | "_s)));
+
+    // Once read, the settings stay through a refresh that fails, and so do
+    // the hours they give.
+    f.service.clearFaults();
+    main->startup().getParamApp();
+    QTRY_COMPARE(main->session().params().hreOuverture(), u"08:00"_s);
+    QTRY_COMPARE(f.scripts().count(version), 2);
+    QCOMPARE(main->calendar().display().endHour, 19.0); // closing at 18:00
+    f.service.setFault(settings, loadFault(fault));
+    main->startup().getParamApp();
+    QTRY_COMPARE(f.scripts().count(version), 3);
+    QTRY_COMPARE(f.scripts().count(backup), 3);
+    QCOMPARE(main->session().params().hreOuverture(), u"08:00"_s);
+    QCOMPARE(main->calendar().display().endHour, 19.0);
 }
 
 void TestMainCalendar::versionCheck_data()
