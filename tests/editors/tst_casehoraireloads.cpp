@@ -464,7 +464,7 @@ private slots:
         e->edit(Champ::prixFinal, u"100"_s);
         e->onPrixFocusLost();
         QCOMPARE(e->text(Champ::prixFinal), u"100.00"_s);
-        QCOMPARE(e->text(Champ::prixAvTx), u"114.97"_s);
+        QCOMPARE(e->text(Champ::prixAvTx), u"114.98"_s);
         e->edit(Champ::tip, u"5"_s);
         e->onTipFocusChanged();
         QCOMPARE(e->text(Champ::tip), u"5.00"_s);

@@ -5,6 +5,7 @@
 
 #include "pagefixture.h"
 #include "support/fieldtable.h"
+#include "support/halfcents.h"
 
 #include "foundation/service/replycheck.h"
 #include "foundation/ui/dureefield.h"
@@ -337,6 +338,37 @@ private slots:
             f.store().casesBetween(existant ? u"13"_s : u"12"_s, QDate(2024, 5, 15), QDate(2024, 5, 15));
         QCOMPARE(day.size(), 1);
         QCOMPARE(day.first().nomAnimal(), u"Filou"_s);
+    }
+
+    // "Av Taxes" and the second amount a save posts: the price and its taxes
+    // as the receipt prints them, and where prices include the taxes, the
+    // amount before taxes that with them makes up the price.
+    void montantsDuRecu_data() { addHalfCentBillRows(); }
+    void montantsDuRecu()
+    {
+        QFETCH(QString, prix);
+        QFETCH(QString, total);
+        for (const bool included : {false, true}) {
+            CaseHorairePageFixture f;
+            if (included) {
+                f.store().params.setTauxTPS(u"-0.05"_s);
+                f.store().params.setTauxTVQ(u"-0.09975"_s);
+            }
+            CaseHorairePage *page = openReady(f);
+            auto *field = f.find<QLineEdit>(page, u"prixFinal"_s);
+            field->setFocus();
+            QTRY_VERIFY(field->hasFocus());
+            field->selectAll();
+            QTest::keyClicks(field, included ? total : prix);
+            auto *other = f.find<QLineEdit>(page, u"prenomClient"_s);
+            other->setFocus();
+            QTRY_VERIFY(other->hasFocus());
+            QCOMPARE(shown(page, u"prixAvTx"_s), included ? prix : total);
+            pressSave(page);
+            QTRY_VERIFY(f.closed.has_value());
+            QCOMPARE(f.lastValue(save, u"prixFinal"_s), included ? total : prix);
+            QCOMPARE(f.lastValue(save, u"prixAvTx"_s), included ? prix : total);
+        }
     }
 
     // What the check is asked: the span past midnight ends the next day.
