@@ -437,6 +437,7 @@ private slots:
         QCOMPARE(e->text(Champ::duree), u"210"_s);
         e->confirmSoinsExtra(e->addSoinsExtra(), QString(), QString(), u"2,50"_s, u"5"_s);
         QCOMPARE(e->listTagSoinsExtra().last(), u"Extra"_s);
+        QVERIFY2(e->getSoinsExtraInfoString().endsWith(u";Extra;2.50;5~"_s), qPrintable(e->getSoinsExtraInfoString()));
         QCOMPARE(e->text(Champ::prixFinal), u"137.50"_s);
         QCOMPARE(e->text(Champ::duree), u"215"_s);
 

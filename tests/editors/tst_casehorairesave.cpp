@@ -371,6 +371,46 @@ private slots:
         }
     }
 
+    // A number typed with a comma goes with "." even when the save is pressed
+    // with the focus still in its field, and so do the settings' rates of a
+    // record kept with a comma.
+    void virgulesEnvoyeesAvecUnPoint_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("posted");
+        QTest::newRow("prix") << u"prixFinal"_s << u"43,50"_s << u"prixFinal"_s << u"43.50"_s;
+        QTest::newRow("tip") << u"tip"_s << u"5,25"_s << u"tip"_s << u"5.25"_s;
+        QTest::newRow("prix de l'animal") << u"tarifExtra"_s << u"6,5"_s << u"tarifExtra"_s << u"6.50"_s;
+        QTest::newRow("minutes de l'animal") << u"tempsExtra"_s << u"30,0"_s << u"soinsTempsExtra"_s << u"0.5"_s;
+        QTest::newRow("taux TPS des paramètres") << QString() << QString() << u"tauxTPS"_s << u"0.06"_s;
+        QTest::newRow("taux TVQ des paramètres") << QString() << QString() << u"tauxTVQ"_s << u"0.09975"_s;
+    }
+    void virgulesEnvoyeesAvecUnPoint()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, typed);
+        QFETCH(QString, field);
+        CaseHorairePageFixture f;
+        f.store().params.setTauxTPS(u"0,06"_s);
+        f.store().params.setTauxTVQ(u"0,09975"_s);
+        CaseHorairePage *page = openReady(f);
+        if (!name.isEmpty()) {
+            auto *duration = f.find<DureeField>(page, name);
+            QLineEdit *edit = duration ? duration->minutesModeField() : f.find<QLineEdit>(page, name);
+            QVERIFY(edit);
+            edit->setFocus();
+            QTRY_VERIFY(edit->hasFocus());
+            edit->selectAll();
+            QTest::keyClicks(edit, typed);
+            QCOMPARE(edit->text(), typed);
+        }
+        pressSave(page);
+        QTRY_VERIFY(f.closed.has_value());
+        QTEST(f.lastValue(save, field), "posted");
+    }
+
     // What the check is asked: the span past midnight ends the next day.
     void champsDeLaVerification()
     {

@@ -516,6 +516,7 @@ void TestTexts::typedNumberFields_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("money");
     QTest::addColumn<QString>("whole");
+    QTest::addColumn<QString>("decimal");
     QTest::addColumn<QString>("required");
     QTest::addColumn<QString>("optional");
     const QString nan = QStringLiteral("doit être un nombre");
@@ -523,21 +524,37 @@ void TestTexts::typedNumberFields_data()
     QTest::newRow("number") << "12,5"
                             << "12.50"
                             << "13"
+                            << "12.5"
                             << ""
                             << "";
+    QTest::newRow("a rate keeps its digits") << " 0,09975 "
+                                             << "0.10"
+                                             << "0"
+                                             << "0.09975"
+                                             << ""
+                                             << "";
     QTest::newRow("letters stay") << "abc"
+                                  << "abc"
                                   << "abc"
                                   << "abc" << nan << nan;
     QTest::newRow("digits and letters") << "12$"
                                         << "12$"
+                                        << "12$"
                                         << "12$" << nan << nan;
+    QTest::newRow("two commas stay") << "1,2,3"
+                                     << "1,2,3"
+                                     << "1,2,3"
+                                     << "1,2,3" << nan << nan;
     QTest::newRow("empty stays for the check") << ""
                                                << ""
-                                               << "0" << missing << "";
+                                               << "0"
+                                               << "" << missing << "";
     QTest::newRow("blanks") << "  "
                             << "  "
-                            << "0" << missing << "";
+                            << "0"
+                            << "  " << missing << "";
     QTest::newRow("infinite") << "inf"
+                              << "inf"
                               << "inf"
                               << "inf" << nan << nan;
 }
@@ -547,6 +564,7 @@ void TestTexts::typedNumberFields()
     QFETCH(QString, typed);
     QTEST(typedMoneyFormat(typed), "money");
     QTEST(typedIntFormat(typed), "whole");
+    QTEST(typedDecimalFormat(typed), "decimal");
     QTEST(validateChampNombre(typed, true), "required");
     QTEST(validateChampNombre(typed, false), "optional");
 }
