@@ -196,7 +196,11 @@ void ParamAppEditor::saveFiche()
 void ParamAppEditor::updateParamApp()
 {
     Form body = form();
-    for (int at : paramSaveOrder())
-        body.add(paramRows().at(at).formName, m_texts.at(at));
+    for (int at : paramSaveOrder()) {
+        const ParamRow &row = paramRows().at(at);
+        // A rate is stored as the records write numbers, whatever was typed.
+        body.add(row.formName,
+                 row.kind == ParamRow::Kind::Decimal ? typedDecimalFormat(m_texts.at(at)) : m_texts.at(at));
+    }
     postSave(QStringLiteral("updateParam_V8.php"), body);
 }

@@ -62,17 +62,10 @@ std::optional<QString> calculPrix(const PropositionInputs &in)
 
 std::optional<QString> calculTaxes(const QString &prix, const QString &tauxTPS, const QString &tauxTVQ)
 {
-    const auto t = strToDouble(tauxTPS);
-    const auto v = strToDouble(tauxTVQ);
-    if (!t || !v)
+    const Result<TaxLines> lines = taxLines(prix, tauxTPS, tauxTVQ);
+    if (!lines)
         return std::nullopt;
-    const Result<double> amount = (*t < 0 && *v < 0)
-                                      ? calculateAvantTaxes(prix, QString(tauxTPS).remove(QLatin1Char('-')),
-                                                            QString(tauxTVQ).remove(QLatin1Char('-')))
-                                      : calculateApresTaxes(prix, tauxTPS, tauxTVQ);
-    if (!amount || !std::isfinite(*amount))
-        return std::nullopt;
-    return getMoneyFormat(fixedDecimals(*amount, 2));
+    return centsText(lines->taxesIncluded ? lines->beforeTaxes : lines->total);
 }
 
 std::optional<QString> calculDuree(const PropositionInputs &in)

@@ -32,7 +32,8 @@ struct PropositionInputs {
 // "Prix", or nothing when no offered service is chosen or a number cannot be read.
 std::optional<QString> calculPrix(const PropositionInputs &in);
 // "Av Taxes" from "Prix": the after-tax total, or, when both rates are
-// negative (prices include taxes), the amount before taxes.
+// negative (prices include taxes), the amount before taxes; either way the
+// one a receipt of that price shows.
 std::optional<QString> calculTaxes(const QString &prix, const QString &tauxTPS, const QString &tauxTVQ);
 // The duration in whole minutes, or nothing as for calculPrix.
 std::optional<QString> calculDuree(const PropositionInputs &in);

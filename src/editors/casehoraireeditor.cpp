@@ -143,8 +143,9 @@ void CaseHoraireEditor::start()
     m_idClientPreselected = m_start.idClient;
     m_nomAnimalPreselected = m_start.nomAnimal;
     m_codeSoinsPreselected = m_start.codeSoins;
-    m_tauxTPS = m_params.tauxTPS();
-    m_tauxTVQ = m_params.tauxTVQ();
+    // A settings record kept with a decimal comma is copied with ".".
+    m_tauxTPS = typedDecimalFormat(m_params.tauxTPS());
+    m_tauxTVQ = typedDecimalFormat(m_params.tauxTVQ());
     setText(Champ::bandeauClient, QStringLiteral(" INFO CLIENT"));
     setText(Champ::bandeauAnimal, QStringLiteral(" INFO ANIMAL"));
 
@@ -771,13 +772,10 @@ void CaseHoraireEditor::confirmSoinsExtra(int index, const QString &code, const 
     SoinsExtraInfo &extra = m_listSoinsExtraInfo[index];
     extra.setCodeSoinsExtra(plain(code));
     extra.setDescSoinsExtra(desc.isEmpty() ? QStringLiteral("Extra") : plain(desc));
-    // Empty or bad numbers would stop every later proposal.
-    extra.setMontantSoinsExtra(amount.trimmed().isEmpty() ? QStringLiteral("0.00") : amount);
-    extra.setDureeSoinsExtra(minutes.trimmed().isEmpty() ? QStringLiteral("0") : minutes);
-    if (!strToDouble(extra.montantSoinsExtra()))
-        extra.setMontantSoinsExtra(QStringLiteral("0.00"));
-    if (!strToDouble(extra.dureeSoinsExtra()))
-        extra.setDureeSoinsExtra(QStringLiteral("0"));
+    // Empty or bad numbers would stop every later proposal: they count 0. A
+    // comma typed goes to the wire text as ".".
+    extra.setMontantSoinsExtra(strToDouble(amount) ? typedDecimalFormat(amount) : QStringLiteral("0.00"));
+    extra.setDureeSoinsExtra(strToDouble(minutes) ? typedDecimalFormat(minutes) : QStringLiteral("0"));
     m_listTagSoinsExtra[index] = extra.descSoinsExtra();
     setChanged(true);
     calculDuree();

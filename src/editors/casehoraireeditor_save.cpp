@@ -189,6 +189,10 @@ Form CaseHoraireEditor::saveForm(const QString &idToiletteurSave) const
 
 void CaseHoraireEditor::saveFiche(const QString &idToiletteurSave)
 {
+    // The save button leaves the focus where it was: the amounts are
+    // written as money here rather than only when their fields lose it.
+    for (Champ c : {Champ::prixFinal, Champ::tip, Champ::tarifExtra})
+        setText(c, typedMoneyFormat(text(c)));
     calculTaxes();
     const QString nomAnimal = text(Champ::nomAnimal);
     const QString idAnimal =

@@ -175,24 +175,29 @@ private slots:
         QCOMPARE(f.value(u"updateParam_V8.php"_s, u"noteRedir"_s), u"Arrivez 5 min d'avance.\nMerci\n"_s);
     }
 
-    // Rates that read as numbers go as typed, sign included; others stop
-    // the save with the row's message.
+    // Rates that read as numbers go with their sign and digits, a comma
+    // as "." (the records' number convention); others stop the save with
+    // the row's message.
     void taxRates_data()
     {
         QTest::addColumn<QString>("tps");
         QTest::addColumn<QString>("tvq");
-        QTest::addColumn<bool>("posted");
-        QTest::newRow("negative rates") << u"-0.05"_s << u"-0.09975"_s << true;
-        QTest::newRow("decimal comma") << u"0,05"_s << u"0.09975"_s << true;
-        QTest::newRow("empty TPS") << QString() << u"0.09975"_s << false;
-        QTest::newRow("TPS not a number") << u"cinq"_s << u"0.09975"_s << false;
-        QTest::newRow("TVQ not a number") << u"0.05"_s << u"0.09975%"_s << false;
+        QTest::addColumn<QString>("tpsPosted"); // "" when nothing is posted
+        QTest::addColumn<QString>("tvqPosted");
+        QTest::newRow("negative rates") << u"-0.05"_s << u"-0.09975"_s << u"-0.05"_s << u"-0.09975"_s;
+        QTest::newRow("decimal comma") << u"0,06"_s << u"0.1"_s << u"0.06"_s << u"0.1"_s;
+        QTest::newRow("both with commas") << u"-0,05"_s << u"-0,09975"_s << u"-0.05"_s << u"-0.09975"_s;
+        QTest::newRow("blanks around") << u" 0.05 "_s << u"0.09975"_s << u"0.05"_s << u"0.09975"_s;
+        QTest::newRow("empty TPS") << QString() << u"0.09975"_s << QString() << QString();
+        QTest::newRow("TPS not a number") << u"cinq"_s << u"0.09975"_s << QString() << QString();
+        QTest::newRow("TVQ not a number") << u"0.05"_s << u"0.09975%"_s << QString() << QString();
+        QTest::newRow("TVQ with two commas") << u"0.05"_s << u"0,09,975"_s << QString() << QString();
     }
     void taxRates()
     {
         QFETCH(QString, tps);
         QFETCH(QString, tvq);
-        QFETCH(bool, posted);
+        QFETCH(QString, tpsPosted);
         CatalogueFixture f;
         auto e = ready(f);
         e->setText(rowOf("tauxTPS"), tps);
@@ -200,7 +205,7 @@ private slots:
         QSignalSpy finished(e.get(), &ParamAppEditor::finished);
         QSignalSpy toasts(e.get(), &ParamAppEditor::toast);
         e->saveFiche();
-        if (!posted) {
+        if (tpsPosted.isEmpty()) {
             QCOMPARE(f.count(u"updateParam_V8.php"_s), 0);
             QVERIFY(!e->error(tps == u"0.05"_s ? rowOf("tauxTVQ") : rowOf("tauxTPS")).isEmpty());
             QVERIFY(!e->isBusy());
@@ -209,8 +214,10 @@ private slots:
         QTRY_COMPARE(finished.count(), 1);
         QCOMPARE(finished.first().first().toString(), u"saved"_s);
         QCOMPARE(toasts.count(), 0);
-        QCOMPARE(f.value(u"updateParam_V8.php"_s, u"tauxTPS"_s), tps);
-        QCOMPARE(f.value(u"updateParam_V8.php"_s, u"tauxTVQ"_s), tvq);
+        QCOMPARE(f.value(u"updateParam_V8.php"_s, u"tauxTPS"_s), tpsPosted);
+        QTEST(f.value(u"updateParam_V8.php"_s, u"tauxTVQ"_s), "tvqPosted");
+        // What the service keeps is what the next appointment copies.
+        QCOMPARE(f.store().params.tauxTPS(), tpsPosted);
         QVERIFY(e->error(rowOf("tauxTPS")).isEmpty());
     }
 

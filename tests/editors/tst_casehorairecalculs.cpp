@@ -121,7 +121,7 @@ private slots:
             << u"100"_s;
         QTest::newRow("decimal commas read as points")
             << u"0"_s << u"0"_s << u"45,00"_s << u"1,5"_s << u"5"_s << u"0"_s << u"2,5"_s << u"0"_s
-            << QList<SoinsExtraInfo>{} << u"52.50"_s << u"60.36"_s << u"90"_s;
+            << QList<SoinsExtraInfo>{} << u"52.50"_s << u"60.37"_s << u"90"_s;
     }
 
     void prixEtDuree()
@@ -151,8 +151,14 @@ private slots:
         QTest::addColumn<QString>("tps");
         QTest::addColumn<QString>("tvq");
         QTest::addColumn<QString>("avTaxes");
-        QTest::newRow("114.975 is held just below") << u"100.00"_s << u"0.05"_s << u"0.09975"_s << u"114.97"_s;
+        // 5.00 and 9.975, each to the cent: 114.98, where 100 x 1.14975
+        // rounded once gives 114.97.
+        QTest::newRow("the price and its taxes as a receipt shows them")
+            << u"100.00"_s << u"0.05"_s << u"0.09975"_s << u"114.98"_s;
+        QTest::newRow("43.50: 2.18 and 4.34") << u"43.50"_s << u"0.05"_s << u"0.09975"_s << u"50.02"_s;
         QTest::newRow("both negative: amount before taxes") << u"57.49"_s << u"-0.05"_s << u"-0.09975"_s << u"50.00"_s;
+        QTest::newRow("both negative: 43.50 and its taxes make up 50.02")
+            << u"50.02"_s << u"-0.05"_s << u"-0.09975"_s << u"43.50"_s;
         QTest::newRow("one negative: normal mode, lowered total") << u"100"_s << u"-0.05"_s << u"0.1"_s << u"105.00"_s;
         QTest::newRow("zero rates") << u"10"_s << u"0"_s << u"0"_s << u"10.00"_s;
         QTest::newRow("unreadable rate stops") << u"10"_s << u""_s << u"0.09975"_s << u"none"_s;

@@ -437,6 +437,7 @@ private slots:
         QCOMPARE(e->text(Champ::duree), u"210"_s);
         e->confirmSoinsExtra(e->addSoinsExtra(), QString(), QString(), u"2,50"_s, u"5"_s);
         QCOMPARE(e->listTagSoinsExtra().last(), u"Extra"_s);
+        QVERIFY2(e->getSoinsExtraInfoString().endsWith(u";Extra;2.50;5~"_s), qPrintable(e->getSoinsExtraInfoString()));
         QCOMPARE(e->text(Champ::prixFinal), u"137.50"_s);
         QCOMPARE(e->text(Champ::duree), u"215"_s);
 
@@ -464,7 +465,7 @@ private slots:
         e->edit(Champ::prixFinal, u"100"_s);
         e->onPrixFocusLost();
         QCOMPARE(e->text(Champ::prixFinal), u"100.00"_s);
-        QCOMPARE(e->text(Champ::prixAvTx), u"114.97"_s);
+        QCOMPARE(e->text(Champ::prixAvTx), u"114.98"_s);
         e->edit(Champ::tip, u"5"_s);
         e->onTipFocusChanged();
         QCOMPARE(e->text(Champ::tip), u"5.00"_s);

@@ -5,6 +5,7 @@
 
 #include "pagefixture.h"
 #include "support/fieldtable.h"
+#include "support/halfcents.h"
 
 #include "foundation/service/replycheck.h"
 #include "foundation/ui/dureefield.h"
@@ -337,6 +338,77 @@ private slots:
             f.store().casesBetween(existant ? u"13"_s : u"12"_s, QDate(2024, 5, 15), QDate(2024, 5, 15));
         QCOMPARE(day.size(), 1);
         QCOMPARE(day.first().nomAnimal(), u"Filou"_s);
+    }
+
+    // "Av Taxes" and the second amount a save posts: the price and its taxes
+    // as the receipt prints them, and where prices include the taxes, the
+    // amount before taxes that with them makes up the price.
+    void montantsDuRecu_data() { addHalfCentBillRows(); }
+    void montantsDuRecu()
+    {
+        QFETCH(QString, prix);
+        QFETCH(QString, total);
+        for (const bool included : {false, true}) {
+            CaseHorairePageFixture f;
+            if (included) {
+                f.store().params.setTauxTPS(u"-0.05"_s);
+                f.store().params.setTauxTVQ(u"-0.09975"_s);
+            }
+            CaseHorairePage *page = openReady(f);
+            auto *field = f.find<QLineEdit>(page, u"prixFinal"_s);
+            field->setFocus();
+            QTRY_VERIFY(field->hasFocus());
+            field->selectAll();
+            QTest::keyClicks(field, included ? total : prix);
+            auto *other = f.find<QLineEdit>(page, u"prenomClient"_s);
+            other->setFocus();
+            QTRY_VERIFY(other->hasFocus());
+            QCOMPARE(shown(page, u"prixAvTx"_s), included ? prix : total);
+            pressSave(page);
+            QTRY_VERIFY(f.closed.has_value());
+            QCOMPARE(f.lastValue(save, u"prixFinal"_s), included ? total : prix);
+            QCOMPARE(f.lastValue(save, u"prixAvTx"_s), included ? prix : total);
+        }
+    }
+
+    // A number typed with a comma goes with "." even when the save is pressed
+    // with the focus still in its field, and so do the settings' rates of a
+    // record kept with a comma.
+    void virgulesEnvoyeesAvecUnPoint_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("posted");
+        QTest::newRow("prix") << u"prixFinal"_s << u"43,50"_s << u"prixFinal"_s << u"43.50"_s;
+        QTest::newRow("tip") << u"tip"_s << u"5,25"_s << u"tip"_s << u"5.25"_s;
+        QTest::newRow("prix de l'animal") << u"tarifExtra"_s << u"6,5"_s << u"tarifExtra"_s << u"6.50"_s;
+        QTest::newRow("minutes de l'animal") << u"tempsExtra"_s << u"30,0"_s << u"soinsTempsExtra"_s << u"0.5"_s;
+        QTest::newRow("taux TPS des paramètres") << QString() << QString() << u"tauxTPS"_s << u"0.06"_s;
+        QTest::newRow("taux TVQ des paramètres") << QString() << QString() << u"tauxTVQ"_s << u"0.09975"_s;
+    }
+    void virgulesEnvoyeesAvecUnPoint()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, typed);
+        QFETCH(QString, field);
+        CaseHorairePageFixture f;
+        f.store().params.setTauxTPS(u"0,06"_s);
+        f.store().params.setTauxTVQ(u"0,09975"_s);
+        CaseHorairePage *page = openReady(f);
+        if (!name.isEmpty()) {
+            auto *duration = f.find<DureeField>(page, name);
+            QLineEdit *edit = duration ? duration->minutesModeField() : f.find<QLineEdit>(page, name);
+            QVERIFY(edit);
+            edit->setFocus();
+            QTRY_VERIFY(edit->hasFocus());
+            edit->selectAll();
+            QTest::keyClicks(edit, typed);
+            QCOMPARE(edit->text(), typed);
+        }
+        pressSave(page);
+        QTRY_VERIFY(f.closed.has_value());
+        QTEST(f.lastValue(save, field), "posted");
     }
 
     // What the check is asked: the span past midnight ends the next day.

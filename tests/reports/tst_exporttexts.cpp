@@ -233,12 +233,39 @@ private slots:
                                         u"argent"_s, amount, u"999.99"_s, rate, rate, u"0"_s});
         const CaseHoraire included =
             paid({u"4002"_s, u"Julie"_s, u"Tremblay"_s, u"Léa"_s, u"Dubé"_s, u"Mini"_s, u"Bain"_s, u"argent"_s,
-                  u"999.99"_s, amount, u'-' + rate, u'-' + rate, u"0"_s});
+                  sumOfLines({amount, tax, tax}), u"999.99"_s, u'-' + rate, u'-' + rate, u"0"_s});
         const Result<QString> text = revenueCsv({added, included}, RevenueCsvStyle{UnreadableAmount::CountsZero, true});
         QVERIFY2(text, qPrintable(text.errorText()));
         const QList<QStringList> rows = pythonCsvRows(csvBytes(*text));
         QCOMPARE(rows.at(1).mid(8, 2), (QStringList{tax, tax}));
         QCOMPARE(rows.at(2).mid(8, 2), (QStringList{tax, tax}));
+    }
+
+    void revenueAddsUp_data() { addHalfCentBillRows(); }
+    // The same bill with taxes added and included, each beside a stored
+    // second amount that is not its total: every line and the totals row
+    // read PRIX + TVQ + TPS = MONTANT, and the payment rows take the totals.
+    void revenueAddsUp()
+    {
+        QFETCH(QString, prix);
+        QFETCH(QString, tps);
+        QFETCH(QString, tvq);
+        QFETCH(QString, total);
+        const CaseHoraire added = paid({u"4001"_s, u"Julie"_s, u"Tremblay"_s, u"Léa"_s, u"Dubé"_s, u"Mini"_s, u"Bain"_s,
+                                        u"argent"_s, prix, u"999.99"_s, u"0.05"_s, u"0.09975"_s, u"0"_s});
+        const CaseHoraire included =
+            paid({u"4002"_s, u"Julie"_s, u"Tremblay"_s, u"Léa"_s, u"Dubé"_s, u"Mini"_s, u"Bain"_s, u"argent"_s, total,
+                  u"999.99"_s, u"-0.05"_s, u"-0.09975"_s, u"0"_s});
+        const Result<QString> text = revenueCsv({added, included}, RevenueCsvStyle{UnreadableAmount::CountsZero, true});
+        QVERIFY2(text, qPrintable(text.errorText()));
+        const QList<QStringList> rows = pythonCsvRows(csvBytes(*text));
+        QCOMPARE(rows.at(1).mid(7, 4), (QStringList{prix, tvq, tps, total}));
+        QCOMPARE(rows.at(2).mid(7, 4), rows.at(1).mid(7, 4));
+        const QStringList sums = rows.at(3).mid(7, 4);
+        QCOMPARE(sums, (QStringList{sumOfLines({prix, prix}), sumOfLines({tvq, tvq}), sumOfLines({tps, tps}),
+                                    sumOfLines({total, total})}));
+        QCOMPARE(sumOfLines(sums.mid(0, 3)), sums.at(3));
+        QCOMPARE(rows.at(4).at(10), sums.at(3));
     }
 
     // The revenue file's bytes; both tax rules give the same line, amounts
@@ -262,14 +289,16 @@ private slots:
         QCOMPARE(rows.at(2).mid(3, 4),
                  (QStringList{u"'=HYPERLINK(\"x\") Roy"_s, u"Pompon"_s, u"Coupe d'été"_s, u"argent"_s}));
         QCOMPARE(rows.at(2).mid(7), rows.at(1).mid(7, 4) << u"0.00"_s);
-        QCOMPARE(rows.at(3).mid(7), (QStringList{u"20.00"_s, u"2.00"_s, u"1.00"_s, u"22.99"_s, u"2.50"_s}));
-        QCOMPARE(rows.at(5).mid(7), (QStringList{u"0.00"_s, u"0.00"_s, u"0.00"_s, u"5.75"_s, u"1.00"_s}));
+        // The stored 22.99 is 20 x 1.14975 rounded once; the line adds its own taxes.
+        QCOMPARE(rows.at(3).mid(7), (QStringList{u"20.00"_s, u"2.00"_s, u"1.00"_s, u"23.00"_s, u"2.50"_s}));
+        // A price that counts 0 has a total of 0, whatever was stored beside it.
+        QCOMPARE(rows.at(5).mid(7), (QStringList{u"0.00"_s, u"0.00"_s, u"0.00"_s, u"0.00"_s, u"1.00"_s}));
         QCOMPARE(rows.at(6).mid(6),
-                 (QStringList{u"TOTAL:"_s, u"230.00"_s, u"22.96"_s, u"11.50"_s, u"270.20"_s, u"8.50"_s}));
+                 (QStringList{u"TOTAL:"_s, u"230.00"_s, u"22.96"_s, u"11.50"_s, u"264.46"_s, u"8.50"_s}));
         QCOMPARE(rows.at(7).mid(6), (QStringList{u"ARGENT:"_s, u""_s, u""_s, u""_s, u"114.98"_s, u"0.00"_s}));
         QCOMPARE(rows.at(8).mid(10), (QStringList{u"11.50"_s, u"0.00"_s}));
         QCOMPARE(rows.at(9).mid(6), (QStringList{u"DEBIT:"_s, u""_s, u""_s, u""_s, u"114.98"_s, u"5.00"_s}));
-        QCOMPARE(rows.at(10).mid(6), (QStringList{u"CREDIT:"_s, u""_s, u""_s, u""_s, u"22.99"_s, u"2.50"_s}));
+        QCOMPARE(rows.at(10).mid(6), (QStringList{u"CREDIT:"_s, u""_s, u""_s, u""_s, u"23.00"_s, u"2.50"_s}));
     }
 
     void clientsGolden()

@@ -6,6 +6,7 @@
 // half, which is where a rounding through binary numbers loses the cent.
 
 #include <QString>
+#include <QStringList>
 #include <QTest>
 
 inline void addHalfCentRows()
@@ -24,4 +25,42 @@ inline void addHalfCentRows()
                                        << QStringLiteral("13.97");
     QTest::newRow("180.00 at 0.09975") << QStringLiteral("180.00") << QStringLiteral("0.09975")
                                        << QStringLiteral("17.96");
+}
+
+// Bills at the demo's rates (TPS 0.05, TVQ 0.09975) whose taxes sit on or near
+// half a cent: the price before taxes, each tax to the cent, and the total,
+// their sum. The price times 1.14975 rounded once misses each total by a cent.
+inline void addHalfCentBillRows()
+{
+    QTest::addColumn<QString>("prix");
+    QTest::addColumn<QString>("tps");
+    QTest::addColumn<QString>("tvq");
+    QTest::addColumn<QString>("total");
+    const auto row = [](const char *prix, const char *tps, const char *tvq, const char *total) {
+        QTest::newRow(prix) << QString::fromLatin1(prix) << QString::fromLatin1(tps) << QString::fromLatin1(tvq)
+                            << QString::fromLatin1(total);
+    };
+    row("43.50", "2.18", "4.34", "50.02");
+    row("100.00", "5.00", "9.98", "114.98");
+    row("2.90", "0.15", "0.29", "3.34");
+    row("250.90", "12.55", "25.03", "288.48");
+    row("600.50", "30.03", "59.90", "690.43");
+    row("12.08", "0.60", "1.20", "13.88"); // both taxes go down, the one-step total up
+}
+
+// The sum of money texts, worked out on their digits: what a reader of the
+// lines gets when adding them.
+inline QString sumOfLines(const QStringList &lines)
+{
+    qint64 cents = 0;
+    for (const QString &line : lines) {
+        const QStringList parts = line.split(QLatin1Char('.'));
+        const bool negative = line.startsWith(QLatin1Char('-'));
+        const qint64 whole = parts.value(0).toLongLong();
+        const qint64 part = parts.value(1).leftJustified(2, QLatin1Char('0')).left(2).toLongLong();
+        cents += whole * 100 + (negative ? -part : part);
+    }
+    const qint64 m = cents < 0 ? -cents : cents;
+    return (cents < 0 ? QStringLiteral("-") : QString()) + QString::number(m / 100) + QLatin1Char('.') +
+           QString::number(m % 100).rightJustified(2, QLatin1Char('0'));
 }

@@ -76,12 +76,6 @@ Result<double> unsignedRate(const QString &rate)
     return strToDouble(unsignedRateText(rate));
 }
 
-// The tax line of the receipt, "" when the salon has no number for that tax.
-Result<QString> receiptTax(bool shown, const QString &sousTotal, const QString &rate)
-{
-    return shown ? taxAmount(sousTotal, unsignedRateText(rate)) : Result<QString>(QString());
-}
-
 // Money text of a computed amount, read back as the shortest decimal so a
 // binary tail (37.650000000000006) cannot tip the rounding.
 QString money(double value)
@@ -277,16 +271,18 @@ Result<QString> getHtmlReceipt(ActionScreen screen, const ParamAppInfo &params, 
         return ServiceError::make(
             ServiceError::Kind::Format,
             QStringLiteral("Taux de taxes invalides: %1 %2").arg(record.tauxTPS(), record.tauxTVQ()));
-    const bool taxesIncluses = *tps < 0 && *tvq < 0;
-    const QString sousTotal = getMoneyFormat(taxesIncluses ? record.prixAvTx() : record.prixFinal());
-    const QString grandTotal = getMoneyFormat(taxesIncluses ? record.prixFinal() : record.prixAvTx());
+    // Every amount from the price and the rates, so the lines add up to the
+    // total whatever the stored second amount says.
+    const Result<TaxLines> lines = taxLines(getMoneyFormat(record.prixFinal()), record.tauxTPS(), record.tauxTVQ());
+    if (!lines)
+        return lines.error();
+    const QString sousTotal = centsText(lines->beforeTaxes);
+    const QString grandTotal = centsText(lines->total);
     const double sub = sousTotal.toDouble();
     const bool withTps = !params.noTPS().isEmpty();
     const bool withTvq = !params.noTVQ().isEmpty();
-    const Result<QString> montantTps = receiptTax(withTps, sousTotal, record.tauxTPS());
-    const Result<QString> montantTvq = receiptTax(withTvq, sousTotal, record.tauxTVQ());
-    if (!montantTps || !montantTvq)
-        return montantTps ? montantTvq.error() : montantTps.error();
+    const QString montantTps = withTps ? centsText(lines->tax1) : QString();
+    const QString montantTvq = withTvq ? centsText(lines->tax2) : QString();
 
     Replacements r = {
         {QStringLiteral("vNomSalon"), htmlText(params.nomSalon())},
@@ -313,8 +309,8 @@ Result<QString> getHtmlReceipt(ActionScreen screen, const ParamAppInfo &params, 
         {QStringLiteral("vNoTvq"),
          withTvq ? QStringLiteral("TVQ: %1 (%2%)").arg(htmlText(params.noTVQ()), fixedDecimals(*tvqRate * 100, 3))
                  : QString()},
-        {QStringLiteral("vMontantTps"), *montantTps},
-        {QStringLiteral("vMontantTvq"), *montantTvq},
+        {QStringLiteral("vMontantTps"), montantTps},
+        {QStringLiteral("vMontantTvq"), montantTvq},
     };
     return replacePlaceholders(params.htmlRecu(), r);
 }

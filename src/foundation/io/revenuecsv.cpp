@@ -38,21 +38,20 @@ Result<double> amount(const CaseHoraire &record, const QString &text, bool empty
                               QStringLiteral("Montant illisible (RDV %1): %2").arg(record.idCaseHoraire(), text));
 }
 
-// One tax of a line, rounded as the receipt rounds it. An amount or a rate
-// that counted as 0 (empty, or unreadable where that is allowed) taxes
-// nothing; sign turns the tax of a price that includes it.
-Result<double> lineTax(const QString &price, const QString &rate, double sign)
+// A price or rate as the line reads it: "0" where it counts 0 (empty, or
+// unreadable where that is allowed).
+Result<QString> counted(const CaseHoraire &record, const QString &text, bool emptyIsZero, UnreadableAmount unreadable)
 {
-    if (!strToDouble(price) || !strToDouble(rate))
-        return 0.0;
-    const Result<QString> tax = taxAmount(price, rate);
-    if (!tax)
-        return tax.error();
-    return sign * tax->toDouble();
+    const Result<double> value = amount(record, text, emptyIsZero, unreadable);
+    if (!value)
+        return value.error();
+    return strToDouble(text) ? text : QStringLiteral("0");
 }
 
+// The amounts of the file in cents, so that each sum adds up as its lines do.
 struct Sums {
-    double prix = 0, tvq = 0, tps = 0, montant = 0, tip = 0;
+    qint64 prix = 0, tvq = 0, tps = 0, montant = 0;
+    double tip = 0;
 };
 
 QString emptyFields(int n)
@@ -66,33 +65,34 @@ Result<QString> revenueCsv(const QList<CaseHoraire> &records, const RevenueCsvSt
 {
     const UnreadableAmount unreadable = style.unreadable;
     const auto sum = [&style](double value) { return style.quotedSums ? quotedMoney(value) : money(value); };
+    const auto sumCents = [&style](qint64 cents) {
+        return style.quotedSums ? csvMoneyField(centsText(cents)) : centsText(cents);
+    };
     QString text = QStringLiteral("# Reçu;TOILETTEUR;DATE;CLIENT;ANIMAL;SERVICE;Payé par;PRIX;TVQ;TPS;MONTANT;Tip\n");
     Sums total;
     const QStringList types = {QStringLiteral("argent"), QStringLiteral("virement"), QStringLiteral("débit"),
                                QStringLiteral("crédit")};
     QList<Sums> byType(types.size());
     for (const CaseHoraire &c : records) {
-        const Result<double> tauxTps = amount(c, c.tauxTPS(), false, unreadable);
-        const Result<double> tauxTvq = amount(c, c.tauxTVQ(), false, unreadable);
-        const Result<double> prixFinal = amount(c, c.prixFinal(), true, unreadable);
-        const Result<double> prixAvTx = amount(c, c.prixAvTx(), true, unreadable);
+        const Result<QString> tauxTps = counted(c, c.tauxTPS(), false, unreadable);
+        const Result<QString> tauxTvq = counted(c, c.tauxTVQ(), false, unreadable);
+        const Result<QString> prixFinal = counted(c, c.prixFinal(), true, unreadable);
         const Result<double> tip = amount(c, c.tip(), true, unreadable);
-        for (const Result<double> *r : {&tauxTps, &tauxTvq, &prixFinal, &prixAvTx, &tip}) {
+        for (const Result<QString> *r : {&tauxTps, &tauxTvq, &prixFinal}) {
             if (!*r)
                 return r->error();
         }
-        // A negative TPS rate: the prices include the taxes.
-        const bool taxesAjoutees = *tauxTps >= 0;
-        const double prix = taxesAjoutees ? *prixFinal : *prixAvTx;
-        const double montant = taxesAjoutees ? *prixAvTx : *prixFinal;
-        const double sign = taxesAjoutees ? 1 : -1;
-        const QString &prixText = taxesAjoutees ? c.prixFinal() : c.prixAvTx();
-        const Result<double> tvqAmount = lineTax(prixText, c.tauxTVQ(), sign);
-        const Result<double> tpsAmount = lineTax(prixText, c.tauxTPS(), sign);
-        if (!tvqAmount || !tpsAmount)
-            return tvqAmount ? tpsAmount.error() : tvqAmount.error();
-        const double tvq = *tvqAmount;
-        const double tps = *tpsAmount;
+        if (!tip)
+            return tip.error();
+        // The line is the receipt's: the amount before taxes under PRIX, the
+        // total under MONTANT, whether or not the prices include the taxes.
+        const Result<TaxLines> lines = taxLines(*prixFinal, *tauxTps, *tauxTvq);
+        if (!lines)
+            return lines.error();
+        const qint64 prix = lines->beforeTaxes;
+        const qint64 tps = lines->tax1;
+        const qint64 tvq = lines->tax2;
+        const qint64 montant = lines->total;
 
         const QStringList fields = {
             csvTextField(c.idRecu()),
@@ -103,10 +103,10 @@ Result<QString> revenueCsv(const QList<CaseHoraire> &records, const RevenueCsvSt
             csvTextField(c.descSoins()),
             csvTextField(c.typePaiement()),
             // Amounts are numbers: quoted as the file has them, never guarded.
-            quotedMoney(prix),
-            quotedMoney(tvq),
-            quotedMoney(tps),
-            quotedMoney(montant),
+            csvMoneyField(centsText(prix)),
+            csvMoneyField(centsText(tvq)),
+            csvMoneyField(centsText(tps)),
+            csvMoneyField(centsText(montant)),
             quotedMoney(*tip),
         };
         text += fields.join(QLatin1Char(';')) + QLatin1Char('\n');
@@ -123,13 +123,14 @@ Result<QString> revenueCsv(const QList<CaseHoraire> &records, const RevenueCsvSt
         }
     }
     text += emptyFields(6) + QStringLiteral("TOTAL:;") +
-            QStringList{sum(total.prix), sum(total.tvq), sum(total.tps), sum(total.montant), sum(total.tip)}.join(
-                QLatin1Char(';')) +
+            QStringList{sumCents(total.prix), sumCents(total.tvq), sumCents(total.tps), sumCents(total.montant),
+                        sum(total.tip)}
+                .join(QLatin1Char(';')) +
             QLatin1Char('\n');
     const QStringList labels = {QStringLiteral("ARGENT:"), QStringLiteral("VIREMENT:"), QStringLiteral("DEBIT:"),
                                 QStringLiteral("CREDIT:")};
     for (qsizetype i = 0; i < labels.size(); ++i) {
-        text += emptyFields(6) + labels.at(i) + emptyFields(4) + sum(byType.at(i).montant) + QLatin1Char(';') +
+        text += emptyFields(6) + labels.at(i) + emptyFields(4) + sumCents(byType.at(i).montant) + QLatin1Char(';') +
                 sum(byType.at(i).tip);
         if (i + 1 < labels.size())
             text += QLatin1Char('\n');

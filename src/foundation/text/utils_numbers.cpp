@@ -76,6 +76,11 @@ QString typedMoneyFormat(const QString &text)
     return strToDouble(text) ? getMoneyFormat(text) : text;
 }
 
+QString typedDecimalFormat(const QString &text)
+{
+    return strToDouble(text) ? commaAsPoint(text.trimmed()) : text;
+}
+
 QString typedIntFormat(const QString &text)
 {
     return strToDouble(text) || text.trimmed().isEmpty() ? getIntFormat(text) : text;

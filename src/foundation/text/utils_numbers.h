@@ -27,6 +27,9 @@ QString getMoneyFormat(const QString &text);
 // reads as a number, otherwise the text as typed, so that the check at save
 // sees an empty field or letters instead of "0.00".
 QString typedMoneyFormat(const QString &text);
+// The same for a typed decimal that keeps its digits (a tax rate): the number
+// as typed with "." for "," ("0,09975" gives 0.09975), blanks around it gone.
+QString typedDecimalFormat(const QString &text);
 // The same for a typed whole number: getIntFormat when it reads or is blank.
 QString typedIntFormat(const QString &text);
 // Whole number text; "0" on bad, empty or blank input.

@@ -85,6 +85,8 @@ private slots:
     void receiptNeedsReadableRates();
     void receiptTaxOnHalfCent_data();
     void receiptTaxOnHalfCent();
+    void receiptAddsUp_data();
+    void receiptAddsUp();
     void rdvHtml_data();
     void rdvHtml();
     void placeholders();
@@ -307,7 +309,7 @@ void TestActionTexts::receiptAmounts_data()
     QTest::newRow("prices with taxes: sub-total before taxes, rates without sign")
         << ActionScreen::ClientScreen << "-0.05"
         << "-0.09975"
-        << "111 RT" << QList<SoinsExtraInfo>() << "57.49|50.00|57.49|TPS: 111 RT (5%)|TVQ: 222 TQ (9.975%)|2.87|5.73|";
+        << "111 RT" << QList<SoinsExtraInfo>() << "43.49|50.00|43.49|TPS: 111 RT (5%)|TVQ: 222 TQ (9.975%)|2.17|4.34|";
     QTest::newRow("no TPS number: no TPS lines")
         << ActionScreen::Editor << "0.05"
         << "0.09975"
@@ -347,7 +349,7 @@ void TestActionTexts::receiptTaxOnHalfCent_data()
 }
 
 // Both taxes at the row's rate, prices with taxes added and then included:
-// the same cent either way.
+// the same cent either way, whatever the stored second amount.
 void TestActionTexts::receiptTaxOnHalfCent()
 {
     QFETCH(QString, amount);
@@ -365,16 +367,46 @@ void TestActionTexts::receiptTaxOnHalfCent()
     QVERIFY2(added, qPrintable(added.errorText()));
     QCOMPARE(*added, expected);
 
-    {
-        const QString prix = record.prixFinal();
-        record.setPrixFinal(record.prixAvTx());
-        record.setPrixAvTx(prix);
-    }
+    record.setPrixFinal(sumOfLines({amount, tax, tax}));
     record.setTauxTPS(u'-' + rate);
     record.setTauxTVQ(u'-' + rate);
     const Result<QString> included = getHtmlReceipt(ActionScreen::MainScreen, p, record, QString(), 0);
     QVERIFY2(included, qPrintable(included.errorText()));
     QCOMPARE(*included, expected);
+}
+
+void TestActionTexts::receiptAddsUp_data()
+{
+    addHalfCentBillRows();
+}
+
+// The grand total is the sub-total and the two taxes as printed, for prices
+// that add the taxes and for prices that include them; the stored second
+// amount (rounded once, or stale) is not what the receipt adds.
+void TestActionTexts::receiptAddsUp()
+{
+    QFETCH(QString, prix);
+    QFETCH(QString, tps);
+    QFETCH(QString, tvq);
+    QFETCH(QString, total);
+    ParamAppInfo p = settings();
+    p.setHtmlRecu(u"vSousTotal|vMontantTps|vMontantTvq|vGrandTotal|vMontantTotal"_s);
+    CaseHoraire added = caseHoraire();
+    added.setPrixFinal(prix);
+    added.setPrixAvTx(u"999.99"_s);
+    CaseHoraire included = added;
+    included.setPrixFinal(total);
+    included.setTauxTPS(u"-0.05"_s);
+    included.setTauxTVQ(u"-0.09975"_s);
+    for (const CaseHoraire &record : {added, included}) {
+        for (ActionScreen screen : {ActionScreen::MainScreen, ActionScreen::Editor}) {
+            const Result<QString> html = getHtmlReceipt(screen, p, record, QString(), 0);
+            QVERIFY2(html, qPrintable(html.errorText()));
+            const QStringList lines = html->split(u'|');
+            QCOMPARE(lines, (QStringList{prix, tps, tvq, total, prix}));
+            QCOMPARE(sumOfLines(lines.mid(0, 3)), lines.at(3));
+        }
+    }
 }
 
 void TestActionTexts::rdvHtml_data()

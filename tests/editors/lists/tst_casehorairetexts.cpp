@@ -454,8 +454,10 @@ private slots:
         // Prices that include taxes give the same row as those that add them.
         QCOMPARE(rows.at(2).section(u'|', 7), u"50.00|4.99|2.50|57.49|0.00"_s);
         QCOMPARE(rows.at(2).section(u'|', 3, 4), u"'=1+1 Roy|'-Rex"_s);
-        QCOMPARE(rows.at(6), u"||||||TOTAL:|135.00|13.48|6.75|155.22|8.50"_s);
-        QCOMPARE(rows.at(10), u"||||||CREDIT:||||22.99|2.50"_s);
+        // Stored as 22.99 (20 x 1.14975 rounded once): the line adds its own taxes.
+        QCOMPARE(rows.at(3).section(u'|', 7), u"20.00|2.00|1.00|23.00|2.50"_s);
+        QCOMPARE(rows.at(6), u"||||||TOTAL:|135.00|13.48|6.75|155.23|8.50"_s);
+        QCOMPARE(rows.at(10), u"||||||CREDIT:||||23.00|2.50"_s);
     }
 
     void dayTotalEmptyDay()
@@ -481,11 +483,8 @@ private slots:
         added.setTauxTPS(rate);
         added.setTauxTVQ(rate);
         CaseHoraire included = added;
-        {
-            const QString prix = included.prixFinal();
-            included.setPrixFinal(included.prixAvTx());
-            included.setPrixAvTx(prix);
-        }
+        included.setPrixFinal(sumOfLines({amount, tax, tax}));
+        included.setPrixAvTx(u"999.99"_s);
         included.setTauxTPS(u'-' + rate);
         included.setTauxTVQ(u'-' + rate);
         for (const CaseHoraire &c : {added, included}) {
@@ -495,6 +494,36 @@ private slots:
             QCOMPARE(lines.at(1).split(u';').mid(8, 2), (QStringList{u'"' + tax + u'"', u'"' + tax + u'"'}));
             QCOMPARE(lines.at(2).split(u';').mid(8, 2), (QStringList{tax, tax}));
         }
+    }
+
+    void dayTotalAddsUp_data() { addHalfCentBillRows(); }
+    // A day of the same bill with taxes added and with taxes included, each
+    // beside a stored second amount that is not its total: every line and
+    // the totals row read PRIX + TVQ + TPS = MONTANT.
+    void dayTotalAddsUp()
+    {
+        QFETCH(QString, prix);
+        QFETCH(QString, tps);
+        QFETCH(QString, tvq);
+        QFETCH(QString, total);
+        CaseHoraire added = rdv();
+        added.setPrixFinal(prix);
+        added.setPrixAvTx(u"999.99"_s);
+        CaseHoraire included = added;
+        included.setPrixFinal(total);
+        included.setTauxTPS(u"-0.05"_s);
+        included.setTauxTVQ(u"-0.09975"_s);
+        const Result<QString> text = dayTotalCsv({added, included});
+        QVERIFY2(text, qPrintable(text.errorText()));
+        const QStringList lines = text->split(u'\n');
+        for (int at : {1, 2}) {
+            const QStringList amounts = QString(lines.at(at)).remove(u'"').split(u';').mid(7, 4);
+            QCOMPARE(amounts, (QStringList{prix, tvq, tps, total}));
+        }
+        const QStringList sums = lines.at(3).split(u';').mid(7, 4);
+        QCOMPARE(sums, (QStringList{sumOfLines({prix, prix}), sumOfLines({tvq, tvq}), sumOfLines({tps, tps}),
+                                    sumOfLines({total, total})}));
+        QCOMPARE(sumOfLines(sums.mid(0, 3)), sums.at(3));
     }
 
     void dayTotalUnreadable_data()

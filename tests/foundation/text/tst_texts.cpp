@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -17,9 +18,11 @@ class TestTexts : public QObject
     Q_OBJECT
 
 private slots:
-    void taxes_data();
-    void taxes();
-    void taxesOnZeroDivisor();
+    void taxLines_data();
+    void taxLines();
+    void taxLinesOfHalfCentBills_data();
+    void taxLinesOfHalfCentBills();
+    void taxesIncludedGiveBackTheAmountBeforeTaxes();
     void taxAmount_data();
     void taxAmount();
     void phoneFormat_data();
@@ -47,72 +50,115 @@ private slots:
     void menuItemAndLabels();
 };
 
-void TestTexts::taxes_data()
+void TestTexts::taxLines_data()
 {
-    QTest::addColumn<bool>("taxesIncluded"); // calculateAvantTaxes, else calculateApresTaxes
-    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("price");
     QTest::addColumn<QString>("rate1");
     QTest::addColumn<QString>("rate2");
-    QTest::addColumn<bool>("ok");
-    QTest::addColumn<double>("result");
-    // The sum is held just below 114.975 and goes down; rounding each tax
-    // first would give 114.98.
-    QTest::newRow("after taxes") << false << "100"
-                                 << "0.05"
-                                 << "0.09975" << true << 114.97;
-    QTest::newRow("after taxes, commas") << false << "100,00"
-                                         << "0,05"
-                                         << "0,09975" << true << 114.97;
-    QTest::newRow("after taxes, no rates") << false << "19.99"
-                                           << "0"
-                                           << "0" << true << 19.99;
-    QTest::newRow("taxes included") << true << "114.97"
-                                    << "0.05"
-                                    << "0.09975" << true << 100.0;
-    QTest::newRow("taxes included, round price") << true << "50"
-                                                 << "0.05"
-                                                 << "0.09975" << true << 43.49;
-    QTest::newRow("unreadable price") << false << "abc"
-                                      << "0.05"
-                                      << "0.09975" << false << 0.0;
-    QTest::newRow("empty rate") << false << "100"
-                                << ""
-                                << "0.09975" << false << 0.0;
-    QTest::newRow("unreadable second rate") << true << "100"
-                                            << "0.05"
-                                            << "x" << false << 0.0;
-    QTest::newRow("infinite price") << false << "inf"
-                                    << "0.05"
-                                    << "0.09975" << false << 0.0;
+    QTest::addColumn<bool>("included");
+    QTest::addColumn<QString>("lines"); // before taxes|tax 1|tax 2|total, "" for an error
+    QTest::newRow("taxes added") << u"57.49"_s << u"0.05"_s << u"0.09975"_s << false << u"57.49|2.87|5.73|66.09"_s;
+    QTest::newRow("commas") << u"43,50"_s << u"0,05"_s << u"0,09975"_s << false << u"43.50|2.18|4.34|50.02"_s;
+    QTest::newRow("price brought to the cent first")
+        << u"43.495"_s << u"0.05"_s << u"0.09975"_s << false << u"43.50|2.18|4.34|50.02"_s;
+    QTest::newRow("one negative rate lowers the total")
+        << u"100"_s << u"-0.05"_s << u"0.1"_s << false << u"100.00|-5.00|10.00|105.00"_s;
+    QTest::newRow("zero rates") << u"10"_s << u"0"_s << u"0"_s << false << u"10.00|0.00|0.00|10.00"_s;
+    QTest::newRow("refund") << u"-43.50"_s << u"0.05"_s << u"0.09975"_s << false << u"-43.50|-2.18|-4.34|-50.02"_s;
+    QTest::newRow("included") << u"57.49"_s << u"-0.05"_s << u"-0.09975"_s << true << u"50.00|2.50|4.99|57.49"_s;
+    QTest::newRow("included, a half cent in each tax")
+        << u"50.02"_s << u"-0.05"_s << u"-0.09975"_s << true << u"43.50|2.18|4.34|50.02"_s;
+    // 43.49 with its taxes is 50.00 and 43.50 is 50.02: the lines still add up.
+    QTest::newRow("included, a price no amount makes up")
+        << u"50.01"_s << u"-0.05"_s << u"-0.09975"_s << true << u"43.50|2.17|4.34|50.01"_s;
+    // 16.09 makes 18.49 and 16.10 makes 18.52: the taxes of the nearer one.
+    QTest::newRow("included, nearer the amount above")
+        << u"18.51"_s << u"-0.05"_s << u"-0.09975"_s << true << u"16.09|0.81|1.61|18.51"_s;
+    QTest::newRow("included refund") << u"-57.49"_s << u"-0.05"_s << u"-0.09975"_s << true
+                                     << u"-50.00|-2.50|-4.99|-57.49"_s;
+    QTest::newRow("included, nothing") << u"0"_s << u"-0.05"_s << u"-0.09975"_s << true << u"0.00|0.00|0.00|0.00"_s;
+    // A rate of -0.5 and -0.5 once divided by zero.
+    QTest::newRow("included, rates summing to -1")
+        << u"50"_s << u"-0.5"_s << u"-0.5"_s << true << u"25.00|12.50|12.50|50.00"_s;
+    QTest::newRow("unreadable price") << u"abc"_s << u"0.05"_s << u"0.09975"_s << false << QString();
+    QTest::newRow("empty rate") << u"100"_s << QString() << u"0.09975"_s << false << QString();
+    QTest::newRow("unreadable second rate") << u"100"_s << u"-0.05"_s << u"x"_s << false << QString();
+    QTest::newRow("too large to be money") << u"1e30"_s << u"0.05"_s << u"0.09975"_s << false << QString();
 }
 
-void TestTexts::taxes()
+void TestTexts::taxLines()
 {
-    QFETCH(bool, taxesIncluded);
-    QFETCH(QString, amount);
+    QFETCH(QString, price);
     QFETCH(QString, rate1);
     QFETCH(QString, rate2);
-    QFETCH(bool, ok);
-    QFETCH(double, result);
-    const Result<double> r =
-        taxesIncluded ? calculateAvantTaxes(amount, rate1, rate2) : calculateApresTaxes(amount, rate1, rate2);
-    QCOMPARE(r.ok(), ok);
-    if (ok)
-        QCOMPARE(*r, result);
-    else
+    QFETCH(QString, lines);
+    const Result<TaxLines> r = ::taxLines(price, rate1, rate2);
+    QCOMPARE(r.ok(), !lines.isEmpty());
+    if (!r) {
         QCOMPARE(r.error().kind, ServiceError::Kind::Format);
+        return;
+    }
+    QTEST(r->taxesIncluded, "included");
+    const QStringList shown = {centsText(r->beforeTaxes), centsText(r->tax1), centsText(r->tax2), centsText(r->total)};
+    QCOMPARE(shown.join(u'|'), lines);
+    QCOMPARE(sumOfLines(shown.mid(0, 3)), shown.at(3));
 }
 
-void TestTexts::taxesOnZeroDivisor()
+void TestTexts::taxLinesOfHalfCentBills_data()
 {
-    // Rates summing to -1: nothing is raised, the result is not finite.
-    const Result<double> inf =
-        calculateAvantTaxes(QStringLiteral("50"), QStringLiteral("-0.5"), QStringLiteral("-0.5"));
-    QVERIFY(inf.ok());
-    QVERIFY(std::isinf(*inf));
-    const Result<double> nan = calculateAvantTaxes(QStringLiteral("0"), QStringLiteral("-0.5"), QStringLiteral("-0.5"));
-    QVERIFY(nan.ok());
-    QVERIFY(std::isnan(*nan));
+    addHalfCentBillRows();
+}
+
+// The same bill from the price before taxes and from the price that
+// includes them.
+void TestTexts::taxLinesOfHalfCentBills()
+{
+    QFETCH(QString, prix);
+    QFETCH(QString, tps);
+    QFETCH(QString, tvq);
+    QFETCH(QString, total);
+    QCOMPARE(sumOfLines({prix, tps, tvq}), total);
+    const QString expected = QStringList{prix, tps, tvq, total}.join(u'|');
+    for (const auto &[price, rate1, rate2] :
+         {std::tuple{prix, u"0.05"_s, u"0.09975"_s}, {total, u"-0.05"_s, u"-0.09975"_s}}) {
+        const Result<TaxLines> r = ::taxLines(price, rate1, rate2);
+        QVERIFY2(r, qPrintable(r.errorText()));
+        QCOMPARE(QStringList({centsText(r->beforeTaxes), centsText(r->tax1), centsText(r->tax2), centsText(r->total)})
+                     .join(u'|'),
+                 expected);
+    }
+}
+
+// Every amount up to 300.00 at the demo's rates: its total, as a price that
+// includes the taxes, gives back the amount and its taxes; and every such
+// price gives lines that add up, with the taxes of an amount a cent at most
+// from the one shown (18.50 and 18.51 fall between 16.09 and 16.10, whose
+// sums are 18.49 and 18.52).
+void TestTexts::taxesIncludedGiveBackTheAmountBeforeTaxes()
+{
+    const QString tps = u"0.05"_s;
+    const QString tvq = u"0.09975"_s;
+    for (qint64 cents = 0; cents <= 30000; ++cents) {
+        const QString amount = centsText(cents);
+        const Result<TaxLines> added = ::taxLines(amount, tps, tvq);
+        QVERIFY(added);
+        const Result<TaxLines> back = ::taxLines(centsText(added->total), u'-' + tps, u'-' + tvq);
+        QVERIFY(back);
+        if (back->beforeTaxes != cents || back->tax1 != added->tax1 || back->tax2 != added->tax2)
+            QFAIL(qPrintable(u"%1 gives back %2"_s.arg(amount, centsText(back->beforeTaxes))));
+
+        const Result<TaxLines> included = ::taxLines(amount, u'-' + tps, u'-' + tvq);
+        QVERIFY(included);
+        QCOMPARE(included->beforeTaxes + included->tax1 + included->tax2, cents);
+        QCOMPARE(included->total, cents);
+        bool near = false;
+        for (qint64 other = included->beforeTaxes - 1; other <= included->beforeTaxes + 1; ++other) {
+            const Result<TaxLines> of = ::taxLines(centsText(other), tps, tvq);
+            near = near || (of->tax1 == included->tax1 && of->tax2 == included->tax2);
+        }
+        if (!near)
+            QFAIL(qPrintable(u"the taxes of %1 are no amount's"_s.arg(amount)));
+    }
 }
 
 void TestTexts::taxAmount_data()
@@ -470,6 +516,7 @@ void TestTexts::typedNumberFields_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("money");
     QTest::addColumn<QString>("whole");
+    QTest::addColumn<QString>("decimal");
     QTest::addColumn<QString>("required");
     QTest::addColumn<QString>("optional");
     const QString nan = QStringLiteral("doit être un nombre");
@@ -477,21 +524,37 @@ void TestTexts::typedNumberFields_data()
     QTest::newRow("number") << "12,5"
                             << "12.50"
                             << "13"
+                            << "12.5"
                             << ""
                             << "";
+    QTest::newRow("a rate keeps its digits") << " 0,09975 "
+                                             << "0.10"
+                                             << "0"
+                                             << "0.09975"
+                                             << ""
+                                             << "";
     QTest::newRow("letters stay") << "abc"
+                                  << "abc"
                                   << "abc"
                                   << "abc" << nan << nan;
     QTest::newRow("digits and letters") << "12$"
                                         << "12$"
+                                        << "12$"
                                         << "12$" << nan << nan;
+    QTest::newRow("two commas stay") << "1,2,3"
+                                     << "1,2,3"
+                                     << "1,2,3"
+                                     << "1,2,3" << nan << nan;
     QTest::newRow("empty stays for the check") << ""
                                                << ""
-                                               << "0" << missing << "";
+                                               << "0"
+                                               << "" << missing << "";
     QTest::newRow("blanks") << "  "
                             << "  "
-                            << "0" << missing << "";
+                            << "0"
+                            << "  " << missing << "";
     QTest::newRow("infinite") << "inf"
+                              << "inf"
                               << "inf"
                               << "inf" << nan << nan;
 }
@@ -501,6 +564,7 @@ void TestTexts::typedNumberFields()
     QFETCH(QString, typed);
     QTEST(typedMoneyFormat(typed), "money");
     QTEST(typedIntFormat(typed), "whole");
+    QTEST(typedDecimalFormat(typed), "decimal");
     QTEST(validateChampNombre(typed, true), "required");
     QTEST(validateChampNombre(typed, false), "optional");
 }
