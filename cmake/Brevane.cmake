@@ -18,6 +18,37 @@ function(brevane_compile_options target)
   target_compile_definitions(${target} PRIVATE QT_NO_CAST_FROM_ASCII QT_NO_NARROWING_CONVERSIONS_IN_CONNECT)
 endfunction()
 
+# brevane_unity_batches(<name> <sources> <out-var>)
+# Writes the batch units of a library's unity build, BREVANE_UNITY_BATCH
+# sources each, and sets <out-var> to their paths. A unit includes its sources
+# by their path from the checkout's root (an include root of every library),
+# never by an absolute path as CMake's own unity build does: so the units, and
+# what the compiler makes of them, are the same in every clone of the tree,
+# and the compiler cache serves one clone with another's objects.
+function(brevane_unity_batches name sources out)
+  set(batches "")
+  set(content "")
+  set(count 0)
+  set(index 0)
+  foreach(source ${sources})
+    file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${source})
+    string(APPEND content "#include \"${relative}\"\n")
+    math(EXPR count "${count} + 1")
+    list(LENGTH sources total)
+    math(EXPR seen "${index} * ${BREVANE_UNITY_BATCH} + ${count}")
+    if(count EQUAL BREVANE_UNITY_BATCH OR seen EQUAL total)
+      set(unit ${CMAKE_CURRENT_BINARY_DIR}/unity/${name}_${index}.cpp)
+      # Rewritten only when its list changes, so a configure rebuilds nothing.
+      file(CONFIGURE OUTPUT ${unit} CONTENT "${content}" @ONLY)
+      list(APPEND batches ${unit})
+      set(content "")
+      set(count 0)
+      math(EXPR index "${index} + 1")
+    endif()
+  endforeach()
+  set(${out} ${batches} PARENT_SCOPE)
+endfunction()
+
 # brevane_library(<name> [RECURSE] [DEPS <targets>...])
 # One library per folder: every .cpp and .h of the calling folder (with
 # RECURSE, of its subfolders too: a screen folder is one library). Includes are
@@ -39,16 +70,19 @@ function(brevane_library name)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} INTERFACE ${ARG_DEPS})
   else()
-    add_library(${name} STATIC ${sources})
-    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR})
-    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
-    brevane_compile_options(${name})
     # Parsing the Qt headers costs most of a compile; a library's sources are
     # compiled a few at a time in one unit, so they are parsed once per batch.
     # Names at file scope (anonymous namespaces, statics) must therefore be
     # unique within a library.
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ${BREVANE_UNITY}
-                          UNITY_BUILD_BATCH_SIZE ${BREVANE_UNITY_BATCH})
+    set(batches "")
+    if(BREVANE_UNITY)
+      brevane_unity_batches(${name} "${compiled}" batches)
+      set_source_files_properties(${compiled} PROPERTIES HEADER_FILE_ONLY ON)
+    endif()
+    add_library(${name} STATIC ${sources} ${batches})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    brevane_compile_options(${name})
     if(BREVANE_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
       # g++ takes a .cpp included into the batch for a header, and warns when a
       # class of it holds a type from its own anonymous namespace.

@@ -204,7 +204,7 @@ int main(int argc, char **argv)
     const QString logFile = dir.filePath(QStringLiteral("requests.log"));
     QProcess service;
     service.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    service.start(QStringLiteral(BREVANE_DEVSERVICE_PROGRAM),
+    service.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(BREVANE_DEVSERVICE_PROGRAM)),
                   {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"), data,
                    QStringLiteral("--log"), logFile});
     if (!service.waitForReadyRead(120000)) {
