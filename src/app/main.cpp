@@ -6,6 +6,7 @@
 #include "editors/actions/casehoraireactions.h"
 #include "editors/editorpages.h"
 #include "foundation/shell/appcontext.h"
+#include "foundation/shell/appwindow.h"
 #include "foundation/settings/installationsettings.h"
 #include "foundation/io/mailsenders.h"
 #include "interactions/interactionsinstall.h"
@@ -21,7 +22,6 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QMainWindow>
 #include <QTranslator>
 
 namespace
@@ -79,12 +79,10 @@ int main(int argc, char **argv)
     installInteractions(context);
     context.envoyerRecu = mainScreenReceipts(&webService);
 
-    QMainWindow window;
+    AppWindow window;
     window.setWindowTitle(QStringLiteral("Brevane"));
-    auto *navigator = new Navigator(&window);
-    window.setCentralWidget(navigator);
-    navigator->push(new WelcomePage(context));
-    window.resize(1200, 800);
+    window.navigator()->push(new WelcomePage(context));
+    window.restorePlace();
     window.show();
 
     const int status = app.exec();

@@ -110,9 +110,6 @@ ClientPage::ClientPage(Session &session, const ClientPageArgs &args, const Clien
     Wiring wiring;
     wiring.save = [this] { m_editor->saveClient(); };
     setModel(*m_editor, wiring);
-    // Leaving a client the screen created itself answers "saved" (ClientEditor::leavePage).
-    disconnect(appBar(), &PageAppBar::back, this, &RecordPage::onLeavePage);
-    connect(appBar(), &PageAppBar::back, this, &ClientPage::onLeavePage);
 
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("tabs"));
@@ -413,23 +410,16 @@ void ClientPage::refreshAnimals()
     m_animalTiles->setTiles(tiles);
 }
 
+// Leaving a client the screen created itself answers "saved" (ClientEditor::leavePage).
 void ClientPage::onLeavePage()
 {
-    if (!m_editor->leavePage())
-        return;
-    QPointer<ClientEditor> editor(m_editor);
-    showDoubleActionDialog(
-        this, QStringLiteral("Voulez-vous enregistrer avant de quitter?"), QString(), QString(),
-        QStringLiteral("Ne pas enregistrer"),
-        [editor] {
-            if (editor)
-                editor->leaveWithoutSaving();
-        },
-        Langue::save(),
-        [editor] {
-            if (editor)
-                editor->saveClient();
-        });
+    if (m_editor->leavePage())
+        askLeaving({});
+}
+
+void ClientPage::leaveWithoutSaving()
+{
+    m_editor->leaveWithoutSaving();
 }
 
 void ClientPage::openAnimalPage(const QString &idAnimal, const QString &idClient)

@@ -38,7 +38,7 @@ public:
     QWidget *caseHoraireList() const { return m_caseHoraireList; }
 
     // The app bar's back arrow.
-    void onLeavePage();
+    void onLeavePage() override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -53,6 +53,7 @@ private:
     QWidget *buildRdv();
     QLineEdit *textField(const QString &name, const QString &label, QWidget *parent);
     void refresh() override;
+    void leaveWithoutSaving() override;
     void refreshAnimals();
     void showPickerAnniversaire();
     void openAnimalPage(const QString &idAnimal, const QString &idClient);

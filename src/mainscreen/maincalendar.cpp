@@ -828,5 +828,5 @@ void MainCalendar::openLegendePage()
 {
     auto *dialog = new LegendDialog(getLegendeList(m_calendar->state().listStatut), window());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->open();
+    openDialog(this, dialog);
 }

@@ -1,5 +1,6 @@
 #include "reports/exportpage.h"
 
+#include "foundation/io/files.h"
 #include "foundation/service/session.h"
 #include "foundation/shell/pageargs.h"
 #include "foundation/ui/dialogs.h"
@@ -175,6 +176,7 @@ ExportPage::ExportPage(Session &session, const ExportPageArgs &args, const Expor
         showSimpleAlert(this, QStringLiteral("Adresse invalide pour:"), text, QStringLiteral("fermer"),
                         QColor(dialogRed));
     });
+    connect(m_editor, &ExportEditor::fileWritten, this, [this](const QString &path) { showWrittenFile(this, path); });
     connect(m_editor, &ExportEditor::writeFailed, this, [this](const QString &text) {
         showSimpleAlert(this, QStringLiteral("Fichier non écrit"), text, QStringLiteral("fermer"), QColor(dialogRed));
     });

@@ -13,6 +13,8 @@
 #include "editors/editorpages.h"
 #include "editors/editorseams.h"
 #include "foundation/service/session.h"
+#include "foundation/settings/preferences.h"
+#include "foundation/shell/appwindow.h"
 #include "foundation/shell/pageargs.h"
 #include "foundation/shell/pageregistry.h"
 #include "foundation/ui/theme.h"
@@ -29,8 +31,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -448,6 +453,47 @@ private slots:
             QCOMPARE(f.store().clients.last().telMaison(), u"5145550101"_s);
             QCOMPARE(f.store().clients.last().telCell(), u""_s);
         }
+    }
+
+    // The window closed by its window manager over a note typed in
+    // "Allergies": the back arrow's question; the note is saved before the
+    // window goes, or dropped by "Ne pas enregistrer".
+    void windowCloseAsks_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("saved") << "ENREGISTRER"
+                               << "Allergique au poulet";
+        QTest::newRow("not saved") << "Ne pas enregistrer"
+                                   << "";
+    }
+
+    void windowCloseAsks()
+    {
+        QFETCH(QString, answer);
+        ClientPageFixture f;
+        QTemporaryDir dir;
+        Preferences prefs(dir.filePath(u"brevane.conf"_s));
+        Preferences::install(&prefs);
+        const auto restore = qScopeGuard([] { Preferences::install(nullptr); });
+        const QString id = f.addClient();
+        AppWindow window;
+        window.navigator()->push(new QWidget);
+        auto *page = qobject_cast<ClientPage *>(f.pages.make(f.session, ClientPageArgs{id, f.store().params}));
+        window.navigator()->push(page);
+        window.resize(900, 600);
+        window.show();
+        QTRY_VERIFY(!page->editor().isLoading() && !page->editor().isLoadingAnimals());
+        auto *allergies = f.find<QPlainTextEdit>(page, u"note2"_s);
+        allergies->setFocus();
+        QTest::keyClicks(allergies, u"Allergique au poulet"_s);
+
+        window.close();
+        QVERIFY(window.isVisible());
+        QTRY_VERIFY(UiHelpers::shownDialog(u"doubleActionDialog"_s));
+        UiHelpers::answer(answer);
+        QTRY_VERIFY(!window.isVisible());
+        QTEST(f.store().clients.last().note2(), "stored");
     }
 
     // A client that could not be read is not shown as an empty client to

@@ -8,6 +8,7 @@
 #include "editors/casehorairepage.h"
 #include "editors/editorpages.h"
 #include "foundation/service/session.h"
+#include "foundation/shell/appwindow.h"
 #include "foundation/shell/pageargs.h"
 #include "foundation/shell/pageregistry.h"
 #include "foundation/ui/dureefield.h"
@@ -24,6 +25,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -58,6 +61,54 @@ class TestCaseHorairePage : public QObject
 
 private slots:
     void initTestCase() { DureeField::forgetStoredMode(); }
+
+    // In the program's window on a laptop's screen and on the smallest one,
+    // the last band under "Payé par / Tip" and the bar's save can be reached.
+    void reachableInTheWindow_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::newRow("1366x768") << QSize(1366, 768);
+        QTest::newRow("1280x720") << QSize(1280, 720);
+        QTest::newRow("900x600") << QSize(900, 600);
+    }
+    void reachableInTheWindow()
+    {
+        QFETCH(QSize, screen);
+        CaseHorairePageFixture f;
+        // The window's own stack at the size it opens at on that screen.
+        Navigator window;
+        window.push(new QWidget);
+        QWidget *page = f.pages.make(f.session, f.args());
+        window.push(page);
+        const QSize size = firstWindowPlace(QRect(QPoint(0, 0), screen)).size();
+        window.resize(size);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // No page asks for more room than the screen has.
+        QCOMPARE(window.size(), size);
+        QVERIFY(window.minimumSizeHint().width() <= windowSmallestSize.width());
+        QVERIFY(window.minimumSizeHint().height() <= windowSmallestSize.height());
+        for (const QString &name : {u"typePaiement"_s, u"tip"_s, u"bandeauFin"_s, u"saveIconButton"_s}) {
+            auto *widget = page->findChild<QWidget *>(name);
+            QVERIFY2(widget, qPrintable(name));
+            // Scrolled to, all of it shows: inside its scroll area's view,
+            // and that view inside the window.
+            QWidget *view = &window;
+            QScrollArea *scroll = nullptr;
+            for (QWidget *w = widget->parentWidget(); w && !scroll; w = w->parentWidget())
+                scroll = qobject_cast<QScrollArea *>(w);
+            if (scroll)
+                view = scroll->viewport();
+            // Scrolled to the end, as far as the user can.
+            auto shows = [&] {
+                if (scroll)
+                    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+                return view->rect().contains(QRect(widget->mapTo(view, QPoint(0, 0)), widget->size()));
+            };
+            QTRY_VERIFY2(shows(), qPrintable(name));
+            QVERIFY2(window.rect().contains(QRect(view->mapTo(&window, QPoint(0, 0)), view->size())), qPrintable(name));
+        }
+    }
 
     void installee()
     {

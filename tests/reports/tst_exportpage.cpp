@@ -18,6 +18,7 @@
 #include "reports/reportpages.h"
 #include "support/pagefixture.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -151,6 +152,8 @@ private slots:
         // At the top of the Documents folder, not among the program's files.
         QCOMPARE(f.system.openedFiles.first().first, f.dir.filePath(u"Documents/Liste-clients.csv"_s));
         QTRY_VERIFY(!f.find<LoadingOverlay>(u"exportOverlay"_s)->isBusy());
+        QCOMPARE(UiHelpers::toastText(),
+                 u"Fichier écrit: "_s + QDir::toNativeSeparators(f.dir.filePath(u"Documents/Liste-clients.csv"_s)));
         QTest::mouseClick(f.find<QToolButton>(u"backButton"_s), Qt::LeftButton);
         QVERIFY(f.closed);
         QVERIFY(!*f.closed);
@@ -221,6 +224,7 @@ private slots:
         if (ending == u"file"_s) {
             QCOMPARE(f.system.openedFiles.size(), 1);
             QCOMPARE(f.system.openedFiles.first().first, file);
+            QCOMPARE(UiHelpers::toastText(), u"Fichier écrit: "_s + QDir::toNativeSeparators(file));
         } else if (ending == u"dialog"_s) {
             QTRY_VERIFY(UiHelpers::shownDialog(u"simpleAlert"_s));
             QCOMPARE(UiHelpers::labelText(UiHelpers::shownDialog(u"simpleAlert"_s), u"dialogTitle"_s),

@@ -12,7 +12,6 @@
 #include "foundation/ui/popupmenu.h"
 #include "foundation/ui/toast.h"
 #include "platform/mail/smtpsender.h"
-#include "platform/system/systemservices.h"
 #include "foundation/ui/theme.h"
 
 #include <QLabel>
@@ -345,7 +344,7 @@ void CaseHoraireActions::writeDataAndOpenFile(const QString &fileName, const QSt
         return;
     }
     if (main) {
-        openFileHtml(*path);
+        openWrittenFile(m_widget, *path, QStringLiteral("text/html"));
         // The default application gets a moment before anything else runs.
         QTimer::singleShot(200, this, [done, p = *path] {
             if (done)
@@ -353,7 +352,7 @@ void CaseHoraireActions::writeDataAndOpenFile(const QString &fileName, const QSt
         });
         return;
     }
-    SystemServices::instance().openFile(*path, QString());
+    openWrittenFile(m_widget, *path, QString());
     if (done)
         done(*path);
 }

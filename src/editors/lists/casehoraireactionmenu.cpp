@@ -14,7 +14,6 @@
 #include "foundation/ui/materialicons.h"
 #include "foundation/ui/popupmenu.h"
 #include "foundation/ui/toast.h"
-#include "platform/system/systemservices.h"
 
 #include <QRectF>
 #include <QWidget>
@@ -241,7 +240,7 @@ void CaseHoraireActionMenu::writeAndOpen(const QString &fileName, const QByteArr
             done(QString());
         return;
     }
-    SystemServices::instance().openFile(*path, QString());
+    openWrittenFile(widget(), *path, QString());
     if (done)
         done(*path);
 }

@@ -57,7 +57,7 @@ void getStatsMessage(QWidget *context, WebService *webService, Session *session,
                 finish(QString());
                 return;
             }
-            openFileCsv(*path);
+            openWrittenFile(guard, *path, QStringLiteral("text/csv"));
             finish(*path);
         });
 }

@@ -1,6 +1,7 @@
 #include "foundation/io/files.h"
 
 #include "foundation/text/csv.h"
+#include "foundation/ui/toast.h"
 #include "platform/net/cloudstorage.h"
 #include "platform/net/netreply.h"
 #include "platform/system/systemservices.h"
@@ -133,6 +134,18 @@ void openFileCsv(const QString &path)
 void openFileHtml(const QString &path)
 {
     SystemServices::instance().openFile(path, QStringLiteral("text/html"));
+}
+
+void showWrittenFile(QWidget *context, const QString &path)
+{
+    if (context)
+        textToastBottom(context, QStringLiteral("Fichier écrit: ") + QDir::toNativeSeparators(path));
+}
+
+void openWrittenFile(QWidget *context, const QString &path, const QString &mimeType)
+{
+    SystemServices::instance().openFile(path, mimeType);
+    showWrittenFile(context, path);
 }
 
 bool openImageOrPdf(const QString &path)

@@ -11,6 +11,7 @@
 #include <optional>
 
 class CloudStorage;
+class QWidget;
 
 // The local data folder: the user's Documents folder joined with "brevane",
 // created when missing. No trailing separator.
@@ -54,6 +55,12 @@ Result<QString> writeExportCsv(const QString &fileName, const QString &text);
 // answer is not waited for.
 void openFileCsv(const QString &path);
 void openFileHtml(const QString &path);
+// Says over context's window, for a few seconds, where a file just written
+// is: the desktop may have no application that opens it.
+void showWrittenFile(QWidget *context, const QString &path);
+// Hands a file just written to its default application (no type given for
+// "") and says where it is, whether an application opens it or not.
+void openWrittenFile(QWidget *context, const QString &path, const QString &mimeType);
 // Opens a downloaded file only when its content is an image or a PDF.
 bool openImageOrPdf(const QString &path);
 

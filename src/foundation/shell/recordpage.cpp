@@ -1,6 +1,7 @@
 #include "foundation/shell/recordpage.h"
 
 #include "foundation/shell/editormodel.h"
+#include "foundation/ui/dialogs.h"
 #include "foundation/ui/fieldmessage.h"
 #include "foundation/ui/recordgate.h"
 #include "foundation/ui/toast.h"
@@ -95,12 +96,37 @@ void RecordPage::onToast(const QString &text)
 
 void RecordPage::onLeavePage()
 {
+    if (hasChanges())
+        askLeaving({});
+    else
+        leavePage(this, false, {}, m_wiring.unchanged);
+}
+
+bool RecordPage::hasChanges() const
+{
+    return m_model && m_model->isChanged();
+}
+
+void RecordPage::askLeaving(std::function<void()> answered)
+{
     QPointer<RecordPage> self(this);
-    leavePage(
-        this, m_model && m_model->isChanged(),
-        [self] {
+    askSaveBeforeLeaving(
+        this,
+        [self, answered] {
             if (self && self->m_wiring.save)
                 self->m_wiring.save();
+            if (answered)
+                answered();
         },
-        m_wiring.unchanged);
+        [self, answered] {
+            if (self)
+                self->leaveWithoutSaving();
+            if (answered)
+                answered();
+        });
+}
+
+void RecordPage::leaveWithoutSaving()
+{
+    popCancel(this);
 }

@@ -27,7 +27,15 @@ public:
 
     // The back arrow: a changed record asks "Voulez-vous enregistrer avant
     // de quitter?" first, an unchanged one closes.
-    void onLeavePage();
+    virtual void onLeavePage();
+    // What was typed since the record was read, which leaving would drop.
+    bool hasChanges() const;
+    // The back arrow's question, also asked when the window closes over the
+    // page; answered runs once the chosen answer has run (the page closed
+    // without saving, or its save started or was refused).
+    void askLeaving(std::function<void()> answered);
+
+    EditorModel *model() const { return m_model; }
 
 protected:
     RecordPage(const QString &objectName, QWidget *parent, const PageAppBarOptions &bar = {});
@@ -62,8 +70,9 @@ protected:
     virtual void onFinished(const QString &result);
     // The model's short messages; a toast on the page.
     virtual void onToast(const QString &text);
+    // The question's "Ne pas enregistrer": closes the page with "cancel".
+    virtual void leaveWithoutSaving();
 
-    EditorModel *model() const { return m_model; }
     RecordGate *gate() const { return m_gate; }
     LoadingOverlay *overlay() const { return m_overlay; }
 

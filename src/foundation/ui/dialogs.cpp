@@ -275,11 +275,12 @@ void popCancel(QWidget *page)
         navigator->pop(QStringLiteral("cancel"));
 }
 
-void askSaveBeforeLeaving(QWidget *page, std::function<void()> save)
+void askSaveBeforeLeaving(QWidget *page, std::function<void()> save, std::function<void()> dontSave)
 {
     QPointer<QWidget> guard(page);
-    showDoubleActionDialog(
-        page, QStringLiteral("Voulez-vous enregistrer avant de quitter?"), QString(), QString(),
-        QStringLiteral("Ne pas enregistrer"), [guard] { popCancel(guard); }, QStringLiteral("ENREGISTRER"),
-        std::move(save));
+    if (!dontSave)
+        dontSave = [guard] { popCancel(guard); };
+    showDoubleActionDialog(page, QStringLiteral("Voulez-vous enregistrer avant de quitter?"), QString(), QString(),
+                           QStringLiteral("Ne pas enregistrer"), std::move(dontSave), QStringLiteral("ENREGISTRER"),
+                           std::move(save));
 }

@@ -67,6 +67,6 @@ void safeAppBarAction(QObject *context, std::function<void()> action);
 // Closes page with the result "cancel".
 void popCancel(QWidget *page);
 
-// The editors' save-before-leaving question: "Ne pas enregistrer" closes the
-// page with "cancel", "ENREGISTRER" runs save.
-void askSaveBeforeLeaving(QWidget *page, std::function<void()> save);
+// The editors' save-before-leaving question: "Ne pas enregistrer" runs
+// dontSave (by default closes the page with "cancel"), "ENREGISTRER" runs save.
+void askSaveBeforeLeaving(QWidget *page, std::function<void()> save, std::function<void()> dontSave = {});

@@ -7,7 +7,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
-#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -64,8 +63,6 @@ LegendDialog::LegendDialog(const QList<LegendRow> &rows, QWidget *parent) : QDia
 {
     setObjectName(QStringLiteral("legendDialog"));
     setWindowTitle(QStringLiteral("Légende"));
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_StyledBackground);
     setMinimumWidth(360);
 
     auto *layout = new QVBoxLayout(this);
@@ -94,18 +91,6 @@ LegendDialog::LegendDialog(const QList<LegendRow> &rows, QWidget *parent) : QDia
     close->setCursor(Qt::PointingHandCursor);
     layout->addWidget(close);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
-}
-
-void LegendDialog::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    // In from the top of the window it stands over.
-    const QPoint end = pos();
-    auto *slide = new QPropertyAnimation(this, "pos", this);
-    slide->setDuration(200);
-    slide->setStartValue(QPoint(end.x(), end.y() - height()));
-    slide->setEndValue(end);
-    slide->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void LegendDialog::keyPressEvent(QKeyEvent *event)

@@ -19,8 +19,7 @@ struct LegendRow {
 
 QList<LegendRow> getLegendeList(const QList<StatutInfo> &listStatut);
 
-// "Légende" over its rows and one "fermer" button; it slides in from the top
-// and only its button closes it.
+// "Légende" over its rows and one "fermer" button; only its button closes it.
 class LegendDialog : public QDialog
 {
     Q_OBJECT
@@ -28,6 +27,5 @@ public:
     LegendDialog(const QList<LegendRow> &rows, QWidget *parent = nullptr);
 
 protected:
-    void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 };

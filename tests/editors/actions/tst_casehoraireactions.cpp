@@ -495,9 +495,12 @@ void TestCaseHoraireActions::viewFiles()
     QCOMPARE(f.logged(u"getSoinsExtra.php"_s)->fields,
              (Fields{{u"license"_s, f.service.store().accountKey()}, {u"idCaseHoraire"_s, u"9001"_s}}));
 
+    // No application opens it here: the screen says where the file is.
+    f.system.canOpen = false;
     UiHelpers::clickButton(dialog, u"Visualiser"_s);
     const QString path = f.dataFile(file);
     QTRY_COMPARE(f.system.openedFiles, (QList<QPair<QString, QString>>{{path, mime}}));
+    QCOMPARE(UiHelpers::toastText(), u"Fichier écrit: "_s + QDir::toNativeSeparators(path));
 
     // The editor's and the client screen's copies are the golden files; the
     // main screen's differ by CRLF, its "-" for a free extra and the year.

@@ -26,6 +26,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -563,6 +564,7 @@ private slots:
                                                                    {u"idToiletteur"_s, u"1001"_s}}));
         const QString path = f.dataFile(u"Revenu-Service.csv"_s);
         QCOMPARE(f.system.openedFiles.first(), (QPair<QString, QString>{path, u"text/csv"_s}));
+        QCOMPARE(UiHelpers::toastText(), u"Fichier écrit: "_s + QDir::toNativeSeparators(path));
         // The cancelled one is not counted: only the header, totals and payments.
         const QByteArray bytes = readAll(path);
         QCOMPARE(bytes.count("\r\n"), 5);
@@ -604,6 +606,7 @@ private slots:
         menu->onClickMenuActionRDV(CaseHoraireActionMenu::itemContact);
         QTRY_COMPARE(f.system.openedFiles.size(), qsizetype(2));
         QVERIFY(readAll(f.dataFile(u"contact.vcf"_s)).startsWith("BEGIN:VCARD\r\nVERSION:2.1\r\n"));
+        QCOMPARE(UiHelpers::toastText(), u"Fichier écrit: "_s + QDir::toNativeSeparators(f.dataFile(u"contact.vcf"_s)));
 
         // Now is today (the 15th): only the 22nd is to come.
         menu->onClickMenuActionRDV(CaseHoraireActionMenu::itemListe);

@@ -3,6 +3,7 @@
 #include "mainscreen/frame/legenddialog.h"
 #include "foundation/ui/pageplaceholder.h"
 #include "platform/scheduler/scheduleview.h"
+#include "platform/widgets/modalbackdrop.h"
 #include "mainscreen/login/welcomepage.h"
 
 #include <QCheckBox>
@@ -495,6 +496,9 @@ void TestSideMenu::legendOverTheSideMenu()
     QTest::mouseClick(f.find(u"menuLegende"_s), Qt::LeftButton);
     QTRY_VERIFY(MainScreenFixture::shownDialog(u"legendDialog"_s));
     QDialog *legend = MainScreenFixture::shownDialog(u"legendDialog"_s);
+    // Framed inside the main window over its dimmed layer, as every dialog.
+    QVERIFY(ModalBackdrop::of(legend));
+    QCOMPARE(ModalBackdrop::of(legend)->parentWidget(), main->window());
 
     QStringList texts;
     for (QLabel *label : legend->findChildren<QLabel *>(u"legendText"_s))
