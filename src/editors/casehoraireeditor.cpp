@@ -140,9 +140,13 @@ void CaseHoraireEditor::start()
                        m_params.borderYellow(),   m_params.borderOrange(), m_params.borderTurquoise(),
                        m_params.borderGreen(),    m_params.borderBlue()};
     m_idAttente = m_start.idAttente.isEmpty() ? QStringLiteral("0") : m_start.idAttente;
-    m_idClientPreselected = m_start.idClient;
-    m_nomAnimalPreselected = m_start.nomAnimal;
-    m_codeSoinsPreselected = m_start.codeSoins;
+    // The client panel's choices fill in a new appointment only: an existing
+    // one keeps its own client, animal, service, price and times.
+    if (isNew()) {
+        m_idClientPreselected = m_start.idClient;
+        m_nomAnimalPreselected = m_start.nomAnimal;
+        m_codeSoinsPreselected = m_start.codeSoins;
+    }
     m_tauxTPS = m_params.tauxTPS();
     m_tauxTVQ = m_params.tauxTVQ();
     setText(Champ::bandeauClient, QStringLiteral(" INFO CLIENT"));

@@ -128,6 +128,32 @@ std::unique_ptr<CaseHoraireEditor> readCaseHoraire(EditorFixture &f)
     return editor;
 }
 
+// The appointment of fieldsCaseHoraire as a grooming at 97.00, opened with
+// the client panel's choices (Chantal Lavoie's Moka, a bath) or without them,
+// once its services are in (when a chosen service would be applied).
+CaseHorairePage *openToilettage(CaseHorairePageFixture &f, bool panel)
+{
+    CaseHoraire &slot = f.store().cases.first();
+    fieldsCaseHoraire(f);
+    slot.setCodeDisplay(u"TOIL"_s);
+    slot.setPrixFinal(u"97"_s);
+    CaseHorairePageArgs a = f.args(slot.idCaseHoraire());
+    a.idToiletteur = u"13"_s;
+    if (panel) {
+        a.idClient = u"102"_s;
+        a.nomAnimal = u"Moka"_s;
+        a.codeSoins = u"BAIN"_s;
+    }
+    CaseHorairePage *page = f.open(a);
+    CaseHoraireEditor *e = &page->editor();
+    if (!QTest::qWaitFor([e] {
+            return !e->isLoading() && e->recordLoad().isLoaded() && e->listCodeSoins().contains(u"TOIL"_s) &&
+                   !e->imagePath1().isEmpty();
+        }))
+        qWarning("the appointment was not read");
+    return page;
+}
+
 using CaseField = FieldRow<CaseHoraireEditor>;
 
 CaseField typed(const QString &field, Champ champ, const QString &value, const QString &posted = QString())
@@ -337,6 +363,50 @@ private slots:
             f.store().casesBetween(existant ? u"13"_s : u"12"_s, QDate(2024, 5, 15), QDate(2024, 5, 15));
         QCOMPARE(day.size(), 1);
         QCOMPARE(day.first().nomAnimal(), u"Filou"_s);
+    }
+
+    // The client panel's choices fill in a new appointment only: an existing
+    // one opens as stored and leaves without the question.
+    void choixDuPanneauSurUnExistant()
+    {
+        CaseHorairePageFixture f;
+        CaseHorairePage *page = openToilettage(f, true);
+        const CaseHoraireEditor &e = page->editor();
+        QCOMPARE(e.text(Champ::codeSoins), u"TOIL"_s);
+        QCOMPARE(e.text(Champ::prixFinal), u"97.00"_s);
+        QCOMPARE(e.text(Champ::duree), u"105"_s);
+        QCOMPARE(e.idClient(), u"100"_s);
+        QCOMPARE(e.text(Champ::nomAnimal), u"Filou"_s);
+        QVERIFY(!e.isChanged());
+        QVERIFY(!f.scripts().contains(u"getClientById.php"_s));
+        QTest::mouseClick(f.find<QToolButton>(page, u"backButton"_s), Qt::LeftButton);
+        QTRY_COMPARE(f.closedWith(), u"cancel"_s);
+        QVERIFY(!f.shownDialog(u"doubleActionDialog"_s));
+    }
+
+    // Only its note changed, the appointment opened with the panel's choices
+    // posts every other field as the same appointment opened without them.
+    void noteSeuleApresLePanneau()
+    {
+        QStringList own;
+        {
+            CaseHorairePageFixture f;
+            CaseHorairePage *page = openToilettage(f, false);
+            page->editor().edit(Champ::noteRdv, u"Arrive en retard"_s);
+            pressSave(page);
+            QTRY_VERIFY(f.closed.has_value());
+            own = posted(f, save);
+        }
+        CaseHorairePageFixture f;
+        CaseHorairePage *page = openToilettage(f, true);
+        page->editor().edit(Champ::noteRdv, u"Arrive en retard"_s);
+        pressSave(page);
+        QTRY_VERIFY(f.closed.has_value());
+        const QStringList sent = posted(f, save);
+        QCOMPARE(sent, own);
+        for (const QString &field : {u"prixFinal=97.00"_s, u"hreFin=11.2500"_s, u"idSoins=2"_s, u"idClient=100"_s,
+                                     u"idAnimal=500"_s, u"noteRDV=Arrive en retard"_s})
+            QVERIFY2(sent.contains(field), qPrintable(field));
     }
 
     // What the check is asked: the span past midnight ends the next day.
