@@ -102,6 +102,34 @@ void CaseHoraireEditor::reloadClients()
         fetchDataClientInfo();
 }
 
+void CaseHoraireEditor::reloadRaces()
+{
+    if (m_races.isFailed())
+        getDataFillListRace();
+}
+
+void CaseHoraireEditor::reloadSoins()
+{
+    if (!m_soinsLoad.isFailed())
+        return;
+    loadSoinsForRace();
+    emit stateChanged();
+}
+
+QString CaseHoraireEditor::listsOutage() const
+{
+    // The breeds first: the services of a breed wait for them.
+    if (m_races.isFailed())
+        return QStringLiteral("Liste des races non chargée : ") + m_races.error();
+    if (m_soinsLoad.isFailed())
+        return QStringLiteral("Liste des soins non chargée : ") + m_soinsLoad.error();
+    if (m_races.isLoading())
+        return QStringLiteral("Chargement des races…");
+    if (m_soinsLoad.isLoading())
+        return QStringLiteral("Chargement des soins…");
+    return QString();
+}
+
 void CaseHoraireEditor::setText(Champ champ, const QString &value)
 {
     m_texts.insert(champ, value);
@@ -135,6 +163,7 @@ void CaseHoraireEditor::start()
     const int toiletteur = findInArrayString(m_listIdToiletteur, m_idToiletteur);
     m_nomToiletteur =
         toiletteur >= 0 && toiletteur < m_listToiletteur.size() ? m_listToiletteur.at(toiletteur) : QString();
+    m_idToiletteurAffiche = m_idToiletteur;
     m_params = m_start.params;
     m_listColorName = {QStringLiteral("Bordure"), m_params.borderBlack(),  m_params.borderRed(),
                        m_params.borderYellow(),   m_params.borderOrange(), m_params.borderTurquoise(),
@@ -281,6 +310,7 @@ void CaseHoraireEditor::fillInfoCaseHoraire()
              const CaseHoraire info = records->first();
              m_info = info;
              m_nomToiletteur = info.prenomToiletteur();
+             m_idToiletteurAffiche = info.idToiletteur();
              setText(Champ::telCell, info.telCell());
              setText(Champ::telMaison, info.telMaison());
              setText(Champ::adresse, info.adresseDep());
@@ -331,11 +361,16 @@ void CaseHoraireEditor::fillInfoCaseHoraire()
 
 void CaseHoraireEditor::getDataFillListRace()
 {
+    m_races = LoadState::loading();
+    emit stateChanged();
     RaceRequests::all({web(), license()}, this, [this](const Result<QList<RaceInfo>> &races) {
-        if (!races)
+        if (!races) {
+            m_races = LoadState::failed(races.errorText());
             return fail(races.errorText());
+        }
         m_listRaceInfo = *races;
         m_racesLoaded = true;
+        m_races = LoadState::loaded();
         if (m_soinsWaitingForRaces) {
             // The services asked for before the breeds arrived.
             m_soinsWaitingForRaces = false;
@@ -461,6 +496,7 @@ void CaseHoraireEditor::loadSoinsForRace()
     // rather than clear the service with a list for no breed.
     if (!m_racesLoaded) {
         m_soinsWaitingForRaces = true;
+        m_soinsLoad = LoadState::loading();
         return;
     }
     getDataFillListSoinsByRace(getIdRaceInList(m_listRaceInfo, text(Champ::race)));
@@ -468,10 +504,14 @@ void CaseHoraireEditor::loadSoinsForRace()
 
 void CaseHoraireEditor::getDataFillListSoinsByRace(const QString &idRace)
 {
+    m_soinsLoad = LoadState::loading();
     SoinsRequests::byRaceToiletteur({web(), license()}, idRace, m_idToiletteur, this,
                                     [this](const Result<QList<SoinsInfo>> &soins) {
-                                        if (!soins)
+                                        if (!soins) {
+                                            m_soinsLoad = LoadState::failed(soins.errorText());
                                             return fail(soins.errorText());
+                                        }
+                                        m_soinsLoad = LoadState::loaded();
                                         m_listSoinsInfo = *soins;
                                         m_listCodeSoins.clear();
                                         m_listDescSoins.clear();
@@ -523,13 +563,14 @@ void CaseHoraireEditor::onSelectToiletteur(const QString &name)
     emit stateChanged();
 }
 
-void CaseHoraireEditor::onSelectToiletteuse(const QString &name)
+void CaseHoraireEditor::onSelectToiletteuse(const QString &idToiletteur)
 {
-    const int at = findInArrayString(m_listToiletteur, name);
-    if (at < 0 || at >= m_listIdToiletteur.size())
+    const qsizetype at = m_listIdToiletteur.indexOf(idToiletteur);
+    if (at < 0 || at >= m_listToiletteur.size())
         return;
-    m_nomToiletteur = name;
-    m_idToiletteur = m_listIdToiletteur.at(at);
+    m_nomToiletteur = m_listToiletteur.at(at);
+    m_idToiletteur = idToiletteur;
+    m_idToiletteurAffiche = idToiletteur;
     emit stateChanged();
 }
 

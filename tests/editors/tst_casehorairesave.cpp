@@ -409,6 +409,62 @@ private slots:
             QVERIFY2(sent.contains(field), qPrintable(field));
     }
 
+    // Two groomers named Julie (11 Julie Tremblay, 13 Julie Roy): the bar's
+    // menu names them apart, and the one chosen, or the stored appointment's,
+    // is the one checked and saved, by a second press after a failed save too.
+    void deuxToiletteusesDuMemePrenom_data()
+    {
+        QTest::addColumn<bool>("existant");
+        QTest::newRow("chosen in the bar's menu") << false;
+        QTest::newRow("the stored appointment's, saved again") << true;
+    }
+    void deuxToiletteusesDuMemePrenom()
+    {
+        QFETCH(bool, existant);
+        CaseHorairePageFixture f;
+        f.store().toiletteurs[2].setPrenomToiletteur(u"Julie"_s);
+        f.session.setToiletteurs(f.store().toiletteurs);
+        CaseHorairePageArgs a = f.args(existant ? fieldsCaseHoraire(f) : u"0"_s);
+        a.listToiletteur = {u"Julie"_s, u"Marc"_s, u"Julie"_s, u"Tous"_s};
+        if (existant) {
+            f.store().cases.first().setPrenomToiletteur(u"Julie"_s);
+            a.idToiletteur = u"13"_s;
+        } else {
+            a.idToiletteur = u"11"_s;
+            a.idClient = u"100"_s;
+            a.nomAnimal = u"Filou"_s;
+            a.codeSoins = u"BAIN"_s;
+        }
+        CaseHorairePage *page = f.open(a);
+        const CaseHoraireEditor &e = page->editor();
+        QTRY_VERIFY(!e.isLoading() && e.recordLoad().isLoaded() && e.listCodeSoins().contains(u"BAIN"_s));
+        QTRY_VERIFY(!e.imagePath1().isEmpty());
+        QMenu *menu = f.find<QToolButton>(page, u"toiletteurMenu"_s)->menu();
+        QStringList entries;
+        for (const QAction *action : menu->actions())
+            entries.append(action->text());
+        QCOMPARE(entries, (QStringList{u"Julie Tremblay"_s, u"Marc"_s, u"Julie Roy"_s}));
+        auto *bar = f.find<QLabel>(page, u"nomToiletteur"_s);
+        if (existant) {
+            QCOMPARE(bar->text(), u"Julie Roy"_s);
+            f.service.setFault(save, bodyFault("Erreur SQL"));
+            pressSave(page);
+            QTRY_COMPARE(f.count(save), 1);
+            QTRY_VERIFY(!e.isSaving());
+            QVERIFY(!f.closed.has_value());
+            f.service.clearFaults();
+            f.service.setFault(check, bodyFault("isRdv"));
+        } else {
+            QCOMPARE(bar->text(), u"Julie Tremblay"_s);
+            menu->actions().at(2)->trigger();
+            QCOMPARE(bar->text(), u"Julie Roy"_s);
+        }
+        pressSave(page);
+        QTRY_VERIFY(f.closed.has_value());
+        QCOMPARE(f.value(check, u"idToiletteur"_s), u"13"_s);
+        QCOMPARE(f.value(save, u"idToiletteur"_s), u"13"_s);
+    }
+
     // What the check is asked: the span past midnight ends the next day.
     void champsDeLaVerification()
     {
