@@ -102,6 +102,34 @@ void CaseHoraireEditor::reloadClients()
         fetchDataClientInfo();
 }
 
+void CaseHoraireEditor::reloadRaces()
+{
+    if (m_races.isFailed())
+        getDataFillListRace();
+}
+
+void CaseHoraireEditor::reloadSoins()
+{
+    if (!m_soinsLoad.isFailed())
+        return;
+    loadSoinsForRace();
+    emit stateChanged();
+}
+
+QString CaseHoraireEditor::listsOutage() const
+{
+    // The breeds first: the services of a breed wait for them.
+    if (m_races.isFailed())
+        return QStringLiteral("Liste des races non chargée : ") + m_races.error();
+    if (m_soinsLoad.isFailed())
+        return QStringLiteral("Liste des soins non chargée : ") + m_soinsLoad.error();
+    if (m_races.isLoading())
+        return QStringLiteral("Chargement des races…");
+    if (m_soinsLoad.isLoading())
+        return QStringLiteral("Chargement des soins…");
+    return QString();
+}
+
 void CaseHoraireEditor::setText(Champ champ, const QString &value)
 {
     m_texts.insert(champ, value);
@@ -135,14 +163,19 @@ void CaseHoraireEditor::start()
     const int toiletteur = findInArrayString(m_listIdToiletteur, m_idToiletteur);
     m_nomToiletteur =
         toiletteur >= 0 && toiletteur < m_listToiletteur.size() ? m_listToiletteur.at(toiletteur) : QString();
+    m_idToiletteurAffiche = m_idToiletteur;
     m_params = m_start.params;
     m_listColorName = {QStringLiteral("Bordure"), m_params.borderBlack(),  m_params.borderRed(),
                        m_params.borderYellow(),   m_params.borderOrange(), m_params.borderTurquoise(),
                        m_params.borderGreen(),    m_params.borderBlue()};
     m_idAttente = m_start.idAttente.isEmpty() ? QStringLiteral("0") : m_start.idAttente;
-    m_idClientPreselected = m_start.idClient;
-    m_nomAnimalPreselected = m_start.nomAnimal;
-    m_codeSoinsPreselected = m_start.codeSoins;
+    // The client panel's choices fill in a new appointment only: an existing
+    // one keeps its own client, animal, service, price and times.
+    if (isNew()) {
+        m_idClientPreselected = m_start.idClient;
+        m_nomAnimalPreselected = m_start.nomAnimal;
+        m_codeSoinsPreselected = m_start.codeSoins;
+    }
     // A settings record kept with a decimal comma is copied with ".".
     m_tauxTPS = typedDecimalFormat(m_params.tauxTPS());
     m_tauxTVQ = typedDecimalFormat(m_params.tauxTVQ());
@@ -278,6 +311,7 @@ void CaseHoraireEditor::fillInfoCaseHoraire()
              const CaseHoraire info = records->first();
              m_info = info;
              m_nomToiletteur = info.prenomToiletteur();
+             m_idToiletteurAffiche = info.idToiletteur();
              setText(Champ::telCell, info.telCell());
              setText(Champ::telMaison, info.telMaison());
              setText(Champ::adresse, info.adresseDep());
@@ -328,11 +362,16 @@ void CaseHoraireEditor::fillInfoCaseHoraire()
 
 void CaseHoraireEditor::getDataFillListRace()
 {
+    m_races = LoadState::loading();
+    emit stateChanged();
     RaceRequests::all({web(), license()}, this, [this](const Result<QList<RaceInfo>> &races) {
-        if (!races)
+        if (!races) {
+            m_races = LoadState::failed(races.errorText());
             return fail(races.errorText());
+        }
         m_listRaceInfo = *races;
         m_racesLoaded = true;
+        m_races = LoadState::loaded();
         if (m_soinsWaitingForRaces) {
             // The services asked for before the breeds arrived.
             m_soinsWaitingForRaces = false;
@@ -458,6 +497,7 @@ void CaseHoraireEditor::loadSoinsForRace()
     // rather than clear the service with a list for no breed.
     if (!m_racesLoaded) {
         m_soinsWaitingForRaces = true;
+        m_soinsLoad = LoadState::loading();
         return;
     }
     getDataFillListSoinsByRace(getIdRaceInList(m_listRaceInfo, text(Champ::race)));
@@ -465,10 +505,14 @@ void CaseHoraireEditor::loadSoinsForRace()
 
 void CaseHoraireEditor::getDataFillListSoinsByRace(const QString &idRace)
 {
+    m_soinsLoad = LoadState::loading();
     SoinsRequests::byRaceToiletteur({web(), license()}, idRace, m_idToiletteur, this,
                                     [this](const Result<QList<SoinsInfo>> &soins) {
-                                        if (!soins)
+                                        if (!soins) {
+                                            m_soinsLoad = LoadState::failed(soins.errorText());
                                             return fail(soins.errorText());
+                                        }
+                                        m_soinsLoad = LoadState::loaded();
                                         m_listSoinsInfo = *soins;
                                         m_listCodeSoins.clear();
                                         m_listDescSoins.clear();
@@ -520,13 +564,14 @@ void CaseHoraireEditor::onSelectToiletteur(const QString &name)
     emit stateChanged();
 }
 
-void CaseHoraireEditor::onSelectToiletteuse(const QString &name)
+void CaseHoraireEditor::onSelectToiletteuse(const QString &idToiletteur)
 {
-    const int at = findInArrayString(m_listToiletteur, name);
-    if (at < 0 || at >= m_listIdToiletteur.size())
+    const qsizetype at = m_listIdToiletteur.indexOf(idToiletteur);
+    if (at < 0 || at >= m_listToiletteur.size())
         return;
-    m_nomToiletteur = name;
-    m_idToiletteur = m_listIdToiletteur.at(at);
+    m_nomToiletteur = m_listToiletteur.at(at);
+    m_idToiletteur = idToiletteur;
+    m_idToiletteurAffiche = idToiletteur;
     emit stateChanged();
 }
 

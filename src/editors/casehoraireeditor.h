@@ -125,6 +125,16 @@ public:
     // after a failure.
     const LoadState &clientsLoad() const { return m_clients; }
     void reloadClients();
+    // The lists the form is checked against: the breeds, and the services
+    // of the animal's breed once they are asked for. "Réessayer" asks again
+    // for one that failed.
+    const LoadState &racesLoad() const { return m_races; }
+    void reloadRaces();
+    const LoadState &soinsLoad() const { return m_soinsLoad; }
+    void reloadSoins();
+    // Why the form cannot be checked yet: a list it needs failed ("" when
+    // both are there). A list still on its way says so too.
+    QString listsOutage() const;
     using EditorModel::setChanged;
     bool nouveauClient() const { return m_nouveauClient; }
     QColor couleurIconeClient() const { return m_couleurIconeClient; }
@@ -137,6 +147,10 @@ public:
     const QString &idClient() const { return m_idClient; }
     const QString &idToiletteur() const { return m_idToiletteur; }
     const QString &nomToiletteur() const { return m_nomToiletteur; }
+    // The groomer the bar shows (nomToiletteur): the slot's, the record's for
+    // an existing appointment, or the one chosen in the bar's menu. The save
+    // after the next goes to it.
+    const QString &idToiletteurAffiche() const { return m_idToiletteurAffiche; }
     const QString &idAttente() const { return m_idAttente; }
     const QString &tauxTPS() const { return m_tauxTPS; }
     const QString &tauxTVQ() const { return m_tauxTVQ; }
@@ -168,7 +182,8 @@ public:
     void onSelectAnimal(const QString &name);
     void onSelectSoins(const QString &code);
     void onSelectToiletteur(const QString &name);
-    void onSelectToiletteuse(const QString &name);
+    // The bar's groomer menu, by id: two groomers may share a first name.
+    void onSelectToiletteuse(const QString &idToiletteur);
     void onSelectTypePaiement(const QString &value);
     void onSelectBorder(int index);
     void clearClientFields();
@@ -295,6 +310,7 @@ private:
     QString m_tauxTVQ;
     QString m_nomToiletteur;
     QString m_idToiletteur;
+    QString m_idToiletteurAffiche;
     QStringList m_listToiletteur;
     QStringList m_listIdToiletteur;
     QStringList m_listCodeSoins;
@@ -312,6 +328,8 @@ private:
     QList<ClientInfo> m_listClientInfo;
     QList<RaceInfo> m_listRaceInfo;
     bool m_racesLoaded = false;
+    LoadState m_races = LoadState::loading();
+    LoadState m_soinsLoad = LoadState::loaded();
     bool m_soinsWaitingForRaces = false;
     QList<AnimalInfo> m_listAnimalInfo;
     QStringList m_listNomAnimal;

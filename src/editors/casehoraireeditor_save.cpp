@@ -198,9 +198,8 @@ void CaseHoraireEditor::saveFiche(const QString &idToiletteurSave)
     const QString idAnimal =
         m_listNomAnimal.contains(nomAnimal) ? getIdAnimalInList(m_listAnimalInfo, nomAnimal) : QStringLiteral("0");
     // The next save of this page goes to the groomer shown in the bar.
-    const qsizetype shown = m_listToiletteur.indexOf(m_nomToiletteur);
-    if (shown >= 0 && shown < m_listIdToiletteur.size())
-        m_idToiletteur = m_listIdToiletteur.at(shown);
+    if (m_listIdToiletteur.contains(m_idToiletteurAffiche))
+        m_idToiletteur = m_idToiletteurAffiche;
     const Form form = saveForm(idToiletteurSave);
     setLoading(true);
     emit stateChanged();

@@ -87,6 +87,23 @@ PageAppBarOptions appBarOptions()
     options.actionPointSize = 12;
     return options;
 }
+// What the breed field and the services menu say of their lists.
+const ListLoadSearch::Words &raceWords()
+{
+    static const ListLoadSearch::Words words{
+        QStringLiteral("Chargement des races…"), QStringLiteral("Liste des races non chargée : "),
+        QStringLiteral("racesRetry"), QStringLiteral("Demander de nouveau la liste des races")};
+    return words;
+}
+
+const ListLoadSearch::Words &soinsWords()
+{
+    static const ListLoadSearch::Words words{
+        QStringLiteral("Chargement des soins…"), QStringLiteral("Liste des soins non chargée : "),
+        QStringLiteral("soinsRetry"), QStringLiteral("Demander de nouveau la liste des soins")};
+    return words;
+}
+
 // A field icon drawn in colour, redrawn only when the glyph or colour changes.
 void setFieldIcon(QLabel *icon, TabGlyph glyph, const QColor &colour)
 {
@@ -106,6 +123,8 @@ CaseHorairePage::CaseHorairePage(Session &session, const CaseHorairePageArgs &ar
     CloudStorage *storage =
         seams.storageBaseUrl.isEmpty() ? nullptr : new CloudStorage(seams.storageBaseUrl, seams.storageBucket, this);
     m_editor = new CaseHoraireEditor(*seams.webService, startOf(session, args), storage, this);
+    for (const QString &id : args.listIdToiletteur)
+        m_toiletteurLabels.insert(id, session.toiletteurLabel(id));
     m_dureeMode = new DureeMode(true, this);
     // Read once: the address and e-mail rows keep it for the page's life.
     m_showMore = args.params.afficherAdresse() == QLatin1String("1");
@@ -365,6 +384,9 @@ QWidget *CaseHorairePage::buildInfos()
     });
     soins->addWidget(plainLabel(QStringLiteral("*") + Langue::soins(), m_form));
     soins->addWidget(checked(m_soinsMenu, Champ::codeSoins, QStringLiteral("codeSoins")));
+    m_soinsRetry = ListLoadSearch::retryButton(m_form, QColor(Theme::primary), soinsWords());
+    connect(m_soinsRetry, &QToolButton::clicked, m_editor, &CaseHoraireEditor::reloadSoins);
+    soins->addWidget(m_soinsRetry);
     m_descSoins = new ElidedLabel(QString(), m_form);
     m_descSoins->setObjectName(QStringLiteral("descSoins"));
     soins->addWidget(m_descSoins, 1);
@@ -569,7 +591,8 @@ void CaseHorairePage::buildRaceField()
             names.append(race.nomRaceFr());
         return names;
     });
-    m_race->setEmptyText([](const QString &) { return QStringLiteral("Aucun résultat"); });
+    m_raceSearch = new ListLoadSearch(m_race, {}, QColor(Theme::primary), raceWords());
+    connect(m_raceSearch, &ListLoadSearch::retry, m_editor, &CaseHoraireEditor::reloadRaces);
     connect(m_race, &TypeAheadField::edited, this, [this] { m_raceTyped = true; });
     connect(m_race, &TypeAheadField::chosen, m_editor, [this](int index) {
         m_raceTyped = false;
@@ -578,6 +601,11 @@ void CaseHorairePage::buildRaceField()
             m_editor->chooseRace(found.at(index));
     });
     connect(m_race, &TypeAheadField::submitted, m_editor, [this](const QString &text) {
+        // Without the breeds no name is known: the field says why, not "Race inexistante".
+        if (!text.isEmpty() && !m_editor->racesLoad().isLoaded()) {
+            textToast(this, ListLoadSearch::emptyRow(raceWords(), m_editor->racesLoad(), text));
+            return;
+        }
         m_raceTyped = false;
         // Refused, the typed text stays for the user to mend.
         if (!m_editor->submitRace(text)) {
@@ -594,19 +622,36 @@ void CaseHorairePage::setShown(QLineEdit *edit, const QString &text)
         edit->setText(text);
 }
 
+QString CaseHorairePage::toiletteurLabel(const QString &idToiletteur, const QString &name) const
+{
+    const QString label = m_toiletteurLabels.value(idToiletteur);
+    return label.isEmpty() ? name : label;
+}
+
 void CaseHorairePage::refresh()
 {
     const CaseHoraireEditor &e = *m_editor;
     m_clientSearch->setState(e.clientsLoad());
-    m_nomToiletteur->setText(e.nomToiletteur());
+    m_raceSearch->setState(e.racesLoad());
+    m_soinsRetry->setVisible(e.soinsLoad().isFailed());
+    m_soinsRetry->setEnabled(e.soinsLoad().isFailed());
+    m_soinsMenu->setPlaceholderText(e.soinsLoad().isLoaded()
+                                        ? QString()
+                                        : ListLoadSearch::emptyRow(soinsWords(), e.soinsLoad(), QStringLiteral(" ")));
+    m_nomToiletteur->setText(toiletteurLabel(e.idToiletteurAffiche(), e.nomToiletteur()));
     for (QToolButton *button : {m_toiletteur, m_toiletteurPrefMenu}) {
         QMenu *menu = button->menu();
         menu->clear();
-        for (const QString &name : e.listToiletteur()) {
+        for (qsizetype i = 0; i < e.listToiletteur().size(); ++i) {
+            const QString name = e.listToiletteur().at(i);
+            const QString id = e.listIdToiletteur().value(i);
+            // The preferred groomer is kept as a first name; the slot's groomer is chosen by id.
             if (button == m_toiletteur)
-                menu->addAction(plainActionText(name), m_editor, [this, name] { m_editor->onSelectToiletteuse(name); });
+                connect(addNameAction(menu, toiletteurLabel(id, name)), &QAction::triggered, m_editor,
+                        [this, id] { m_editor->onSelectToiletteuse(id); });
             else
-                menu->addAction(plainActionText(name), m_editor, [this, name] { m_editor->onSelectToiletteur(name); });
+                connect(addNameAction(menu, name), &QAction::triggered, m_editor,
+                        [this, name] { m_editor->onSelectToiletteur(name); });
         }
     }
     for (auto it = m_edits.cbegin(); it != m_edits.cend(); ++it)
@@ -863,6 +908,12 @@ void CaseHorairePage::verifyConflitAndSave()
     // One press, one appointment: a press while a save runs is dropped.
     if (m_editor->isSaving())
         return;
+    // A list the form is checked against is missing: that is what to say,
+    // not fields it cannot check.
+    if (const QString outage = m_editor->listsOutage(); !outage.isEmpty()) {
+        textToast(this, outage);
+        return;
+    }
     if (!validateForm()) {
         textToast(this, Langue::champsInvalides());
         return;
@@ -889,6 +940,7 @@ void CaseHorairePage::onFreeSlot(const FreeSlotAnswer &answer)
             editor->cancelSave();
     };
     const QString title = QStringLiteral("Conflit d'horaire");
+    const QString proposed = toiletteurLabel(answer.idToiletteur, answer.nomToiletteur);
     switch (answer.kind) {
     case FreeSlotAnswer::Keep:
         m_editor->saveFiche(slotToiletteur);
@@ -898,10 +950,9 @@ void CaseHorairePage::onFreeSlot(const FreeSlotAnswer &answer)
                           QStringLiteral("Procéder quand même"), save(slotToiletteur), cancel);
         break;
     case FreeSlotAnswer::Propose:
-        showDoubleActionDialog(
-            this, title, QStringLiteral("Voulez-vous déplacer le RDV dans l'horaire de ") + answer.nomToiletteur,
-            QStringLiteral("annuler"), QStringLiteral("Conserver"), save(slotToiletteur),
-            QStringLiteral("Déplacer dans ") + answer.nomToiletteur, save(answer.idToiletteur), cancel);
+        showDoubleActionDialog(this, title, QStringLiteral("Voulez-vous déplacer le RDV dans l'horaire de ") + proposed,
+                               QStringLiteral("annuler"), QStringLiteral("Conserver"), save(slotToiletteur),
+                               QStringLiteral("Déplacer dans ") + proposed, save(answer.idToiletteur), cancel);
         break;
     }
 }

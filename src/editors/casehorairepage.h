@@ -10,6 +10,7 @@ class DureeMode;
 class FlowLayout;
 class AdresseAutocomplete;
 class ClientListSearch;
+class ListLoadSearch;
 class QComboBox;
 class QFrame;
 class QHBoxLayout;
@@ -72,15 +73,22 @@ private:
     void askRemoveExtra(int index);
     void showDateHeureFinPickerDialog();
     void setShown(QLineEdit *edit, const QString &text);
+    // The groomer as the menus name them (with the last name where two share
+    // a first name); name when the session does not know the id.
+    QString toiletteurLabel(const QString &idToiletteur, const QString &name) const;
 
     CaseHoraireEditor *m_editor;
     EditorSeams m_seams;
     // The settings as the opener gave them, for the labels the form is built with.
     ParamAppInfo m_params;
+    // The opener's groomers by id, as the session labels them.
+    QHash<QString, QString> m_toiletteurLabels;
     bool m_showMore = false;
     bool m_refreshing = false;
     QTabWidget *m_tabs = nullptr;
     ClientListSearch *m_clientSearch = nullptr;
+    ListLoadSearch *m_raceSearch = nullptr;
+    QToolButton *m_soinsRetry = nullptr;
     QWidget *m_caseHorairesTab = nullptr;
     QLabel *m_badgeNoShow = nullptr;
     QLabel *m_badgeAnnulation = nullptr;

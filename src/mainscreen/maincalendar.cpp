@@ -407,10 +407,12 @@ QWidget *MainCalendar::makeAppBar()
         state.tab = m_tab;
         state.subPage = m_subPage;
         state.newVersion = m_startup->state().latestVersion != appVersion();
-        state.toiletteurName = m_calendar->toiletteurs().nomToiletteur;
+        const QString label = m_session.toiletteurLabel(m_calendar->toiletteurs().idToiletteur);
+        state.toiletteurName = label.isEmpty() ? m_calendar->toiletteurs().nomToiletteur : label;
         state.allToiletteurs = m_calendar->toiletteurs().nomToiletteur == FixedWords::tous();
         state.toiletteurs = m_session.listToiletteur();
         state.toiletteurIds = m_session.listIdToiletteur();
+        state.toiletteurLabels = m_session.listToiletteurLabel();
         state.cancelledStays = m_pension->state().nbAnnulationPension;
         state.refused = m_startup->state().refusal.has_value();
         m_appBar->refresh(state);

@@ -6,6 +6,9 @@
 #include "pagefixture.h"
 
 #include "foundation/ui/dureefield.h"
+#include "foundation/ui/plaintext.h"
+#include "platform/widgets/typeaheadfield.h"
+#include "support/loadfaults.h"
 
 #include <QComboBox>
 #include <QMenu>
@@ -119,6 +122,85 @@ private slots:
         QTest::mouseClick(f.find<QToolButton>(page, u"saveButton"_s), Qt::LeftButton);
         QVERIFY(!f.find<QLabel>(page, u"erreur_prenomClient"_s)->isVisible());
         QVERIFY(f.find<QLabel>(page, u"erreur_nomClient"_s)->isVisible());
+    }
+
+    // A list the form is checked against did not come (the breeds, or the
+    // animal's services): its field says why with "Réessayer", a save says
+    // so instead of blaming the fields, and one tap brings the list.
+    void listesNonChargees_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("said");
+        for (const auto &[kind, said] : loadFaultKinds()) {
+            if (kind != u"status 500"_s && kind != u"dropped"_s)
+                continue;
+            QTest::newRow(qPrintable(u"breeds, "_s + kind))
+                << u"getRace.php"_s << kind << u"Liste des races non chargée : "_s + said;
+            QTest::newRow(qPrintable(u"services, "_s + kind))
+                << u"getSoinsByRaceToiletteur.php"_s << kind << u"Liste des soins non chargée : "_s + said;
+        }
+    }
+    void listesNonChargees()
+    {
+        QFETCH(QString, script);
+        QFETCH(QString, fault);
+        QFETCH(QString, said);
+        const bool soins = script == u"getSoinsByRaceToiletteur.php"_s;
+        CaseHorairePageFixture f;
+        f.service.setFault(script, loadFault(fault));
+        CaseHorairePage *page = soins ? f.open(u"0"_s, u"100"_s, u"Filou"_s, u"BAIN"_s) : f.open();
+        auto *retry = f.find<QToolButton>(page, soins ? u"soinsRetry"_s : u"racesRetry"_s);
+        QVERIFY(retry);
+        QTRY_VERIFY(retry->isVisible());
+        QTRY_VERIFY(!page->editor().isLoading());
+        auto *race = f.find<TypeAheadField>(page, u"raceTypeAhead"_s);
+        if (soins) {
+            QVERIFY2(f.find<QComboBox>(page, u"soinsMenu"_s)->placeholderText().startsWith(said),
+                     qPrintable(f.find<QComboBox>(page, u"soinsMenu"_s)->placeholderText()));
+        } else {
+            QTest::keyClicks(race->lineEdit(), u"can"_s);
+            QTest::keyClick(race->lineEdit(), Qt::Key_Return);
+            QVERIFY2(f.toastText().startsWith(said), qPrintable(f.toastText()));
+            QVERIFY(!f.shownDialog(u"simpleAlert"_s));
+            QTest::keyClicks(race->lineEdit(), u"i"_s);
+            QVERIFY2(race->emptyRow().startsWith(said), qPrintable(race->emptyRow()));
+        }
+        QTest::mouseClick(f.find<QToolButton>(page, u"saveButton"_s), Qt::LeftButton);
+        QVERIFY2(f.toastText().startsWith(said), qPrintable(f.toastText()));
+        for (const QString &name : {u"race"_s, u"codeSoins"_s, u"prenomClient"_s})
+            QVERIFY2(!f.find<QLabel>(page, u"erreur_"_s + name)->isVisible(), qPrintable(name));
+        QCOMPARE(f.count(u"getToiletteursLibresPension.php"_s), 0);
+
+        f.service.clearFaults();
+        const int before = f.count(script);
+        retry->click();
+        retry->click(); // a second tap while it loads asks nothing more
+        QVERIFY(!retry->isVisible());
+        if (soins)
+            QTRY_COMPARE(page->editor().text(Champ::codeSoins), u"BAIN"_s);
+        else
+            QTRY_COMPARE(race->suggestions(), QStringList{u"Caniche"_s});
+        QCOMPARE(f.count(script), before + 1);
+    }
+
+    // A groomer's name of hundreds of characters: the bar's menu keeps to
+    // its room, with the whole name in the entry's tooltip.
+    void nomLongDansLeMenu()
+    {
+        CaseHorairePageFixture f;
+        const QString longName = QStringList(60, u"Marie-Ève"_s).join(u' ');
+        CaseHorairePageArgs a = f.args();
+        a.listToiletteur[2] = longName;
+        CaseHorairePage *page = f.open(a);
+        QMenu *menu = f.find<QToolButton>(page, u"toiletteurMenu"_s)->menu();
+        const int room = std::max(160, page->window()->width() / 4);
+        QVERIFY2(menu->sizeHint().width() <= room + 80, qPrintable(QString::number(menu->sizeHint().width())));
+        QVERIFY(menu->actions().at(2)->text().endsWith(u'…'));
+        QCOMPARE(menu->actions().at(2)->toolTip(), plainToolTip(longName));
+        menu->actions().at(2)->trigger();
+        QCOMPARE(page->editor().idToiletteur(), u"13"_s);
+        QVERIFY(f.find<QLabel>(page, u"nomToiletteur"_s)->minimumSizeHint().width() < room);
     }
 
     // A duration that is not whole minutes stops the save before any request.

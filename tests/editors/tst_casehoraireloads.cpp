@@ -396,7 +396,7 @@ private slots:
         QTRY_COMPARE(e->text(Champ::codeSoins), u"BAIN"_s);
         e->setChanged(false);
         const QStringList scripts = f.scripts();
-        e->onSelectToiletteuse(u"Sophie"_s);
+        e->onSelectToiletteuse(u"13"_s);
         QCOMPARE(e->idToiletteur(), u"13"_s);
         QCOMPARE(e->nomToiletteur(), u"Sophie"_s);
         QVERIFY(!e->isChanged());

@@ -164,6 +164,34 @@ private slots:
                                said);
     }
 
+    // A phone typed while the client list loads finds its client once the
+    // list arrives, in either phone field.
+    void telephoneAvantLaListe_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<bool>("maison");
+        QTest::newRow("fixe") << u"telMaisonTypeAhead"_s << true;
+        QTest::newRow("cellulaire") << u"telCellTypeAhead"_s << false;
+    }
+    void telephoneAvantLaListe()
+    {
+        QFETCH(QString, field);
+        QFETCH(bool, maison);
+        CaseHorairePageFixture f;
+        f.service.setFault(u"searchClientV2.php"_s, clientListFault(u"late"_s));
+        CaseHorairePage *page = f.open();
+        const ClientInfo marie = f.store().clients.first();
+        auto *phone = f.find<TypeAheadField>(page, field);
+        QTest::keyClicks(phone->lineEdit(), maison ? marie.telMaison() : marie.telCell());
+        QVERIFY(page->editor().listClientInfo().isEmpty());
+        QVERIFY(phone->suggestions().isEmpty());
+        QTRY_COMPARE(phone->suggestions().size(), 1);
+        QVERIFY(phone->suggestionList()->isVisible());
+        phone->chooseSuggestion(0);
+        QCOMPARE(page->editor().idClient(), marie.idClient());
+        QCOMPARE(shown(page, u"prenomClient"_s), marie.prenomClient());
+    }
+
     // An appointment that could not be read is not shown as an empty one to
     // fill in: the page says so and why, its form and saves stay closed,
     // and "Réessayer" asks again for what failed. Its extras and animals

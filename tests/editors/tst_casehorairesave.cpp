@@ -129,6 +129,32 @@ std::unique_ptr<CaseHoraireEditor> readCaseHoraire(EditorFixture &f)
     return editor;
 }
 
+// The appointment of fieldsCaseHoraire as a grooming at 97.00, opened with
+// the client panel's choices (Chantal Lavoie's Moka, a bath) or without them,
+// once its services are in (when a chosen service would be applied).
+CaseHorairePage *openToilettage(CaseHorairePageFixture &f, bool panel)
+{
+    CaseHoraire &slot = f.store().cases.first();
+    fieldsCaseHoraire(f);
+    slot.setCodeDisplay(u"TOIL"_s);
+    slot.setPrixFinal(u"97"_s);
+    CaseHorairePageArgs a = f.args(slot.idCaseHoraire());
+    a.idToiletteur = u"13"_s;
+    if (panel) {
+        a.idClient = u"102"_s;
+        a.nomAnimal = u"Moka"_s;
+        a.codeSoins = u"BAIN"_s;
+    }
+    CaseHorairePage *page = f.open(a);
+    CaseHoraireEditor *e = &page->editor();
+    if (!QTest::qWaitFor([e] {
+            return !e->isLoading() && e->recordLoad().isLoaded() && e->listCodeSoins().contains(u"TOIL"_s) &&
+                   !e->imagePath1().isEmpty();
+        }))
+        qWarning("the appointment was not read");
+    return page;
+}
+
 using CaseField = FieldRow<CaseHoraireEditor>;
 
 CaseField typed(const QString &field, Champ champ, const QString &value, const QString &posted = QString())
@@ -409,6 +435,106 @@ private slots:
         pressSave(page);
         QTRY_VERIFY(f.closed.has_value());
         QTEST(f.lastValue(save, field), "posted");
+    }
+
+    // The client panel's choices fill in a new appointment only: an existing
+    // one opens as stored and leaves without the question.
+    void choixDuPanneauSurUnExistant()
+    {
+        CaseHorairePageFixture f;
+        CaseHorairePage *page = openToilettage(f, true);
+        const CaseHoraireEditor &e = page->editor();
+        QCOMPARE(e.text(Champ::codeSoins), u"TOIL"_s);
+        QCOMPARE(e.text(Champ::prixFinal), u"97.00"_s);
+        QCOMPARE(e.text(Champ::duree), u"105"_s);
+        QCOMPARE(e.idClient(), u"100"_s);
+        QCOMPARE(e.text(Champ::nomAnimal), u"Filou"_s);
+        QVERIFY(!e.isChanged());
+        QVERIFY(!f.scripts().contains(u"getClientById.php"_s));
+        QTest::mouseClick(f.find<QToolButton>(page, u"backButton"_s), Qt::LeftButton);
+        QTRY_COMPARE(f.closedWith(), u"cancel"_s);
+        QVERIFY(!f.shownDialog(u"doubleActionDialog"_s));
+    }
+
+    // Only its note changed, the appointment opened with the panel's choices
+    // posts every other field as the same appointment opened without them.
+    void noteSeuleApresLePanneau()
+    {
+        QStringList own;
+        {
+            CaseHorairePageFixture f;
+            CaseHorairePage *page = openToilettage(f, false);
+            page->editor().edit(Champ::noteRdv, u"Arrive en retard"_s);
+            pressSave(page);
+            QTRY_VERIFY(f.closed.has_value());
+            own = posted(f, save);
+        }
+        CaseHorairePageFixture f;
+        CaseHorairePage *page = openToilettage(f, true);
+        page->editor().edit(Champ::noteRdv, u"Arrive en retard"_s);
+        pressSave(page);
+        QTRY_VERIFY(f.closed.has_value());
+        const QStringList sent = posted(f, save);
+        QCOMPARE(sent, own);
+        for (const QString &field : {u"prixFinal=97.00"_s, u"hreFin=11.2500"_s, u"idSoins=2"_s, u"idClient=100"_s,
+                                     u"idAnimal=500"_s, u"noteRDV=Arrive en retard"_s})
+            QVERIFY2(sent.contains(field), qPrintable(field));
+    }
+
+    // Two groomers named Julie (11 Julie Tremblay, 13 Julie Roy): the bar's
+    // menu names them apart, and the one chosen, or the stored appointment's,
+    // is the one checked and saved, by a second press after a failed save too.
+    void deuxToiletteusesDuMemePrenom_data()
+    {
+        QTest::addColumn<bool>("existant");
+        QTest::newRow("chosen in the bar's menu") << false;
+        QTest::newRow("the stored appointment's, saved again") << true;
+    }
+    void deuxToiletteusesDuMemePrenom()
+    {
+        QFETCH(bool, existant);
+        CaseHorairePageFixture f;
+        f.store().toiletteurs[2].setPrenomToiletteur(u"Julie"_s);
+        f.session.setToiletteurs(f.store().toiletteurs);
+        CaseHorairePageArgs a = f.args(existant ? fieldsCaseHoraire(f) : u"0"_s);
+        a.listToiletteur = {u"Julie"_s, u"Marc"_s, u"Julie"_s, u"Tous"_s};
+        if (existant) {
+            f.store().cases.first().setPrenomToiletteur(u"Julie"_s);
+            a.idToiletteur = u"13"_s;
+        } else {
+            a.idToiletteur = u"11"_s;
+            a.idClient = u"100"_s;
+            a.nomAnimal = u"Filou"_s;
+            a.codeSoins = u"BAIN"_s;
+        }
+        CaseHorairePage *page = f.open(a);
+        const CaseHoraireEditor &e = page->editor();
+        QTRY_VERIFY(!e.isLoading() && e.recordLoad().isLoaded() && e.listCodeSoins().contains(u"BAIN"_s));
+        QTRY_VERIFY(!e.imagePath1().isEmpty());
+        QMenu *menu = f.find<QToolButton>(page, u"toiletteurMenu"_s)->menu();
+        QStringList entries;
+        for (const QAction *action : menu->actions())
+            entries.append(action->text());
+        QCOMPARE(entries, (QStringList{u"Julie Tremblay"_s, u"Marc"_s, u"Julie Roy"_s}));
+        auto *bar = f.find<QLabel>(page, u"nomToiletteur"_s);
+        if (existant) {
+            QCOMPARE(bar->text(), u"Julie Roy"_s);
+            f.service.setFault(save, bodyFault("Erreur SQL"));
+            pressSave(page);
+            QTRY_COMPARE(f.count(save), 1);
+            QTRY_VERIFY(!e.isSaving());
+            QVERIFY(!f.closed.has_value());
+            f.service.clearFaults();
+            f.service.setFault(check, bodyFault("isRdv"));
+        } else {
+            QCOMPARE(bar->text(), u"Julie Tremblay"_s);
+            menu->actions().at(2)->trigger();
+            QCOMPARE(bar->text(), u"Julie Roy"_s);
+        }
+        pressSave(page);
+        QTRY_VERIFY(f.closed.has_value());
+        QCOMPARE(f.value(check, u"idToiletteur"_s), u"13"_s);
+        QCOMPARE(f.value(save, u"idToiletteur"_s), u"13"_s);
     }
 
     // What the check is asked: the span past midnight ends the next day.

@@ -19,3 +19,8 @@ public:
     BREVANE_RECORD(ToiletteurInfo, TOILETTEURINFO_FIELDS, Lenient)
 };
 Q_DECLARE_TYPEINFO(ToiletteurInfo, Q_RELOCATABLE_TYPE);
+
+// How menus and column titles name each groomer, in list order: the first
+// name, followed by the last name where another groomer of the list has the
+// same first name, so two of them can be told apart.
+QStringList toiletteurLabels(const QList<ToiletteurInfo> &toiletteurs);

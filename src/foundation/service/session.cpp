@@ -45,8 +45,10 @@ void Session::setToiletteurs(const QList<ToiletteurInfo> &toiletteurs)
         m_listToiletteur.append(toiletteur.prenomToiletteur());
         m_listIdToiletteur.append(toiletteur.idToiletteur());
     }
+    m_listToiletteurLabel = toiletteurLabels(toiletteurs);
     m_listToiletteur.append(FixedWords::tous());
     m_listIdToiletteur.append(FixedWords::idTous());
+    m_listToiletteurLabel.append(FixedWords::tous());
     emit changed();
 }
 
@@ -59,7 +61,17 @@ void Session::setToiletteursPension(const QList<ToiletteurInfo> &toiletteurs)
         m_listPrenomToiletteurPension.append(toiletteur.prenomToiletteur());
         m_listIdToiletteurPension.append(toiletteur.idToiletteur());
     }
+    m_listToiletteurPensionLabel = toiletteurLabels(toiletteurs);
     emit changed();
+}
+
+QString Session::toiletteurLabel(const QString &idToiletteur) const
+{
+    if (const qsizetype at = m_listIdToiletteur.indexOf(idToiletteur); at >= 0)
+        return m_listToiletteurLabel.value(at);
+    if (const qsizetype at = m_listIdToiletteurPension.indexOf(idToiletteur); at >= 0)
+        return m_listToiletteurPensionLabel.value(at);
+    return QString();
 }
 
 void Session::setParams(const ParamAppInfo &params)

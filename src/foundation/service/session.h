@@ -40,6 +40,8 @@ public:
     // The account's groomers: first names with "Tous" last, ids with "1001" last.
     const QStringList &listToiletteur() const { return m_listToiletteur; }
     const QStringList &listIdToiletteur() const { return m_listIdToiletteur; }
+    // Beside them, how menus and column titles name each one (toiletteurLabels), "Tous" last.
+    const QStringList &listToiletteurLabel() const { return m_listToiletteurLabel; }
     // Takes the groomers as loaded, without the "Tous" entry.
     void setToiletteurs(const QList<ToiletteurInfo> &toiletteurs);
 
@@ -48,6 +50,9 @@ public:
     const QStringList &listPrenomToiletteurPension() const { return m_listPrenomToiletteurPension; }
     const QStringList &listIdToiletteurPension() const { return m_listIdToiletteurPension; }
     void setToiletteursPension(const QList<ToiletteurInfo> &toiletteurs);
+    // The label of the groomer of that id, among the groomers then the
+    // boarding groomers; "" for an id neither list has.
+    QString toiletteurLabel(const QString &idToiletteur) const;
 
     // Every field "" until the settings arrive.
     const ParamAppInfo &params() const { return m_params; }
@@ -62,8 +67,10 @@ private:
     QString m_idToiletteurSession = QStringLiteral("1");
     QStringList m_listToiletteur;
     QStringList m_listIdToiletteur;
+    QStringList m_listToiletteurLabel;
     QList<ToiletteurInfo> m_listToiletteurPension;
     QStringList m_listPrenomToiletteurPension;
     QStringList m_listIdToiletteurPension;
+    QStringList m_listToiletteurPensionLabel;
     ParamAppInfo m_params;
 };

@@ -5,51 +5,68 @@
 
 #include <QToolButton>
 
-ClientListSearch::ClientListSearch(TypeAheadField *search, const QList<TypeAheadField *> &others, const QColor &colour)
-    : QObject(search), m_search(search)
+ListLoadSearch::ListLoadSearch(TypeAheadField *search, const QList<TypeAheadField *> &others, const QColor &colour,
+                               const Words &words)
+    : QObject(search), m_search(search), m_words(words)
 {
     for (TypeAheadField *field : others)
         m_others.append(field);
-    search->setEmptyText([this](const QString &typed) { return emptyRow(m_state, typed); });
-    m_retry = frameIconButton(search, FrameIcon::Refresh, colour, 18, QStringLiteral("clientsRetry"),
-                              QStringLiteral("Demander de nouveau la liste des clients"));
-    m_retry->setText(QStringLiteral("Réessayer"));
-    m_retry->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_retry->hide();
+    search->setEmptyText([this](const QString &typed) { return emptyRow(m_words, m_state, typed); });
+    m_retry = retryButton(search, colour, m_words);
     search->addTrailing(m_retry);
-    connect(m_retry, &QToolButton::clicked, this, [this] {
-        // One request per tap: the button waits for the next answer.
-        m_retry->setEnabled(false);
-        emit retry();
-    });
+    connect(m_retry, &QToolButton::clicked, this, &ListLoadSearch::retry);
 }
 
-QString ClientListSearch::emptyRow(const LoadState &clients, const QString &typed)
+QToolButton *ListLoadSearch::retryButton(QWidget *parent, const QColor &colour, const Words &words)
+{
+    QToolButton *retry = frameIconButton(parent, FrameIcon::Refresh, colour, 18, words.retryName, words.retryToolTip);
+    retry->setText(QStringLiteral("Réessayer"));
+    retry->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    retry->hide();
+    // One request per tap: the button waits for the next answer.
+    QObject::connect(retry, &QToolButton::clicked, retry, [retry] { retry->setEnabled(false); });
+    return retry;
+}
+
+QString ListLoadSearch::emptyRow(const Words &words, const LoadState &list, const QString &typed)
 {
     if (typed.isEmpty())
         return QString();
-    switch (clients.kind()) {
+    switch (list.kind()) {
     case LoadState::Kind::Loading:
-        return QStringLiteral("Chargement des clients…");
+        return words.loading;
     case LoadState::Kind::Failed:
-        return QStringLiteral("Liste des clients non chargée : ") + clients.error();
+        return words.failed + list.error();
     case LoadState::Kind::Loaded:
         break;
     }
     return QStringLiteral("Aucun résultat");
 }
 
-void ClientListSearch::setState(const LoadState &clients)
+void ListLoadSearch::setState(const LoadState &list)
 {
-    m_retry->setVisible(clients.isFailed());
-    m_retry->setEnabled(clients.isFailed());
-    if (clients == m_state)
+    m_retry->setVisible(list.isFailed());
+    m_retry->setEnabled(list.isFailed());
+    if (list == m_state)
         return;
-    m_state = clients;
+    m_state = list;
     if (m_search)
         m_search->suggestAgain();
     for (const QPointer<TypeAheadField> &field : std::as_const(m_others)) {
         if (field)
             field->suggestAgain();
     }
+}
+
+ClientListSearch::ClientListSearch(TypeAheadField *search, const QList<TypeAheadField *> &others, const QColor &colour)
+    : ListLoadSearch(search, others, colour, words())
+{
+}
+
+const ListLoadSearch::Words &ClientListSearch::words()
+{
+    static const Words clients{QStringLiteral("Chargement des clients…"),
+                               QStringLiteral("Liste des clients non chargée : "), QStringLiteral("clientsRetry"),
+                               QStringLiteral("Demander de nouveau la liste des clients")};
+    return clients;
 }

@@ -5,31 +5,44 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QString>
 
 class QColor;
 class QToolButton;
+class QWidget;
 class TypeAheadField;
 
-// The client searches of a form while the client list they look in is not
-// there: the name search says that the list loads, or that it could not be
-// loaded (why, and "Réessayer" beside the field, one request per tap),
-// never "Aucun résultat" for a list it does not have. Once the list arrives,
-// every search asks again for what was typed.
-class ClientListSearch : public QObject
+// The searches of a form while the list they look in is not there: the
+// search says that the list loads, or that it could not be loaded (why, and
+// "Réessayer" beside the field, one request per tap), never "Aucun
+// résultat" for a list it does not have. Once the list arrives, every
+// search asks again for what was typed.
+class ListLoadSearch : public QObject
 {
     Q_OBJECT
 public:
-    // search: the name search, whose empty row this sets; others: the
-    // fields that look in the same list (the phone searches); colour: what
-    // "Réessayer" is drawn in, against what is under the search.
-    ClientListSearch(TypeAheadField *search, const QList<TypeAheadField *> &others, const QColor &colour);
+    // What the search says of its list.
+    struct Words {
+        QString loading;      // "Chargement des clients…"
+        QString failed;       // before why: "Liste des clients non chargée : "
+        QString retryName;    // the object name of "Réessayer"
+        QString retryToolTip; // what "Réessayer" asks for
+    };
+
+    // search: the search whose empty row this sets; others: the fields that
+    // look in the same list; colour: what "Réessayer" is drawn in, against
+    // what is under the search.
+    ListLoadSearch(TypeAheadField *search, const QList<TypeAheadField *> &others, const QColor &colour,
+                   const Words &words);
 
     // The list's state now; the searches follow each change.
-    void setState(const LoadState &clients);
+    void setState(const LoadState &list);
     const LoadState &state() const { return m_state; }
 
-    // The empty row of the name search for what was typed.
-    static QString emptyRow(const LoadState &clients, const QString &typed);
+    // The empty row of the search for what was typed.
+    static QString emptyRow(const Words &words, const LoadState &list, const QString &typed);
+    // A form's own "Réessayer" for a list that is not searched (a menu's).
+    static QToolButton *retryButton(QWidget *parent, const QColor &colour, const Words &words);
 
 signals:
     // "Réessayer": the list is to be asked again.
@@ -38,6 +51,21 @@ signals:
 private:
     QPointer<TypeAheadField> m_search;
     QList<QPointer<TypeAheadField>> m_others;
+    Words m_words;
     QToolButton *m_retry;
     LoadState m_state = LoadState::loaded();
+};
+
+// The client searches of a form (by name and by phone) over its client list.
+class ClientListSearch : public ListLoadSearch
+{
+    Q_OBJECT
+public:
+    ClientListSearch(TypeAheadField *search, const QList<TypeAheadField *> &others, const QColor &colour);
+
+    static const Words &words();
+    static QString emptyRow(const LoadState &clients, const QString &typed)
+    {
+        return ListLoadSearch::emptyRow(words(), clients, typed);
+    }
 };

@@ -2,8 +2,13 @@
 
 #include <QFontMetrics>
 #include <QLabel>
+#include <QAction>
+#include <QFontMetrics>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTextDocument>
+
+#include <algorithm>
 
 QLabel *plainLabel(const QString &text, QWidget *parent)
 {
@@ -85,6 +90,20 @@ QString plainActionText(const QString &text)
 {
     QString escaped = text;
     return escaped.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+QAction *addNameAction(QMenu *menu, const QString &name)
+{
+    const QWidget *opener = menu->parentWidget() ? menu->parentWidget()->window() : nullptr;
+    const int room = std::max(160, opener ? opener->width() / 4 : 0);
+    menu->ensurePolished();
+    const QString shown = QFontMetrics(menu->font()).elidedText(name, Qt::ElideRight, room);
+    QAction *action = menu->addAction(plainActionText(shown));
+    if (shown != name) {
+        action->setToolTip(plainToolTip(name));
+        menu->setToolTipsVisible(true);
+    }
+    return action;
 }
 
 void setIfDifferent(QLineEdit *edit, const QString &text)

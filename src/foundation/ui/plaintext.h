@@ -6,8 +6,10 @@
 #include <QSize>
 #include <QString>
 
+class QAction;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QWidget;
 
 // A label that shows text as it is.
@@ -27,6 +29,10 @@ void setPlainTextInRoom(QLabel *label, const QString &text, const QSize &room);
 QString plainToolTip(const QString &text);
 // A button or menu text that shows '&' instead of making a mnemonic of it.
 QString plainActionText(const QString &text);
+// Adds a menu entry for a name from the web service, cut to the menu's room
+// (a quarter of the width of the window it opens over, 160 px at least) and
+// whole in its tooltip: a long name never makes the menu wider.
+QAction *addNameAction(QMenu *menu, const QString &name);
 // Sets a field's text only when it differs, so a field being typed in keeps
 // its cursor through a refresh.
 void setIfDifferent(QLineEdit *edit, const QString &text);

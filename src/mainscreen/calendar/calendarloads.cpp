@@ -146,11 +146,12 @@ void CalendarLoads::stopLoading()
 void CalendarLoads::setToiletteurColumns(const QList<ToiletteurInfo> &toiletteurs)
 {
     m_listControllerToiletteur.clear();
+    const QStringList labels = toiletteurLabels(toiletteurs);
     for (const ToiletteurInfo &toiletteur : toiletteurs) {
+        const QString &label = labels.at(m_listControllerToiletteur.size());
         m_listControllerToiletteur.append(m_listControllerToiletteur.isEmpty() ? m_screen.mainController()
                                                                                : new ScheduleController(this));
-        m_toiletteurs.listItemToiletteur.append(
-            MultiSelectDialogItem<QString>{toiletteur.idToiletteur(), toiletteur.prenomToiletteur()});
+        m_toiletteurs.listItemToiletteur.append(MultiSelectDialogItem<QString>{toiletteur.idToiletteur(), label});
         m_toiletteurs.toiletteursAffiches.insert(toiletteur.idToiletteur());
         m_calendar.listCalendarCaseHoraireToiletteur.append(QList<CalendarCaseHoraire>());
     }
@@ -557,7 +558,7 @@ QWidget *CalendarLoads::widget()
         }
         // The last name and id are "Tous" and its id: no column of their own.
         const qsizetype toiletteurs = std::max<qsizetype>(0, m_screen.session().listToiletteur().size() - 1);
-        state.columnNames = m_screen.session().listToiletteur().mid(0, toiletteurs);
+        state.columnNames = m_screen.session().listToiletteurLabel().mid(0, toiletteurs);
         for (qsizetype i = 0; i < toiletteurs; ++i) {
             state.columnIds.append(m_screen.session().listIdToiletteur().value(i));
             state.columnControllers.append(m_listControllerToiletteur.value(i));

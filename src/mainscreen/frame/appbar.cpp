@@ -321,7 +321,7 @@ void AppBar::showToiletteurMenu()
     menu->setObjectName(QStringLiteral("groomerMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     for (qsizetype i = 0; i < m_state.toiletteurs.size(); ++i) {
-        QAction *action = menu->addAction(plainActionText(m_state.toiletteurs.at(i)));
+        QAction *action = addNameAction(menu, m_state.toiletteurLabels.value(i, m_state.toiletteurs.at(i)));
         action->setData(QStringList{m_state.toiletteurs.at(i), m_state.toiletteurIds.value(i)});
     }
     connect(menu, &QMenu::triggered, this, [this](QAction *action) {

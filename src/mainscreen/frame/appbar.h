@@ -32,9 +32,10 @@ public:
         SubPage subPage = SubPage::None;
         bool newVersion = false; // a dot on the menu button
         QString toiletteurName;
-        bool allToiletteurs = false; // "Tous": the shown groomers can be chosen
-        QStringList toiletteurs;     // the groomer menu
-        QStringList toiletteurIds;   // beside it: a first name two groomers share is told apart by id
+        bool allToiletteurs = false;  // "Tous": the shown groomers can be chosen
+        QStringList toiletteurs;      // the groomer menu
+        QStringList toiletteurIds;    // beside it: a first name two groomers share is told apart by id
+        QStringList toiletteurLabels; // what the menu shows of each (the last name too where first names are shared)
         int cancelledStays = 0;
         bool refused = false; // the account key could not be re-validated: only the menu
     };

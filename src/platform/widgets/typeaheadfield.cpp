@@ -34,6 +34,7 @@ TypeAheadField::TypeAheadField(QWidget *parent) : QWidget(parent)
     m_edit->installEventFilter(this);
     connect(m_edit, &QLineEdit::textEdited, this, [this](const QString &text) {
         emit edited(text);
+        m_asking = true;
         refresh(text);
     });
     connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
@@ -104,6 +105,7 @@ void TypeAheadField::addSuggestions(quint64 filling, qsizetype rows)
 void TypeAheadField::closeSuggestions()
 {
     ++m_filling;
+    m_asking = false;
     m_suggestions.clear();
     m_emptyRow.clear();
     m_list->clear();
@@ -112,7 +114,7 @@ void TypeAheadField::closeSuggestions()
 
 void TypeAheadField::suggestAgain()
 {
-    if (!m_list->isHidden())
+    if (m_asking)
         refresh(m_edit->text());
 }
 

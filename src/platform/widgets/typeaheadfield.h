@@ -44,8 +44,9 @@ public:
 
     void chooseSuggestion(int index);
     void closeSuggestions();
-    // The list the suggestions come from has changed: while they are open,
-    // they are asked again for what the field holds.
+    // The list the suggestions come from has changed: what was typed is
+    // asked again, also when it had matched nothing and showed no list, until
+    // a choice, Enter, Escape or the caller's text has closed it.
     void suggestAgain();
 
 signals:
@@ -74,4 +75,6 @@ private:
     QStringList m_suggestions;
     QString m_emptyRow;
     quint64 m_filling = 0;
+    // Typed and not closed since.
+    bool m_asking = false;
 };

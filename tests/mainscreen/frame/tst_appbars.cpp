@@ -4,6 +4,7 @@
 
 #include "platform/widgets/countbadge.h"
 #include "foundation/ui/multiselectdialog.h"
+#include "foundation/ui/plaintext.h"
 #include "platform/widgets/wheeldatepicker.h"
 
 #include <QCalendarWidget>
@@ -93,6 +94,7 @@ private slots:
     void sameFirstNamesChosenApart();
     void sameFirstNamesShownApart_data();
     void sameFirstNamesShownApart();
+    void longNameKeepsTheMenuNarrow();
     void calendarAndPensionTools_data();
     void calendarAndPensionTools();
     void menuDotFollowsTheVersionCheck();
@@ -349,8 +351,9 @@ void TestAppBars::sameFirstNamesChosenApart_data()
     QTest::addColumn<int>("entry");
     QTest::addColumn<QString>("id");
     QTest::addColumn<QStringList>("shown");
-    QTest::newRow("the first Julie") << 0 << u"11"_s << QStringList{u"J1"_s, u"J2"_s};
-    QTest::newRow("the second Julie") << 1 << u"12"_s << QStringList{u"M1"_s};
+    QTest::addColumn<QString>("label");
+    QTest::newRow("the first Julie") << 0 << u"11"_s << QStringList{u"J1"_s, u"J2"_s} << u"Julie Tremblay"_s;
+    QTest::newRow("the second Julie") << 1 << u"12"_s << QStringList{u"M1"_s} << u"Julie Gagnon"_s;
 }
 
 void TestAppBars::sameFirstNamesChosenApart()
@@ -358,6 +361,7 @@ void TestAppBars::sameFirstNamesChosenApart()
     QFETCH(int, entry);
     QFETCH(QString, id);
     QFETCH(QStringList, shown);
+    QFETCH(QString, label);
 
     MainScreenFixture f(FixtureData::CalendarWeek);
     nameTwoJulies(f);
@@ -367,7 +371,8 @@ void TestAppBars::sameFirstNamesChosenApart()
     QTest::mouseClick(f.visibleButton(u"groomerButton"_s), Qt::LeftButton);
     QTRY_VERIFY(MainScreenFixture::shownMenu(u"groomerMenu"_s));
     QMenu *menu = MainScreenFixture::shownMenu(u"groomerMenu"_s);
-    QCOMPARE(actionTexts(menu), (QStringList{u"Julie"_s, u"Julie"_s, u"Sophie"_s, u"Tous"_s}));
+    // Told apart by their last names; the others keep their first names alone.
+    QCOMPARE(actionTexts(menu), (QStringList{u"Julie Tremblay"_s, u"Julie Gagnon"_s, u"Sophie"_s, u"Tous"_s}));
     menu->actions().at(entry)->trigger();
     menu->close();
 
@@ -375,7 +380,7 @@ void TestAppBars::sameFirstNamesChosenApart()
     QVERIFY(f.settle());
     QCOMPARE(f.lastValue(u"getCaseHoraireByToiletteurV14.php"_s, u"idToiletteur"_s), id);
     QCOMPARE(main->calendar().toiletteurs().idToiletteur, id);
-    QCOMPARE(f.findIn<QLabel>(u"calendarBar"_s, u"groomerName"_s)->text(), u"Julie"_s);
+    QCOMPARE(f.findIn<QLabel>(u"calendarBar"_s, u"groomerName"_s)->text(), label);
     QVERIFY(f.singleView()->isVisible());
     QCOMPARE(MainScreenFixture::shownIds(f.singleView()), shown);
 }
@@ -403,9 +408,18 @@ void TestAppBars::sameFirstNamesShownApart()
         [&] { QTRY_VERIFY((shown = MainScreenFixture::shownDialog(u"shownGroomersDialog"_s))); }();
         return qobject_cast<MultiSelectDialogBase *>(shown);
     };
+    // The column titles and the boxes name them apart.
+    const QStringList labels{u"Julie Tremblay"_s, u"Julie Gagnon"_s, u"Sophie"_s};
+    for (int i = 0; i < 3; ++i) {
+        auto *title = main->calendar().getCalendarToiletteur(i)->findChild<QLabel *>(u"calendarColumnTitle"_s);
+        QVERIFY(title);
+        QCOMPARE(title->text(), labels.at(i));
+    }
     auto *dialog = openChoice();
     QVERIFY(dialog);
     QCOMPARE(dialog->checkBoxes().size(), 3);
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(dialog->checkBoxes().at(i)->text(), labels.at(i));
     dialog->checkBoxes().at(unticked)->click();
     MainScreenFixture::button(dialog, u"OK"_s)->click();
     QTRY_VERIFY(!MainScreenFixture::shownDialog(u"shownGroomersDialog"_s));
@@ -425,6 +439,27 @@ void TestAppBars::sameFirstNamesShownApart()
         QCOMPARE(dialog->checkBoxes().at(i)->isChecked(), i != unticked);
     MainScreenFixture::button(dialog, u"CANCEL"_s)->click();
     QTRY_VERIFY(!MainScreenFixture::shownDialog(u"shownGroomersDialog"_s));
+}
+
+// A groomer's name of hundreds of characters: the menu keeps to its room,
+// the name stands whole in the entry's tooltip, and the entry still chooses her.
+void TestAppBars::longNameKeepsTheMenuNarrow()
+{
+    MainScreenFixture f(FixtureData::NoSlots);
+    const QString longName = QStringList(60, u"Marie-Ève"_s).join(u' ');
+    f.service.store().toiletteurs[2].setPrenomToiletteur(longName);
+    MainCalendar *main = openWith(f, u"Julie"_s);
+    QTest::mouseClick(f.visibleButton(u"groomerButton"_s), Qt::LeftButton);
+    QTRY_VERIFY(MainScreenFixture::shownMenu(u"groomerMenu"_s));
+    QMenu *menu = MainScreenFixture::shownMenu(u"groomerMenu"_s);
+    const int room = std::max(160, main->window()->width() / 4);
+    QVERIFY2(menu->sizeHint().width() <= room + 80, qPrintable(QString::number(menu->sizeHint().width())));
+    QAction *entry = menu->actions().at(2);
+    QVERIFY(entry->text().endsWith(u'…'));
+    QCOMPARE(entry->toolTip(), plainToolTip(longName));
+    entry->trigger();
+    menu->close();
+    QTRY_COMPARE(main->calendar().toiletteurs().idToiletteur, u"13"_s);
 }
 
 void TestAppBars::calendarAndPensionTools_data()

@@ -71,6 +71,37 @@ private slots:
         QCOMPARE(chosen.size(), 1);
     }
 
+    // A text typed before its list came matched nothing and showed nothing:
+    // asked again, it shows what the list now holds. One closed since (a
+    // choice, Enter, Escape, the caller's text) stays closed.
+    void demandeDeNouveau_data()
+    {
+        QTest::addColumn<QString>("closedBy");
+        QTest::newRow("still typed") << QString();
+        QTest::newRow("Enter") << u"Enter"_s;
+        QTest::newRow("the caller's text") << u"setText"_s;
+    }
+    void demandeDeNouveau()
+    {
+        QFETCH(QString, closedBy);
+        TypeAheadField field;
+        QStringList words;
+        field.setSuggest([&words](const QString &text) { return words.filter(text); });
+        field.show();
+        QTest::keyClicks(field.lineEdit(), u"555"_s);
+        QVERIFY(field.suggestions().isEmpty());
+        QVERIFY(!field.suggestionList()->isVisible());
+        if (closedBy == u"Enter"_s)
+            QTest::keyClick(field.lineEdit(), Qt::Key_Return);
+        else if (closedBy == u"setText"_s)
+            field.setText(u"555"_s);
+        words = {u"4505551000"_s, u"4507772000"_s};
+        field.suggestAgain();
+        const bool asked = closedBy.isEmpty();
+        QCOMPARE(field.suggestions(), asked ? QStringList{u"4505551000"_s} : QStringList{});
+        QCOMPARE(field.suggestionList()->isVisible(), asked);
+    }
+
     // Tens of thousands of suggestions: all of them at once for the caller,
     // the list filled a slice at a time; typing again starts it over, and
     // no slice of the older list comes after.
