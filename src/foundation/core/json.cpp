@@ -513,13 +513,15 @@ bool jsonValidate(simdjson::ondemand::value value, int depth)
         ondemand::object object;
         if (value.get_object().get(object))
             return false;
-        for (auto field : object) {
+        for (auto item : object) {
+            if (item.error())
+                return false;
+            ondemand::field &field = item.value_unsafe();
             const char *raw = field.key().raw(); // unescaping lets go of it
             std::string_view key;
-            ondemand::value inner;
             if (field.unescaped_key().get(key) && !jsonTextReplacing(jsondetail::rawTextBody(raw)))
                 return false;
-            if (field.value().get(inner) || !jsonValidate(inner, depth + 1))
+            if (!jsonValidate(field.value(), depth + 1))
                 return false;
         }
         return true;

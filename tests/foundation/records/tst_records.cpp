@@ -297,6 +297,9 @@ void TestRecords::notJsonFailsInFrench_data()
                                         << QStringLiteral("un texte contient un échappement invalide");
     QTest::newRow("a malformed number") << QByteArray(R"([{"nomClient":01}])")
                                         << QStringLiteral("un nombre est mal écrit");
+    QTest::newRow("a key that is no text, in a value no field reads")
+        << QByteArray(R"([{"nomClient":"Roy","autre":[1,{cle}]}])")
+        << QStringLiteral("le texte n'est pas du JSON bien formé");
     QTest::newRow("cut short") << QByteArray(R"([{"nomClient":"Roy"})")
                                << QStringLiteral("la réponse s'arrête au milieu d'une liste ou d'un objet");
 }
