@@ -7,8 +7,10 @@
 //
 // Besides "no crash, no leak, no undefined behaviour": the one-pass reader
 // must agree with simdjson's validating DOM parser on which replies are JSON
-// at all and on every field's text; every list that decodes must write its
-// keys in the record's order and survive being written out and read back.
+// at all and on every field's text, an unpaired surrogate escape (which the
+// DOM parser refuses) read as U+FFFD; every list that decodes must write its
+// keys in the record's order and survive being written out and read back. A
+// lenient record's load reads a byte that is not UTF-8 as U+FFFD.
 
 #include "fuzzcheck.h"
 
@@ -36,6 +38,7 @@
 #include "foundation/records/toiletteurinfo.h"
 #include "foundation/records/typecaseinfo.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -150,10 +153,48 @@ bool fractionMatches(const QString &text, double expected)
     return read == expected || std::fabs(read - expected) <= std::fabs(expected) * 1e-15;
 }
 
+bool hexDigits(const QByteArray &text, qsizetype at)
+{
+    if (at + 4 > text.size())
+        return false;
+    for (qsizetype i = at; i < at + 4; ++i) {
+        if (!std::isxdigit(static_cast<unsigned char>(text[i])))
+            return false;
+    }
+    return true;
+}
+
+// The text with each escape of an unpaired surrogate made that of U+FFFD.
+QByteArray surrogatesMended(QByteArray text)
+{
+    auto unitAt = [&](qsizetype at) -> int {
+        if (at + 1 >= text.size() || text[at] != '\\' || text[at + 1] != 'u' || !hexDigits(text, at + 2))
+            return -1;
+        return text.mid(at + 2, 4).toInt(nullptr, 16);
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\')
+            continue;
+        const int unit = unitAt(i);
+        if (unit >= 0xD800 && unit <= 0xDBFF) {
+            const int low = unitAt(i + 6);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                i += 11;
+                continue;
+            }
+        }
+        if (unit >= 0xD800 && unit <= 0xDFFF)
+            text.replace(i, 6, "\\ufffd");
+        i += unit >= 0 ? 5 : 1;
+    }
+    return text;
+}
+
 template <class R> void compareWithDom(const QByteArray &body, const Result<QList<R>> &decoded)
 {
     // The reader skips a leading byte-order mark; the DOM parser does not.
-    const QByteArrayView json = withoutByteOrderMark(body);
+    const QByteArray mended = surrogatesMended(withoutByteOrderMark(body).toByteArray());
+    const QByteArrayView json = mended;
     simdjson::dom::parser parser;
     simdjson::dom::element root;
     const simdjson::error_code err = parser.parse(json.data(), size_t(json.size()), true).get(root);
@@ -226,7 +267,13 @@ template <class R> void decodeRecords(const ServiceReply &reply, int check)
     }
 
     const Result<QList<R>> direct = R::listFromJson(reply.body);
-    FUZZ_CHECK(loaded.ok() == direct.ok());
+    // A lenient record's load reads a byte that is not UTF-8 as U+FFFD.
+    const bool mended = R::decoding == RecordDecoding::Lenient && !isUtf8(reply.body);
+    const Result<QList<R>> read =
+        mended ? R::listFromJson(replyBodyAsUtf8Replacing(reply.body, reply.contentType)) : direct;
+    FUZZ_CHECK(loaded.ok() == read.ok());
+    if (read.ok())
+        FUZZ_CHECK(*loaded == *read);
     // The calendar's row-by-row check loses nothing of a reply that reads
     // whole; a lenient record reads a stray byte as U+FFFD and keeps its row.
     const auto partial = strictLoadSkippingRows<R>(reply);

@@ -6,12 +6,14 @@
 // fails; UTF-8 and US-ASCII fail exactly on bytes that are not valid in them
 // and otherwise give back the same bytes; the JSON reader's bytes agree. The
 // replacing reader gives well-formed UTF-8 for any body: the strict reader's
-// bytes where that one reads, else the body's ASCII bytes in their order.
+// bytes where that one reads, else the body's ASCII bytes in their order;
+// read a piece at a time, the check and the mending give what they give whole.
 
 #include "fuzzcheck.h"
 
 #include "foundation/service/replytext.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -119,5 +121,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(replaced == *utf8);
     else
         FUZZ_CHECK(asciiOf(replaced) == asciiOf(body));
+
+    // Read a piece at a time, however it is cut, a UTF-8 body is checked and
+    // mended as it is whole.
+    if (charset != ReplyCharset::Utf8)
+        return 0;
+    for (const qsizetype piece : {qsizetype(1), qsizetype(1 + body.size() % 7), qsizetype(body.size() / 2 + 1)}) {
+        for (const bool replacing : {false, true}) {
+            Utf8BodyCheck check(replacing);
+            QByteArray read;
+            for (qsizetype at = 0; at < body.size(); at += piece)
+                read += check.take(QByteArrayView(body).sliced(at, std::min(piece, body.size() - at)));
+            const Result<QByteArray> rest = check.finish();
+            FUZZ_CHECK(rest.ok() == (replacing || utf8.ok()));
+            if (rest.ok())
+                FUZZ_CHECK(read + *rest == (replacing ? replaced : body));
+        }
+    }
     return 0;
 }

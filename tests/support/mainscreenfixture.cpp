@@ -193,6 +193,21 @@ QStringList MainScreenFixture::shownIds(const QList<CalendarCaseHoraire> &entrie
     return ids;
 }
 
+SlideInBar *MainScreenFixture::leftOutNotice(const QWidget *main)
+{
+    for (SlideInBar *bar : main->findChildren<SlideInBar *>(QStringLiteral("leftOutNotice"))) {
+        if (bar->isShowing())
+            return bar;
+    }
+    return nullptr;
+}
+
+QString MainScreenFixture::leftOutText(const QWidget *main)
+{
+    const SlideInBar *bar = leftOutNotice(main);
+    return bar ? bar->message() : QString();
+}
+
 QStringList MainScreenFixture::shownIds(const ScheduleView *view)
 {
     const auto *source = qobject_cast<const CalendarCaseHoraireDataSource *>(view->dataSource());

@@ -22,6 +22,7 @@
 #include "platform/scheduler/scheduleview.h"
 #include "platform/secrets/secretstore.h"
 #include "platform/system/systemservices.h"
+#include "platform/widgets/slideinbar.h"
 
 #include <QAbstractButton>
 #include <QDialog>
@@ -113,6 +114,9 @@ public:
     // The ids of the entries a calendar holds, sorted.
     static QStringList shownIds(const QList<CalendarCaseHoraire> &entries);
     static QStringList shownIds(const ScheduleView *view);
+    // The notice of the slots a load left out, while it is shown, and its text ("" when none is).
+    static SlideInBar *leftOutNotice(const QWidget *main);
+    static QString leftOutText(const QWidget *main);
 
     // --- List tabs ---
     // The list tab of index (1..3, 6..9); put on screen here when no frame has placed it.

@@ -101,6 +101,165 @@ std::optional<size_t> plainDecimalLength(std::string_view token)
     return end;
 }
 
+// A number as JSON writes it, whatever its size: "1e400" is one, "01" or
+// "1." is not.
+bool numberGrammar(std::string_view token)
+{
+    size_t i = 0;
+    auto digits = [&] {
+        const size_t from = i;
+        while (i < token.size() && token[i] >= '0' && token[i] <= '9')
+            ++i;
+        return i - from;
+    };
+    if (i < token.size() && token[i] == '-')
+        ++i;
+    const size_t start = i;
+    const size_t whole = digits();
+    if (whole == 0 || (whole > 1 && token[start] == '0'))
+        return false;
+    if (i < token.size() && token[i] == '.') {
+        ++i;
+        if (digits() == 0)
+            return false;
+    }
+    if (i < token.size() && (token[i] == 'e' || token[i] == 'E')) {
+        ++i;
+        if (i < token.size() && (token[i] == '+' || token[i] == '-'))
+            ++i;
+        if (digits() == 0)
+            return false;
+    }
+    return i == token.size();
+}
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// The code unit of the backslash-u escape at p (n bytes left), or -1.
+int escapedUnit(const char *p, size_t n)
+{
+    if (n < 6 || p[0] != '\\' || p[1] != 'u')
+        return -1;
+    int unit = 0;
+    for (int k = 2; k < 6; ++k) {
+        const int d = hexDigit(p[k]);
+        if (d < 0)
+            return -1;
+        unit = unit * 16 + d;
+    }
+    return unit;
+}
+
+void appendUtf8(std::string &out, char32_t c)
+{
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | (c >> 6));
+        out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xF0 | (c >> 18));
+        out += char(0x80 | ((c >> 12) & 0x3F));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
+}
+
+} // namespace
+
+std::optional<QString> jsonTextReplacing(std::string_view body)
+{
+    std::string out;
+    out.reserve(body.size());
+    for (size_t i = 0; i < body.size();) {
+        const char c = body[i];
+        if (static_cast<unsigned char>(c) < 0x20 || c == '"')
+            return std::nullopt;
+        if (c != '\\') {
+            out += c;
+            ++i;
+            continue;
+        }
+        if (i + 1 >= body.size())
+            return std::nullopt;
+        const char e = body[i + 1];
+        static const char plain[] = "\"\\/bfnrt";
+        static const char meant[] = "\"\\/\b\f\n\r\t";
+        if (const char *at = e ? std::strchr(plain, e) : nullptr) {
+            out += meant[at - plain];
+            i += 2;
+            continue;
+        }
+        const int unit = escapedUnit(body.data() + i, body.size() - i);
+        if (unit < 0)
+            return std::nullopt;
+        i += 6;
+        char32_t code = char32_t(unit);
+        if (unit >= 0xD800 && unit <= 0xDBFF) {
+            const int low = escapedUnit(body.data() + i, body.size() - i);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                code = 0x10000 + ((char32_t(unit) - 0xD800) << 10) + (char32_t(low) - 0xDC00);
+                i += 6;
+            } else {
+                code = 0xFFFD;
+            }
+        } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
+            code = 0xFFFD;
+        }
+        appendUtf8(out, code);
+    }
+    return fromView(out);
+}
+
+namespace
+{
+
+// A JSON string's text where the parser gave up on it: its escapes may hold
+// an unpaired surrogate, which JSON allows.
+std::optional<QString> tokenTextReplacing(std::string_view token)
+{
+    if (token.size() < 2 || token.front() != '"' || token.back() != '"')
+        return std::nullopt;
+    return jsonTextReplacing(token.substr(1, token.size() - 2));
+}
+
+// Every unpaired surrogate escape in JSON text made the escape of U+FFFD, which keeps its
+// length; the other bytes stay.
+std::string withSurrogatesReplaced(std::string_view json)
+{
+    std::string out(json);
+    for (size_t i = 0; i + 1 < out.size(); ++i) {
+        if (out[i] != '\\')
+            continue;
+        const int unit = escapedUnit(out.data() + i, out.size() - i);
+        if (unit < 0xD800 || unit > 0xDFFF) {
+            ++i; // the escaped character
+            continue;
+        }
+        const int low = unit <= 0xDBFF ? escapedUnit(out.data() + i + 6, out.size() - i - 6) : -1;
+        if (low >= 0xDC00 && low <= 0xDFFF) {
+            i += 11;
+            continue;
+        }
+        out.replace(i, 6, "\\ufffd");
+        i += 5;
+    }
+    return out;
+}
+
 } // namespace
 
 QByteArrayView withoutByteOrderMark(QByteArrayView utf8)
@@ -176,6 +335,14 @@ size_t pieceEnd(const char *data, size_t size, size_t from)
             return comma;
     }
     return size;
+}
+
+std::string_view rawTextBody(const char *p)
+{
+    size_t n = 0;
+    while (p[n] != '"')
+        n += p[n] == '\\' ? 2 : 1;
+    return std::string_view(p, n);
 }
 
 void release()
@@ -261,7 +428,50 @@ ServiceError jsonShapeError(const QString &text)
 
 ServiceError jsonSyntaxError(simdjson::error_code code)
 {
-    return jsonShapeError(QStringLiteral("JSON invalide: ") + QString::fromLatin1(simdjson::error_message(code)));
+    using namespace simdjson;
+    // The parser's own words are English: the user reads ours.
+    const char16_t *why = u"le texte n'est pas du JSON bien formé";
+    switch (code) {
+    case CAPACITY:
+    case MEMALLOC:
+        why = u"la réponse est trop longue pour être lue";
+        break;
+    case DEPTH_ERROR:
+        why = u"le JSON est imbriqué trop profondément";
+        break;
+    case STRING_ERROR:
+        why = u"un texte contient un échappement invalide";
+        break;
+    case T_ATOM_ERROR:
+    case F_ATOM_ERROR:
+    case N_ATOM_ERROR:
+        why = u"un mot n'est ni true, ni false, ni null";
+        break;
+    case NUMBER_ERROR:
+        why = u"un nombre est mal écrit";
+        break;
+    case UTF8_ERROR:
+        why = u"le texte n'est pas de l'UTF-8";
+        break;
+    case EMPTY:
+        why = u"la réponse est vide";
+        break;
+    case UNESCAPED_CHARS:
+        why = u"un texte contient un caractère de contrôle";
+        break;
+    case UNCLOSED_STRING:
+        why = u"un texte est ouvert mais jamais fermé";
+        break;
+    case INCOMPLETE_ARRAY_OR_OBJECT:
+        why = u"la réponse s'arrête au milieu d'une liste ou d'un objet";
+        break;
+    case TRAILING_CONTENT:
+        why = u"du texte suit la fin du JSON";
+        break;
+    default:
+        break;
+    }
+    return jsonShapeError(QStringLiteral("JSON invalide: ") + QString::fromUtf16(why));
 }
 
 QString jsonDoubleText(double value)
@@ -303,22 +513,29 @@ bool jsonValidate(simdjson::ondemand::value value, int depth)
         ondemand::object object;
         if (value.get_object().get(object))
             return false;
-        for (auto field : object) {
+        for (auto item : object) {
+            if (item.error())
+                return false;
+            ondemand::field &field = item.value_unsafe();
+            const char *raw = field.key().raw(); // unescaping lets go of it
             std::string_view key;
-            ondemand::value inner;
-            if (field.unescaped_key().get(key) || field.value().get(inner) || !jsonValidate(inner, depth + 1))
+            if (field.unescaped_key().get(key) && !jsonTextReplacing(jsondetail::rawTextBody(raw)))
+                return false;
+            if (!jsonValidate(field.value(), depth + 1))
                 return false;
         }
         return true;
     }
     case ondemand::json_type::number: {
+        const std::string_view token = jsondetail::tokenOf(value);
         ondemand::number number;
         double d = 0;
-        return !value.get_number().get(number) || validatedDouble(value.raw_json_token(), d);
+        return !value.get_number().get(number) || validatedDouble(token, d) || numberGrammar(token);
     }
     case ondemand::json_type::string: {
+        const std::string_view token = jsondetail::tokenOf(value);
         std::string_view text;
-        return !value.get_string().get(text);
+        return !value.get_string().get(text) || tokenTextReplacing(token);
     }
     case ondemand::json_type::boolean: {
         bool b;
@@ -353,6 +570,45 @@ std::optional<std::string_view> jsonPlainNumber(simdjson::ondemand::value &value
     return token;
 }
 
+namespace
+{
+
+// A nested value the validating parser refused for what JSON allows: its
+// unpaired surrogate escapes become U+FFFD and it is read again; a number
+// past the doubles' range that it still refuses keeps its text, the value
+// then checked by the one-pass reader and kept without its blanks.
+Result<QString> nestedTextReplacing(std::string_view raw)
+{
+    using namespace simdjson;
+    const std::string mended = withSurrogatesReplaced(raw);
+    dom::parser check;
+    dom::element element;
+    const error_code err = check.parse(mended.data(), mended.size(), true).get(element);
+    if (!err)
+        return fromView(minify(element));
+    if (err != NUMBER_ERROR)
+        return jsonSyntaxError(err);
+    const padded_string wrapped('[' + mended + ']');
+    ondemand::parser reader;
+    ondemand::document doc;
+    ondemand::array array;
+    if (auto failed = reader.iterate(wrapped).get(doc); failed || doc.get_array().get(array))
+        return jsonSyntaxError(failed ? failed : TAPE_ERROR);
+    for (auto item : array) {
+        ondemand::value inner;
+        if (item.get(inner) || !jsonValidate(inner))
+            return jsonSyntaxError(NUMBER_ERROR);
+    }
+    std::string compact(mended.size(), '\0');
+    size_t length = 0;
+    if (simdjson::minify(mended.data(), mended.size(), compact.data(), length))
+        return jsonSyntaxError(TAPE_ERROR);
+    compact.resize(length);
+    return fromView(compact);
+}
+
+} // namespace
+
 Result<QString> jsonValueText(simdjson::ondemand::value value)
 {
     using namespace simdjson;
@@ -363,8 +619,12 @@ Result<QString> jsonValueText(simdjson::ondemand::value value)
     switch (type) {
     case ondemand::json_type::string: {
         std::string_view text;
-        if (auto err = value.get_string().get(text))
+        if (auto err = value.get_string().get(text)) {
+            // The token is still there once the text is consumed.
+            if (std::optional<QString> mended = tokenTextReplacing(jsondetail::tokenOf(value)))
+                return *mended;
             return invalid(err);
+        }
         return fromView(text);
     }
     case ondemand::json_type::number: {
@@ -374,8 +634,10 @@ Result<QString> jsonValueText(simdjson::ondemand::value value)
             // Integers too long for 64 bits still keep their own digits.
             const bool digits = !token.empty() && std::all_of(token.begin() + (token.front() == '-' ? 1 : 0),
                                                               token.end(), [](char c) { return c >= '0' && c <= '9'; });
-            if (!digits || token == "-")
-                return invalid(NUMBER_ERROR);
+            if (!digits || token == "-") {
+                if (!numberGrammar(token))
+                    return invalid(NUMBER_ERROR);
+            }
             return QString::fromLatin1(token.data(), qsizetype(token.size()));
         }
         if (kind == ondemand::number_type::floating_point_number) {
@@ -384,8 +646,12 @@ Result<QString> jsonValueText(simdjson::ondemand::value value)
             // Checked by the parser, converted by from_chars: the parser's own
             // conversion goes wrong on very long mantissas.
             double d = 0;
-            if (auto err = value.get_double().get(d); err && !validatedDouble(token, d))
+            if (auto err = value.get_double().get(d); err && !validatedDouble(token, d)) {
+                // Past the doubles' range (1e400) a number keeps its own text.
+                if (numberGrammar(token))
+                    return QString::fromLatin1(token.data(), qsizetype(token.size()));
                 return invalid(err);
+            }
             const auto res = std::from_chars(token.data(), token.data() + token.size(), d);
             if (res.ec != std::errc() && res.ec != std::errc::result_out_of_range)
                 return invalid(NUMBER_ERROR);
@@ -423,7 +689,10 @@ Result<QString> jsonValueText(simdjson::ondemand::value value)
         }
         dom::parser check;
         dom::element element;
-        if (auto err = check.parse(raw.data(), raw.size(), true).get(element))
+        auto err = check.parse(raw.data(), raw.size(), true).get(element);
+        if (err == STRING_ERROR || err == NUMBER_ERROR)
+            return nestedTextReplacing(raw);
+        if (err)
             return invalid(err);
         return fromView(minify(element));
     }

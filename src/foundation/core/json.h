@@ -48,13 +48,21 @@ private:
 // The text a lenient record keeps for one JSON value: strings as they are,
 // integers as their digits, other numbers in their shortest decimal form with
 // at least one digit after the point ("10.0"; 1e2 gives "100.0"), true/false,
-// "" for null, and compact JSON text for arrays and objects. Fails on a value
-// that is not valid JSON.
+// "" for null, and compact JSON text for arrays and objects. A value JSON
+// allows is always kept: an unpaired surrogate escape reads as U+FFFD, a
+// number past the doubles' range (1e400) keeps its own text. Fails on a
+// value that is not valid JSON.
 Result<QString> jsonValueText(simdjson::ondemand::value value);
 // The bytes of a number's text, as jsonValueText gives it, when they are the
 // reply's own (most numbers); nothing for any other value, which
 // jsonValueText then reads.
 std::optional<std::string_view> jsonPlainNumber(simdjson::ondemand::value &value);
+
+// The text of a JSON string's body (what stands between its quotes) where the
+// parser gives up on it: an unpaired surrogate escape, which JSON allows,
+// reads as U+FFFD. Nothing when an escape is malformed or a control
+// character stands unescaped.
+std::optional<QString> jsonTextReplacing(std::string_view body);
 
 // Checks a value that no field reads, so a malformed reply still fails whole.
 bool jsonValidate(simdjson::ondemand::value value, int depth = 0);
@@ -145,6 +153,9 @@ constexpr size_t pieceBytes = size_t(1) << 16;
 // or in a nested value: then the piece does not read, and the caller reads
 // the reply whole.
 size_t pieceEnd(const char *data, size_t size, size_t from);
+// The body of the JSON string whose quote opened just before p, in a text
+// the parser has found the string's end in.
+std::string_view rawTextBody(const char *p);
 // Lets go of what a very long piece or reply left the thread's parser and
 // buffer holding.
 void release();

@@ -65,13 +65,25 @@ template <class R> struct FieldTable {
             if (jsondetail::sameBytes(field.key().raw(), key.data(), key.size() - 8))
                 return expected;
         }
-        std::string_view key;
-        if (auto err = field.unescaped_key().get(key))
-            return err;
-        return find(key, expected);
+        return findUnescaped(field, expected);
     }
 
 private:
+    // Out of the loop that reads a record: most keys come in our order.
+    Q_NEVER_INLINE simdjson::simdjson_result<int> findUnescaped(simdjson::ondemand::field &field, int expected) const
+    {
+        // Unescaping lets go of the raw key.
+        const char *raw = field.key().raw();
+        std::string_view key;
+        if (auto err = field.unescaped_key().get(key)) {
+            // An unpaired surrogate escape is JSON, and no key of ours.
+            if (jsonTextReplacing(jsondetail::rawTextBody(raw)))
+                return -1;
+            return err;
+        }
+        return find(key, expected);
+    }
+
     std::vector<std::string> quoted; // each key, a quote, and padding for sameBytes
 };
 
@@ -301,10 +313,17 @@ std::optional<ServiceError> decodeStrict(R &record, JsonObject &json, const Fiel
         ondemand::value &value = field.value();
         std::optional<std::string_view> text = i >= 0 ? plainText(value, json.mayHoldEscapes()) : std::nullopt;
         std::string_view unescaped;
-        if (i >= 0 && !text && value.get_string().get(unescaped) == SUCCESS)
-            text = unescaped;
-        if (text) {
-            texts.converted(i, QString::fromUtf8(text->data(), qsizetype(text->size())));
+        std::optional<QString> mended;
+        if (i >= 0 && !text) {
+            const std::string_view token = jsondetail::tokenOf(value);
+            if (value.get_string().get(unescaped) == SUCCESS)
+                text = unescaped;
+            else if (token.size() >= 2 && token.front() == '"' &&
+                     !(mended = jsonTextReplacing(token.substr(1, token.size() - 2))))
+                return jsonSyntaxError(STRING_ERROR);
+        }
+        if (text || mended) {
+            texts.converted(i, mended ? std::move(*mended) : QString::fromUtf8(text->data(), qsizetype(text->size())));
             state[size_t(i)] = 1;
             expected = i + 1;
             continue;

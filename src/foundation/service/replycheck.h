@@ -23,10 +23,14 @@ ServiceError unreadableReply(const ServiceReply &reply, const ServiceError &why)
 // The service answered "error" where the account key is checked.
 QString refusedKeyText();
 
-// The records of a reply's body, or why they could not be read.
+// The records of a reply's body, or why they could not be read. A lenient
+// record reads a byte its charset cannot read as U+FFFD, as the calendar's
+// rows do, so one stray byte neither hides a record nor fails its list.
 template <class R> Result<QList<R>> decodeReplyRecords(const ServiceReply &reply)
 {
     auto utf8 = reply.utf8();
+    if (!utf8 && R::decoding == RecordDecoding::Lenient && !reply.failed())
+        utf8 = replyBodyAsUtf8Replacing(reply.body, reply.contentType);
     if (!utf8)
         return unreadableReply(reply, utf8.error());
     auto list = R::listFromJson(*utf8);
@@ -64,9 +68,10 @@ public:
     {
         if (m_start.size() < startBytes)
             m_start += bytes.first(std::min(bytes.size(), startBytes - m_start.size()));
-        // After a byte that is not UTF-8 the rest is not read.
-        if (m_utf8.take(bytes))
-            m_stream->feed(bytes);
+        // After a byte that is not UTF-8 the rest of a strict record's reply
+        // is not read.
+        if (const QByteArrayView ready = m_utf8.take(bytes); !ready.isEmpty())
+            m_stream->feed(ready);
     }
     // The reply's records; its body is empty when it was read as it came.
     Result<QList<R>> finish(const ServiceReply &reply)
@@ -77,8 +82,11 @@ public:
         ServiceReply start = reply;
         start.body = m_start;
         Result<QList<R>> records = [&]() -> Result<QList<R>> {
-            if (auto utf8 = m_utf8.finish(); !utf8)
-                return unreadableReply(start, utf8.error());
+            auto rest = m_utf8.finish();
+            if (!rest)
+                return unreadableReply(start, rest.error());
+            if (!rest->isEmpty())
+                m_stream->feed(*rest);
             auto list = m_stream->finish();
             if (!list)
                 return unreadableReply(start, list.error());
@@ -91,7 +99,7 @@ public:
 private:
     static constexpr qsizetype startBytes = 64;
     std::unique_ptr<RecordListStream<R>> m_stream;
-    Utf8BodyCheck m_utf8;
+    Utf8BodyCheck m_utf8{R::decoding == RecordDecoding::Lenient};
     QByteArray m_start; // the body's first bytes
 };
 

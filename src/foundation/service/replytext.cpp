@@ -190,19 +190,19 @@ QByteArray replyBodyAsUtf8Replacing(const QByteArray &body, const QByteArray &co
     return QString::fromLatin1(body).toUtf8();
 }
 
-bool Utf8BodyCheck::take(QByteArrayView bytes)
+QByteArrayView Utf8BodyCheck::take(QByteArrayView bytes)
 {
     if (!m_valid)
-        return false;
-    QByteArray joined;
+        return {};
     QByteArrayView view = bytes;
     if (!m_carry.isEmpty()) {
-        joined = m_carry;
-        joined.append(bytes);
-        view = joined;
+        m_joined = m_carry;
+        m_joined.append(bytes);
+        view = m_joined;
     }
     // Up to the last whole character: a lead byte among the last three whose
-    // character is not complete waits for the next piece.
+    // character is not complete waits for the next piece. A cut before a lead
+    // byte never falls inside what the mending reads as one sequence.
     qsizetype cut = view.size();
     for (qsizetype back = 1; back <= 3 && back <= view.size(); ++back) {
         const uchar c = uchar(view[view.size() - back]);
@@ -212,14 +212,25 @@ bool Utf8BodyCheck::take(QByteArrayView bytes)
             cut = view.size() - back;
         break;
     }
-    m_valid = simdjson::validate_utf8(view.data(), size_t(cut));
+    const QByteArrayView ready = view.first(cut);
+    const bool valid = simdjson::validate_utf8(ready.data(), size_t(ready.size()));
     m_carry = view.sliced(cut).toByteArray();
-    return m_valid;
+    if (valid)
+        return ready;
+    if (!m_replacing) {
+        m_valid = false;
+        return {};
+    }
+    m_mended.clear();
+    appendReplacing(m_mended, ready.data(), ready.size());
+    return m_mended;
 }
 
-Result<bool> Utf8BodyCheck::finish() const
+Result<QByteArray> Utf8BodyCheck::finish() const
 {
-    if (!m_valid || !m_carry.isEmpty())
+    if (!m_valid || (!m_replacing && !m_carry.isEmpty()))
         return decodeError("UTF-8");
-    return true;
+    QByteArray rest;
+    appendReplacing(rest, m_carry.constData(), m_carry.size());
+    return rest;
 }

@@ -22,17 +22,26 @@ Result<QByteArray> replyBodyAsUtf8(const QByteArray &body, const QByteArray &con
 // rest of the text stays readable; it never fails.
 QByteArray replyBodyAsUtf8Replacing(const QByteArray &body, const QByteArray &contentType);
 
-// replyBodyAsUtf8's check of a UTF-8 body that is read a piece at a time and
-// not kept: take each piece in order (a character may be cut between two),
-// then finish, which fails as replyBodyAsUtf8 would.
+// A UTF-8 body that is read a piece at a time and not kept, checked as
+// replyBodyAsUtf8 checks it or, replacing, mended as
+// replyBodyAsUtf8Replacing mends it: take each piece in order and read the
+// bytes it gives back (a character cut between two pieces waits for the
+// next), then finish, which fails as replyBodyAsUtf8 would or gives what was
+// left waiting.
 class Utf8BodyCheck
 {
 public:
-    // False once a byte is not UTF-8.
-    bool take(QByteArrayView bytes);
-    Result<bool> finish() const;
+    explicit Utf8BodyCheck(bool replacing = false) : m_replacing(replacing) {}
+
+    // The piece's bytes ready to read, valid UTF-8; nothing once a checked
+    // body held a byte that is not UTF-8. Good until the next call.
+    QByteArrayView take(QByteArrayView bytes);
+    Result<QByteArray> finish() const;
 
 private:
-    QByteArray m_carry; // the start of a character cut at the end of a piece
+    bool m_replacing;
     bool m_valid = true;
+    QByteArray m_carry;  // the start of a character cut at the end of a piece
+    QByteArray m_joined; // the carry and the piece after it
+    QByteArray m_mended;
 };

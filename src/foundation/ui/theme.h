@@ -26,6 +26,8 @@ inline constexpr QRgb error = 0xFFB00020;
 inline constexpr QRgb alert = 0xFFF44336;
 // The dark bars that slide in at the bottom.
 inline constexpr QRgb darkBar = 0xFF303030;
+// A calendar entry whose own colour text cannot be read.
+inline constexpr QRgb unreadableFill = 0xFF9E9E9E;
 
 inline QColor primaryColor()
 {

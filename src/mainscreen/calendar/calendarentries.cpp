@@ -3,6 +3,7 @@
 #include "mainscreen/calendar/calendardatasource.h"
 
 #include "foundation/core/lookups.h"
+#include "foundation/ui/theme.h"
 #include "foundation/text/fixedwords.h"
 #include "foundation/text/phone.h"
 #include "foundation/text/utils_colors.h"
@@ -84,14 +85,24 @@ private:
         SlotList members;
     };
 
-    // Column of the slot's groomer in "Tous" mode, or the one-groomer list.
+    // Column of the slot's groomer in "Tous" mode, or the one-groomer list. A
+    // groomer who has no column (gone from the list, or never in it) is
+    // drawn in the first one rather than hidden, so the slot is not booked
+    // twice.
     Result<EntryList *> targetFor(const CaseHoraire &slot, qsizetype column)
     {
         if (!s.tous)
             return &out.single;
-        if (column < 0 || column >= out.columns.size())
+        const qsizetype at = placedColumn(column);
+        if (at < 0)
             return formatError(QStringLiteral("toiletteur"), slot.prenomToiletteur());
-        return &out.columns[column];
+        return &out.columns[at];
+    }
+    qsizetype placedColumn(qsizetype column) const
+    {
+        if (column >= 0 && column < out.columns.size())
+            return column;
+        return out.columns.isEmpty() ? -1 : 0;
     }
 
     CalendarCaseHoraire entry(const std::shared_ptr<CaseHoraire> &slot, const QString &texte, const QDateTime &from,
@@ -169,9 +180,10 @@ std::optional<ServiceError> Builder::add(const std::shared_ptr<CaseHoraire> &slo
     const bool cancelled = slot.idStatut() == QLatin1String("99");
     if (slot.typeCase() == QLatin1String("1") && cancelled) {
         if (s.tous) {
-            if (column < 0 || column >= cancelledColumns.size())
+            const qsizetype at = placedColumn(column);
+            if (at < 0)
                 return formatError(QStringLiteral("toiletteur"), slot.prenomToiletteur());
-            cancelledColumns[column].append(slotPtr);
+            cancelledColumns[at].append(slotPtr);
         } else {
             cancelledSingle.append(slotPtr);
         }
@@ -183,32 +195,25 @@ std::optional<ServiceError> Builder::add(const std::shared_ptr<CaseHoraire> &slo
     if (slot.typeCase() == QLatin1String("-98")) {
         QDateTime from = start, to = end;
         clip(&from, &to);
-        const auto colour = slot.getColor();
-        if (!colour)
-            return colour.error();
         out.single.append(entry(slotPtr,
                                 slot.descFr() + QStringLiteral(": ") + slot.nomAnimal() + QLatin1Char(' ') +
                                     phoneFormat(slot.tel(), QStringLiteral("-")) + QLatin1Char('\n'),
-                                from, to, *colour, false));
+                                from, to, slotFill(slot), false));
         return std::nullopt;
     }
 
+    // A type that is no number is one of the service's own: drawn as those are.
     const auto type = parseInteger(slot.typeCase(), "type de case");
-    if (!type)
-        return type.error();
-    if (*type >= 0 || cancelled) {
+    if ((type && *type >= 0) || cancelled) {
         if (slot.typeCase() != QLatin1String("0") || cancelled)
             return std::nullopt; // nothing to draw
         const auto text = slot.toStringShort();
         if (!text)
             return text.error();
-        const auto colour = slot.getColor();
-        if (!colour)
-            return colour.error();
         auto target = targetFor(slot, column);
         if (!target)
             return target.error();
-        (*target)->append(entry(slotPtr, *text, start, end, *colour, false));
+        (*target)->append(entry(slotPtr, *text, start, end, slotFill(slot), false));
         return std::nullopt;
     }
 
@@ -220,11 +225,8 @@ std::optional<ServiceError> Builder::add(const std::shared_ptr<CaseHoraire> &slo
     const auto text = textForView(slot);
     if (!text)
         return text.error();
-    const auto colour = slot.getColor();
-    if (!colour)
-        return colour.error();
     const bool allDay = note && s.view != ScheduleViewKind::Month;
-    const CalendarCaseHoraire made = entry(slotPtr, *text, from, to, *colour, allDay);
+    const CalendarCaseHoraire made = entry(slotPtr, *text, from, to, slotFill(slot), allDay);
     if (s.tous && note) {
         for (EntryList &list : out.columns)
             list.append(made);
@@ -244,9 +246,7 @@ std::optional<ServiceError> Builder::addCaseHoraire(const std::shared_ptr<CaseHo
     auto target = targetFor(slot, column);
     if (!target)
         return target.error();
-    const auto colour = slot.getColor();
-    if (!colour)
-        return colour.error();
+    const QColor colour = slotFill(slot);
 
     if (days == 0) {
         const auto text = textForView(slot);
@@ -258,8 +258,10 @@ std::optional<ServiceError> Builder::addCaseHoraire(const std::shared_ptr<CaseHo
             group.members.append(slotPtr);
             const auto info = getInfosFromListCaseHoraire(group.members, s.listStatut);
             if (!info) {
-                group.members.removeLast(); // the group stays as drawn without it
-                return info.error();
+                // The group stays as drawn without it, and it is drawn on its own.
+                group.members.removeLast();
+                (*target)->append(entry(slotPtr, *text, start, end, colour, false));
+                return std::nullopt;
             }
             CalendarCaseHoraire &shown = (*group.target)[group.index];
             shown.texte = info->texte;
@@ -269,7 +271,7 @@ std::optional<ServiceError> Builder::addCaseHoraire(const std::shared_ptr<CaseHo
             shown.fin = info->fin;
             return std::nullopt;
         }
-        (*target)->append(entry(slotPtr, *text, start, end, *colour, false));
+        (*target)->append(entry(slotPtr, *text, start, end, colour, false));
         group = Group{start, *target, (*target)->size() - 1, {slotPtr}};
         return std::nullopt;
     }
@@ -294,11 +296,11 @@ std::optional<ServiceError> Builder::addCaseHoraire(const std::shared_ptr<CaseHo
         text = *detail;
     }
     const QDate first = start.date();
-    (*target)->append(entry(slotPtr, text, start, atHours(first, s.endHour), *colour, false));
+    (*target)->append(entry(slotPtr, text, start, atHours(first, s.endHour), colour, false));
     for (int k = 1; k < days; ++k)
         (*target)->append(entry(slotPtr, text, atHours(first.addDays(k), s.startHour),
-                                atHours(first.addDays(k), s.endHour), *colour, false));
-    (*target)->append(entry(slotPtr, text, atHours(first.addDays(days), s.startHour), end, *colour, false));
+                                atHours(first.addDays(k), s.endHour), colour, false));
+    (*target)->append(entry(slotPtr, text, atHours(first.addDays(days), s.startHour), end, colour, false));
     return std::nullopt;
 }
 
@@ -362,6 +364,12 @@ Result<QColor> statusColour(const QList<StatutInfo> &statuts, const QString &id)
 
 } // namespace
 
+QColor slotFill(const CaseHoraire &slot)
+{
+    const Result<QColor> colour = slot.getColor();
+    return colour ? *colour : QColor(Theme::unreadableFill);
+}
+
 Result<CalendarEntries> buildCalendarEntries(const SlotList &slotList, const EntryBuilderSettings &settings,
                                              QString *lastIdCaseHoraire)
 {
@@ -422,10 +430,7 @@ Result<CalendarCaseHoraire> getInfosFromListCaseHoraire(const SlotList &caseHora
             return status.error();
         if (*status > highest) {
             highest = *status;
-            const auto colour = slot.getColor();
-            if (!colour)
-                return colour.error();
-            highestColour = *colour;
+            highestColour = slotFill(slot);
         }
     }
     const auto start = getDateTimeFromStrings(first.dateJour(), first.hreDebut());

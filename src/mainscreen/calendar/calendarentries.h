@@ -57,12 +57,18 @@ struct CalendarDayIndexes {
     QList<std::optional<CalendarAddition>> columnsAdded;
 };
 
-// Builds the entries of the slots, in their order. A slot that cannot be read
-// is left out and counted, so one bad row does not hide the others; only a
-// failure of the whole (the day's cancellations) fails the build.
+// Builds the entries of the slots, in their order. A slot whose date or hours
+// cannot be read is left out and counted, so one bad row does not hide the
+// others; any other odd field still draws the slot. Only a failure of the
+// whole (the day's cancellations) fails the build.
 // lastIdCaseHoraire names the last slot handled.
 Result<CalendarEntries> buildCalendarEntries(const SlotList &slotList, const EntryBuilderSettings &settings,
                                              QString *lastIdCaseHoraire = nullptr);
+
+// The fill of a slot's entry: its colour, or a neutral one when that cannot
+// be read (a colour text that is no colour, an amount that is no number), so
+// the slot is still drawn.
+QColor slotFill(const CaseHoraire &slot);
 
 // The entry that stands for appointments starting together (at least one).
 Result<CalendarCaseHoraire> getInfosFromListCaseHoraire(const SlotList &caseHoraires,

@@ -3,6 +3,7 @@
 // dates and what each redraw hands the calendar area.
 
 #include "mainscreen/calendar/calendarloads.h"
+#include "mainscreen/calendar/leftoutnotice.h"
 
 #include "foundation/service/form.h"
 #include "foundation/service/webservice.h"
@@ -453,11 +454,9 @@ void CalendarLoads::showCalendarEntries(CalendarEntries built, bool replace, int
     }
     m_calendar.dayIndexes.singleAdded.reset();
     m_calendar.dayIndexes.columnsAdded.clear();
-    // One toast for the load, however many slots were left out on the way.
+    // One notice for the load, however many slots were left out on the way.
     if (skipped > 0)
-        textToast(&m_screen,
-                  skipped == 1 ? QStringLiteral("1 case horaire illisible a été laissée de côté.")
-                               : QStringLiteral("%1 cases horaires illisibles ont été laissées de côté.").arg(skipped));
+        showLeftOutNotice(&m_screen, skipped);
 }
 
 Result<bool> CalendarLoads::fillCalendarFromListCaseHoraire(const QList<CaseHoraire> &list, bool replace,

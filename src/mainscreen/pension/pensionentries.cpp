@@ -1,5 +1,7 @@
 #include "mainscreen/pension/pensionentries.h"
 
+#include "mainscreen/calendar/calendarentries.h"
+
 #include <QDate>
 #include <QTime>
 
@@ -94,14 +96,11 @@ std::optional<ServiceError> Maker::append(const std::shared_ptr<CaseHoraire> &sl
     const auto text = slot->toStringTimeline();
     if (!text)
         return text.error();
-    const auto colour = slot->getColor();
-    if (!colour)
-        return colour.error();
     CalendarCaseHoraire entry;
     entry.texte = prefix + *text;
     entry.from = from;
     entry.fin = to;
-    entry.couleurFond = *colour;
+    entry.couleurFond = slotFill(*slot);
     entry.journeeEntiere = false;
     entry.idCaseHoraire = slot->idCaseHoraire();
     entry.typeCase = slot->typeCase();

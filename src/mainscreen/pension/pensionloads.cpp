@@ -11,6 +11,7 @@
 #include "mainscreen/pension/pensionentries.h"
 #include "mainscreen/pension/pensiontimeline.h"
 #include "mainscreen/calendar/calendarloads.h"
+#include "mainscreen/calendar/leftoutnotice.h"
 #include "mainscreen/maincalendar.h"
 
 PensionLoads::PensionLoads(MainCalendar &screen)
@@ -107,12 +108,9 @@ void PensionLoads::getData_fillCaseHorairePension(const QDateTime &first, const 
             m_screen.calendar().setLoadFlags(false, false);
             m_screen.calendar().setLoading(false);
             m_screen.redraw();
-            // One toast for the load, as the calendar gives.
+            // One notice for the load, as the calendar gives.
             const int skipped = records->skipped + made->skipped;
             if (skipped > 0)
-                textToast(&m_screen,
-                          skipped == 1
-                              ? QStringLiteral("1 case horaire illisible a été laissée de côté.")
-                              : QStringLiteral("%1 cases horaires illisibles ont été laissées de côté.").arg(skipped));
+                showLeftOutNotice(&m_screen, skipped);
         });
 }

@@ -22,6 +22,8 @@
 
 #include <QtTest>
 
+#include <simdjson.h>
+
 namespace
 {
 
@@ -78,6 +80,10 @@ private slots:
     void numberTexts_data();
     void numberTexts();
     void missingAndNullGiveEmpty();
+    void oddValuesKeepTheList_data();
+    void oddValuesKeepTheList();
+    void notJsonFailsInFrench_data();
+    void notJsonFailsInFrench();
     void unknownKeysIgnoredAndLastDuplicateWins();
     void strictRecordsFailWholeReply_data();
     void strictRecordsFailWholeReply();
@@ -207,6 +213,19 @@ void TestRecords::numberTexts_data()
     QTest::newRow("string kept as is") << QByteArray("\" 09.50 \"") << QStringLiteral(" 09.50 ");
     QTest::newRow("escaped string") << QByteArray(R"("l\u00e9a\n\"x\"")") << QStringLiteral("léa\n\"x\"");
     QTest::newRow("array as its text") << QByteArray("[1, \"a\"]") << QStringLiteral("[1,\"a\"]");
+    // What JSON allows though no double or no UTF-16 text holds it.
+    const QString r(QChar(0xFFFD));
+    QTest::newRow("past the doubles' range") << QByteArray("1e400") << QStringLiteral("1e400");
+    QTest::newRow("negative, past the range") << QByteArray("-2.5E+400") << QStringLiteral("-2.5E+400");
+    QTest::newRow("unpaired high surrogate") << QByteArray(R"("\ud800")") << r;
+    QTest::newRow("unpaired low surrogate, then an escape")
+        << QByteArray(R"("a\uDC00b\n")") << QStringLiteral("a") + r + QStringLiteral("b\n");
+    QTest::newRow("pair the wrong way round") << QByteArray(R"("\udc36\ud83d\udc36")") << r + QStringLiteral("🐶");
+    QTest::newRow("high surrogate before a plain escape") << QByteArray(R"("\ud83d\u0041")") << r + QStringLiteral("A");
+    QTest::newRow("array holding them") << QByteArray(R"([ "\ud800", 1 ])")
+                                        << QStringLiteral("[\"") + r + QStringLiteral("\",1]");
+    QTest::newRow("array holding a huge number")
+        << QByteArray("[1e400, {\"a\": 2}]") << QStringLiteral("[1e400,{\"a\":2}]");
 }
 
 void TestRecords::numberTexts()
@@ -219,6 +238,84 @@ void TestRecords::numberTexts()
     QCOMPARE(params.tauxTPS(), text);
     const DepenseInfo depense = decodeOne<DepenseInfo>("{\"km\":" + literal + "}");
     QCOMPARE(depense.km(), text);
+}
+
+// One odd value anywhere in one record (a known key, an unknown one, a key
+// itself, a strict record's text) loses nothing of the list.
+void TestRecords::oddValuesKeepTheList_data()
+{
+    QTest::addColumn<QByteArray>("member");
+    QTest::addColumn<QString>("nomClient"); // of the odd record
+    const QString r(QChar(0xFFFD));
+    QTest::newRow("text of a field") << QByteArray(R"("nomClient":"Ro\ud800y")")
+                                     << QStringLiteral("Ro") + r + QStringLiteral("y");
+    QTest::newRow("number of a field") << QByteArray(R"("nomClient":1e400)") << QStringLiteral("1e400");
+    QTest::newRow("text of an unknown key")
+        << QByteArray(R"("autre":"\udfff","nomClient":"Roy")") << QStringLiteral("Roy");
+    QTest::newRow("number of an unknown key")
+        << QByteArray(R"("autre":[-1e999],"nomClient":"Roy")") << QStringLiteral("Roy");
+    QTest::newRow("an unknown key itself") << QByteArray(R"("a\ud800":1,"nomClient":"Roy")") << QStringLiteral("Roy");
+}
+
+void TestRecords::oddValuesKeepTheList()
+{
+    QFETCH(QByteArray, member);
+    QFETCH(QString, nomClient);
+    QByteArray reply = "[";
+    for (int i = 0; i < 3; ++i)
+        reply += R"({"idClient":")" + QByteArray::number(i) + R"(",)" +
+                 (i == 1 ? member : QByteArray(R"("nomClient":"Roy")")) + R"(,"prenomClient":"Léa"},)";
+    reply.chop(1);
+    reply += ']';
+    const auto clients = ClientInfo::listFromJson(reply);
+    QVERIFY2(clients.ok(), qPrintable(clients.errorText()));
+    QCOMPARE(clients->size(), 3);
+    QCOMPARE(clients->at(1).nomClient(), nomClient);
+    QCOMPARE(clients->at(2).prenomClient(), QStringLiteral("Léa"));
+    QCOMPARE(readAsItComes<ClientInfo>(reply, 5).value(), clients.value());
+
+    // A strict record's text is still a text.
+    QByteArray type = R"([{"idTypeCase":"-3","typeCase":"%1"}])";
+    const auto types = TypeCaseInfo::listFromJson(type.replace("%1", R"(D\ud800ner)"));
+    QVERIFY2(types.ok(), qPrintable(types.errorText()));
+    QCOMPARE(types->first().typeCase(), QStringLiteral("D") + QChar(0xFFFD) + QStringLiteral("ner"));
+}
+
+// A reply that is no JSON at all still fails whole, said in French: none of
+// the parser's own English words show.
+void TestRecords::notJsonFailsInFrench_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("a raw control character in a text")
+        << QByteArray("[{\"nomClient\":\"Ro\x01y\"}]") << QStringLiteral("un texte contient un caractère de contrôle");
+    QTest::newRow("a text never closed") << QByteArray(R"([{"nomClient":"Roy)")
+                                         << QStringLiteral("un texte est ouvert mais jamais fermé");
+    QTest::newRow("nested too deep") << "[{\"nomClient\":" + QByteArray(2000, '[') + QByteArray(2000, ']') + "}]"
+                                     << QStringLiteral("le JSON est imbriqué trop profondément");
+    QTest::newRow("a malformed escape") << QByteArray(R"([{"nomClient":"R\xoy"}])")
+                                        << QStringLiteral("un texte contient un échappement invalide");
+    QTest::newRow("a malformed number") << QByteArray(R"([{"nomClient":01}])")
+                                        << QStringLiteral("un nombre est mal écrit");
+    QTest::newRow("a key that is no text, in a value no field reads")
+        << QByteArray(R"([{"nomClient":"Roy","autre":[1,{cle}]}])")
+        << QStringLiteral("le texte n'est pas du JSON bien formé");
+    QTest::newRow("cut short") << QByteArray(R"([{"nomClient":"Roy"})")
+                               << QStringLiteral("la réponse s'arrête au milieu d'une liste ou d'un objet");
+}
+
+void TestRecords::notJsonFailsInFrench()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(QString, why);
+    const auto clients = ClientInfo::listFromJson(reply);
+    QVERIFY(!clients.ok());
+    QCOMPARE(clients.error().kind, ServiceError::Kind::Json);
+    QCOMPARE(clients.errorText(), QStringLiteral("JSON invalide: ") + why);
+    for (int code = 1; code < simdjson::NUM_ERROR_CODES; ++code) {
+        const QString english = QString::fromLatin1(simdjson::error_message(simdjson::error_code(code)));
+        QVERIFY2(!clients.errorText().contains(english), qPrintable(english));
+    }
 }
 
 void TestRecords::missingAndNullGiveEmpty()

@@ -46,6 +46,8 @@ private slots:
     void replacingKeepsLongRepliesWhole();
     void readAsItComes_data();
     void readAsItComes();
+    void strayByteKeepsTheList_data();
+    void strayByteKeepsTheList();
 };
 
 namespace
@@ -538,6 +540,7 @@ void TestReplyText::readAsItComes_data()
     QTest::newRow("status 500") << 500 << json << list << false;
     QTest::newRow("a stray byte half-way") << 200 << json << clientsReply(30000, "\xE9") << false;
     QTest::newRow("a letter cut between pieces") << 200 << json << clientsReply(30000, R"({"note":"é"},)") << false;
+    QTest::newRow("a sign cut at the very end") << 200 << json << clientsReply(30000) + "\xE2\x82" << false;
     QTest::newRow("a bad object half-way") << 200 << json << clientsReply(30000, R"({"note":"x" "a":1},)") << false;
     QTest::newRow("not a list") << 200 << json << QByteArray("{\"a\":") + list + "}" << false;
     QTest::newRow("connection lost half-way") << 200 << json << list << true;
@@ -568,6 +571,45 @@ void TestReplyText::readAsItComes()
             QCOMPARE(read.errorText(), expected.errorText());
         }
     }
+}
+
+// A lenient record's reply with bytes that are not UTF-8 in one text reads
+// whole, by each check and as it comes, each bad sequence one U+FFFD; a
+// strict record's still fails.
+void TestReplyText::strayByteKeepsTheList_data()
+{
+    QTest::addColumn<QString>("check");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<qsizetype>("chunk"); // as it comes, in pieces of chunk bytes
+    for (const char *check : {"strict", "lenient", "unchecked"})
+        QTest::newRow(check) << QString::fromLatin1(check) << 3 << qsizetype(0);
+    QTest::newRow("as it comes, a byte at a time") << QStringLiteral("streamed") << 3 << qsizetype(1);
+    QTest::newRow("as it comes, a long list") << QStringLiteral("streamed") << 30000 << qsizetype(4093);
+    QTest::newRow("as it comes, large pieces") << QStringLiteral("streamed") << 30000 << qsizetype(65537);
+}
+
+void TestReplyText::strayByteKeepsTheList()
+{
+    QFETCH(QString, check);
+    QFETCH(int, count);
+    QFETCH(qsizetype, chunk);
+    const QByteArray json = "application/json";
+    const ServiceReply reply =
+        replyOf(200, json, clientsReply(count, "{\"idClient\":\"x\",\"nomClient\":\"C\xF4t\xE9\"},"));
+    const auto clients = check == QLatin1String("strict")      ? strictLoad<ClientInfo>(reply)
+                         : check == QLatin1String("lenient")   ? lenientLoad<ClientInfo>(reply)
+                         : check == QLatin1String("unchecked") ? uncheckedLoad<ClientInfo>(reply)
+                                                               : readAsItComesIn<ClientInfo>(reply, chunk, false);
+    QVERIFY2(clients.ok(), qPrintable(clients.errorText()));
+    QCOMPARE(clients->size(), count + 1);
+    const QString r(QChar(0xFFFD));
+    QCOMPARE(clients->at(count / 2).nomClient(), QStringLiteral("C") + r + QStringLiteral("t") + r);
+    QCOMPARE(clients->last().nomClient(), QStringLiteral("Côté"));
+
+    const ServiceReply types = replyOf(200, json, "[{\"idTypeCase\":\"1\",\"typeCase\":\"D\356ner\"}]");
+    const auto strict = chunk ? readAsItComesIn<TypeCaseInfo>(types, chunk, false) : strictLoad<TypeCaseInfo>(types);
+    QVERIFY(!strict.ok());
+    QVERIFY2(strict.errorText().contains(QStringLiteral("octets invalides")), qPrintable(strict.errorText()));
 }
 
 #include "tst_replytext.moc"

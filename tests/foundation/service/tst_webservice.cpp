@@ -136,11 +136,13 @@ void TestWebService::faultsReachTheChecks()
     QCOMPARE(strictLoad<StatutInfo>(reply).errorText(), QStringLiteral("Le service a répondu avec le statut 500."));
     QVERIFY(!uncheckedLoad<StatutInfo>(reply).ok());
 
-    // Bytes that are not UTF-8 under a JSON type fail even with status 200.
+    // Bytes that are not UTF-8 under a JSON type make the reply no text, even
+    // with status 200; a lenient record reads such a byte as U+FFFD.
     m_service->setFault(QStringLiteral("getStatut.php"),
                         Fault{200, 0, QByteArray("[{\"statut\":\"\xe9\"}]"), QByteArray("application/json"), false});
     reply = postAndWait(*m_ws, QStringLiteral("getStatut.php"), form);
-    QCOMPARE(lenientLoad<StatutInfo>(reply).error().kind, ServiceError::Kind::Decode);
+    QCOMPARE(reply.text().error().kind, ServiceError::Kind::Decode);
+    QCOMPARE(lenientLoad<StatutInfo>(reply).value().first().statut(), QString(QChar(0xFFFD)));
 
     m_service->clearFaults();
     reply = postAndWait(*m_ws, QStringLiteral("getStatut.php"), form);

@@ -1,5 +1,7 @@
 #include "mainscreen/calendar/calendarentries.h"
 
+#include "foundation/ui/theme.h"
+
 #include <QtTest>
 
 namespace
@@ -232,14 +234,15 @@ void TestCalendarEntries::routingToColumns()
     QCOMPARE(one.single.size(), 6);
     QVERIFY(one.columns.at(0).isEmpty());
 
-    // A groomer who is not among the columns is left out in "Tous" mode.
+    // A groomer who is not among the columns is drawn in the first one in
+    // "Tous" mode, not hidden.
     QString last;
     auto stranger = buildCalendarEntries({slot("1", "2024-05-01", "9", "10", "Inconnu", "3", "42")},
                                          settings(ScheduleViewKind::Week, true), &last);
     QVERIFY(stranger.ok());
-    QCOMPARE(stranger->skipped, 1);
-    for (const EntryList &column : std::as_const(stranger->columns))
-        QVERIFY(column.isEmpty());
+    QCOMPARE(stranger->skipped, 0);
+    QCOMPARE(ids(stranger->columns.at(0)), QStringList{QStringLiteral("42")});
+    QVERIFY(stranger->columns.at(1).isEmpty() && stranger->columns.at(2).isEmpty());
     QCOMPARE(last, QStringLiteral("42"));
 }
 
@@ -248,7 +251,7 @@ void TestCalendarEntries::columnOfTheSlotsToiletteur_data()
     QTest::addColumn<QStringList>("names");  // the groomer list's first names for the ids 11, 12 and 13
     QTest::addColumn<QString>("toiletteur"); // the slot's first name and id
     QTest::addColumn<QString>("toiletteurId");
-    QTest::addColumn<int>("column"); // -1: left out and counted
+    QTest::addColumn<int>("column"); // -1: none, so drawn in the first
 
     const QStringList plain = {QStringLiteral("Julie"), QStringLiteral("Marc"), QStringLiteral("Sophie")};
     const QStringList twoJulies = {QStringLiteral("Julie"), QStringLiteral("Julie"), QStringLiteral("Sophie")};
@@ -291,11 +294,12 @@ void TestCalendarEntries::columnOfTheSlotsToiletteur()
         const auto built = buildCalendarEntries({one}, s);
         QVERIFY(built.ok());
         QCOMPARE(built->columns.size(), 3);
-        QCOMPARE(built->skipped, column < 0 ? 1 : 0);
+        QCOMPARE(built->skipped, 0);
+        const int drawnIn = std::max(column, 0);
         for (int i = 0; i < 3; ++i) {
             const EntryList &shown = built->columns.at(i);
-            QCOMPARE(shown.size(), i == column ? 1 : 0);
-            if (i == column)
+            QCOMPARE(shown.size(), i == drawnIn ? 1 : 0);
+            if (i == drawnIn)
                 QCOMPARE(shown.first().typeCase, QLatin1String(kind.shownAs));
         }
         QVERIFY(built->single.isEmpty());
@@ -386,12 +390,14 @@ void TestCalendarEntries::groupEntryInTheCalendar()
     QCOMPARE(columns.columns[1][0].idCaseHoraire, QStringLiteral("4"));
     QCOMPARE(columns.columns[1][0].caseHoraire, m);
     QVERIFY(columns.columns[2].isEmpty());
-    // A group with no status list leaves the joining slot out instead of guessing.
+    // A group with no status list draws the joining slot on its own instead
+    // of guessing the group's colour.
     s.listStatut.clear();
     const auto unguessed = buildCalendarEntries({a, b}, s);
     QVERIFY(unguessed.ok());
-    QCOMPARE(unguessed->skipped, 1);
-    QCOMPARE(unguessed->single.size(), 1);
+    QCOMPARE(unguessed->skipped, 0);
+    QCOMPARE(unguessed->single.size(), 2);
+    QCOMPARE(unguessed->single.at(1).caseHoraire, b);
 }
 
 void TestCalendarEntries::dropsAndAllDay()
@@ -410,18 +416,22 @@ void TestCalendarEntries::unreadableSlotLeftOut_data()
 {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("value");
-    QTest::newRow("date") << QStringLiteral("dateJour") << QStringLiteral("demain");
-    QTest::newRow("start") << QStringLiteral("hreDebut") << QStringLiteral("9h");
-    QTest::newRow("end") << QStringLiteral("hreFin") << QStringLiteral("");
-    QTest::newRow("type") << QStringLiteral("typeCase") << QStringLiteral("x");
-    QTest::newRow("colour") << QStringLiteral("couleur") << QStringLiteral("vert");
+    QTest::addColumn<bool>("drawn"); // only a date or an hour that cannot be read hides the slot
+    QTest::newRow("date") << QStringLiteral("dateJour") << QStringLiteral("demain") << false;
+    QTest::newRow("start") << QStringLiteral("hreDebut") << QStringLiteral("9h") << false;
+    QTest::newRow("end") << QStringLiteral("hreFin") << QStringLiteral("") << false;
+    QTest::newRow("type") << QStringLiteral("typeCase") << QStringLiteral("x") << true;
+    QTest::newRow("colour") << QStringLiteral("couleur") << QStringLiteral("vert") << true;
+    QTest::newRow("1,500 characters of colour") << QStringLiteral("couleur") << QString(1500, QLatin1Char('a')) << true;
+    QTest::newRow("an amount's price") << QStringLiteral("prixFinal") << QStringLiteral("45,00") << true;
 }
 
 void TestCalendarEntries::unreadableSlotLeftOut()
 {
     QFETCH(QString, field);
     QFETCH(QString, value);
-    auto bad = slot("-3", "2024-05-01", "12", "13", "Julie", "3", "bad");
+    QFETCH(bool, drawn);
+    auto bad = slot(field == QLatin1String("prixFinal") ? "0" : "-3", "2024-05-01", "12", "13", "Julie", "3", "bad");
     if (field == QLatin1String("dateJour"))
         bad->setDateJour(value);
     else if (field == QLatin1String("hreDebut"))
@@ -430,6 +440,8 @@ void TestCalendarEntries::unreadableSlotLeftOut()
         bad->setHreFin(value);
     else if (field == QLatin1String("typeCase"))
         bad->setTypeCase(value);
+    else if (field == QLatin1String("prixFinal"))
+        bad->setPrixFinal(value);
     else
         bad->setCouleur(value);
     QString last;
@@ -437,10 +449,14 @@ void TestCalendarEntries::unreadableSlotLeftOut()
                                              slot("1", "2024-05-02", "9", "10", "Julie", "3", "ok2")},
                                             settings(), &last);
     QVERIFY(built.ok());
-    QCOMPARE(built->skipped, 1);
-    QCOMPARE(built->single.size(), 2);
-    QCOMPARE(built->single.at(0).idCaseHoraire, QStringLiteral("ok"));
-    QCOMPARE(built->single.at(1).idCaseHoraire, QStringLiteral("ok2"));
+    QCOMPARE(built->skipped, drawn ? 0 : 1);
+    QStringList shown;
+    for (const CalendarCaseHoraire &e : built->single)
+        shown.append(e.idCaseHoraire);
+    QCOMPARE(shown, drawn ? (QStringList{QStringLiteral("ok"), QStringLiteral("bad"), QStringLiteral("ok2")})
+                          : (QStringList{QStringLiteral("ok"), QStringLiteral("ok2")}));
+    if (drawn && field != QLatin1String("typeCase"))
+        QCOMPARE(built->single.at(1).couleurFond, QColor(Theme::unreadableFill));
 }
 
 void TestCalendarEntries::publishReplacesOrAppends()

@@ -1,11 +1,14 @@
 // Calendar loads the stand-in answers badly: a failed refresh keeps the week
-// shown, unreadable slots are left out of an otherwise good reply with one
-// toast that counts them, a stray byte in a slot's text hides nothing, and
-// the groomer list and the slots may disagree on first names.
+// shown, slots without a readable date or hour are left out of an otherwise
+// good reply with one notice that counts them and stays, a stray byte or an
+// odd value in a slot hides nothing, and the groomer list and the slots may
+// disagree on first names.
 
 #include "support/mainscreenfixture.h"
 
 #include "foundation/ui/toast.h"
+
+#include <QToolButton>
 
 using namespace Qt::StringLiterals;
 
@@ -58,6 +61,15 @@ QByteArray itemWithBytes(const QString &id, const QByteArray &key, const QByteAr
     return item.replace(from, item.indexOf('"', from) - from, bytes);
 }
 
+// A slot of Sophie's (13) whose key holds the JSON value as it stands.
+QByteArray itemWithValue(const QString &id, const QByteArray &key, const QByteArray &value)
+{
+    QByteArray item = fixtureSlot(id, u"13"_s, u"2024-05-16"_s, u"13"_s, u"14"_s).toJsonText();
+    const QByteArray start = '"' + key + "\":";
+    const qsizetype from = item.indexOf(start) + start.size();
+    return item.replace(from, item.indexOf('"', from + 1) + 1 - from, value);
+}
+
 QStringList columnIds(const MainCalendar *main, int column)
 {
     return MainScreenFixture::shownIds(main->calendar().state().listCalendarCaseHoraireToiletteur.value(column));
@@ -84,6 +96,8 @@ private slots:
     void unreadableSlotsLeftOut();
     void strayBytesStillDrawn_data();
     void strayBytesStillDrawn();
+    void oddValuesStillDrawn_data();
+    void oddValuesStillDrawn();
     void eachCaseHoraireInItsToiletteursColumn_data();
     void eachCaseHoraireInItsToiletteursColumn();
 };
@@ -150,10 +164,6 @@ void TestCalendarFaults::unreadableSlotsLeftOut_data()
         badItem(u"B1"_s, [](CaseHoraire &c) { c.setDateJour(u"2024-02-30"_s); })};
     QTest::newRow("hour abc") << QList<QByteArray>{badItem(u"B1"_s, [](CaseHoraire &c) { c.setHreDebut(u"abc"_s); })};
     QTest::newRow("end hour abc") << QList<QByteArray>{badItem(u"B1"_s, [](CaseHoraire &c) { c.setHreFin(u"abc"_s); })};
-    QTest::newRow("groomer who has left") << QList<QByteArray>{badItem(u"B1"_s, [](CaseHoraire &c) {
-        c.setIdToiletteur(u"14"_s);
-        c.setPrenomToiletteur(u"Ancienne"_s);
-    })};
     QTest::newRow("three bad hours") << QList<QByteArray>{
         badItem(u"B1"_s, [](CaseHoraire &c) { c.setHreDebut(u"abc"_s); }),
         badItem(u"B2"_s, [](CaseHoraire &c) { c.setHreDebut(u"9h"_s); }),
@@ -179,9 +189,17 @@ void TestCalendarFaults::unreadableSlotsLeftOut()
 
     QCOMPARE(allShownIds(main), (QStringList{u"J1"_s, u"J2"_s, u"M1"_s}));
     QVERIFY(!main->calendar().state().isOffline);
-    const QString toast = MainScreenFixture::toastText();
-    QVERIFY2(toast.startsWith(QString::number(bad.size()) + QLatin1Char(' ')), qPrintable(toast));
-    QVERIFY2(toast.contains(u"illisible"_s), qPrintable(toast));
+    const QString notice = MainScreenFixture::leftOutText(main);
+    QVERIFY2(notice.startsWith(QString::number(bad.size()) + QLatin1Char(' ')), qPrintable(notice));
+    QVERIFY2(notice.contains(u"illisible"_s), qPrintable(notice));
+
+    // The next toast leaves it; the user's close takes it away.
+    textToast(main, u"Sauvegarde locale"_s);
+    QCOMPARE(MainScreenFixture::leftOutText(main), notice);
+    QToolButton *close = MainScreenFixture::leftOutNotice(main)->findChild<QToolButton *>(u"slideInBarClose"_s);
+    QVERIFY(close);
+    close->click();
+    QTRY_VERIFY(!MainScreenFixture::leftOutNotice(main));
 }
 
 void TestCalendarFaults::strayBytesStillDrawn_data()
@@ -244,9 +262,70 @@ void TestCalendarFaults::strayBytesStillDrawn()
         }
         QCOMPARE(read, text);
     }
-    // The toast counts only what is not drawn.
-    QCOMPARE(MainScreenFixture::toastText(), drawn ? u"1 case horaire illisible a été laissée de côté."_s
-                                                   : u"2 cases horaires illisibles ont été laissées de côté."_s);
+    // The notice counts only what is not drawn.
+    QCOMPARE(MainScreenFixture::leftOutText(main), drawn ? u"1 case horaire illisible a été laissée de côté."_s
+                                                         : u"2 cases horaires illisibles ont été laissées de côté."_s);
+}
+
+// A value that reads oddly in any field but the date and hours, or a groomer
+// with no column of "Tous", still draws the slot: only its place in the
+// calendar is needed, and a slot hidden is a slot booked twice.
+void TestCalendarFaults::oddValuesStillDrawn_data()
+{
+    QTest::addColumn<QByteArray>("key");
+    QTest::addColumn<QByteArray>("value"); // JSON, as it stands
+    QTest::addColumn<int>("column");       // where the slot is drawn
+    QTest::addColumn<QString>("text");     // what the field reads
+
+    const QString r(QChar(0xFFFD));
+    QTest::newRow("an unpaired surrogate in the animal's name")
+        << QByteArray("nomAnimal") << QByteArray(R"("Mo\ud800ka")") << 2 << u"Mo"_s + r + u"ka"_s;
+    QTest::newRow("a number past any double as the price")
+        << QByteArray("prixFinal") << QByteArray("1e400") << 2 << u"1e400"_s;
+    const QString longColour(1500, QLatin1Char('f'));
+    QTest::newRow("1,500 characters as the colour")
+        << QByteArray("couleur") << '"' + longColour.toLatin1() + '"' << 2 << longColour;
+    QTest::newRow("a colour that is no colour") << QByteArray("couleur") << QByteArray(R"("vert")") << 2 << u"vert"_s;
+    QTest::newRow("a slot type that is no number") << QByteArray("typeCase") << QByteArray(R"("rdv")") << 2 << u"rdv"_s;
+    QTest::newRow("a groomer with no column") << QByteArray("idToiletteur") << QByteArray(R"("14")") << 0 << u"14"_s;
+}
+
+void TestCalendarFaults::oddValuesStillDrawn()
+{
+    QFETCH(QByteArray, key);
+    QFETCH(QByteArray, value);
+    QFETCH(int, column);
+    QFETCH(QString, text);
+
+    MainScreenFixture f(FixtureData::CalendarWeek);
+    MainCalendar *main = openOnTous(f);
+    QVERIFY(main);
+
+    QList<QByteArray> items = goodItems();
+    QByteArray odd = itemWithValue(u"B1"_s, key, value);
+    if (key == "idToiletteur")
+        odd = odd.replace("\"prenomToiletteur\":\"Sophie\"", "\"prenomToiletteur\":\"Ancienne\"");
+    items.insert(1, odd);
+    f.service.setFault(kV14, listReply(items));
+    main->calendar().reloadCalendar();
+    QVERIFY(f.settle());
+
+    QVERIFY(!main->calendar().state().isOffline);
+    QVERIFY(columnIds(main, column).contains(u"B1"_s));
+    QCOMPARE(allShownIds(main).count(u"B1"_s), 1);
+    QCOMPARE(MainScreenFixture::shownIds(f.columnView(column)).count(u"B1"_s), 1);
+    for (const CalendarCaseHoraire &entry : main->calendar().state().listCalendarCaseHoraireToiletteur.at(column)) {
+        if (entry.idCaseHoraire != u"B1"_s)
+            continue;
+        QString read;
+        for (const auto &[name, field] : entry.caseHoraire->toJson()) {
+            if (name.toUtf8() == key)
+                read = field;
+        }
+        QCOMPARE(read, text);
+        QVERIFY(entry.couleurFond.isValid());
+    }
+    QVERIFY(!MainScreenFixture::leftOutNotice(main));
 }
 
 void TestCalendarFaults::eachCaseHoraireInItsToiletteursColumn_data()

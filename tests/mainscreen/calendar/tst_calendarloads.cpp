@@ -320,9 +320,10 @@ void TestCalendarLoads::threePhaseFailures()
     QVERIFY(f.settle());
     QCOMPARE(ranges(), (QStringList{u"2024-05-05 .. 2024-05-25"_s, u"2024-05-26 .. 2025-05-26"_s,
                                     u"2024-01-01 .. 2024-05-04"_s}));
-    QVERIFY(ToastView::current());
-    QVERIFY2(ToastView::current()->text().startsWith(dropped ? u"J2 "_s : u"1 "_s),
-             qPrintable(ToastView::current()->text()));
+    // A failed phase is told by a toast, a slot left out by the notice that stays.
+    const QString told = dropped ? (ToastView::current() ? ToastView::current()->text() : QString())
+                                 : MainScreenFixture::leftOutText(main);
+    QVERIFY2(told.startsWith(dropped ? u"J2 "_s : u"1 "_s), qPrintable(told));
     QCOMPARE(main->calendar().state().isOffline, offline);
     QCOMPARE(allShownIds(main), shown);
 }

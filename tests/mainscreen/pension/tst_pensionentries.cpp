@@ -1,6 +1,8 @@
 #include "mainscreen/pension/pensionentries.h"
 #include "support/mainscreenfixture.h"
 
+#include "foundation/ui/theme.h"
+
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -153,9 +155,6 @@ void TestPensionEntries::unreadableStayLeftOut_data()
     QTest::addColumn<QString>("hreOuverture");
 
     const QString day = QStringLiteral("2024-05-01");
-    CaseHoraire noColour =
-        slot(QStringLiteral("1"), QStringLiteral("3"), day, QStringLiteral("9"), QStringLiteral("10"));
-    noColour.setCouleur(QStringLiteral("orange"));
     QTest::newRow("date") << slot(QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("mai"), QStringLiteral("9"),
                                   QStringLiteral("10"))
                           << u"08:00"_s;
@@ -165,7 +164,6 @@ void TestPensionEntries::unreadableStayLeftOut_data()
     // Hours are read before the type, so even a note of the day fails.
     QTest::newRow("note with no hours") << slot(QStringLiteral("-99"), QString(), day, QString(), QString())
                                         << u"08:00"_s;
-    QTest::newRow("colour") << noColour << u"08:00"_s;
     QTest::newRow("stay without opening hours")
         << slot(QStringLiteral("1"), QStringLiteral("3"), day, QStringLiteral("14"), QStringLiteral("64")) << u""_s;
 }
@@ -187,6 +185,16 @@ void TestPensionEntries::unreadableStayLeftOut()
         QCOMPARE(made->entries.size(), 1);
         QCOMPARE(made->entries.first().from, QDateTime(QDate(2024, 5, 1), QTime(9, 0)));
     }
+
+    // A colour that is no colour is no reason to hide a stay.
+    CaseHoraire orange = slot(QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("2024-05-01"),
+                              QStringLiteral("9"), QStringLiteral("10"));
+    orange.setCouleur(QStringLiteral("orange"));
+    const auto drawn = makePensionEntries({good, orange}, settings);
+    QVERIFY(drawn.ok());
+    QCOMPARE(drawn->skipped, 0);
+    QCOMPARE(drawn->entries.size(), 2);
+    QCOMPARE(drawn->entries.last().couleurFond, QColor(Theme::unreadableFill));
 }
 
 void TestPensionEntries::rowColours_data()

@@ -146,20 +146,20 @@ void TestPensionTab::failedLoadKeepsTheTimeline()
 void TestPensionTab::unreadableStaysLeftOut_data()
 {
     QTest::addColumn<QList<CaseHoraire>>("bad");
-    QTest::addColumn<QString>("toast");
+    QTest::addColumn<QString>("notice");
 
     const CaseHoraire badStart = fixtureSlot(u"801"_s, u"21"_s, u"2024-05-15"_s, u"abc"_s, u"10"_s);
     const CaseHoraire badEnd = fixtureSlot(u"802"_s, u"22"_s, u"2024-05-16"_s, u"9"_s, u"dix"_s);
     QTest::newRow("an unreadable hour") << QList<CaseHoraire>{badStart}
                                         << u"1 case horaire illisible a été laissée de côté."_s;
-    QTest::newRow("two bad stays, one toast")
+    QTest::newRow("two bad stays, one notice")
         << QList<CaseHoraire>{badStart, badEnd} << u"2 cases horaires illisibles ont été laissées de côté."_s;
 }
 
 void TestPensionTab::unreadableStaysLeftOut()
 {
     QFETCH(QList<CaseHoraire>, bad);
-    QFETCH(QString, toast);
+    QFETCH(QString, notice);
 
     MainScreenFixture f(FixtureData::NoSlots);
     seedStays(f.service.store());
@@ -174,7 +174,7 @@ void TestPensionTab::unreadableStaysLeftOut()
     QCOMPARE(entryTexts(main).size(), 7);
     QCOMPARE(main->pension().state().nbAnnulationPension, 1);
     QVERIFY(!main->calendar().state().isOffline);
-    QTRY_COMPARE(MainScreenFixture::toastText(), toast);
+    QTRY_COMPARE(MainScreenFixture::leftOutText(main), notice);
 }
 
 void TestPensionTab::tapOnARowGoesToItsToiletteur()
