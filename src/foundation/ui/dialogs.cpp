@@ -65,6 +65,9 @@ public:
     }
     void reject() override {}
     void setCancel(std::function<void()> onCancel) { m_onCancel = std::move(onCancel); }
+    // Kept here: a dialog inside the window is no window of its own, and
+    // QDialog loses track of its default button once one has had the focus.
+    void setDefaultButton(QPushButton *button) { m_default = button; }
     void closeWith(std::function<void()> then)
     {
         done(0);
@@ -80,11 +83,19 @@ protected:
             closeWith(m_onCancel);
             return;
         }
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (enter && (!event->modifiers() || event->modifiers() == Qt::KeypadModifier) && m_default &&
+            m_default->isVisible() && m_default->isEnabled()) {
+            event->accept();
+            m_default->click();
+            return;
+        }
         QDialog::keyPressEvent(event);
     }
 
 private:
     std::function<void()> m_onCancel;
+    QPointer<QPushButton> m_default;
 };
 
 struct MessageParts {
@@ -126,9 +137,7 @@ void addButton(MessageParts &parts, const QString &text, const QColor &color, st
         dialog->setCancel(action);
     QObject::connect(button, &QPushButton::clicked, dialog,
                      [dialog, action = std::move(action)] { dialog->closeWith(action); });
-    for (QPushButton *other : dialog->findChildren<QPushButton *>())
-        other->setDefault(false);
-    button->setDefault(true);
+    dialog->setDefaultButton(button);
     parts.buttons->addWidget(button);
 }
 
