@@ -330,11 +330,12 @@ void MainCalendar::placeFloatingButtons()
                                    size.height());
     m_floatingButtons->raise();
     // The buttons float over the body's calendars and lists, which keep
-    // their whole height: each can scroll its end out from under them.
+    // their whole height: each can scroll its end out from under them. A
+    // day fitted to the height shows it all, with nothing below to scroll to.
     const int clear = size.height() + 16;
     if (QWidget *body = m_body ? m_body->currentWidget() : nullptr) {
         for (ScheduleView *view : body->findChildren<ScheduleView *>())
-            view->setBottomMargin(clear);
+            view->setBottomMargin(view->timeSlotHeight() > 0 ? clear : 0);
         for (TileListView *list : body->findChildren<TileListView *>()) {
             if (list->bottomMargin() != clear)
                 list->setBottomMargin(clear);
