@@ -70,10 +70,11 @@ public:
     {
         setObjectName(QStringLiteral("blocDialog"));
         setModal(true);
-        if (parent)
-            setFixedWidth(int(parent->window()->width() * 0.95));
+        // 95 % of the window is what it asks for; the frame it opens in cuts
+        // that to the window, so its buttons stay in sight.
+        m_wanted = parent ? int(parent->window()->width() * 0.95) : 0;
         auto *layout = new QVBoxLayout(this);
-        layout->setContentsMargins(int(width() * 0.025), 24, int(width() * 0.025), 24);
+        layout->setContentsMargins(int(m_wanted * 0.025), 24, int(m_wanted * 0.025), 24);
         QLabel *title = plainLabel(QStringLiteral("Pause"), this);
         title->setObjectName(QStringLiteral("blocTitle"));
         layout->addWidget(title);
@@ -118,9 +119,13 @@ public:
         buttons->addWidget(cancel);
         buttons->addWidget(ok);
         layout->addLayout(buttons);
+        // Enter confirms, as "OK" does; Escape is the dialog's own reject.
+        ok->setDefault(true);
         connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
         connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     }
+
+    QSize sizeHint() const override { return QDialog::sizeHint().expandedTo(QSize(m_wanted, 0)); }
 
     QString type() const { return m_type->text(); }
     QString debut() const { return m_debut->text(); }
@@ -152,6 +157,7 @@ private:
         return edit;
     }
 
+    int m_wanted;
     QLineEdit *m_type;
     QLineEdit *m_debut;
     QLineEdit *m_fin;

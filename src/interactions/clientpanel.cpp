@@ -147,6 +147,7 @@ void ClientPanel::openListClientPage()
     m_clearButton->setObjectName(QStringLiteral("clientSearchClear"));
     m_clearButton->setToolTip(QStringLiteral("Effacer"));
     m_clearButton->setAutoRaise(true);
+    m_clearButton->setFocusPolicy(Qt::NoFocus);
     m_clearButton->setIcon(tabIcon(TabGlyph::Cancel, accent));
     m_clearButton->hide();
     search->addWidget(m_field, 1);

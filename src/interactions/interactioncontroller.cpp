@@ -311,7 +311,7 @@ void InteractionController::showInfoPanel(const CalendarCaseHoraire &entry)
     const InfoPanelText text = infoPanelText(record, m_screen.currentTab() == MainTab::Pension);
     QPointer<InteractionController> self(this);
     m_infoPanel = InfoPanel::show(
-        m_screen.widget(), text, m_screen.calendarFontSize(),
+        m_screen.barHost(), text, m_screen.calendarFontSize(),
         [self] {
             if (self)
                 self->dismissInfoPanel();
@@ -568,7 +568,7 @@ void InteractionController::copyToClipboard(const CalendarCaseHoraire &entry, in
         m_clipboardBar->dismiss();
     QPointer<InteractionController> self(this);
     m_clipboardBar = showClipboardBar(
-        m_screen.widget(), row,
+        m_screen.barHost(), row,
         [self] {
             if (self)
                 self->dismissClipboardBar();

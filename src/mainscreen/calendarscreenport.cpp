@@ -14,6 +14,11 @@ QWidget *CalendarScreenPort::widget()
     return &m;
 }
 
+QWidget *CalendarScreenPort::barHost()
+{
+    return m.barHost() ? m.barHost() : &m;
+}
+
 Session &CalendarScreenPort::session()
 {
     return m.session();

@@ -13,6 +13,7 @@ public:
     explicit CalendarScreenPort(MainCalendar &screen) : m(screen) {}
 
     QWidget *widget() override;
+    QWidget *barHost() override;
     Session &session() override;
     WebService &webService() override;
     const PageRegistry &pages() override;

@@ -234,6 +234,7 @@ void MainCalendar::buildFrame()
 
     auto *content = new QWidget(this);
     content->setObjectName(QStringLiteral("frameContent"));
+    m_content = content;
     auto *contentLayout = new QVBoxLayout(content);
     contentLayout->setContentsMargins(0, 0, 0, 0);
     m_body = new QStackedWidget(content);
@@ -328,17 +329,16 @@ void MainCalendar::placeFloatingButtons()
     m_floatingButtons->setGeometry(host->width() - size.width() - 16, host->height() - size.height() - 16, size.width(),
                                    size.height());
     m_floatingButtons->raise();
-    // The body's calendars and lists end above the buttons, so no entry and
-    // no tile's menu passes under them, wherever the view is scrolled.
-    const QMargins clear(0, 0, 0, size.height() + 16);
+    // The buttons float over the body's calendars and lists, which keep
+    // their whole height: each can scroll its end out from under them. A
+    // day fitted to the height shows it all, with nothing below to scroll to.
+    const int clear = size.height() + 16;
     if (QWidget *body = m_body ? m_body->currentWidget() : nullptr) {
-        for (ScheduleView *view : body->findChildren<ScheduleView *>()) {
-            if (view->viewportMargins() != clear)
-                view->setViewportMargins(clear);
-        }
+        for (ScheduleView *view : body->findChildren<ScheduleView *>())
+            view->setBottomMargin(view->timeSlotHeight() > 0 ? clear : 0);
         for (TileListView *list : body->findChildren<TileListView *>()) {
-            if (list->viewportMargins() != clear)
-                list->setViewportMargins(clear);
+            if (list->bottomMargin() != clear)
+                list->setBottomMargin(clear);
         }
     }
 }

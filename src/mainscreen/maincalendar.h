@@ -94,6 +94,9 @@ public:
     void runWithAccess(std::function<void()> action);
     QWidget *bottomNavigationWidget();
     QWidget *floatingButtonsWidget();
+    // What the slide-in bars stand over: the body, between the app bar and
+    // the bottom navigation, whose labels they never cover.
+    QWidget *barHost() const { return m_content; }
     QString getFabTooltip() const;
     void onPressFab();
     void onPressFabRefresh();
@@ -164,6 +167,7 @@ private:
     bool m_showOptions = false;
     AppBar *m_appBar = nullptr;
     SideMenu *m_sideMenu = nullptr;
+    QWidget *m_content = nullptr;
     QStackedWidget *m_body = nullptr;
     QHash<int, QWidget *> m_bodies; // by tab, sub-pages 6..9 by their own number
     QWidget *m_floatingButtons = nullptr;

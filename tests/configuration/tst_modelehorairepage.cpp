@@ -10,6 +10,7 @@
 #include "platform/widgets/chipflow.h"
 #include "platform/widgets/loadingoverlay.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QLineEdit>
 
@@ -290,6 +291,57 @@ private slots:
         f.save(page);
         QTRY_VERIFY(f.count(u"updateModeleHoraireSemaineV1.php"_s) == 1);
         QCOMPARE(f.posted(u"blocs"_s), u"12.0;13.0;-3;1|15.0;15.5;-7;1|"_s);
+    }
+
+    // On a laptop's window and down to 900x600, the block dialog lies inside
+    // the window, centred, its buttons, steppers and type menu in sight;
+    // Enter confirms as "OK" does, Escape cancels as "annuler" does.
+    void blocDialogueDansLaFenetre_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QStringList>("chips");
+        QTest::newRow("1200x800, Enter") << QSize(1200, 800) << int(Qt::Key_Return)
+                                         << QStringList{u"Dîner 12:00-12:05"_s};
+        QTest::newRow("900x600, Enter") << QSize(900, 600) << int(Qt::Key_Enter) << QStringList{u"Dîner 12:00-12:05"_s};
+        QTest::newRow("900x600, Escape") << QSize(900, 600) << int(Qt::Key_Escape) << QStringList{u"éditer"_s};
+    }
+    void blocDialogueDansLaFenetre()
+    {
+        QFETCH(QSize, window);
+        QFETCH(int, key);
+        QFETCH(QStringList, chips);
+        EditorFixture f;
+        f.navigator.resize(window);
+        ModeleHorairePage *page = f.ready();
+        QTRY_VERIFY(!page->editor().typeLabels().isEmpty());
+        f.navigator.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f.navigator));
+        child<QPushButton>(page, u"ajout1"_s)->click();
+        QTest::mouseClick(f.chip(page, 1, 0), Qt::LeftButton);
+        QTRY_VERIFY(f.shownDialog(u"blocDialog"_s));
+        QDialog *d = f.shownDialog(u"blocDialog"_s);
+
+        const QRect inside = f.navigator.rect();
+        const QRect placed(d->mapTo(&f.navigator, QPoint(0, 0)), d->size());
+        QVERIFY2(
+            inside.contains(placed),
+            qPrintable(
+                u"dialog at %1,%2 %3x%4"_s.arg(placed.x()).arg(placed.y()).arg(placed.width()).arg(placed.height())));
+        QVERIFY(qAbs(placed.center().x() - inside.center().x()) <= 1);
+        for (const QString &name : {u"blocAnnuler"_s, u"blocOk"_s, u"typeBlocMenu"_s, u"heureDebutMoins"_s,
+                                    u"heureDebutPlus"_s, u"heureFinMoins"_s, u"heureFinPlus"_s}) {
+            auto *button = child<QAbstractButton>(d, name);
+            QVERIFY2(button && button->isVisible(), qPrintable(name));
+            const QRect at(button->mapTo(&f.navigator, QPoint(0, 0)), button->size());
+            QVERIFY2(inside.contains(at) && placed.contains(at), qPrintable(name));
+        }
+
+        QVERIFY(f.choose(child<QToolButton>(d, u"typeBlocMenu"_s), u"Dîner"_s));
+        child<QToolButton>(d, u"heureFinPlus"_s)->click();
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : d, Qt::Key(key));
+        QTRY_VERIFY(!f.shownDialog(u"blocDialog"_s));
+        QCOMPARE(f.chips(page, 1), chips);
     }
 
     void dernierBlocRetireCacheLaBande()

@@ -45,6 +45,8 @@ public:
 
     // Dialogs, pages, menus and toasts open over it.
     virtual QWidget *widget() = 0;
+    // The bars that slide in stand over it.
+    virtual QWidget *barHost() = 0;
     virtual Session &session() = 0;
     virtual WebService &webService() = 0;
     virtual const PageRegistry &pages() = 0;

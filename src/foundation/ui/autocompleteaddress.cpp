@@ -80,6 +80,8 @@ AdresseAutocomplete::AdresseAutocomplete(MapsClient *maps, QWidget *parent, cons
     layout->addLayout(row);
 
     m_list->setObjectName(QStringLiteral("adresseSuggestions"));
+    // Chosen with the mouse: Tab goes on to the next field.
+    m_list->setFocusPolicy(Qt::NoFocus);
     m_list->setMaximumHeight(220);
     m_list->hide();
     layout->addWidget(m_list);

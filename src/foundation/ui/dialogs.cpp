@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -51,7 +52,9 @@ void afterPause(QObject *context, std::function<void(QWidget *)> then)
     QTimer::singleShot(focusPauseMs, context, [about, then = std::move(then)] { then(about); });
 }
 
-// Closes only through its buttons.
+// Closes only through its buttons, and the keys that stand for them: Escape
+// for its cancel (a dialog without one closes and does nothing), Enter for
+// its default button.
 class ButtonOnlyDialog : public QDialog
 {
 public:
@@ -61,12 +64,38 @@ public:
         setModal(true);
     }
     void reject() override {}
+    void setCancel(std::function<void()> onCancel) { m_onCancel = std::move(onCancel); }
+    // Kept here: a dialog inside the window is no window of its own, and
+    // QDialog loses track of its default button once one has had the focus.
+    void setDefaultButton(QPushButton *button) { m_default = button; }
     void closeWith(std::function<void()> then)
     {
         done(0);
         if (then)
             then();
     }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->matches(QKeySequence::Cancel)) {
+            event->accept();
+            closeWith(m_onCancel);
+            return;
+        }
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (enter && (!event->modifiers() || event->modifiers() == Qt::KeypadModifier) && m_default &&
+            m_default->isVisible() && m_default->isEnabled()) {
+            event->accept();
+            m_default->click();
+            return;
+        }
+        QDialog::keyPressEvent(event);
+    }
+
+private:
+    std::function<void()> m_onCancel;
+    QPointer<QPushButton> m_default;
 };
 
 struct MessageParts {
@@ -96,12 +125,19 @@ MessageParts messageDialog(QWidget *context, const QString &objectName, const QS
     return {dialog, buttons};
 }
 
-void addButton(MessageParts &parts, const QString &text, const QColor &color, std::function<void()> action)
+enum class ButtonRole { Cancel, Action };
+
+// The last button added is the default one, pressed by Enter.
+void addButton(MessageParts &parts, const QString &text, const QColor &color, std::function<void()> action,
+               ButtonRole role = ButtonRole::Action)
 {
     QPushButton *button = raisedButton(text, color, parts.dialog);
     ButtonOnlyDialog *dialog = parts.dialog;
+    if (role == ButtonRole::Cancel)
+        dialog->setCancel(action);
     QObject::connect(button, &QPushButton::clicked, dialog,
                      [dialog, action = std::move(action)] { dialog->closeWith(action); });
+    dialog->setDefaultButton(button);
     parts.buttons->addWidget(button);
 }
 
@@ -169,7 +205,7 @@ void showSimpleAlert(QWidget *context, const QString &title, const QString &mess
     QPointer<QWidget> guard(context);
     afterPause(context, [guard, title, message, buttonText, buttonColor](QWidget *focused) {
         MessageParts parts = messageDialog(guard, QStringLiteral("simpleAlert"), title, message);
-        addButton(parts, buttonText, buttonColor, {});
+        addButton(parts, buttonText, buttonColor, {}, ButtonRole::Cancel);
         openDialog(guard, parts.dialog, focused);
     });
 }
@@ -181,7 +217,7 @@ void showConfirmDialog(QWidget *context, const QString &title, const QString &me
     afterPause(context, [guard, title, message, cancelText, confirmText, onConfirm = std::move(onConfirm),
                          onCancel = std::move(onCancel)](QWidget *focused) {
         MessageParts parts = messageDialog(guard, QStringLiteral("confirmDialog"), title, message);
-        addButton(parts, cancelText, QColor(dialogPurple), onCancel);
+        addButton(parts, cancelText, QColor(dialogPurple), onCancel, ButtonRole::Cancel);
         addButton(parts, confirmText, QColor(dialogPurple), onConfirm);
         openDialog(guard, parts.dialog, focused);
     });
@@ -195,7 +231,7 @@ void showDoubleActionDialog(QWidget *context, const QString &title, const QStrin
     afterPause(context, [=](QWidget *focused) {
         MessageParts parts = messageDialog(guard, QStringLiteral("doubleActionDialog"), title, message);
         if (!cancelText.isEmpty())
-            addButton(parts, cancelText, QColor(dialogPurple), onCancel);
+            addButton(parts, cancelText, QColor(dialogPurple), onCancel, ButtonRole::Cancel);
         addButton(parts, firstText, QColor(dialogPurple), firstAction);
         addButton(parts, secondText, QColor(dialogPurple), secondAction);
         openDialog(guard, parts.dialog, focused);
@@ -237,6 +273,7 @@ void showDialogPassword(QWidget *context, const QString &expected, std::function
         }
         layout->addLayout(buttons);
 
+        dialog->setCancel(onCancel);
         QObject::connect(cancel, &QPushButton::clicked, dialog, [dialog, onCancel] { dialog->closeWith(onCancel); });
         QObject::connect(open, &QPushButton::clicked, dialog, [dialog, field, error, expected, onSuccess] {
             if (field->text() != expected) {

@@ -30,8 +30,9 @@ ModalBackdrop *openDialog(QWidget *context, QDialog *dialog, QWidget *keepClear 
 // field that had it settles, and shows nothing when context is gone by then.
 // It opens by openDialog, kept off context when context is a field (a
 // control that takes the focus), otherwise off the field that had it; a click
-// beside it or Escape does not close it: only its buttons do, closing it
-// before they run their action.
+// beside it does not close it: only its buttons do, closing it before they
+// run their action. Escape is its cancel button (where it has none, it
+// closes and runs nothing); Enter presses its last button.
 
 // One button that closes the dialog. The title is shown even when "".
 void showSimpleAlert(QWidget *context, const QString &title, const QString &message, const QString &buttonText,

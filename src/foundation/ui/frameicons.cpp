@@ -141,6 +141,9 @@ QToolButton *frameIconButton(QWidget *parent, FrameIcon kind, const QColor &colo
     button->setToolTip(toolTip);
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
+    // A clear button is the mouse's: Tab goes from field to field.
+    if (kind == FrameIcon::Clear)
+        button->setFocusPolicy(Qt::NoFocus);
     setFlatBarButtonLook(button, colour);
     return button;
 }

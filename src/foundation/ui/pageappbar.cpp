@@ -6,6 +6,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -31,6 +32,15 @@ PageAppBar::PageAppBar(QWidget *parent, const PageAppBarOptions &options) : QWid
     QToolButton *arrow = frameIconButton(this, FrameIcon::ArrowLeft, Qt::white, 24, QStringLiteral("backButton"));
     connect(arrow, &QToolButton::clicked, this, &PageAppBar::back);
     m_row->addWidget(arrow);
+    // Escape anywhere on the page is its back arrow. A dialog over the page
+    // holds the focus outside it and keeps its Escape.
+    if (parent) {
+        auto *escape = new QShortcut(QKeySequence::Cancel, parent, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+        connect(escape, &QShortcut::activated, arrow, [arrow] {
+            if (arrow->isEnabled())
+                arrow->click();
+        });
+    }
     // A record's name as title: cut to the room the buttons leave.
     m_title = new ElidedLabel(options.title, this);
     m_title->setObjectName(QStringLiteral("title"));

@@ -35,7 +35,8 @@ struct PageAppBarOptions {
 };
 
 // The purple app bar of the record screens ("appBar"): the back arrow
-// ("backButton"), the title ("title", plain text) and the action.
+// ("backButton"), the title ("title", plain text) and the action. Escape on
+// the bar's page (its parent) presses the back arrow.
 class PageAppBar : public QWidget
 {
     Q_OBJECT

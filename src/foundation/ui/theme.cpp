@@ -1,5 +1,7 @@
 #include "foundation/ui/theme.h"
 
+#include "platform/widgets/focusring.h"
+
 #include <QApplication>
 #include <QFont>
 #include <QPalette>
@@ -235,6 +237,8 @@ void apply(QApplication &app)
     app.setFont(font);
 
     applyStyleSheet(app);
+    // The focused control shows, whatever its look.
+    FocusRing::install();
 }
 
 void applyStyleSheet(QApplication &app)

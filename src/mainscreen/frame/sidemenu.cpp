@@ -8,6 +8,7 @@
 #include "foundation/ui/theme.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -16,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPropertyAnimation>
+#include <QKeyEvent>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -499,6 +501,8 @@ void SideMenu::open()
     }
     show();
     raise();
+    // The keyboard goes to the drawer while it is open (Tab walks its entries).
+    setFocus(Qt::OtherFocusReason);
     auto *slide = new QPropertyAnimation(m_panel, "pos", this);
     slide->setDuration(200);
     slide->setStartValue(QPoint(-kPanelWidth, 0));
@@ -508,7 +512,11 @@ void SideMenu::open()
 
 void SideMenu::close()
 {
+    const bool hadFocus = isAncestorOf(QApplication::focusWidget()) || hasFocus();
     hide();
+    // Back to the screen under it, so its keys work again.
+    if (hadFocus && parentWidget())
+        parentWidget()->setFocus(Qt::OtherFocusReason);
 }
 
 bool SideMenu::eventFilter(QObject *watched, QEvent *event)
@@ -519,6 +527,17 @@ bool SideMenu::eventFilter(QObject *watched, QEvent *event)
         m_panel->setGeometry(m_panel->x(), 0, std::min(kPanelWidth, screen->width()), screen->height());
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void SideMenu::keyPressEvent(QKeyEvent *event)
+{
+    // Escape closes the drawer, as a click beside it does.
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void SideMenu::mousePressEvent(QMouseEvent *event)

@@ -173,7 +173,7 @@ void ListActions::showFlushbarMergeClient(const ClientInfo &client)
     m_lists.clientToKeep = client;
     m_mergeBarShown = true;
 
-    auto *bar = new SlideInBar(&m_screen);
+    auto *bar = new SlideInBar(m_screen.barHost());
     bar->setObjectName(QStringLiteral("mergeBar"));
     // The bar's own close stands aside for "Terminer".
     if (auto *close = bar->findChild<QToolButton *>(QStringLiteral("slideInBarClose")))

@@ -1,5 +1,7 @@
 #include "platform/navigation/navigator.h"
 
+#include <QApplication>
+
 #include <utility>
 
 Navigator::Navigator(QWidget *parent) : QStackedWidget(parent)
@@ -9,6 +11,21 @@ Navigator::Navigator(QWidget *parent) : QStackedWidget(parent)
 
 Navigator::~Navigator() = default;
 
+void Navigator::focusCurrent()
+{
+    // The keys of the page shown (Escape for its back arrow) reach it even
+    // when nothing on it has been clicked yet.
+    QWidget *page = currentPage();
+    if (!page || !isVisible())
+        return;
+    QWidget *focused = QApplication::focusWidget();
+    if (focused && (focused == page || page->isAncestorOf(focused)))
+        return;
+    if (focused && focused->window() == window() && !isAncestorOf(focused))
+        return; // a dialog or bar over the pages keeps it
+    page->setFocus(Qt::OtherFocusReason);
+}
+
 void Navigator::push(QWidget *page, OnClosed onClosed)
 {
     if (!page)
@@ -16,6 +33,7 @@ void Navigator::push(QWidget *page, OnClosed onClosed)
     m_entries.append(Entry{page, std::move(onClosed)});
     addWidget(page);
     setCurrentWidget(page);
+    focusCurrent();
     emit currentPageChanged(page);
 }
 
@@ -38,6 +56,7 @@ void Navigator::popWith(std::optional<QString> result)
     if (below)
         setCurrentWidget(below);
     discard(top.page);
+    focusCurrent();
     emit currentPageChanged(below);
     // The opener may push another page from here; the popped one is gone by then.
     if (top.onClosed)
@@ -57,6 +76,7 @@ void Navigator::replace(QWidget *page, OnClosed onClosed)
     addWidget(page);
     setCurrentWidget(page);
     discard(old.page);
+    focusCurrent();
     emit currentPageChanged(page);
 }
 

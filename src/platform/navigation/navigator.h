@@ -48,6 +48,8 @@ private:
         OnClosed onClosed;
     };
     void popWith(std::optional<QString> result);
+    // Gives the shown page the keyboard when nothing on it has it.
+    void focusCurrent();
     void discard(QWidget *page);
 
     QList<Entry> m_entries;

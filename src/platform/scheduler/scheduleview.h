@@ -164,6 +164,7 @@ public:
     int timeInterval() const { return m_interval; }
     // Pixels per time slot; 0 or less fits the hours to the height.
     void setTimeSlotHeight(qreal height);
+    qreal timeSlotHeight() const { return m_slotHeight; }
     // Room scrolled below the last hour, the agenda's last item or the last
     // row, so what ends there can come out from under buttons floating over
     // the view's bottom.

@@ -100,6 +100,16 @@ QRect ModalBackdrop::dialogRect() const
     return r;
 }
 
+void ModalBackdrop::place()
+{
+    const QRect r = dialogRect();
+    // A dialog's own minimum or fixed size never takes it past the window:
+    // its buttons stay in sight.
+    if (m_dialog->minimumWidth() > r.width() || m_dialog->minimumHeight() > r.height())
+        m_dialog->setMinimumSize(m_dialog->minimumSize().boundedTo(r.size()));
+    m_dialog->setGeometry(r);
+}
+
 void ModalBackdrop::present()
 {
     setGeometry(parentWidget()->rect());
@@ -109,7 +119,7 @@ void ModalBackdrop::present()
         return;
     // Placed before it shows, so the dialog does not centre itself on a
     // window of its own.
-    m_dialog->setGeometry(dialogRect());
+    place();
     showPart(m_grow->startValue().toReal());
     m_dialog->show();
     m_dialog->setFocus(Qt::OtherFocusReason); // Escape reaches it
@@ -149,7 +159,7 @@ void ModalBackdrop::follow()
     if (!m_dialog)
         return;
     m_grow->stop();
-    m_dialog->setGeometry(dialogRect());
+    place();
     showPart(1.0);
 }
 

@@ -53,6 +53,8 @@ protected:
 
 private:
     void follow();
+    // Sets the dialog at dialogRect(), inside the window whatever its own minimum.
+    void place();
     // Brings focus that went beneath the layer back into the dialog.
     void keepFocusIn(QWidget *gained, Qt::FocusReason reason);
     void showPart(qreal scale);

@@ -24,6 +24,8 @@ TypeAheadField::TypeAheadField(QWidget *parent) : QWidget(parent)
     layout->addLayout(m_row);
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("typeAheadList"));
+    // Chosen with the mouse: Tab goes on to the next field.
+    m_list->setFocusPolicy(Qt::NoFocus);
     m_list->setMaximumHeight(180);
     // A long row shown when nothing matches wraps within the field's width.
     m_list->setWordWrap(true);
@@ -120,6 +122,13 @@ void TypeAheadField::suggestAgain()
 
 bool TypeAheadField::eventFilter(QObject *watched, QEvent *event)
 {
+    // Escape closes the open suggestions before any shortcut of the page
+    // (its back arrow) takes it.
+    if (watched == m_edit && event->type() == QEvent::ShortcutOverride &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape && m_list->isVisible()) {
+        event->accept();
+        return true;
+    }
     if (watched == m_edit && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

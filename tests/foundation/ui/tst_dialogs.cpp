@@ -2,14 +2,20 @@
 #include "platform/navigation/navigator.h"
 #include "foundation/ui/theme.h"
 #include "foundation/ui/toast.h"
+#include "platform/widgets/dialogbuttons.h"
 #include "platform/widgets/modalbackdrop.h"
 
+#include <QAbstractButton>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QVBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVariantAnimation>
 #include <QtTest>
+
+using namespace Qt::StringLiterals;
 
 namespace
 {
@@ -83,6 +89,11 @@ private slots:
     void passwordCancelRunsAfterClosing();
     void saveBeforeLeavingPopsWithCancel();
     void appBarActionReadsSettledField();
+
+    void dialogKeys_data();
+    void dialogKeys();
+    void dialogsFitTheWindow_data();
+    void dialogsFitTheWindow();
 
     void dialogFramedOverDimmedLayer();
     void dialogLeavesItsFieldInSight_data();
@@ -228,7 +239,6 @@ void TestDialogs::onlyButtonsCloseDialogs()
     showSimpleAlert(m_window, QStringLiteral("t"), QStringLiteral("m"), QStringLiteral("OK"), QColor(dialogPurple));
     QTRY_VERIFY(shownDialog(QStringLiteral("simpleAlert")));
     QDialog *dialog = shownDialog(QStringLiteral("simpleAlert"));
-    QTest::keyClick(dialog, Qt::Key_Escape);
     dialog->close();
     QTest::mouseClick(m_window, Qt::LeftButton, {}, QPoint(5, 5));
     QVERIFY(shownDialog(QStringLiteral("simpleAlert")));
@@ -407,6 +417,124 @@ QRect settledRect(QDialog *dialog)
         QTRY_COMPARE(backdrop->growAnimation()->state(), QAbstractAnimation::Stopped);
     }();
     return dialog->geometry();
+}
+
+// Opens the dialog of that kind over context, recording in calls what its
+// buttons run; gives its object name.
+static QString openKind(const QString &kind, QWidget *context, QStringList &calls)
+{
+    auto note = [&calls](const QString &what) { return [&calls, what] { calls.append(what); }; };
+    if (kind == QLatin1String("alert")) {
+        showSimpleAlert(context, QStringLiteral("t"), QStringLiteral("m"), QStringLiteral("fermer"),
+                        QColor(dialogPurple));
+        return QStringLiteral("simpleAlert");
+    }
+    if (kind == QLatin1String("confirm")) {
+        showConfirmDialog(context, QStringLiteral("SUPPRIMER"), QStringLiteral("Êtes-vous sûr(e)?"),
+                          QStringLiteral("non"), QStringLiteral("SUPPRIMER"), note(QStringLiteral("confirm")),
+                          note(QStringLiteral("cancel")));
+        return QStringLiteral("confirmDialog");
+    }
+    if (kind == QLatin1String("double action")) {
+        showDoubleActionDialog(context, QStringLiteral("Envoi du reçu"), QStringLiteral("Que voulez-vous faire?"),
+                               QStringLiteral("Annuler"), QStringLiteral("Visualiser"), note(QStringLiteral("first")),
+                               QStringLiteral("envoyer à a@b.c"), note(QStringLiteral("second")),
+                               note(QStringLiteral("cancel")));
+        return QStringLiteral("doubleActionDialog");
+    }
+    if (kind == QLatin1String("save before leaving")) {
+        askSaveBeforeLeaving(context, note(QStringLiteral("save")));
+        return QStringLiteral("doubleActionDialog");
+    }
+    if (kind == QLatin1String("password")) {
+        showDialogPassword(context, QStringLiteral("secret"), note(QStringLiteral("open")),
+                           note(QStringLiteral("cancel")));
+        return QStringLiteral("passwordDialog");
+    }
+    // A dialog that asks for more than the window has.
+    auto *dialog = new QDialog(context->window());
+    dialog->setObjectName(QStringLiteral("oversized"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto *layout = new QVBoxLayout(dialog);
+    auto *body = new QLabel(QStringLiteral("Pause"), dialog);
+    body->setMinimumSize(1100, 700);
+    layout->addWidget(body, 1);
+    layout->addWidget(dialogButtons(dialog));
+    dialog->setMinimumSize(1200, 800);
+    openDialog(context, dialog);
+    return dialog->objectName();
+}
+
+// Escape is a dialog's cancel (one without closes, running nothing), Enter
+// its last button.
+void TestDialogs::dialogKeys_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QStringList>("calls");
+    QTest::newRow("alert, Escape") << u"alert"_s << int(Qt::Key_Escape) << QStringList();
+    QTest::newRow("alert, Enter") << u"alert"_s << int(Qt::Key_Return) << QStringList();
+    QTest::newRow("confirm, Escape") << u"confirm"_s << int(Qt::Key_Escape) << QStringList{u"cancel"_s};
+    QTest::newRow("confirm, Enter") << u"confirm"_s << int(Qt::Key_Return) << QStringList{u"confirm"_s};
+    QTest::newRow("double action, Escape") << u"double action"_s << int(Qt::Key_Escape) << QStringList{u"cancel"_s};
+    QTest::newRow("double action, Enter") << u"double action"_s << int(Qt::Key_Enter) << QStringList{u"second"_s};
+    QTest::newRow("save before leaving, Escape: the page stays")
+        << u"save before leaving"_s << int(Qt::Key_Escape) << QStringList();
+    QTest::newRow("password, Escape") << u"password"_s << int(Qt::Key_Escape) << QStringList{u"cancel"_s};
+}
+
+void TestDialogs::dialogKeys()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, key);
+    QFETCH(QStringList, calls);
+    auto *navigator = new Navigator(m_window);
+    navigator->push(new QWidget);
+    auto *page = new QWidget;
+    navigator->push(page);
+    QStringList made;
+    const QString name = openKind(kind, page, made);
+    QTRY_VERIFY(shownDialog(name));
+    QDialog *dialog = shownDialog(name);
+    QTRY_VERIFY(QApplication::focusWidget() &&
+                (QApplication::focusWidget() == dialog || dialog->isAncestorOf(QApplication::focusWidget())));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    QTRY_VERIFY(!shownDialog(name));
+    QCOMPARE(made, calls);
+    QCOMPARE(navigator->currentPage(), page);
+}
+
+// Down to 900x600, a dialog lies inside its window with every button in
+// sight, even one that asks for more room than the window has.
+void TestDialogs::dialogsFitTheWindow_data()
+{
+    QTest::addColumn<QString>("kind");
+    for (const QString &kind :
+         {u"alert"_s, u"confirm"_s, u"double action"_s, u"save before leaving"_s, u"password"_s, u"oversized"_s})
+        QTest::newRow(qPrintable(kind)) << kind;
+}
+
+void TestDialogs::dialogsFitTheWindow()
+{
+    QFETCH(QString, kind);
+    m_window->resize(900, 600);
+    QStringList made;
+    const QString name = openKind(kind, m_window, made);
+    QTRY_VERIFY(shownDialog(name));
+    QDialog *dialog = shownDialog(name);
+    const QRect inside = m_window->rect();
+    const QRect placed(dialog->mapTo(m_window, QPoint(0, 0)), dialog->size());
+    QVERIFY2(inside.contains(placed),
+             qPrintable(u"%1,%2 %3x%4"_s.arg(placed.x()).arg(placed.y()).arg(placed.width()).arg(placed.height())));
+    int buttons = 0;
+    for (QAbstractButton *button : dialog->findChildren<QAbstractButton *>()) {
+        if (!button->isVisible())
+            continue;
+        ++buttons;
+        const QRect at(button->mapTo(m_window, QPoint(0, 0)), button->size());
+        QVERIFY2(placed.contains(at), qPrintable(button->text()));
+    }
+    QVERIFY(buttons > 0);
 }
 
 void TestDialogs::dialogFramedOverDimmedLayer()

@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -78,6 +79,8 @@ private slots:
     void leaveChangedAsksFirst();
     void saveAfterEditorGoneDoesNothing();
     void coveredPageIsNotClosed();
+    void escapeIsTheBackArrow_data();
+    void escapeIsTheBackArrow();
     void barButtonsInOrder();
     void actionTextReadableUnderPointer_data();
     void actionTextReadableUnderPointer();
@@ -164,6 +167,51 @@ void TestPageFrame::saveAfterEditorGoneDoesNothing()
     clickDialogButton(u"ENREGISTRER"_s);
     QVERIFY(m_results.isEmpty());
     QCOMPARE(m_navigator->currentPage(), m_page);
+}
+
+// Escape on a page does what its back arrow does, with the question when
+// something changed, whether or not anything on the page was clicked first.
+void TestPageFrame::escapeIsTheBackArrow_data()
+{
+    QTest::addColumn<bool>("changed");
+    QTest::addColumn<bool>("inField");
+    QTest::newRow("unchanged, nothing clicked") << false << false;
+    QTest::newRow("unchanged, from a field") << false << true;
+    QTest::newRow("changed: asks first") << true << true;
+}
+
+void TestPageFrame::escapeIsTheBackArrow()
+{
+    QFETCH(bool, changed);
+    QFETCH(bool, inField);
+    auto *page = new QWidget;
+    auto *column = new QVBoxLayout(page);
+    auto *bar = new PageAppBar(page, PageAppBarOptions{u"Client"_s});
+    auto *field = new QLineEdit(page);
+    column->addWidget(bar);
+    column->addWidget(field);
+    Saver saver;
+    connect(bar, &PageAppBar::back, page, [page, changed, &saver] { leavePage(page, changed, &saver, &Saver::save); });
+    m_navigator->push(page, [this](std::optional<QString> result) { m_results.append(result); });
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    if (inField)
+        field->setFocus();
+    QTRY_VERIFY(page->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == page);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    if (!changed) {
+        QCOMPARE(m_results, (QList<std::optional<QString>>{std::nullopt}));
+        QCOMPARE(m_navigator->currentPage(), m_page);
+        return;
+    }
+    QTRY_VERIFY(shownDialog());
+    QVERIFY(m_results.isEmpty());
+    // Escape on the question is its cancel: the page stays, nothing saved.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!shownDialog());
+    QCOMPARE(m_navigator->currentPage(), page);
+    QCOMPARE(saver.saves, 0);
+    QVERIFY(m_results.isEmpty());
 }
 
 void TestPageFrame::coveredPageIsNotClosed()

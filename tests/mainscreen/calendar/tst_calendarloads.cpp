@@ -8,6 +8,9 @@
 #include "foundation/ui/toast.h"
 #include "foundation/text/utils_time.h"
 
+#include <QPaintEvent>
+#include <QPointer>
+
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(Fault)
@@ -38,21 +41,34 @@ QStringList allShownIds(const MainCalendar *main)
 }
 
 // Counts a widget's paints.
+// Counts a widget's paints; those only under a widget floating over it (the
+// refresh button turning) are the floating widget's, not its own.
 class PaintWatch : public QObject
 {
 public:
-    explicit PaintWatch(std::function<void()> painted) : m_painted(std::move(painted)) {}
+    explicit PaintWatch(std::function<void()> painted, QWidget *over = nullptr)
+        : m_painted(std::move(painted)), m_over(over)
+    {
+    }
 
 protected:
-    bool eventFilter(QObject *, QEvent *event) override
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint)
-            m_painted();
+        if (event->type() != QEvent::Paint)
+            return false;
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (m_over && widget && m_over->isVisible()) {
+            const QRect under(widget->mapFromGlobal(m_over->mapToGlobal(QPoint(0, 0))), m_over->size());
+            if (under.contains(static_cast<QPaintEvent *>(event)->rect()))
+                return false;
+        }
+        m_painted();
         return false;
     }
 
 private:
     std::function<void()> m_painted;
+    QPointer<QWidget> m_over;
 };
 
 } // namespace
@@ -527,7 +543,7 @@ void TestCalendarLoads::laterPhasesLeaveTheWeekAsDrawn()
     bool later = false;
     int paintsBefore = 0;
     int paintsLater = 0;
-    PaintWatch watch([&] { ++(later ? paintsLater : paintsBefore); });
+    PaintWatch watch([&] { ++(later ? paintsLater : paintsBefore); }, f.find(u"floatingButtons"_s));
     view->viewport()->installEventFilter(&watch);
     connect(main, &MainCalendar::stateChanged, view, [&] { later = allShownIds(main).contains(u"JF"_s); });
     main->calendar().getData_fillCaseHoraire(u"2024-01-01"_s, toiletteurId);

@@ -674,28 +674,19 @@ void TestAppBars::listRowMenusClearOfFloatingButtons()
     const QRect floating(buttons->mapToGlobal(QPoint(0, 0)), buttons->size());
     const int last = list->tileCount() - 1;
     QVERIFY(last > 20);
-    // At the top, half way and at the end, no row's menu button that the
-    // list shows lies under the buttons, and the end shows the last row whole.
+    // The list keeps its whole height: the buttons float over it, with no
+    // band left empty for them.
+    const QRect shown(list->viewport()->mapToGlobal(QPoint(0, 0)), list->viewport()->size());
+    QVERIFY2(shown.contains(floating),
+             qPrintable(u"list ends at %1, buttons end at %2"_s.arg(shown.bottom()).arg(floating.bottom())));
+    // Scrolled to its end, the last row shows whole and its menu button
+    // comes out from under them.
     QScrollBar *bar = list->verticalScrollBar();
-    for (const int value : {0, bar->maximum() / 2, bar->maximum()}) {
-        bar->setValue(value);
-        QTRY_COMPARE(bar->value(), value);
-        const QRect shown(list->viewport()->mapToGlobal(QPoint(0, 0)), list->viewport()->size());
-        for (int row = 0; row <= last; ++row) {
-            const QRect menu(list->viewport()->mapToGlobal(list->buttonRect(row, u"menu"_s).topLeft()),
-                             list->buttonRect(row, u"menu"_s).size());
-            if (!menu.intersects(shown))
-                continue;
-            QVERIFY2(!menu.intersected(shown).intersects(floating),
-                     qPrintable(u"row %1 at scroll %2: menu at %3,%4 under the buttons at %5,%6"_s.arg(row)
-                                    .arg(value)
-                                    .arg(menu.x())
-                                    .arg(menu.y())
-                                    .arg(floating.x())
-                                    .arg(floating.y())));
-        }
-    }
+    bar->setValue(bar->maximum());
     QTRY_VERIFY(list->tileRect(last).top() >= 0 && list->tileRect(last).bottom() < list->viewport()->height());
+    const QRect menu(list->viewport()->mapToGlobal(list->buttonRect(last, u"menu"_s).topLeft()),
+                     list->buttonRect(last, u"menu"_s).size());
+    QVERIFY2(!menu.intersects(floating), qPrintable(u"menu at %1, buttons at %2"_s.arg(menu.y()).arg(floating.y())));
 }
 
 void TestAppBars::calendarEntriesClearOfFloatingButtons()
@@ -720,17 +711,18 @@ void TestAppBars::calendarEntriesClearOfFloatingButtons()
     QWidget *buttons = f.find(u"floatingButtons"_s);
     QVERIFY(buttons && buttons->isVisible());
 
-    // The calendar ends above the buttons, so no entry lies under them at
-    // any scroll; scrolled to the end of the day, the last entry shows.
+    // The calendar keeps its whole height, the buttons floating over it;
+    // scrolled to the end of the day, the last entry shows above them.
     const QRect floating(buttons->mapToGlobal(QPoint(0, 0)), buttons->size());
     const QRect shown(view->viewport()->mapToGlobal(QPoint(0, 0)), view->viewport()->size());
-    QVERIFY(!shown.intersects(floating));
-    QVERIFY(floating.left() < shown.right());
+    QVERIFY2(shown.contains(floating),
+             qPrintable(u"calendar ends at %1, buttons end at %2"_s.arg(shown.bottom()).arg(floating.bottom())));
     view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
     bool seen = false;
-    const int x = view->viewport()->mapFromGlobal(floating.center()).x();
-    for (int y = view->viewport()->height() - 1; y >= 0 && !seen; --y)
-        seen = view->hitTest(QPoint(x, y)).entries.contains(index);
+    const QPoint centre = view->viewport()->mapFromGlobal(floating.center());
+    const int above = view->viewport()->mapFromGlobal(floating.topLeft()).y();
+    for (int y = above - 1; y >= 0 && !seen; --y)
+        seen = view->hitTest(QPoint(centre.x(), y)).entries.contains(index);
     QVERIFY(seen);
 }
 

@@ -351,6 +351,14 @@ void TestSideMenu::optionsSectionKeepsItsState()
     QTest::mouseClick(f.find(u"menuOptions"_s), Qt::LeftButton);
     QVERIFY(!main->optionsShown());
     QVERIFY(!f.find(u"displayOptions"_s)->isVisible());
+
+    // Escape closes it as the press beside it does, and the screen keeps the keyboard.
+    f.navigator.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.navigator));
+    QTRY_VERIFY(menu->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == menu);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(!main->isSideMenuOpen());
+    QVERIFY(main->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == main);
 }
 
 void TestSideMenu::entries_data()

@@ -305,8 +305,9 @@ void TestListTabs::clientTiles()
     QCOMPARE(tab->list()->tileCount(), 1);
     QCOMPARE(f.tileTexts(tab, 0), texts);
     QCOMPARE(tab->list()->tiles().at(0).avatarColor, avatar);
-    // The list ends above the floating buttons.
-    QCOMPARE(tab->list()->viewportMargins().bottom(), f.find(u"floatingButtons"_s)->height() + 16);
+    // The floating buttons stand over the list, which can scroll its end out from under them.
+    QCOMPARE(tab->list()->viewportMargins(), QMargins());
+    QCOMPARE(tab->list()->bottomMargin(), f.find(u"floatingButtons"_s)->height() + 16);
 }
 
 // The menu's entries follow the client's phone, mail and address; the mail
@@ -385,7 +386,8 @@ void TestListTabs::raceAndServiceTiles()
     ListTab *tab = f.showTab(index);
     QCOMPARE(f.tileTexts(tab, 0), texts);
     QCOMPARE(tab->list()->tiles().at(0).avatarColor, avatar);
-    QCOMPARE(tab->list()->viewportMargins().bottom(), f.find(u"floatingButtons"_s)->height() + 16);
+    QCOMPARE(tab->list()->viewportMargins(), QMargins());
+    QCOMPARE(tab->list()->bottomMargin(), f.find(u"floatingButtons"_s)->height() + 16);
 }
 
 void TestListTabs::attenteListTiles_data()

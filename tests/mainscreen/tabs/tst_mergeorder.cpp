@@ -108,6 +108,15 @@ void TestMergeOrder::mergeTwoClients()
     QTRY_VERIFY(mergeBar(main));
     QCOMPARE(mergeText(main),
              u"Fusionner \nBouchard, Marie \nC:450.555.1000 \nM:450.777.2000 \n(Filou, Moka) \nAvec..."_s);
+    // The bar stands over the list, never over the bottom navigation's labels.
+    QWidget *navigation = f.find(u"bottomNavigation"_s);
+    QVERIFY(navigation && navigation->isVisible());
+    const QRect below(navigation->mapToGlobal(QPoint(0, 0)), navigation->size());
+    SlideInBar *bar = mergeBar(main);
+    QTRY_VERIFY2(
+        QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size()).bottom() < below.top(),
+        qPrintable(u"bar ends at %1, navigation starts at %2"_s.arg(bar->mapToGlobal(QPoint(0, bar->height())).y())
+                       .arg(below.top())));
 
     // The list stays usable under the bar.
     f.chooseInTileMenu(tab, 1, u"fusionner"_s);

@@ -1,9 +1,13 @@
 // The type-ahead field on its own: what it reports for typing, Enter, a
 // click on a suggestion and the caller's own changes, and its empty row.
 
+#include "platform/widgets/focusring.h"
 #include "platform/widgets/typeaheadfield.h"
 
 #include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QVBoxLayout>
 #include <QListWidget>
 #include <QSignalSpy>
 #include <QtTest>
@@ -129,6 +133,55 @@ private slots:
         QCoreApplication::processEvents(); // the slice the older list had asked for
         QCOMPARE(field.suggestionList()->count(), 3);
         QCOMPARE(field.suggestionList()->item(2)->text(), u"abc2"_s);
+    }
+
+    // From the keyboard: Tab goes on to the next field past the open
+    // suggestions (they are the mouse's), Escape closes them before the
+    // page's own Escape is reached, and the control Tab reached shows a
+    // ring that a click takes away.
+    void keyboardPassesTheSuggestions()
+    {
+        FocusRing::install();
+        QWidget window;
+        auto *column = new QVBoxLayout(&window);
+        auto *field = new TypeAheadField(&window);
+        field->setSuggest([](const QString &) { return QStringList{u"Moka"_s, u"Milo"_s}; });
+        auto *next = new QLineEdit(&window);
+        next->setObjectName(u"next"_s);
+        auto *button = new QPushButton(u"OK"_s, &window);
+        column->addWidget(field);
+        column->addWidget(next);
+        column->addWidget(button);
+        int escapes = 0;
+        auto *escape = new QShortcut(QKeySequence::Cancel, &window, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+        connect(escape, &QShortcut::activated, &window, [&escapes] { ++escapes; });
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+
+        field->lineEdit()->setFocus();
+        QTest::keyClicks(field->lineEdit(), u"M"_s);
+        QVERIFY(field->suggestionList()->isVisible());
+        QTest::keyClick(field->lineEdit(), Qt::Key_Escape);
+        QVERIFY(!field->suggestionList()->isVisible());
+        QCOMPARE(escapes, 0);
+        QTest::keyClick(field->lineEdit(), Qt::Key_Escape);
+        QCOMPARE(escapes, 1);
+
+        QTest::keyClicks(field->lineEdit(), u"o"_s);
+        QVERIFY(field->suggestionList()->isVisible());
+        QTest::keyClick(field->lineEdit(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), next);
+        QTest::keyClick(next, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), button);
+        QWidget *ring = FocusRing::instance()->ring();
+        QVERIFY(ring && ring->isVisible());
+        QCOMPARE(FocusRing::instance()->target(), button);
+        QVERIFY(QRect(ring->pos(), ring->size()).contains(button->geometry()));
+
+        QTest::mouseClick(next, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), next);
+        QVERIFY(!FocusRing::instance()->ring());
     }
 };
 
