@@ -95,8 +95,12 @@ LegendDialog::LegendDialog(const QList<LegendRow> &rows, QWidget *parent) : QDia
 
 void LegendDialog::keyPressEvent(QKeyEvent *event)
 {
-    // Only "fermer" closes the legend.
-    if (event->key() == Qt::Key_Escape)
+    // Escape is "fermer", the legend's only way out; the side menu under it
+    // stays open (QDialog's own reject would pass the key on).
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        accept();
         return;
+    }
     QDialog::keyPressEvent(event);
 }

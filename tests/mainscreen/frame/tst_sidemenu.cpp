@@ -515,9 +515,13 @@ void TestSideMenu::legendOverTheSideMenu()
     QCOMPARE(texts.first(), main->calendar().state().listStatut.first().statut());
     QCOMPARE(texts.last(), u"Statut plus foncé = Client sur la liste d'attente"_s);
 
-    // Only its button closes it; the side menu under it stays open.
+    // Escape closes it as its button does; the side menu under it stays open.
     QTest::keyClick(legend, Qt::Key_Escape);
-    QVERIFY(legend->isVisible());
+    QTRY_VERIFY(!MainScreenFixture::shownDialog(u"legendDialog"_s));
+    QVERIFY(main->isSideMenuOpen());
+    QTest::mouseClick(f.find(u"menuLegende"_s), Qt::LeftButton);
+    QTRY_VERIFY(MainScreenFixture::shownDialog(u"legendDialog"_s));
+    legend = MainScreenFixture::shownDialog(u"legendDialog"_s);
     QTest::mouseClick(legend->findChild<QWidget *>(u"legendClose"_s), Qt::LeftButton);
     QTRY_VERIFY(!MainScreenFixture::shownDialog(u"legendDialog"_s));
     QVERIFY(main->isSideMenuOpen());
