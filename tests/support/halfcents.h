@@ -5,6 +5,8 @@
 // the cent above. Many of these products are held by a double just below the
 // half, which is where a rounding through binary numbers loses the cent.
 
+#include "foundation/records/casehoraire.h"
+
 #include <QString>
 #include <QStringList>
 #include <QTest>
@@ -63,4 +65,22 @@ inline QString sumOfLines(const QStringList &lines)
     const qint64 m = cents < 0 ? -cents : cents;
     return (cents < 0 ? QStringLiteral("-") : QString()) + QString::number(m / 100) + QLatin1Char('.') +
            QString::number(m % 100).rightJustified(2, QLatin1Char('0'));
+}
+
+// One bill of addHalfCentBillRows made twice from `base`: with the taxes added
+// (a price of `prix`) and with the taxes included (a price of `total`, both
+// rates negative), each beside a stored second amount that is not its total.
+struct BillBothWays {
+    CaseHoraire added;
+    CaseHoraire included;
+};
+inline BillBothWays billBothWays(CaseHoraire base, const QString &prix, const QString &total)
+{
+    base.setPrixFinal(prix);
+    base.setPrixAvTx(QStringLiteral("999.99"));
+    CaseHoraire included = base;
+    included.setPrixFinal(total);
+    included.setTauxTPS(QStringLiteral("-0.05"));
+    included.setTauxTVQ(QStringLiteral("-0.09975"));
+    return {base, included};
 }

@@ -391,13 +391,7 @@ void TestActionTexts::receiptAddsUp()
     QFETCH(QString, total);
     ParamAppInfo p = settings();
     p.setHtmlRecu(u"vSousTotal|vMontantTps|vMontantTvq|vGrandTotal|vMontantTotal"_s);
-    CaseHoraire added = caseHoraire();
-    added.setPrixFinal(prix);
-    added.setPrixAvTx(u"999.99"_s);
-    CaseHoraire included = added;
-    included.setPrixFinal(total);
-    included.setTauxTPS(u"-0.05"_s);
-    included.setTauxTVQ(u"-0.09975"_s);
+    const auto [added, included] = billBothWays(caseHoraire(), prix, total);
     for (const CaseHoraire &record : {added, included}) {
         for (ActionScreen screen : {ActionScreen::MainScreen, ActionScreen::Editor}) {
             const Result<QString> html = getHtmlReceipt(screen, p, record, QString(), 0);

@@ -506,13 +506,7 @@ private slots:
         QFETCH(QString, tps);
         QFETCH(QString, tvq);
         QFETCH(QString, total);
-        CaseHoraire added = rdv();
-        added.setPrixFinal(prix);
-        added.setPrixAvTx(u"999.99"_s);
-        CaseHoraire included = added;
-        included.setPrixFinal(total);
-        included.setTauxTPS(u"-0.05"_s);
-        included.setTauxTVQ(u"-0.09975"_s);
+        const auto [added, included] = billBothWays(rdv(), prix, total);
         const Result<QString> text = dayTotalCsv({added, included});
         QVERIFY2(text, qPrintable(text.errorText()));
         const QStringList lines = text->split(u'\n');
