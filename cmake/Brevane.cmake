@@ -94,9 +94,9 @@ function(brevane_library name)
   endif()
 endfunction()
 
-# brevane_test(<name> SOURCES <files>... [DEPS <targets>...])
+# brevane_test(<name> SOURCES <files>... [DEPS <targets>...] [GOLDEN <folder>])
 function(brevane_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "GOLDEN" "SOURCES;DEPS" ${ARGN})
   # Without the widget layers, a test of theirs is left out rather than failing
   # to link, so the foundation's tests can be built and run on their own.
   if(NOT BREVANE_WIDGETS)
@@ -130,6 +130,11 @@ function(brevane_test name)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
     TIMEOUT 300)
+  # The golden files' folder reaches the test through its environment, not a
+  # compiled-in path, for the same reason as the build folder above.
+  if(ARG_GOLDEN)
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "BREVANE_GOLDEN_DIR=${ARG_GOLDEN}")
+  endif()
 endfunction()
 
 # Adds every direct subfolder that has a CMakeLists.txt, so a new area needs no edit here.

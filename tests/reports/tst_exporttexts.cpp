@@ -7,6 +7,7 @@
 
 #include "foundation/io/files.h"
 #include "foundation/io/revenuecsv.h"
+#include "support/golden.h"
 #include "reports/exporttexts.h"
 #include "support/halfcents.h"
 
@@ -142,7 +143,7 @@ QString imageLink(const QString &name)
 
 QByteArray golden(const QString &name)
 {
-    return readFileBytes(QStringLiteral(GOLDEN_DIR "/") + name);
+    return readFileBytes(goldenPath(name));
 }
 
 // Set BREVANE_WRITE_GOLDEN=1 to write the golden files anew after a
@@ -150,7 +151,7 @@ QByteArray golden(const QString &name)
 void compareGolden(const QByteArray &bytes, const QString &name)
 {
     if (qEnvironmentVariableIntValue("BREVANE_WRITE_GOLDEN") == 1) {
-        QFile f(QStringLiteral(GOLDEN_DIR "/") + name);
+        QFile f(goldenPath(name));
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     }

@@ -12,6 +12,7 @@
 #include "foundation/ui/toast.h"
 #include "platform/mail/smtpsender.h"
 #include "platform/system/systemservices.h"
+#include "support/golden.h"
 #include "support/servicefixture.h"
 #include "support/smtptestserver.h"
 #include "support/uihelpers.h"
@@ -111,11 +112,6 @@ SoinsExtraInfo fixtureExtra(const QString &id, const QString &desc, const QStrin
     e.setMontantSoinsExtra(amount);
     e.setDureeSoinsExtra(u"10"_s);
     return e;
-}
-
-QString goldenPath(const QString &name)
-{
-    return QStringLiteral(GOLDEN_DIR "/") + name;
 }
 
 QByteArray readAll(const QString &path)

@@ -5,6 +5,7 @@
 #include "editors/lists/casehoraireactionmenu.h"
 #include "editors/lists/casehorairetiles.h"
 #include "editors/lists/daytotal.h"
+#include "support/golden.h"
 #include "foundation/io/files.h"
 #include "foundation/text/csv.h"
 #include "support/halfcents.h"
@@ -443,7 +444,7 @@ private slots:
         const Result<QString> text = dayTotalCsv(dayFixture());
         QVERIFY2(text, qPrintable(text.errorText()));
         const QByteArray bytes = csvBytes(*text);
-        const QByteArray golden = readAll(QStringLiteral(GOLDEN_DIR "/Revenu-Service.csv"));
+        const QByteArray golden = readAll(goldenPath(u"Revenu-Service.csv"_s));
         QCOMPARE(bytes, golden);
 
         const QStringList rows = pythonCsvRows(bytes);
