@@ -197,10 +197,12 @@ void ModeleHoraireEditor::getDataFillListTypeCase()
         {web(), license()}, this,
         [this](const Result<QList<TypeCaseInfo>> &types) {
             if (!types) {
-                // The block dialog then offers no type and confirms nothing.
+                // The block dialog then offers no type and says why at its field.
+                m_typesLoad = LoadState::failed(types.errorText());
                 emit toast(types.errorText());
                 return;
             }
+            m_typesLoad = LoadState::loaded();
             m_types = *types;
             m_typeLabels.clear();
             for (const TypeCaseInfo &t : m_types)
@@ -307,12 +309,26 @@ void ModeleHoraireEditor::addTag(int day)
     });
 }
 
+QString ModeleHoraireEditor::blocTypeError(const QString &typeText) const
+{
+    if (m_typesLoad.isLoading())
+        return QStringLiteral("Chargement des types non-dispo en cours");
+    if (m_typesLoad.isFailed())
+        return QStringLiteral("Types non-dispo non chargés : ") + m_typesLoad.error();
+    if (const QString required = requiredError(typeText); !required.isEmpty())
+        return required;
+    const qsizetype at = m_typeLabels.indexOf(typeText);
+    if (at < 0 || at >= m_types.size())
+        return QStringLiteral("Type inexistant : choisissez-en un dans la liste");
+    return QString();
+}
+
 bool ModeleHoraireEditor::confirmBloc(int day, int index, const QString &typeText, const QString &debut,
                                       const QString &fin)
 {
-    const qsizetype at = m_typeLabels.indexOf(typeText);
-    if (at < 0 || at >= m_types.size())
+    if (!blocTypeError(typeText).isEmpty())
         return false;
+    const qsizetype at = m_typeLabels.indexOf(typeText);
     bool confirmed = false;
     editDay(day, [&](JourModele &jour) {
         if (index < 0 || index >= jour.blocs.size())

@@ -102,9 +102,13 @@ public:
 
     // "[+]": a block tagged "éditer" at the end of the day.
     void addTag(int day);
+    // What keeps typeText from being a block's type, said under the type
+    // field: empty, no label matches it exactly, or the slot types have not
+    // arrived (or failed); "" when it names a type.
+    QString blocTypeError(const QString &typeText) const;
     // "OK" of the block dialog: the block takes the type whose label is
-    // exactly typeText, and the times. False (nothing changed) when no label
-    // matches, the slot types not arrived yet included.
+    // exactly typeText, and the times. False (nothing changed) when
+    // blocTypeError refuses the text.
     bool confirmBloc(int day, int index, const QString &typeText, const QString &debut, const QString &fin);
     void removeTag(int day, int index);
 
@@ -142,5 +146,6 @@ private:
     SemaineModele m_semaine;
     QList<TypeCaseInfo> m_types;
     QStringList m_typeLabels;
+    LoadState m_typesLoad = LoadState::loading();
     QStringList m_nomsModeles;
 };

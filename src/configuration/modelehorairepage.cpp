@@ -4,6 +4,7 @@
 #include "foundation/shell/pageargs.h"
 #include "foundation/text/langue.h"
 #include "foundation/ui/dialogs.h"
+#include "foundation/ui/fieldmessage.h"
 #include "foundation/ui/frameicons.h"
 #include "foundation/ui/pickers.h"
 #include "foundation/ui/plaintext.h"
@@ -28,6 +29,8 @@
 #include <QTime>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace
 {
@@ -66,7 +69,10 @@ QToolButton *menuButton(const QString &name, const QString &toolTip, QWidget *pa
 class BlocDialog : public QDialog
 {
 public:
-    BlocDialog(const ModeleHoraireItemInfo &bloc, const QStringList &labels, QWidget *parent) : QDialog(parent)
+    // typeError names what keeps a type text from being confirmed, "" for none.
+    BlocDialog(const ModeleHoraireItemInfo &bloc, const QStringList &labels,
+               std::function<QString(const QString &)> typeError, QWidget *parent)
+        : QDialog(parent), m_typeError(std::move(typeError))
     {
         setObjectName(QStringLiteral("blocDialog"));
         setModal(true);
@@ -100,6 +106,9 @@ public:
         }
         typeRow->addWidget(types);
         column->addLayout(typeRow);
+        m_typeMessage = fieldMessageLabel(QStringLiteral("typeBlocError"), form);
+        column->addWidget(m_typeMessage);
+        connect(m_type, &QLineEdit::textChanged, m_typeMessage, [this] { setFieldMessage(m_typeMessage, QString()); });
 
         auto *times = new QHBoxLayout;
         m_debut = stepper(QStringLiteral("heureDebut"), QStringLiteral("Heure début"),
@@ -122,7 +131,7 @@ public:
         // Enter confirms, as "OK" does; Escape is the dialog's own reject.
         ok->setDefault(true);
         connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-        connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+        connect(ok, &QPushButton::clicked, this, &BlocDialog::confirm);
     }
 
     QSize sizeHint() const override { return QDialog::sizeHint().expandedTo(QSize(m_wanted, 0)); }
@@ -132,6 +141,19 @@ public:
     QString fin() const { return m_fin->text(); }
 
 private:
+    // "OK" closes only over a type it can confirm; otherwise the type field
+    // says what is missing and the times picked stay.
+    void confirm()
+    {
+        const QString error = m_typeError ? m_typeError(m_type->text()) : QString();
+        if (error.isEmpty()) {
+            accept();
+            return;
+        }
+        setFieldMessage(m_typeMessage, error);
+        m_type->setFocus();
+    }
+
     QLineEdit *stepper(const QString &name, const QString &label, const QString &time, QWidget *parent,
                        QHBoxLayout *row)
     {
@@ -158,7 +180,9 @@ private:
     }
 
     int m_wanted;
+    std::function<QString(const QString &)> m_typeError;
     QLineEdit *m_type;
+    QLabel *m_typeMessage;
     QLineEdit *m_debut;
     QLineEdit *m_fin;
 };
@@ -179,9 +203,6 @@ ModeleHorairePage::ModeleHorairePage(Session &session, const ModeleHorairePageAr
     Wiring wiring;
     wiring.save = [this] { m_editor->save(); };
     setModel(*m_editor, wiring);
-    // The back arrow never asks: it closes with no result, changes or not.
-    disconnect(appBar(), &PageAppBar::back, this, &RecordPage::onLeavePage);
-    connect(appBar(), &PageAppBar::back, this, [this] { leavePage(this, false, {}); });
 
     auto [scroll, form] = formScroll(this);
     setBody(scroll);
@@ -315,9 +336,11 @@ void ModeleHorairePage::openTag(int day, int index)
     const JourModele &jour = m_editor->jour(day);
     if (index < 0 || index >= jour.blocs.size())
         return;
-    auto *dialog = new BlocDialog(jour.blocs.at(index), m_editor->typeLabels(), this);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<ModeleHoraireEditor> editor(m_editor);
+    auto *dialog = new BlocDialog(
+        jour.blocs.at(index), m_editor->typeLabels(),
+        [editor](const QString &type) { return editor ? editor->blocTypeError(type) : QString(); }, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QDialog::accepted, dialog, [editor, dialog, day, index] {
         if (editor)
             editor->confirmBloc(day, index, dialog->type(), dialog->debut(), dialog->fin());
@@ -368,4 +391,10 @@ bool ModeleHorairePage::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return RecordPage::eventFilter(watched, event);
+}
+
+void ModeleHorairePage::leaveWithoutSaving()
+{
+    // The opener is given no result, as when nothing was changed.
+    leavePage(this, false, {});
 }

@@ -15,7 +15,8 @@ class Session;
 
 // The weekly schedule template editor: name, groomer, and for each weekday
 // its hours, its day-off box, its "[+]" and its strip of block chips. It
-// closes with "saved" after a save, with no result from its back arrow.
+// closes with "saved" after a save, and with no result when left: after a
+// change, only once "Ne pas enregistrer" was chosen.
 class ModeleHorairePage : public RecordPage
 {
     Q_OBJECT
@@ -40,6 +41,7 @@ private:
 
     QWidget *buildDay(int day, QWidget *parent);
     void refresh() override;
+    void leaveWithoutSaving() override;
     void refreshChips(int day);
     void pickTime(int day, bool ouverture);
     void openTag(int day, int index);

@@ -13,6 +13,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPointer>
 
 using namespace Qt::StringLiterals;
 
@@ -256,18 +257,14 @@ private slots:
         QTRY_COMPARE(f.chips(page, 1), QStringList{u"Dîner 12:00-13:00"_s});
         QCOMPARE(page->editor().jour(1).blocs.first().typeCase(), u"-3"_s);
 
-        // Reopened, it shows what was confirmed; a label with a trailing
-        // blank matches no type and changes nothing.
+        // Reopened, it shows what was confirmed.
         QTest::mouseClick(f.chip(page, 1, 0), Qt::LeftButton);
         QTRY_VERIFY(f.shownDialog(u"blocDialog"_s));
         d = f.shownDialog(u"blocDialog"_s);
         QCOMPARE(child<QLineEdit>(d, u"typeBloc"_s)->text(), u"Dîner"_s);
         QCOMPARE(child<QLineEdit>(d, u"heureFin"_s)->text(), u"13:00"_s);
-        child<QLineEdit>(d, u"typeBloc"_s)->setText(u"Pause "_s);
-        child<QToolButton>(d, u"heureFinPlus"_s)->click();
-        QVERIFY(f.press(u"blocDialog"_s, u"OK"_s));
+        QVERIFY(f.press(u"blocDialog"_s, u"annuler"_s));
         QTRY_VERIFY(!f.shownDialog(u"blocDialog"_s));
-        QCOMPARE(f.chips(page, 1), QStringList{u"Dîner 12:00-13:00"_s});
 
         // Two more chips; the middle one is asked about, kept, then removed.
         child<QPushButton>(page, u"ajout1"_s)->click();
@@ -291,6 +288,69 @@ private slots:
         f.save(page);
         QTRY_VERIFY(f.count(u"updateModeleHoraireSemaineV1.php"_s) == 1);
         QCOMPARE(f.posted(u"blocs"_s), u"12.0;13.0;-3;1|15.0;15.5;-7;1|"_s);
+    }
+
+    // "OK" over a type it cannot confirm says why under the type field and
+    // stays open with the times picked; the block keeps what it had. Once a
+    // listed type is chosen, the same dialog confirms.
+    void blocSansTypeResteOuvert_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("types"); // the slot types: "loaded", "waiting" or "failed"
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no type") << QString() << u"loaded"_s << u"champ obligatoire"_s;
+        QTest::newRow("a label with a trailing blank")
+            << u"Dîner "_s << u"loaded"_s << u"Type inexistant : choisissez-en un dans la liste"_s;
+        QTest::newRow("types not arrived yet")
+            << u"Dîner"_s << u"waiting"_s << u"Chargement des types non-dispo en cours"_s;
+        QTest::newRow("types failed") << u"Dîner"_s << u"failed"_s << u"Types non-dispo non chargés : "_s;
+    }
+    void blocSansTypeResteOuvert()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, types);
+        QFETCH(QString, message);
+        EditorFixture f;
+        Fault fault;
+        if (types == u"waiting"_s)
+            fault.delayMs = 1500;
+        else if (types == u"failed"_s)
+            fault.body = QByteArray("<html>");
+        if (types != u"loaded"_s)
+            f.service.setFault(u"getTypeCaseNA.php"_s, fault);
+        ModeleHorairePage *page = f.ready();
+        if (types == u"loaded"_s)
+            QTRY_VERIFY(!page->editor().typeLabels().isEmpty());
+        else if (types == u"failed"_s)
+            QTRY_VERIFY(!f.toastText().isEmpty());
+        child<QPushButton>(page, u"ajout2"_s)->click();
+        QTest::mouseClick(f.chip(page, 2, 0), Qt::LeftButton);
+        QTRY_VERIFY(f.shownDialog(u"blocDialog"_s));
+        const QPointer<QDialog> d = f.shownDialog(u"blocDialog"_s);
+        child<QLineEdit>(d, u"typeBloc"_s)->setText(typed);
+        child<QToolButton>(d, u"heureFinPlus"_s)->click();
+        QVERIFY(f.press(u"blocDialog"_s, u"OK"_s));
+
+        QTest::qWait(50);
+        QVERIFY2(d && f.shownDialog(u"blocDialog"_s) == d, "the dialog stays open");
+        QLabel *error = child<QLabel>(d, u"typeBlocError"_s);
+        QVERIFY(error);
+        QVERIFY(error->isVisibleTo(d));
+        QVERIFY2(error->text().startsWith(message), qPrintable(error->text()));
+        QCOMPARE(child<QLineEdit>(d, u"heureFin"_s)->text(), u"12:05"_s);
+        QCOMPARE(f.chips(page, 2), QStringList{u"éditer"_s});
+        QCOMPARE(page->editor().jour(2).blocs.first().typeCase(), QString());
+        if (types != u"loaded"_s) {
+            QVERIFY(f.press(u"blocDialog"_s, u"annuler"_s));
+            QTRY_VERIFY(!f.shownDialog(u"blocDialog"_s));
+            QCOMPARE(f.chips(page, 2), QStringList{u"éditer"_s});
+            return;
+        }
+        QVERIFY(f.choose(child<QToolButton>(d, u"typeBlocMenu"_s), u"Dîner"_s));
+        QVERIFY(!error->isVisibleTo(d));
+        QVERIFY(f.press(u"blocDialog"_s, u"OK"_s));
+        QTRY_VERIFY(!f.shownDialog(u"blocDialog"_s));
+        QCOMPARE(f.chips(page, 2), QStringList{u"Dîner 12:00-12:05"_s});
     }
 
     // On a laptop's window and down to 900x600, the block dialog lies inside
@@ -522,17 +582,63 @@ private slots:
         QCOMPARE(f.posted(u"idToiletteur"_s), u"-1"_s);
     }
 
-    // The back arrow after changes: no result, nothing sent.
-    void retourSansResultat()
+    // Left by its back arrow or Escape after a change, the page asks first:
+    // "Ne pas enregistrer" closes it with no result and sends nothing,
+    // "ENREGISTRER" saves it and closes it with "saved". Unchanged, it closes
+    // at once with no result.
+    void quitterDemandeSiModifie_data()
     {
+        QTest::addColumn<bool>("escape");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("answer"); // "" when nothing is asked
+        QTest::addColumn<QString>("result"); // "" for none
+        const QString none;
+        const QString saved = u"saved"_s;
+        for (const bool escape : {false, true}) {
+            const char *way = escape ? "Escape" : "back arrow";
+            QTest::addRow("%s, a block added, not saved", way)
+                << escape << u"bloc"_s << u"Ne pas enregistrer"_s << none;
+            QTest::addRow("%s, a block added, saved", way) << escape << u"bloc"_s << u"ENREGISTRER"_s << saved;
+            QTest::addRow("%s, a day off ticked, not saved", way)
+                << escape << u"congé"_s << u"Ne pas enregistrer"_s << none;
+            QTest::addRow("%s, unchanged", way) << escape << QString() << QString() << none;
+        }
+    }
+    void quitterDemandeSiModifie()
+    {
+        QFETCH(bool, escape);
+        QFETCH(QString, change);
+        QFETCH(QString, answer);
+        QFETCH(QString, result);
         EditorFixture f;
-        ModeleHorairePage *page = f.ready();
-        child<QPushButton>(page, u"ajout3"_s)->click();
-        child<QCheckBox>(page, u"conge3"_s)->click();
-        child<QToolButton>(page, u"backButton"_s)->click();
-        QTRY_VERIFY(f.closed.has_value());
-        QCOMPARE(*f.closed, std::optional<QString>());
-        QCOMPARE(f.count(u"updateModeleHoraireSemaineV1.php"_s), 0);
+        ModeleHorairePage *page = f.ready(f.addTemplate(u"Semaine"_s, 0, {u"-1 0 9 1"_s}));
+        QVERIFY(page->editor().recordLoad().isLoaded());
+        if (change == u"bloc"_s)
+            child<QPushButton>(page, u"ajout3"_s)->click();
+        else if (change == u"congé"_s)
+            child<QCheckBox>(page, u"conge3"_s)->click();
+
+        if (escape) {
+            f.navigator.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&f.navigator));
+            child<QLineEdit>(page, u"nomModele"_s)->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        } else {
+            child<QToolButton>(page, u"backButton"_s)->click();
+        }
+        if (answer.isEmpty()) {
+            QTRY_VERIFY(f.closed.has_value());
+            QVERIFY(UiHelpers::shownDialogTitles().isEmpty());
+        } else {
+            QTRY_COMPARE(UiHelpers::shownDialogTitles(), QStringList{u"Voulez-vous enregistrer avant de quitter?"_s});
+            QVERIFY(!f.closed.has_value());
+            UiHelpers::answer(answer);
+            QTRY_VERIFY(f.closed.has_value());
+        }
+        QCOMPARE(*f.closed, result.isEmpty() ? std::optional<QString>() : std::optional<QString>(result));
+        QCOMPARE(f.count(u"updateModeleHoraireSemaineV1.php"_s), result.isEmpty() ? 0 : 1);
+        if (!result.isEmpty())
+            QCOMPARE(f.posted(u"nomModele"_s), u"Semaine"_s);
     }
 
     // A time field opens the picker on its time; the picked time is written.

@@ -377,7 +377,9 @@ Result<QString> invitationText(const ParamAppInfo &params, const CaseHoraire &re
 
 QString receiptMailSubject(const ParamAppInfo &params, const CaseHoraire &record)
 {
-    return QStringLiteral("Reçu no ") + record.idCaseHoraire() + QStringLiteral(" - ") + params.nomSalon();
+    // The receipt's own number, as its body and the day total give it: the
+    // appointment's id would name another number to the client.
+    return QStringLiteral("Reçu no ") + record.idRecu() + QStringLiteral(" - ") + params.nomSalon();
 }
 
 Result<QString> rdvMailSubject(const ParamAppInfo &params, const CaseHoraire &record)

@@ -78,6 +78,7 @@ Result<QString> getHtmlRDV(ActionScreen screen, const ParamAppInfo &params, cons
 // The "invite.ics" of one appointment; an end past midnight falls on its own day.
 Result<QString> invitationText(const ParamAppInfo &params, const CaseHoraire &record);
 
+// "Reçu no", the receipt's number (idRecu, as its body gives it), " - " and the salon.
 QString receiptMailSubject(const ParamAppInfo &params, const CaseHoraire &record);
 Result<QString> rdvMailSubject(const ParamAppInfo &params, const CaseHoraire &record);
 

@@ -8,6 +8,14 @@ ServiceError statusError(int status)
                               QStringLiteral("Le service a répondu avec le statut %1.").arg(status));
 }
 
+Result<QByteArray> replyRecordsUtf8(const ServiceReply &reply, RecordDecoding decoding)
+{
+    auto utf8 = reply.utf8();
+    if (!utf8 && decoding == RecordDecoding::Lenient && !reply.failed())
+        utf8 = replyBodyAsUtf8Replacing(reply.body, reply.contentType);
+    return utf8;
+}
+
 QString refusedKeyText()
 {
     return QStringLiteral("Le service a refusé la clé du compte.");

@@ -23,14 +23,16 @@ ServiceError unreadableReply(const ServiceReply &reply, const ServiceError &why)
 // The service answered "error" where the account key is checked.
 QString refusedKeyText();
 
-// The records of a reply's body, or why they could not be read. A lenient
-// record reads a byte its charset cannot read as U+FFFD, as the calendar's
-// rows do, so one stray byte neither hides a record nor fails its list.
+// A reply's body as UTF-8 for the JSON reader of records decoded that way.
+// A lenient record reads a byte its charset cannot read as U+FFFD, as the
+// calendar's rows do, so one stray byte neither hides a record nor fails its
+// list.
+Result<QByteArray> replyRecordsUtf8(const ServiceReply &reply, RecordDecoding decoding);
+
+// The records of a reply's body, or why they could not be read.
 template <class R> Result<QList<R>> decodeReplyRecords(const ServiceReply &reply)
 {
-    auto utf8 = reply.utf8();
-    if (!utf8 && R::decoding == RecordDecoding::Lenient && !reply.failed())
-        utf8 = replyBodyAsUtf8Replacing(reply.body, reply.contentType);
+    const auto utf8 = replyRecordsUtf8(reply, R::decoding);
     if (!utf8)
         return unreadableReply(reply, utf8.error());
     auto list = R::listFromJson(*utf8);

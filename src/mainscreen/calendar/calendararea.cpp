@@ -197,7 +197,9 @@ void CalendarArea::refresh(const State &state)
     m_state = state;
     m_overlay->setBusy(m_state.loading);
 
-    const bool all = m_state.tous;
+    // "Tous" with no groomer listed has no column to draw: one calendar shows
+    // its slots, as the entries put them.
+    const bool all = m_state.tous && !m_state.columnNames.isEmpty();
     Config config;
     config.interval = m_state.timeInterval;
     config.nonWorkingDays = m_state.nonWorkingDays;
@@ -250,7 +252,7 @@ void CalendarArea::forgetAdditions()
 
 std::optional<QList<QDate>> CalendarArea::shownDates()
 {
-    if (!m_state.tous)
+    if (!m_state.tous || m_state.columnNames.isEmpty())
         return m_single.view->visibleDates();
     syncColumns();
     if (m_columns.isEmpty())

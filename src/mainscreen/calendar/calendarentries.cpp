@@ -66,7 +66,8 @@ QDateTime atHours(const QDate &day, double hours)
 class Builder
 {
 public:
-    Builder(const EntryBuilderSettings &settings, QString *lastId) : s(settings), lastId(lastId)
+    Builder(const EntryBuilderSettings &settings, QString *lastId)
+        : s(settings), lastId(lastId), tous(s.tous && s.listToiletteur.size() > 1)
     {
         const qsizetype columnCount = std::max<qsizetype>(0, s.listToiletteur.size() - 1);
         out.columns.resize(columnCount);
@@ -89,21 +90,13 @@ private:
     // groomer who has no column (gone from the list, or never in it) is
     // drawn in the first one rather than hidden, so the slot is not booked
     // twice.
-    Result<EntryList *> targetFor(const CaseHoraire &slot, qsizetype column)
+    EntryList *targetFor(qsizetype column)
     {
-        if (!s.tous)
+        if (!tous)
             return &out.single;
-        const qsizetype at = placedColumn(column);
-        if (at < 0)
-            return formatError(QStringLiteral("toiletteur"), slot.prenomToiletteur());
-        return &out.columns[at];
+        return &out.columns[placedColumn(column)];
     }
-    qsizetype placedColumn(qsizetype column) const
-    {
-        if (column >= 0 && column < out.columns.size())
-            return column;
-        return out.columns.isEmpty() ? -1 : 0;
-    }
+    qsizetype placedColumn(qsizetype column) const { return column >= 0 && column < out.columns.size() ? column : 0; }
 
     CalendarCaseHoraire entry(const std::shared_ptr<CaseHoraire> &slot, const QString &texte, const QDateTime &from,
                               const QDateTime &fin, const QColor &colour, bool allDay)
@@ -134,6 +127,9 @@ private:
 
     const EntryBuilderSettings &s;
     QString *lastId;
+    // "Tous" with a column per groomer; with no groomer listed, "Tous" is
+    // drawn as one calendar, so no slot is left without a place.
+    const bool tous;
     CalendarEntries out;
     SlotList cancelledSingle;
     QList<SlotList> cancelledColumns;
@@ -179,11 +175,8 @@ std::optional<ServiceError> Builder::add(const std::shared_ptr<CaseHoraire> &slo
 
     const bool cancelled = slot.idStatut() == QLatin1String("99");
     if (slot.typeCase() == QLatin1String("1") && cancelled) {
-        if (s.tous) {
-            const qsizetype at = placedColumn(column);
-            if (at < 0)
-                return formatError(QStringLiteral("toiletteur"), slot.prenomToiletteur());
-            cancelledColumns[at].append(slotPtr);
+        if (tous) {
+            cancelledColumns[placedColumn(column)].append(slotPtr);
         } else {
             cancelledSingle.append(slotPtr);
         }
@@ -210,10 +203,7 @@ std::optional<ServiceError> Builder::add(const std::shared_ptr<CaseHoraire> &slo
         const auto text = slot.toStringShort();
         if (!text)
             return text.error();
-        auto target = targetFor(slot, column);
-        if (!target)
-            return target.error();
-        (*target)->append(entry(slotPtr, *text, start, end, slotFill(slot), false));
+        targetFor(column)->append(entry(slotPtr, *text, start, end, slotFill(slot), false));
         return std::nullopt;
     }
 
@@ -227,15 +217,12 @@ std::optional<ServiceError> Builder::add(const std::shared_ptr<CaseHoraire> &slo
         return text.error();
     const bool allDay = note && s.view != ScheduleViewKind::Month;
     const CalendarCaseHoraire made = entry(slotPtr, *text, from, to, slotFill(slot), allDay);
-    if (s.tous && note) {
+    if (tous && note) {
         for (EntryList &list : out.columns)
             list.append(made);
         return std::nullopt;
     }
-    auto target = targetFor(slot, column);
-    if (!target)
-        return target.error();
-    (*target)->append(made);
+    targetFor(column)->append(made);
     return std::nullopt;
 }
 
@@ -243,9 +230,7 @@ std::optional<ServiceError> Builder::addCaseHoraire(const std::shared_ptr<CaseHo
                                                     const QDateTime &start, const QDateTime &end, int days)
 {
     const CaseHoraire &slot = *slotPtr;
-    auto target = targetFor(slot, column);
-    if (!target)
-        return target.error();
+    EntryList *const target = targetFor(column);
     const QColor colour = slotFill(slot);
 
     if (days == 0) {
@@ -254,13 +239,13 @@ std::optional<ServiceError> Builder::addCaseHoraire(const std::shared_ptr<CaseHo
             return text.error();
         const bool grouping =
             (s.groupRdvDay && s.view == ScheduleViewKind::Day) || (s.groupRdvWeek && isWeekView(s.view));
-        if (grouping && group.target == *target && group.start == start && group.index >= 0) {
+        if (grouping && group.target == target && group.start == start && group.index >= 0) {
             group.members.append(slotPtr);
             const auto info = getInfosFromListCaseHoraire(group.members, s.listStatut);
             if (!info) {
                 // The group stays as drawn without it, and it is drawn on its own.
                 group.members.removeLast();
-                (*target)->append(entry(slotPtr, *text, start, end, colour, false));
+                target->append(entry(slotPtr, *text, start, end, colour, false));
                 return std::nullopt;
             }
             CalendarCaseHoraire &shown = (*group.target)[group.index];
@@ -271,8 +256,8 @@ std::optional<ServiceError> Builder::addCaseHoraire(const std::shared_ptr<CaseHo
             shown.fin = info->fin;
             return std::nullopt;
         }
-        (*target)->append(entry(slotPtr, *text, start, end, colour, false));
-        group = Group{start, *target, (*target)->size() - 1, {slotPtr}};
+        target->append(entry(slotPtr, *text, start, end, colour, false));
+        group = Group{start, target, target->size() - 1, {slotPtr}};
         return std::nullopt;
     }
 
@@ -296,11 +281,11 @@ std::optional<ServiceError> Builder::addCaseHoraire(const std::shared_ptr<CaseHo
         text = *detail;
     }
     const QDate first = start.date();
-    (*target)->append(entry(slotPtr, text, start, atHours(first, s.endHour), colour, false));
+    target->append(entry(slotPtr, text, start, atHours(first, s.endHour), colour, false));
     for (int k = 1; k < days; ++k)
-        (*target)->append(entry(slotPtr, text, atHours(first.addDays(k), s.startHour),
-                                atHours(first.addDays(k), s.endHour), colour, false));
-    (*target)->append(entry(slotPtr, text, atHours(first.addDays(days), s.startHour), end, colour, false));
+        target->append(entry(slotPtr, text, atHours(first.addDays(k), s.startHour),
+                             atHours(first.addDays(k), s.endHour), colour, false));
+    target->append(entry(slotPtr, text, atHours(first.addDays(days), s.startHour), end, colour, false));
     return std::nullopt;
 }
 
@@ -341,7 +326,7 @@ std::optional<ServiceError> Builder::finishCancellations()
         }
         return std::nullopt;
     };
-    if (s.tous) {
+    if (tous) {
         for (qsizetype i = 0; i < cancelledColumns.size(); ++i) {
             if (auto failure = merge(cancelledColumns[i], out.columns[i]))
                 return failure;

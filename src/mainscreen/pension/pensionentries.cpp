@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QTime>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -32,6 +33,13 @@ QDateTime atPensionHours(const QDate &day, double hours)
     const qint64 minutes = std::llround(hours * 60);
     const qint64 days = qint64(std::floor(double(minutes) / 1440));
     return QDateTime(day.addDays(days), QTime(0, 0).addSecs(int((minutes - days * 1440) * 60)));
+}
+
+// Decimal hours as a time of the same day: 24 and past it are its last minute.
+QTime timeOfDay(double hours)
+{
+    const qint64 minutes = std::clamp<qint64>(std::llround(hours * 60), 0, 24 * 60 - 1);
+    return QTime(0, 0).addSecs(int(minutes * 60));
 }
 
 Result<QTime> readTimeOfDay(const QString &text, const char *what)
@@ -67,7 +75,7 @@ public:
 private:
     std::optional<ServiceError> append(const std::shared_ptr<CaseHoraire> &slot, const QString &prefix,
                                        const QDateTime &from, const QDateTime &to);
-    std::optional<ServiceError> readOpeningHours();
+    void readOpeningHours();
 
     const PensionSettings &s;
     PensionEntries out;
@@ -75,19 +83,16 @@ private:
     std::optional<QTime> closing;
 };
 
-std::optional<ServiceError> Maker::readOpeningHours()
+// The salon's hours bound the days of a stay; where one cannot be read, the
+// timeline's own first or last hour does, so the stay is still drawn.
+void Maker::readOpeningHours()
 {
     if (opening && closing)
-        return std::nullopt;
+        return;
     const auto open = readTimeOfDay(s.hreOuverture, "heure d'ouverture");
-    if (!open)
-        return open.error();
     const auto close = readTimeOfDay(s.hreFermeture, "heure de fermeture");
-    if (!close)
-        return close.error();
-    opening = *open;
-    closing = *close;
-    return std::nullopt;
+    opening = open ? *open : timeOfDay(s.startHour);
+    closing = close ? *close : timeOfDay(s.endHour);
 }
 
 std::optional<ServiceError> Maker::append(const std::shared_ptr<CaseHoraire> &slot, const QString &prefix,
@@ -151,8 +156,7 @@ std::optional<ServiceError> Maker::add(const CaseHoraire &record)
         return append(slot, QString(), start, end);
 
     // A stay over nights: one piece per day, the inner days from opening to closing.
-    if (auto failed = readOpeningHours())
-        return failed;
+    readOpeningHours();
     const int pieces = nights + 1;
     auto prefix = [pieces](int k) { return QStringLiteral("(%1/%2) ").arg(k).arg(pieces); };
     const QDate first = start.date();

@@ -18,7 +18,8 @@ struct PensionSettings {
     double startHour = 7; // where an opening slot starts
     double endHour = 20;  // where a closing slot ends
     // The salon's opening and closing hours ("HH:mm"), which bound the days of
-    // a stay over nights; read only when such a stay is met.
+    // a stay over nights; read only when such a stay is met. One that cannot
+    // be read gives way to startHour or endHour.
     QString hreOuverture;
     QString hreFermeture;
 };
@@ -29,9 +30,8 @@ struct PensionEntries {
     int skipped = 0;                    // stays left out as unreadable
 };
 
-// The entries of the slots, in reply order. A slot whose date, hours, colour
-// or text cannot be read, or a stay over nights when the opening hours cannot
-// be read, is left out and counted; the others are drawn.
+// The entries of the slots, in reply order. A slot whose own date or hours
+// cannot be read is left out and counted; the others are drawn.
 Result<PensionEntries> makePensionEntries(const QList<CaseHoraire> &records, const PensionSettings &settings);
 
 // The colour of row i: opaque, each component a step of its own modulo 255.

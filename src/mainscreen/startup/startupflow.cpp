@@ -330,23 +330,25 @@ void StartupFlow::createLocalBackup()
             return fail(reply.failure->text);
         if (reply.status != 200)
             return fail(statusError(reply.status).text);
-        const Result<QString> text = reply.text();
-        if (!text)
-            return fail(text.errorText());
+        // Read as the calendar reads its slots: a stray byte is kept as
+        // U+FFFD, so it neither stops the backup nor holds a byte the
+        // offline viewer cannot read.
+        const auto utf8 = replyRecordsUtf8(reply, CaseHoraire::decoding);
+        if (!utf8)
+            return fail(utf8.errorText());
         // Only a list of slots replaces the backup: the offline viewer must
         // always be able to open what is kept.
-        const auto utf8 = reply.utf8();
-        const auto decoded = utf8 ? CaseHoraire::listFromJson(*utf8) : Result<QList<CaseHoraire>>(utf8.error());
+        const auto decoded = CaseHoraire::listFromJson(*utf8);
         if (!decoded)
             return fail(decoded.errorText());
-        writeLocalBackup(*text);
+        writeLocalBackup(*utf8);
     });
 }
 
-void StartupFlow::writeLocalBackup(const QString &text)
+void StartupFlow::writeLocalBackup(const QByteArray &utf8)
 {
     const std::optional<QString> path = localDataFile(QStringLiteral("localBackup.json"));
-    const Result<bool> written = path ? writeFileBytes(*path, text.toUtf8())
+    const Result<bool> written = path ? writeFileBytes(*path, utf8)
                                       : Result<bool>(ServiceError::make(ServiceError::Kind::Transport,
                                                                         QStringLiteral("dossier local introuvable")));
     if (!written) {

@@ -68,7 +68,8 @@ private:
     Result<QString> readLocalBackup() const;
     void showLocalBackup(const QString &text);
     void applyValidation(const QStringList &fields);
-    void writeLocalBackup(const QString &text);
+    // The backup's list of slots, as UTF-8, over the previous file.
+    void writeLocalBackup(const QByteArray &utf8);
 
     MainCalendar &m_screen;
     StartupState m_startup;

@@ -454,7 +454,7 @@ void TestActionTexts::placeholders()
 
 void TestActionTexts::subjectsAndButtons()
 {
-    QCOMPARE(receiptMailSubject(settings(), caseHoraire()), u"Reçu no 1234 - Salon Poil"_s);
+    QCOMPARE(receiptMailSubject(settings(), caseHoraire()), u"Reçu no R-77 - Salon Poil"_s);
     const Result<QString> subject = rdvMailSubject(settings(), caseHoraire());
     QVERIFY(subject.ok());
     QCOMPARE(*subject, u"Salon Poil - RDV dimanche 10 mars 09:30"_s);

@@ -669,9 +669,12 @@ void TestCaseHoraireActions::mails()
     QJsonObject mail = server.messages().first();
     QCOMPARE(mail[u"fromAddress"_s].toString(), receipts);
     QCOMPARE(mail[u"fromName"_s].toString(), u"Salon Poil"_s);
-    QCOMPARE(mail[u"subject"_s].toString(), u"Reçu no 9001 - Salon Poil"_s);
+    // The subject names the number the receipt itself gives (its idRecu),
+    // not the appointment's id.
+    QCOMPARE(mail[u"subject"_s].toString(), u"Reçu no 3456 - Salon Poil"_s);
     QVERIFY(mail[u"rawSubject"_s].toString().startsWith(u"=?UTF-8?B?"_s));
     QCOMPARE(partNamed(mail, u"text/html"_s)[u"text"_s].toString().toUtf8(), readAll(goldenPath(u"recu.html"_s)));
+    QVERIFY(partNamed(mail, u"text/html"_s)[u"text"_s].toString().contains(u"3456"_s));
     QVERIFY(!f.scripts().contains(u"updateCaseBorderColor.php"_s));
 
     // Two appointment mails in flight: each carries its own invitation.

@@ -98,6 +98,7 @@ private slots:
     void strayBytesStillDrawn();
     void oddValuesStillDrawn_data();
     void oddValuesStillDrawn();
+    void tousWithoutColumnsShowsEverySlot();
     void eachCaseHoraireInItsToiletteursColumn_data();
     void eachCaseHoraireInItsToiletteursColumn();
 };
@@ -325,6 +326,30 @@ void TestCalendarFaults::oddValuesStillDrawn()
         QCOMPARE(read, text);
         QVERIFY(entry.couleurFond.isValid());
     }
+    QVERIFY(!MainScreenFixture::leftOutNotice(main));
+}
+
+// "Tous" while no groomer is listed has no column of its own to draw in:
+// one calendar shows every slot of the week, none is left out.
+void TestCalendarFaults::tousWithoutColumnsShowsEverySlot()
+{
+    MainScreenFixture f(FixtureData::CalendarWeek);
+    f.service.store().toiletteurs.clear();
+    MainCalendar *main = openOnTous(f);
+    QVERIFY(main);
+    QCOMPARE(main->session().listToiletteur(), QStringList{u"Tous"_s});
+    main->calendar().reloadCalendar();
+    QVERIFY(f.settle());
+
+    const QStringList week{u"J1"_s, u"J2"_s, u"M1"_s, u"S1"_s};
+    QStringList shown = MainScreenFixture::shownIds(main->calendar().state().listCalendarCaseHoraire);
+    shown.sort();
+    QCOMPARE(shown, week);
+    QVERIFY(f.singleView()->isVisibleTo(main));
+    QStringList drawn = MainScreenFixture::shownIds(f.singleView());
+    drawn.sort();
+    QCOMPARE(drawn, week);
+    QVERIFY(!main->calendar().state().isOffline);
     QVERIFY(!MainScreenFixture::leftOutNotice(main));
 }
 

@@ -53,6 +53,8 @@ private slots:
     void cancelledStaysSetAside();
     void unreadableStayLeftOut_data();
     void unreadableStayLeftOut();
+    void stayWithoutSalonHours_data();
+    void stayWithoutSalonHours();
     void rowColours_data();
     void rowColours();
     void rowsFollowTheToiletteurs();
@@ -152,28 +154,20 @@ void TestPensionEntries::cancelledStaysSetAside()
 void TestPensionEntries::unreadableStayLeftOut_data()
 {
     QTest::addColumn<CaseHoraire>("bad");
-    QTest::addColumn<QString>("hreOuverture");
 
     const QString day = QStringLiteral("2024-05-01");
     QTest::newRow("date") << slot(QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("mai"), QStringLiteral("9"),
-                                  QStringLiteral("10"))
-                          << u"08:00"_s;
+                                  QStringLiteral("10"));
     QTest::newRow("end hour") << slot(QStringLiteral("1"), QStringLiteral("3"), day, QStringLiteral("9"),
-                                      QStringLiteral("dix"))
-                              << u"08:00"_s;
+                                      QStringLiteral("dix"));
     // Hours are read before the type, so even a note of the day fails.
-    QTest::newRow("note with no hours") << slot(QStringLiteral("-99"), QString(), day, QString(), QString())
-                                        << u"08:00"_s;
-    QTest::newRow("stay without opening hours")
-        << slot(QStringLiteral("1"), QStringLiteral("3"), day, QStringLiteral("14"), QStringLiteral("64")) << u""_s;
+    QTest::newRow("note with no hours") << slot(QStringLiteral("-99"), QString(), day, QString(), QString());
 }
 
 void TestPensionEntries::unreadableStayLeftOut()
 {
     QFETCH(CaseHoraire, bad);
-    QFETCH(QString, hreOuverture);
-    PensionSettings settings = salonHours();
-    settings.hreOuverture = hreOuverture;
+    const PensionSettings settings = salonHours();
     const CaseHoraire good = slot(QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("2024-05-01"),
                                   QStringLiteral("9"), QStringLiteral("10"));
     // The bad stay is left out whole and counted; the good one is drawn,
@@ -195,6 +189,46 @@ void TestPensionEntries::unreadableStayLeftOut()
     QCOMPARE(drawn->skipped, 0);
     QCOMPARE(drawn->entries.size(), 2);
     QCOMPARE(drawn->entries.last().couleurFond, QColor(Theme::unreadableFill));
+}
+
+// A stay over nights is drawn whatever the salon's hours read: one that
+// cannot be read gives way to the timeline's first or last hour.
+void TestPensionEntries::stayWithoutSalonHours_data()
+{
+    QTest::addColumn<QString>("hreOuverture");
+    QTest::addColumn<QString>("hreFermeture");
+    QTest::addColumn<double>("endHour");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("no opening hour") << QString() << u"18:00"_s << 21.0
+                                     << QStringList{u"(1/3) 2024-05-01 14:00 - 2024-05-01 18:00"_s,
+                                                    u"(2/3) 2024-05-02 06:00 - 2024-05-02 18:00"_s,
+                                                    u"(3/3) 2024-05-03 06:00 - 2024-05-03 16:00"_s};
+    QTest::newRow("a closing hour that is no time")
+        << u"08:00"_s << u"18h"_s << 21.0
+        << QStringList{u"(1/3) 2024-05-01 14:00 - 2024-05-01 21:00"_s, u"(2/3) 2024-05-02 08:00 - 2024-05-02 21:00"_s,
+                       u"(3/3) 2024-05-03 08:00 - 2024-05-03 16:00"_s};
+    QTest::newRow("neither, the timeline to midnight")
+        << QString() << QString() << 24.0
+        << QStringList{u"(1/3) 2024-05-01 14:00 - 2024-05-01 23:59"_s, u"(2/3) 2024-05-02 06:00 - 2024-05-02 23:59"_s,
+                       u"(3/3) 2024-05-03 06:00 - 2024-05-03 16:00"_s};
+}
+
+void TestPensionEntries::stayWithoutSalonHours()
+{
+    QFETCH(QString, hreOuverture);
+    QFETCH(QString, hreFermeture);
+    QFETCH(double, endHour);
+    QFETCH(QStringList, expected);
+    PensionSettings settings = salonHours(6, endHour);
+    settings.hreOuverture = hreOuverture;
+    settings.hreFermeture = hreFermeture;
+    const CaseHoraire stay = slot(QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("2024-05-01"),
+                                  QStringLiteral("14"), QStringLiteral("64"));
+    const auto made = makePensionEntries({stay}, settings);
+    QVERIFY(made.ok());
+    QCOMPARE(made->skipped, 0);
+    QCOMPARE(pieces(made->entries), expected);
 }
 
 void TestPensionEntries::rowColours_data()

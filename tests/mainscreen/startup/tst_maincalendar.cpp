@@ -113,6 +113,8 @@ private slots:
     void resumeReloadsAfterDelay_data();
     void resumeReloadsAfterDelay();
     void backupWritten();
+    void backupReadsEveryByte_data();
+    void backupReadsEveryByte();
     void backupKeptOnBadReply_data();
     void backupKeptOnBadReply();
     void backupRangeAndToiletteur_data();
@@ -665,6 +667,48 @@ void TestMainCalendar::backupWritten()
     // The images of the settings load.
     QVERIFY(QFile::exists(f.dataFile(QStringLiteral("logo.jpg"))));
     QVERIFY(QFile::exists(f.dataFile(QStringLiteral("brevane.png"))));
+}
+
+// A backup whose slots hold a byte their charset cannot read is written
+// all the same, the byte kept as U+FFFD, in UTF-8 the offline viewer reads;
+// a Latin-1 reply is written as the same text in UTF-8.
+void TestMainCalendar::backupReadsEveryByte_data()
+{
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::addColumn<QByteArray>("nomAnimal"); // as the reply's bytes hold it
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("a stray byte in UTF-8")
+        << QByteArray("application/json; charset=UTF-8") << QByteArray("Mo\xffka") << u"Mo\uFFFDka"_s;
+    QTest::newRow("a cut letter at the end")
+        << QByteArray("application/json") << QByteArray("Caf\xc3") << u"Caf\uFFFD"_s;
+    QTest::newRow("Latin-1") << QByteArray("application/json; charset=ISO-8859-1") << QByteArray("Caf\xe9")
+                             << u"Café"_s;
+}
+
+void TestMainCalendar::backupReadsEveryByte()
+{
+    QFETCH(QByteArray, contentType);
+    QFETCH(QByteArray, nomAnimal);
+    QFETCH(QString, kept);
+
+    MainScreenFixture f;
+    const QDateTime now(QDate(2024, 5, 15), QTime(10, 0));
+    f.clock.setNow(now);
+    const QByteArray body = R"([{"idCaseHoraire":"1","typeCase":"1","nomAnimal":")" + nomAnimal +
+                            R"("},{"idCaseHoraire":"2","typeCase":"1","nomAnimal":"Pompon"}])";
+    f.service.setFault(QStringLiteral("getCaseHoraireByToiletteurV14_localBackup.php"),
+                       Fault{200, 0, body, contentType, false});
+    MainCalendar *main = openMain(f, demoKey(f));
+    waitForFirstLoad(f, main);
+    QTRY_COMPARE(main->startup().state().savedBackup, u"2024-05-15 10:00:00"_s);
+
+    const QByteArray written = readFile(f.dataFile(QStringLiteral("localBackup.json")));
+    QCOMPARE(QString::fromUtf8(written).toUtf8(), written); // no byte the viewer cannot read
+    const auto cases = CaseHoraire::listFromJson(written);
+    QVERIFY2(cases.ok(), qPrintable(cases.errorText()));
+    QCOMPARE(cases->size(), 2);
+    QCOMPARE(cases->at(0).nomAnimal(), kept);
+    QCOMPARE(cases->at(1).nomAnimal(), u"Pompon"_s);
 }
 
 void TestMainCalendar::backupKeptOnBadReply_data()
