@@ -509,7 +509,8 @@ void ClientPanel::showBar()
         m_bar->disconnect(this);
         m_bar->dismiss();
     }
-    auto *bar = new SlideInBar(m_screen.widget());
+    // Over the body, never over the bottom navigation.
+    auto *bar = new SlideInBar(m_screen.barHost());
     bar->setObjectName(QStringLiteral("clientPanelBar"));
     QWidget *host = m_screen.widget();
     if (host->window()->width() >= host->window()->height()) {

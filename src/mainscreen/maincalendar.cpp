@@ -31,9 +31,11 @@
 #include "platform/scheduler/scheduleview.h"
 #include "platform/widgets/countbadge.h"
 #include "platform/widgets/dialogbuttons.h"
+#include "platform/widgets/slideinbar.h"
 #include "platform/widgets/tilelist.h"
 
 #include <QCalendarWidget>
+#include <QChildEvent>
 #include <QDialogButtonBox>
 #include <QEvent>
 #include <QGuiApplication>
@@ -53,7 +55,7 @@ namespace
 class CornerKeeper : public QObject
 {
 public:
-    CornerKeeper(QWidget *host, std::function<void()> place) : QObject(host), m_place(std::move(place))
+    CornerKeeper(QWidget *host, std::function<void()> place) : QObject(host), m_host(host), m_place(std::move(place))
     {
         host->installEventFilter(this);
     }
@@ -61,12 +63,33 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)
+        switch (event->type()) {
+        case QEvent::ChildPolished:
+            // A bar is whole once polished: from then on its moves move the buttons.
+            if (watched == m_host) {
+                if (auto *bar = qobject_cast<SlideInBar *>(static_cast<QChildEvent *>(event)->child()))
+                    bar->installEventFilter(this);
+            }
+            break;
+        case QEvent::ChildRemoved:
+            if (watched == m_host)
+                m_place();
+            break;
+        case QEvent::Resize:
+        case QEvent::LayoutRequest:
+        case QEvent::Move:
+        case QEvent::Show:
+        case QEvent::Hide:
             m_place();
+            break;
+        default:
+            break;
+        }
         return QObject::eventFilter(watched, event);
     }
 
 private:
+    QWidget *m_host;
     std::function<void()> m_place;
 };
 
@@ -326,8 +349,15 @@ void MainCalendar::placeFloatingButtons()
     QWidget *host = m_floatingButtons->parentWidget();
     m_floatingButtons->adjustSize();
     const QSize size = m_floatingButtons->sizeHint().expandedTo(m_floatingButtons->minimumSizeHint());
-    m_floatingButtons->setGeometry(host->width() - size.width() - 16, host->height() - size.height() - 16, size.width(),
-                                   size.height());
+    // Above a bar shown over the body (an appointment's info, the clipboard,
+    // the client panel), whose own buttons they would cover otherwise.
+    int bottom = host->height();
+    for (SlideInBar *bar : host->findChildren<SlideInBar *>(Qt::FindDirectChildrenOnly)) {
+        if (bar->isVisible() && bar->isShowing())
+            bottom = std::min(bottom, bar->y());
+    }
+    m_floatingButtons->setGeometry(host->width() - size.width() - 16, std::max(0, bottom - size.height() - 16),
+                                   size.width(), size.height());
     m_floatingButtons->raise();
     // The buttons float over the body's calendars and lists, which keep
     // their whole height: each can scroll its end out from under them. A

@@ -16,6 +16,7 @@
 #include "platform/navigation/navigator.h"
 #include "platform/widgets/datetimepicker.h"
 #include "platform/widgets/loadingoverlay.h"
+#include "platform/widgets/menuplacement.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -24,6 +25,8 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QTimer>
 #include <QSpinBox>
 #include <QToolButton>
 
@@ -94,6 +97,47 @@ class TestCaseNaPage : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { MenuPlacement::install(); }
+
+    // The type menu, at the form's right edge, opens inside the window at
+    // every size the window takes; the window's right edge stands left of
+    // the screen's, where the toolkit alone would let the menu run on.
+    void typeMenuInsideTheWindow_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("1366x768") << QSize(1366, 768);
+        QTest::newRow("1280x720") << QSize(1280, 720);
+        QTest::newRow("900x600") << QSize(900, 600);
+    }
+    void typeMenuInsideTheWindow()
+    {
+        QFETCH(QSize, window);
+        CaseNaPageFixture f;
+        CaseNaPage *page = f.ready();
+        f.navigator.resize(window);
+        const QRect screen = f.navigator.screen()->geometry();
+        f.navigator.move(screen.right() - window.width() - 200, 0);
+        auto *types = child<QToolButton>(page, u"typeCaseMenu"_s);
+        QTRY_VERIFY(types->isVisible() &&
+                    types->mapTo(&f.navigator, QPoint(types->width(), 0)).x() > window.width() - 60);
+        // The button's menu runs its own loop: it is measured and closed from inside it.
+        QRect placed;
+        QMenu *menu = types->menu();
+        connect(menu, &QMenu::aboutToShow, menu, [menu, &placed] {
+            QTimer::singleShot(0, menu, [menu, &placed] {
+                placed = menu->geometry();
+                menu->close();
+            });
+        });
+        QTest::mouseClick(types, Qt::LeftButton);
+        QTRY_VERIFY(!placed.isNull());
+        const QRect inside(f.navigator.mapToGlobal(QPoint(0, 0)), f.navigator.size());
+        QVERIFY2(inside.contains(placed), qPrintable(u"menu %1..%2, window %3..%4"_s.arg(placed.left())
+                                                         .arg(placed.right())
+                                                         .arg(inside.left())
+                                                         .arg(inside.right())));
+    }
+
     // A new slot as it opens, saved at once by "enreg.".
     void nouvelleCaseEnregistree()
     {

@@ -15,6 +15,7 @@
 #include "platform/widgets/slideinbar.h"
 #include "platform/widgets/tilelist.h"
 
+#include <QPropertyAnimation>
 #include <QVariantAnimation>
 #include <QToolButton>
 
@@ -134,6 +135,8 @@ class TestPanels : public QObject
     Q_OBJECT
 
 private slots:
+    void barsClearOfNavigationAndFloatingButtons_data();
+    void barsClearOfNavigationAndFloatingButtons();
     void attenteListOpensOnTheColumnsToiletteur_data();
     void attenteListOpensOnTheColumnsToiletteur();
     void toiletteurChoiceReloadsTheDialog();
@@ -738,3 +741,74 @@ void TestPanels::dialogsOverADimmedWindow()
 
 QTEST_MAIN(TestPanels)
 #include "tst_panels.moc"
+
+void TestPanels::barsClearOfNavigationAndFloatingButtons_data()
+{
+    QTest::addColumn<QString>("bar");
+    QTest::addColumn<QSize>("window");
+    for (const QSize &size : {QSize(1366, 768), QSize(900, 600)}) {
+        const QString at = u" %1x%2"_s.arg(size.width()).arg(size.height());
+        for (const QString &bar : {u"client panel"_s, u"info panel"_s, u"clipboard"_s})
+            QTest::newRow(qPrintable(bar + at)) << bar << size;
+    }
+}
+
+// A bar over the body (the client panel, an appointment's info, the
+// clipboard) leaves the bottom navigation whole, and the floating buttons
+// stand clear of its own buttons (its close among them).
+void TestPanels::barsClearOfNavigationAndFloatingButtons()
+{
+    QFETCH(QString, bar);
+    QFETCH(QSize, window);
+    MainScreenFixture f(FixtureData::CalendarWeek);
+    f.navigator.resize(window);
+    MainCalendar *main = f.open();
+    QVERIFY(f.settle());
+    InteractionController *c = controllerOf(main);
+    SlideInBar *shown = nullptr;
+    if (bar == u"client panel"_s) {
+        shown = choosePanelClient(f)->bar();
+    } else {
+        CalendarCaseHoraire entry;
+        for (const CalendarCaseHoraire &e : main->calendar().state().listCalendarCaseHoraire) {
+            if (e.caseHoraire && !e.typeCase.startsWith(u'-') && entry.idCaseHoraire.isEmpty())
+                entry = e;
+        }
+        QVERIFY(entry.caseHoraire);
+        if (bar == u"info panel"_s) {
+            main->calendar().setColumnToiletteur(entry.caseHoraire->idToiletteur());
+            main->onTapCalendar(entryOf(entry), entry.caseHoraire->idToiletteur());
+            shown = c->infoPanelBar();
+        } else {
+            c->copyToClipboard(entry, 21, u"Déplacer: Filou"_s);
+            shown = c->clipboardBar();
+        }
+    }
+    QVERIFY(shown);
+    auto *slide = shown->findChild<QPropertyAnimation *>();
+    QTRY_VERIFY(!slide || slide->state() == QAbstractAnimation::Stopped);
+    QVERIFY(f.settle());
+
+    auto global = [](const QWidget *w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); };
+    const QRect placed = global(shown);
+    QWidget *navigation = f.find(u"bottomNavigation"_s);
+    QVERIFY(navigation && navigation->isVisible());
+    QVERIFY2(
+        !placed.intersects(global(navigation)),
+        qPrintable(u"bar ends at %1, navigation starts at %2"_s.arg(placed.bottom()).arg(global(navigation).top())));
+    QWidget *floating = f.find(u"floatingButtons"_s);
+    QVERIFY(floating && floating->isVisible());
+    QVERIFY(global(&f.navigator).contains(global(floating)));
+    int buttons = 0;
+    for (const QAbstractButton *own : shown->findChildren<QAbstractButton *>()) {
+        if (!own->isVisible())
+            continue;
+        ++buttons;
+        for (const QAbstractButton *round : floating->findChildren<QAbstractButton *>()) {
+            if (round->isVisible())
+                QVERIFY2(!global(own).intersects(global(round)),
+                         qPrintable(own->objectName() + u" under "_s + round->objectName()));
+        }
+    }
+    QVERIFY(buttons > 0);
+}

@@ -1,6 +1,7 @@
 #include "foundation/ui/theme.h"
 
 #include "platform/widgets/focusring.h"
+#include "platform/widgets/menuplacement.h"
 
 #include <QApplication>
 #include <QFont>
@@ -239,6 +240,8 @@ void apply(QApplication &app)
     applyStyleSheet(app);
     // The focused control shows, whatever its look.
     FocusRing::install();
+    // Menus open inside the window, not only on the screen.
+    MenuPlacement::install();
 }
 
 void applyStyleSheet(QApplication &app)

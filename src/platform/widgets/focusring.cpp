@@ -35,8 +35,9 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        // The highlight colour edged in white: it shows on white pages and
-        // on bars of the highlight's own colour alike.
+        // The highlight colour edged in white, thick enough to be told from
+        // a flat button's own edge: it shows on white pages and on bars of
+        // the highlight's own colour alike.
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setBrush(Qt::NoBrush);

@@ -15,7 +15,7 @@ class FocusRing : public QObject
 {
     Q_OBJECT
 public:
-    static constexpr int width = 2;
+    static constexpr int width = 3;
 
     // Starts the ring for the application; once is enough.
     static void install();

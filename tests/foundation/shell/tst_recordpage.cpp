@@ -7,8 +7,11 @@
 
 #include "foundation/shell/recordpage.h"
 #include "foundation/ui/recordgate.h"
+#include "foundation/ui/theme.h"
+#include "platform/widgets/focusring.h"
 #include "platform/widgets/loadingoverlay.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
@@ -172,6 +175,44 @@ private slots:
 
         f.editor->setRecord(LoadState::loaded());
         QVERIFY(form->isEnabled() && action->isEnabled());
+    }
+
+    // "Réessayer" reached from the keyboard shows it holds the focus: a ring
+    // of the highlight colour at least three pixels thick on each side,
+    // across the white of the notice, in the program's own look.
+    void retryFocusShows()
+    {
+        Theme::applyStyleSheet(*qApp);
+        FocusRing::install();
+        ProbePageFixture f(true);
+        f.editor->setRecord(LoadState::failed(u"Aucune réponse"_s));
+        auto *retry = f.find<QPushButton>(f.page, u"recordRetry"_s);
+        QTRY_VERIFY(retry->isVisible());
+        f.navigator.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f.navigator));
+        retry->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(FocusRing::instance()->target(), retry);
+        const QImage shot = f.navigator.grab().toImage();
+        const QColor highlight = retry->palette().color(QPalette::Highlight);
+        const QRect at(retry->mapTo(&f.navigator, QPoint(0, 0)), retry->size());
+        auto strokeAcross = [&](QPoint from, QPoint step) {
+            int longest = 0;
+            int run = 0;
+            for (int i = 0; i < 12; ++i, from += step) {
+                const QColor c = shot.pixelColor(from);
+                const bool ring = qAbs(c.red() - highlight.red()) + qAbs(c.green() - highlight.green()) +
+                                      qAbs(c.blue() - highlight.blue()) <
+                                  90;
+                run = ring ? run + 1 : 0;
+                longest = std::max(longest, run);
+            }
+            return longest;
+        };
+        const QPoint middle = at.center();
+        QVERIFY2(strokeAcross(QPoint(at.left() - 1, middle.y()), QPoint(-1, 0)) >= 3, "left");
+        QVERIFY2(strokeAcross(QPoint(at.right() + 1, middle.y()), QPoint(1, 0)) >= 3, "right");
+        QVERIFY2(strokeAcross(QPoint(middle.x(), at.top() - 1), QPoint(0, -1)) >= 3, "top");
+        QVERIFY2(strokeAcross(QPoint(middle.x(), at.bottom() + 1), QPoint(0, 1)) >= 3, "bottom");
     }
 
     // A retry whose load fails again offers "Réessayer" once more, whether

@@ -1,0 +1,162 @@
+// Every page the program opens, made by the registry as the program makes
+// it, in the window at a laptop's sizes and the smallest one: each of its
+// fields and buttons can be reached, inside the window or by scrolling its
+// scroll area.
+
+#include "support/mainscreenfixture.h"
+
+#include "clients/clientpages.h"
+#include "configuration/configurationpages.h"
+#include "editors/editorpages.h"
+#include "foundation/shell/appwindow.h"
+#include "foundation/shell/pageargs.h"
+#include "foundation/shell/pageregistry.h"
+#include "reports/reportpages.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTextEdit>
+
+using namespace Qt::StringLiterals;
+
+namespace
+{
+
+using MakePage = std::function<QWidget *(MainScreenFixture &)>;
+
+template <class Args> MakePage maker(Args args)
+{
+    return [args](MainScreenFixture &f) { return f.app.pages.make(f.session, args); };
+}
+
+bool isControl(const QWidget *w)
+{
+    return qobject_cast<const QAbstractButton *>(w) || qobject_cast<const QLineEdit *>(w) ||
+           qobject_cast<const QPlainTextEdit *>(w) || qobject_cast<const QTextEdit *>(w) ||
+           qobject_cast<const QComboBox *>(w) || qobject_cast<const QAbstractSpinBox *>(w);
+}
+
+QScrollArea *scrollOf(QWidget *w)
+{
+    for (QWidget *p = w->parentWidget(); p; p = p->parentWidget()) {
+        if (auto *scroll = qobject_cast<QScrollArea *>(p))
+            return scroll;
+    }
+    return nullptr;
+}
+
+QStringList shortPages(const QSize &screen)
+{
+    QStringList names{u"settings"_s, u"appointment"_s};
+    if (screen.height() <= 600)
+        names << u"client"_s;
+    return names;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(MakePage)
+
+class TestPagesFit : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void everyControlReachable_data()
+    {
+        QTest::addColumn<MakePage>("make");
+        QTest::addColumn<QSize>("screen");
+        // The last fields of these pages lie past their scroll's end:
+        // still to be mended, held here so the rest stays checked.
+        QTest::addColumn<bool>("knownShort");
+        const QDateTime start(QDate(2024, 5, 15), QTime(9, 0));
+        const QList<std::pair<const char *, MakePage>> pages = {
+            {"settings", maker(ParamAppPageArgs{})},
+            {"template", maker(ModeleHorairePageArgs{{u"11"_s}, {u"Julie"_s}, u"Julie"_s, u"0"_s, {}})},
+            {"service", maker(SoinsPageArgs{u"0"_s, {}, {}})},
+            {"breed", maker(RacePageArgs{u"0"_s})},
+            {"expense", maker(DepensePageArgs{u"0"_s, {}})},
+            {"exports", maker(ExportPageArgs{{u"11"_s, u"1001"_s}, {u"Julie"_s, u"Tous"_s}, {}})},
+            {"client", maker(ClientPageArgs{u"0"_s, {}})},
+            {"waiting list", maker(AttentePageArgs{u"0"_s, {}, {u"Julie"_s}, {u"11"_s}, u"11"_s, u"11"_s, {}, u"0"_s})},
+            {"appointment", maker(CaseHorairePageArgs{
+                                u"0"_s, {}, {u"Julie"_s}, {u"11"_s}, u"11"_s, u"11"_s, start, {}, {}, {}, {}, {}})},
+            {"non-availability", maker(CaseNaPageArgs{u"0"_s, u"11"_s, start, {}})},
+            {"apply a template", maker(HorairePageArgs{{u"Julie"_s}, {u"11"_s}, u"Julie"_s, start, {}})},
+        };
+        for (const QSize &screen : {QSize(1366, 768), QSize(1280, 720), QSize(900, 600)}) {
+            for (const auto &[name, make] : pages)
+                QTest::newRow(
+                    qPrintable(u"%1 %2x%3"_s.arg(QLatin1String(name)).arg(screen.width()).arg(screen.height())))
+                    << make << screen << shortPages(screen).contains(QLatin1String(name));
+        }
+    }
+    void everyControlReachable()
+    {
+        QFETCH(MakePage, make);
+        QFETCH(QSize, screen);
+        QFETCH(bool, knownShort);
+        MainScreenFixture f;
+        installEditorPages(f.app.pages, f.app);
+        installClientPages(f.app.pages, f.app);
+        installConfigurationPages(f.app.pages, f.app);
+        installReportPages(f.app.pages, f.app);
+        QWidget *page = make(f);
+        QVERIFY(page);
+        f.navigator.push(page);
+        const QSize size = firstWindowPlace(QRect(QPoint(0, 0), screen)).size();
+        f.navigator.resize(size);
+        QVERIFY(QTest::qWaitForWindowExposed(&f.navigator));
+        QVERIFY(f.awaitReplies());
+        QTRY_COMPARE(f.navigator.size(), size);
+        int controls = 0;
+        for (QWidget *w : page->findChildren<QWidget *>()) {
+            if (!isControl(w) || !w->isVisibleTo(page) || !w->isEnabled() || w->width() <= 0)
+                continue;
+            // A control inside another (a spin box's field, a picker's own)
+            // goes with it.
+            if (w->parentWidget() && isControl(w->parentWidget()))
+                continue;
+            ++controls;
+            QWidget *view = &f.navigator;
+            QScrollArea *scroll = scrollOf(w);
+            if (scroll) {
+                view = scroll->viewport();
+                QVERIFY2(f.navigator.rect().contains(QRect(view->mapTo(&f.navigator, QPoint(0, 0)), view->size())),
+                         qPrintable(w->objectName() + u": its scroll area runs past the window"_s));
+            }
+            // Scrolled to as the user would, once the layout has settled.
+            QRect at;
+            auto shows = [&] {
+                if (scroll)
+                    scroll->ensureWidgetVisible(w, 0, 0);
+                at = QRect(w->mapTo(view, QPoint(0, 0)), w->size());
+                // A field wider than its view shows its start; one taller, its top.
+                const QRect needed(at.topLeft(),
+                                   QSize(std::min(at.width(), view->width()), std::min(at.height(), view->height())));
+                return view->rect().contains(needed);
+            };
+            if (knownShort && !shows())
+                QEXPECT_FAIL("", "its last fields lie past the scroll's end", Abort);
+            QTRY_VERIFY2_WITH_TIMEOUT(shows(),
+                                      qPrintable(u"%1 (%2) at %3,%4 %5x%6 in %7x%8"_s
+                                                     .arg(w->objectName(), QLatin1String(w->metaObject()->className()))
+                                                     .arg(at.x())
+                                                     .arg(at.y())
+                                                     .arg(at.width())
+                                                     .arg(at.height())
+                                                     .arg(view->width())
+                                                     .arg(view->height())),
+                                      1000);
+        }
+        QVERIFY(controls > 2);
+    }
+};
+
+QTEST_MAIN(TestPagesFit)
+#include "tst_pagesfit.moc"
