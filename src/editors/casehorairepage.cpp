@@ -28,6 +28,7 @@
 #include "platform/net/mapsclient.h"
 #include "platform/widgets/chipflow.h"
 #include "platform/widgets/loadingoverlay.h"
+#include "platform/widgets/slideinbar.h"
 #include "platform/widgets/dialogbuttons.h"
 #include "platform/widgets/typeaheadfield.h"
 #include "foundation/ui/theme.h"
@@ -92,7 +93,8 @@ const ListLoadSearch::Words &raceWords()
 {
     static const ListLoadSearch::Words words{
         QStringLiteral("Chargement des races…"), QStringLiteral("Liste des races non chargée : "),
-        QStringLiteral("racesRetry"), QStringLiteral("Demander de nouveau la liste des races")};
+        QStringLiteral("racesRetry"), QStringLiteral("Demander de nouveau la liste des races"),
+        QStringLiteral("racesMessage")};
     return words;
 }
 
@@ -100,7 +102,8 @@ const ListLoadSearch::Words &soinsWords()
 {
     static const ListLoadSearch::Words words{
         QStringLiteral("Chargement des soins…"), QStringLiteral("Liste des soins non chargée : "),
-        QStringLiteral("soinsRetry"), QStringLiteral("Demander de nouveau la liste des soins")};
+        QStringLiteral("soinsRetry"), QStringLiteral("Demander de nouveau la liste des soins"),
+        QStringLiteral("soinsMessage")};
     return words;
 }
 
@@ -399,6 +402,8 @@ QWidget *CaseHorairePage::buildInfos()
     Theme::setLook(avTx, "derivedField");
     soins->addWidget(avTx);
     form->addLayout(soins);
+    m_soinsMessage = ListLoadSearch::messageLabel(m_form, soinsWords());
+    form->addWidget(m_soinsMessage);
 
     // Extras.
     m_chips = new QWidget(m_form);
@@ -633,11 +638,11 @@ void CaseHorairePage::refresh()
     const CaseHoraireEditor &e = *m_editor;
     m_clientSearch->setState(e.clientsLoad());
     m_raceSearch->setState(e.racesLoad());
-    m_soinsRetry->setVisible(e.soinsLoad().isFailed());
-    m_soinsRetry->setEnabled(e.soinsLoad().isFailed());
-    m_soinsMenu->setPlaceholderText(e.soinsLoad().isLoaded()
-                                        ? QString()
-                                        : ListLoadSearch::emptyRow(soinsWords(), e.soinsLoad(), QStringLiteral(" ")));
+    const LoadState soinsLoad = e.soinsLoad();
+    ListLoadSearch::showState(m_soinsRetry, m_soinsMessage, soinsWords(), soinsLoad);
+    m_soinsMenu->setPlaceholderText(
+        soinsLoad.isLoaded() ? QString() : ListLoadSearch::emptyRow(soinsWords(), soinsLoad, QStringLiteral(" ")));
+    refreshOutage();
     m_nomToiletteur->setText(toiletteurLabel(e.idToiletteurAffiche(), e.nomToiletteur()));
     for (QToolButton *button : {m_toiletteur, m_toiletteurPrefMenu}) {
         QMenu *menu = button->menu();
@@ -911,7 +916,7 @@ void CaseHorairePage::verifyConflitAndSave()
     // A list the form is checked against is missing: that is what to say,
     // not fields it cannot check.
     if (const QString outage = m_editor->listsOutage(); !outage.isEmpty()) {
-        textToast(this, outage);
+        showOutage(outage);
         return;
     }
     if (!validateForm()) {
@@ -923,6 +928,29 @@ void CaseHorairePage::verifyConflitAndSave()
         if (self)
             self->onFreeSlot(answer);
     });
+}
+
+void CaseHorairePage::showOutage(const QString &outage)
+{
+    // It stays in sight until closed or until the lists are in: a toast
+    // went before it was read, and the save seemed to do nothing.
+    if (!m_outageBar || !m_outageBar->isShowing()) {
+        m_outageBar = new SlideInBar(this);
+        m_outageBar->setObjectName(QStringLiteral("listsOutageBar"));
+        m_outageBar->showBar();
+    }
+    m_outageBar->setMessage(outage);
+}
+
+void CaseHorairePage::refreshOutage()
+{
+    if (!m_outageBar || !m_outageBar->isShowing())
+        return;
+    const QString outage = m_editor->listsOutage();
+    if (outage.isEmpty())
+        m_outageBar->dismiss();
+    else
+        m_outageBar->setMessage(outage);
 }
 
 void CaseHorairePage::onFreeSlot(const FreeSlotAnswer &answer)
