@@ -300,7 +300,9 @@ QWidget *CaseHorairePage::buildInfos()
     m_animalMenu = new QComboBox(m_form);
     m_animalMenu->setObjectName(QStringLiteral("animalMenu"));
     m_animalMenu->setToolTip(QStringLiteral("pour"));
-    connect(m_animalMenu, &QComboBox::textActivated, m_editor, &CaseHoraireEditor::onSelectAnimal);
+    // Chosen by place: an entry shows its name cut to the screen.
+    connect(m_animalMenu, &QComboBox::activated, m_editor,
+            [this](int index) { m_editor->onSelectAnimal(m_editor->listNomAnimal().value(index)); });
     animal->addWidget(m_animalMenu);
     QLineEdit *tarifExtra = lineEdit(QStringLiteral("tarifExtra"), Champ::tarifExtra, Langue::prixSup());
     tarifExtra->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
@@ -497,12 +499,31 @@ QPlainTextEdit *CaseHorairePage::noteEdit(const QString &name, Champ champ, cons
     edit->setToolTip(plainToolTip(placeholder));
     edit->setTabChangesFocus(true);
     edit->setMaximumHeight(70);
+    edit->installEventFilter(this);
     connect(edit, &QPlainTextEdit::textChanged, m_editor, [this, edit, champ] {
         if (!m_refreshing)
             m_editor->edit(champ, edit->toPlainText());
     });
     m_notes.insert(champ, edit);
     return edit;
+}
+
+void CaseHorairePage::showNote(QPlainTextEdit *edit, const QString &text, bool whole)
+{
+    // A box of a few lines lays out its whole paragraph: a note of hundreds
+    // of thousands of characters held the screen for a tenth of a second a
+    // box, at each showing. Until it has the focus, it shows what its box
+    // can, "…" where it is cut, and takes nothing typed or dropped, so the
+    // cut text is never taken for the note.
+    const QString shown =
+        whole ? text
+              : textInRoom(edit->font(), text, QSize(screen()->availableSize().width(), edit->maximumHeight()), true);
+    edit->setReadOnly(shown != text);
+    if (edit->toPlainText() == shown)
+        return;
+    m_refreshing = true;
+    edit->setPlainText(shown);
+    m_refreshing = false;
 }
 
 void CaseHorairePage::setRdvCounts(int nbRdv, int nbNoShow, int nbAnnulation)
@@ -661,12 +682,8 @@ void CaseHorairePage::refresh()
     }
     for (auto it = m_edits.cbegin(); it != m_edits.cend(); ++it)
         setShown(it.value(), e.text(it.key()));
-    m_refreshing = true;
-    for (auto it = m_notes.cbegin(); it != m_notes.cend(); ++it) {
-        if (it.value()->toPlainText() != e.text(it.key()))
-            it.value()->setPlainText(e.text(it.key()));
-    }
-    m_refreshing = false;
+    for (auto it = m_notes.cbegin(); it != m_notes.cend(); ++it)
+        showNote(it.value(), e.text(it.key()), it.value()->hasFocus());
     if (m_adresse && m_adresse->text() != e.text(Champ::adresse))
         m_adresse->setText(e.text(Champ::adresse));
     if (m_tempsExtra->text() != e.text(Champ::tempsExtra))
@@ -703,7 +720,11 @@ void CaseHorairePage::refresh()
     {
         const QSignalBlocker block(m_animalMenu);
         m_animalMenu->clear();
-        m_animalMenu->addItems(e.listNomAnimal());
+        // A menu draws its entry's whole text: a name of hundreds of
+        // thousands of characters was laid out at each paint.
+        const int room = charactersInWidth(m_animalMenu->fontMetrics(), screen()->availableSize().width());
+        for (const QString &name : e.listNomAnimal())
+            m_animalMenu->addItem(cutToRoom(name, 1, room, false));
         m_animalMenu->setCurrentIndex(int(e.listNomAnimal().indexOf(e.text(Champ::nomAnimal))));
     }
     {
@@ -1041,6 +1062,13 @@ bool CaseHorairePage::eventFilter(QObject *watched, QEvent *event)
     const bool in = event->type() == QEvent::FocusIn;
     if (!out && !in)
         return QWidget::eventFilter(watched, event);
+    if (in) {
+        // The whole note, to be edited, once its box has the focus.
+        for (auto it = m_notes.cbegin(); it != m_notes.cend(); ++it) {
+            if (it.value() == watched)
+                showNote(it.value(), m_editor->text(it.key()), true);
+        }
+    }
     const bool tempsExtra = watched == m_tempsExtra->minutesModeField() || watched == m_tempsExtra->hoursField() ||
                             watched == m_tempsExtra->minutesField();
     const bool duree = watched == m_duree->minutesModeField() || watched == m_duree->hoursField() ||

@@ -55,6 +55,8 @@ protected:
 private:
     QLineEdit *lineEdit(const QString &name, Champ champ, const QString &placeholder, QWidget *parent = nullptr);
     QPlainTextEdit *noteEdit(const QString &name, Champ champ, const QString &placeholder, QWidget *parent);
+    // The note in its box: whole, or cut to the box until it has the focus.
+    void showNote(QPlainTextEdit *edit, const QString &text, bool whole);
     // field with its check's message under it.
     QWidget *checked(QWidget *field, Champ champ, const QString &name);
     QWidget *band(const QString &text, const QString &name, QWidget *parent);
