@@ -515,9 +515,12 @@ void CaseHorairePage::showNote(QPlainTextEdit *edit, const QString &text, bool w
     // box, at each showing. Until it has the focus, it shows what its box
     // can, "…" where it is cut, and takes nothing typed or dropped, so the
     // cut text is never taken for the note.
+    // A note of a usual length stays whole, to be scrolled and read as it is.
+    constexpr qsizetype longNote = 20000;
     const QString shown =
-        whole ? text
-              : textInRoom(edit->font(), text, QSize(screen()->availableSize().width(), edit->maximumHeight()), true);
+        whole || text.size() <= longNote
+            ? text
+            : textInRoom(edit->font(), text, QSize(screen()->availableSize().width(), edit->maximumHeight()), true);
     edit->setReadOnly(shown != text);
     if (edit->toPlainText() == shown)
         return;

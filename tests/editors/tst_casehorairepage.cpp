@@ -514,13 +514,17 @@ private slots:
         CaseHoraire *slot = f.caseWithExtras();
         const QString huge = u"Nerveux avec les étrangers "_s.repeated(12000);
         slot->setNoteClient(huge);
-        slot->setNoteClient2(huge);
+        // A note of a usual length, longer than its box, stays whole to be scrolled.
+        const QString usual = u"Nerveux avec les étrangers "_s.repeated(60);
+        slot->setNoteClient2(usual);
         slot->setNoteRDV(huge);
         CaseHorairePage *page = f.open(slot->idCaseHoraire());
         QTRY_VERIFY(!page->editor().isLoading());
         QTRY_VERIFY(page->editor().recordLoad().isLoaded());
         QCOMPARE(page->editor().text(Champ::noteRdv), huge);
-        for (const QString &name : {u"noteClient"_s, u"noteClient2"_s, u"noteRdv"_s}) {
+        QCOMPARE(f.find<QPlainTextEdit>(page, u"noteClient2"_s)->toPlainText(), usual);
+        QVERIFY(!f.find<QPlainTextEdit>(page, u"noteClient2"_s)->isReadOnly());
+        for (const QString &name : {u"noteClient"_s, u"noteRdv"_s}) {
             auto *note = f.find<QPlainTextEdit>(page, name);
             const QString shown = note->toPlainText();
             QVERIFY2(shown.size() < 5000, qPrintable(name + u": "_s + QString::number(shown.size())));
@@ -545,7 +549,7 @@ private slots:
         QCOMPARE(f.count(u"updateFicheRDV_V9.php"_s), 1);
         const auto value = [&f](const QString &name) { return f.lastValue(u"updateFicheRDV_V9.php"_s, name); };
         QCOMPARE(value(u"noteClient"_s), huge);
-        QCOMPARE(value(u"noteClient2"_s), huge);
+        QCOMPARE(value(u"noteClient2"_s), usual);
         QCOMPARE(value(u"noteRDV"_s), huge + u" Attention."_s);
     }
 
