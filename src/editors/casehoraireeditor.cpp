@@ -108,10 +108,17 @@ void CaseHoraireEditor::reloadRaces()
         getDataFillListRace();
 }
 
+LoadState CaseHoraireEditor::soinsLoad() const
+{
+    if (m_races.isFailed() && !m_soinsLoad.isFailed())
+        return m_races;
+    return m_soinsLoad;
+}
+
 void CaseHoraireEditor::reloadSoins()
 {
     if (!m_soinsLoad.isFailed())
-        return;
+        return reloadRaces();
     loadSoinsForRace();
     emit stateChanged();
 }

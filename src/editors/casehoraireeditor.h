@@ -126,11 +126,13 @@ public:
     const LoadState &clientsLoad() const { return m_clients; }
     void reloadClients();
     // The lists the form is checked against: the breeds, and the services
-    // of the animal's breed once they are asked for. "Réessayer" asks again
-    // for one that failed.
+    // of the animal's breed once they are asked for. The services come by
+    // breed, so without the breeds they have failed too, for the breeds'
+    // reason. "Réessayer" asks again for one that failed (for the services,
+    // the breeds first when those failed).
     const LoadState &racesLoad() const { return m_races; }
     void reloadRaces();
-    const LoadState &soinsLoad() const { return m_soinsLoad; }
+    LoadState soinsLoad() const;
     void reloadSoins();
     // Why the form cannot be checked yet: a list it needs failed ("" when
     // both are there). A list still on its way says so too.

@@ -28,6 +28,7 @@
 #include "platform/net/mapsclient.h"
 #include "platform/widgets/chipflow.h"
 #include "platform/widgets/loadingoverlay.h"
+#include "platform/widgets/slideinbar.h"
 #include "platform/widgets/dialogbuttons.h"
 #include "platform/widgets/typeaheadfield.h"
 #include "foundation/ui/theme.h"
@@ -92,7 +93,8 @@ const ListLoadSearch::Words &raceWords()
 {
     static const ListLoadSearch::Words words{
         QStringLiteral("Chargement des races…"), QStringLiteral("Liste des races non chargée : "),
-        QStringLiteral("racesRetry"), QStringLiteral("Demander de nouveau la liste des races")};
+        QStringLiteral("racesRetry"), QStringLiteral("Demander de nouveau la liste des races"),
+        QStringLiteral("racesMessage")};
     return words;
 }
 
@@ -100,7 +102,8 @@ const ListLoadSearch::Words &soinsWords()
 {
     static const ListLoadSearch::Words words{
         QStringLiteral("Chargement des soins…"), QStringLiteral("Liste des soins non chargée : "),
-        QStringLiteral("soinsRetry"), QStringLiteral("Demander de nouveau la liste des soins")};
+        QStringLiteral("soinsRetry"), QStringLiteral("Demander de nouveau la liste des soins"),
+        QStringLiteral("soinsMessage")};
     return words;
 }
 
@@ -297,7 +300,9 @@ QWidget *CaseHorairePage::buildInfos()
     m_animalMenu = new QComboBox(m_form);
     m_animalMenu->setObjectName(QStringLiteral("animalMenu"));
     m_animalMenu->setToolTip(QStringLiteral("pour"));
-    connect(m_animalMenu, &QComboBox::textActivated, m_editor, &CaseHoraireEditor::onSelectAnimal);
+    // Chosen by place: an entry shows its name cut to the screen.
+    connect(m_animalMenu, &QComboBox::activated, m_editor,
+            [this](int index) { m_editor->onSelectAnimal(m_editor->listNomAnimal().value(index)); });
     animal->addWidget(m_animalMenu);
     QLineEdit *tarifExtra = lineEdit(QStringLiteral("tarifExtra"), Champ::tarifExtra, Langue::prixSup());
     tarifExtra->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
@@ -399,6 +404,8 @@ QWidget *CaseHorairePage::buildInfos()
     Theme::setLook(avTx, "derivedField");
     soins->addWidget(avTx);
     form->addLayout(soins);
+    m_soinsMessage = ListLoadSearch::messageLabel(m_form, soinsWords());
+    form->addWidget(m_soinsMessage);
 
     // Extras.
     m_chips = new QWidget(m_form);
@@ -492,12 +499,34 @@ QPlainTextEdit *CaseHorairePage::noteEdit(const QString &name, Champ champ, cons
     edit->setToolTip(plainToolTip(placeholder));
     edit->setTabChangesFocus(true);
     edit->setMaximumHeight(70);
+    edit->installEventFilter(this);
     connect(edit, &QPlainTextEdit::textChanged, m_editor, [this, edit, champ] {
         if (!m_refreshing)
             m_editor->edit(champ, edit->toPlainText());
     });
     m_notes.insert(champ, edit);
     return edit;
+}
+
+void CaseHorairePage::showNote(QPlainTextEdit *edit, const QString &text, bool whole)
+{
+    // A box of a few lines lays out its whole paragraph: a note of hundreds
+    // of thousands of characters held the screen for a tenth of a second a
+    // box, at each showing. Until it has the focus, it shows what its box
+    // can, "…" where it is cut, and takes nothing typed or dropped, so the
+    // cut text is never taken for the note.
+    // A note of a usual length stays whole, to be scrolled and read as it is.
+    constexpr qsizetype longNote = 20000;
+    const QString shown =
+        whole || text.size() <= longNote
+            ? text
+            : textInRoom(edit->font(), text, QSize(screen()->availableSize().width(), edit->maximumHeight()), true);
+    edit->setReadOnly(shown != text);
+    if (edit->toPlainText() == shown)
+        return;
+    m_refreshing = true;
+    edit->setPlainText(shown);
+    m_refreshing = false;
 }
 
 void CaseHorairePage::setRdvCounts(int nbRdv, int nbNoShow, int nbAnnulation)
@@ -633,11 +662,11 @@ void CaseHorairePage::refresh()
     const CaseHoraireEditor &e = *m_editor;
     m_clientSearch->setState(e.clientsLoad());
     m_raceSearch->setState(e.racesLoad());
-    m_soinsRetry->setVisible(e.soinsLoad().isFailed());
-    m_soinsRetry->setEnabled(e.soinsLoad().isFailed());
-    m_soinsMenu->setPlaceholderText(e.soinsLoad().isLoaded()
-                                        ? QString()
-                                        : ListLoadSearch::emptyRow(soinsWords(), e.soinsLoad(), QStringLiteral(" ")));
+    const LoadState soinsLoad = e.soinsLoad();
+    ListLoadSearch::showState(m_soinsRetry, m_soinsMessage, soinsWords(), soinsLoad);
+    m_soinsMenu->setPlaceholderText(
+        soinsLoad.isLoaded() ? QString() : ListLoadSearch::emptyRow(soinsWords(), soinsLoad, QStringLiteral(" ")));
+    refreshOutage();
     m_nomToiletteur->setText(toiletteurLabel(e.idToiletteurAffiche(), e.nomToiletteur()));
     for (QToolButton *button : {m_toiletteur, m_toiletteurPrefMenu}) {
         QMenu *menu = button->menu();
@@ -656,12 +685,8 @@ void CaseHorairePage::refresh()
     }
     for (auto it = m_edits.cbegin(); it != m_edits.cend(); ++it)
         setShown(it.value(), e.text(it.key()));
-    m_refreshing = true;
-    for (auto it = m_notes.cbegin(); it != m_notes.cend(); ++it) {
-        if (it.value()->toPlainText() != e.text(it.key()))
-            it.value()->setPlainText(e.text(it.key()));
-    }
-    m_refreshing = false;
+    for (auto it = m_notes.cbegin(); it != m_notes.cend(); ++it)
+        showNote(it.value(), e.text(it.key()), it.value()->hasFocus());
     if (m_adresse && m_adresse->text() != e.text(Champ::adresse))
         m_adresse->setText(e.text(Champ::adresse));
     if (m_tempsExtra->text() != e.text(Champ::tempsExtra))
@@ -698,7 +723,11 @@ void CaseHorairePage::refresh()
     {
         const QSignalBlocker block(m_animalMenu);
         m_animalMenu->clear();
-        m_animalMenu->addItems(e.listNomAnimal());
+        // A menu draws its entry's whole text: a name of hundreds of
+        // thousands of characters was laid out at each paint.
+        const int room = charactersInWidth(m_animalMenu->fontMetrics(), screen()->availableSize().width());
+        for (const QString &name : e.listNomAnimal())
+            m_animalMenu->addItem(cutToRoom(name, 1, room, false));
         m_animalMenu->setCurrentIndex(int(e.listNomAnimal().indexOf(e.text(Champ::nomAnimal))));
     }
     {
@@ -911,7 +940,7 @@ void CaseHorairePage::verifyConflitAndSave()
     // A list the form is checked against is missing: that is what to say,
     // not fields it cannot check.
     if (const QString outage = m_editor->listsOutage(); !outage.isEmpty()) {
-        textToast(this, outage);
+        showOutage(outage);
         return;
     }
     if (!validateForm()) {
@@ -923,6 +952,29 @@ void CaseHorairePage::verifyConflitAndSave()
         if (self)
             self->onFreeSlot(answer);
     });
+}
+
+void CaseHorairePage::showOutage(const QString &outage)
+{
+    // It stays in sight until closed or until the lists are in: a toast
+    // went before it was read, and the save seemed to do nothing.
+    if (!m_outageBar || !m_outageBar->isShowing()) {
+        m_outageBar = new SlideInBar(this);
+        m_outageBar->setObjectName(QStringLiteral("listsOutageBar"));
+        m_outageBar->showBar();
+    }
+    m_outageBar->setMessage(outage);
+}
+
+void CaseHorairePage::refreshOutage()
+{
+    if (!m_outageBar || !m_outageBar->isShowing())
+        return;
+    const QString outage = m_editor->listsOutage();
+    if (outage.isEmpty())
+        m_outageBar->dismiss();
+    else
+        m_outageBar->setMessage(outage);
 }
 
 void CaseHorairePage::onFreeSlot(const FreeSlotAnswer &answer)
@@ -1013,6 +1065,13 @@ bool CaseHorairePage::eventFilter(QObject *watched, QEvent *event)
     const bool in = event->type() == QEvent::FocusIn;
     if (!out && !in)
         return QWidget::eventFilter(watched, event);
+    if (in) {
+        // The whole note, to be edited, once its box has the focus.
+        for (auto it = m_notes.cbegin(); it != m_notes.cend(); ++it) {
+            if (it.value() == watched)
+                showNote(it.value(), m_editor->text(it.key()), true);
+        }
+    }
     const bool tempsExtra = watched == m_tempsExtra->minutesModeField() || watched == m_tempsExtra->hoursField() ||
                             watched == m_tempsExtra->minutesField();
     const bool duree = watched == m_duree->minutesModeField() || watched == m_duree->hoursField() ||

@@ -4,6 +4,8 @@
 #include "editors/editorseams.h"
 #include "foundation/shell/recordpage.h"
 
+#include <QPointer>
+
 struct CaseHorairePageArgs;
 class DureeField;
 class DureeMode;
@@ -22,6 +24,7 @@ class QVBoxLayout;
 class QPushButton;
 class QToolButton;
 class Session;
+class SlideInBar;
 class TypeAheadField;
 
 // The appointment editor's page over the editor's state: the app bar, the
@@ -52,6 +55,8 @@ protected:
 private:
     QLineEdit *lineEdit(const QString &name, Champ champ, const QString &placeholder, QWidget *parent = nullptr);
     QPlainTextEdit *noteEdit(const QString &name, Champ champ, const QString &placeholder, QWidget *parent);
+    // The note in its box: whole, or cut to the box until it has the focus.
+    void showNote(QPlainTextEdit *edit, const QString &text, bool whole);
     // field with its check's message under it.
     QWidget *checked(QWidget *field, Champ champ, const QString &name);
     QWidget *band(const QString &text, const QString &name, QWidget *parent);
@@ -59,6 +64,10 @@ private:
     QWidget *buildInfos();
     QWidget *buildNotes();
     bool validateForm();
+    // The save's word that a list the form needs is missing, in a bar that
+    // follows the lists: it goes once they are in.
+    void showOutage(const QString &outage);
+    void refreshOutage();
     void onFreeSlot(const FreeSlotAnswer &answer);
     // Saved: asks whether to take the client off the waiting list first.
     void onFinished(const QString &result) override;
@@ -89,6 +98,8 @@ private:
     ClientListSearch *m_clientSearch = nullptr;
     ListLoadSearch *m_raceSearch = nullptr;
     QToolButton *m_soinsRetry = nullptr;
+    QLabel *m_soinsMessage = nullptr;
+    QPointer<SlideInBar> m_outageBar;
     QWidget *m_caseHorairesTab = nullptr;
     QLabel *m_badgeNoShow = nullptr;
     QLabel *m_badgeAnnulation = nullptr;

@@ -7,6 +7,7 @@
 
 #include "foundation/ui/dureefield.h"
 #include "foundation/ui/plaintext.h"
+#include "platform/widgets/slideinbar.h"
 #include "platform/widgets/typeaheadfield.h"
 #include "support/loadfaults.h"
 
@@ -125,35 +126,51 @@ private slots:
     }
 
     // A list the form is checked against did not come (the breeds, or the
-    // animal's services): its field says why with "Réessayer", a save says
-    // so instead of blaming the fields, and one tap brings the list.
+    // animal's services): its field says why in words with "Réessayer" (the
+    // services, which come by breed, say so too when the breeds did not
+    // come), a save posts nothing and says so in a bar that stays, instead of
+    // blaming the fields, and one tap brings the list and takes the bar away.
     void listesNonChargees_data()
     {
         QTest::addColumn<QString>("script");
         QTest::addColumn<QString>("fault");
-        QTest::addColumn<QString>("said");
-        for (const auto &[kind, said] : loadFaultKinds()) {
+        QTest::addColumn<QString>("why");
+        QTest::addColumn<QString>("retryName");
+        for (const auto &[kind, why] : loadFaultKinds()) {
             if (kind != u"status 500"_s && kind != u"dropped"_s)
                 continue;
-            QTest::newRow(qPrintable(u"breeds, "_s + kind))
-                << u"getRace.php"_s << kind << u"Liste des races non chargée : "_s + said;
+            QTest::newRow(qPrintable(u"breeds, "_s + kind)) << u"getRace.php"_s << kind << why << u"racesRetry"_s;
             QTest::newRow(qPrintable(u"services, "_s + kind))
-                << u"getSoinsByRaceToiletteur.php"_s << kind << u"Liste des soins non chargée : "_s + said;
+                << u"getSoinsByRaceToiletteur.php"_s << kind << why << u"soinsRetry"_s;
         }
+        QTest::newRow("breeds, asked again from the services")
+            << u"getRace.php"_s << u"dropped"_s << loadFaultKinds().last().second << u"soinsRetry"_s;
     }
     void listesNonChargees()
     {
         QFETCH(QString, script);
         QFETCH(QString, fault);
-        QFETCH(QString, said);
+        QFETCH(QString, why);
+        QFETCH(QString, retryName);
         const bool soins = script == u"getSoinsByRaceToiletteur.php"_s;
+        const QString said = (soins ? u"Liste des soins non chargée : "_s : u"Liste des races non chargée : "_s) + why;
         CaseHorairePageFixture f;
         f.service.setFault(script, loadFault(fault));
         CaseHorairePage *page = soins ? f.open(u"0"_s, u"100"_s, u"Filou"_s, u"BAIN"_s) : f.open();
-        auto *retry = f.find<QToolButton>(page, soins ? u"soinsRetry"_s : u"racesRetry"_s);
+        auto *retry = f.find<QToolButton>(page, retryName);
         QVERIFY(retry);
         QTRY_VERIFY(retry->isVisible());
         QTRY_VERIFY(!page->editor().isLoading());
+        // Said in words at the field, before anything is typed.
+        auto *message = f.find<QLabel>(page, soins ? u"soinsMessage"_s : u"racesMessage"_s);
+        QVERIFY(message);
+        QVERIFY(message->isVisible());
+        QVERIFY2(message->text().startsWith(said), qPrintable(message->text()));
+        auto *soinsMessage = f.find<QLabel>(page, u"soinsMessage"_s);
+        QVERIFY(soinsMessage->isVisible());
+        QVERIFY2(soinsMessage->text().startsWith(u"Liste des soins non chargée : "_s + why),
+                 qPrintable(soinsMessage->text()));
+        QVERIFY(f.find<QToolButton>(page, u"soinsRetry"_s)->isVisible());
         auto *race = f.find<TypeAheadField>(page, u"raceTypeAhead"_s);
         if (soins) {
             QVERIFY2(f.find<QComboBox>(page, u"soinsMenu"_s)->placeholderText().startsWith(said),
@@ -166,11 +183,18 @@ private slots:
             QTest::keyClicks(race->lineEdit(), u"i"_s);
             QVERIFY2(race->emptyRow().startsWith(said), qPrintable(race->emptyRow()));
         }
-        QTest::mouseClick(f.find<QToolButton>(page, u"saveButton"_s), Qt::LeftButton);
-        QVERIFY2(f.toastText().startsWith(said), qPrintable(f.toastText()));
+        // Each press says it again in the one bar, which stays, and posts nothing.
+        for (int press = 0; press < 2; ++press)
+            QTest::mouseClick(f.find<QToolButton>(page, u"saveButton"_s), Qt::LeftButton);
+        const QList<SlideInBar *> bars = page->findChildren<SlideInBar *>(u"listsOutageBar"_s);
+        QCOMPARE(bars.size(), 1);
+        const QPointer<SlideInBar> bar = bars.first();
+        QVERIFY(bar->isShowing());
+        QVERIFY2(bar->message().startsWith(said), qPrintable(bar->message()));
         for (const QString &name : {u"race"_s, u"codeSoins"_s, u"prenomClient"_s})
             QVERIFY2(!f.find<QLabel>(page, u"erreur_"_s + name)->isVisible(), qPrintable(name));
         QCOMPARE(f.count(u"getToiletteursLibresPension.php"_s), 0);
+        QCOMPARE(f.count(u"updateFicheRDV_V9.php"_s), 0);
 
         f.service.clearFaults();
         const int before = f.count(script);
@@ -182,6 +206,9 @@ private slots:
         else
             QTRY_COMPARE(race->suggestions(), QStringList{u"Caniche"_s});
         QCOMPARE(f.count(script), before + 1);
+        QTRY_VERIFY(!bar || !bar->isShowing());
+        QVERIFY(!message->isVisible());
+        QVERIFY(!soinsMessage->isVisible());
     }
 
     // A groomer's name of hundreds of characters: the bar's menu keeps to

@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QPlainTextEdit>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -332,10 +333,10 @@ private slots:
         QVERIFY(nomAnimal->isReadOnly());
         // The menu's last entry: a new animal of this client, to be named.
         auto *animals = f.find<QComboBox>(page, u"animalMenu"_s);
-        emit animals->textActivated(animals->itemText(animals->count() - 1));
+        emit animals->activated(animals->count() - 1);
         QVERIFY(!nomAnimal->isReadOnly());
         // The client cleared: a new client again, whose animal is typed.
-        emit animals->textActivated(animals->itemText(0));
+        emit animals->activated(0);
         QVERIFY(nomAnimal->isReadOnly());
         QTest::mouseClick(f.find<QToolButton>(page, u"telCellTypeAheadClose"_s), Qt::LeftButton);
         QVERIFY(page->editor().nouveauClient());
@@ -502,6 +503,54 @@ private slots:
         QVERIFY2(desc->text().size() < 5000, qPrintable(QString::number(desc->text().size())));
         QVERIFY(desc->text().endsWith(u"…"_s));
         QVERIFY(huge.startsWith(desc->text().chopped(1)));
+    }
+
+    // Notes of hundreds of thousands of characters are shown cut to their
+    // box, taking nothing typed, until one has the focus: then it is whole
+    // and takes what is typed at its end. The save sends every note whole.
+    void longNotesShownCutSavedWhole()
+    {
+        CaseHorairePageFixture f;
+        CaseHoraire *slot = f.caseWithExtras();
+        const QString huge = u"Nerveux avec les étrangers "_s.repeated(12000);
+        slot->setNoteClient(huge);
+        // A note of a usual length, longer than its box, stays whole to be scrolled.
+        const QString usual = u"Nerveux avec les étrangers "_s.repeated(60);
+        slot->setNoteClient2(usual);
+        slot->setNoteRDV(huge);
+        CaseHorairePage *page = f.open(slot->idCaseHoraire());
+        QTRY_VERIFY(!page->editor().isLoading());
+        QTRY_VERIFY(page->editor().recordLoad().isLoaded());
+        QCOMPARE(page->editor().text(Champ::noteRdv), huge);
+        QCOMPARE(f.find<QPlainTextEdit>(page, u"noteClient2"_s)->toPlainText(), usual);
+        QVERIFY(!f.find<QPlainTextEdit>(page, u"noteClient2"_s)->isReadOnly());
+        for (const QString &name : {u"noteClient"_s, u"noteRdv"_s}) {
+            auto *note = f.find<QPlainTextEdit>(page, name);
+            const QString shown = note->toPlainText();
+            QVERIFY2(shown.size() < 5000, qPrintable(name + u": "_s + QString::number(shown.size())));
+            QVERIFY2(shown.endsWith(u"…"_s), qPrintable(name));
+            QVERIFY(huge.startsWith(shown.chopped(1)));
+            QVERIFY2(note->isReadOnly(), qPrintable(name));
+        }
+        QTRY_COMPARE(page->editor().listsOutage(), QString());
+        auto *noteRdv = f.find<QPlainTextEdit>(page, u"noteRdv"_s);
+        page->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(page->window()));
+        noteRdv->setFocus();
+        QTRY_VERIFY(noteRdv->hasFocus());
+        QCOMPARE(noteRdv->toPlainText(), huge);
+        QVERIFY(!noteRdv->isReadOnly());
+        noteRdv->moveCursor(QTextCursor::End);
+        QTest::keyClicks(noteRdv, u" Attention."_s);
+        QCOMPARE(page->editor().text(Champ::noteRdv), huge + u" Attention."_s);
+
+        QTest::mouseClick(f.find<QToolButton>(page, u"saveButton"_s), Qt::LeftButton);
+        QTRY_VERIFY(f.closed.has_value());
+        QCOMPARE(f.count(u"updateFicheRDV_V9.php"_s), 1);
+        const auto value = [&f](const QString &name) { return f.lastValue(u"updateFicheRDV_V9.php"_s, name); };
+        QCOMPARE(value(u"noteClient"_s), huge);
+        QCOMPARE(value(u"noteClient2"_s), usual);
+        QCOMPARE(value(u"noteRDV"_s), huge + u" Attention."_s);
     }
 
     void raceInexistante()

@@ -1,5 +1,6 @@
 #include "foundation/ui/clientlistsearch.h"
 
+#include "foundation/ui/fieldmessage.h"
 #include "foundation/ui/frameicons.h"
 #include "platform/widgets/typeaheadfield.h"
 
@@ -14,6 +15,8 @@ ListLoadSearch::ListLoadSearch(TypeAheadField *search, const QList<TypeAheadFiel
     search->setEmptyText([this](const QString &typed) { return emptyRow(m_words, m_state, typed); });
     m_retry = retryButton(search, colour, m_words);
     search->addTrailing(m_retry);
+    m_message = messageLabel(search, m_words);
+    search->addBelow(m_message);
     connect(m_retry, &QToolButton::clicked, this, &ListLoadSearch::retry);
 }
 
@@ -26,6 +29,20 @@ QToolButton *ListLoadSearch::retryButton(QWidget *parent, const QColor &colour, 
     // One request per tap: the button waits for the next answer.
     QObject::connect(retry, &QToolButton::clicked, retry, [retry] { retry->setEnabled(false); });
     return retry;
+}
+
+QLabel *ListLoadSearch::messageLabel(QWidget *parent, const Words &words)
+{
+    return fieldMessageLabel(words.messageName, parent);
+}
+
+void ListLoadSearch::showState(QToolButton *retry, QLabel *message, const Words &words, const LoadState &list)
+{
+    retry->setVisible(list.isFailed());
+    retry->setEnabled(list.isFailed());
+    // Said in words at the field: a tooltip or a list row is found only by
+    // someone who already looks for it.
+    setFieldMessage(message, list.isFailed() ? words.failed + list.error() : QString());
 }
 
 QString ListLoadSearch::emptyRow(const Words &words, const LoadState &list, const QString &typed)
@@ -45,8 +62,7 @@ QString ListLoadSearch::emptyRow(const Words &words, const LoadState &list, cons
 
 void ListLoadSearch::setState(const LoadState &list)
 {
-    m_retry->setVisible(list.isFailed());
-    m_retry->setEnabled(list.isFailed());
+    showState(m_retry, m_message, m_words, list);
     if (list == m_state)
         return;
     m_state = list;
@@ -67,6 +83,7 @@ const ListLoadSearch::Words &ClientListSearch::words()
 {
     static const Words clients{QStringLiteral("Chargement des clients…"),
                                QStringLiteral("Liste des clients non chargée : "), QStringLiteral("clientsRetry"),
-                               QStringLiteral("Demander de nouveau la liste des clients")};
+                               QStringLiteral("Demander de nouveau la liste des clients"),
+                               QStringLiteral("clientsMessage")};
     return clients;
 }

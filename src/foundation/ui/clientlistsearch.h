@@ -8,14 +8,15 @@
 #include <QString>
 
 class QColor;
+class QLabel;
 class QToolButton;
 class QWidget;
 class TypeAheadField;
 
 // The searches of a form while the list they look in is not there: the
-// search says that the list loads, or that it could not be loaded (why, and
-// "Réessayer" beside the field, one request per tap), never "Aucun
-// résultat" for a list it does not have. Once the list arrives, every
+// search says that the list loads, or that it could not be loaded (why,
+// under the field, and "Réessayer" beside it, one request per tap), never
+// "Aucun résultat" for a list it does not have. Once the list arrives, every
 // search asks again for what was typed.
 class ListLoadSearch : public QObject
 {
@@ -27,6 +28,7 @@ public:
         QString failed;       // before why: "Liste des clients non chargée : "
         QString retryName;    // the object name of "Réessayer"
         QString retryToolTip; // what "Réessayer" asks for
+        QString messageName;  // the object name of the why under the field
     };
 
     // search: the search whose empty row this sets; others: the fields that
@@ -41,8 +43,11 @@ public:
 
     // The empty row of the search for what was typed.
     static QString emptyRow(const Words &words, const LoadState &list, const QString &typed);
-    // A form's own "Réessayer" for a list that is not searched (a menu's).
+    // A form's own "Réessayer" and why for a list that is not searched (a
+    // menu's), shown by showState.
     static QToolButton *retryButton(QWidget *parent, const QColor &colour, const Words &words);
+    static QLabel *messageLabel(QWidget *parent, const Words &words);
+    static void showState(QToolButton *retry, QLabel *message, const Words &words, const LoadState &list);
 
 signals:
     // "Réessayer": the list is to be asked again.
@@ -53,6 +58,7 @@ private:
     QList<QPointer<TypeAheadField>> m_others;
     Words m_words;
     QToolButton *m_retry;
+    QLabel *m_message;
     LoadState m_state = LoadState::loaded();
 };
 

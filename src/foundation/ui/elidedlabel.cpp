@@ -4,8 +4,11 @@
 
 #include <QHelpEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QStyle>
 #include <QToolTip>
+
+#include <algorithm>
 
 ElidedLabel::ElidedLabel(const QString &text, QWidget *parent) : QLabel(parent)
 {
@@ -18,14 +21,40 @@ QRect ElidedLabel::textRect() const
     return contentsRect().adjusted(m, m, -m, -m);
 }
 
+QSize ElidedLabel::screenRoom() const
+{
+    const QScreen *shown = screen();
+    return shown ? shown->availableSize() : QSize(4096, 4096);
+}
+
+QString ElidedLabel::fitting(int width) const
+{
+    return cutToRoom(text(), 1, charactersInWidth(fontMetrics(), width), false);
+}
+
 QString ElidedLabel::shownText() const
 {
-    return fontMetrics().elidedText(text(), Qt::ElideRight, textRect().width());
+    // Only what the room can show is measured: a text of hundreds of
+    // thousands of characters was measured whole at every paint.
+    const int width = textRect().width();
+    return fontMetrics().elidedText(fitting(width), Qt::ElideRight, width);
+}
+
+QSize ElidedLabel::sizeHint() const
+{
+    const QString asked = fitting(screenRoom().width());
+    if (asked == text())
+        return QLabel::sizeHint();
+    // No wider than its screen: the label measures its text no further.
+    const QMargins around = contentsMargins();
+    const QSize line = fontMetrics().size(Qt::TextSingleLine, asked);
+    return {std::min(line.width(), screenRoom().width()) + around.left() + around.right() + 2 * margin(),
+            line.height() + around.top() + around.bottom() + 2 * margin()};
 }
 
 QSize ElidedLabel::minimumSizeHint() const
 {
-    const QSize whole = QLabel::minimumSizeHint();
+    const QSize whole = fitting(screenRoom().width()) == text() ? QLabel::minimumSizeHint() : sizeHint();
     const QMargins around = contentsMargins();
     const int ellipsis = fontMetrics().horizontalAdvance(QStringLiteral("…"));
     return {std::min(whole.width(), ellipsis + around.left() + around.right() + 2 * margin()), whole.height()};
@@ -37,7 +66,8 @@ bool ElidedLabel::event(QEvent *event)
     // shows where it is cut.
     if (event->type() == QEvent::ToolTip && toolTip().isEmpty()) {
         if (isElided())
-            QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), plainToolTip(text()), this);
+            QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(),
+                               plainToolTip(textInRoom(font(), text(), screenRoom(), true)), this);
         else
             QToolTip::hideText();
         return true;

@@ -1,9 +1,11 @@
 #pragma once
 
 // One line of text from the web service in the room it is given: cut with
-// "…" where it does not fit, and then whole in its tooltip. It asks for its
-// text's width but needs no more than the "…", so a long name never widens a
-// bar, a column or the window. The text is shown as it is, never as markup.
+// "…" where it does not fit, and then whole in its tooltip (as far as a
+// screen shows it). It asks for its text's width, up to its screen's, but
+// needs no more than the "…", so a long name never widens a bar, a column or
+// the window. Only the part that its room can show is measured. The text is
+// shown as it is, never as markup.
 
 #include <QLabel>
 
@@ -17,6 +19,7 @@ public:
     QString shownText() const;
     bool isElided() const { return shownText() != text(); }
 
+    QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
 protected:
@@ -25,4 +28,7 @@ protected:
 
 private:
     QRect textRect() const;
+    QSize screenRoom() const;
+    // The text cut to what a line of width pixels can show, "…" where cut.
+    QString fitting(int width) const;
 };

@@ -67,15 +67,24 @@ QString cutToRoom(const QString &text, int lines, int lineChars, bool wrapped)
     }
 }
 
-void setPlainTextInRoom(QLabel *label, const QString &text, const QSize &room)
+int charactersInWidth(const QFontMetrics &metrics, int width)
 {
-    const QFontMetrics metrics(label->font());
     int narrowest = metrics.horizontalAdvance(QLatin1Char('i'));
     for (const QChar c : QStringLiteral(" .,'l|!"))
         narrowest = qMin(narrowest, metrics.horizontalAdvance(c));
+    return qMax(0, width) / qMax(1, narrowest) + 1;
+}
+
+QString textInRoom(const QFont &font, const QString &text, const QSize &room, bool wrapped)
+{
+    const QFontMetrics metrics(font);
     const int lines = room.height() / qMax(1, metrics.lineSpacing()) + 1;
-    const int lineChars = room.width() / qMax(1, narrowest) + 1;
-    setPlainText(label, cutToRoom(text, lines, lineChars, label->wordWrap()));
+    return cutToRoom(text, lines, charactersInWidth(metrics, room.width()), wrapped);
+}
+
+void setPlainTextInRoom(QLabel *label, const QString &text, const QSize &room)
+{
+    setPlainText(label, textInRoom(label->font(), text, room, label->wordWrap()));
 }
 
 QString plainToolTip(const QString &text)

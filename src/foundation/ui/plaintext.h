@@ -7,6 +7,8 @@
 #include <QString>
 
 class QAction;
+class QFont;
+class QFontMetrics;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -20,6 +22,12 @@ void setPlainText(QLabel *label, const QString &text);
 // it was cut; wrapped, a long line takes as many lines as it needs,
 // otherwise each line is cut on its own. Only the part kept is read.
 QString cutToRoom(const QString &text, int lines, int lineChars, bool wrapped);
+// As many characters as a line of width pixels can show at most in the
+// font: as many as the narrowest characters fill it.
+int charactersInWidth(const QFontMetrics &metrics, int width);
+// text cut to what room can show in font (as cutToRoom, with the lines its
+// height holds and charactersInWidth its width).
+QString textInRoom(const QFont &font, const QString &text, const QSize &room, bool wrapped);
 // Sets the label's text cut to what room can show in its font (as many
 // lines as its height holds, as many of the narrowest characters as its
 // width does): a label lays out its whole text, and a server text of

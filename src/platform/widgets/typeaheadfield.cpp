@@ -13,15 +13,15 @@
 
 TypeAheadField::TypeAheadField(QWidget *parent) : QWidget(parent)
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(0);
     m_row = new QHBoxLayout;
     m_row->setContentsMargins(0, 0, 0, 0);
     m_edit = new QLineEdit(this);
     m_edit->setObjectName(QStringLiteral("typeAheadEdit"));
     m_row->addWidget(m_edit, 1);
-    layout->addLayout(m_row);
+    m_column->addLayout(m_row);
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("typeAheadList"));
     // Chosen with the mouse: Tab goes on to the next field.
@@ -31,7 +31,7 @@ TypeAheadField::TypeAheadField(QWidget *parent) : QWidget(parent)
     m_list->setWordWrap(true);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->hide();
-    layout->addWidget(m_list);
+    m_column->addWidget(m_list);
 
     m_edit->installEventFilter(this);
     connect(m_edit, &QLineEdit::textEdited, this, [this](const QString &text) {
@@ -81,6 +81,11 @@ void TypeAheadField::addLeading(QWidget *widget)
 void TypeAheadField::addTrailing(QWidget *widget)
 {
     m_row->addWidget(widget);
+}
+
+void TypeAheadField::addBelow(QWidget *widget)
+{
+    m_column->insertWidget(m_column->indexOf(m_list), widget);
 }
 
 void TypeAheadField::chooseSuggestion(int index)

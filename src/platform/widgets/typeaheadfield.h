@@ -6,6 +6,7 @@
 #include <functional>
 
 class QHBoxLayout;
+class QVBoxLayout;
 class QLineEdit;
 class QListWidget;
 
@@ -35,6 +36,8 @@ public:
     // Widgets before and after the text (icons, buttons).
     void addLeading(QWidget *widget);
     void addTrailing(QWidget *widget);
+    // A widget under the text, above the suggestions (a message).
+    void addBelow(QWidget *widget);
 
     QLineEdit *lineEdit() const { return m_edit; }
     QListWidget *suggestionList() const { return m_list; }
@@ -67,6 +70,7 @@ private:
     static constexpr qsizetype firstRows = 200;
     static constexpr qsizetype laterRows = 5000;
 
+    QVBoxLayout *m_column;
     QHBoxLayout *m_row;
     QLineEdit *m_edit;
     QListWidget *m_list;

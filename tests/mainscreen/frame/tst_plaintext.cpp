@@ -77,6 +77,7 @@ private slots:
     void longServerTextKeepsTheWindow();
     void cutToRoom_data();
     void cutToRoom();
+    void elidedLabelOfAHugeText();
 };
 
 void TestPlainText::serviceTextIsNeverMarkup_data()
@@ -260,3 +261,29 @@ void TestPlainText::cutToRoom()
 
 QTEST_MAIN(TestPlainText)
 #include "tst_plaintext.moc"
+
+// A name of hundreds of thousands of characters: the label asks for no more
+// than its screen's width, draws the start of it with "…", and its tooltip
+// holds what a screen shows; the label keeps the whole text.
+void TestPlainText::elidedLabelOfAHugeText()
+{
+    const QString huge = u"Marie-Ève Tremblay "_s.repeated(16000);
+    QWidget host;
+    auto *label = new ElidedLabel(huge, &host);
+    label->setGeometry(0, 0, 300, 30);
+    host.resize(320, 40);
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    const int screenWidth = label->screen()->availableSize().width();
+    QVERIFY2(label->sizeHint().width() <= screenWidth + 2 * label->fontMetrics().horizontalAdvance(u'W'),
+             qPrintable(QString::number(label->sizeHint().width())));
+    QVERIFY(label->minimumSizeHint().width() < 60);
+    const QString shown = label->shownText();
+    QVERIFY(shown.endsWith(u'…'));
+    QVERIFY(huge.startsWith(shown.chopped(1)));
+    QVERIFY(label->fontMetrics().horizontalAdvance(shown) <= label->contentsRect().width());
+    QCOMPARE(label->text(), huge);
+    const QString tip = restingToolTip(label);
+    QVERIFY(tip.startsWith(huge.left(200)));
+    QVERIFY2(tip.size() < huge.size() / 4, qPrintable(QString::number(tip.size())));
+}
