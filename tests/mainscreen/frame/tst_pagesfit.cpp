@@ -14,6 +14,7 @@
 #include "reports/reportpages.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -41,6 +42,20 @@ bool isControl(const QWidget *w)
            qobject_cast<const QComboBox *>(w) || qobject_cast<const QAbstractSpinBox *>(w);
 }
 
+bool takesTab(const QWidget *w)
+{
+    return (w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled();
+}
+
+bool keepsTab(const QWidget *w)
+{
+    if (auto *plain = qobject_cast<const QPlainTextEdit *>(w))
+        return !plain->tabChangesFocus();
+    if (auto *rich = qobject_cast<const QTextEdit *>(w))
+        return !rich->tabChangesFocus();
+    return false;
+}
+
 QScrollArea *scrollOf(QWidget *w)
 {
     for (QWidget *p = w->parentWidget(); p; p = p->parentWidget()) {
@@ -48,14 +63,6 @@ QScrollArea *scrollOf(QWidget *w)
             return scroll;
     }
     return nullptr;
-}
-
-QStringList shortPages(const QSize &screen)
-{
-    QStringList names{u"settings"_s, u"appointment"_s};
-    if (screen.height() <= 600)
-        names << u"client"_s;
-    return names;
 }
 
 } // namespace
@@ -71,9 +78,6 @@ private slots:
     {
         QTest::addColumn<MakePage>("make");
         QTest::addColumn<QSize>("screen");
-        // The last fields of these pages lie past their scroll's end:
-        // still to be mended, held here so the rest stays checked.
-        QTest::addColumn<bool>("knownShort");
         const QDateTime start(QDate(2024, 5, 15), QTime(9, 0));
         const QList<std::pair<const char *, MakePage>> pages = {
             {"settings", maker(ParamAppPageArgs{})},
@@ -93,14 +97,69 @@ private slots:
             for (const auto &[name, make] : pages)
                 QTest::newRow(
                     qPrintable(u"%1 %2x%3"_s.arg(QLatin1String(name)).arg(screen.width()).arg(screen.height())))
-                    << make << screen << shortPages(screen).contains(QLatin1String(name));
+                    << make << screen;
         }
     }
+    void tabKeepsFieldInSight_data() { everyControlReachable_data(); }
+    // Tab onto a field scrolls its page until the whole field shows (as
+    // much of it as the view holds), not only its text cursor's line.
+    void tabKeepsFieldInSight()
+    {
+        QFETCH(MakePage, make);
+        QFETCH(QSize, screen);
+        MainScreenFixture f;
+        installEditorPages(f.app.pages, f.app);
+        installClientPages(f.app.pages, f.app);
+        installConfigurationPages(f.app.pages, f.app);
+        installReportPages(f.app.pages, f.app);
+        QWidget *page = make(f);
+        QVERIFY(page);
+        f.navigator.push(page);
+        const QSize size = firstWindowPlace(QRect(QPoint(0, 0), screen)).size();
+        f.navigator.resize(size);
+        f.navigator.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f.navigator));
+        QVERIFY(f.awaitReplies());
+        QTRY_COMPARE(f.navigator.size(), size);
+        int reached = 0;
+        int scrolled = 0;
+        for (QWidget *w : page->findChildren<QWidget *>()) {
+            QScrollArea *scroll = scrollOf(w);
+            if (scroll && isControl(w) && w->isVisible())
+                ++scrolled;
+            if (!scroll || !isControl(w) || !takesTab(w) || (w->parentWidget() && isControl(w->parentWidget())))
+                continue;
+            QWidget *before = w->previousInFocusChain();
+            while (before != w && !takesTab(before))
+                before = before->previousInFocusChain();
+            // A text box that types its Tab is left by the mouse.
+            if (before == w || keepsTab(before))
+                continue;
+            before->setFocus(Qt::OtherFocusReason);
+            QTest::keyClick(before, Qt::Key_Tab);
+            if (QApplication::focusWidget() != w)
+                continue;
+            ++reached;
+            QWidget *view = scroll->viewport();
+            const QRect at(w->mapTo(view, QPoint(0, 0)), w->size());
+            const QRect needed(at.topLeft(),
+                               QSize(std::min(at.width(), view->width()), std::min(at.height(), view->height())));
+            QVERIFY2(view->rect().contains(needed), qPrintable(u"%1 at %2,%3 %4x%5 in %6x%7"_s.arg(w->objectName())
+                                                                   .arg(at.x())
+                                                                   .arg(at.y())
+                                                                   .arg(at.width())
+                                                                   .arg(at.height())
+                                                                   .arg(view->width())
+                                                                   .arg(view->height())));
+        }
+        // A page that does not scroll shows every field in the window.
+        QVERIFY(reached > 0 || scrolled == 0);
+    }
+
     void everyControlReachable()
     {
         QFETCH(MakePage, make);
         QFETCH(QSize, screen);
-        QFETCH(bool, knownShort);
         MainScreenFixture f;
         installEditorPages(f.app.pages, f.app);
         installClientPages(f.app.pages, f.app);
@@ -130,21 +189,25 @@ private slots:
                 QVERIFY2(f.navigator.rect().contains(QRect(view->mapTo(&f.navigator, QPoint(0, 0)), view->size())),
                          qPrintable(w->objectName() + u": its scroll area runs past the window"_s));
             }
-            // Scrolled to as the user would, once the layout has settled.
+            // Inside what its scroll bars reach (or the window), once the
+            // layout has settled.
             QRect at;
             auto shows = [&] {
-                if (scroll)
-                    scroll->ensureWidgetVisible(w, 0, 0);
-                at = QRect(w->mapTo(view, QPoint(0, 0)), w->size());
+                QRect reach = view->rect();
+                if (scroll) {
+                    at = QRect(w->mapTo(scroll->widget(), QPoint(0, 0)), w->size());
+                    reach.setSize(view->size() + QSize(scroll->horizontalScrollBar()->maximum(),
+                                                       scroll->verticalScrollBar()->maximum()));
+                } else {
+                    at = QRect(w->mapTo(view, QPoint(0, 0)), w->size());
+                }
                 // A field wider than its view shows its start; one taller, its top.
                 const QRect needed(at.topLeft(),
                                    QSize(std::min(at.width(), view->width()), std::min(at.height(), view->height())));
-                return view->rect().contains(needed);
+                return reach.contains(needed);
             };
-            if (knownShort && !shows())
-                QEXPECT_FAIL("", "its last fields lie past the scroll's end", Abort);
             QTRY_VERIFY2_WITH_TIMEOUT(shows(),
-                                      qPrintable(u"%1 (%2) at %3,%4 %5x%6 in %7x%8"_s
+                                      qPrintable(u"%1 (%2) at %3,%4 %5x%6, view %7x%8"_s
                                                      .arg(w->objectName(), QLatin1String(w->metaObject()->className()))
                                                      .arg(at.x())
                                                      .arg(at.y())
