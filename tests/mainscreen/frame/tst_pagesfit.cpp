@@ -173,20 +173,61 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&f.navigator));
         QVERIFY(f.awaitReplies());
         QTRY_COMPARE(f.navigator.size(), size);
+        checkReachable(page, &f.navigator);
+    }
+
+    void mainScreenReachable_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<int>("subPage");
+        QTest::addColumn<QSize>("screen");
+        const QList<std::tuple<const char *, int, int>> tabs = {
+            {"calendar", 0, 0},     {"clients", 1, 0},   {"breeds", 2, 0},   {"services", 3, 0}, {"boarding", 4, 0},
+            {"waiting list", 5, 6}, {"templates", 5, 7}, {"expenses", 5, 8}, {"receipts", 5, 9},
+        };
+        for (const QSize &screen : {QSize(1366, 768), QSize(1280, 720), QSize(900, 600)}) {
+            for (const auto &[name, tab, subPage] : tabs)
+                QTest::newRow(
+                    qPrintable(u"%1 %2x%3"_s.arg(QLatin1String(name)).arg(screen.width()).arg(screen.height())))
+                    << tab << subPage << screen;
+        }
+    }
+    // The main screen's tabs, their bars and lists, the bottom navigation
+    // and the floating buttons.
+    void mainScreenReachable()
+    {
+        QFETCH(int, tab);
+        QFETCH(int, subPage);
+        QFETCH(QSize, screen);
+        MainScreenFixture f(FixtureData::Demo);
+        f.navigator.resize(firstWindowPlace(QRect(QPoint(0, 0), screen)).size());
+        MainCalendar *main = f.open();
+        QVERIFY(f.settle());
+        main->setSelectedSubPage(SubPage(subPage));
+        main->setSelectedTab(MainTab(tab));
+        QVERIFY(f.settle());
+        checkReachable(main, &f.navigator);
+    }
+
+private:
+    // Every visible field and button under root lies inside what its scroll
+    // bars reach, or inside the window.
+    static void checkReachable(QWidget *root, QWidget *window)
+    {
         int controls = 0;
-        for (QWidget *w : page->findChildren<QWidget *>()) {
-            if (!isControl(w) || !w->isVisibleTo(page) || !w->isEnabled() || w->width() <= 0)
+        for (QWidget *w : root->findChildren<QWidget *>()) {
+            if (!isControl(w) || !w->isVisibleTo(root) || !w->isEnabled() || w->width() <= 0)
                 continue;
             // A control inside another (a spin box's field, a picker's own)
             // goes with it.
             if (w->parentWidget() && isControl(w->parentWidget()))
                 continue;
             ++controls;
-            QWidget *view = &f.navigator;
+            QWidget *view = window;
             QScrollArea *scroll = scrollOf(w);
             if (scroll) {
                 view = scroll->viewport();
-                QVERIFY2(f.navigator.rect().contains(QRect(view->mapTo(&f.navigator, QPoint(0, 0)), view->size())),
+                QVERIFY2(window->rect().contains(QRect(view->mapTo(window, QPoint(0, 0)), view->size())),
                          qPrintable(w->objectName() + u": its scroll area runs past the window"_s));
             }
             // Inside what its scroll bars reach (or the window), once the
