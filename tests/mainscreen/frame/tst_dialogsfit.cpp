@@ -101,6 +101,9 @@ private slots:
         QTest::newRow("appointment: end time") << onPage(newCaseHoraire, u"heureFin"_s) << u"dateTimePicker"_s << true;
         QTest::newRow("breed: services") << onPage(RacePageArgs{u"0"_s}, u"soinsButton"_s) << u"multiSelectDialog"_s
                                          << true;
+        QTest::newRow("applying a template: groomers")
+            << onPage(HorairePageArgs{{u"Julie"_s}, {u"11"_s}, u"Julie"_s, start, {}}, u"toiletteurDialog"_s)
+            << u"multiSelectDialog"_s << true;
         QTest::newRow("exports: start date")
             << onPage(ExportPageArgs{{u"11"_s, u"1001"_s}, {u"Julie"_s, u"Tous"_s}, {}}, u"dateDebut"_s)
             << u"exportDatePicker"_s << true;
