@@ -26,7 +26,7 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
-// Opens the dialog on f's window; the name of the dialog it opens.
+// Opens a dialog on f's window, as the user does.
 using OpenDialog = std::function<void(MainScreenFixture &)>;
 
 template <class Args> QWidget *pushPage(MainScreenFixture &f, Args args)
