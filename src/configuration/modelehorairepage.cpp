@@ -85,11 +85,7 @@ public:
         title->setObjectName(QStringLiteral("blocTitle"));
         layout->addWidget(title);
 
-        auto *scroll = new QScrollArea(this);
-        scroll->setWidgetResizable(true);
-        scroll->setFrameShape(QFrame::NoFrame);
-        auto *form = new QWidget(scroll);
-        scroll->setWidget(form);
+        auto [scroll, form] = formScroll(this);
         auto *column = new QVBoxLayout(form);
         auto *typeRow = new QHBoxLayout;
         m_type = new QLineEdit(bloc.descFr(), form);

@@ -211,7 +211,7 @@ QWidget *CaseHorairePage::buildInfos()
     infos->setObjectName(QStringLiteral("infosTab"));
     auto *infosLayout = new QVBoxLayout(infos);
     infosLayout->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea(infos);
+    auto *scroll = new FormScrollArea(infos);
     scroll->setWidgetResizable(true);
     m_form = new QWidget(scroll);
     scroll->setWidget(m_form);
@@ -475,7 +475,7 @@ QWidget *CaseHorairePage::buildInfos()
 
 QWidget *CaseHorairePage::buildNotes()
 {
-    auto *scroll = new QScrollArea(this);
+    auto *scroll = new FormScrollArea(this);
     scroll->setObjectName(QStringLiteral("notesTab"));
     scroll->setWidgetResizable(true);
     auto *notes = new QWidget(scroll);

@@ -746,7 +746,7 @@ void TestPanels::barsClearOfNavigationAndFloatingButtons_data()
 {
     QTest::addColumn<QString>("bar");
     QTest::addColumn<QSize>("window");
-    for (const QSize &size : {QSize(1366, 768), QSize(900, 600)}) {
+    for (const QSize &size : {QSize(1366, 768), QSize(1280, 720), QSize(900, 600)}) {
         const QString at = u" %1x%2"_s.arg(size.width()).arg(size.height());
         for (const QString &bar : {u"client panel"_s, u"info panel"_s, u"clipboard"_s})
             QTest::newRow(qPrintable(bar + at)) << bar << size;
@@ -754,8 +754,8 @@ void TestPanels::barsClearOfNavigationAndFloatingButtons_data()
 }
 
 // A bar over the body (the client panel, an appointment's info, the
-// clipboard) leaves the bottom navigation whole, and the floating buttons
-// stand clear of its own buttons (its close among them).
+// clipboard) lies inside the window, leaves the bottom navigation whole, and
+// the floating buttons stand clear of its own buttons (its close among them).
 void TestPanels::barsClearOfNavigationAndFloatingButtons()
 {
     QFETCH(QString, bar);
@@ -791,6 +791,8 @@ void TestPanels::barsClearOfNavigationAndFloatingButtons()
 
     auto global = [](const QWidget *w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); };
     const QRect placed = global(shown);
+    QVERIFY2(global(&f.navigator).contains(placed),
+             qPrintable(u"bar %1,%2 %3x%4"_s.arg(placed.x()).arg(placed.y()).arg(placed.width()).arg(placed.height())));
     QWidget *navigation = f.find(u"bottomNavigation"_s);
     QVERIFY(navigation && navigation->isVisible());
     QVERIFY2(

@@ -3,7 +3,42 @@
 #include "foundation/ui/dialogs.h"
 #include "platform/navigation/navigator.h"
 
-#include <QScrollArea>
+#include <QApplication>
+#include <QScrollBar>
+
+#include <algorithm>
+
+namespace
+{
+
+// The bar's value that shows [start, start + length) in a view of room
+// pixels, moving as little as it can; a part longer than the view shows its
+// start.
+int valueShowing(const QScrollBar *bar, int start, int length, int room)
+{
+    int value = bar->value();
+    if (start + length > value + room)
+        value = start + length - room;
+    if (start < value)
+        value = start;
+    return std::clamp(value, bar->minimum(), bar->maximum());
+}
+
+} // namespace
+
+bool FormScrollArea::focusNextPrevChild(bool next)
+{
+    if (!QScrollArea::focusNextPrevChild(next))
+        return false;
+    QWidget *field = QApplication::focusWidget();
+    if (!field || !widget() || !widget()->isAncestorOf(field))
+        return true;
+    const QRect at(field->mapTo(widget(), QPoint(0, 0)), field->size());
+    const QSize room = viewport()->size();
+    horizontalScrollBar()->setValue(valueShowing(horizontalScrollBar(), at.x(), at.width(), room.width()));
+    verticalScrollBar()->setValue(valueShowing(verticalScrollBar(), at.y(), at.height(), room.height()));
+    return true;
+}
 
 void closePage(QWidget *page, const QString &result)
 {
@@ -29,7 +64,7 @@ void leavePage(QWidget *page, bool changed, std::function<void()> save, LeaveUnc
 
 FormScroll formScroll(QWidget *parent)
 {
-    auto *scroll = new QScrollArea(parent);
+    auto *scroll = new FormScrollArea(parent);
     scroll->setObjectName(QStringLiteral("formScroll"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <QPointer>
+#include <QScrollArea>
 #include <QString>
 
 #include <functional>
 
-class QScrollArea;
 class QWidget;
 
 // Closes page with result when it is the navigator's top page; a page that
@@ -39,7 +39,20 @@ void leavePage(QWidget *page, bool changed, T *target, void (T::*save)(),
         unchanged);
 }
 
-// A frameless, resizable scroll area ("formScroll") around a form widget
+// The scroll area of a page's form: a field reached by Tab or Backtab comes
+// into view whole (as much of it as the view holds), where the toolkit's own
+// scroll shows only its text cursor, so a note box at the view's edge showed
+// its first line and a field its frame cut.
+class FormScrollArea : public QScrollArea
+{
+public:
+    using QScrollArea::QScrollArea;
+
+protected:
+    bool focusNextPrevChild(bool next) override;
+};
+
+// A frameless, resizable FormScrollArea ("formScroll") around a form widget
 // ("form"), both made under parent.
 struct FormScroll {
     QScrollArea *scroll;

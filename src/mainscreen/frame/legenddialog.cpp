@@ -89,6 +89,8 @@ LegendDialog::LegendDialog(const QList<LegendRow> &rows, QWidget *parent) : QDia
     close->setObjectName(QStringLiteral("legendClose"));
     close->setFixedHeight(40);
     close->setCursor(Qt::PointingHandCursor);
+    // Enter closes it as every dialog's confirm does.
+    close->setDefault(true);
     layout->addWidget(close);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 }

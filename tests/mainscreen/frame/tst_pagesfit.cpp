@@ -14,6 +14,7 @@
 #include "reports/reportpages.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -41,6 +42,20 @@ bool isControl(const QWidget *w)
            qobject_cast<const QComboBox *>(w) || qobject_cast<const QAbstractSpinBox *>(w);
 }
 
+bool takesTab(const QWidget *w)
+{
+    return (w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled();
+}
+
+bool keepsTab(const QWidget *w)
+{
+    if (auto *plain = qobject_cast<const QPlainTextEdit *>(w))
+        return !plain->tabChangesFocus();
+    if (auto *rich = qobject_cast<const QTextEdit *>(w))
+        return !rich->tabChangesFocus();
+    return false;
+}
+
 QScrollArea *scrollOf(QWidget *w)
 {
     for (QWidget *p = w->parentWidget(); p; p = p->parentWidget()) {
@@ -48,14 +63,6 @@ QScrollArea *scrollOf(QWidget *w)
             return scroll;
     }
     return nullptr;
-}
-
-QStringList shortPages(const QSize &screen)
-{
-    QStringList names{u"settings"_s, u"appointment"_s};
-    if (screen.height() <= 600)
-        names << u"client"_s;
-    return names;
 }
 
 } // namespace
@@ -71,9 +78,6 @@ private slots:
     {
         QTest::addColumn<MakePage>("make");
         QTest::addColumn<QSize>("screen");
-        // The last fields of these pages lie past their scroll's end:
-        // still to be mended, held here so the rest stays checked.
-        QTest::addColumn<bool>("knownShort");
         const QDateTime start(QDate(2024, 5, 15), QTime(9, 0));
         const QList<std::pair<const char *, MakePage>> pages = {
             {"settings", maker(ParamAppPageArgs{})},
@@ -93,14 +97,69 @@ private slots:
             for (const auto &[name, make] : pages)
                 QTest::newRow(
                     qPrintable(u"%1 %2x%3"_s.arg(QLatin1String(name)).arg(screen.width()).arg(screen.height())))
-                    << make << screen << shortPages(screen).contains(QLatin1String(name));
+                    << make << screen;
         }
     }
+    void tabKeepsFieldInSight_data() { everyControlReachable_data(); }
+    // Tab onto a field scrolls its page until the whole field shows (as
+    // much of it as the view holds), not only its text cursor's line.
+    void tabKeepsFieldInSight()
+    {
+        QFETCH(MakePage, make);
+        QFETCH(QSize, screen);
+        MainScreenFixture f;
+        installEditorPages(f.app.pages, f.app);
+        installClientPages(f.app.pages, f.app);
+        installConfigurationPages(f.app.pages, f.app);
+        installReportPages(f.app.pages, f.app);
+        QWidget *page = make(f);
+        QVERIFY(page);
+        f.navigator.push(page);
+        const QSize size = firstWindowPlace(QRect(QPoint(0, 0), screen)).size();
+        f.navigator.resize(size);
+        f.navigator.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f.navigator));
+        QVERIFY(f.awaitReplies());
+        QTRY_COMPARE(f.navigator.size(), size);
+        int reached = 0;
+        int scrolled = 0;
+        for (QWidget *w : page->findChildren<QWidget *>()) {
+            QScrollArea *scroll = scrollOf(w);
+            if (scroll && isControl(w) && w->isVisible())
+                ++scrolled;
+            if (!scroll || !isControl(w) || !takesTab(w) || (w->parentWidget() && isControl(w->parentWidget())))
+                continue;
+            QWidget *before = w->previousInFocusChain();
+            while (before != w && !takesTab(before))
+                before = before->previousInFocusChain();
+            // A text box that types its Tab is left by the mouse.
+            if (before == w || keepsTab(before))
+                continue;
+            before->setFocus(Qt::OtherFocusReason);
+            QTest::keyClick(before, Qt::Key_Tab);
+            if (QApplication::focusWidget() != w)
+                continue;
+            ++reached;
+            QWidget *view = scroll->viewport();
+            const QRect at(w->mapTo(view, QPoint(0, 0)), w->size());
+            const QRect needed(at.topLeft(),
+                               QSize(std::min(at.width(), view->width()), std::min(at.height(), view->height())));
+            QVERIFY2(view->rect().contains(needed), qPrintable(u"%1 at %2,%3 %4x%5 in %6x%7"_s.arg(w->objectName())
+                                                                   .arg(at.x())
+                                                                   .arg(at.y())
+                                                                   .arg(at.width())
+                                                                   .arg(at.height())
+                                                                   .arg(view->width())
+                                                                   .arg(view->height())));
+        }
+        // A page that does not scroll shows every field in the window.
+        QVERIFY(reached > 0 || scrolled == 0);
+    }
+
     void everyControlReachable()
     {
         QFETCH(MakePage, make);
         QFETCH(QSize, screen);
-        QFETCH(bool, knownShort);
         MainScreenFixture f;
         installEditorPages(f.app.pages, f.app);
         installClientPages(f.app.pages, f.app);
@@ -114,37 +173,82 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&f.navigator));
         QVERIFY(f.awaitReplies());
         QTRY_COMPARE(f.navigator.size(), size);
+        checkReachable(page, &f.navigator);
+    }
+
+    void mainScreenReachable_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<int>("subPage");
+        QTest::addColumn<QSize>("screen");
+        const QList<std::tuple<const char *, int, int>> tabs = {
+            {"calendar", 0, 0},     {"clients", 1, 0},   {"breeds", 2, 0},   {"services", 3, 0}, {"boarding", 4, 0},
+            {"waiting list", 5, 6}, {"templates", 5, 7}, {"expenses", 5, 8}, {"receipts", 5, 9},
+        };
+        for (const QSize &screen : {QSize(1366, 768), QSize(1280, 720), QSize(900, 600)}) {
+            for (const auto &[name, tab, subPage] : tabs)
+                QTest::newRow(
+                    qPrintable(u"%1 %2x%3"_s.arg(QLatin1String(name)).arg(screen.width()).arg(screen.height())))
+                    << tab << subPage << screen;
+        }
+    }
+    // The main screen's tabs, their bars and lists, the bottom navigation
+    // and the floating buttons.
+    void mainScreenReachable()
+    {
+        QFETCH(int, tab);
+        QFETCH(int, subPage);
+        QFETCH(QSize, screen);
+        MainScreenFixture f(FixtureData::Demo);
+        f.navigator.resize(firstWindowPlace(QRect(QPoint(0, 0), screen)).size());
+        MainCalendar *main = f.open();
+        QVERIFY(f.settle());
+        main->setSelectedSubPage(SubPage(subPage));
+        main->setSelectedTab(MainTab(tab));
+        QVERIFY(f.settle());
+        checkReachable(main, &f.navigator);
+    }
+
+private:
+    // Every visible field and button under root lies inside what its scroll
+    // bars reach, or inside the window.
+    static void checkReachable(QWidget *root, QWidget *window)
+    {
         int controls = 0;
-        for (QWidget *w : page->findChildren<QWidget *>()) {
-            if (!isControl(w) || !w->isVisibleTo(page) || !w->isEnabled() || w->width() <= 0)
+        for (QWidget *w : root->findChildren<QWidget *>()) {
+            if (!isControl(w) || !w->isVisibleTo(root) || !w->isEnabled() || w->width() <= 0)
                 continue;
             // A control inside another (a spin box's field, a picker's own)
             // goes with it.
             if (w->parentWidget() && isControl(w->parentWidget()))
                 continue;
             ++controls;
-            QWidget *view = &f.navigator;
+            QWidget *view = window;
             QScrollArea *scroll = scrollOf(w);
             if (scroll) {
                 view = scroll->viewport();
-                QVERIFY2(f.navigator.rect().contains(QRect(view->mapTo(&f.navigator, QPoint(0, 0)), view->size())),
+                QVERIFY2(window->rect().contains(QRect(view->mapTo(window, QPoint(0, 0)), view->size())),
                          qPrintable(w->objectName() + u": its scroll area runs past the window"_s));
             }
-            // Scrolled to as the user would, once the layout has settled.
+            // Inside what its scroll bars reach (or the window), once the
+            // layout has settled.
             QRect at;
             auto shows = [&] {
-                if (scroll)
-                    scroll->ensureWidgetVisible(w, 0, 0);
-                at = QRect(w->mapTo(view, QPoint(0, 0)), w->size());
+                QRect reach = view->rect();
+                if (scroll) {
+                    at = QRect(w->mapTo(scroll->widget(), QPoint(0, 0)), w->size());
+                    reach.setSize(view->size() + QSize(scroll->horizontalScrollBar()->maximum(),
+                                                       scroll->verticalScrollBar()->maximum()));
+                } else {
+                    at = QRect(w->mapTo(view, QPoint(0, 0)), w->size());
+                }
                 // A field wider than its view shows its start; one taller, its top.
                 const QRect needed(at.topLeft(),
                                    QSize(std::min(at.width(), view->width()), std::min(at.height(), view->height())));
-                return view->rect().contains(needed);
+                return reach.contains(needed);
             };
-            if (knownShort && !shows())
-                QEXPECT_FAIL("", "its last fields lie past the scroll's end", Abort);
             QTRY_VERIFY2_WITH_TIMEOUT(shows(),
-                                      qPrintable(u"%1 (%2) at %3,%4 %5x%6 in %7x%8"_s
+                                      qPrintable(u"%1 (%2) at %3,%4 %5x%6, view %7x%8"_s
                                                      .arg(w->objectName(), QLatin1String(w->metaObject()->className()))
                                                      .arg(at.x())
                                                      .arg(at.y())
