@@ -627,6 +627,8 @@ private slots:
                                 << QString() << 0;
         QTest::newRow("succès") << ok << QString() << QString() << u"saved~"_s + ok + u"~no"_s << 0;
         QTest::newRow("attente, non") << listed << u"Non"_s << QString() << u"saved~"_s + listed + u"~no"_s << 0;
+        // Escape is the question's "Non": the saved page closes.
+        QTest::newRow("attente, Échap") << listed << u"Escape"_s << QString() << u"saved~"_s + listed + u"~no"_s << 0;
         QTest::newRow("attente, oui") << listed << u"Oui"_s << u"Supprimé"_s
                                       << u"saved~"_s + listed + u"~updateAttente"_s << 1;
         QTest::newRow("attente introuvable")
@@ -666,9 +668,13 @@ private slots:
             QCOMPARE(f.labelText(f.shownDialog(u"doubleActionDialog"_s), u"dialogTitle"_s),
                      u"Ce client figure sur la liste d'attente.\n\nVoulez-vous le retirer de la liste?"_s);
             QCOMPARE(f.labelText(f.shownDialog(u"doubleActionDialog"_s), u"dialogMessage"_s), QString());
-            QVERIFY(f.press(u"doubleActionDialog"_s, button));
+            if (button == u"Escape"_s)
+                QTest::keyClick(f.shownDialog(u"doubleActionDialog"_s), Qt::Key_Escape);
+            else
+                QVERIFY(f.press(u"doubleActionDialog"_s, button));
         }
         QTRY_VERIFY(f.closed.has_value());
+        QCOMPARE(f.count(save), 1);
         QCOMPARE(*f.closed, std::optional<QString>(result));
         QCOMPARE(f.count(u"deleteAttente.php"_s), removals);
         if (removals)

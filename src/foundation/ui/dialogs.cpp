@@ -223,19 +223,36 @@ void showConfirmDialog(QWidget *context, const QString &title, const QString &me
     });
 }
 
-void showDoubleActionDialog(QWidget *context, const QString &title, const QString &message, const QString &cancelText,
-                            const QString &firstText, std::function<void()> firstAction, const QString &secondText,
-                            std::function<void()> secondAction, std::function<void()> onCancel)
+namespace
+{
+
+enum class EscapeWithoutCancel { RunsFirst, OnlyCloses };
+
+void doubleActionDialog(QWidget *context, const QString &title, const QString &message, const QString &cancelText,
+                        const QString &firstText, std::function<void()> firstAction, const QString &secondText,
+                        std::function<void()> secondAction, std::function<void()> onCancel, EscapeWithoutCancel escape)
 {
     QPointer<QWidget> guard(context);
     afterPause(context, [=](QWidget *focused) {
         MessageParts parts = messageDialog(guard, QStringLiteral("doubleActionDialog"), title, message);
         if (!cancelText.isEmpty())
             addButton(parts, cancelText, QColor(dialogPurple), onCancel, ButtonRole::Cancel);
-        addButton(parts, firstText, QColor(dialogPurple), firstAction);
+        const bool firstIsCancel = cancelText.isEmpty() && escape == EscapeWithoutCancel::RunsFirst;
+        addButton(parts, firstText, QColor(dialogPurple), firstAction,
+                  firstIsCancel ? ButtonRole::Cancel : ButtonRole::Action);
         addButton(parts, secondText, QColor(dialogPurple), secondAction);
         openDialog(guard, parts.dialog, focused);
     });
+}
+
+} // namespace
+
+void showDoubleActionDialog(QWidget *context, const QString &title, const QString &message, const QString &cancelText,
+                            const QString &firstText, std::function<void()> firstAction, const QString &secondText,
+                            std::function<void()> secondAction, std::function<void()> onCancel)
+{
+    doubleActionDialog(context, title, message, cancelText, firstText, std::move(firstAction), secondText,
+                       std::move(secondAction), std::move(onCancel), EscapeWithoutCancel::RunsFirst);
 }
 
 void showDialogPassword(QWidget *context, const QString &expected, std::function<void()> onSuccess,
@@ -317,7 +334,9 @@ void askSaveBeforeLeaving(QWidget *page, std::function<void()> save, std::functi
     QPointer<QWidget> guard(page);
     if (!dontSave)
         dontSave = [guard] { popCancel(guard); };
-    showDoubleActionDialog(page, QStringLiteral("Voulez-vous enregistrer avant de quitter?"), QString(), QString(),
-                           QStringLiteral("Ne pas enregistrer"), std::move(dontSave), QStringLiteral("ENREGISTRER"),
-                           std::move(save));
+    // "Ne pas enregistrer" drops what was typed: Escape only closes the
+    // question and leaves the page as it was.
+    doubleActionDialog(page, QStringLiteral("Voulez-vous enregistrer avant de quitter?"), QString(), QString(),
+                       QStringLiteral("Ne pas enregistrer"), std::move(dontSave), QStringLiteral("ENREGISTRER"),
+                       std::move(save), {}, EscapeWithoutCancel::OnlyCloses);
 }

@@ -45,7 +45,8 @@ void showConfirmDialog(QWidget *context, const QString &title, const QString &me
                        std::function<void()> onCancel = {});
 
 // Cancel (left out when its text is ""; runs onCancel when given), first
-// action, second action.
+// action, second action. Without a cancel, the first action is the
+// question's "no" ("Non", "annuler"): Escape runs it.
 void showDoubleActionDialog(QWidget *context, const QString &title, const QString &message, const QString &cancelText,
                             const QString &firstText, std::function<void()> firstAction, const QString &secondText,
                             std::function<void()> secondAction, std::function<void()> onCancel = {});
@@ -70,4 +71,5 @@ void popCancel(QWidget *page);
 
 // The editors' save-before-leaving question: "Ne pas enregistrer" runs
 // dontSave (by default closes the page with "cancel"), "ENREGISTRER" runs save.
+// Escape only closes the question.
 void askSaveBeforeLeaving(QWidget *page, std::function<void()> save, std::function<void()> dontSave = {});

@@ -442,6 +442,12 @@ static QString openKind(const QString &kind, QWidget *context, QStringList &call
                                note(QStringLiteral("cancel")));
         return QStringLiteral("doubleActionDialog");
     }
+    if (kind == QLatin1String("yes/no")) {
+        showDoubleActionDialog(context, QStringLiteral("Voulez-vous le retirer de la liste?"), QString(), QString(),
+                               QStringLiteral("Non"), note(QStringLiteral("no")), QStringLiteral("Oui"),
+                               note(QStringLiteral("yes")));
+        return QStringLiteral("doubleActionDialog");
+    }
     if (kind == QLatin1String("save before leaving")) {
         askSaveBeforeLeaving(context, note(QStringLiteral("save")));
         return QStringLiteral("doubleActionDialog");
@@ -465,8 +471,8 @@ static QString openKind(const QString &kind, QWidget *context, QStringList &call
     return dialog->objectName();
 }
 
-// Escape is a dialog's cancel (one without closes, running nothing), Enter
-// its last button.
+// Escape is a dialog's cancel (a question's "Non" where it has no cancel;
+// an alert only closes), Enter its last button.
 void TestDialogs::dialogKeys_data()
 {
     QTest::addColumn<QString>("kind");
@@ -478,6 +484,8 @@ void TestDialogs::dialogKeys_data()
     QTest::newRow("confirm, Enter") << u"confirm"_s << int(Qt::Key_Return) << QStringList{u"confirm"_s};
     QTest::newRow("double action, Escape") << u"double action"_s << int(Qt::Key_Escape) << QStringList{u"cancel"_s};
     QTest::newRow("double action, Enter") << u"double action"_s << int(Qt::Key_Enter) << QStringList{u"second"_s};
+    QTest::newRow("yes/no, Escape: its Non") << u"yes/no"_s << int(Qt::Key_Escape) << QStringList{u"no"_s};
+    QTest::newRow("yes/no, Enter") << u"yes/no"_s << int(Qt::Key_Return) << QStringList{u"yes"_s};
     QTest::newRow("save before leaving, Escape: the page stays")
         << u"save before leaving"_s << int(Qt::Key_Escape) << QStringList();
     QTest::newRow("password, Escape") << u"password"_s << int(Qt::Key_Escape) << QStringList{u"cancel"_s};
