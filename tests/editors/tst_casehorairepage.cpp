@@ -11,8 +11,10 @@
 #include "foundation/shell/appwindow.h"
 #include "foundation/shell/pageargs.h"
 #include "foundation/shell/pageregistry.h"
+#include "foundation/ui/autocompleteaddress.h"
 #include "foundation/ui/dureefield.h"
 #include "foundation/ui/tabicons.h"
+#include "foundation/ui/theme.h"
 #include "platform/navigation/navigator.h"
 #include "platform/widgets/chipflow.h"
 #include "platform/widgets/typeaheadfield.h"
@@ -54,6 +56,26 @@ QColor firstTileColour(TypeAheadField *field)
     return QColor(list->viewport()->grab().toImage().pixel(tile.left() + 2, tile.top() + 2));
 }
 
+// The field a focused control stands for: a type-ahead's, a duration's or
+// the address's inner edit is named by its field.
+QString fieldName(QWidget *w)
+{
+    if (!qobject_cast<QLineEdit *>(w))
+        return w->objectName();
+    for (QWidget *p = w; p; p = p->parentWidget()) {
+        if (qobject_cast<TypeAheadField *>(p) || qobject_cast<DureeField *>(p) ||
+            qobject_cast<AdresseAutocomplete *>(p))
+            return p->objectName();
+    }
+    return w->objectName();
+}
+
+// The colour at the middle of a field's left edge: its frame.
+QColor frameColour(QWidget *field)
+{
+    return QColor(field->grab().toImage().pixel(0, field->height() / 2));
+}
+
 } // namespace
 
 class TestCaseHorairePage : public QObject
@@ -61,7 +83,12 @@ class TestCaseHorairePage : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { DureeField::forgetStoredMode(); }
+    void initTestCase()
+    {
+        DureeField::forgetStoredMode();
+        // The fields' frames are the application style sheet's.
+        Theme::applyStyleSheet(*qApp);
+    }
 
     // In the program's window on a laptop's screen and on the smallest one,
     // the last band under "Payé par / Tip" and the bar's save can be reached.
@@ -109,6 +136,65 @@ private slots:
             QTRY_VERIFY2(shows(), qPrintable(name));
             QVERIFY2(window.rect().contains(QRect(view->mapTo(&window, QPoint(0, 0)), view->size())), qPrintable(name));
         }
+    }
+
+    // Tab goes down the client band in reading order: the search's
+    // "Réessayer" stands beside the search, not after the phones.
+    void ordreDeTabulation()
+    {
+        CaseHorairePageFixture f;
+        f.service.setFault(u"searchClientV2.php"_s, clientListFault(u"status 500"_s));
+        CaseHorairePageArgs a = f.args();
+        a.params.setAfficherAdresse(u"1"_s);
+        CaseHorairePage *page = f.open(a);
+        f.navigator.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f.navigator));
+        QTRY_VERIFY(f.find<QToolButton>(page, u"clientsRetry"_s)->isVisible());
+        f.find<TypeAheadField>(page, u"rechercheClient"_s)->lineEdit()->setFocus(Qt::TabFocusReason);
+        const QStringList expected = {u"rechercheClient"_s,  u"clientsRetry"_s, u"telMaisonTypeAhead"_s,
+                                      u"telCellTypeAhead"_s, u"prenomClient"_s, u"nomClient"_s,
+                                      u"noteClient"_s,       u"adresse"_s,      u"courriel"_s,
+                                      u"nomAnimal"_s};
+        QStringList visited;
+        while (visited.size() < expected.size()) {
+            QWidget *focused = QApplication::focusWidget();
+            QVERIFY(focused);
+            visited.append(fieldName(focused));
+            QTest::keyClick(focused, Qt::Key_Tab);
+        }
+        QCOMPARE(visited, expected);
+    }
+
+    // The duration and address fields have the frame of the other fields
+    // while they are not focused.
+    void cadreDesChamps_data()
+    {
+        QTest::addColumn<QString>("holder");
+        QTest::addColumn<QString>("edit");
+        QTest::newRow("minutes") << u"tempsExtra"_s << u"dureeMinutesOnly"_s;
+        QTest::newRow("durée") << u"duree"_s << u"dureeMinutesOnly"_s;
+        QTest::newRow("adresse") << u"adresse"_s << u"adresseField"_s;
+    }
+    void cadreDesChamps()
+    {
+        QFETCH(QString, holder);
+        QFETCH(QString, edit);
+        CaseHorairePageFixture f;
+        CaseHorairePageArgs a = f.args();
+        a.params.setAfficherAdresse(u"1"_s);
+        CaseHorairePage *page = f.open(a);
+        f.navigator.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f.navigator));
+        QTRY_VERIFY(!page->editor().isLoading());
+        auto *field = f.find<QWidget>(page, holder)->findChild<QLineEdit *>(edit);
+        QVERIFY(field && field->isVisible());
+        auto *plain = f.find<QLineEdit>(page, u"prenomClient"_s);
+        f.find<QLineEdit>(page, u"nomClient"_s)->setFocus();
+        QCOMPARE(frameColour(field), frameColour(plain));
+        // Focused, it shows as focused.
+        field->setFocus();
+        QTRY_VERIFY(field->hasFocus());
+        QVERIFY(frameColour(field) != frameColour(plain));
     }
 
     void installee()

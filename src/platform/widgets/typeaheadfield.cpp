@@ -80,7 +80,16 @@ void TypeAheadField::addLeading(QWidget *widget)
 
 void TypeAheadField::addTrailing(QWidget *widget)
 {
+    // Tab reaches it where it stands, after the row's own controls, however
+    // late it was made.
+    QWidget *before = m_edit;
+    for (int i = 0; i < m_row->count(); ++i) {
+        QWidget *w = m_row->itemAt(i)->widget();
+        if (w && w != m_edit && (w->focusPolicy() & Qt::TabFocus))
+            before = w;
+    }
     m_row->addWidget(widget);
+    QWidget::setTabOrder(before, widget);
 }
 
 void TypeAheadField::addBelow(QWidget *widget)
