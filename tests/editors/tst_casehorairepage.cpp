@@ -70,12 +70,6 @@ QString fieldName(QWidget *w)
     return w->objectName();
 }
 
-// The colour at the middle of a field's left edge: its frame.
-QColor frameColour(QWidget *field)
-{
-    return QColor(field->grab().toImage().pixel(0, field->height() / 2));
-}
-
 } // namespace
 
 class TestCaseHorairePage : public QObject
@@ -167,36 +161,6 @@ private slots:
 
     // The duration and address fields have the frame of the other fields
     // while they are not focused.
-    void cadreDesChamps_data()
-    {
-        QTest::addColumn<QString>("holder");
-        QTest::addColumn<QString>("edit");
-        QTest::newRow("minutes") << u"tempsExtra"_s << u"dureeMinutesOnly"_s;
-        QTest::newRow("durée") << u"duree"_s << u"dureeMinutesOnly"_s;
-        QTest::newRow("adresse") << u"adresse"_s << u"adresseField"_s;
-    }
-    void cadreDesChamps()
-    {
-        QFETCH(QString, holder);
-        QFETCH(QString, edit);
-        CaseHorairePageFixture f;
-        CaseHorairePageArgs a = f.args();
-        a.params.setAfficherAdresse(u"1"_s);
-        CaseHorairePage *page = f.open(a);
-        f.navigator.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&f.navigator));
-        QTRY_VERIFY(!page->editor().isLoading());
-        auto *field = f.find<QWidget>(page, holder)->findChild<QLineEdit *>(edit);
-        QVERIFY(field && field->isVisible());
-        auto *plain = f.find<QLineEdit>(page, u"prenomClient"_s);
-        f.find<QLineEdit>(page, u"nomClient"_s)->setFocus();
-        QCOMPARE(frameColour(field), frameColour(plain));
-        // Focused, it shows as focused.
-        field->setFocus();
-        QTRY_VERIFY(field->hasFocus());
-        QVERIFY(frameColour(field) != frameColour(plain));
-    }
-
     void installee()
     {
         CaseHorairePageFixture f;

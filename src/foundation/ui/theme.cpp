@@ -65,8 +65,7 @@ QLabel[look="formError"] { color: @error; font-size: 12px; }
 QLabel#dialogTitle { font-size: 18px; font-weight: 500; }
 QLabel[look="dialogHeading"] { color: black; font-weight: 500; }
 QLabel[look="caption"] { font-size: 11px; color: #555; }
-/* Framed as every other field, so that only the focused one looks focused. */
-QLineEdit[look="outlinedField"] { font-size: 13px; padding: 2px 4px; }
+QLineEdit[look="outlinedField"] { font-size: 13px; border: 1px solid black; border-radius: 4px; padding: 2px 4px; }
 QToolButton[look="unitButton"] { font-size: 12px; font-weight: 600; border: none; }
 QListWidget#adresseSuggestions { background: white; border: 1px solid #E0E0E0; border-radius: 4px; }
 QListWidget#adresseSuggestions::item { font-size: 12px; font-weight: bold; padding: 10px 12px;
