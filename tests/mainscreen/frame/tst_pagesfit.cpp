@@ -206,6 +206,42 @@ private slots:
         QVERIFY(boxes > 0);
     }
 
+    // At 900x600 a template with a break on each day runs below the window:
+    // a block added on the last day, the first and those that wrap onto a
+    // line of their own, is scrolled into sight with the "[+]" that added it.
+    void newTemplateBlockInSight()
+    {
+        MainScreenFixture f;
+        installConfigurationPages(f.app.pages, f.app);
+        QWidget *page = f.app.pages.make(
+            f.session, ModeleHorairePageArgs{{u"11"_s}, {u"Julie"_s}, u"Julie"_s, u"0"_s, f.store().params});
+        QVERIFY(page);
+        f.navigator.push(page);
+        const QSize size = firstWindowPlace(QRect(QPoint(0, 0), QSize(900, 600))).size();
+        f.navigator.resize(size);
+        QVERIFY(QTest::qWaitForWindowExposed(&f.navigator));
+        QVERIFY(f.awaitReplies());
+        QTRY_COMPARE(f.navigator.size(), size);
+        auto *scroll = page->findChild<QScrollArea *>(u"formScroll"_s);
+        auto *add = page->findChild<QAbstractButton *>(u"ajout6"_s);
+        QVERIFY(scroll && add);
+        QWidget *view = scroll->viewport();
+        auto inSight = [view](const QWidget *w) {
+            return w && w->isVisible() && view->rect().contains(QRect(w->mapTo(view, QPoint(0, 0)), w->size()));
+        };
+        // A break on each other day: the week fills the window.
+        for (int day = 0; day < 6; ++day)
+            page->findChild<QAbstractButton *>(u"ajout%1"_s.arg(day))->click();
+        QTRY_VERIFY(page->findChild<QWidget *>(u"chip5_0"_s));
+        scroll->ensureWidgetVisible(add, 0, 0);
+        QVERIFY(inSight(add));
+        for (int i = 0; i < 10; ++i) {
+            add->click();
+            QTRY_VERIFY2(inSight(page->findChild<QWidget *>(u"chip6_%1"_s.arg(i))), qPrintable(u"block %1"_s.arg(i)));
+            QVERIFY(inSight(add));
+        }
+    }
+
     void everyControlReachable()
     {
         QFETCH(MakePage, make);
