@@ -203,9 +203,7 @@ AnimalPage::AnimalPage(Session &session, const AnimalPageArgs &args, const Clien
 
     // Row 6: the note.
     column->addWidget(plainLabel(QStringLiteral("Note animal"), form));
-    m_note = new QPlainTextEdit(form);
-    m_note->setObjectName(QStringLiteral("noteAnimal"));
-    m_note->setPlaceholderText(QStringLiteral("Note animal"));
+    m_note = noteBox(QStringLiteral("noteAnimal"), QStringLiteral("Note animal"), form);
     m_note->setMinimumHeight(80);
     connect(m_note, &QPlainTextEdit::textChanged, m_editor, [this] { m_editor->setNote(m_note->toPlainText()); });
     column->addWidget(m_note);

@@ -8,6 +8,7 @@
 #include "foundation/ui/elidedlabel.h"
 #include "foundation/ui/autocompleteaddress.h"
 #include "foundation/ui/dialogs.h"
+#include "foundation/ui/formwidgets.h"
 #include "foundation/ui/fieldmessage.h"
 #include "foundation/ui/frameicons.h"
 #include "foundation/ui/pageappbar.h"
@@ -277,10 +278,7 @@ QWidget *ClientPage::buildInfos()
     const QString labels[4] = {params.labelNote1(), params.labelNote2(), params.labelNote3(), params.labelNote4()};
     for (int i = 0; i < 4; ++i) {
         column->addWidget(plainLabel(labels[i], form));
-        auto *note = new QPlainTextEdit(form);
-        note->setObjectName(QStringLiteral("note%1").arg(i + 1));
-        if (i == 0)
-            note->setPlaceholderText(labels[i]);
+        QPlainTextEdit *note = noteBox(QStringLiteral("note%1").arg(i + 1), i == 0 ? labels[i] : QString(), form);
         note->setMinimumHeight(60);
         const int n = i + 1;
         connect(note, &QPlainTextEdit::textChanged, m_editor,

@@ -14,6 +14,7 @@
 #include "foundation/ui/theme.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QGridLayout>
@@ -27,6 +28,7 @@
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QTime>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -201,6 +203,7 @@ ModeleHorairePage::ModeleHorairePage(Session &session, const ModeleHorairePageAr
     setModel(*m_editor, wiring);
 
     auto [scroll, form] = formScroll(this);
+    m_scroll = scroll;
     setBody(scroll);
     auto *column = new QVBoxLayout(form);
 
@@ -260,7 +263,10 @@ QWidget *ModeleHorairePage::buildDay(int day, QWidget *parent)
     add->setFlat(true);
     add->setFixedWidth(32);
     Theme::setLook(add, "addTag");
-    connect(add, &QPushButton::clicked, m_editor, [this, day] { m_editor->addTag(day); });
+    connect(add, &QPushButton::clicked, this, [this, day] {
+        m_editor->addTag(day);
+        showLastChip(day);
+    });
     row->addWidget(label, 0, 0);
     row->addWidget(r.ouverture, 0, 1);
     row->addWidget(r.fermeture, 0, 2);
@@ -325,6 +331,22 @@ void ModeleHorairePage::refreshChips(int day)
         r.chips->addWidget(chip);
     }
     r.strip->setVisible(!tags.isEmpty());
+}
+
+void ModeleHorairePage::showLastChip(int day)
+{
+    const DayRow &r = m_days.at(std::size_t(day));
+    if (r.chips->count() == 0)
+        return;
+    // A new chip is shown, and the strip and the form grow around it, by
+    // posted events: it has its place once they have run. On a low window
+    // the last days' chips opened below its edge.
+    QPointer<QWidget> chip = r.chips->itemAt(r.chips->count() - 1)->widget();
+    QTimer::singleShot(0, this, [this, chip] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        if (chip)
+            m_scroll->ensureWidgetVisible(chip);
+    });
 }
 
 void ModeleHorairePage::openTag(int day, int index)

@@ -10,6 +10,7 @@ struct ModeleHorairePageArgs;
 class FlowLayout;
 class QCheckBox;
 class QLineEdit;
+class QScrollArea;
 class QToolButton;
 class Session;
 
@@ -43,12 +44,15 @@ private:
     void refresh() override;
     void leaveWithoutSaving() override;
     void refreshChips(int day);
+    // Scrolls the day's newest chip into sight.
+    void showLastChip(int day);
     void pickTime(int day, bool ouverture);
     void openTag(int day, int index);
     void askRemoveTag(int day, int index);
 
     ModeleHoraireEditor *m_editor;
     ModeleHoraireSeams m_seams;
+    QScrollArea *m_scroll = nullptr;
     QLineEdit *m_nom = nullptr;
     QLineEdit *m_toiletteur = nullptr;
     QToolButton *m_toiletteurMenu = nullptr;

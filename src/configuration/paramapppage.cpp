@@ -5,6 +5,7 @@
 #include "foundation/text/utils_colors.h"
 #include "foundation/ui/autocompleteaddress.h"
 #include "foundation/ui/dialogs.h"
+#include "foundation/ui/formwidgets.h"
 #include "foundation/ui/pageframe.h"
 #include "foundation/ui/pickers.h"
 #include "foundation/ui/plaintext.h"
@@ -92,9 +93,7 @@ QWidget *ParamAppPage::buildRow(int row, QWidget *parent)
     }
 
     if (r.kind == K::Multi) {
-        auto *edit = new QPlainTextEdit(holder);
-        edit->setObjectName(r.formName);
-        edit->setPlaceholderText(r.hint);
+        QPlainTextEdit *edit = noteBox(r.formName, r.hint, holder);
         edit->setMinimumHeight(70);
         connect(edit, &QPlainTextEdit::textChanged, this, [this, row] { onMultiChanged(row); });
         box->addWidget(edit);

@@ -126,8 +126,7 @@ CaseNaPage::CaseNaPage(Session &session, const CaseNaPageArgs &args, const Edito
         edit->installEventFilter(this);
 
     column->addWidget(plainLabel(Langue::noteRdv(), form));
-    m_note = new QPlainTextEdit(form);
-    m_note->setObjectName(QStringLiteral("noteRdv"));
+    m_note = noteBox(QStringLiteral("noteRdv"), QString(), form);
     connect(m_note, &QPlainTextEdit::textChanged, m_editor, [this] { m_editor->setNote(m_note->toPlainText()); });
     column->addWidget(m_note, 1);
 

@@ -163,9 +163,7 @@ DepensePage::DepensePage(Session &session, const DepensePageArgs &args, const De
 
     // Description.
     column->addWidget(plainLabel(QStringLiteral("Description de la dépense"), m_form));
-    m_desc = new QPlainTextEdit(m_form);
-    m_desc->setObjectName(QStringLiteral("descDepense"));
-    m_desc->setPlaceholderText(QStringLiteral("Description de la dépense"));
+    m_desc = noteBox(QStringLiteral("descDepense"), QStringLiteral("Description de la dépense"), m_form);
     m_desc->setMinimumHeight(70);
     connect(m_desc, &QPlainTextEdit::textChanged, m_editor, [this] {
         if (m_desc->toPlainText() != m_editor->descDepense())

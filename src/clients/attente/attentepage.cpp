@@ -6,6 +6,7 @@
 #include "foundation/ui/autocompleteaddress.h"
 #include "foundation/ui/clientlistsearch.h"
 #include "foundation/ui/dialogs.h"
+#include "foundation/ui/formwidgets.h"
 #include "foundation/ui/frameicons.h"
 #include "foundation/ui/pageframe.h"
 #include "foundation/ui/pagetabs.h"
@@ -326,9 +327,7 @@ QLineEdit *AttentePage::lineEdit(const QString &name, AttenteChamp champ, const 
 
 QPlainTextEdit *AttentePage::textArea(const QString &name, AttenteChamp champ, const QString &label, QWidget *parent)
 {
-    auto *area = new QPlainTextEdit(parent);
-    area->setObjectName(name);
-    area->setPlaceholderText(label);
+    QPlainTextEdit *area = noteBox(name, label, parent);
     area->setToolTip(plainToolTip(label));
     area->setMinimumHeight(60);
     area->setMaximumHeight(90);

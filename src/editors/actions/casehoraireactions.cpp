@@ -409,7 +409,9 @@ void CaseHoraireActions::envoyerRecu(const CaseHoraire &record, std::function<vo
                                   if (!outcome.ok)
                                       self->failToast(QStringLiteral("Échec de l'envoi du courriel: ") + outcome.error);
                               });
-                textToast(self->widget(), QStringLiteral("Reçu envoyer à ") + record.courriel());
+                // The long notice: a second in the centre was gone before
+                // the address could be read.
+                textToastBottom(self->widget(), QStringLiteral("Reçu envoyer à ") + record.courriel());
             });
         self->endBusy();
         if (shown)
@@ -499,7 +501,7 @@ void CaseHoraireActions::mailRdv(const CaseHoraire &record, const QString &html)
             // The orange border says the mail left: only once the server took it.
             self->updateBorderColorCaseHoraire(id);
         });
-    textToast(widget(), QStringLiteral("RDV envoyer à ") + record.courriel());
+    textToastBottom(widget(), QStringLiteral("RDV envoyer à ") + record.courriel());
 }
 
 void CaseHoraireActions::updateBorderColorCaseHoraire(const QString &idCaseHoraire)

@@ -3,6 +3,7 @@
 #include "foundation/ui/plaintext.h"
 #include "foundation/ui/theme.h"
 
+#include <QPlainTextEdit>
 #include <QToolButton>
 
 bool isInside(const QWidget *widget, const QWidget *holder)
@@ -19,4 +20,13 @@ QToolButton *dropDownButton(const QString &name, const QString &toolTip, QWidget
     button->setPopupMode(QToolButton::InstantPopup);
     Theme::hideMenuArrow(button);
     return button;
+}
+
+QPlainTextEdit *noteBox(const QString &name, const QString &placeholder, QWidget *parent)
+{
+    auto *box = new QPlainTextEdit(parent);
+    box->setObjectName(name);
+    box->setPlaceholderText(placeholder);
+    box->setTabChangesFocus(true);
+    return box;
 }

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class QPlainTextEdit;
 class QToolButton;
 class QWidget;
 
@@ -14,3 +15,7 @@ bool isInside(const QWidget *widget, const QWidget *holder);
 // A "▾" button at the end of a field that opens its menu at once, without
 // the style's own small arrow; the caller gives it its menu.
 QToolButton *dropDownButton(const QString &name, const QString &toolTip, QWidget *parent);
+
+// A note box of a few lines. Tab goes on to the next field, as in every
+// other field, instead of typing itself and keeping the keyboard in the box.
+QPlainTextEdit *noteBox(const QString &name, const QString &placeholder, QWidget *parent);

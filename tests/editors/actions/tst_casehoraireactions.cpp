@@ -665,6 +665,9 @@ void TestCaseHoraireActions::mails()
     QTRY_VERIFY(shownDialog());
     UiHelpers::clickButton(shownDialog(), u"envoyer à "_s + client);
     QTRY_COMPARE(UiHelpers::toastText(), u"Reçu envoyer à "_s + client);
+    // The long notice at the bottom, as a written file's: a second in the
+    // centre was gone before the address could be read.
+    QCOMPARE(ToastView::current()->gravity(), ToastView::bottom);
     QTRY_COMPARE_WITH_TIMEOUT(server.messages().size(), qsizetype(1), 20000);
     QJsonObject mail = server.messages().first();
     QCOMPARE(mail[u"fromAddress"_s].toString(), receipts);
@@ -691,6 +694,7 @@ void TestCaseHoraireActions::mails()
         QTRY_VERIFY(!shownDialog());
     }
     QCOMPARE(UiHelpers::toastText(), u"RDV envoyer à "_s + client);
+    QCOMPARE(ToastView::current()->gravity(), ToastView::bottom);
     QTRY_COMPARE_WITH_TIMEOUT(server.messages().size(), qsizetype(2), 20000);
     QStringList summaries;
     for (const QJsonObject &m : server.messages()) {

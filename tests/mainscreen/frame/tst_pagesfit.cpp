@@ -156,6 +156,92 @@ private slots:
         QVERIFY(reached > 0 || scrolled == 0);
     }
 
+    void noteBoxesMoveOnTab_data()
+    {
+        QTest::addColumn<MakePage>("make");
+        const QDateTime start(QDate(2024, 5, 15), QTime(9, 0));
+        QTest::newRow("settings") << maker(ParamAppPageArgs{});
+        QTest::newRow("expense") << maker(DepensePageArgs{u"0"_s, {}});
+        QTest::newRow("client") << maker(ClientPageArgs{u"0"_s, {}});
+        QTest::newRow("animal") << MakePage([](MainScreenFixture &f) {
+            return f.app.pages.make(
+                f.session,
+                AnimalPageArgs{u"0"_s, f.store().clients.first().idClient(), {u"Julie"_s}, f.store().params});
+        });
+        QTest::newRow("waiting list") << maker(
+            AttentePageArgs{u"0"_s, {}, {u"Julie"_s}, {u"11"_s}, u"11"_s, u"11"_s, {}, u"0"_s});
+        QTest::newRow("appointment") << maker(
+            CaseHorairePageArgs{u"0"_s, {}, {u"Julie"_s}, {u"11"_s}, u"11"_s, u"11"_s, start, {}, {}, {}, {}, {}});
+        QTest::newRow("non-availability") << maker(CaseNaPageArgs{u"0"_s, u"11"_s, start, {}});
+    }
+    // Tab in a note box goes on to the next field, as in every other field:
+    // a box that typed it kept the keyboard user in it.
+    void noteBoxesMoveOnTab()
+    {
+        QFETCH(MakePage, make);
+        MainScreenFixture f;
+        installEditorPages(f.app.pages, f.app);
+        installClientPages(f.app.pages, f.app);
+        installConfigurationPages(f.app.pages, f.app);
+        installReportPages(f.app.pages, f.app);
+        QWidget *page = make(f);
+        QVERIFY(page);
+        f.navigator.push(page);
+        f.navigator.resize(firstWindowPlace(QRect(QPoint(0, 0), QSize(1366, 768))).size());
+        f.navigator.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f.navigator));
+        QVERIFY(f.awaitReplies());
+        int boxes = 0;
+        for (QPlainTextEdit *box : page->findChildren<QPlainTextEdit *>()) {
+            if (!box->isVisible() || !box->isEnabled() || box->isReadOnly())
+                continue;
+            ++boxes;
+            box->setFocus(Qt::OtherFocusReason);
+            QTRY_COMPARE(QApplication::focusWidget(), box);
+            const QString before = box->toPlainText();
+            QTest::keyClick(box, Qt::Key_Tab);
+            QVERIFY2(QApplication::focusWidget() != box, qPrintable(box->objectName()));
+            QCOMPARE(box->toPlainText(), before);
+        }
+        QVERIFY(boxes > 0);
+    }
+
+    // At 900x600 a template with a break on each day runs below the window:
+    // a block added on the last day, the first and those that wrap onto a
+    // line of their own, is scrolled into sight with the "[+]" that added it.
+    void newTemplateBlockInSight()
+    {
+        MainScreenFixture f;
+        installConfigurationPages(f.app.pages, f.app);
+        QWidget *page = f.app.pages.make(
+            f.session, ModeleHorairePageArgs{{u"11"_s}, {u"Julie"_s}, u"Julie"_s, u"0"_s, f.store().params});
+        QVERIFY(page);
+        f.navigator.push(page);
+        const QSize size = firstWindowPlace(QRect(QPoint(0, 0), QSize(900, 600))).size();
+        f.navigator.resize(size);
+        QVERIFY(QTest::qWaitForWindowExposed(&f.navigator));
+        QVERIFY(f.awaitReplies());
+        QTRY_COMPARE(f.navigator.size(), size);
+        auto *scroll = page->findChild<QScrollArea *>(u"formScroll"_s);
+        auto *add = page->findChild<QAbstractButton *>(u"ajout6"_s);
+        QVERIFY(scroll && add);
+        QWidget *view = scroll->viewport();
+        auto inSight = [view](const QWidget *w) {
+            return w && w->isVisible() && view->rect().contains(QRect(w->mapTo(view, QPoint(0, 0)), w->size()));
+        };
+        // A break on each other day: the week fills the window.
+        for (int day = 0; day < 6; ++day)
+            page->findChild<QAbstractButton *>(u"ajout%1"_s.arg(day))->click();
+        QTRY_VERIFY(page->findChild<QWidget *>(u"chip5_0"_s));
+        scroll->ensureWidgetVisible(add, 0, 0);
+        QVERIFY(inSight(add));
+        for (int i = 0; i < 10; ++i) {
+            add->click();
+            QTRY_VERIFY2(inSight(page->findChild<QWidget *>(u"chip6_%1"_s.arg(i))), qPrintable(u"block %1"_s.arg(i)));
+            QVERIFY(inSight(add));
+        }
+    }
+
     void everyControlReachable()
     {
         QFETCH(MakePage, make);
