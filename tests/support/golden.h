@@ -8,7 +8,8 @@
 inline QString goldenPath(const QString &name)
 {
     const QString dir = qEnvironmentVariable("BREVANE_GOLDEN_DIR");
+    // Failing the comparison, not aborting, lets the test's servers be stopped.
     if (dir.isEmpty())
-        qFatal("BREVANE_GOLDEN_DIR is not set: run this test through ctest");
+        qWarning("BREVANE_GOLDEN_DIR is not set: run this test through ctest");
     return dir + u'/' + name;
 }

@@ -224,7 +224,7 @@ void CaseHoraireActionMenu::showListDialog(const FutureList &list)
                 if (!outcome.ok)
                     textToastBottom(self->widget(), QStringLiteral("Échec de l'envoi du courriel: ") + outcome.error);
             });
-            textToast(self->widget(), titreListe + QStringLiteral(" envoyer à ") + courriel);
+            textToastBottom(self->widget(), titreListe + QStringLiteral(" envoyer à ") + courriel);
         });
 }
 
