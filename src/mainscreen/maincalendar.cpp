@@ -57,6 +57,7 @@ class CornerKeeper : public QObject
 public:
     CornerKeeper(QWidget *host, std::function<void()> place) : QObject(host), m_host(host), m_place(std::move(place))
     {
+        setObjectName(QStringLiteral("cornerKeeper"));
         host->installEventFilter(this);
     }
 
@@ -179,7 +180,12 @@ MainCalendar::MainCalendar(const AppContext &app, const QString &key, QWidget *p
     }
 }
 
-MainCalendar::~MainCalendar() = default;
+MainCalendar::~MainCalendar()
+{
+    // The frame's children go after this object: their removal must not
+    // place the buttons of a screen that is no longer whole.
+    delete findChild<QObject *>(QStringLiteral("cornerKeeper"));
+}
 
 void MainCalendar::makeInteractions()
 {
