@@ -95,6 +95,8 @@ CalendarArea::Calendar CalendarArea::makeCalendar(QWidget *parent, ScheduleContr
     c.view = new ScheduleView(parent);
     c.source = new CalendarCaseHoraireDataSource({}, {}, c.view);
     c.view->setController(controller);
+    if (m_clock)
+        c.view->setClock(*m_clock);
     c.view->setDataSource(c.source);
     c.view->setMinimumEntryMinutes(kCalendarMinimumMinutes);
     c.view->setFirstDayOfWeek(Qt::Sunday);
@@ -190,6 +192,14 @@ void CalendarArea::syncColumns()
         m_rowLayout->addWidget(c.block, 1);
         m_columns.append(c);
     }
+}
+
+void CalendarArea::setClock(const ScreenClock &clock)
+{
+    m_clock = &clock;
+    m_single.view->setClock(clock);
+    for (Column &column : m_columns)
+        column.calendar.view->setClock(clock);
 }
 
 void CalendarArea::refresh(const State &state)

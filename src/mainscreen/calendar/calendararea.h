@@ -25,6 +25,7 @@ class QLabel;
 class ScheduleController;
 class ScheduleView;
 class ScheduleViewGroup;
+class ScreenClock;
 enum class ScheduleViewKind;
 
 class CalendarArea : public QWidget
@@ -66,6 +67,8 @@ public:
     CalendarArea(ScheduleController *mainController, QWidget *parent);
 
     void refresh(const State &state);
+    // The clock whose day the calendars mark as today.
+    void setClock(const ScreenClock &clock);
     QWidget *column(int i);
     // The dates the calendar of the current mode shows now; none before it has a view.
     std::optional<QList<QDate>> shownDates();
@@ -116,6 +119,7 @@ private:
     void reportShownRange();
 
     ScheduleController *m_mainController;
+    const ScreenClock *m_clock = nullptr;
     State m_state;
     Calendar m_single;
     QWidget *m_row = nullptr;

@@ -533,6 +533,7 @@ QWidget *CalendarLoads::widget()
     // The calendar opens on the selected date.
     m_screen.mainController()->setDisplayDate(m_calendar.selectedDate);
     m_calendarViews = new CalendarArea(m_screen.mainController(), &m_screen);
+    m_calendarViews->setClock(*m_screen.app().clock);
     connect(m_calendarViews, &CalendarArea::shownDatesChanged, this, &CalendarLoads::onCalendarDateChanged);
     auto refresh = [this] {
         CalendarArea::State state;

@@ -2,6 +2,7 @@
 
 #include "platform/scheduler/schedulecontroller.h"
 #include "platform/scheduler/scheduledatasource.h"
+#include "platform/scheduler/schedulelabels.h"
 #include "platform/scheduler/schedulelayout.h"
 #include "platform/scheduler/scheduletextcache.h"
 
@@ -13,7 +14,6 @@
 #include <QPoint>
 #include <QPointer>
 #include <QRectF>
-#include <QStaticText>
 #include <QTimer>
 
 #include <functional>
@@ -23,6 +23,10 @@
 
 class QPainter;
 class ScheduleViewGroup;
+class ScheduleViewPainter;
+class ScreenClock;
+struct ScheduleGeometry;
+struct SchedulePlacedTile;
 
 // What lies under the pointer of a tap or a long press.
 struct ScheduleHit {
@@ -197,6 +201,8 @@ public:
     void setNavigationArrows(bool shown);
     // How long a press must be held to count as a long press.
     void setLongPressInterval(int ms);
+    // The clock that says which day is today (the wall clock by default); not owned.
+    void setClock(const ScreenClock &clock);
 
     // The days shown, in order (the month view: its whole grid).
     QList<QDate> visibleDates() const;
@@ -222,16 +228,12 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    struct Geometry;
-    struct PlacedTile {
-        int entry;
-        QRectF rect;
-        ScheduleTile::Place place;
-        QDate day;
-    };
+    // The painters draw from the view's settings and laid-out days.
+    friend class ScheduleViewPainter;
 
     ScheduleViewKind kind() const;
-    Geometry layoutGeometry() const;
+    QDate today() const;
+    ScheduleGeometry layoutGeometry() const;
     void ensureIndex() const;
     QVector<ScheduleSegment> daySegments(QDate day) const;
     QVector<ScheduleSegment> timelineSegments(QDate day) const;
@@ -239,19 +241,20 @@ private:
     QList<int> dayEntries(QDate day) const;
     QList<int> agendaEntries() const;
     QDate agendaDay() const;
-    QDateTime slotAt(QDate day, double minute) const;
 
-    void paintTimeSlots(QPainter &p, const Geometry &g, const QRect &dirty);
-    void paintMonth(QPainter &p, const Geometry &g, const QRect &dirty);
-    void paintTimeline(QPainter &p, const Geometry &g, const QRect &dirty);
-    void paintTile(QPainter &p, const PlacedTile &tile);
-    void paintSelection(QPainter &p, const QRectF &rect);
-    void paintArrows(QPainter &p, const Geometry &g);
-    int arrowAt(const Geometry &g, const QPoint &pos) const;
-    enum class Label { Title, DayName, WeekdayName, Date, TimelineDay, Time, Resource, AgendaDay, AgendaDate };
-    void drawLabel(QPainter &p, Label kind, qint64 value, const std::function<QString()> &text, const QRectF &rect,
-                   Qt::Alignment align, const QColor &colour);
-    std::optional<PlacedTile> tileAt(const Geometry &g, const QPoint &pos) const;
+    // Hit testing, beside the geometry it reads.
+    QDateTime slotAt(QDate day, double minute) const;
+    int arrowAt(const ScheduleGeometry &g, const QPoint &pos) const;
+    std::optional<SchedulePlacedTile> tileAt(const ScheduleGeometry &g, const QPoint &pos) const;
+    std::optional<SchedulePlacedTile> timeSlotTileAt(const ScheduleGeometry &g, const QPointF &pos) const;
+    std::optional<SchedulePlacedTile> agendaTileAt(const ScheduleGeometry &g, const QPointF &pos) const;
+    std::optional<SchedulePlacedTile> timelineTileAt(const ScheduleGeometry &g, const QPointF &pos) const;
+    void hitTimeSlots(const ScheduleGeometry &g, const QPointF &pos, const std::optional<SchedulePlacedTile> &tile,
+                      ScheduleHit &hit) const;
+    void hitMonth(const ScheduleGeometry &g, const QPointF &pos, const std::optional<SchedulePlacedTile> &tile,
+                  ScheduleHit &hit) const;
+    void hitTimeline(const ScheduleGeometry &g, const QPointF &pos, const std::optional<SchedulePlacedTile> &tile,
+                     ScheduleHit &hit) const;
 
     void dataChanged();
     void entriesAdded(int kept, const QSet<qint64> &days);
@@ -309,7 +312,8 @@ private:
     mutable QHash<QString, int> m_resourceRows;
     mutable QList<ScheduleResource> m_resources;
     ScheduleTextCache m_textCache;
-    QHash<qint64, QStaticText> m_labels;
+    ScheduleLabels m_labels;
+    const ScreenClock *m_clock;
 
     bool m_shown = false;
     bool m_rangeCheckQueued = false;

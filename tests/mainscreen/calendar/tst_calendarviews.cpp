@@ -117,6 +117,8 @@ private slots:
     void tilePainted();
     void tileToolTip_data();
     void tileToolTip();
+    void todayIsTheScreenClocksDay_data();
+    void todayIsTheScreenClocksDay();
 };
 
 void TestCalendarViews::touchReachesHandlers_data()
@@ -405,6 +407,52 @@ void TestCalendarViews::tileToolTip()
         QVERIFY(!expected.isEmpty() && expected != entry.texte);
     }
     QCOMPARE(caseHoraireToolTip(entry, selectedIndex), expected);
+}
+
+void TestCalendarViews::todayIsTheScreenClocksDay_data()
+{
+    QTest::addColumn<QString>("toiletteur");
+    QTest::addColumn<int>("column"); // "Tous" column, -1 for the one-groomer calendar
+
+    QTest::newRow("one groomer") << u"Marc"_s << -1;
+    QTest::newRow("Tous, column 1") << u"Tous"_s << 1;
+}
+
+void TestCalendarViews::todayIsTheScreenClocksDay()
+{
+    QFETCH(QString, toiletteur);
+    QFETCH(int, column);
+
+    // The screen's clock stands in May 2024, a week the wall clock never shows.
+    MainScreenFixture f(FixtureData::CalendarWeek);
+    MainPrefs::nomToiletteur.write(*f.prefs, toiletteur);
+    QVERIFY(f.open());
+    ScheduleView *view = column < 0 ? f.singleView() : f.columnView(column);
+    QVERIFY(view && view->isVisible());
+
+    // The days whose date, among the day names, sits on a solid disc of today's colour.
+    const QImage image = view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb todayColour = QColor(0x39, 0xC9, 0xBB).rgb();
+    auto solid = [&](int x, int y) {
+        for (int dy = 0; dy < 5; ++dy) {
+            for (int dx = 0; dx < 5; ++dx) {
+                if (image.pixel(x + dx, y + dy) != todayColour)
+                    return false;
+            }
+        }
+        return true;
+    };
+    QSet<QDate> marked;
+    for (int y = 0; y + 5 <= image.height(); ++y) {
+        for (int x = 0; x + 5 <= image.width(); ++x) {
+            if (!solid(x, y))
+                continue;
+            const ScheduleHit hit = view->hitTest(QPoint(x + 2, y + 2));
+            if (hit.element == Element::ViewHeader)
+                marked.insert(hit.dateTime.date());
+        }
+    }
+    QCOMPARE(marked, QSet<QDate>{f.clock.now().date()});
 }
 
 QTEST_MAIN(TestCalendarViews)

@@ -10,6 +10,7 @@
 #include "platform/scheduler/schedulelayout.h"
 #include "platform/scheduler/scheduleview.h"
 #include "platform/scheduler/scheduleviewgroup.h"
+#include "platform/system/screenclock.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -231,6 +232,8 @@ private slots:
     void toolTipShowsProviderText();
     void sideBySideColumns_data();
     void sideBySideColumns();
+    void todayIsTheClocksDay_data();
+    void todayIsTheClocksDay();
 };
 
 void TstScheduleView::pointerReportsWhatLiesUnder_data()
@@ -976,6 +979,57 @@ void TstScheduleView::sideBySideColumns()
     for (const ScheduleSegment &s : laid)
         got.append({s.column, s.columns});
     QCOMPARE(got, expected);
+}
+
+void TstScheduleView::todayIsTheClocksDay_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QDateTime>("now");
+    // Where today's disc must lie; an empty rect: no disc at all.
+    QTest::addColumn<QRect>("dateCell");
+
+    // Week: the dates are the lower half of the day names row, columns of 100 from x 50.
+    QTest::newRow("week, Wednesday") << u"week"_s << at(15, 10) << QRect(350, 35, 100, 15);
+    QTest::newRow("week, Saturday") << u"week"_s << at(18, 23, 59) << QRect(650, 35, 100, 15);
+    QTest::newRow("week, another week") << u"week"_s << QDateTime(QDate(2024, 6, 20), QTime(10, 0)) << QRect();
+    // Month: the 15th is row 2, column 3 of the grid; the 2nd row 0, column 4.
+    const QPoint fifteenth = monthCell(2, 3);
+    const QPoint second = monthCell(0, 4);
+    QTest::newRow("month, the 15th") << u"month"_s << at(15, 10) << QRect(fifteenth - QPoint(53, 28), QSize(107, 57));
+    QTest::newRow("month, the 2nd") << u"month"_s << at(2, 10) << QRect(second - QPoint(53, 28), QSize(107, 57));
+}
+
+void TstScheduleView::todayIsTheClocksDay()
+{
+    QFETCH(QString, kind);
+    QFETCH(QDateTime, now);
+    QFETCH(QRect, dateCell);
+
+    // The week of 2024-05-12 and its month are never the wall clock's: only
+    // the clock given can put today in them.
+    ManualClock clock(now);
+    Fixture f(kindNamed(kind));
+    ScheduleStyle style = f.view->scheduleStyle();
+    style.todayColour = QColor(0x12, 0x34, 0x56); // no other part is drawn in it
+    f.view->setScheduleStyle(style);
+    f.view->setClock(clock);
+    QVERIFY(f.show());
+
+    const QImage image = f.surface()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QRect disc;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) == style.todayColour.rgb())
+                disc |= QRect(x, y, 1, 1);
+        }
+    }
+    if (dateCell.isEmpty()) {
+        QVERIFY2(disc.isEmpty(), qPrintable(u"a disc at %1,%2"_s.arg(disc.x()).arg(disc.y())));
+        return;
+    }
+    QVERIFY(!disc.isEmpty());
+    QVERIFY2(dateCell.contains(disc),
+             qPrintable(u"the disc at %1,%2 %3x%4"_s.arg(disc.x()).arg(disc.y()).arg(disc.width()).arg(disc.height())));
 }
 
 QTEST_MAIN(TstScheduleView)
