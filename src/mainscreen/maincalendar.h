@@ -74,6 +74,8 @@ public:
 
     // Shows the state again after a change.
     void redraw();
+    // Loads the boarding days the calendar or the timeline shows last.
+    void reloadPension();
 
     // --- Tabs: bottom navigation, more menu, floating buttons ---
     MainTab selectedTab() const { return m_tab; }
@@ -140,6 +142,8 @@ signals:
 
 private:
     void makeInteractions();
+    void wirePension();
+    PensionLoads::Frame pensionFrame() const;
     void buildFrame();
     void followShownTab();
     void refreshFrame();

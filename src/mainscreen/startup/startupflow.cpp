@@ -220,7 +220,7 @@ void StartupFlow::refreshTick()
     if (tab == MainTab::Calendar)
         calendar.reloadCalendar();
     else
-        m_screen.pension().reloadPension();
+        m_screen.reloadPension();
     getNbListeAttente();
 }
 
