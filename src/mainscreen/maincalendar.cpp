@@ -156,6 +156,7 @@ MainCalendar::MainCalendar(const AppContext &app, const QString &key, QWidget *p
 
     const QDateTime now = m_app.clock->now();
     m_startup = new StartupFlow(*this);
+    connect(m_startup, &StartupFlow::loggedOut, this, &MainCalendar::loggedOut);
 
     m_dateDebutDepense = new QLineEdit(this);
     m_dateFinDepense = new QLineEdit(this);

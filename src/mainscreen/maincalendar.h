@@ -139,6 +139,8 @@ signals:
     void clientSearchRequested();
     void statsMessageRequested(const QString &dateDebut, const QString &dateFin, const QString &idToiletteur);
     void listCaseHoraireDialogRequested(const QString &ids, const QString &title, int mode);
+    // The account key is gone; the screen is left to whoever opened it.
+    void loggedOut();
 
 private:
     void makeInteractions();
