@@ -17,6 +17,7 @@
 #include "foundation/service/webservice.h"
 #include "foundation/ui/theme.h"
 #include "mainscreen/login/welcomepage.h"
+#include "mainscreen/mainscreenentry.h"
 #include "reports/reportpages.h"
 
 #include <QApplication>
@@ -77,6 +78,7 @@ int main(int argc, char **argv)
     installConfigurationPages(context.pages, context);
     installReportPages(context.pages, context);
     installInteractions(context);
+    installMainScreen(context);
     context.envoyerRecu = mainScreenReceipts(&webService);
 
     AppWindow window;

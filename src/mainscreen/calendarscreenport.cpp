@@ -248,7 +248,7 @@ void CalendarScreenPort::reloadCalendar()
 
 void CalendarScreenPort::reloadPension()
 {
-    m.pension().reloadPension();
+    m.reloadPension();
 }
 
 void CalendarScreenPort::loadHistory(const QString &fromDate)

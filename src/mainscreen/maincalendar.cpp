@@ -157,6 +157,7 @@ MainCalendar::MainCalendar(const AppContext &app, const QString &key, QWidget *p
 
     const QDateTime now = m_app.clock->now();
     m_startup = new StartupFlow(*this);
+    connect(m_startup, &StartupFlow::loggedOut, this, &MainCalendar::loggedOut);
 
     m_dateDebutDepense = new QLineEdit(this);
     m_dateFinDepense = new QLineEdit(this);
@@ -170,7 +171,9 @@ MainCalendar::MainCalendar(const AppContext &app, const QString &key, QWidget *p
     m_listActions = new ListActions(*this);
 
     makeInteractions();
-    m_pension = new PensionLoads(*this);
+    m_pension =
+        new PensionLoads(m_session, *m_app.webService, m_calendar->display(), this, m_calendar->state().selectedDate);
+    wirePension();
     buildFrame();
     m_startup->getData_validateLicenseKey();
 
@@ -285,6 +288,38 @@ void MainCalendar::buildFrame()
     redraw();
 }
 
+void MainCalendar::wirePension()
+{
+    // The timeline speaks for the dates only while its tab is shown.
+    connect(m_pension, &PensionLoads::timelineDaysChanged, this, [this](const QList<QDate> &dates) {
+        if (m_tab == MainTab::Pension && m_mainController == m_pension->controller())
+            m_pension->showDays(dates);
+    });
+    connect(m_pension, &PensionLoads::daysShown, m_calendar, &CalendarLoads::setShownDays);
+    connect(m_pension, &PensionLoads::rangeStarted, m_calendar, &CalendarLoads::setDateDebut);
+    connect(m_pension, &PensionLoads::loadStarted, this, [this] {
+        m_calendar->setLoadFlags(true, false);
+        m_calendar->setLoading(true);
+        redraw();
+    });
+    connect(m_pension, &PensionLoads::loadEnded, this, [this](bool offline) {
+        m_calendar->setLoadFlags(false, offline);
+        m_calendar->setLoading(false);
+        redraw();
+    });
+    connect(this, &MainCalendar::stateChanged, m_pension, [this] { m_pension->show(pensionFrame()); });
+}
+
+PensionLoads::Frame MainCalendar::pensionFrame() const
+{
+    return {m_calendar->state().isLoading, m_tab};
+}
+
+void MainCalendar::reloadPension()
+{
+    m_pension->reloadPension(m_calendar->state().lastViewChange);
+}
+
 void MainCalendar::followShownTab()
 {
     if (!m_pension)
@@ -331,7 +366,7 @@ void MainCalendar::refreshFrame()
             body = m_calendar->widget();
             wireTouches(this, static_cast<CalendarArea *>(body));
         } else if (key == 4) {
-            body = m_pension->widget();
+            body = m_pension->widget(pensionFrame());
             wireTouches(this, static_cast<PensionTimeline *>(body));
         } else if (key != kBodyKeyEmpty) {
             body = m_listActions->tabWidget(key);
@@ -853,7 +888,7 @@ void MainCalendar::onPressFabRefresh()
             m_calendar->reloadCalendar();
         break;
     case MainTab::Pension:
-        m_pension->reloadPension();
+        reloadPension();
         redraw();
         break;
     default:

@@ -74,6 +74,8 @@ public:
 
     // Shows the state again after a change.
     void redraw();
+    // Loads the boarding days the calendar or the timeline shows last.
+    void reloadPension();
 
     // --- Tabs: bottom navigation, more menu, floating buttons ---
     MainTab selectedTab() const { return m_tab; }
@@ -137,9 +139,13 @@ signals:
     void clientSearchRequested();
     void statsMessageRequested(const QString &dateDebut, const QString &dateFin, const QString &idToiletteur);
     void listCaseHoraireDialogRequested(const QString &ids, const QString &title, int mode);
+    // The account key is gone; the screen is left to whoever opened it.
+    void loggedOut();
 
 private:
     void makeInteractions();
+    void wirePension();
+    PensionLoads::Frame pensionFrame() const;
     void buildFrame();
     void followShownTab();
     void refreshFrame();

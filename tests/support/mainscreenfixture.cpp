@@ -1,6 +1,7 @@
 #include "support/mainscreenfixture.h"
 
 #include "interactions/interactionsinstall.h"
+#include "mainscreen/mainscreenentry.h"
 
 #include "foundation/io/files.h"
 #include "foundation/service/form.h"
@@ -97,6 +98,7 @@ MainScreenFixture::MainScreenFixture(FixtureData data, const QString &typeCompte
         });
     };
     installInteractions(app);
+    installMainScreen(app);
     host.resize(700, 900);
     navigator.resize(1200, 800);
     navigator.show();
@@ -108,9 +110,14 @@ MainScreenFixture::~MainScreenFixture()
     Preferences::install(nullptr);
 }
 
+MainCalendar *MainScreenFixture::makeMain(const QString &key)
+{
+    return qobject_cast<MainCalendar *>(app.makeMainScreen(key));
+}
+
 MainCalendar *MainScreenFixture::open()
 {
-    main = new MainCalendar(app, service.store().account.key);
+    main = makeMain(service.store().account.key);
     navigator.push(main);
     [&] {
         QTRY_VERIFY(!main->session().typeCompte().isEmpty());

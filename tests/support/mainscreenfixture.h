@@ -79,6 +79,8 @@ public:
     // groomers, statuses, settings, the first calendar load and the local
     // backup. Fails the test (and returns the screen) when it does not end.
     MainCalendar *open();
+    // The main screen on key as the login makes it, not yet shown.
+    MainCalendar *makeMain(const QString &key);
     // Until no calendar load is running; false when one still runs after the time limit.
     bool settle() const;
     // Shows the boarding tab and waits for its first load.

@@ -46,6 +46,10 @@ struct AppContext {
     // application, set by installReportPages; nothing opens while unset.
     std::function<QWidget *(const QString &localBackup, const QString &mapApp)> makeLocalBackupPage;
 
+    // The main screen on an account key, with its log-out back to the welcome
+    // screen; set by installMainScreen. The login opens nothing while unset.
+    std::function<QWidget *(const QString &accountKey)> makeMainScreen;
+
     // The pages of other screens, installed by their screen folders; a
     // placeholder page stands for each one not installed.
     PageRegistry pages;

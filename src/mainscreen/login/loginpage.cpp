@@ -7,7 +7,6 @@
 #include "foundation/service/form.h"
 #include "foundation/io/links.h"
 #include "platform/widgets/loadingoverlay.h"
-#include "mainscreen/maincalendar.h"
 #include "platform/navigation/navigator.h"
 #include "foundation/service/replycheck.h"
 #include "platform/secrets/secretstore.h"
@@ -152,8 +151,9 @@ void LoginPage::loadSharedPref()
         // Blanks are no key, as for the welcome screen: the login stays.
         if (m_licenseKey.trimmed().isEmpty())
             return;
-        if (Navigator *navigator = Navigator::of(this))
-            navigator->push(new MainCalendar(m_app, m_licenseKey));
+        Navigator *navigator = Navigator::of(this);
+        if (navigator && m_app.makeMainScreen)
+            navigator->push(m_app.makeMainScreen(m_licenseKey));
     });
 }
 
@@ -204,8 +204,9 @@ void LoginPage::getData_validateLicenseKey()
                 return;
             }
             m_app.secrets->write(licenseKeyName, *key);
-            if (Navigator *navigator = Navigator::of(this))
-                navigator->replace(new MainCalendar(m_app, *key));
+            Navigator *navigator = Navigator::of(this);
+            if (navigator && m_app.makeMainScreen)
+                navigator->replace(m_app.makeMainScreen(*key));
         },
         m_app.loginTimeoutMs);
 }

@@ -2,7 +2,6 @@
 
 #include "platform/widgets/loadingoverlay.h"
 #include "mainscreen/login/loginpage.h"
-#include "mainscreen/maincalendar.h"
 #include "platform/navigation/navigator.h"
 #include "platform/secrets/secretstore.h"
 
@@ -42,7 +41,7 @@ void WelcomePage::loadSharedPref()
             return;
         if (m_licenseKey.isEmpty())
             navigator->replace(new LoginPage(m_app));
-        else
-            navigator->replace(new MainCalendar(m_app, m_licenseKey));
+        else if (m_app.makeMainScreen)
+            navigator->replace(m_app.makeMainScreen(m_licenseKey));
     });
 }

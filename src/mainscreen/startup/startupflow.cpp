@@ -22,7 +22,6 @@
 #include "mainscreen/pension/pensionloads.h"
 #include "mainscreen/calendar/calendarloads.h"
 #include "mainscreen/login/licensevalidation.h"
-#include "mainscreen/login/welcomepage.h"
 #include "mainscreen/maincalendar.h"
 #include "mainscreen/startup/connectionproblem.h"
 #include "mainscreen/tabs/listactions.h"
@@ -220,7 +219,7 @@ void StartupFlow::refreshTick()
     if (tab == MainTab::Calendar)
         calendar.reloadCalendar();
     else
-        m_screen.pension().reloadPension();
+        m_screen.reloadPension();
     getNbListeAttente();
 }
 
@@ -240,8 +239,7 @@ void StartupFlow::logout()
 {
     // Only the account key goes; the display preferences stay.
     m_screen.app().secrets->remove(licenseKeyName);
-    if (Navigator *navigator = Navigator::of(&m_screen))
-        navigator->clearTo(new WelcomePage(m_screen.app()));
+    emit loggedOut();
 }
 
 Result<QString> StartupFlow::readLocalBackup() const

@@ -59,6 +59,10 @@ public:
     void openOfflineAfterRefusal();
     void askOtherAccount();
 
+signals:
+    // The account key is gone: whoever opened the screen takes over.
+    void loggedOut();
+
 private:
     void post(const QString &script, const Form &form, std::function<void(const ServiceReply &)> done);
     void showConnectionProblem(const QString &why);

@@ -167,7 +167,7 @@ void TestLoginFaults::revalidationKeepsUnusableKeyOut()
     const QString key = f.service.store().account.key;
     replyKey.replace("*", key.toUtf8());
     f.service.setFault(kLogin, replyFault(200, sessionReply(f, replyKey), "text/html; charset=ISO-8859-1"));
-    auto *main = new MainCalendar(f.app, key);
+    auto *main = f.makeMain(key);
     f.navigator.push(main);
 
     if (accepted) {

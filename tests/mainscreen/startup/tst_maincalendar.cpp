@@ -29,7 +29,7 @@ QString demoKey(MainScreenFixture &f)
 // to the first calendar load (or as far as it goes within the time limit).
 MainCalendar *openMain(MainScreenFixture &f, const QString &key)
 {
-    auto *main = new MainCalendar(f.app, key);
+    auto *main = f.makeMain(key);
     f.navigator.push(main);
     return main;
 }
@@ -941,7 +941,11 @@ void TestMainCalendar::logoutKeepsDisplayPreferences()
     waitForFirstLoad(f, main);
     QCOMPARE(main->calendar().toiletteurs().nomToiletteur, QStringLiteral("Tous"));
 
+    // The screen only says the key is gone; the welcome screen it goes back to
+    // is its opener's.
+    QSignalSpy loggedOut(main, &MainCalendar::loggedOut);
     main->startup().logout();
+    QCOMPARE(loggedOut.size(), 1);
     QTRY_VERIFY(f.currentPage<LoginPage>());
     QCOMPARE(f.navigator.depth(), 1);
     QVERIFY(!f.secrets.contains(licenseKeyName));

@@ -177,7 +177,7 @@ void TestTabAccess::noGuardedSectionBeforeTheAccount()
     Fault slow;
     slow.delayMs = 400;
     f.service.setFault(u"validateLicenseKeyAndOptions.php"_s, slow);
-    auto *main = new MainCalendar(f.app, f.service.store().account.key);
+    auto *main = f.makeMain(f.service.store().account.key);
     f.navigator.push(main);
     QCOMPARE(main->session().typeCompte(), QString());
     main->onItemTapped(1);
@@ -228,7 +228,7 @@ void TestTabAccess::pensionItemNeedsPensionToiletteurs()
 {
     MainScreenFixture f(FixtureData::Demo);
     f.service.store().toiletteursPension.clear();
-    auto *main = new MainCalendar(f.app, f.service.store().account.key);
+    auto *main = f.makeMain(f.service.store().account.key);
     f.navigator.push(main);
     QTRY_VERIFY(!main->session().listToiletteur().isEmpty());
     QTRY_VERIFY(f.count(u"getToiletteurPension.php"_s) == 1);
