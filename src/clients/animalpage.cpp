@@ -209,12 +209,9 @@ AnimalPage::AnimalPage(Session &session, const AnimalPageArgs &args, const Clien
     column->addWidget(m_note);
 
     // Row 7: the purple band.
-    auto *band = new QWidget(form);
-    band->setObjectName(QStringLiteral("bande"));
-    band->setAttribute(Qt::WA_StyledBackground);
-    Theme::setLook(band, "brandBand");
-    band->setFixedHeight(6);
-    column->addWidget(band);
+    QWidget *bande = band(QStringLiteral("bande"), form, "brandBand");
+    bande->setFixedHeight(6);
+    column->addWidget(bande);
 
     // Row 8: the photos and their remove buttons.
     auto *photos = new QHBoxLayout;

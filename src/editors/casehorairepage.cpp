@@ -14,6 +14,7 @@
 #include "foundation/io/files.h"
 #include "foundation/ui/dialogs.h"
 #include "foundation/ui/fieldmessage.h"
+#include "foundation/ui/formwidgets.h"
 #include "foundation/ui/dureefield.h"
 #include "foundation/ui/pageframe.h"
 #include "foundation/ui/pagetabs.h"
@@ -179,15 +180,6 @@ void CaseHorairePage::buildAppBar()
     m_nomToiletteur = new ElidedLabel(QString(), appBar());
     m_nomToiletteur->setObjectName(QStringLiteral("nomToiletteur"));
     appBar()->insertBeforeTitle(m_nomToiletteur);
-}
-
-QWidget *CaseHorairePage::band(const QString &text, const QString &name, QWidget *parent)
-{
-    QLabel *label = plainLabel(text, parent);
-    label->setObjectName(name);
-    label->setMinimumHeight(24);
-    Theme::setLook(label, "bandTitle");
-    return label;
 }
 
 QWidget *CaseHorairePage::checked(QWidget *field, Champ champ, const QString &name)
@@ -466,7 +458,7 @@ QWidget *CaseHorairePage::buildInfos()
     tip->setProperty("selectAllOnTap", true);
     pay->addWidget(checked(tip, Champ::tip, QStringLiteral("tip")), 1);
     form->addLayout(pay);
-    form->addWidget(band(QString(), QStringLiteral("bandeauFin"), m_form));
+    form->addWidget(bandLabel(QStringLiteral("bandeauFin"), QString(), m_form));
     form->addStretch(1);
 
     addOverlay(infos);
@@ -481,12 +473,12 @@ QWidget *CaseHorairePage::buildNotes()
     auto *notes = new QWidget(scroll);
     scroll->setWidget(notes);
     auto *layout = new QVBoxLayout(notes);
-    layout->addWidget(band(QStringLiteral("NOTES CLIENT"), QStringLiteral("bandeauNotes"), notes));
+    layout->addWidget(bandLabel(QStringLiteral("bandeauNotes"), QStringLiteral("NOTES CLIENT"), notes));
     const ParamAppInfo &p = m_params;
     layout->addWidget(noteEdit(QStringLiteral("noteClient2"), Champ::noteClient2, p.labelNote2(), notes));
     layout->addWidget(noteEdit(QStringLiteral("noteClient3"), Champ::noteClient3, p.labelNote3(), notes));
     layout->addWidget(noteEdit(QStringLiteral("noteClient4"), Champ::noteClient4, p.labelNote4(), notes));
-    layout->addWidget(band(QString(), QStringLiteral("bandeauNotesFin"), notes));
+    layout->addWidget(bandLabel(QStringLiteral("bandeauNotesFin"), QString(), notes));
     layout->addStretch(1);
     return scroll;
 }

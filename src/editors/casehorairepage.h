@@ -59,7 +59,6 @@ private:
     void showNote(QPlainTextEdit *edit, const QString &text, bool whole);
     // field with its check's message under it.
     QWidget *checked(QWidget *field, Champ champ, const QString &name);
-    QWidget *band(const QString &text, const QString &name, QWidget *parent);
     void buildAppBar();
     QWidget *buildInfos();
     QWidget *buildNotes();

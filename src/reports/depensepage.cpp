@@ -259,10 +259,7 @@ DepensePage::DepensePage(Session &session, const DepensePageArgs &args, const De
     column->addStretch();
 
     // The bottom strip.
-    auto *strip = new QWidget(this);
-    strip->setObjectName(QStringLiteral("bande"));
-    strip->setAttribute(Qt::WA_StyledBackground);
-    Theme::setLook(strip, "band");
+    QWidget *strip = band(QStringLiteral("bande"), this);
     auto *stripLayout = new QHBoxLayout(strip);
     auto *stripField = new QLineEdit(strip);
     stripField->setObjectName(QStringLiteral("bandeField"));
