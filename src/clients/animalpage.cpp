@@ -214,6 +214,19 @@ AnimalPage::AnimalPage(Session &session, const AnimalPageArgs &args, const Clien
     column->addWidget(bande);
 
     // Row 8: the photos and their remove buttons.
+    addPhotos(column, form);
+    column->addStretch();
+
+    addOverlay(this);
+    connect(m_editor, &AnimalEditor::animalLoaded, this, [this] { closeKeyboard(this); });
+
+    m_editor->start();
+    redraw();
+}
+
+// The photos, each with its remove button under it.
+void AnimalPage::addPhotos(QVBoxLayout *column, QWidget *form)
+{
     auto *photos = new QHBoxLayout;
     auto *removes = new QHBoxLayout;
     m_removeRow = new QWidget(form);
@@ -245,13 +258,6 @@ AnimalPage::AnimalPage(Session &session, const AnimalPageArgs &args, const Clien
     removes->addStretch();
     column->addLayout(photos);
     column->addWidget(m_removeRow);
-    column->addStretch();
-
-    addOverlay(this);
-    connect(m_editor, &AnimalEditor::animalLoaded, this, [this] { closeKeyboard(this); });
-
-    m_editor->start();
-    redraw();
 }
 
 void AnimalPage::buildRaceField(QWidget *form)

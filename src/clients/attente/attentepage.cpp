@@ -226,6 +226,17 @@ QWidget *AttentePage::buildForm()
     courrielLayout->addWidget(courriel);
     column->addWidget(m_courrielRow);
 
+    // Rows 7 to 14: the animal, the appointment and the closing band.
+    addAnimalRows(column, form);
+    column->addStretch();
+
+    // The overlay covers the form only: the app bar stays usable.
+    addOverlay(holder);
+    return holder;
+}
+
+void AttentePage::addAnimalRows(QVBoxLayout *column, QWidget *form)
+{
     // Row 7: the animal band.
     column->addWidget(bandLabel(QStringLiteral("bandeauAnimal"), QStringLiteral(" INFO ANIMAL"), form));
 
@@ -286,11 +297,6 @@ QWidget *AttentePage::buildForm()
     dispo->setProperty("sentences", false);
     column->addWidget(dispo);
     column->addWidget(bandLabel(QStringLiteral("bandeauFin"), QString(), form));
-    column->addStretch();
-
-    // The overlay covers the form only: the app bar stays usable.
-    addOverlay(holder);
-    return holder;
 }
 
 QLineEdit *AttentePage::lineEdit(const QString &name, AttenteChamp champ, const QString &label, QWidget *parent)
