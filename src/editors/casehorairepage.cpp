@@ -210,6 +210,20 @@ QWidget *CaseHorairePage::buildInfos()
     infosLayout->addWidget(scroll);
     auto *form = new QVBoxLayout(m_form);
 
+    addClientRows(form);
+    addAnimalRows(form);
+    addRdvRows(form);
+    addTimeRows(form);
+    form->addWidget(bandLabel(QStringLiteral("bandeauFin"), QString(), m_form));
+    form->addStretch(1);
+
+    addOverlay(infos);
+    return infos;
+}
+
+// The client: search, phones, names, note 1, address and e-mail.
+void CaseHorairePage::addClientRows(QVBoxLayout *form)
+{
     // Client: search, phones, names, note 1, address and e-mail.
     m_bandeauClient = plainLabel(QString(), m_form);
     m_bandeauClient->setObjectName(QStringLiteral("bandeauClient"));
@@ -279,7 +293,12 @@ QWidget *CaseHorairePage::buildInfos()
         courriel->setInputMethodHints(Qt::ImhEmailCharactersOnly);
         form->addWidget(courriel);
     }
+}
 
+// The animal: name and the client's animals, extra price and time, breed,
+// preferred groomer, note and photos.
+void CaseHorairePage::addAnimalRows(QVBoxLayout *form)
+{
     // Animal: name and the client's animals, extra price and time, breed,
     // preferred groomer, note and photos.
     m_bandeauAnimal = plainLabel(QString(), m_form);
@@ -335,7 +354,11 @@ QWidget *CaseHorairePage::buildInfos()
     }
     photos->addStretch(1);
     form->addLayout(photos);
+}
 
+// The appointment: its band with the border colour, the service and the extras.
+void CaseHorairePage::addRdvRows(QVBoxLayout *form)
+{
     // Appointment band: the border colour and its menu.
     auto *rdvBand = new QWidget(m_form);
     rdvBand->setObjectName(QStringLiteral("bandeauRdv"));
@@ -411,7 +434,11 @@ QWidget *CaseHorairePage::buildInfos()
     Theme::setLook(addExtra, "linkButton");
     connect(addExtra, &QPushButton::clicked, this, [this] { openSoinsExtra(m_editor->addSoinsExtra()); });
     form->addWidget(addExtra, 0, Qt::AlignLeft);
+}
 
+// The appointment's start, end and duration, its payment and tip.
+void CaseHorairePage::addTimeRows(QVBoxLayout *form)
+{
     // Start, end and duration.
     auto *when = new QHBoxLayout;
     QLineEdit *date = lineEdit(QStringLiteral("dateDebut"), Champ::dateDebut, Langue::dateRdv());
@@ -458,11 +485,6 @@ QWidget *CaseHorairePage::buildInfos()
     tip->setProperty("selectAllOnTap", true);
     pay->addWidget(checked(tip, Champ::tip, QStringLiteral("tip")), 1);
     form->addLayout(pay);
-    form->addWidget(bandLabel(QStringLiteral("bandeauFin"), QString(), m_form));
-    form->addStretch(1);
-
-    addOverlay(infos);
-    return infos;
 }
 
 QWidget *CaseHorairePage::buildNotes()

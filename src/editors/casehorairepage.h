@@ -61,6 +61,10 @@ private:
     QWidget *checked(QWidget *field, Champ champ, const QString &name);
     void buildAppBar();
     QWidget *buildInfos();
+    void addClientRows(QVBoxLayout *form);
+    void addAnimalRows(QVBoxLayout *form);
+    void addRdvRows(QVBoxLayout *form);
+    void addTimeRows(QVBoxLayout *form);
     QWidget *buildNotes();
     bool validateForm();
     // The save's word that a list the form needs is missing, in a bar that
