@@ -103,7 +103,6 @@ void AnimalEditor::start()
         m_title = QStringLiteral("Nouvel animal") + QString(14, QLatin1Char(' '));
     } else {
         m_title = QStringLiteral("Modif. animal") + QString(15, QLatin1Char(' '));
-        setRecordLoad(LoadState::loading());
         fillInfoAnimal();
     }
     emit stateChanged();
@@ -121,54 +120,35 @@ void AnimalEditor::getDataFillListRace()
     });
 }
 
-void AnimalEditor::reloadRecord()
-{
-    if (!askRecordAgain())
-        return;
-    fillInfoAnimal();
-    emit stateChanged();
-}
-
 void AnimalEditor::fillInfoAnimal()
 {
-    loadStarted();
-    web().post(QStringLiteral("getAnimalById_V2.php"), form({{QStringLiteral("idAnimal"), m_idAnimal}}), this,
-               [this](const ServiceReply &reply) {
-                   loadEnded();
-                   const auto found = strictLoad<AnimalInfo>(reply);
-                   if (!found) {
-                       // Saving an empty form over the stored animal would wipe it.
-                       setRecordLoad(LoadState::failed(found.errorText()));
-                       return fail(found.errorText());
-                   }
-                   setRecordLoad(LoadState::loaded());
-                   if (found->isEmpty()) {
-                       m_idAnimal = QStringLiteral("0");
-                       emit stateChanged();
-                       return;
-                   }
-                   const AnimalInfo a = found->first();
-                   m_loaded = a;
-                   loadAnimalImage();
-                   emit animalLoaded();
-                   m_dateRappel =
-                       a.dateRappel().isEmpty() ? m_start.today.toString(Qt::ISODate) : a.dateRappel().left(10);
-                   m_nomAnimal = a.nomAnimal();
-                   m_race = a.nomRace();
-                   m_tarifExtra = getMoneyFormat(a.tarifExtra());
-                   m_tempsExtra = strHourToMinutes(a.soinsTempsExtra());
-                   m_totalPrix = getMoneyFormat(numberText(number(a.tarifEstime()) + number(a.tarifExtra())));
-                   m_totalDuree = strHourToMinutes(numberText(number(a.tempsEstime()) + number(a.soinsTempsExtra())));
-                   m_note = a.note();
-                   m_anniversaire = a.anniversaireAnimal();
-                   m_toiletteurPref = a.toiletteurPref();
-                   m_inactif = a.actif() == QLatin1String("0");
-                   m_rappelAEnvoyer = a.rappelAEnvoyer() == QLatin1String("1");
-                   m_rappelAutorise = a.rappelAutorise() == QLatin1String("1");
-                   setBusy(false);
-                   setChanged(false);
-                   emit stateChanged();
-               });
+    loadRecord<AnimalInfo>(
+        QStringLiteral("getAnimalById_V2.php"), {QStringLiteral("idAnimal"), m_idAnimal},
+        [this](const std::optional<AnimalInfo> &found) {
+            if (!found) {
+                m_idAnimal = QStringLiteral("0");
+                return;
+            }
+            const AnimalInfo &a = *found;
+            m_loaded = a;
+            loadAnimalImage();
+            emit animalLoaded();
+            m_dateRappel = a.dateRappel().isEmpty() ? m_start.today.toString(Qt::ISODate) : a.dateRappel().left(10);
+            m_nomAnimal = a.nomAnimal();
+            m_race = a.nomRace();
+            m_tarifExtra = getMoneyFormat(a.tarifExtra());
+            m_tempsExtra = strHourToMinutes(a.soinsTempsExtra());
+            m_totalPrix = getMoneyFormat(numberText(number(a.tarifEstime()) + number(a.tarifExtra())));
+            m_totalDuree = strHourToMinutes(numberText(number(a.tempsEstime()) + number(a.soinsTempsExtra())));
+            m_note = a.note();
+            m_anniversaire = a.anniversaireAnimal();
+            m_toiletteurPref = a.toiletteurPref();
+            m_inactif = a.actif() == QLatin1String("0");
+            m_rappelAEnvoyer = a.rappelAEnvoyer() == QLatin1String("1");
+            m_rappelAutorise = a.rappelAutorise() == QLatin1String("1");
+            setBusy(false);
+            setChanged(false);
+        });
 }
 
 void AnimalEditor::loadAnimalImage()

@@ -60,8 +60,6 @@ public:
     const QString &title() const { return m_title; }
     const QString &idAnimal() const { return m_idAnimal; }
     const QString &idClient() const { return m_idClient; }
-    // "Réessayer" after a failed read of the animal.
-    void reloadRecord();
     const std::optional<AnimalInfo> &loaded() const { return m_loaded; }
     const QList<RaceInfo> &listRaceInfo() const { return m_races; }
     // The groomer menu: the opener's names without the last one ("Tous").

@@ -209,14 +209,24 @@ AnimalPage::AnimalPage(Session &session, const AnimalPageArgs &args, const Clien
     column->addWidget(m_note);
 
     // Row 7: the purple band.
-    auto *band = new QWidget(form);
-    band->setObjectName(QStringLiteral("bande"));
-    band->setAttribute(Qt::WA_StyledBackground);
-    Theme::setLook(band, "brandBand");
-    band->setFixedHeight(6);
-    column->addWidget(band);
+    QWidget *bande = band(QStringLiteral("bande"), form, "brandBand");
+    bande->setFixedHeight(6);
+    column->addWidget(bande);
 
     // Row 8: the photos and their remove buttons.
+    addPhotos(column, form);
+    column->addStretch();
+
+    addOverlay(this);
+    connect(m_editor, &AnimalEditor::animalLoaded, this, [this] { closeKeyboard(this); });
+
+    m_editor->start();
+    redraw();
+}
+
+// The photos, each with its remove button under it.
+void AnimalPage::addPhotos(QVBoxLayout *column, QWidget *form)
+{
     auto *photos = new QHBoxLayout;
     auto *removes = new QHBoxLayout;
     m_removeRow = new QWidget(form);
@@ -248,13 +258,6 @@ AnimalPage::AnimalPage(Session &session, const AnimalPageArgs &args, const Clien
     removes->addStretch();
     column->addLayout(photos);
     column->addWidget(m_removeRow);
-    column->addStretch();
-
-    addOverlay(this);
-    connect(m_editor, &AnimalEditor::animalLoaded, this, [this] { closeKeyboard(this); });
-
-    m_editor->start();
-    redraw();
 }
 
 void AnimalPage::buildRaceField(QWidget *form)

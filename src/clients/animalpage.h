@@ -10,6 +10,7 @@ class QCheckBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QToolButton;
+class QVBoxLayout;
 class Session;
 class TypeAheadField;
 
@@ -31,6 +32,7 @@ protected:
 private:
     void refresh() override;
     void buildRaceField(QWidget *form);
+    void addPhotos(QVBoxLayout *column, QWidget *form);
     void showPickerAnniversaire();
     void tapPhoto(int slot);
     void askRemovePhoto(int slot);

@@ -85,59 +85,45 @@ void ClientEditor::start()
         m_title = QStringLiteral("Nouveau client").leftJustified(28, QLatin1Char(' '));
     } else {
         m_title = QStringLiteral("Modif. client").leftJustified(28, QLatin1Char(' '));
-        setRecordLoad(LoadState::loading());
         fillInfoClient();
     }
     emit stateChanged();
 }
 
-void ClientEditor::reloadRecord()
-{
-    if (!askRecordAgain())
-        return;
-    fillInfoClient();
-    emit stateChanged();
-}
-
 void ClientEditor::fillInfoClient()
 {
-    loadStarted();
-    ClientRequests::byId({web(), license()}, m_idClient, this, [this](const Result<QList<ClientInfo>> &found) {
-        loadEnded();
-        if (!found) {
-            // An empty form saved over the stored client would wipe it.
-            setRecordLoad(LoadState::failed(found.errorText()));
-            return fail(found.errorText());
-        }
-        setRecordLoad(LoadState::loaded());
-        if (found->isEmpty()) {
-            m_idClient = QStringLiteral("0");
-            m_form.idClient = m_idClient;
+    loadRecord<ClientInfo>(
+        [this](RecordsDone<ClientInfo> rows) {
+            ClientRequests::byId({web(), license()}, m_idClient, this, rows);
+        },
+        [this](const std::optional<ClientInfo> &found) {
+            if (!found) {
+                m_idClient = QStringLiteral("0");
+                m_form.idClient = m_idClient;
+                return;
+            }
+            const ClientInfo &c = *found;
+            emit clientLoaded();
+            m_form.telCell = c.telCell();
+            m_form.telMaison = c.telMaison();
+            m_form.adresse = c.adresseDep();
+            m_form.anniversaire = c.anniversaire();
+            m_form.courriel = c.courriel();
+            m_form.idClient = c.idClient();
+            m_form.nom = c.nomClient();
+            m_form.prenom = c.prenomClient();
+            m_form.note1 = c.note();
+            m_form.note2 = c.note2();
+            m_form.note3 = c.note3();
+            m_form.note4 = c.note4();
+            m_form.inactif = c.actif() == QLatin1String("0");
+            m_form.disableWeb = c.disableWeb() == QLatin1String("1");
+            setBusy(false);
+            setChanged(false);
             emit stateChanged();
-            return;
-        }
-        const ClientInfo c = found->first();
-        emit clientLoaded();
-        m_form.telCell = c.telCell();
-        m_form.telMaison = c.telMaison();
-        m_form.adresse = c.adresseDep();
-        m_form.anniversaire = c.anniversaire();
-        m_form.courriel = c.courriel();
-        m_form.idClient = c.idClient();
-        m_form.nom = c.nomClient();
-        m_form.prenom = c.prenomClient();
-        m_form.note1 = c.note();
-        m_form.note2 = c.note2();
-        m_form.note3 = c.note3();
-        m_form.note4 = c.note4();
-        m_form.inactif = c.actif() == QLatin1String("0");
-        m_form.disableWeb = c.disableWeb() == QLatin1String("1");
-        setBusy(false);
-        setChanged(false);
-        emit stateChanged();
-        getDataFillListAnimal();
-        loadAnimals();
-    });
+            getDataFillListAnimal();
+            loadAnimals();
+        });
 }
 
 void ClientEditor::getDataFillListAnimal()

@@ -77,8 +77,6 @@ public:
     const QString &idClient() const { return m_idClient; }
     bool isNew() const { return m_idClient == QLatin1String("0"); }
     const ClientForm &form() const { return m_form; }
-    // "Réessayer" after a failed read of the client.
-    void reloadRecord();
     int currentTab() const { return m_tab; }
 
     // The messages under the fields the last save refused, else "".

@@ -78,12 +78,10 @@ QString capitalised(QLineEdit *edit, const QString &text)
     return shown;
 }
 
-QWidget *band(const QString &name, const QString &text, QWidget *parent)
+// The notes' bands, the closing one thinner.
+QWidget *notesBand(const QString &name, const QString &text, QWidget *parent)
 {
-    auto *label = plainLabel(text, parent);
-    label->setObjectName(name);
-    label->setAttribute(Qt::WA_StyledBackground);
-    Theme::setLook(label, "bandText");
+    QLabel *label = bandLabel(name, text, parent, "bandText");
     label->setMinimumHeight(text.isEmpty() ? 12 : 24);
     return label;
 }
@@ -237,6 +235,40 @@ QWidget *ClientPage::buildInfos()
     column->addLayout(row3);
 
     // Row 4: e-mail and birthday.
+    column->addLayout(buildMailRow(form));
+
+    // Row 5: the address with its suggestions.
+    MapsClient *maps =
+        m_seams.mapsBaseUrl.isEmpty() ? nullptr : new MapsClient(m_seams.mapsBaseUrl, m_seams.mapsKey, this);
+    m_adresse = new AdresseAutocomplete(maps, form, tabIcon(TabGlyph::Navigation, Theme::primaryColor()));
+    m_adresse->setObjectName(QStringLiteral("adresse"));
+    connect(m_adresse, &AdresseAutocomplete::changed, m_editor, [this] { m_editor->setAdresse(m_adresse->text()); });
+    column->addWidget(m_adresse);
+
+    // Rows 6 to 11: the notes between their two bands.
+    column->addWidget(notesBand(QStringLiteral("notesBand"), QStringLiteral("  NOTES CLIENT"), form));
+    const ParamAppInfo &params = m_editor->startValues().params;
+    const QString labels[4] = {params.labelNote1(), params.labelNote2(), params.labelNote3(), params.labelNote4()};
+    for (int i = 0; i < 4; ++i) {
+        column->addWidget(plainLabel(labels[i], form));
+        QPlainTextEdit *note = noteBox(QStringLiteral("note%1").arg(i + 1), i == 0 ? labels[i] : QString(), form);
+        note->setMinimumHeight(60);
+        const int n = i + 1;
+        connect(note, &QPlainTextEdit::textChanged, m_editor,
+                [this, note, n] { m_editor->setNote(n, note->toPlainText()); });
+        m_notes[i] = note;
+        column->addWidget(note);
+    }
+    column->addWidget(notesBand(QStringLiteral("endBand"), QString(), form));
+    column->addStretch();
+
+    addOverlay(m_infos);
+    return m_infos;
+}
+
+// The e-mail and the birthday with its clear button, side by side.
+QBoxLayout *ClientPage::buildMailRow(QWidget *form)
+{
     auto *row4 = new QHBoxLayout;
     auto *mailCol = new QVBoxLayout;
     mailCol->addWidget(plainLabel(Langue::courriel(), form));
@@ -262,35 +294,7 @@ QWidget *ClientPage::buildInfos()
     annivCol->addLayout(annivLine);
     annivCol->addStretch();
     row4->addLayout(annivCol, 1);
-    column->addLayout(row4);
-
-    // Row 5: the address with its suggestions.
-    MapsClient *maps =
-        m_seams.mapsBaseUrl.isEmpty() ? nullptr : new MapsClient(m_seams.mapsBaseUrl, m_seams.mapsKey, this);
-    m_adresse = new AdresseAutocomplete(maps, form, tabIcon(TabGlyph::Navigation, Theme::primaryColor()));
-    m_adresse->setObjectName(QStringLiteral("adresse"));
-    connect(m_adresse, &AdresseAutocomplete::changed, m_editor, [this] { m_editor->setAdresse(m_adresse->text()); });
-    column->addWidget(m_adresse);
-
-    // Rows 6 to 11: the notes between their two bands.
-    column->addWidget(band(QStringLiteral("notesBand"), QStringLiteral("  NOTES CLIENT"), form));
-    const ParamAppInfo &params = m_editor->startValues().params;
-    const QString labels[4] = {params.labelNote1(), params.labelNote2(), params.labelNote3(), params.labelNote4()};
-    for (int i = 0; i < 4; ++i) {
-        column->addWidget(plainLabel(labels[i], form));
-        QPlainTextEdit *note = noteBox(QStringLiteral("note%1").arg(i + 1), i == 0 ? labels[i] : QString(), form);
-        note->setMinimumHeight(60);
-        const int n = i + 1;
-        connect(note, &QPlainTextEdit::textChanged, m_editor,
-                [this, note, n] { m_editor->setNote(n, note->toPlainText()); });
-        m_notes[i] = note;
-        column->addWidget(note);
-    }
-    column->addWidget(band(QStringLiteral("endBand"), QString(), form));
-    column->addStretch();
-
-    addOverlay(m_infos);
-    return m_infos;
+    return row4;
 }
 
 QWidget *ClientPage::buildAnimaux()

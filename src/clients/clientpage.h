@@ -10,6 +10,7 @@ struct ClientPageArgs;
 class AdresseAutocomplete;
 class LoadingOverlay;
 class PageRegistry;
+class QBoxLayout;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -49,6 +50,7 @@ private slots:
 
 private:
     QWidget *buildInfos();
+    QBoxLayout *buildMailRow(QWidget *form);
     QWidget *buildAnimaux();
     QWidget *buildRdv();
     QLineEdit *textField(const QString &name, const QString &label, QWidget *parent);

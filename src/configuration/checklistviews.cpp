@@ -1,6 +1,7 @@
 #include "configuration/checklistviews.h"
 
 #include "configuration/checklists.h"
+#include "foundation/ui/formwidgets.h"
 #include "foundation/ui/frameicons.h"
 #include "foundation/ui/plaintext.h"
 #include "platform/widgets/tilelist.h"
@@ -34,14 +35,6 @@ Tile checklistTile(const QString &key, bool ticked, const QString &letters, cons
             tile.subtitle.append(TileLine(line));
     }
     return tile;
-}
-
-QWidget *band(QWidget *parent)
-{
-    auto *w = new QWidget(parent);
-    w->setAttribute(Qt::WA_StyledBackground);
-    Theme::setLook(w, "filterBand");
-    return w;
 }
 
 QProgressBar *busyBar(const QString &name, QWidget *parent)
@@ -78,7 +71,7 @@ RaceChecklistView::RaceChecklistView(RaceChecklist &list, QWidget *parent) : QWi
     auto *filterColumn = new QVBoxLayout(m_filters);
     filterColumn->setContentsMargins(0, 0, 0, 0);
     filterColumn->setSpacing(0);
-    QWidget *first = band(m_filters);
+    QWidget *first = band(QString(), m_filters, "filterBand");
     auto *firstRow = new QHBoxLayout(first);
     m_search = new QLineEdit(first);
     m_search->setObjectName(QStringLiteral("raceSearch"));
@@ -103,7 +96,7 @@ RaceChecklistView::RaceChecklistView(RaceChecklist &list, QWidget *parent) : QWi
     m_tailleMenu->setMenu(menu);
     firstRow->addWidget(m_tailleMenu);
     filterColumn->addWidget(first);
-    QWidget *second = band(m_filters);
+    QWidget *second = band(QString(), m_filters, "filterBand");
     auto *secondRow = new QHBoxLayout(second);
     m_cochees = new QCheckBox(QStringLiteral("Races cochées"), second);
     m_cochees->setObjectName(QStringLiteral("racesCochees"));

@@ -21,7 +21,6 @@ void RaceEditor::start()
         m_minutes = getIntFormat(QStringLiteral("0"));
     } else {
         m_title = QStringLiteral("Modif. race") + QString(15, QLatin1Char(' '));
-        setRecordLoad(LoadState::loading());
         fillRaceInfo();
     }
     emit stateChanged();
@@ -45,41 +44,22 @@ void RaceEditor::fillListTailleInfo()
     });
 }
 
-void RaceEditor::reloadRecord()
-{
-    if (!askRecordAgain())
-        return;
-    fillRaceInfo();
-    emit stateChanged();
-}
-
 void RaceEditor::fillRaceInfo()
 {
-    loadStarted();
-    web().post(QStringLiteral("getRaceById.php"), form({{QStringLiteral("idRace"), m_idRace}}), this,
-               [this](const ServiceReply &reply) {
-                   loadEnded();
-                   const auto found = strictLoad<RaceInfo>(reply);
-                   if (!found) {
-                       setRecordLoad(LoadState::failed(found.errorText()));
-                       return fail(found.errorText());
-                   }
-                   setRecordLoad(LoadState::loaded());
-                   if (found->isEmpty()) {
-                       emit stateChanged();
-                       return;
-                   }
-                   const RaceInfo r = found->first();
-                   m_loaded = r;
-                   m_nom = r.nomRaceFr();
-                   m_minutes = strHourToMinutes(r.tempsExtra());
-                   m_prix = getMoneyFormat(r.tarifExtra());
-                   m_soins = r.soins();
-                   m_taille = r.nomTaille();
-                   m_inactif = r.actif() == QLatin1String("0");
-                   fillMultiListSoins(r.idEspece());
-                   emit stateChanged();
-               });
+    loadRecord<RaceInfo>(QStringLiteral("getRaceById.php"), {QStringLiteral("idRace"), m_idRace},
+                         [this](const std::optional<RaceInfo> &found) {
+                             if (!found)
+                                 return;
+                             const RaceInfo &r = *found;
+                             m_loaded = r;
+                             m_nom = r.nomRaceFr();
+                             m_minutes = strHourToMinutes(r.tempsExtra());
+                             m_prix = getMoneyFormat(r.tarifExtra());
+                             m_soins = r.soins();
+                             m_taille = r.nomTaille();
+                             m_inactif = r.actif() == QLatin1String("0");
+                             fillMultiListSoins(r.idEspece());
+                         });
 }
 
 void RaceEditor::fillMultiListSoins(const QString &idEspece)

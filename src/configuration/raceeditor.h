@@ -29,8 +29,6 @@ public:
 
     const QString &title() const { return m_title; }
     const QString &idRace() const { return m_idRace; }
-    // "Réessayer" after a failed read of the breed.
-    void reloadRecord();
     const QStringList &tailleNames() const { return m_tailleNames; }
 
     bool isInactif() const { return m_inactif; }

@@ -55,7 +55,6 @@ void SoinsEditor::start()
         m_dispoWeb = true;
     } else {
         m_title = QStringLiteral("Modif. soin") + QString(15, QLatin1Char(' '));
-        setRecordLoad(LoadState::loading());
         fillSoinsInfo();
     }
     emit stateChanged();
@@ -100,49 +99,29 @@ void SoinsEditor::fillListTailleInfo()
     });
 }
 
-void SoinsEditor::reloadRecord()
-{
-    if (!askRecordAgain())
-        return;
-    fillSoinsInfo();
-    emit stateChanged();
-}
-
 void SoinsEditor::fillSoinsInfo()
 {
-    loadStarted();
-    web().post(QStringLiteral("getSoinsById.php"), form({{QStringLiteral("idSoins"), m_idSoins}}), this,
-               [this](const ServiceReply &reply) {
-                   loadEnded();
-                   const auto found = strictLoad<SoinsInfo>(reply);
-                   if (!found) {
-                       // Saving the empty form over the stored service would wipe it.
-                       setRecordLoad(LoadState::failed(found.errorText()));
-                       return fail(found.errorText());
-                   }
-                   setRecordLoad(LoadState::loaded());
-                   if (found->isEmpty()) {
-                       emit stateChanged();
-                       return;
-                   }
-                   const SoinsInfo s = found->first();
-                   m_loaded = s;
-                   m_desc = s.descSoins();
-                   m_code = s.codeSoins();
-                   m_minutes = strHourToMinutes(s.soinsTempsExtra());
-                   m_prix = getMoneyFormat(s.tarifExtra());
-                   m_parents = s.idSoinsParent();
-                   m_espece = s.nomEspece();
-                   onSelectEspece(s.nomEspece());
-                   m_inactif = isOne(s.nonUtilise());
-                   m_tarifFixe = isOne(s.tarifAbsolu());
-                   m_tempsFixe = isOne(s.tempsAbsolu());
-                   m_dispoWeb = isOne(s.dispoWeb());
-                   m_extra = isOne(s.isExtra());
-                   m_toutesRaces = isOne(s.allRaces());
-                   m_toiletteurs->setStored(s.toiletteurs());
-                   emit stateChanged();
-               });
+    loadRecord<SoinsInfo>(QStringLiteral("getSoinsById.php"), {QStringLiteral("idSoins"), m_idSoins},
+                          [this](const std::optional<SoinsInfo> &found) {
+                              if (!found)
+                                  return;
+                              const SoinsInfo &s = *found;
+                              m_loaded = s;
+                              m_desc = s.descSoins();
+                              m_code = s.codeSoins();
+                              m_minutes = strHourToMinutes(s.soinsTempsExtra());
+                              m_prix = getMoneyFormat(s.tarifExtra());
+                              m_parents = s.idSoinsParent();
+                              m_espece = s.nomEspece();
+                              onSelectEspece(s.nomEspece());
+                              m_inactif = isOne(s.nonUtilise());
+                              m_tarifFixe = isOne(s.tarifAbsolu());
+                              m_tempsFixe = isOne(s.tempsAbsolu());
+                              m_dispoWeb = isOne(s.dispoWeb());
+                              m_extra = isOne(s.isExtra());
+                              m_toutesRaces = isOne(s.allRaces());
+                              m_toiletteurs->setStored(s.toiletteurs());
+                          });
 }
 
 void SoinsEditor::onSelectEspece(const QString &name)

@@ -39,8 +39,6 @@ public:
 
     const QString &title() const { return m_title; }
     const QString &idSoins() const { return m_idSoins; }
-    // "Réessayer" after a failed read of the service.
-    void reloadRecord();
 
     RaceChecklist &races() { return *m_races; }
     ToiletteurChecklist &toiletteurs() { return *m_toiletteurs; }

@@ -60,11 +60,6 @@ QCheckBox *box(const QString &name, const QString &text, QWidget *parent)
     return check;
 }
 
-bool soinsIsInside(const QWidget *widget, const QWidget *holder)
-{
-    return widget && holder && (widget == holder || holder->isAncestorOf(widget));
-}
-
 // Rewrites the field as typed through transform, the cursor kept.
 void rewrite(QLineEdit *edit, const QString &shown)
 {
@@ -144,10 +139,7 @@ SoinsPage::SoinsPage(Session &session, const SoinsPageArgs &args, const Catalogu
     grid->addLayout(minutesBox, 2, 10, 1, 5);
     connect(qApp, &QApplication::focusChanged, this, &SoinsPage::onFocusChanged);
 
-    auto *bandWidget = new QWidget(form);
-    bandWidget->setObjectName(QStringLiteral("bande"));
-    bandWidget->setAttribute(Qt::WA_StyledBackground);
-    Theme::setLook(bandWidget, "band");
+    QWidget *bandWidget = band(QStringLiteral("bande"), form);
     bandWidget->setFixedHeight(fontMetrics().height());
     grid->addWidget(bandWidget, 3, 0, 1, 15);
 
@@ -262,6 +254,6 @@ void SoinsPage::showMultiSelectSoins()
 void SoinsPage::onFocusChanged(QWidget *old, QWidget *now)
 {
     // The duration field is entered when the focus comes from outside all of it.
-    if (soinsIsInside(now, m_minutes) && !soinsIsInside(old, m_minutes))
+    if (isInside(now, m_minutes) && !isInside(old, m_minutes))
         m_editor->onMinutesFocusGained();
 }

@@ -14,6 +14,7 @@
 #include "foundation/io/files.h"
 #include "foundation/ui/dialogs.h"
 #include "foundation/ui/fieldmessage.h"
+#include "foundation/ui/formwidgets.h"
 #include "foundation/ui/dureefield.h"
 #include "foundation/ui/pageframe.h"
 #include "foundation/ui/pagetabs.h"
@@ -181,15 +182,6 @@ void CaseHorairePage::buildAppBar()
     appBar()->insertBeforeTitle(m_nomToiletteur);
 }
 
-QWidget *CaseHorairePage::band(const QString &text, const QString &name, QWidget *parent)
-{
-    QLabel *label = plainLabel(text, parent);
-    label->setObjectName(name);
-    label->setMinimumHeight(24);
-    Theme::setLook(label, "bandTitle");
-    return label;
-}
-
 QWidget *CaseHorairePage::checked(QWidget *field, Champ champ, const QString &name)
 {
     auto *holder = new QWidget(field->parentWidget());
@@ -218,6 +210,20 @@ QWidget *CaseHorairePage::buildInfos()
     infosLayout->addWidget(scroll);
     auto *form = new QVBoxLayout(m_form);
 
+    addClientRows(form);
+    addAnimalRows(form);
+    addRdvRows(form);
+    addTimeRows(form);
+    form->addWidget(bandLabel(QStringLiteral("bandeauFin"), QString(), m_form));
+    form->addStretch(1);
+
+    addOverlay(infos);
+    return infos;
+}
+
+// The client: search, phones, names, note 1, address and e-mail.
+void CaseHorairePage::addClientRows(QVBoxLayout *form)
+{
     // Client: search, phones, names, note 1, address and e-mail.
     m_bandeauClient = plainLabel(QString(), m_form);
     m_bandeauClient->setObjectName(QStringLiteral("bandeauClient"));
@@ -287,7 +293,12 @@ QWidget *CaseHorairePage::buildInfos()
         courriel->setInputMethodHints(Qt::ImhEmailCharactersOnly);
         form->addWidget(courriel);
     }
+}
 
+// The animal: name and the client's animals, extra price and time, breed,
+// preferred groomer, note and photos.
+void CaseHorairePage::addAnimalRows(QVBoxLayout *form)
+{
     // Animal: name and the client's animals, extra price and time, breed,
     // preferred groomer, note and photos.
     m_bandeauAnimal = plainLabel(QString(), m_form);
@@ -343,7 +354,11 @@ QWidget *CaseHorairePage::buildInfos()
     }
     photos->addStretch(1);
     form->addLayout(photos);
+}
 
+// The appointment: its band with the border colour, the service and the extras.
+void CaseHorairePage::addRdvRows(QVBoxLayout *form)
+{
     // Appointment band: the border colour and its menu.
     auto *rdvBand = new QWidget(m_form);
     rdvBand->setObjectName(QStringLiteral("bandeauRdv"));
@@ -419,7 +434,11 @@ QWidget *CaseHorairePage::buildInfos()
     Theme::setLook(addExtra, "linkButton");
     connect(addExtra, &QPushButton::clicked, this, [this] { openSoinsExtra(m_editor->addSoinsExtra()); });
     form->addWidget(addExtra, 0, Qt::AlignLeft);
+}
 
+// The appointment's start, end and duration, its payment and tip.
+void CaseHorairePage::addTimeRows(QVBoxLayout *form)
+{
     // Start, end and duration.
     auto *when = new QHBoxLayout;
     QLineEdit *date = lineEdit(QStringLiteral("dateDebut"), Champ::dateDebut, Langue::dateRdv());
@@ -466,11 +485,6 @@ QWidget *CaseHorairePage::buildInfos()
     tip->setProperty("selectAllOnTap", true);
     pay->addWidget(checked(tip, Champ::tip, QStringLiteral("tip")), 1);
     form->addLayout(pay);
-    form->addWidget(band(QString(), QStringLiteral("bandeauFin"), m_form));
-    form->addStretch(1);
-
-    addOverlay(infos);
-    return infos;
 }
 
 QWidget *CaseHorairePage::buildNotes()
@@ -481,12 +495,12 @@ QWidget *CaseHorairePage::buildNotes()
     auto *notes = new QWidget(scroll);
     scroll->setWidget(notes);
     auto *layout = new QVBoxLayout(notes);
-    layout->addWidget(band(QStringLiteral("NOTES CLIENT"), QStringLiteral("bandeauNotes"), notes));
+    layout->addWidget(bandLabel(QStringLiteral("bandeauNotes"), QStringLiteral("NOTES CLIENT"), notes));
     const ParamAppInfo &p = m_params;
     layout->addWidget(noteEdit(QStringLiteral("noteClient2"), Champ::noteClient2, p.labelNote2(), notes));
     layout->addWidget(noteEdit(QStringLiteral("noteClient3"), Champ::noteClient3, p.labelNote3(), notes));
     layout->addWidget(noteEdit(QStringLiteral("noteClient4"), Champ::noteClient4, p.labelNote4(), notes));
-    layout->addWidget(band(QString(), QStringLiteral("bandeauNotesFin"), notes));
+    layout->addWidget(bandLabel(QStringLiteral("bandeauNotesFin"), QString(), notes));
     layout->addStretch(1);
     return scroll;
 }

@@ -59,9 +59,12 @@ private:
     void showNote(QPlainTextEdit *edit, const QString &text, bool whole);
     // field with its check's message under it.
     QWidget *checked(QWidget *field, Champ champ, const QString &name);
-    QWidget *band(const QString &text, const QString &name, QWidget *parent);
     void buildAppBar();
     QWidget *buildInfos();
+    void addClientRows(QVBoxLayout *form);
+    void addAnimalRows(QVBoxLayout *form);
+    void addRdvRows(QVBoxLayout *form);
+    void addTimeRows(QVBoxLayout *form);
     QWidget *buildNotes();
     bool validateForm();
     // The save's word that a list the form needs is missing, in a bar that

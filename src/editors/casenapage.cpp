@@ -70,10 +70,7 @@ CaseNaPage::CaseNaPage(Session &session, const CaseNaPageArgs &args, const Edito
     auto *column = new QVBoxLayout(form);
 
     // Banner: the border colour, its square and its menu.
-    auto *banner = new QWidget(form);
-    banner->setObjectName(QStringLiteral("bandeau"));
-    banner->setAttribute(Qt::WA_StyledBackground);
-    Theme::setLook(banner, "band");
+    QWidget *banner = band(QStringLiteral("bandeau"), form);
     auto *bannerLayout = new QHBoxLayout(banner);
     QLabel *info = plainLabel(QStringLiteral(" INFO NON-DISPO"), banner);
     info->setObjectName(QStringLiteral("bandeauTitre"));

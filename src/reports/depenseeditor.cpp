@@ -109,58 +109,37 @@ void DepenseEditor::start()
         m_adresseDep = m_params.adresseInitiale();
     } else {
         m_title = QStringLiteral("Modif. dépense      ");
-        setRecordLoad(LoadState::loading());
         fillInfoDepense();
     }
     emit stateChanged();
 }
 
-void DepenseEditor::reloadRecord()
-{
-    if (!askRecordAgain())
-        return;
-    fillInfoDepense();
-    emit stateChanged();
-}
-
 void DepenseEditor::fillInfoDepense()
 {
-    setLoading(true);
-    web().post(QStringLiteral("getDepenseById_V1.php"), form({{QStringLiteral("idDepense"), m_idDepense}}), this,
-               [this](const ServiceReply &reply) {
-                   setLoading(false);
-                   const auto found = strictLoad<DepenseInfo>(reply);
-                   if (!found) {
-                       // Saving the empty form over the stored expense would wipe it.
-                       setRecordLoad(LoadState::failed(found.errorText()));
-                       fail(found.errorText());
-                       return;
-                   }
-                   setRecordLoad(LoadState::loaded());
-                   if (found->isEmpty()) {
-                       m_idDepense = QStringLiteral("0");
-                       emit stateChanged();
-                       return;
-                   }
-                   const DepenseInfo d = found->first();
-                   m_loaded = d;
-                   loadImage();
-                   emit depenseLoaded();
-                   m_dateDepense = d.dateDepense();
-                   m_montant = getMoneyFormat(d.montantDepense());
-                   m_total = getMoneyFormat(d.montantTotal());
-                   m_tps = getMoneyFormat(d.montantTps());
-                   m_tvq = getMoneyFormat(d.montantTvq());
-                   m_km = getMoneyFormat(d.km());
-                   m_descDepense = d.descDepense();
-                   m_adresseDep = d.adresseDep();
-                   m_adresseDest = d.adresseDest();
-                   m_refNum = d.refNum();
-                   m_retour = d.retourDomicile() == QLatin1String("1");
-                   setBusy(false);
-                   setChanged(false);
-                   emit stateChanged();
-               });
+    loadRecord<DepenseInfo>(QStringLiteral("getDepenseById_V1.php"), {QStringLiteral("idDepense"), m_idDepense},
+                            [this](const std::optional<DepenseInfo> &found) {
+                                if (!found) {
+                                    m_idDepense = QStringLiteral("0");
+                                    return;
+                                }
+                                const DepenseInfo &d = *found;
+                                m_loaded = d;
+                                loadImage();
+                                emit depenseLoaded();
+                                m_dateDepense = d.dateDepense();
+                                m_montant = getMoneyFormat(d.montantDepense());
+                                m_total = getMoneyFormat(d.montantTotal());
+                                m_tps = getMoneyFormat(d.montantTps());
+                                m_tvq = getMoneyFormat(d.montantTvq());
+                                m_km = getMoneyFormat(d.km());
+                                m_descDepense = d.descDepense();
+                                m_adresseDep = d.adresseDep();
+                                m_adresseDest = d.adresseDest();
+                                m_refNum = d.refNum();
+                                m_retour = d.retourDomicile() == QLatin1String("1");
+                                setBusy(false);
+                                setChanged(false);
+                            });
 }
 
 void DepenseEditor::loadImage()

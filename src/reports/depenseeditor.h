@@ -63,9 +63,7 @@ public:
     const QString &title() const { return m_title; }
     const QString &idDepense() const { return m_idDepense; }
     // recordLoad(): the stored expense the form edits; until it is there the
-    // form stays closed and nothing is saved over it. "Réessayer" after a
-    // failed read:
-    void reloadRecord();
+    // form stays closed and nothing is saved over it.
     // No input until the expense is there.
     bool acceptsInput() const { return !isLoading() && !isBusy(); }
 

@@ -171,7 +171,50 @@ DepensePage::DepensePage(Session &session, const DepensePageArgs &args, const De
     });
     column->addWidget(m_desc);
 
-    // An amount with its tax button beside a tax with its clear button.
+    addAmounts(column);
+
+    // The trip.
+    addTrip(column, maps);
+
+    // The photos.
+    auto *photos = new QHBoxLayout;
+    for (int i = 0; i < 2; ++i) {
+        const int n = i + 1;
+        m_photo[i] = new QToolButton(m_form);
+        m_photo[i]->setObjectName(QStringLiteral("photo%1").arg(n));
+        m_photo[i]->setFixedSize(photoSide, photoSide);
+        m_photo[i]->setIconSize(QSize(photoSide, photoSide));
+        m_photo[i]->setAutoRaise(true);
+        connect(m_photo[i], &QToolButton::clicked, this, [this, n] { tapPhoto(n); });
+        photos->addWidget(m_photo[i]);
+    }
+    photos->addStretch();
+    column->addLayout(photos);
+    column->addStretch();
+
+    // The bottom strip.
+    QWidget *strip = band(QStringLiteral("bande"), this);
+    auto *stripLayout = new QHBoxLayout(strip);
+    auto *stripField = new QLineEdit(strip);
+    stripField->setObjectName(QStringLiteral("bandeField"));
+    stripField->setReadOnly(true);
+    stripField->setFrame(false);
+    Theme::setLook(stripField, "bandSearch");
+    stripLayout->addWidget(stripField);
+    layout()->addWidget(strip);
+
+    addOverlay(this);
+
+    connect(qApp, &QApplication::focusChanged, this, &DepensePage::onFocusChanged);
+    connect(m_editor, &DepenseEditor::depenseLoaded, this, [this] { closeKeyboard(this); });
+
+    m_editor->start();
+    redraw();
+}
+
+// Two rows: an amount with its tax button beside a tax with its clear button.
+void DepensePage::addAmounts(QVBoxLayout *column)
+{
     const auto amountRow = [this, column](const QString &amountName, const QString &amountLabel, QLineEdit *&amount,
                                           std::function<QString()> amountError, const QString &taxName,
                                           const QString &taxLabel, QLineEdit *&tax) {
@@ -212,8 +255,11 @@ DepensePage::DepensePage(Session &session, const DepensePageArgs &args, const De
     connect(totalTaxes, &QToolButton::clicked, m_editor, &DepenseEditor::removeTaxes);
     connect(tpsClear, &QToolButton::clicked, m_editor, &DepenseEditor::clearTps);
     connect(tvqClear, &QToolButton::clicked, m_editor, &DepenseEditor::clearTvq);
+}
 
-    // The trip.
+// The trip: where from and where to, the round trip and the distance.
+void DepensePage::addTrip(QVBoxLayout *column, MapsClient *maps)
+{
     m_dep = new AdresseAutocomplete(maps, m_form);
     m_dep->setObjectName(QStringLiteral("adresseDep"));
     connect(m_dep, &AdresseAutocomplete::changed, m_editor, [this] { m_editor->setAdresseDep(m_dep->text()); });
@@ -241,44 +287,6 @@ DepensePage::DepensePage(Session &session, const DepensePageArgs &args, const De
     kmColumn->addWidget(fieldMessage(QStringLiteral("kmError"), m_form, [this] { return m_editor->kmError(); }));
     tripRow->addLayout(kmColumn, 1);
     column->addLayout(tripRow);
-
-    // The photos.
-    auto *photos = new QHBoxLayout;
-    for (int i = 0; i < 2; ++i) {
-        const int n = i + 1;
-        m_photo[i] = new QToolButton(m_form);
-        m_photo[i]->setObjectName(QStringLiteral("photo%1").arg(n));
-        m_photo[i]->setFixedSize(photoSide, photoSide);
-        m_photo[i]->setIconSize(QSize(photoSide, photoSide));
-        m_photo[i]->setAutoRaise(true);
-        connect(m_photo[i], &QToolButton::clicked, this, [this, n] { tapPhoto(n); });
-        photos->addWidget(m_photo[i]);
-    }
-    photos->addStretch();
-    column->addLayout(photos);
-    column->addStretch();
-
-    // The bottom strip.
-    auto *strip = new QWidget(this);
-    strip->setObjectName(QStringLiteral("bande"));
-    strip->setAttribute(Qt::WA_StyledBackground);
-    Theme::setLook(strip, "band");
-    auto *stripLayout = new QHBoxLayout(strip);
-    auto *stripField = new QLineEdit(strip);
-    stripField->setObjectName(QStringLiteral("bandeField"));
-    stripField->setReadOnly(true);
-    stripField->setFrame(false);
-    Theme::setLook(stripField, "bandSearch");
-    stripLayout->addWidget(stripField);
-    layout()->addWidget(strip);
-
-    addOverlay(this);
-
-    connect(qApp, &QApplication::focusChanged, this, &DepensePage::onFocusChanged);
-    connect(m_editor, &DepenseEditor::depenseLoaded, this, [this] { closeKeyboard(this); });
-
-    m_editor->start();
-    redraw();
 }
 
 void DepensePage::refresh()

@@ -6,11 +6,13 @@
 
 struct DepensePageArgs;
 class AdresseAutocomplete;
+class MapsClient;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QToolButton;
+class QVBoxLayout;
 class Session;
 
 // The expense editor: date, reference, description, amount and total with
@@ -29,6 +31,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void addAmounts(QVBoxLayout *column);
+    void addTrip(QVBoxLayout *column, MapsClient *maps);
     void refresh() override;
     void showPickerDateDepense();
     void tapPhoto(int slot);

@@ -94,18 +94,9 @@ void AttenteEditor::start()
     // A plain new entry loads its clients without the overlay.
     setBusy(false);
     if (!isNewEntry()) {
-        setRecordLoad(LoadState::loading());
         fillInfoAttente();
     }
     getDataFillListRace();
-    emit stateChanged();
-}
-
-void AttenteEditor::reloadRecord()
-{
-    if (!askRecordAgain())
-        return;
-    fillInfoAttente();
     emit stateChanged();
 }
 
@@ -167,43 +158,38 @@ void AttenteEditor::getCaseHoraireInfo()
 
 void AttenteEditor::fillInfoAttente()
 {
-    setBusy(true);
-    loadStarted();
-    AttenteRequests::byId({web(), license()}, m_idAttente, this, [this](const Result<QList<AttenteInfo>> &found) {
-        loadEnded();
-        if (!found) {
+    loadRecord<AttenteInfo>(
+        [this](RecordsDone<AttenteInfo> rows) {
+            setBusy(true);
+            AttenteRequests::byId({web(), license()}, m_idAttente, this, rows);
+        },
+        [this](const std::optional<AttenteInfo> &found) {
+            if (!found) {
+                m_idAttente = QStringLiteral("0");
+            } else {
+                const AttenteInfo &a = *found;
+                m_attente = a;
+                emit keyboardClosed();
+                const qsizetype at = m_listIdToiletteur.indexOf(a.idToiletteur());
+                m_nomToiletteur = at >= 0 ? m_listToiletteur.at(at) : a.prenomToiletteur();
+                m_idToiletteurShown = a.idToiletteur();
+                field(AttenteChamp::TelCell) = a.telCell();
+                field(AttenteChamp::TelMaison) = a.telMaison();
+                field(AttenteChamp::Adresse) = a.adresse();
+                field(AttenteChamp::Nom) = a.nomClient();
+                field(AttenteChamp::Prenom) = a.prenomClient();
+                field(AttenteChamp::NoteClient) = a.noteClient1();
+                m_idClient = a.idClient().isEmpty() ? QStringLiteral("0") : a.idClient();
+                field(AttenteChamp::NoteDispo) = a.noteDispo();
+                field(AttenteChamp::Courriel) = a.courriel();
+                field(AttenteChamp::Soins) = a.codeDisplay();
+                field(AttenteChamp::NomAnimal) = a.nomAnimal();
+                getDataFillListAnimal(m_idClient, a.nomAnimal());
+            }
             setBusy(false);
-            // Saving the empty form over the stored entry would wipe it.
-            setRecordLoad(LoadState::failed(found.errorText()));
-            return fail(found.errorText());
-        }
-        setRecordLoad(LoadState::loaded());
-        if (found->isEmpty()) {
-            m_idAttente = QStringLiteral("0");
-        } else {
-            const AttenteInfo a = found->first();
-            m_attente = a;
-            emit keyboardClosed();
-            const qsizetype at = m_listIdToiletteur.indexOf(a.idToiletteur());
-            m_nomToiletteur = at >= 0 ? m_listToiletteur.at(at) : a.prenomToiletteur();
-            m_idToiletteurShown = a.idToiletteur();
-            field(AttenteChamp::TelCell) = a.telCell();
-            field(AttenteChamp::TelMaison) = a.telMaison();
-            field(AttenteChamp::Adresse) = a.adresse();
-            field(AttenteChamp::Nom) = a.nomClient();
-            field(AttenteChamp::Prenom) = a.prenomClient();
-            field(AttenteChamp::NoteClient) = a.noteClient1();
-            m_idClient = a.idClient().isEmpty() ? QStringLiteral("0") : a.idClient();
-            field(AttenteChamp::NoteDispo) = a.noteDispo();
-            field(AttenteChamp::Courriel) = a.courriel();
-            field(AttenteChamp::Soins) = a.codeDisplay();
-            field(AttenteChamp::NomAnimal) = a.nomAnimal();
-            getDataFillListAnimal(m_idClient, a.nomAnimal());
-        }
-        setBusy(false);
-        setChanged(false);
-        emit stateChanged();
-    });
+            setChanged(false);
+        },
+        [this] { setBusy(false); });
 }
 
 void AttenteEditor::getDataFillListRace()

@@ -120,8 +120,6 @@ public:
     void onTarifExtraFocusChanged();
     void onTempsExtraFocusChanged();
 
-    // "Réessayer" after a failed read of an existing entry.
-    void reloadRecord();
     // The clients the searches look in; "Réessayer" asks for them again
     // after a failure.
     const LoadState &clientsLoad() const { return m_clients; }

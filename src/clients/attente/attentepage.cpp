@@ -50,15 +50,6 @@ AttenteStart attenteStartOf(const Session &session, const AttentePageArgs &a)
     return s;
 }
 
-QLabel *attenteBand(const QString &name, const QString &text, QWidget *parent)
-{
-    QLabel *label = plainLabel(text, parent);
-    label->setObjectName(name);
-    Theme::setLook(label, "bandTitle");
-    label->setMinimumHeight(24);
-    return label;
-}
-
 // Each word's first letter upper-cased as it is typed.
 QString capitalisedWords(const QString &text)
 {
@@ -147,13 +138,10 @@ QWidget *AttentePage::buildForm()
     auto *column = new QVBoxLayout(form);
 
     // Row 1: the client band, with the name search on a new entry.
-    auto *clientBand = new QWidget(form);
-    clientBand->setObjectName(QStringLiteral("clientBand"));
-    clientBand->setAttribute(Qt::WA_StyledBackground);
-    Theme::setLook(clientBand, "band");
+    QWidget *clientBand = band(QStringLiteral("clientBand"), form);
     auto *bandRow = new QHBoxLayout(clientBand);
     bandRow->setContentsMargins(0, 0, 4, 0);
-    m_bandeauClient = attenteBand(QStringLiteral("bandeauClient"), QString(), clientBand);
+    m_bandeauClient = bandLabel(QStringLiteral("bandeauClient"), QString(), clientBand);
     bandRow->addWidget(m_bandeauClient, 1);
     m_recherche = clientTypeAhead(QStringLiteral("rechercheClient"), AttenteChamp::RechercheClient,
                                   QStringLiteral("Recherche client"), false, clientBand);
@@ -238,8 +226,19 @@ QWidget *AttentePage::buildForm()
     courrielLayout->addWidget(courriel);
     column->addWidget(m_courrielRow);
 
+    // Rows 7 to 14: the animal, the appointment and the closing band.
+    addAnimalRows(column, form);
+    column->addStretch();
+
+    // The overlay covers the form only: the app bar stays usable.
+    addOverlay(holder);
+    return holder;
+}
+
+void AttentePage::addAnimalRows(QVBoxLayout *column, QWidget *form)
+{
     // Row 7: the animal band.
-    column->addWidget(attenteBand(QStringLiteral("bandeauAnimal"), QStringLiteral(" INFO ANIMAL"), form));
+    column->addWidget(bandLabel(QStringLiteral("bandeauAnimal"), QStringLiteral(" INFO ANIMAL"), form));
 
     // Row 8: name with the animal menu, extra price and minutes, 6 : 4 : 5.
     auto *animal = new QHBoxLayout;
@@ -277,7 +276,7 @@ QWidget *AttentePage::buildForm()
         textArea(QStringLiteral("noteAnimal"), AttenteChamp::NoteAnimal, QStringLiteral("Note animal"), form));
 
     // Rows 11 and 12: the appointment band and the service, under the name.
-    column->addWidget(attenteBand(QStringLiteral("bandeauRdv"), QStringLiteral(" INFO RDV"), form));
+    column->addWidget(bandLabel(QStringLiteral("bandeauRdv"), QStringLiteral(" INFO RDV"), form));
     auto *soinsRow = new QHBoxLayout;
     auto *soinsCell = new QVBoxLayout;
     auto *soinsLine = new QHBoxLayout;
@@ -297,12 +296,7 @@ QWidget *AttentePage::buildForm()
         textArea(QStringLiteral("noteDispo"), AttenteChamp::NoteDispo, QStringLiteral("Note sur disponibilité"), form);
     dispo->setProperty("sentences", false);
     column->addWidget(dispo);
-    column->addWidget(attenteBand(QStringLiteral("bandeauFin"), QString(), form));
-    column->addStretch();
-
-    // The overlay covers the form only: the app bar stays usable.
-    addOverlay(holder);
-    return holder;
+    column->addWidget(bandLabel(QStringLiteral("bandeauFin"), QString(), form));
 }
 
 QLineEdit *AttentePage::lineEdit(const QString &name, AttenteChamp champ, const QString &label, QWidget *parent)

@@ -13,6 +13,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QToolButton;
+class QVBoxLayout;
 class Session;
 class TypeAheadField;
 
@@ -32,6 +33,7 @@ public:
 private:
     void buildAppBar();
     QWidget *buildForm();
+    void addAnimalRows(QVBoxLayout *column, QWidget *form);
     TypeAheadField *clientTypeAhead(const QString &name, AttenteChamp champ, const QString &placeholder, bool phone,
                                     QWidget *parent);
     void buildRaceField(QWidget *parent);

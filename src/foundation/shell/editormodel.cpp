@@ -26,6 +26,14 @@ SaveOutcome saveOutcome(const QString &reply, const QList<SaveDoublon> &doublons
     return {false, saveErrorText(reply)};
 }
 
+void EditorModel::reloadRecord()
+{
+    if (!m_readRecord || !askRecordAgain())
+        return;
+    m_readRecord();
+    emit stateChanged();
+}
+
 bool EditorModel::recordAllowsSave()
 {
     return recordLoad().allowsSave([this](const QString &why) { emit toast(why); });

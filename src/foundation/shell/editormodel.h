@@ -5,12 +5,14 @@
 // one save tail with the service's reply words.
 
 #include "foundation/core/loadstate.h"
+#include "foundation/requests/servicecall.h"
 #include "foundation/service/form.h"
 
 #include <QList>
 #include <QObject>
 
 #include <functional>
+#include <optional>
 #include <utility>
 
 class WebService;
@@ -67,6 +69,9 @@ public:
     // closed and nothing is saved over it. An editor whose record comes in
     // parts tells it from them.
     virtual LoadState recordLoad() const { return m_record; }
+    // "Réessayer": the record whose read failed is asked for again, the way
+    // loadRecord asked for it; one there or on its way is never asked twice.
+    void reloadRecord();
 
 signals:
     // Any change of what the page shows: it redraws.
@@ -101,6 +106,45 @@ protected:
     // "Réessayer": true when the failed record is to be asked for again (it
     // is loading now); a record there or on its way is never asked twice.
     bool askRecordAgain() { return m_record.askAgain(); }
+    // Reads the stored record: the form stays closed until it is there, and
+    // a failed read keeps it so (saving the empty form over the record would
+    // wipe it) with the toast saying why. found gets the first row, or none
+    // when the service no longer has the record; the page redraws after it.
+    // onFailed runs before the toast. reloadRecord() reads it again the same
+    // way.
+    template <class R>
+    void loadRecord(std::function<void(RecordsDone<R>)> read, std::function<void(const std::optional<R> &)> found,
+                    std::function<void()> onFailed = {})
+    {
+        m_readRecord = [this, read = std::move(read), found = std::move(found), onFailed = std::move(onFailed)] {
+            loadStarted();
+            read([this, found, onFailed](const Result<QList<R>> &rows) {
+                loadEnded();
+                if (!rows) {
+                    if (onFailed)
+                        onFailed();
+                    setRecordLoad(LoadState::failed(rows.errorText()));
+                    return fail(rows.errorText());
+                }
+                setRecordLoad(LoadState::loaded());
+                found(rows->isEmpty() ? std::nullopt : std::optional<R>(rows->first()));
+                emit stateChanged();
+            });
+        };
+        setRecordLoad(LoadState::loading());
+        m_readRecord();
+    }
+    // The same, for a record read by posting script with its id.
+    template <class R>
+    void loadRecord(const QString &script, const QPair<QString, QString> &id,
+                    std::function<void(const std::optional<R> &)> found, std::function<void()> onFailed = {})
+    {
+        loadRecord<R>(
+            [this, script, id](RecordsDone<R> rows) {
+                postRecords<R>({m_web, m_license}, {script, form({id})}, this, std::move(rows));
+            },
+            std::move(found), std::move(onFailed));
+    }
     // Whether a save may go over the record: only once it is there; when
     // its read failed, the toast says why.
     bool recordAllowsSave();
@@ -136,6 +180,7 @@ private:
     WebService &m_web;
     QString m_license;
     LoadState m_record = LoadState::loaded();
+    std::function<void()> m_readRecord;
     int m_loads = 0;
     bool m_busy = false;
     bool m_saving = false;

@@ -3,6 +3,7 @@
 #include "foundation/ui/plaintext.h"
 #include "foundation/ui/theme.h"
 
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QToolButton>
 
@@ -29,4 +30,24 @@ QPlainTextEdit *noteBox(const QString &name, const QString &placeholder, QWidget
     box->setPlaceholderText(placeholder);
     box->setTabChangesFocus(true);
     return box;
+}
+
+QWidget *band(const QString &name, QWidget *parent, const char *look)
+{
+    auto *w = new QWidget(parent);
+    if (!name.isEmpty())
+        w->setObjectName(name);
+    w->setAttribute(Qt::WA_StyledBackground);
+    Theme::setLook(w, look);
+    return w;
+}
+
+QLabel *bandLabel(const QString &name, const QString &text, QWidget *parent, const char *look)
+{
+    QLabel *label = plainLabel(text, parent);
+    label->setObjectName(name);
+    label->setAttribute(Qt::WA_StyledBackground);
+    Theme::setLook(label, look);
+    label->setMinimumHeight(24);
+    return label;
 }

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class QLabel;
 class QPlainTextEdit;
 class QToolButton;
 class QWidget;
@@ -19,3 +20,10 @@ QToolButton *dropDownButton(const QString &name, const QString &toolTip, QWidget
 // A note box of a few lines. Tab goes on to the next field, as in every
 // other field, instead of typing itself and keeping the keyboard in the box.
 QPlainTextEdit *noteBox(const QString &name, const QString &placeholder, QWidget *parent);
+
+// A coloured band across a form that holds a row of its own (a title, a
+// search, a menu); look names its colour ("band", "filterBand").
+QWidget *band(const QString &name, QWidget *parent, const char *look = "band");
+// A band that is a line of text: a part's title ("bandTitle") or a thinner
+// line ("bandText").
+QLabel *bandLabel(const QString &name, const QString &text, QWidget *parent, const char *look = "bandTitle");

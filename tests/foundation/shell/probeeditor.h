@@ -1,10 +1,12 @@
 #pragma once
 
 // The smallest record editor over the shared model, against the stand-in:
-// one note, a record load the test sets, and saves over the shared tail.
+// one note, a record load the test sets or a breed it reads, and saves over
+// the shared tail.
 
 #include "support/servicefixture.h"
 
+#include "foundation/records/raceinfo.h"
 #include "foundation/shell/editormodel.h"
 
 #include <QtTest>
@@ -12,6 +14,7 @@
 #include <memory>
 
 inline const QString probeScript = QStringLiteral("updateCaseNA_V5.php");
+inline const QString probeReadScript = QStringLiteral("getRaceById.php");
 
 class ProbeEditor : public EditorModel
 {
@@ -25,6 +28,17 @@ public:
         setRecordLoad(state);
         emit stateChanged();
     }
+    // Reads the breed idRace; found() counts the answers and keeps the last.
+    void read(const QString &idRace)
+    {
+        loadRecord<RaceInfo>(probeReadScript, {QStringLiteral("idRace"), idRace},
+                             [this](const std::optional<RaceInfo> &race) {
+                                 ++m_answers;
+                                 m_found = race;
+                             });
+    }
+    int answers() const { return m_answers; }
+    const std::optional<RaceInfo> &found() const { return m_found; }
     void save(SaveReplies replies)
     {
         postSave(probeScript, form({{QStringLiteral("noteRDV"), m_note}}), std::move(replies));
@@ -42,6 +56,8 @@ public:
 
 private:
     QString m_note;
+    int m_answers = 0;
+    std::optional<RaceInfo> m_found;
 };
 
 // The editor over the fixture's service.

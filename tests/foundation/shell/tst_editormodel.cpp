@@ -1,5 +1,6 @@
-// The editors' shared save tail against the stand-in: what each kind of
-// reply makes of a save, and one post per press.
+// The editors' shared record read and save tail against the stand-in: what
+// a read leaves the form with, "Réessayer", what each kind of reply makes of
+// a save, and one post per press.
 
 #include "probeeditor.h"
 
@@ -14,6 +15,66 @@ class TestEditorModel : public QObject
 {
     Q_OBJECT
 private slots:
+    // A stored record, one the service no longer has, and a failed read:
+    // the form opens on the first two only, and only a failure is told.
+    void readRecord_data()
+    {
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("stored") << true << false;
+        QTest::newRow("gone") << false << false;
+        QTest::newRow("read fails") << true << true;
+    }
+    void readRecord()
+    {
+        QFETCH(bool, stored);
+        QFETCH(bool, fails);
+        ProbeFixture f;
+        const RaceInfo race = f.store().races.first();
+        if (fails)
+            f.service.setFault(probeReadScript, bodyFault("erreur: base"));
+        QSignalSpy toasts(f.editor.get(), &EditorModel::toast);
+        f.editor->read(stored ? race.idRace() : u"999999"_s);
+        QVERIFY(f.editor->recordLoad().isLoading());
+        QVERIFY(f.editor->isLoading());
+        QTRY_VERIFY(!f.editor->isLoading());
+        QCOMPARE(f.lastValue(probeReadScript, u"idRace"_s), stored ? race.idRace() : u"999999"_s);
+        if (fails) {
+            QVERIFY(f.editor->recordLoad().isFailed());
+            QCOMPARE(f.editor->answers(), 0);
+            QCOMPARE(toasts.size(), 1);
+            QVERIFY(!f.editor->recordLoad().allowsSave([](const QString &) {}));
+            return;
+        }
+        QVERIFY(toasts.isEmpty());
+        QVERIFY(!f.editor->recordLoad().isFailed() && !f.editor->recordLoad().isLoading());
+        QCOMPARE(f.editor->answers(), 1);
+        QCOMPARE(f.editor->found().has_value(), stored);
+        if (stored)
+            QCOMPARE(f.editor->found()->nomRaceFr(), race.nomRaceFr());
+    }
+
+    // "Réessayer" asks again for a failed record the way it was first asked,
+    // once per tap while it is on its way, and never for one that is there.
+    void reloadRecord()
+    {
+        ProbeFixture f;
+        const RaceInfo race = f.store().races.first();
+        f.service.setFault(probeReadScript, bodyFault("erreur: base"));
+        f.editor->read(race.idRace());
+        QTRY_VERIFY(f.editor->recordLoad().isFailed());
+        f.service.clearFaults();
+        f.editor->reloadRecord();
+        f.editor->reloadRecord();
+        QTRY_COMPARE(f.editor->answers(), 1);
+        QCOMPARE(f.count(probeReadScript), 2);
+        QCOMPARE(f.lastValue(probeReadScript, u"idRace"_s), race.idRace());
+        QCOMPARE(f.editor->found()->idRace(), race.idRace());
+        f.editor->reloadRecord();
+        QVERIFY(f.awaitReplies());
+        QCOMPARE(f.count(probeReadScript), 2);
+    }
+
     // Each reply word against a save with and without its own "succes" and
     // duplicate text: the result it closes with, or the toast it shows.
     void saveTail_data()
