@@ -233,7 +233,7 @@ QWidget *CaseHorairePage::buildInfos()
     m_telCellTypeAhead = clientTypeAhead(QStringLiteral("telCellTypeAhead"), Champ::telCell,
                                          QStringLiteral("*") + Langue::telCell(), true);
     m_clientSearch =
-        new ClientListSearch(m_recherche, {m_telMaisonTypeAhead, m_telCellTypeAhead}, QColor(Theme::primary));
+        new ClientListSearch(m_recherche, {m_telMaisonTypeAhead, m_telCellTypeAhead}, Theme::primaryColor());
     connect(m_clientSearch, &ClientListSearch::retry, m_editor, &CaseHoraireEditor::reloadClients);
     m_telPlain = new QWidget(m_form);
     auto *plain = new QHBoxLayout(m_telPlain);
@@ -242,7 +242,7 @@ QWidget *CaseHorairePage::buildInfos()
                                       std::pair{QStringLiteral("telCell"), Champ::telCell}}) {
         auto *swap = new QToolButton(m_telPlain);
         swap->setObjectName(QStringLiteral("inverser_") + name);
-        swap->setIcon(tabIcon(champ == Champ::telMaison ? TabGlyph::Phone : TabGlyph::Mobile, QColor(Theme::primary)));
+        swap->setIcon(tabIcon(champ == Champ::telMaison ? TabGlyph::Phone : TabGlyph::Mobile, Theme::primaryColor()));
         swap->setAutoRaise(true);
         swap->setToolTip(Langue::inverserTel());
         connect(swap, &QToolButton::clicked, m_editor, &CaseHoraireEditor::inverserTel);
@@ -389,7 +389,7 @@ QWidget *CaseHorairePage::buildInfos()
     });
     soins->addWidget(plainLabel(QStringLiteral("*") + Langue::soins(), m_form));
     soins->addWidget(checked(m_soinsMenu, Champ::codeSoins, QStringLiteral("codeSoins")));
-    m_soinsRetry = ListLoadSearch::retryButton(m_form, QColor(Theme::primary), soinsWords());
+    m_soinsRetry = ListLoadSearch::retryButton(m_form, Theme::primaryColor(), soinsWords());
     connect(m_soinsRetry, &QToolButton::clicked, m_editor, &CaseHoraireEditor::reloadSoins);
     soins->addWidget(m_soinsRetry);
     m_descSoins = new ElidedLabel(QString(), m_form);
@@ -584,7 +584,7 @@ TypeAheadField *CaseHorairePage::clientTypeAhead(const QString &name, Champ cham
         icon->setProperty("glyph", int(champ == Champ::telMaison ? TabGlyph::Phone : TabGlyph::Mobile));
         field->addLeading(icon);
         QToolButton *close =
-            frameIconButton(field, FrameIcon::Clear, QColor(Theme::primary), 18, name + QStringLiteral("Close"));
+            frameIconButton(field, FrameIcon::Clear, Theme::primaryColor(), 18, name + QStringLiteral("Close"));
         connect(close, &QToolButton::clicked, m_editor, &CaseHoraireEditor::clearClientFields);
         field->addTrailing(close);
     }
@@ -620,7 +620,7 @@ void CaseHorairePage::buildRaceField()
             names.append(race.nomRaceFr());
         return names;
     });
-    m_raceSearch = new ListLoadSearch(m_race, {}, QColor(Theme::primary), raceWords());
+    m_raceSearch = new ListLoadSearch(m_race, {}, Theme::primaryColor(), raceWords());
     connect(m_raceSearch, &ListLoadSearch::retry, m_editor, &CaseHoraireEditor::reloadRaces);
     connect(m_race, &TypeAheadField::edited, this, [this] { m_raceTyped = true; });
     connect(m_race, &TypeAheadField::chosen, m_editor, [this](int index) {
@@ -717,7 +717,7 @@ void CaseHorairePage::refresh()
         setFieldIcon(icon, TabGlyph(icon->property("glyph").toInt()), e.couleurIconeClient());
     }
     setFieldIcon(m_raceIcon, e.text(Champ::race) == QLatin1String("Chat") ? TabGlyph::Cat : TabGlyph::Dog,
-                 QColor(Theme::primary));
+                 Theme::primaryColor());
     if (QLineEdit *name = m_edits.value(Champ::nomAnimal))
         name->setReadOnly(e.nomAnimalReadOnly());
     {
@@ -917,7 +917,7 @@ void CaseHorairePage::openPhoto(const QString &path)
 {
     if (path.isEmpty()) {
         showSimpleAlert(this, QStringLiteral("Ajout d'image"), QStringLiteral("Fonction indisponible sur Windows"),
-                        QStringLiteral("fermer"), QColor(dialogPurple));
+                        QStringLiteral("fermer"), Theme::color(Theme::Role::DialogButton));
         return;
     }
     openImageOrPdf(path);
