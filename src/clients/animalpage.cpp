@@ -244,7 +244,7 @@ void AnimalPage::addPhotos(QVBoxLayout *column, QWidget *form)
         m_photo[i]->setAutoRaise(true);
         connect(m_photo[i], &QToolButton::clicked, this, [this, n] { tapPhoto(n); });
         photos->addWidget(m_photo[i]);
-        m_remove[i] = frameIconButton(m_removeRow, FrameIcon::Minus, QColor(0xFFF44336), 24,
+        m_remove[i] = frameIconButton(m_removeRow, FrameIcon::Minus, Theme::color(Theme::Role::Alert), 24,
                                       QStringLiteral("removePhoto%1").arg(n));
         m_remove[i]->setFixedWidth(photoSide);
         // A hidden button keeps its place, so each one stays under its own photo.
@@ -283,7 +283,7 @@ void AnimalPage::buildRaceField(QWidget *form)
     connect(m_race, &TypeAheadField::submitted, m_editor, [this](const QString &text) {
         if (!m_editor->submitRace(text))
             showSimpleAlert(this, QString(), QStringLiteral("Race inexistante"), QStringLiteral("fermer"),
-                            QColor(dialogPurple));
+                            Theme::color(Theme::Role::DialogButton));
     });
 }
 

@@ -335,7 +335,7 @@ QWidget *ClientPage::buildRdv()
     m_filterButton = new QToolButton(m_rdvTab);
     m_filterButton->setObjectName(QStringLiteral("filtreAnimal"));
     m_filterButton->setToolTip(QStringLiteral("Nom animal"));
-    m_filterButton->setIcon(tabIcon(TabGlyph::DropDown, QColor(Theme::band)));
+    m_filterButton->setIcon(tabIcon(TabGlyph::DropDown, Theme::color(Theme::Role::Band)));
     m_filterButton->setPopupMode(QToolButton::InstantPopup);
     Theme::hideMenuArrow(m_filterButton);
     m_filterMenu = new QMenu(m_filterButton);
@@ -405,8 +405,8 @@ void ClientPage::refreshAnimals()
         t.avatarText = a.nomAnimal().isEmpty() ? QStringLiteral("?") : a.nomAnimal().left(1).toUpper();
         t.title = {TileLine(a.nomAnimal())};
         t.subtitle = {TileLine(a.nomRace())};
-        t.buttons = {
-            TileButton{QStringLiteral("merge"), tabIcon(TabGlyph::Merge, Qt::gray), QStringLiteral("Fusionner")}};
+        t.buttons = {TileButton{QStringLiteral("merge"), tabIcon(TabGlyph::Merge, Theme::color(Theme::Role::Faint)),
+                                QStringLiteral("Fusionner")}};
         tiles.append(t);
     }
     m_animalTiles->setTiles(tiles);
@@ -538,7 +538,7 @@ void ClientPage::showMergeBar(const AnimalInfo &keep)
     bar->setContent(content);
     if (auto *close = bar->findChild<QToolButton *>(QStringLiteral("slideInBarClose"))) {
         close->setToolTip(QStringLiteral("Terminer"));
-        close->setIcon(tabIcon(TabGlyph::Cancel, QColor(0xFF39C9BB)));
+        close->setIcon(tabIcon(TabGlyph::Cancel, Theme::color(Theme::Role::Secondary)));
         close->setText(QString());
     }
     QPointer<ClientEditor> editor(m_editor);

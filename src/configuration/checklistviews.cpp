@@ -24,7 +24,7 @@ Tile checklistTile(const QString &key, bool ticked, const QString &letters, cons
 {
     Tile tile;
     tile.key = key;
-    tile.avatarColor = ticked ? QColor(Theme::secondary) : Theme::primaryColor();
+    tile.avatarColor = ticked ? Theme::color(Theme::Role::Secondary) : Theme::primaryColor();
     if (ticked)
         tile.avatarIcon = frameIcon(FrameIcon::Check, Qt::white);
     else

@@ -353,7 +353,7 @@ void CaseHoraireEditor::fillInfoCaseHoraire()
              setText(Champ::nomAnimal, info.nomAnimal());
              setText(Champ::tarifExtra, getMoneyFormat(info.tarifExtra()));
              setText(Champ::tempsExtra, hoursToMinutes(info.soinsTempsExtra()).value_or(QStringLiteral("0")));
-             m_borderColor = info.borderColor().isEmpty() ? QStringLiteral("#ffffff") : info.borderColor();
+             m_borderColor = info.borderColor().isEmpty() ? noBorderColorHex() : info.borderColor();
              const int color = findInArrayString(m_listColorHex, m_borderColor);
              // A colour outside the palette keeps the "none" label.
              m_borderColorName = color >= 0 ? m_listColorName.value(color) : m_listColorName.value(0);
@@ -391,7 +391,7 @@ void CaseHoraireEditor::getDataFillListRace()
 void CaseHoraireEditor::fillClientFieldsByClientInfo(const ClientInfo &client)
 {
     m_nouveauClient = false;
-    m_couleurIconeClient = QColor(Theme::secondary);
+    m_couleurIconeClient = Theme::color(Theme::Role::Secondary);
     setText(Champ::bandeauClient, QStringLiteral(" CLIENT TROUVÉ"));
     setText(Champ::rechercheClient, QString());
     m_idClient = client.idClient();
@@ -605,7 +605,7 @@ void CaseHoraireEditor::clearClientFields()
         setText(c, QString());
     m_nouveauClient = true;
     m_idClient = QStringLiteral("0");
-    m_couleurIconeClient = QColor(Theme::primary);
+    m_couleurIconeClient = Theme::primaryColor();
     setText(Champ::bandeauClient, QStringLiteral(" NOUVEAU CLIENT"));
     clearAnimalFields();
 }

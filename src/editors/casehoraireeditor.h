@@ -20,6 +20,7 @@
 #include "foundation/service/webservice.h"
 #include "foundation/shell/editormodel.h"
 #include "foundation/ui/theme.h"
+#include "foundation/text/utils_colors.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -348,9 +349,9 @@ private:
     QList<SoinsExtraInfo> m_listSoinsExtraInfo;
     QStringList m_listTagSoinsExtra;
     bool m_nouveauClient = true;
-    QColor m_couleurIconeClient{Theme::primary};
+    QColor m_couleurIconeClient{Theme::primaryColor()};
     bool m_animalExistant = true;
-    QString m_borderColor = QStringLiteral("#ffffff");
+    QString m_borderColor = noBorderColorHex();
     QString m_borderColorName = QStringLiteral("Bordure");
     QStringList m_listColorHex;
     QStringList m_listColorName;

@@ -239,7 +239,7 @@ void CaseHorairePage::addClientRows(QVBoxLayout *form)
     m_telCellTypeAhead = clientTypeAhead(QStringLiteral("telCellTypeAhead"), Champ::telCell,
                                          QStringLiteral("*") + Langue::telCell(), true);
     m_clientSearch =
-        new ClientListSearch(m_recherche, {m_telMaisonTypeAhead, m_telCellTypeAhead}, QColor(Theme::primary));
+        new ClientListSearch(m_recherche, {m_telMaisonTypeAhead, m_telCellTypeAhead}, Theme::primaryColor());
     connect(m_clientSearch, &ClientListSearch::retry, m_editor, &CaseHoraireEditor::reloadClients);
     m_telPlain = new QWidget(m_form);
     auto *plain = new QHBoxLayout(m_telPlain);
@@ -248,7 +248,7 @@ void CaseHorairePage::addClientRows(QVBoxLayout *form)
                                       std::pair{QStringLiteral("telCell"), Champ::telCell}}) {
         auto *swap = new QToolButton(m_telPlain);
         swap->setObjectName(QStringLiteral("inverser_") + name);
-        swap->setIcon(tabIcon(champ == Champ::telMaison ? TabGlyph::Phone : TabGlyph::Mobile, QColor(Theme::primary)));
+        swap->setIcon(tabIcon(champ == Champ::telMaison ? TabGlyph::Phone : TabGlyph::Mobile, Theme::primaryColor()));
         swap->setAutoRaise(true);
         swap->setToolTip(Langue::inverserTel());
         connect(swap, &QToolButton::clicked, m_editor, &CaseHoraireEditor::inverserTel);
@@ -404,7 +404,7 @@ void CaseHorairePage::addRdvRows(QVBoxLayout *form)
     });
     soins->addWidget(plainLabel(QStringLiteral("*") + Langue::soins(), m_form));
     soins->addWidget(checked(m_soinsMenu, Champ::codeSoins, QStringLiteral("codeSoins")));
-    m_soinsRetry = ListLoadSearch::retryButton(m_form, QColor(Theme::primary), soinsWords());
+    m_soinsRetry = ListLoadSearch::retryButton(m_form, Theme::primaryColor(), soinsWords());
     connect(m_soinsRetry, &QToolButton::clicked, m_editor, &CaseHoraireEditor::reloadSoins);
     soins->addWidget(m_soinsRetry);
     m_descSoins = new ElidedLabel(QString(), m_form);
@@ -598,7 +598,7 @@ TypeAheadField *CaseHorairePage::clientTypeAhead(const QString &name, Champ cham
         icon->setProperty("glyph", int(champ == Champ::telMaison ? TabGlyph::Phone : TabGlyph::Mobile));
         field->addLeading(icon);
         QToolButton *close =
-            frameIconButton(field, FrameIcon::Clear, QColor(Theme::primary), 18, name + QStringLiteral("Close"));
+            frameIconButton(field, FrameIcon::Clear, Theme::primaryColor(), 18, name + QStringLiteral("Close"));
         connect(close, &QToolButton::clicked, m_editor, &CaseHoraireEditor::clearClientFields);
         field->addTrailing(close);
     }
@@ -634,7 +634,7 @@ void CaseHorairePage::buildRaceField()
             names.append(race.nomRaceFr());
         return names;
     });
-    m_raceSearch = new ListLoadSearch(m_race, {}, QColor(Theme::primary), raceWords());
+    m_raceSearch = new ListLoadSearch(m_race, {}, Theme::primaryColor(), raceWords());
     connect(m_raceSearch, &ListLoadSearch::retry, m_editor, &CaseHoraireEditor::reloadRaces);
     connect(m_race, &TypeAheadField::edited, this, [this] { m_raceTyped = true; });
     connect(m_race, &TypeAheadField::chosen, m_editor, [this](int index) {
@@ -731,7 +731,7 @@ void CaseHorairePage::refresh()
         setFieldIcon(icon, TabGlyph(icon->property("glyph").toInt()), e.couleurIconeClient());
     }
     setFieldIcon(m_raceIcon, e.text(Champ::race) == QLatin1String("Chat") ? TabGlyph::Cat : TabGlyph::Dog,
-                 QColor(Theme::primary));
+                 Theme::primaryColor());
     if (QLineEdit *name = m_edits.value(Champ::nomAnimal))
         name->setReadOnly(e.nomAnimalReadOnly());
     {
@@ -931,7 +931,7 @@ void CaseHorairePage::openPhoto(const QString &path)
 {
     if (path.isEmpty()) {
         showSimpleAlert(this, QStringLiteral("Ajout d'image"), QStringLiteral("Fonction indisponible sur Windows"),
-                        QStringLiteral("fermer"), QColor(dialogPurple));
+                        QStringLiteral("fermer"), Theme::color(Theme::Role::DialogButton));
         return;
     }
     openImageOrPdf(path);

@@ -144,7 +144,7 @@ void CaseNaEditor::fillInfoCaseNA()
                    m_heureFin = dayAtMinutes(day, *e).mid(11);
                    selectType(slot.descFr());
                    m_note = slot.noteRDV();
-                   m_borderColor = slot.borderColor().isEmpty() ? QStringLiteral("#ffffff") : slot.borderColor();
+                   m_borderColor = slot.borderColor().isEmpty() ? noBorderColorHex() : slot.borderColor();
                    setBusy(false);
                    setChanged(false);
                    emit stateChanged();
@@ -264,7 +264,7 @@ void CaseNaEditor::saveFiche()
 
 void CaseNaEditor::updateCaseNA(const CaseNaFields &fields)
 {
-    const QString border = m_borderColor == QLatin1String("#ffffff") ? QString() : m_borderColor;
+    const QString border = m_borderColor == noBorderColorHex() ? QString() : m_borderColor;
     const ServiceRequest request =
         withLicense(license(), CaseNaRequests::update({m_idCaseHoraire, fields.dateJour, fields.hreDebut, fields.hreFin,
                                                        fields.typeCaseHoraire, m_idToiletteur, m_note, border}));

@@ -10,6 +10,7 @@
 #include "foundation/records/typecaseinfo.h"
 #include "foundation/service/webservice.h"
 #include "foundation/shell/editormodel.h"
+#include "foundation/text/utils_colors.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -61,7 +62,7 @@ public:
     const QString &dateDebutError() const { return m_dateDebutError; }
     const QString &heureFinError() const { return m_heureFinError; }
 
-    // Hex text of the chosen palette colour, "#ffffff" for none.
+    // Hex text of the chosen palette colour, the palette's first for none.
     const QString &borderColor() const { return m_borderColor; }
     // "aucun" and the settings' seven border labels, palette index by index.
     const QStringList &listColorName() const { return m_listColorName; }
@@ -106,7 +107,7 @@ private:
     std::optional<CaseHoraire> m_info;
     QString m_title;
     bool m_endEditable = true;
-    QString m_borderColor = QStringLiteral("#ffffff");
+    QString m_borderColor = noBorderColorHex();
     QStringList m_listColorName;
     QString m_typeCase;
     QString m_dateDebut;

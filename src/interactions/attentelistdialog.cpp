@@ -89,8 +89,8 @@ void AttenteListDialog::showMenu(const CaseHoraire &record)
 {
     auto *menu = new PopupMenu(m_screen.widget());
     menu->setObjectName(QStringLiteral("waitingListMenu"));
-    menu->backgroundColor = QColor(0xFF94004A);
-    menu->lineColor = QColor(Qt::gray);
+    menu->backgroundColor = Theme::color(Theme::Role::BrandDeep);
+    menu->lineColor = Theme::color(Theme::Role::MenuLine);
     menu->maxColumn = 4;
     MenuTextStyle style;
     style.color = Qt::white;
@@ -223,7 +223,7 @@ void AttenteListDialog::showDialog()
     choose->setObjectName(QStringLiteral("waitingListGroomerButton"));
     choose->setToolTip(QStringLiteral("Toiletteur"));
     choose->setAutoRaise(true);
-    choose->setIcon(tabIcon(TabGlyph::DropDown, QColor(Theme::secondary)));
+    choose->setIcon(tabIcon(TabGlyph::DropDown, Theme::color(Theme::Role::Secondary)));
     heading->addWidget(m_heading);
     heading->addWidget(choose);
     heading->addStretch(1);

@@ -23,7 +23,7 @@ Tile attenteListTile(const AttenteInfo &a, int index)
         {phoneFormat(a.tel(), QStringLiteral("-")), QColor(), -1, false, size},
     };
     // A registration date shorter than a date is shown whole.
-    tile.subtitle.append(TileLine(a.dateInscription().left(10), QColor(0xFF3F51B5)));
+    tile.subtitle.append(TileLine(a.dateInscription().left(10), Theme::color(Theme::Role::DateText)));
     if (a.idCase().trimmed() != QLatin1String("0"))
         tile.subtitle.append(TileLine(QStringLiteral("Déplacement RDV du ") + a.dateJourCase() + QLatin1Char(' ') +
                                           floatToTimeFormat(a.hreDebutCase()),

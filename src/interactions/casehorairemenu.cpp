@@ -3,6 +3,7 @@
 #include "foundation/text/phone.h"
 #include "foundation/text/utils_numbers.h"
 #include "foundation/text/utils_time.h"
+#include "foundation/ui/theme.h"
 
 namespace
 {
@@ -175,15 +176,15 @@ EntryMenuLook entryMenuLook(EntryMenuKind kind)
 {
     switch (kind) {
     case EntryMenuKind::Reminder:
-        return {QColor(0xFF993299), 3};
+        return {Theme::color(Theme::Role::Band), 3};
     case EntryMenuKind::NonAvailability:
-        return {QColor(0xFF94004A), 3};
+        return {Theme::color(Theme::Role::BrandDeep), 3};
     case EntryMenuKind::Group:
-        return {QColor(0xFF536DFE), 4};
+        return {Theme::color(Theme::Role::GroupMenu), 4};
     case EntryMenuKind::GroupClient:
-        return {QColor(0xFF3F51B5), 4};
+        return {Theme::color(Theme::Role::GroupClientMenu), 4};
     default:
-        return {QColor(0xFF94004A), 4};
+        return {Theme::color(Theme::Role::BrandDeep), 4};
     }
 }
 

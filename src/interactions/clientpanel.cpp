@@ -37,7 +37,7 @@
 namespace
 {
 
-const QColor accent(0xFF39C9BB);
+const QColor accent = Theme::color(Theme::Role::Secondary);
 
 QLabel *whiteLabel(const QString &text, const QString &name, bool bold, QWidget *parent)
 {

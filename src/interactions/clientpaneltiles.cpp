@@ -16,7 +16,7 @@
 namespace
 {
 
-const QColor neutral(0xFF9E9E9E);
+const QColor neutral = Theme::color(Theme::Role::Neutral);
 
 } // namespace
 
@@ -32,7 +32,7 @@ Tile clientResultTile(const AnimalClientInfo &r, bool wide)
     tile.title = {
         {r.prenomClient() + QLatin1Char(' ') + r.nomClient(), Qt::black, QFont::Medium},
         {r.nomAnimal() + QStringLiteral(" (") + r.nomRace() + QStringLiteral(") ") + floatToTimeFormat(r.tempsEstime()),
-         Qt::blue},
+         Theme::color(Theme::Role::AnimalLine)},
     };
     if (!r.toiletteurPref().isEmpty())
         tile.title.append(

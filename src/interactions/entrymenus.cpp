@@ -11,6 +11,7 @@
 #include "foundation/ui/popupmenu.h"
 #include "foundation/ui/materialicons.h"
 #include "foundation/ui/toast.h"
+#include "foundation/ui/theme.h"
 #include "interactions/groupmenus.h"
 #include "interactions/interactionbars.h"
 #include "interactions/interactioncontroller.h"
@@ -47,7 +48,7 @@ PopupMenu *EntryMenus::shownMenu() const
 void EntryMenus::missing(const QString &what)
 {
     showSimpleAlert(widget(), what, QStringLiteral("Cette action n'est pas disponible."), QStringLiteral("fermer"),
-                    QColor(dialogPurple));
+                    Theme::color(Theme::Role::DialogButton));
 }
 
 // --- Showing a menu --------------------------------------------------------------
@@ -66,7 +67,7 @@ void EntryMenus::showFor(const CalendarCaseHoraire &entry)
     menu->setObjectName(QStringLiteral("entryMenu"));
     const EntryMenuLook look = entryMenuLook(m_kind);
     menu->backgroundColor = look.background;
-    menu->lineColor = QColor(Qt::gray);
+    menu->lineColor = Theme::color(Theme::Role::MenuLine);
     menu->maxColumn = look.maxColumn;
     MenuTextStyle style;
     style.color = Qt::white;

@@ -2,6 +2,7 @@
 
 #include "foundation/ui/plaintext.h"
 #include "foundation/ui/tabicons.h"
+#include "foundation/ui/theme.h"
 #include "platform/widgets/slideinbar.h"
 
 #include <QEvent>
@@ -69,7 +70,7 @@ SlideInBar *showClipboardBar(QWidget *host, const QString &row, std::function<vo
     QFont font = text->font();
     font.setPixelSize(textPixels);
     text->setFont(font);
-    auto *done = closeButton(content, QStringLiteral("clipboardDone"), QColor(0xFF39C9BB));
+    auto *done = closeButton(content, QStringLiteral("clipboardDone"), Theme::color(Theme::Role::Secondary));
     if (!icon.isNull()) {
         auto *picture = new QLabel(content);
         picture->setObjectName(QStringLiteral("clipboardIcon"));

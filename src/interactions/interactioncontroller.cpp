@@ -241,7 +241,7 @@ void InteractionController::applyTap(const TapOutcome &tap, const QString &toile
     case HistoryStep::Refused:
         showSimpleAlert(w, QStringLiteral("Accès refusé"),
                         QStringLiteral("Vous n'avez pas les droits d'afficher les anciens RDV"),
-                        QStringLiteral("fermer"), QColor(dialogPurple));
+                        QStringLiteral("fermer"), Theme::color(Theme::Role::DialogButton));
         break;
     case HistoryStep::LoadFrom:
         m_screen.setDateDebut(tap.newDateDebut);
@@ -407,8 +407,8 @@ void InteractionController::showMenuCellule(const QDateTime &date)
     m_dateCellule = date;
     auto *menu = new PopupMenu(m_screen.widget());
     menu->setObjectName(QStringLiteral("cellMenu"));
-    menu->backgroundColor = QColor(0xFF94004A);
-    menu->lineColor = QColor(Qt::gray);
+    menu->backgroundColor = Theme::color(Theme::Role::BrandDeep);
+    menu->lineColor = Theme::color(Theme::Role::MenuLine);
     menu->maxColumn = 3;
     MenuTextStyle style;
     style.color = Qt::white;

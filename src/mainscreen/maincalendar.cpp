@@ -13,6 +13,7 @@
 #include "foundation/ui/dialogs.h"
 #include "foundation/ui/pickers.h"
 #include "foundation/ui/toast.h"
+#include "foundation/ui/theme.h"
 #include "mainscreen/pension/pensionentries.h"
 #include "mainscreen/pension/pensionloads.h"
 #include "mainscreen/pension/pensiontimeline.h"
@@ -116,7 +117,7 @@ void showRefused(QWidget *context)
 {
     showSimpleAlert(context, QStringLiteral("Accès refusé"),
                     QStringLiteral("Vous n'avez pas l'autorisation sur cette section"), QStringLiteral("fermer"),
-                    QColor(dialogPurple));
+                    Theme::color(Theme::Role::DialogButton));
 }
 
 // Until their screens are connected, these entry points answer as the other
@@ -124,7 +125,7 @@ void showRefused(QWidget *context)
 void showComingSoon(QWidget *context, const QString &title, const QString &what)
 {
     showSimpleAlert(context, title, what + QStringLiteral(" sera bientôt disponible."), QStringLiteral("fermer"),
-                    QColor(dialogPurple));
+                    Theme::color(Theme::Role::DialogButton));
 }
 
 // A tap or long press on a calendar or the timeline: its column's groomer
@@ -733,7 +734,7 @@ void MainCalendar::runWithAccess(std::function<void()> action)
             showSimpleAlert(
                 this, QStringLiteral("Accès refusé"),
                 QStringLiteral("Les paramètres du salon ne sont pas encore chargés. Réessayez dans un instant."),
-                QStringLiteral("fermer"), QColor(dialogPurple));
+                QStringLiteral("fermer"), Theme::color(Theme::Role::DialogButton));
             break;
         }
         showDialogPassword(this, m_session.params().password(), guarded, {});

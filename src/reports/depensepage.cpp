@@ -82,10 +82,10 @@ QPixmap pdfImage()
     out.fill(Qt::white);
     QPainter p(&out);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(0xFFB71C1C), 2));
+    p.setPen(QPen(Theme::color(Theme::Role::ExpenseMark), 2));
     p.setBrush(Qt::white);
     p.drawPolygon(QPolygon({QPoint(14, 6), QPoint(38, 6), QPoint(48, 16), QPoint(48, 54), QPoint(14, 54)}));
-    p.fillRect(QRect(8, 26, 44, 16), QColor(0xFFB71C1C));
+    p.fillRect(QRect(8, 26, 44, 16), Theme::color(Theme::Role::ExpenseMark));
     p.setPen(Qt::white);
     QFont font = p.font();
     font.setBold(true);
@@ -235,7 +235,7 @@ void DepensePage::addAmounts(QVBoxLayout *column)
         tax->setReadOnly(true);
         auto *rightRow = new QHBoxLayout;
         rightRow->addWidget(tax, 1);
-        QToolButton *clear = frameIconButton(m_form, FrameIcon::Clear, QColor(Qt::gray), 20,
+        QToolButton *clear = frameIconButton(m_form, FrameIcon::Clear, Theme::color(Theme::Role::Faint), 20,
                                              taxName + QStringLiteral("Clear"), QStringLiteral("Effacer"));
         rightRow->addWidget(clear);
         right->addLayout(rightRow);
@@ -358,7 +358,7 @@ void DepensePage::tapPhoto(int slot)
 {
     if (!m_editor->openPhoto(slot))
         showSimpleAlert(this, QStringLiteral("Ajout d'image"), QStringLiteral("Fonction indisponible sur Windows"),
-                        QStringLiteral("fermer"), QColor(dialogPurple));
+                        QStringLiteral("fermer"), Theme::color(Theme::Role::DialogButton));
 }
 
 bool DepensePage::eventFilter(QObject *watched, QEvent *event)

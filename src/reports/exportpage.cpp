@@ -10,6 +10,7 @@
 #include "foundation/ui/pickers.h"
 #include "foundation/ui/plaintext.h"
 #include "foundation/ui/toast.h"
+#include "foundation/ui/theme.h"
 #include "platform/widgets/dialogbuttons.h"
 #include "platform/widgets/loadingoverlay.h"
 
@@ -174,11 +175,12 @@ ExportPage::ExportPage(Session &session, const ExportPageArgs &args, const Expor
 
     connect(m_editor, &ExportEditor::addressError, this, [this](const QString &text) {
         showSimpleAlert(this, QStringLiteral("Adresse invalide pour:"), text, QStringLiteral("fermer"),
-                        QColor(dialogRed));
+                        Theme::color(Theme::Role::Alert));
     });
     connect(m_editor, &ExportEditor::fileWritten, this, [this](const QString &path) { showWrittenFile(this, path); });
     connect(m_editor, &ExportEditor::writeFailed, this, [this](const QString &text) {
-        showSimpleAlert(this, QStringLiteral("Fichier non écrit"), text, QStringLiteral("fermer"), QColor(dialogRed));
+        showSimpleAlert(this, QStringLiteral("Fichier non écrit"), text, QStringLiteral("fermer"),
+                        Theme::color(Theme::Role::Alert));
     });
     redraw();
     m_editor->start();

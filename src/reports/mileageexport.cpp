@@ -8,6 +8,7 @@
 #include "foundation/text/utils_numbers.h"
 #include "foundation/ui/dialogs.h"
 #include "foundation/ui/toast.h"
+#include "foundation/ui/theme.h"
 #include "platform/net/mapsclient.h"
 #include "platform/widgets/loadingoverlay.h"
 
@@ -221,7 +222,7 @@ void runMileageExport(QWidget *context, WebService &web, const QUrl &mapsBaseUrl
         overlay->deleteLater();
         if (guard && o.kind == MileageExport::Outcome::Kind::AddressErrors)
             showSimpleAlert(guard, QStringLiteral("Adresse invalide pour:"), o.text, QStringLiteral("fermer"),
-                            QColor(dialogRed));
+                            Theme::color(Theme::Role::Alert));
         else if (guard && o.kind == MileageExport::Outcome::Kind::Failed)
             textToastBottom(guard, o.text);
         if (done)

@@ -63,7 +63,7 @@ void AttenteEditor::post(const QString &script, const Form &form, std::function<
 
 QColor AttenteEditor::couleurClient() const
 {
-    return QColor::fromRgba(m_nouveauClient ? Theme::primary : Theme::secondary);
+    return Theme::color(m_nouveauClient ? Theme::Role::Primary : Theme::Role::Secondary);
 }
 
 const QString &AttenteEditor::text(AttenteChamp champ) const

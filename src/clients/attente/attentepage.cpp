@@ -222,7 +222,7 @@ QWidget *AttentePage::buildForm()
     QLineEdit *courriel =
         lineEdit(QStringLiteral("courriel"), AttenteChamp::Courriel, QStringLiteral("courriel"), m_courrielRow);
     courriel->setInputMethodHints(Qt::ImhEmailCharactersOnly);
-    courriel->addAction(tabIcon(TabGlyph::Mail, QColor(Theme::primary)), QLineEdit::LeadingPosition);
+    courriel->addAction(tabIcon(TabGlyph::Mail, Theme::primaryColor()), QLineEdit::LeadingPosition);
     courrielLayout->addWidget(courriel);
     column->addWidget(m_courrielRow);
 
@@ -359,7 +359,7 @@ QToolButton *AttentePage::menuButton(const QString &name, const QString &toolTip
     auto *button = new QToolButton(parent);
     button->setObjectName(name);
     button->setToolTip(plainToolTip(toolTip));
-    button->setIcon(frameIcon(FrameIcon::ChevronDown, QColor(Theme::primary)));
+    button->setIcon(frameIcon(FrameIcon::ChevronDown, Theme::primaryColor()));
     button->setPopupMode(QToolButton::InstantPopup);
     Theme::hideMenuArrow(button);
     auto *menu = new QMenu(button);
@@ -393,7 +393,7 @@ TypeAheadField *AttentePage::clientTypeAhead(const QString &name, AttenteChamp c
         m_clientIcons.append(icon);
         field->addLeading(icon);
         QToolButton *clear =
-            frameIconButton(field, FrameIcon::Clear, QColor(Theme::primary), 18, name + QStringLiteral("Close"));
+            frameIconButton(field, FrameIcon::Clear, Theme::primaryColor(), 18, name + QStringLiteral("Close"));
         connect(clear, &QToolButton::clicked, m_editor, &AttenteEditor::clearClientFields);
         field->addTrailing(clear);
     }
@@ -443,7 +443,7 @@ void AttentePage::buildRaceField(QWidget *parent)
     connect(m_race, &TypeAheadField::submitted, m_editor, [this](const QString &text) {
         if (!m_editor->submitRace(text))
             showSimpleAlert(this, QString(), QStringLiteral("Race inexistante"), QStringLiteral("fermer"),
-                            QColor(Theme::primary));
+                            Theme::primaryColor());
     });
 }
 
@@ -479,9 +479,8 @@ void AttentePage::refresh()
     auto *icon = m_race->findChild<QLabel *>(QStringLiteral("raceIcon"));
     if (icon->property("glyph").toString() != raceIcon) {
         icon->setProperty("glyph", raceIcon);
-        icon->setPixmap(
-            tabIcon(raceIcon == QLatin1String("cat") ? TabGlyph::Cat : TabGlyph::Dog, QColor(Theme::primary))
-                .pixmap(20, 20));
+        icon->setPixmap(tabIcon(raceIcon == QLatin1String("cat") ? TabGlyph::Cat : TabGlyph::Dog, Theme::primaryColor())
+                            .pixmap(20, 20));
     }
 
     for (auto it = m_edits.cbegin(); it != m_edits.cend(); ++it) {

@@ -13,6 +13,7 @@
 #include "foundation/ui/toast.h"
 #include "platform/mail/smtpsender.h"
 #include "foundation/ui/theme.h"
+#include "foundation/text/utils_colors.h"
 
 #include <QLabel>
 #include <QRectF>
@@ -246,8 +247,8 @@ PopupMenu *CaseHoraireActions::showMenuSmsPhone(const CaseHoraire &record, const
 {
     m_selected = record;
     auto *menu = new PopupMenu(widget());
-    menu->backgroundColor = QColor(0xFF94004A);
-    menu->lineColor = QColor(Qt::gray);
+    menu->backgroundColor = Theme::color(Theme::Role::BrandDeep);
+    menu->lineColor = Theme::color(Theme::Role::MenuLine);
     menu->maxColumn = 2;
     MenuTextStyle style;
     style.color = Qt::white;
@@ -507,7 +508,7 @@ void CaseHoraireActions::mailRdv(const CaseHoraire &record, const QString &html)
 void CaseHoraireActions::updateBorderColorCaseHoraire(const QString &idCaseHoraire)
 {
     post(QStringLiteral("updateCaseBorderColor.php"),
-         {{QStringLiteral("idCaseHoraire"), idCaseHoraire}, {QStringLiteral("borderColor"), QStringLiteral("#FFA500")}},
+         {{QStringLiteral("idCaseHoraire"), idCaseHoraire}, {QStringLiteral("borderColor"), mailSentBorderColorHex()}},
          [this](const QString &text) {
              if (replyError(text)) {
                  textToast(widget(), text);

@@ -14,6 +14,7 @@
 #include "foundation/ui/materialicons.h"
 #include "foundation/ui/popupmenu.h"
 #include "foundation/ui/toast.h"
+#include "foundation/ui/theme.h"
 
 #include <QRectF>
 #include <QWidget>
@@ -127,8 +128,8 @@ PopupMenu *CaseHoraireActionMenu::showMenuActionRDV(const CaseHoraire &record, c
 {
     m_selected = record;
     auto *menu = new PopupMenu(widget());
-    menu->backgroundColor = QColor(0xFF94004A);
-    menu->lineColor = QColor(Qt::gray);
+    menu->backgroundColor = Theme::color(Theme::Role::BrandDeep);
+    menu->lineColor = Theme::color(Theme::Role::MenuLine);
     menu->maxColumn = 2;
     MenuTextStyle style;
     style.color = Qt::white;

@@ -18,9 +18,9 @@ bool has(const QString &value)
     return !value.isEmpty();
 }
 
-QIcon tileMenuIcon(const char *name, QRgb colour)
+QIcon tileMenuIcon(const char *name, const QColor &colour)
 {
-    return menuIcon(QLatin1String(name), QColor(colour));
+    return menuIcon(QLatin1String(name), colour);
 }
 
 // The SMS sub-menu's values and their icons.
@@ -83,7 +83,7 @@ QString badgeText(const CaseHoraire &record)
 QColor badgeColor(const CaseHoraire &record)
 {
     const Result<QColor> colour = HexColor(record.couleur());
-    return colour ? *colour : QColor(Qt::gray);
+    return colour ? *colour : Theme::color(Theme::Role::Faint);
 }
 
 QColor badgeFrameColor(const CaseHoraire &record)
@@ -167,16 +167,21 @@ QList<TileMenuEntry> getStatutMenuItems(const CaseHoraire &record)
 {
     const bool cell = has(record.telCell());
     return {
-        {QStringLiteral("Confirmer"), QStringLiteral("confirmer"), true, tileMenuIcon("check", 0x009900)},
-        {QStringLiteral("Annuler"), QStringLiteral("annuler"), true, tileMenuIcon("delete_forever", 0x2f1a2f)},
-        {QStringLiteral("Sms conf."), QStringLiteral("smsConfirmation"), cell, tileMenuIcon("sms_failed", 0xcc8400)},
+        {QStringLiteral("Confirmer"), QStringLiteral("confirmer"), true,
+         tileMenuIcon("check", Theme::color(Theme::Role::MenuConfirm))},
+        {QStringLiteral("Annuler"), QStringLiteral("annuler"), true,
+         tileMenuIcon("delete_forever", Theme::color(Theme::Role::MenuCancel))},
+        {QStringLiteral("Sms conf."), QStringLiteral("smsConfirmation"), cell,
+         tileMenuIcon("sms_failed", Theme::color(Theme::Role::MenuSms))},
         {QStringLiteral("Client\narrivé").replace(QLatin1Char('\n'), QLatin1Char(' ')), QStringLiteral("clientArrive"),
-         true, tileMenuIcon("own:F11E", 0x3baee5)},
-        {QStringLiteral("No show"), QStringLiteral("noShow"), true, tileMenuIcon("close", 0xd21919)},
-        {QStringLiteral("Inscrit"), QStringLiteral("inscrit"), true, tileMenuIcon("book", Theme::primary)},
-        {QStringLiteral("Msg laissé"), QStringLiteral("msgLaisse"), true, tileMenuIcon("voicemail", 0x7e3f12)},
+         true, tileMenuIcon("own:F11E", Theme::color(Theme::Role::MenuArrived))},
+        {QStringLiteral("No show"), QStringLiteral("noShow"), true,
+         tileMenuIcon("close", Theme::color(Theme::Role::MenuNoShow))},
+        {QStringLiteral("Inscrit"), QStringLiteral("inscrit"), true, tileMenuIcon("book", Theme::primaryColor())},
+        {QStringLiteral("Msg laissé"), QStringLiteral("msgLaisse"), true,
+         tileMenuIcon("voicemail", Theme::color(Theme::Role::MenuMessageLeft))},
         {QStringLiteral("  Soins\nterminés").replace(QLatin1Char('\n'), QLatin1Char(' ')).trimmed(),
-         QStringLiteral("soinsTermines"), cell, tileMenuIcon("message", 0x006b33)},
+         QStringLiteral("soinsTermines"), cell, tileMenuIcon("message", Theme::color(Theme::Role::MenuCareDone))},
     };
 }
 
@@ -195,33 +200,42 @@ QList<TileMenuEntry> getRdvMenuItems(const CaseHoraire &record, ActionScreen scr
     const bool cell = has(record.telCell());
     const bool mail = has(record.courriel());
     return {
-        {QStringLiteral("Confirmer"), QStringLiteral("confirmer"), true, tileMenuIcon("check", 0x009900)},
-        {QStringLiteral("Annuler"), QStringLiteral("annuler"), true, tileMenuIcon("delete_forever", 0x2f1a2f)},
-        {QStringLiteral("Sms conf."), QStringLiteral("smsConfirmation"), cell, tileMenuIcon("sms_failed", 0xcc8400)},
+        {QStringLiteral("Confirmer"), QStringLiteral("confirmer"), true,
+         tileMenuIcon("check", Theme::color(Theme::Role::MenuConfirm))},
+        {QStringLiteral("Annuler"), QStringLiteral("annuler"), true,
+         tileMenuIcon("delete_forever", Theme::color(Theme::Role::MenuCancel))},
+        {QStringLiteral("Sms conf."), QStringLiteral("smsConfirmation"), cell,
+         tileMenuIcon("sms_failed", Theme::color(Theme::Role::MenuSms))},
         {QStringLiteral("Courriel\n   RDV").remove(QLatin1Char('\n')), QStringLiteral("courrielRDV"), mail,
-         tileMenuIcon("email", 0xcc8400)},
-        {QStringLiteral("Msg laissé"), QStringLiteral("msgLaisse"), true, tileMenuIcon("voicemail", 0x7e3f12)},
-        {QStringLiteral("No show"), QStringLiteral("noShow"), true, tileMenuIcon("close", 0xd21919)},
-        {QStringLiteral("Inscrit"), QStringLiteral("inscrit"), true, tileMenuIcon("book", Theme::primary)},
+         tileMenuIcon("email", Theme::color(Theme::Role::MenuSms))},
+        {QStringLiteral("Msg laissé"), QStringLiteral("msgLaisse"), true,
+         tileMenuIcon("voicemail", Theme::color(Theme::Role::MenuMessageLeft))},
+        {QStringLiteral("No show"), QStringLiteral("noShow"), true,
+         tileMenuIcon("close", Theme::color(Theme::Role::MenuNoShow))},
+        {QStringLiteral("Inscrit"), QStringLiteral("inscrit"), true, tileMenuIcon("book", Theme::primaryColor())},
         {envoyerRecuLabel(), QStringLiteral("recu"), screen != ActionScreen::ClientScreen || mail,
-         tileMenuIcon("receipt", 0x808080)},
-        {QStringLiteral("SMS"), QStringLiteral("sms"), cell, tileMenuIcon("sms", 0xcc8400)},
+         tileMenuIcon("receipt", Theme::color(Theme::Role::MenuReceipt))},
+        {QStringLiteral("SMS"), QStringLiteral("sms"), cell, tileMenuIcon("sms", Theme::color(Theme::Role::MenuSms))},
     };
 }
 
 QList<TileMenuEntry> mainRdvMenuItems(const CaseHoraire &record)
 {
     return {
-        {QStringLiteral("Appeler"), QStringLiteral("appeler"), true, tileMenuIcon("phone_android", Theme::primary)},
-        {QStringLiteral("SMS"), QStringLiteral("sms"), has(record.telCell()), tileMenuIcon("sms", Theme::primary)},
+        {QStringLiteral("Appeler"), QStringLiteral("appeler"), true,
+         tileMenuIcon("phone_android", Theme::primaryColor())},
+        {QStringLiteral("SMS"), QStringLiteral("sms"), has(record.telCell()),
+         tileMenuIcon("sms", Theme::primaryColor())},
         {QStringLiteral("courriel"), QStringLiteral("courriel"), has(record.courriel()),
-         tileMenuIcon("email", Theme::primary)},
+         tileMenuIcon("email", Theme::primaryColor())},
         {QStringLiteral("Itinéraire"), QStringLiteral("itineraire"), has(record.adresseDep()),
-         tileMenuIcon("navigation", Theme::primary)},
-        {QStringLiteral("Client"), QStringLiteral("ficheClient"), true, tileMenuIcon("contacts", Theme::primary)},
-        {QStringLiteral("Fiche animal"), QStringLiteral("ficheAnimal"), true, tileMenuIcon("own:E800", Theme::primary)},
-        {envoyerRecuLabel(), QStringLiteral("recu"), true, tileMenuIcon("receipt", Theme::primary)},
-        {QStringLiteral("Suppression du RDV"), QStringLiteral("delete"), true, tileMenuIcon("delete", 0x000000)},
+         tileMenuIcon("navigation", Theme::primaryColor())},
+        {QStringLiteral("Client"), QStringLiteral("ficheClient"), true,
+         tileMenuIcon("contacts", Theme::primaryColor())},
+        {QStringLiteral("Fiche animal"), QStringLiteral("ficheAnimal"), true,
+         tileMenuIcon("own:E800", Theme::primaryColor())},
+        {envoyerRecuLabel(), QStringLiteral("recu"), true, tileMenuIcon("receipt", Theme::primaryColor())},
+        {QStringLiteral("Suppression du RDV"), QStringLiteral("delete"), true, tileMenuIcon("delete", Qt::black)},
     };
 }
 
@@ -232,7 +246,7 @@ QList<TileMenuEntry> getSmsMenuItems()
         QString label = value;
         if (value != QLatin1String("Sms conf."))
             label.remove(QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-        items.append({label, value, true, tileMenuIcon(name, 0xcc8400)});
+        items.append({label, value, true, tileMenuIcon(name, Theme::color(Theme::Role::MenuSms))});
     }
     return items;
 }

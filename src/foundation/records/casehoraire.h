@@ -38,11 +38,16 @@ public:
     // nomAnimal (nomClient)
     QString toString() const;
 
-    // The fill colour and the four calendar texts of the slot. Start and end
-    // are read for every slot type, so a dateJour, hreDebut or hreFin that
-    // cannot be read fails every text, and an unreadable couleur fails the
-    // colour, with a format error.
-    Result<QColor> getColor() const;
+    // What the slot is filled with on the calendar: its own couleur, or the
+    // look of an amount (below zero a credit, otherwise a charge) or of the
+    // day's note.
+    enum class Fill { Own, Credit, Charge, DayNote };
+
+    // The fill and the four calendar texts of the slot. Start and end are read
+    // for every slot type, so a dateJour, hreDebut or hreFin that cannot be
+    // read fails every text, and an unreadable couleur (or an amount's
+    // prixFinal) fails the fill, with a format error.
+    Result<Fill> getFill() const;
     Result<QString> toStringShort() const;      // week views, abbreviated
     Result<QString> toStringLong() const;       // day and week views, tooltips
     Result<QString> toStringSingleLine() const; // month view

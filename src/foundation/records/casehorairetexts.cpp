@@ -65,20 +65,19 @@ const QString nl = QStringLiteral("\n");
 
 } // namespace
 
-Result<QColor> CaseHoraire::getColor() const
+Result<CaseHoraire::Fill> CaseHoraire::getFill() const
 {
-    const Result<QColor> colour = HexColor(couleur());
-    if (!colour)
-        return colour;
+    if (const Result<QColor> colour = HexColor(couleur()); !colour)
+        return colour.error();
     if (is(*this, "0")) {
         const Result<double> price = parseDecimal(prixFinal());
         if (!price)
             return price.error();
-        return *price < 0 ? QColor(0x92, 0xca, 0x2c) : QColor(0xca, 0x2c, 0x92);
+        return *price < 0 ? Fill::Credit : Fill::Charge;
     }
     if (is(*this, "-99"))
-        return QColor(0xDE, 0xC7, 0x42);
-    return colour;
+        return Fill::DayNote;
+    return Fill::Own;
 }
 
 Result<QString> CaseHoraire::toStringShort() const

@@ -20,10 +20,20 @@ Result<QColor> HexColor(const QString &text)
     return QColor::fromRgba(QRgb(value & 0xFFFFFFFFu));
 }
 
+QString noBorderColorHex()
+{
+    return QStringLiteral("#ffffff");
+}
+
+QString mailSentBorderColorHex()
+{
+    return QStringLiteral("#FFA500");
+}
+
 QStringList getArrayColorHex()
 {
-    return {QStringLiteral("#ffffff"), QStringLiteral("#000000"), QStringLiteral("#e00e0e"), QStringLiteral("#EDEA63"),
-            QStringLiteral("#FFA500"), QStringLiteral("#25FFFF"), QStringLiteral("#8FCE00"), QStringLiteral("#6FA8DC")};
+    return {noBorderColorHex(),       QStringLiteral("#000000"), QStringLiteral("#e00e0e"), QStringLiteral("#EDEA63"),
+            mailSentBorderColorHex(), QStringLiteral("#25FFFF"), QStringLiteral("#8FCE00"), QStringLiteral("#6FA8DC")};
 }
 
 QStringList getArrayTypePaiement()

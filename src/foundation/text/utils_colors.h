@@ -18,5 +18,9 @@ Result<QColor> HexColor(const QString &text);
 // an appointment whose mail was sent. Records compare these texts as they are.
 QStringList getArrayColorHex();
 
+// The palette's first text, no border, and the one of a sent mail.
+QString noBorderColorHex();
+QString mailSentBorderColorHex();
+
 // "" (none chosen), "argent", "virement", "débit", "crédit".
 QStringList getArrayTypePaiement();

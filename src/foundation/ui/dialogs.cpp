@@ -217,8 +217,8 @@ void showConfirmDialog(QWidget *context, const QString &title, const QString &me
     afterPause(context, [guard, title, message, cancelText, confirmText, onConfirm = std::move(onConfirm),
                          onCancel = std::move(onCancel)](QWidget *focused) {
         MessageParts parts = messageDialog(guard, QStringLiteral("confirmDialog"), title, message);
-        addButton(parts, cancelText, QColor(dialogPurple), onCancel, ButtonRole::Cancel);
-        addButton(parts, confirmText, QColor(dialogPurple), onConfirm);
+        addButton(parts, cancelText, Theme::color(Theme::Role::DialogButton), onCancel, ButtonRole::Cancel);
+        addButton(parts, confirmText, Theme::color(Theme::Role::DialogButton), onConfirm);
         openDialog(guard, parts.dialog, focused);
     });
 }
@@ -236,11 +236,11 @@ void doubleActionDialog(QWidget *context, const QString &title, const QString &m
     afterPause(context, [=](QWidget *focused) {
         MessageParts parts = messageDialog(guard, QStringLiteral("doubleActionDialog"), title, message);
         if (!cancelText.isEmpty())
-            addButton(parts, cancelText, QColor(dialogPurple), onCancel, ButtonRole::Cancel);
+            addButton(parts, cancelText, Theme::color(Theme::Role::DialogButton), onCancel, ButtonRole::Cancel);
         const bool firstIsCancel = cancelText.isEmpty() && escape == EscapeWithoutCancel::RunsFirst;
-        addButton(parts, firstText, QColor(dialogPurple), firstAction,
+        addButton(parts, firstText, Theme::color(Theme::Role::DialogButton), firstAction,
                   firstIsCancel ? ButtonRole::Cancel : ButtonRole::Action);
-        addButton(parts, secondText, QColor(dialogPurple), secondAction);
+        addButton(parts, secondText, Theme::color(Theme::Role::DialogButton), secondAction);
         openDialog(guard, parts.dialog, focused);
     });
 }

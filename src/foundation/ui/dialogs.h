@@ -11,11 +11,6 @@ class QDialog;
 class QPushButton;
 class ModalBackdrop;
 
-// Colours callers give the alert's button: information, and the login's
-// transport errors. The other dialogs use the first for all their buttons.
-inline constexpr QRgb dialogPurple = 0xFF9C27B0;
-inline constexpr QRgb dialogRed = 0xFFF44336;
-
 // The dialogs' buttons: white text on color. A screen that offers a
 // dialog's choices in its own place uses them too.
 QPushButton *raisedButton(const QString &text, const QColor &color, QWidget *parent);

@@ -13,7 +13,7 @@ QPixmap nullImage(const QSize &size)
 QPixmap loadingImage(const QSize &size)
 {
     QPixmap picture(size);
-    picture.fill(QColor(0xF5, 0xF5, 0xF5));
+    picture.fill(Theme::color(Theme::Role::LoadingGround));
     QPainter p(&picture);
     p.setRenderHint(QPainter::Antialiasing);
     const int side = qMin(size.width(), size.height()) / 3;
@@ -26,16 +26,16 @@ QPixmap loadingImage(const QSize &size)
 QPixmap cameraAddImage(const QSize &size)
 {
     QPixmap out(size);
-    out.fill(QColor(0xFFEEEEEE));
+    out.fill(Theme::color(Theme::Role::PhotoGround));
     QPainter p(&out);
     p.setRenderHint(QPainter::Antialiasing);
     // Drawn on a 60 by 60 grid, scaled to the slot.
     p.scale(size.width() / 60.0, size.height() / 60.0);
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0xFF9E9E9E));
+    p.setBrush(Theme::color(Theme::Role::PhotoPlaceholder));
     p.drawRoundedRect(QRectF(12, 20, 36, 24), 4, 4);
     p.drawRect(QRectF(22, 15, 14, 6));
-    p.setBrush(QColor(0xFFEEEEEE));
+    p.setBrush(Theme::color(Theme::Role::PhotoGround));
     p.drawEllipse(QPointF(30, 32), 8, 8);
     p.setPen(QPen(Theme::primaryColor(), 3, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(QPointF(46, 44), QPointF(46, 54));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/ui/theme.h"
+
 #include <QColor>
 #include <QIcon>
 #include <QList>
@@ -16,7 +18,7 @@
 // One cell of the popup menu: a picture above a title. The title (which may
 // hold line breaks) is what the click handlers tell items apart by.
 struct MenuTextStyle {
-    QColor color = QColor(0xFFC5C5C5);
+    QColor color = Theme::color(Theme::Role::PopupText);
     qreal pixelSize = 10;
 };
 
@@ -62,9 +64,9 @@ public:
     ~PopupMenu() override;
 
     QList<MenuItemProvider> items;
-    QColor backgroundColor = QColor(0xFF232323);
-    QColor lineColor = QColor(0xFF353535);
-    QColor highlightColor = QColor::fromRgba(0x55000000);
+    QColor backgroundColor = Theme::color(Theme::Role::PopupBackground);
+    QColor lineColor = Theme::color(Theme::Role::PopupLine);
+    QColor highlightColor = Theme::color(Theme::Role::PopupHighlight);
     int maxColumn = 4;
     std::function<void(const MenuItemProvider &)> onClickMenu;
     std::function<void()> onDismiss;        // kept, never called

@@ -25,11 +25,11 @@ TileLook tileLook(SuggestionTiles kind)
     case SuggestionTiles::ClientSearch:
         return {Theme::primaryColor(), Qt::white, 12};
     case SuggestionTiles::Client:
-        return {QColor(0xFFBBDEFB), Qt::black, 12};
+        return {Theme::color(Theme::Role::Suggestion), Qt::black, 12};
     case SuggestionTiles::Race:
         break;
     }
-    return {QColor(0xFFBBDEFB), Qt::black, 14};
+    return {Theme::color(Theme::Role::Suggestion), Qt::black, 14};
 }
 
 constexpr int tilePadding = 6;

@@ -1,6 +1,7 @@
 #include "foundation/ui/tabicons.h"
 
 #include "foundation/ui/materialicons.h"
+#include "foundation/ui/theme.h"
 #include "platform/widgets/tilelist.h"
 
 #include <QHash>
@@ -161,5 +162,6 @@ QIcon tabIcon(TabGlyph glyph, const QColor &color, int size)
 
 TileButton tileMenuButton()
 {
-    return {QStringLiteral("menu"), tabIcon(TabGlyph::MoreDots, QColor(0xFF616161)), QStringLiteral("Afficher menu")};
+    return {QStringLiteral("menu"), tabIcon(TabGlyph::MoreDots, Theme::color(Theme::Role::TileIcon)),
+            QStringLiteral("Afficher menu")};
 }

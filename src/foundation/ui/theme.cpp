@@ -2,6 +2,7 @@
 
 #include "platform/widgets/focusring.h"
 #include "platform/widgets/menuplacement.h"
+#include "platform/widgets/widgetcolours.h"
 
 #include <QApplication>
 #include <QFont>
@@ -14,6 +15,144 @@
 namespace
 {
 
+QRgb rgb(Theme::Role role)
+{
+    using Theme::Role;
+    switch (role) {
+    case Role::Primary:
+        return 0xFF800080;
+    case Role::Secondary:
+        return 0xFF39C9BB;
+    case Role::BrandDeep:
+        return 0xFF94004A;
+    case Role::Band:
+        return 0xFF993299;
+    case Role::Error:
+        return 0xFFB00020;
+    case Role::Alert:
+        return 0xFFF44336;
+    case Role::DarkBar:
+        return 0xFF303030;
+    case Role::DialogButton:
+        return 0xFF9C27B0;
+    case Role::Neutral:
+        return 0xFF9E9E9E;
+    case Role::SecondaryText:
+        return 0xFF757575;
+    case Role::Hint:
+        return 0xFFBDBDBD;
+    case Role::TileIcon:
+        return 0xFF616161;
+    case Role::DogAccent:
+        return 0xFF009688;
+    case Role::Faint:
+        return 0xFFA0A0A4;
+    case Role::MenuLine:
+        return 0xFFA0A0A4;
+    case Role::AnimalLine:
+        return 0xFF0000FF;
+    case Role::Tooltip:
+        return 0xFF616161;
+    case Role::Call:
+        return 0xFF4CAF50;
+    case Role::DateText:
+        return 0xFF3F51B5;
+    case Role::ReceiptMail:
+        return 0xFFFFAB40;
+    case Role::ExpenseMark:
+        return 0xFFB71C1C;
+    case Role::GroupMenu:
+        return 0xFF536DFE;
+    case Role::GroupClientMenu:
+        return 0xFF3F51B5;
+    case Role::MenuConfirm:
+        return 0xFF009900;
+    case Role::MenuCancel:
+        return 0xFF2F1A2F;
+    case Role::MenuSms:
+        return 0xFFCC8400;
+    case Role::MenuArrived:
+        return 0xFF3BAEE5;
+    case Role::MenuNoShow:
+        return 0xFFD21919;
+    case Role::MenuMessageLeft:
+        return 0xFF7E3F12;
+    case Role::MenuCareDone:
+        return 0xFF006B33;
+    case Role::MenuReceipt:
+        return 0xFF808080;
+    case Role::CreditEntry:
+        return 0xFF92CA2C;
+    case Role::ChargeEntry:
+        return 0xFFCA2C92;
+    case Role::DayNoteEntry:
+        return 0xFFDEC742;
+    case Role::DefaultEntry:
+        return 0xFF42069F;
+    case Role::PastUnavailability:
+        return 0xFFF44336;
+    case Role::HeadingText:
+        return 0xFF424242;
+    case Role::CalendarGrid:
+        return 0xFFE0E0E0;
+    case Role::OtherMonth:
+        return 0xFFB0B0B0;
+    case Role::Today:
+        return 0xFF2196F3;
+    case Role::Suggestion:
+        return 0xFFBBDEFB;
+    case Role::LoadingGround:
+        return 0xFFF5F5F5;
+    case Role::PhotoGround:
+        return 0xFFEEEEEE;
+    case Role::PhotoPlaceholder:
+        return 0xFF9E9E9E;
+    case Role::PopupBackground:
+        return 0xFF232323;
+    case Role::PopupLine:
+        return 0xFF353535;
+    case Role::PopupText:
+        return 0xFFC5C5C5;
+    case Role::PopupHighlight:
+        return 0x55000000;
+    case Role::HoverWash:
+        return 0x0E000000;
+    case Role::Scrim:
+        return 0x8A000000;
+    case Role::TileHover:
+        return 0x0A000000;
+    case Role::LoadingShade:
+        return 0x5A000000;
+    case Role::BackdropDim:
+        return 0x1F000000;
+    case Role::TileTitle:
+        return 0xDE000000;
+    case Role::DialogFrame:
+        return 0xFFBDBDBD;
+    case Role::DialogShadow:
+        return 0xFF000000;
+    }
+    return 0xFF000000;
+}
+
+// The platform's widgets draw in these.
+void giveWidgetColours()
+{
+    using Theme::color;
+    using Theme::Role;
+    WidgetColours c;
+    c.tileTitle = color(Role::TileTitle);
+    c.tileSubtitle = color(Role::SecondaryText);
+    c.tileHover = color(Role::TileHover);
+    c.note = color(Role::Neutral);
+    c.unavailableDay = color(Role::Hint);
+    c.loadingShade = color(Role::LoadingShade);
+    c.backdropDim = color(Role::BackdropDim);
+    c.dialogFrame = color(Role::DialogFrame);
+    c.dialogShadow = color(Role::DialogShadow);
+    setWidgetColours(c);
+}
+
 QString rgba(QRgb colour, double alpha)
 {
     return QStringLiteral("rgba(%1, %2, %3, %4)").arg(qRed(colour)).arg(qGreen(colour)).arg(qBlue(colour)).arg(alpha);
@@ -24,7 +163,8 @@ QString rgba(QRgb colour, double alpha)
 // on which a white drawing is a blank box.
 const QList<QRgb> &flatTints()
 {
-    static const QList<QRgb> tints = {0xFFFFFFFF, Theme::primary, Theme::alert, 0xFFA0A0A4, 0xFF757575};
+    static const QList<QRgb> tints = {0xFFFFFFFF, rgb(Theme::Role::Primary), rgb(Theme::Role::Alert),
+                                      rgb(Theme::Role::Faint), rgb(Theme::Role::SecondaryText)};
     return tints;
 }
 
@@ -193,6 +333,11 @@ QWidget QLabel#countBadge { background: @alert; color: white; border-radius: 9px
 namespace Theme
 {
 
+QColor color(Role role)
+{
+    return QColor::fromRgba(rgb(role));
+}
+
 QString fontFamily()
 {
     return QStringLiteral("Roboto");
@@ -201,13 +346,13 @@ QString fontFamily()
 QString styleSheet()
 {
     QString text = QString::fromUtf8(sheet) + flatButtonRules();
-    const QList<QPair<QString, QRgb>> names = {
-        {QStringLiteral("@primary"), primary}, {QStringLiteral("@secondary"), secondary},
-        {QStringLiteral("@band"), band},       {QStringLiteral("@error"), error},
-        {QStringLiteral("@alert"), alert},     {QStringLiteral("@darkBar"), darkBar},
+    const QList<QPair<QString, Role>> names = {
+        {QStringLiteral("@primary"), Role::Primary}, {QStringLiteral("@secondary"), Role::Secondary},
+        {QStringLiteral("@band"), Role::Band},       {QStringLiteral("@error"), Role::Error},
+        {QStringLiteral("@alert"), Role::Alert},     {QStringLiteral("@darkBar"), Role::DarkBar},
     };
-    for (const auto &[name, colour] : names)
-        text.replace(name, QColor(colour).name());
+    for (const auto &[name, role] : names)
+        text.replace(name, color(role).name());
     return text;
 }
 
@@ -219,14 +364,14 @@ void apply(QApplication &app)
     palette.setColor(QPalette::Window, Qt::white);
     palette.setColor(QPalette::WindowText, Qt::black);
     palette.setColor(QPalette::Base, Qt::white);
-    palette.setColor(QPalette::AlternateBase, QColor(0xF5, 0xF5, 0xF5));
+    palette.setColor(QPalette::AlternateBase, color(Role::LoadingGround));
     palette.setColor(QPalette::Text, Qt::black);
     palette.setColor(QPalette::Button, Qt::white);
     palette.setColor(QPalette::ButtonText, Qt::black);
-    palette.setColor(QPalette::Highlight, QColor(primary));
+    palette.setColor(QPalette::Highlight, color(Role::Primary));
     palette.setColor(QPalette::HighlightedText, Qt::white);
-    palette.setColor(QPalette::Link, QColor(primary));
-    palette.setColor(QPalette::BrightText, QColor(error));
+    palette.setColor(QPalette::Link, color(Role::Primary));
+    palette.setColor(QPalette::BrightText, color(Role::Error));
     app.setPalette(palette);
 
     // A fixed size and normal weight: the system's text scale and bold-text
@@ -246,6 +391,7 @@ void apply(QApplication &app)
 
 void applyStyleSheet(QApplication &app)
 {
+    giveWidgetColours();
     // Set again, the same sheet would repolish every widget for nothing.
     const QString sheet = styleSheet();
     if (app.styleSheet() != sheet)

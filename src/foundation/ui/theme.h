@@ -15,23 +15,116 @@ class QWidget;
 namespace Theme
 {
 
-// The brand colour, and what goes with it.
-inline constexpr QRgb primary = 0xFF800080;
-inline constexpr QRgb secondary = 0xFF39C9BB;
-// The bands that head a form's sections and the tiles' accents.
-inline constexpr QRgb band = 0xFF993299;
-// A field's message and a failed load's text.
-inline constexpr QRgb error = 0xFFB00020;
-// Count badges, update dots and remove buttons.
-inline constexpr QRgb alert = 0xFFF44336;
-// The dark bars that slide in at the bottom.
-inline constexpr QRgb darkBar = 0xFF303030;
-// A calendar entry whose own colour text cannot be read.
-inline constexpr QRgb unreadableFill = 0xFF9E9E9E;
+// Every colour the program draws with, named for what it shows. Several roles
+// share a value: each can change alone.
+enum class Role {
+    // The brand colour, and what goes with it.
+    Primary,
+    Secondary,
+    // The deep brand colour: the login screen, the calendar entries' menus,
+    // the add button.
+    BrandDeep,
+    // The bands that head a form's sections and the tiles' accents.
+    Band,
+    // A field's message and a failed load's text.
+    Error,
+    // Count badges, update dots, remove buttons and the login's transport
+    // errors.
+    Alert,
+    // The dark bars that slide in at the bottom.
+    DarkBar,
+    // The dialogs' buttons.
+    DialogButton,
+    // Something switched off or of no kind: a dimmed row, a type-ahead's
+    // note, a neutral tile, the waiting-list legend; and a calendar entry
+    // whose own colour text cannot be read.
+    Neutral,
+    // Grey text under a title, the bottom navigation's idle items and the side
+    // menu's icons.
+    SecondaryText,
+    // A field's hint, and a day or time that cannot be chosen.
+    Hint,
+    // The icons at the end of a list's row.
+    TileIcon,
+    // A dog's tile accent (a cat's is the secondary colour).
+    DogAccent,
+    // What is there but asks for no look: clear buttons, the merge button, a
+    // tile whose colour cannot be read.
+    Faint,
+    // The lines between the calendar entries' menus' items.
+    MenuLine,
+    // The animal line of a client search's result.
+    AnimalLine,
+    // The calendar's tooltips.
+    Tooltip,
+    // The call button of a tile.
+    Call,
+    // A registration date in a list.
+    DateText,
+    // The mail-the-receipt button of a tile.
+    ReceiptMail,
+    // An expense's own picture.
+    ExpenseMark,
+    // The calendar entries' menus' group items.
+    GroupMenu,
+    GroupClientMenu,
+    // The icons of an appointment's menu: confirm, cancel, the texts and
+    // mails, the client arrived, no show, message left, care done, receipt.
+    MenuConfirm,
+    MenuCancel,
+    MenuSms,
+    MenuArrived,
+    MenuNoShow,
+    MenuMessageLeft,
+    MenuCareDone,
+    MenuReceipt,
+    // The calendar's amounts (a credit, a charge) and the day's note.
+    CreditEntry,
+    ChargeEntry,
+    DayNoteEntry,
+    // A calendar entry that names no colour of its own.
+    DefaultEntry,
+    // A past unavailability on the calendar.
+    PastUnavailability,
+    // The dark text of the calendar's headings.
+    HeadingText,
+    // The calendar's lines, the days of another month, today and the
+    // selection.
+    CalendarGrid,
+    OtherMonth,
+    Today,
+    // Type-ahead suggestion tiles.
+    Suggestion,
+    // A picture still loading.
+    LoadingGround,
+    // A photo not chosen yet: its ground and the figure on it.
+    PhotoGround,
+    PhotoPlaceholder,
+    // The grid popup menu: its panel, its lines and its items' text.
+    PopupBackground,
+    PopupLine,
+    PopupText,
+    PopupHighlight,
+    // Washes of black over what lies beneath: a hovered side-menu row, the
+    // side menu's scrim, a hovered tile, a window loading, the layer under a
+    // dialog.
+    HoverWash,
+    Scrim,
+    TileHover,
+    LoadingShade,
+    BackdropDim,
+    // A tile's title; a dialog's frame and the black its shadow fades from.
+    TileTitle,
+    DialogFrame,
+    DialogShadow,
+};
 
+QColor color(Role role);
+
+// The brand colour, the one most screens use.
 inline QColor primaryColor()
 {
-    return QColor(primary);
+    return color(Role::Primary);
 }
 
 // The font the screens are set in.
@@ -43,8 +136,8 @@ QString styleSheet();
 // Style, palette, font and style sheet: what main() sets once.
 void apply(QApplication &app);
 
-// The style sheet alone, for a widget shown without main() (the tests); once
-// set, setting it again does nothing.
+// The style sheet and the platform widgets' colours alone, for a widget shown
+// without main() (the tests); once set, setting the sheet again does nothing.
 void applyStyleSheet(QApplication &app);
 
 // Names what a widget is for the style sheet ("appBar", "band", "fieldError",

@@ -2,6 +2,7 @@
 
 #include "foundation/ui/elidedlabel.h"
 #include "foundation/ui/plaintext.h"
+#include "foundation/ui/theme.h"
 #include "mainscreen/calendar/calendartile.h"
 #include "platform/scheduler/scheduleview.h"
 #include "platform/scheduler/scheduleviewgroup.h"
@@ -20,13 +21,13 @@
 namespace
 {
 
-const QColor kPrimary(0x80, 0x00, 0x80);
-const QColor kSecondary(0x39, 0xC9, 0xBB);
-const QColor kGreyText(0x42, 0x42, 0x42);
+const QColor kPrimary = Theme::primaryColor();
+const QColor kSecondary = Theme::color(Theme::Role::Secondary);
+const QColor kGreyText = Theme::color(Theme::Role::HeadingText);
 
 ScheduleStyle calendarStyle(double fontSize, bool single)
 {
-    ScheduleStyle s;
+    ScheduleStyle s = calendarColours();
     s.headerHeight = fontSize * 2;
     QFont header = calendarFont(single ? fontSize + 4 : fontSize, QFont::Medium);
     header.setItalic(true);
@@ -58,7 +59,7 @@ ScheduleStyle calendarStyle(double fontSize, bool single)
     s.selectionRadius = 4;
 
     s.agendaFont = calendarFont(15);
-    s.agendaColour = QColor(0x75, 0x75, 0x75);
+    s.agendaColour = Theme::color(Theme::Role::SecondaryText);
     return s;
 }
 

@@ -312,7 +312,7 @@ std::optional<ServiceError> Builder::finishCancellations()
                     return to.error();
                 CalendarCaseHoraire e =
                     entry(slotPtr, QStringLiteral("Annulation") + kSeparator + block + QLatin1Char('\n'), *from, *to,
-                          QColor(0xF4, 0x43, 0x36), true);
+                          Theme::color(Theme::Role::PastUnavailability), true);
                 e.idCaseHoraire = slot.idCaseHoraire() + QLatin1Char(';');
                 e.typeCase = QStringLiteral("-1000");
                 target.append(e);
@@ -351,8 +351,20 @@ Result<QColor> statusColour(const QList<StatutInfo> &statuts, const QString &id)
 
 QColor slotFill(const CaseHoraire &slot)
 {
-    const Result<QColor> colour = slot.getColor();
-    return colour ? *colour : QColor(Theme::unreadableFill);
+    const Result<CaseHoraire::Fill> fill = slot.getFill();
+    if (!fill)
+        return Theme::color(Theme::Role::Neutral);
+    switch (*fill) {
+    case CaseHoraire::Fill::Credit:
+        return Theme::color(Theme::Role::CreditEntry);
+    case CaseHoraire::Fill::Charge:
+        return Theme::color(Theme::Role::ChargeEntry);
+    case CaseHoraire::Fill::DayNote:
+        return Theme::color(Theme::Role::DayNoteEntry);
+    case CaseHoraire::Fill::Own:
+        break;
+    }
+    return *HexColor(slot.couleur());
 }
 
 Result<CalendarEntries> buildCalendarEntries(const SlotList &slotList, const EntryBuilderSettings &settings,
@@ -391,7 +403,7 @@ Result<CalendarCaseHoraire> getInfosFromListCaseHoraire(const SlotList &caseHora
     QString ids;
     QDateTime latestEnd;
     int highest = 1;
-    QColor highestColour(0, 0, 0, 0);
+    QColor highestColour = Qt::transparent;
     for (const auto &slotPtr : caseHoraires) {
         const CaseHoraire &slot = *slotPtr;
         if (slot.idClient() != first.idClient())
@@ -450,7 +462,7 @@ Result<CalendarCaseHoraire> getInfosFromListCaseHoraire(const SlotList &caseHora
                 }
             }
             if (!found)
-                colour = QColor(0x42, 0x06, 0x9F);
+                colour = Theme::color(Theme::Role::DefaultEntry);
         }
     }
     if (statuses.count(statuses.first()) == statuses.size()) {

@@ -2,10 +2,28 @@
 
 #include "platform/scheduler/scheduleview.h"
 #include "foundation/text/utils_colors.h"
+#include "foundation/ui/theme.h"
 
 #include <QPainter>
 
 #include <algorithm>
+
+ScheduleStyle calendarColours()
+{
+    ScheduleStyle s;
+    const QColor heading = Theme::color(Theme::Role::HeadingText);
+    s.headerColour = heading;
+    s.dayNameColour = heading;
+    s.dateColour = heading;
+    s.timeLabelColour = heading;
+    s.resourceTextColour = heading;
+    s.gridColour = Theme::color(Theme::Role::CalendarGrid);
+    s.otherMonthColour = Theme::color(Theme::Role::OtherMonth);
+    s.todayColour = Theme::color(Theme::Role::Today);
+    s.selectionColour = Theme::color(Theme::Role::Today);
+    s.agendaColour = Theme::color(Theme::Role::SecondaryText);
+    return s;
+}
 
 QFont calendarFont(double pixels, QFont::Weight weight)
 {
@@ -22,7 +40,7 @@ TileBorder caseHoraireBorder(const CalendarCaseHoraire &entry)
         return none;
     const CaseHoraire &slot = *entry.caseHoraire;
     if (slot.idStatut() == QLatin1String("99") || slot.borderColor().isEmpty() ||
-        slot.borderColor().toLower() == QLatin1String("#ffffff"))
+        slot.borderColor().toLower() == noBorderColorHex())
         return none;
     const Result<QColor> colour = HexColor(slot.borderColor());
     if (!colour)
@@ -43,8 +61,9 @@ QString caseHoraireToolTip(const CalendarCaseHoraire &entry, int selectedIndex)
 void styleCaseHoraireToolTips(QWidget *view, double fontSize)
 {
     // The view's own sheet: the tips follow the calendar's chosen text size.
-    view->setStyleSheet(QStringLiteral("QToolTip { background-color: #616161; color: white; border: 1px solid #616161;"
-                                       " border-radius: 6px; padding: 4px; font-size: %1px; }")
+    view->setStyleSheet(QStringLiteral("QToolTip { background-color: %1; color: white; border: 1px solid %1;"
+                                       " border-radius: 6px; padding: 4px; font-size: %2px; }")
+                            .arg(Theme::color(Theme::Role::Tooltip).name())
                             .arg(qRound(fontSize + 1)));
 }
 

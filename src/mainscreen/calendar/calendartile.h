@@ -5,6 +5,7 @@
 // one, and its text in white.
 
 #include "foundation/records/casehoraire.h"
+#include "platform/scheduler/scheduleview.h"
 
 #include <QColor>
 #include <QFont>
@@ -32,6 +33,10 @@ QString caseHoraireToolTip(const CalendarCaseHoraire &entry, int selectedIndex);
 // The tooltips of a calendar view: a grey box with white text, one pixel
 // larger than the calendar's text.
 void styleCaseHoraireToolTips(QWidget *view, double fontSize);
+
+// A calendar view's style in the program's colours: the views set their
+// sizes, fonts and patterns on it.
+ScheduleStyle calendarColours();
 
 // The calendars' fonts are sized in pixels at 96 dots per inch, halves included.
 QFont calendarFont(double pixels, QFont::Weight weight = QFont::Normal);

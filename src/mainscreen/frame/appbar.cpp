@@ -5,6 +5,7 @@
 #include "foundation/ui/frameicons.h"
 #include "foundation/ui/pickers.h"
 #include "foundation/ui/plaintext.h"
+#include "foundation/ui/theme.h"
 #include "platform/widgets/countbadge.h"
 #include "platform/widgets/wheeldatepicker.h"
 
@@ -99,7 +100,7 @@ AppBar::SearchBar AppBar::searchBar(const QString &name, const QString &hint, Se
     s.field->setPlaceholderText(hint);
     s.field->addAction(frameIcon(FrameIcon::Search, Qt::white), QLineEdit::LeadingPosition);
     QPalette palette = s.field->palette();
-    palette.setColor(QPalette::PlaceholderText, QColor(0xBD, 0xBD, 0xBD));
+    palette.setColor(QPalette::PlaceholderText, Theme::color(Theme::Role::Hint));
     s.field->setPalette(palette);
     layout->addWidget(s.field, 1);
     s.clear = barButton(s.bar, FrameIcon::Clear, QStringLiteral("Effacer"), QStringLiteral("clearButton"));

@@ -10,7 +10,7 @@
 namespace
 {
 
-const QColor grey(0xFF757575);
+const QColor grey = Theme::color(Theme::Role::SecondaryText);
 
 } // namespace
 

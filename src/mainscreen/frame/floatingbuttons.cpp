@@ -24,7 +24,7 @@ FloatingButtons::FloatingButtons(QWidget *parent) : QWidget(parent)
     m_refresh->setToolTip(QStringLiteral("Rafraîchir"));
     m_add = roundButton(QStringLiteral("fabAdd"), 45, this);
     m_add->setIcon(tabIcon(TabGlyph::Plus, Qt::white));
-    paintRound(m_add, QColor(0xFF94004A));
+    paintRound(m_add, Theme::color(Theme::Role::BrandDeep));
     column->addWidget(m_refresh, 0, Qt::AlignRight);
     column->addSpacing(10);
     column->addWidget(m_add, 0, Qt::AlignRight);
@@ -40,7 +40,7 @@ FloatingButtons::FloatingButtons(QWidget *parent) : QWidget(parent)
     m_next->setToolTip(QStringLiteral("Suiv."));
     m_next->setIcon(tabIcon(TabGlyph::ArrowRight, Qt::white));
     for (QToolButton *button : {m_previous, m_next}) {
-        paintRound(button, QColor(0xFF39C9BB));
+        paintRound(button, Theme::color(Theme::Role::Secondary));
         row->addSpacing(40);
         row->addWidget(button);
     }
@@ -62,13 +62,13 @@ void FloatingButtons::follow(const State &state)
 void FloatingButtons::apply()
 {
     if (m_state.offline) {
-        paintRound(m_refresh, QColor(0xFFF44336));
+        paintRound(m_refresh, Theme::color(Theme::Role::Alert));
         m_refresh->setIcon(tabIcon(TabGlyph::WifiOff, Qt::white));
     } else if (m_state.refreshing) {
         paintRound(m_refresh, Qt::transparent);
         m_refresh->setIcon(tabIcon(TabGlyph::Loading, Theme::primaryColor()));
     } else {
-        paintRound(m_refresh, QColor(0xFF94004A));
+        paintRound(m_refresh, Theme::color(Theme::Role::BrandDeep));
         m_refresh->setIcon(tabIcon(TabGlyph::Refresh, Qt::white));
     }
     m_add->setVisible(m_state.showAdd);

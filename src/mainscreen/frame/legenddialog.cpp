@@ -1,5 +1,6 @@
 #include "mainscreen/frame/legenddialog.h"
 #include "foundation/ui/plaintext.h"
+#include "foundation/ui/theme.h"
 
 #include "foundation/text/utils_colors.h"
 
@@ -35,7 +36,7 @@ protected:
             p.setPen(Qt::NoPen);
             p.setBrush(*m_colour);
         } else {
-            p.setPen(QPen(QColor(0x9E, 0x9E, 0x9E), 2));
+            p.setPen(QPen(Theme::color(Theme::Role::Neutral), 2));
             p.setBrush(Qt::NoBrush);
         }
         p.drawEllipse(circle);
@@ -54,8 +55,8 @@ QList<LegendRow> getLegendeList(const QList<StatutInfo> &listStatut)
         const Result<QColor> colour = HexColor(statut.couleur());
         rows.append(LegendRow{colour ? std::optional<QColor>(*colour) : std::nullopt, statut.statut()});
     }
-    rows.append(
-        LegendRow{QColor(0x9E, 0x9E, 0x9E), QStringLiteral("Statut plus foncé = Client sur la liste d'attente")});
+    rows.append(LegendRow{Theme::color(Theme::Role::Neutral),
+                          QStringLiteral("Statut plus foncé = Client sur la liste d'attente")});
     return rows;
 }
 

@@ -25,7 +25,7 @@
 namespace
 {
 
-const QColor kIconColour(0x75, 0x75, 0x75);
+const QColor kIconColour = Theme::color(Theme::Role::SecondaryText);
 constexpr int kPanelWidth = 340;
 // Below this the calendars' texts cannot be read; the font's minus stops there.
 constexpr double kMinFontSize = 8;
@@ -80,7 +80,7 @@ protected:
         if (!underMouse())
             return;
         QPainter p(this);
-        p.fillRect(rect(), QColor(0, 0, 0, 14));
+        p.fillRect(rect(), Theme::color(Theme::Role::HoverWash));
     }
     void enterEvent(QEnterEvent *) override { update(); }
     void leaveEvent(QEvent *) override { update(); }
@@ -550,5 +550,5 @@ void SideMenu::mousePressEvent(QMouseEvent *event)
 void SideMenu::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.fillRect(rect(), QColor(0, 0, 0, 0x8A));
+    p.fillRect(rect(), Theme::color(Theme::Role::Scrim));
 }

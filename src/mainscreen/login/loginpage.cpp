@@ -169,7 +169,7 @@ void LoginPage::getData_validateLicenseKey()
             if (!text) {
                 const ServiceError &error = text.error();
                 showSimpleAlert(usernameController, transportTitle(error.kind), error.text, QStringLiteral("Fermer"),
-                                QColor(dialogRed));
+                                Theme::color(Theme::Role::Alert));
                 return;
             }
             // A failing service is no wrong password: its error pages may
@@ -180,7 +180,7 @@ void LoginPage::getData_validateLicenseKey()
             }
             if (replyError(*text)) {
                 showSimpleAlert(usernameController, QString(), QStringLiteral("ÉCHEC D'AUTHENTIFICATION"),
-                                QStringLiteral("Fermer"), QColor(dialogPurple));
+                                QStringLiteral("Fermer"), Theme::color(Theme::Role::DialogButton));
                 return;
             }
             // No key field: not an answer of the login script, whatever its
@@ -200,7 +200,7 @@ void LoginPage::getData_validateLicenseKey()
             if (!key) {
                 showSimpleAlert(usernameController, QString(),
                                 QStringLiteral("ÉCHEC D'AUTHENTIFICATION\n") + key.errorText(),
-                                QStringLiteral("Fermer"), QColor(dialogPurple));
+                                QStringLiteral("Fermer"), Theme::color(Theme::Role::DialogButton));
                 return;
             }
             m_app.secrets->write(licenseKeyName, *key);
@@ -214,7 +214,7 @@ void LoginPage::getData_validateLicenseKey()
 void LoginPage::showServiceProblem(const QString &what)
 {
     showSimpleAlert(usernameController, QStringLiteral("Problème de connexion"), what, QStringLiteral("Fermer"),
-                    QColor(dialogRed));
+                    Theme::color(Theme::Role::Alert));
 }
 
 void LoginPage::openTerms()
@@ -229,7 +229,7 @@ void LoginPage::forgotPassword()
     const QString email = usernameController->text();
     if (email.isEmpty()) {
         showSimpleAlert(usernameController, QStringLiteral("champ obligatoire"), QStringLiteral("Courriel non défini"),
-                        QStringLiteral("OK"), QColor(dialogPurple));
+                        QStringLiteral("OK"), Theme::color(Theme::Role::DialogButton));
         return;
     }
     envoyerEmailMdp(email);
@@ -263,12 +263,12 @@ void LoginPage::envoyerEmailMdp(const QString &email)
                 const QString why = reply.failed() ? reply.failure->text : statusError(reply.status).text;
                 showSimpleAlert(usernameController, QStringLiteral("Mot de passe oublié"),
                                 QStringLiteral("Le service n'a pas pu être joint.\n") + why, QStringLiteral("OK"),
-                                QColor(dialogPurple));
+                                Theme::color(Theme::Role::DialogButton));
                 return;
             }
             showSimpleAlert(usernameController, QStringLiteral("Mot de passe oublié"),
                             QStringLiteral("Le mot de passe correspondant à ce courriel a été envoyé à \n") + email,
-                            QStringLiteral("OK"), QColor(dialogPurple));
+                            QStringLiteral("OK"), Theme::color(Theme::Role::DialogButton));
             const Result<QString> text = textReply(reply);
             if (!text || replyError(*text))
                 return;

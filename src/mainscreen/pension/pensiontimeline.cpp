@@ -1,6 +1,7 @@
 #include "mainscreen/pension/pensiontimeline.h"
 
 #include "foundation/ui/plaintext.h"
+#include "foundation/ui/theme.h"
 #include "mainscreen/calendar/calendartile.h"
 #include "platform/scheduler/scheduleview.h"
 #include "platform/widgets/loadingoverlay.h"
@@ -17,17 +18,17 @@ namespace
 
 ScheduleStyle timelineStyle(const PensionTimeline::Config &c)
 {
-    ScheduleStyle s;
+    ScheduleStyle s = calendarColours();
     s.datePattern = QStringLiteral("d");
     s.dayPattern = QStringLiteral("ddd");
     s.timeLabelPattern = c.timeFormat;
     s.timeLabelFont = calendarFont(c.fontSize, QFont::Medium);
-    s.timeLabelColour = QColor(0x42, 0x42, 0x42);
+    s.timeLabelColour = Theme::color(Theme::Role::HeadingText);
     s.entryFont = calendarFont(c.fontSize + 0.5, QFont::Medium);
     s.entryTextColour = Qt::white;
     s.resourceFont = calendarFont(c.fontSize, QFont::Medium);
-    s.todayColour = QColor(0x39, 0xC9, 0xBB);
-    s.selectionColour = QColor(0x39, 0xC9, 0xBB);
+    s.todayColour = Theme::color(Theme::Role::Secondary);
+    s.selectionColour = Theme::color(Theme::Role::Secondary);
     return s;
 }
 

@@ -2,6 +2,7 @@
 
 #include "foundation/ui/dialogs.h"
 #include "foundation/ui/plaintext.h"
+#include "foundation/ui/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -40,11 +41,13 @@ ConnectionProblemNotice::ConnectionProblemNotice(QWidget *parent) : QWidget(pare
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    QPushButton *offline = raisedButton(QStringLiteral("Mode Hors ligne"), QColor(dialogPurple), this);
+    QPushButton *offline =
+        raisedButton(QStringLiteral("Mode Hors ligne"), Theme::color(Theme::Role::DialogButton), this);
     offline->setObjectName(QStringLiteral("connectionProblemOffline"));
     connect(offline, &QPushButton::clicked, this, &ConnectionProblemNotice::offlinePressed);
     buttons->addWidget(offline);
-    QPushButton *other = raisedButton(QStringLiteral("Se connecter avec un autre compte"), QColor(dialogPurple), this);
+    QPushButton *other = raisedButton(QStringLiteral("Se connecter avec un autre compte"),
+                                      Theme::color(Theme::Role::DialogButton), this);
     other->setObjectName(QStringLiteral("connectionProblemOtherAccount"));
     connect(other, &QPushButton::clicked, this, &ConnectionProblemNotice::otherAccountPressed);
     buttons->addWidget(other);

@@ -19,6 +19,7 @@
 #include "foundation/text/utils_time.h"
 #include "foundation/ui/dialogs.h"
 #include "foundation/ui/toast.h"
+#include "foundation/ui/theme.h"
 #include "mainscreen/pension/pensionloads.h"
 #include "mainscreen/calendar/calendarloads.h"
 #include "mainscreen/login/licensevalidation.h"
@@ -157,7 +158,7 @@ void StartupFlow::getData_fillListToiletteuse()
                 m_screen.calendar().stopLoading();
                 showSimpleAlert(&m_screen, QStringLiteral("Accès refusé"),
                                 QStringLiteral("Votre toiletteur ne fait pas partie des toiletteurs de ce compte."),
-                                QStringLiteral("fermer"), QColor(dialogPurple));
+                                QStringLiteral("fermer"), Theme::color(Theme::Role::DialogButton));
                 return;
             }
             position = 0;
@@ -264,7 +265,7 @@ void StartupFlow::openLocalBackupPage()
     const Result<QString> backup = readLocalBackup();
     if (!backup) {
         showSimpleAlert(&m_screen, QStringLiteral("Mode Hors ligne"), backup.errorText(), QStringLiteral("fermer"),
-                        QColor(dialogPurple));
+                        Theme::color(Theme::Role::DialogButton));
         return;
     }
     showLocalBackup(*backup);

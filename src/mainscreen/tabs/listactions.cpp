@@ -15,6 +15,7 @@
 #include "foundation/ui/dialogs.h"
 #include "foundation/ui/tabicons.h"
 #include "foundation/ui/toast.h"
+#include "foundation/ui/theme.h"
 #include "mainscreen/calendar/calendarloads.h"
 #include "mainscreen/maincalendar.h"
 #include "mainscreen/startup/startupflow.h"
@@ -194,7 +195,7 @@ void ListActions::showFlushbarMergeClient(const ClientInfo &client)
     done->setObjectName(QStringLiteral("mergeDone"));
     done->setAutoRaise(true);
     done->setToolTip(QStringLiteral("Terminer"));
-    done->setIcon(tabIcon(TabGlyph::Cancel, QColor(0xFF39C9BB)));
+    done->setIcon(tabIcon(TabGlyph::Cancel, Theme::color(Theme::Role::Secondary)));
     done->setIconSize(QSize(28, 28));
     row->addStretch(1);
     row->addWidget(icon);
@@ -330,7 +331,7 @@ void ListActions::envoyerRecu(const CaseHoraire &record)
     if (!m_screen.app().envoyerRecu) {
         showSimpleAlert(&m_screen, QStringLiteral("Envoi du reçu"),
                         QStringLiteral("L'envoi des reçus sera bientôt disponible."), QStringLiteral("fermer"),
-                        QColor(dialogPurple));
+                        Theme::color(Theme::Role::DialogButton));
         return;
     }
     QPointer<ListActions> guard(this);
@@ -388,8 +389,9 @@ void ListActions::reloadShownList()
 QColor ListActions::getClientAvatarColor(const QString &actif) const
 {
     if (actif != QLatin1String("1"))
-        return QColor(0xFF9E9E9E);
-    return m_screen.selectedTab() == MainTab::Races ? QColor(0xFF94004A) : QColor(0xFF993299);
+        return Theme::color(Theme::Role::Neutral);
+    return m_screen.selectedTab() == MainTab::Races ? Theme::color(Theme::Role::BrandDeep)
+                                                    : Theme::color(Theme::Role::Band);
 }
 
 QWidget *ListActions::hostWidget()

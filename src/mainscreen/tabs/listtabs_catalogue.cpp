@@ -12,6 +12,7 @@
 #include "foundation/text/phone.h"
 #include "foundation/service/replycheck.h"
 #include "foundation/ui/tabicons.h"
+#include "foundation/ui/theme.h"
 #include "platform/widgets/tilemenu.h"
 #include "foundation/text/utils_numbers.h"
 #include "foundation/text/utils_time.h"
@@ -59,8 +60,9 @@ Tile clientTile(const ClientInfo &client, const QColor &avatar)
     tile.subtitle = {{QStringLiteral("C :") + phoneFormat(client.telCell(), QStringLiteral("."))},
                      {QStringLiteral("M :") + phoneFormat(client.telMaison(), QStringLiteral("."))},
                      {client.animaux()}};
-    tile.buttons = {{QStringLiteral("appeler"), tabIcon(TabGlyph::Phone, QColor(0xFF4CAF50)), QString()},
-                    {QStringLiteral("menu"), tabIcon(TabGlyph::MoreDots, QColor(0xFF616161)), QString()}};
+    tile.buttons = {
+        {QStringLiteral("appeler"), tabIcon(TabGlyph::Phone, Theme::color(Theme::Role::Call)), QString()},
+        {QStringLiteral("menu"), tabIcon(TabGlyph::MoreDots, Theme::color(Theme::Role::TileIcon)), QString()}};
     return tile;
 }
 
@@ -93,8 +95,8 @@ Tile soinsTile(const SoinsInfo &soins)
 QColor soinsAvatarColor(const QString &nonUtilise, const QString &idEspece)
 {
     if (nonUtilise != QLatin1String("0"))
-        return QColor(0xFF9E9E9E);
-    return idEspece == QLatin1String("1") ? QColor(0xFF009688) : QColor(0xFF39C9BB);
+        return Theme::color(Theme::Role::Neutral);
+    return idEspece == QLatin1String("1") ? Theme::color(Theme::Role::DogAccent) : Theme::color(Theme::Role::Secondary);
 }
 
 // --- Clients -------------------------------------------------------------------

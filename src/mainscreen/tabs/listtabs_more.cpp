@@ -49,7 +49,7 @@ Tile attenteTile(const AttenteInfo &a)
         {a.prenomClient() + QLatin1Char(' ') + a.nomClient(), QColor(), -1, false, titleSize},
         {phoneFormat(a.tel(), QStringLiteral("-")), QColor(), -1, false, titleSize},
     };
-    tile.subtitle.append(TileLine(a.dateInscription().left(10), QColor(0xFF3F51B5)));
+    tile.subtitle.append(TileLine(a.dateInscription().left(10), Theme::color(Theme::Role::DateText)));
     if (a.idCase().trimmed() != QLatin1String("0"))
         tile.subtitle.append(TileLine(QStringLiteral("Déplacement RDV du ") + a.dateJourCase() + QLatin1Char(' ') +
                                           floatToTimeFormat(a.hreDebutCase()),
@@ -80,11 +80,12 @@ Tile depenseTile(const DepenseInfo &d)
     tile.leadingWidth = 80;
     tile.leadingIconWidth = 25;
     if (!(d.image1() + d.image2()).isEmpty())
-        tile.leadingIcon = tabIcon(TabGlyph::Clip, QColor(0xFF616161), 20);
+        tile.leadingIcon = tabIcon(TabGlyph::Clip, Theme::color(Theme::Role::TileIcon), 20);
     tile.leadingText = getMoneyFormat(d.montantTotal());
     tile.title = {{d.descDepense()}};
     tile.subtitle = {{d.dateDepense()}, {d.km() + QStringLiteral("km")}};
-    tile.buttons = {{QStringLiteral("delete"), tabIcon(TabGlyph::Bin, QColor(0xFF39C9BB)), QString()}};
+    tile.buttons = {
+        {QStringLiteral("delete"), tabIcon(TabGlyph::Bin, Theme::color(Theme::Role::Secondary)), QString()}};
     return tile;
 }
 
@@ -99,8 +100,8 @@ Tile recuTile(const CaseHoraire &r)
     tile.title = {{r.prenomClient() + QLatin1Char(' ') + r.nomClient() + QStringLiteral(" (") + r.nomAnimal() +
                    QStringLiteral(")")}};
     tile.subtitle = {{r.dateJour()}, {getMoneyFormat(r.prixAvTx())}};
-    tile.buttons = {
-        {QStringLiteral("recu"), tabIcon(TabGlyph::Mail, QColor(0xFFFFAB40)), QStringLiteral("Envoyer\n   reçu")}};
+    tile.buttons = {{QStringLiteral("recu"), tabIcon(TabGlyph::Mail, Theme::color(Theme::Role::ReceiptMail)),
+                     QStringLiteral("Envoyer\n   reçu")}};
     return tile;
 }
 
@@ -116,7 +117,7 @@ AttenteTab::AttenteTab(ListTabHost *main, QWidget *parent) : ListTab(main, 6, pa
     m_filterButton = new QToolButton(header);
     m_filterButton->setObjectName(QStringLiteral("attenteFilterButton"));
     m_filterButton->setAutoRaise(true);
-    m_filterButton->setIcon(tabIcon(TabGlyph::DropDown, QColor(Theme::band)));
+    m_filterButton->setIcon(tabIcon(TabGlyph::DropDown, Theme::color(Theme::Role::Band)));
     m_filterButton->setToolTip(QStringLiteral("Toiletteur"));
     row->addWidget(m_filterName);
     row->addWidget(m_filterButton);

@@ -76,24 +76,25 @@ struct ScheduleTile {
 };
 
 // Sizes, fonts, colours and patterns of a ScheduleView. Patterns are QLocale
-// patterns, read in the view's locale().
+// patterns, read in the view's locale(). The colours are plain black on
+// white until the program gives its own.
 struct ScheduleStyle {
     qreal headerHeight = 28;
     QFont headerFont;
-    QColor headerColour = QColor(0x42, 0x42, 0x42);
+    QColor headerColour = Qt::black;
     QString headerPattern = QStringLiteral("MMMM yyyy");
 
     qreal viewHeaderHeight = 48;
     QFont dayNameFont;
-    QColor dayNameColour = QColor(0x42, 0x42, 0x42);
+    QColor dayNameColour = Qt::black;
     QString dayPattern = QStringLiteral("ddd");
     QFont dateFont;
-    QColor dateColour = QColor(0x42, 0x42, 0x42);
+    QColor dateColour = Qt::black;
     QString datePattern = QStringLiteral("d");
 
     qreal timeRulerWidth = 56;
     QFont timeLabelFont;
-    QColor timeLabelColour = QColor(0x42, 0x42, 0x42);
+    QColor timeLabelColour = Qt::black;
     QString timeLabelPattern = QStringLiteral("HH:mm");
 
     qreal allDayRowHeight = 22;
@@ -101,23 +102,23 @@ struct ScheduleStyle {
     QColor entryTextColour = Qt::white;
 
     QColor backgroundColour = Qt::white;
-    QColor gridColour = QColor(0xE0, 0xE0, 0xE0);
-    QColor otherMonthColour = QColor(0xB0, 0xB0, 0xB0);
-    QColor todayColour = QColor(0x21, 0x96, 0xF3);
-    QColor selectionColour = QColor(0x21, 0x96, 0xF3);
+    QColor gridColour = Qt::black;
+    QColor otherMonthColour = Qt::black;
+    QColor todayColour = Qt::black;
+    QColor selectionColour = Qt::black;
     qreal selectionWidth = 2;
     qreal selectionRadius = 4;
 
     qreal resourceHeaderWidth = 100;
     QFont resourceFont;
-    QColor resourceTextColour = QColor(0x42, 0x42, 0x42);
+    QColor resourceTextColour = Qt::black;
 
     // Month view: the agenda of the selected day below the grid; a height of
     // 0 or less gives it a third of the view.
     qreal agendaHeight = -1;
     qreal agendaItemHeight = 44;
     QFont agendaFont;
-    QColor agendaColour = QColor(0x75, 0x75, 0x75);
+    QColor agendaColour = Qt::black;
     qreal markerSize = 6;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/widgets/datetimepicker.h"
 
 #include "platform/widgets/dialogbuttons.h"
+#include "platform/widgets/widgetcolours.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -56,7 +57,7 @@ void RestrictedCalendar::setDisabledDates(const QList<QDate> &dates)
         setDateTextFormat(date, plain);
     m_disabled = QSet<QDate>(dates.begin(), dates.end());
     QTextCharFormat greyed;
-    greyed.setForeground(QColor(0xBD, 0xBD, 0xBD));
+    greyed.setForeground(widgetColours().unavailableDay);
     greyed.setFontStrikeOut(true);
     for (const QDate &date : dates)
         setDateTextFormat(date, greyed);

@@ -1,4 +1,5 @@
 #include "platform/widgets/loadingoverlay.h"
+#include "platform/widgets/widgetcolours.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -79,7 +80,7 @@ void LoadingOverlay::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     if (m_dimmed)
-        p.fillRect(rect(), QColor(0, 0, 0, 90));
+        p.fillRect(rect(), widgetColours().loadingShade);
     // The spinner in the program's accent, the palette's highlight.
     p.setPen(QPen(palette().color(QPalette::Highlight), spinnerPen, Qt::SolidLine, Qt::RoundCap));
     p.drawArc(spinnerRect(), -m_angle * 16, 270 * 16);

@@ -1,4 +1,5 @@
 #include "platform/widgets/modalbackdrop.h"
+#include "platform/widgets/widgetcolours.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -15,10 +16,7 @@ namespace
 // The space kept free between the dialog and the window's edges.
 constexpr int sideMargin = 40;
 constexpr int topMargin = 24;
-// Black at 12 %.
-const QColor dimColor(0, 0, 0, 0x1F);
-// The dialog's frame, and its shadow fading out over this many pixels.
-const QColor frameColor(0xBD, 0xBD, 0xBD);
+// The dialog's shadow fades out over this many pixels.
 constexpr int shadowWidth = 12;
 // The room left between the dialog and the widget it keeps clear of.
 constexpr int keepClearGap = 8;
@@ -206,7 +204,7 @@ void ModalBackdrop::hideEvent(QHideEvent *event)
 void ModalBackdrop::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.fillRect(rect(), dimColor);
+    p.fillRect(rect(), widgetColours().backdropDim);
     if (!m_dialog || m_shown.isEmpty())
         return;
     // The shadow: rings fading outwards, a little lower than the dialog, as
@@ -215,12 +213,14 @@ void ModalBackdrop::paintEvent(QPaintEvent *)
     p.setPen(Qt::NoPen);
     for (int i = shadowWidth; i > 0; --i) {
         const int alpha = 6 + (shadowWidth - i) * 3;
-        p.setBrush(QColor(0, 0, 0, alpha / 2));
+        QColor ring = widgetColours().dialogShadow;
+        ring.setAlpha(alpha / 2);
+        p.setBrush(ring);
         p.drawRoundedRect(QRectF(m_shown.adjusted(-i, -i + 3, i, i + 3)), i, i);
     }
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setBrush(Qt::NoBrush);
-    p.setPen(frameColor);
+    p.setPen(widgetColours().dialogFrame);
     p.drawRect(m_shown.adjusted(-1, -1, 0, 0));
 }
 

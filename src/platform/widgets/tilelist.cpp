@@ -1,4 +1,5 @@
 #include "platform/widgets/tilelist.h"
+#include "platform/widgets/widgetcolours.h"
 
 #include <QApplication>
 #include <QHelpEvent>
@@ -13,7 +14,6 @@ constexpr int padH = 16;
 constexpr int padV = 8;
 constexpr int avatarSize = 40;
 constexpr int minHeight = 56;
-const QColor subtitleGrey(0xFF757575);
 
 QFont lineFont(const QFont &base, const TileLine &line, int pixelSize, int weight)
 {
@@ -33,7 +33,8 @@ struct Block {
 
 QList<Block> blocks(const Tile &tile)
 {
-    return {{&tile.title, 16, QFont::Normal, QColor(0xDE000000)}, {&tile.subtitle, 14, QFont::Normal, subtitleGrey}};
+    return {{&tile.title, 16, QFont::Normal, widgetColours().tileTitle},
+            {&tile.subtitle, 14, QFont::Normal, widgetColours().tileSubtitle}};
 }
 
 int textHeight(const QFont &base, const Tile &tile)
@@ -167,7 +168,7 @@ void TileDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, 
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     if (option.state & QStyle::State_MouseOver)
-        painter->fillRect(rect, QColor(0, 0, 0, 10));
+        painter->fillRect(rect, widgetColours().tileHover);
 
     int x = rect.left() + padH;
     if (tile.avatarColor.isValid()) {
@@ -199,7 +200,7 @@ void TileDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, 
         font.setPixelSize(tile.leadingPixelSize);
         font.setBold(tile.leadingBold);
         painter->setFont(font);
-        painter->setPen(QColor(0xDE000000));
+        painter->setPen(widgetColours().tileTitle);
         painter->drawText(box, Qt::AlignVCenter | Qt::AlignLeft,
                           QFontMetrics(font).elidedText(tile.leadingText, Qt::ElideRight, box.width()));
     }
@@ -215,7 +216,7 @@ void TileDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, 
         const int width = QFontMetrics(font).horizontalAdvance(tile.trailingText);
         const QRect box(textRight - width, rect.top(), width, rect.height());
         painter->setFont(font);
-        painter->setPen(QColor(0xDE000000));
+        painter->setPen(widgetColours().tileTitle);
         painter->drawText(box, Qt::AlignVCenter | Qt::AlignRight, tile.trailingText);
         textRight = box.left() - 8;
     }

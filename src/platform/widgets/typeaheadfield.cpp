@@ -1,4 +1,5 @@
 #include "platform/widgets/typeaheadfield.h"
+#include "platform/widgets/widgetcolours.h"
 
 #include <QColor>
 #include <QEvent>
@@ -168,7 +169,7 @@ void TypeAheadField::refresh(const QString &text)
     if (!m_emptyRow.isEmpty()) {
         auto *row = new QListWidgetItem(m_emptyRow, m_list);
         row->setFlags(Qt::NoItemFlags);
-        row->setForeground(QColor(0xFF9E9E9E));
+        row->setForeground(widgetColours().note);
         row->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
     m_list->setVisible(m_list->count() > 0);

@@ -636,7 +636,7 @@ private slots:
         QCOMPARE(name->text(), u"Tous"_s);
         QVERIFY(name->font().bold());
         QCOMPARE(name->font().pointSize(), 20);
-        QCOMPARE(name->palette().color(name->foregroundRole()), QColor(Theme::band));
+        QCOMPARE(name->palette().color(name->foregroundRole()), Theme::color(Theme::Role::Band));
         auto *menu = list.findChild<QWidget *>(u"filtreAnimal"_s);
         QVERIFY(menu && menu->isVisible());
         QCOMPARE(menu->toolTip(), u"*Nom animal"_s);

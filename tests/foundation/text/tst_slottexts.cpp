@@ -1,5 +1,6 @@
 #include "foundation/records/casehoraire.h"
 
+#include <QHash>
 #include <QTest>
 
 #include <functional>
@@ -217,27 +218,27 @@ void TestSlotTexts::colour_data()
     QTest::addColumn<QString>("typeCase");
     QTest::addColumn<QString>("couleur");
     QTest::addColumn<QString>("prixFinal");
-    QTest::addColumn<QString>("expected"); // "#rrggbb", or "error"
+    QTest::addColumn<QString>("expected"); // "own", "credit", "charge", "dayNote" or "error"
     QTest::newRow("appointment takes its status colour") << "1"
                                                          << "#3366ff"
                                                          << "45"
-                                                         << "#3366ff";
+                                                         << "own";
     QTest::newRow("non-availability takes the service's colour") << "-3"
                                                                  << "00FF00"
                                                                  << ""
-                                                                 << "#00ff00";
+                                                                 << "own";
     QTest::newRow("negative amount") << "0"
                                      << "#3366ff"
                                      << "-1"
-                                     << "#92ca2c";
+                                     << "credit";
     QTest::newRow("zero amount") << "0"
                                  << "#3366ff"
                                  << "0"
-                                 << "#ca2c92";
+                                 << "charge";
     QTest::newRow("positive amount") << "0"
                                      << "#3366ff"
                                      << "12.5"
-                                     << "#ca2c92";
+                                     << "charge";
     QTest::newRow("amount with a comma") << "0"
                                          << "#3366ff"
                                          << "1,5"
@@ -257,7 +258,7 @@ void TestSlotTexts::colour_data()
     QTest::newRow("note of the day") << "-99"
                                      << "#123456"
                                      << ""
-                                     << "#dec742";
+                                     << "dayNote";
     QTest::newRow("note of the day needs a valid colour") << "-99"
                                                           << ""
                                                           << ""
@@ -282,15 +283,18 @@ void TestSlotTexts::colour()
     c.setTypeCase(typeCase);
     c.setCouleur(couleur);
     c.setPrixFinal(prixFinal);
-    const Result<QColor> r = c.getColor();
+    const Result<CaseHoraire::Fill> r = c.getFill();
     if (expected == QLatin1String("error")) {
         QVERIFY(!r.ok());
         QCOMPARE(r.error().kind, ServiceError::Kind::Format);
         return;
     }
     QVERIFY2(r.ok(), qPrintable(r.errorText()));
-    QCOMPARE(r->name(), expected);
-    QCOMPARE(r->alpha(), 255);
+    const QHash<QString, CaseHoraire::Fill> fills = {{QStringLiteral("own"), CaseHoraire::Fill::Own},
+                                                     {QStringLiteral("credit"), CaseHoraire::Fill::Credit},
+                                                     {QStringLiteral("charge"), CaseHoraire::Fill::Charge},
+                                                     {QStringLiteral("dayNote"), CaseHoraire::Fill::DayNote}};
+    QCOMPARE(*r, fills.value(expected));
 }
 
 QTEST_APPLESS_MAIN(TestSlotTexts)

@@ -145,7 +145,7 @@ void TestDialogs::alertShowsAfterFocusDropAndPause()
     QElapsedTimer clock;
     clock.start();
     showSimpleAlert(m_field, QStringLiteral("TIMEOUT"), QStringLiteral("Aucune réponse"), QStringLiteral("Fermer"),
-                    QColor(dialogRed));
+                    Theme::color(Theme::Role::Alert));
     QVERIFY(!m_field->hasFocus());
     QVERIFY(!shownDialog(QStringLiteral("simpleAlert"))); // not before the pause
     QTRY_VERIFY(shownDialog(QStringLiteral("simpleAlert")));
@@ -157,10 +157,10 @@ void TestDialogs::alertShowsAfterFocusDropAndPause()
     QCOMPARE(labelText(dialog, QStringLiteral("dialogMessage")), QStringLiteral("Aucune réponse"));
     QCOMPARE(buttonTexts(dialog), QStringList{QStringLiteral("Fermer")});
     QPushButton *fermer = button(dialog, QStringLiteral("Fermer"));
-    QCOMPARE(fermer->property("colour").value<QColor>(), QColor(dialogRed));
+    QCOMPARE(fermer->property("colour").value<QColor>(), Theme::color(Theme::Role::Alert));
     // Drawn in it, not in the style's own grey panel.
     const QImage shot = fermer->grab().toImage();
-    QCOMPARE(shot.pixelColor(2, shot.height() / 2), QColor(dialogRed));
+    QCOMPARE(shot.pixelColor(2, shot.height() / 2), Theme::color(Theme::Role::Alert));
     QPointer<QDialog> guard(dialog);
     QTest::mouseClick(button(dialog, QStringLiteral("Fermer")), Qt::LeftButton);
     QTRY_VERIFY(!guard || !guard->isVisible());
@@ -168,7 +168,8 @@ void TestDialogs::alertShowsAfterFocusDropAndPause()
 
 void TestDialogs::alertKeepsEmptyTitle()
 {
-    showSimpleAlert(m_window, QString(), QStringLiteral("message"), QStringLiteral("OK"), QColor(dialogPurple));
+    showSimpleAlert(m_window, QString(), QStringLiteral("message"), QStringLiteral("OK"),
+                    Theme::color(Theme::Role::DialogButton));
     QTRY_VERIFY(shownDialog(QStringLiteral("simpleAlert")));
     auto *title = shownDialog(QStringLiteral("simpleAlert"))->findChild<QLabel *>(QStringLiteral("dialogTitle"));
     QVERIFY(title);
@@ -236,7 +237,8 @@ void TestDialogs::doubleActionButtons()
 
 void TestDialogs::onlyButtonsCloseDialogs()
 {
-    showSimpleAlert(m_window, QStringLiteral("t"), QStringLiteral("m"), QStringLiteral("OK"), QColor(dialogPurple));
+    showSimpleAlert(m_window, QStringLiteral("t"), QStringLiteral("m"), QStringLiteral("OK"),
+                    Theme::color(Theme::Role::DialogButton));
     QTRY_VERIFY(shownDialog(QStringLiteral("simpleAlert")));
     QDialog *dialog = shownDialog(QStringLiteral("simpleAlert"));
     dialog->close();
@@ -254,7 +256,8 @@ void TestDialogs::closedContextShowsNothing()
         page, QStringLiteral("x"), [&] { ++calls; }, [&] { ++calls; });
     delete page; // closed within the pause
     // The same pause for a live window: once its alert shows, the others' turn has passed.
-    showSimpleAlert(m_window, QStringLiteral("t"), QStringLiteral("m"), QStringLiteral("OK"), QColor(dialogPurple));
+    showSimpleAlert(m_window, QStringLiteral("t"), QStringLiteral("m"), QStringLiteral("OK"),
+                    Theme::color(Theme::Role::DialogButton));
     QTRY_VERIFY(shownDialog(QStringLiteral("simpleAlert")));
     QVERIFY(!shownDialog(QStringLiteral("confirmDialog")));
     QVERIFY(!shownDialog(QStringLiteral("passwordDialog")));
@@ -426,7 +429,7 @@ static QString openKind(const QString &kind, QWidget *context, QStringList &call
     auto note = [&calls](const QString &what) { return [&calls, what] { calls.append(what); }; };
     if (kind == QLatin1String("alert")) {
         showSimpleAlert(context, QStringLiteral("t"), QStringLiteral("m"), QStringLiteral("fermer"),
-                        QColor(dialogPurple));
+                        Theme::color(Theme::Role::DialogButton));
         return QStringLiteral("simpleAlert");
     }
     if (kind == QLatin1String("confirm")) {
@@ -548,7 +551,7 @@ void TestDialogs::dialogsFitTheWindow()
 void TestDialogs::dialogFramedOverDimmedLayer()
 {
     showSimpleAlert(m_window, QString(), QStringLiteral("Race inexistante"), QStringLiteral("fermer"),
-                    QColor(dialogPurple));
+                    Theme::color(Theme::Role::DialogButton));
     QTRY_VERIFY(shownDialog(QStringLiteral("simpleAlert")));
     QDialog *dialog = shownDialog(QStringLiteral("simpleAlert"));
     QVERIFY(!dialog->isWindow());
@@ -592,7 +595,8 @@ void TestDialogs::dialogLeavesItsFieldInSight()
     (byContext ? other : m_field)->setFocus();
     QTRY_VERIFY(QApplication::focusWidget());
     showSimpleAlert(byContext ? static_cast<QWidget *>(m_field) : m_window, QString(),
-                    QStringLiteral("ÉCHEC D'AUTHENTIFICATION"), QStringLiteral("Fermer"), QColor(dialogPurple));
+                    QStringLiteral("ÉCHEC D'AUTHENTIFICATION"), QStringLiteral("Fermer"),
+                    Theme::color(Theme::Role::DialogButton));
     QTRY_VERIFY(shownDialog(QStringLiteral("simpleAlert")));
     const QRect placed = settledRect(shownDialog(QStringLiteral("simpleAlert")));
     QVERIFY2(!placed.intersects(m_field->geometry()), qPrintable(QStringLiteral("dialog at %1").arg(placed.y())));

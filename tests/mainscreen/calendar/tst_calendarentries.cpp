@@ -93,6 +93,8 @@ private slots:
     void unreadableSlotLeftOut_data();
     void unreadableSlotLeftOut();
     void publishReplacesOrAppends();
+    void fillOfASlot_data();
+    void fillOfASlot();
 };
 
 void TestCalendarEntries::timesOfOneEntry_data()
@@ -456,7 +458,7 @@ void TestCalendarEntries::unreadableSlotLeftOut()
     QCOMPARE(shown, drawn ? (QStringList{QStringLiteral("ok"), QStringLiteral("bad"), QStringLiteral("ok2")})
                           : (QStringList{QStringLiteral("ok"), QStringLiteral("ok2")}));
     if (drawn && field != QLatin1String("typeCase"))
-        QCOMPARE(built->single.at(1).couleurFond, QColor(Theme::unreadableFill));
+        QCOMPARE(built->single.at(1).couleurFond, Theme::color(Theme::Role::Neutral));
 }
 
 void TestCalendarEntries::publishReplacesOrAppends()
@@ -473,6 +475,61 @@ void TestCalendarEntries::publishReplacesOrAppends()
     publishCalendarEntries(CalendarEntries{{}, {EntryList{}, EntryList{}, EntryList{}}}, true, &single, &columns);
     QVERIFY(single.isEmpty());
     QVERIFY(columns[0].isEmpty() && columns[1].isEmpty());
+}
+
+void TestCalendarEntries::fillOfASlot_data()
+{
+    QTest::addColumn<QString>("typeCase");
+    QTest::addColumn<QString>("couleur");
+    QTest::addColumn<QString>("prixFinal");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("appointment takes its status colour") << "1"
+                                                         << "#3366ff"
+                                                         << "45"
+                                                         << "#3366ff";
+    QTest::newRow("non-availability takes the service's colour") << "-3"
+                                                                 << "00FF00"
+                                                                 << ""
+                                                                 << "#00ff00";
+    QTest::newRow("negative amount") << "0"
+                                     << "#3366ff"
+                                     << "-1"
+                                     << "#92ca2c";
+    QTest::newRow("zero amount") << "0"
+                                 << "#3366ff"
+                                 << "0"
+                                 << "#ca2c92";
+    QTest::newRow("positive amount") << "0"
+                                     << "#3366ff"
+                                     << "12.5"
+                                     << "#ca2c92";
+    QTest::newRow("note of the day") << "-99"
+                                     << "#123456"
+                                     << ""
+                                     << "#dec742";
+    QTest::newRow("unreadable amount") << "0"
+                                       << "#3366ff"
+                                       << "1,5"
+                                       << "#9e9e9e";
+    QTest::newRow("unreadable colour") << "-99"
+                                       << ""
+                                       << ""
+                                       << "#9e9e9e";
+}
+
+void TestCalendarEntries::fillOfASlot()
+{
+    QFETCH(QString, typeCase);
+    QFETCH(QString, couleur);
+    QFETCH(QString, prixFinal);
+    QFETCH(QString, expected);
+    auto c = slot("1", "2024-05-01", "9", "10");
+    c->setTypeCase(typeCase);
+    c->setCouleur(couleur);
+    c->setPrixFinal(prixFinal);
+    const QColor fill = slotFill(*c);
+    QCOMPARE(fill.name(), expected);
+    QCOMPARE(fill.alpha(), 255);
 }
 
 QTEST_APPLESS_MAIN(TestCalendarEntries)

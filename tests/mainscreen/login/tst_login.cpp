@@ -1,6 +1,7 @@
 #include "support/mainscreenfixture.h"
 
 #include "foundation/ui/dialogs.h"
+#include "foundation/ui/theme.h"
 #include "platform/widgets/loadingoverlay.h"
 #include "mainscreen/login/loginpage.h"
 #include "mainscreen/maincalendar.h"
@@ -138,8 +139,8 @@ void TestLogin::loginFailures_data()
     QTest::addColumn<QString>("message"); // "" : the error's own text, not checked
     QTest::addColumn<QString>("colour");
 
-    const QString red = QColor(dialogRed).name();
-    const QString purple = QColor(dialogPurple).name();
+    const QString red = Theme::color(Theme::Role::Alert).name();
+    const QString purple = Theme::color(Theme::Role::DialogButton).name();
     const QString refused = u"ÉCHEC D'AUTHENTIFICATION"_s;
     QTest::newRow("time-out") << u"service"_s << u"demo1234"_s << true << QByteArray() << u"TIMEOUT"_s << QString()
                               << red;

@@ -188,7 +188,7 @@ void TestPensionEntries::unreadableStayLeftOut()
     QVERIFY(drawn.ok());
     QCOMPARE(drawn->skipped, 0);
     QCOMPARE(drawn->entries.size(), 2);
-    QCOMPARE(drawn->entries.last().couleurFond, QColor(Theme::unreadableFill));
+    QCOMPARE(drawn->entries.last().couleurFond, Theme::color(Theme::Role::Neutral));
 }
 
 // A stay over nights is drawn whatever the salon's hours read: one that
