@@ -62,6 +62,13 @@ qsizetype Toiletteurs::indexOfPrenom(const QString &prenom) const
     return -1;
 }
 
+qsizetype Toiletteurs::indexOfToiletteur(const QString &idToiletteur, const QString &prenom) const
+{
+    if (idToiletteur.isEmpty() || idToiletteur == QLatin1String("0"))
+        return indexOfPrenom(prenom);
+    return indexOfId(idToiletteur);
+}
+
 QStringList Toiletteurs::prenoms() const
 {
     QStringList names;

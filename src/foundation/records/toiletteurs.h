@@ -35,6 +35,10 @@ public:
     // -1 when not listed; the first match.
     qsizetype indexOfId(const QString &idToiletteur) const;
     qsizetype indexOfPrenom(const QString &prenom) const;
+    // A record's groomer: by its id, which a rename, markup in a name or a
+    // first name two groomers share leave alone; by its first name only when
+    // it carries no id ("" or "0").
+    qsizetype indexOfToiletteur(const QString &idToiletteur, const QString &prenom) const;
     bool containsId(const QString &idToiletteur) const { return indexOfId(idToiletteur) >= 0; }
     // "" when not listed.
     QString prenomOf(const QString &idToiletteur) const { return prenom(indexOfId(idToiletteur)); }

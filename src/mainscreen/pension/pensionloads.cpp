@@ -99,11 +99,10 @@ void PensionLoads::getData_fillCaseHorairePension(const QDateTime &first, const 
                 return failed(made.errorText());
 
             m_pensionState.nameCollection.clear();
-            for (const ToiletteurInfo &toiletteur : std::as_const(m_screen.session().listToiletteurPension()))
-                m_pensionState.nameCollection.append(toiletteur.prenomToiletteur());
+            m_pensionState.nameCollection.append(m_screen.session().toiletteursPension().prenoms());
             m_pensionState.listAnnulationPension = made->cancelled;
             m_pensionState.nbAnnulationPension = int(m_pensionState.listAnnulationPension.size());
-            m_pensionState.events->setResources(pensionRows(m_screen.session().listToiletteurPension()));
+            m_pensionState.events->setResources(pensionRows(m_screen.session().toiletteursPension().records()));
             m_pensionState.events->setEntries(made->entries);
             m_screen.calendar().setLoadFlags(false, false);
             m_screen.calendar().setLoading(false);
