@@ -293,8 +293,7 @@ int main(int argc, char **argv)
                 double(shownRss) / replyBytes, double(narrowedRss) / 1e6, double(narrowedRss) / replyBytes);
 
     // The list goes with the main screen (a log-out).
-    const QStringList toiletteurs = main->session().listToiletteur();
-    const QStringList toiletteurIds = main->session().listIdToiletteur();
+    const Toiletteurs toiletteurs = main->session().toiletteurs().withTous();
     const ParamAppInfo params = main->session().params();
     navigator.pop();
     runFor(200);
@@ -306,7 +305,7 @@ int main(int argc, char **argv)
 
     // The editor's client search, over the list it loads itself.
     Session session(key);
-    session.setIdToiletteurSession(toiletteurIds.value(0));
+    session.setIdToiletteurSession(toiletteurs.id(0));
     int editorLoads = 0;
     QObject::connect(&web, &WebService::replied, [&editorLoads](const QString &script, int) {
         editorLoads += script == QLatin1String("searchClientV2.php");
@@ -314,9 +313,8 @@ int main(int argc, char **argv)
     probe.start();
     CaseHorairePageArgs editorArgs;
     editorArgs.idCaseHoraire = QStringLiteral("0");
-    editorArgs.listToiletteur = toiletteurs;
-    editorArgs.listIdToiletteur = toiletteurIds;
-    editorArgs.idToiletteur = editorArgs.idToiletteurSession = toiletteurIds.value(0);
+    editorArgs.toiletteurs = toiletteurs;
+    editorArgs.idToiletteur = toiletteurs.id(0);
     editorArgs.start = QDateTime(today, QTime(10, 0));
     editorArgs.params = params;
     editorArgs.idAttente = QStringLiteral("0");

@@ -167,13 +167,10 @@ int main(int argc, char **argv)
     installEditorPages(app.pages, app);
     Session session(key);
     CaseHorairePageArgs editorArgs;
-    for (const ToiletteurInfo &t : std::as_const(store.toiletteurs)) {
-        editorArgs.listToiletteur.append(t.prenomToiletteur());
-        editorArgs.listIdToiletteur.append(t.idToiletteur());
-    }
-    session.setIdToiletteurSession(editorArgs.listIdToiletteur.value(0));
+    editorArgs.toiletteurs = Toiletteurs(store.toiletteurs);
+    session.setIdToiletteurSession(editorArgs.toiletteurs.id(0));
     editorArgs.idCaseHoraire = idCaseHoraire;
-    editorArgs.idToiletteur = editorArgs.idToiletteurSession = editorArgs.listIdToiletteur.value(0);
+    editorArgs.idToiletteur = editorArgs.toiletteurs.id(0);
     editorArgs.start = QDateTime(today, QTime(10, 0));
     editorArgs.params = store.params;
     editorArgs.idAttente = QStringLiteral("0");

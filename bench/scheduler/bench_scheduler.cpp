@@ -307,23 +307,24 @@ int main(int argc, char **argv)
     const int rounds = args.size() > 3 ? std::max(1, args[3].toInt()) : 5;
     const int repaints = 20;
 
-    QStringList toiletteurs, toiletteurIds;
+    QList<ToiletteurInfo> toiletteurs;
     for (int c = 0; c < calendars; ++c) {
-        toiletteurs.append(QStringLiteral("Toiletteur %1").arg(c + 1));
-        toiletteurIds.append(QString::number(11 + c)); // as the reply's slots carry them
+        ToiletteurInfo t;
+        t.setPrenomToiletteur(QStringLiteral("Toiletteur %1").arg(c + 1));
+        t.setIdToiletteur(QString::number(11 + c)); // as the reply's slots carry them
+        toiletteurs.append(t);
     }
     EntryBuilderSettings settings;
     settings.view = ScheduleViewKind::Week;
     settings.tous = true;
-    settings.listToiletteur = toiletteurs + QStringList{FixedWords::tous()};
-    settings.listIdToiletteur = toiletteurIds + QStringList{FixedWords::idTous()};
+    settings.toiletteurs = Toiletteurs(toiletteurs);
     settings.startHour = firstHour;
     settings.endHour = lastHour;
     settings.timeInterval = 15;
     settings.listStatut = statuses();
 
     // The reply decoded once, as the load does before it builds the entries.
-    const QByteArray reply = weekReply(total, toiletteurs);
+    const QByteArray reply = weekReply(total, settings.toiletteurs.prenoms());
     const Result<QList<CaseHoraire>> decoded = CaseHoraire::listFromJson(reply);
     if (!decoded) {
         std::fprintf(stderr, "the reply does not decode: %s\n", qPrintable(decoded.errorText()));

@@ -60,7 +60,7 @@ inline bool mainScreenStarted(MainCalendar *main, int ms)
 {
     return waitFor(
         [main] {
-            return !main->session().listToiletteur().isEmpty() && !main->calendar().state().listStatut.isEmpty() &&
+            return !main->session().toiletteurs().isEmpty() && !main->calendar().state().listStatut.isEmpty() &&
                    !main->calendar().state().isLoading && !main->calendar().state().isRefreshing;
         },
         ms);

@@ -91,9 +91,7 @@ void AnimalEditor::start()
     m_idAnimal = m_start.idAnimal.isEmpty() ? QStringLiteral("0") : m_start.idAnimal;
     m_idClient = m_start.idClient;
     m_params = m_start.params;
-    m_listToiletteur = m_start.listToiletteur;
-    if (!m_listToiletteur.isEmpty())
-        m_listToiletteur.removeLast();
+    m_toiletteurs = m_start.toiletteurs.withoutTous();
     getDataFillListRace();
     if (m_idAnimal == QLatin1String("0")) {
         m_tempsExtra = QStringLiteral("0");

@@ -7,6 +7,7 @@
 
 #include "foundation/records/animalinfo.h"
 #include "foundation/records/paramappinfo.h"
+#include "foundation/records/toiletteurs.h"
 #include "foundation/records/raceinfo.h"
 #include "foundation/shell/editormodel.h"
 
@@ -23,8 +24,8 @@ struct AnimalStart {
     QString idClient;
     QString license;
     ParamAppInfo params;
-    QStringList listToiletteur; // the opener's, "Tous" last
-    QDate today;                // the opening day
+    Toiletteurs toiletteurs; // the opener's, "Tous" last
+    QDate today;             // the opening day
 };
 
 // The breeds whose folded French name holds the folded query, in list order;
@@ -63,7 +64,8 @@ public:
     const std::optional<AnimalInfo> &loaded() const { return m_loaded; }
     const QList<RaceInfo> &listRaceInfo() const { return m_races; }
     // The groomer menu: the opener's names without the last one ("Tous").
-    const QStringList &listToiletteur() const { return m_listToiletteur; }
+    // The groomers a preference can name, without "Tous".
+    const Toiletteurs &toiletteurs() const { return m_toiletteurs; }
 
     // The form's texts.
     bool isInactif() const { return m_inactif; }
@@ -162,7 +164,7 @@ private:
     QString m_idAnimal = QStringLiteral("0");
     QString m_idClient;
     QString m_title;
-    QStringList m_listToiletteur;
+    Toiletteurs m_toiletteurs;
     QList<RaceInfo> m_races;
     std::optional<AnimalInfo> m_loaded;
     bool m_savePending = false;

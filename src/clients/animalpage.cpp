@@ -55,7 +55,7 @@ AnimalStart startOf(const Session &session, const AnimalPageArgs &a, const Clien
     s.idClient = a.idClient;
     s.license = session.license();
     s.params = a.params;
-    s.listToiletteur = a.listToiletteur;
+    s.toiletteurs = a.toiletteurs;
     s.today = (seams.clock ? seams.clock : &ScreenClock::system())->now().date();
     return s;
 }
@@ -307,8 +307,8 @@ void AnimalPage::refresh()
         m_note->setPlainText(e.note());
     }
 
-    if (m_shownToiletteurs != e.listToiletteur()) {
-        m_shownToiletteurs = e.listToiletteur();
+    if (m_shownToiletteurs != e.toiletteurs().prenoms()) {
+        m_shownToiletteurs = e.toiletteurs().prenoms();
         QMenu *menu = m_toiletteurMenu->menu();
         menu->clear();
         for (const QString &name : m_shownToiletteurs)

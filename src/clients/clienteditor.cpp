@@ -61,10 +61,8 @@ CaseHorairePageArgs caseHoraireArgsFor(const ClientStart &start, const CaseHorai
     const bool pension = record.nomToiletteur() == QLatin1String("pension");
     CaseHorairePageArgs a;
     a.idCaseHoraire = record.idCaseHoraire();
-    a.listToiletteur = pension ? start.listPrenomToiletteurPension : start.listToiletteur;
-    a.listIdToiletteur = pension ? start.listIdToiletteurPension : start.listIdToiletteur;
+    a.toiletteurs = pension ? start.toiletteursPension : start.toiletteurs;
     a.idToiletteur = record.idToiletteur();
-    a.idToiletteurSession = record.idToiletteur();
     a.start = QDateTime(QDate(2000, 1, 1), QTime(0, 0));
     a.params = start.params;
     a.idAttente = QStringLiteral("0");

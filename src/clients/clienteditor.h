@@ -24,10 +24,8 @@ struct ClientStart {
     QString idClient = QStringLiteral("0"); // "0": a new client
     QString license;
     ParamAppInfo params;
-    QStringList listToiletteur; // "Tous" last
-    QStringList listIdToiletteur;
-    QStringList listPrenomToiletteurPension;
-    QStringList listIdToiletteurPension;
+    Toiletteurs toiletteurs; // "Tous" last
+    Toiletteurs toiletteursPension;
     QDate today; // where the birthday picker starts without a birthday
 };
 

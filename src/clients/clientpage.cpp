@@ -54,10 +54,8 @@ ClientStart clientStartOf(const Session &session, const ClientPageArgs &a, const
     s.idClient = a.idClient.isEmpty() ? QStringLiteral("0") : a.idClient;
     s.license = session.license();
     s.params = a.params;
-    s.listToiletteur = session.listToiletteur();
-    s.listIdToiletteur = session.listIdToiletteur();
-    s.listPrenomToiletteurPension = session.listPrenomToiletteurPension();
-    s.listIdToiletteurPension = session.listIdToiletteurPension();
+    s.toiletteurs = session.toiletteurs().withTous();
+    s.toiletteursPension = session.toiletteursPension();
     s.today = (seams.clock ? seams.clock : &ScreenClock::system())->now().date();
     return s;
 }
@@ -428,8 +426,10 @@ void ClientPage::openAnimalPage(const QString &idAnimal, const QString &idClient
 {
     if (!m_session)
         return;
-    const AnimalPageArgs args{idAnimal, idClient, m_editor->startValues().listToiletteur,
-                              m_editor->startValues().params};
+    const AnimalPageArgs args{.idAnimal = idAnimal,
+                              .idClient = idClient,
+                              .toiletteurs = m_editor->startValues().toiletteurs,
+                              .params = m_editor->startValues().params};
     QPointer<ClientEditor> editor(m_editor);
     m_pages.open(this, *m_session, args, [editor](std::optional<QString> result) {
         if (editor)

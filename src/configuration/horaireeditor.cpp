@@ -41,19 +41,19 @@ QString texteDatesChoisies(const QList<QDate> &dates)
     return out;
 }
 
-QList<MultiSelectDialogItem<QString>> choixToiletteurs(const QStringList &names, const QStringList &ids)
+QList<MultiSelectDialogItem<QString>> choixToiletteurs(const Toiletteurs &toiletteurs)
 {
     QList<MultiSelectDialogItem<QString>> out;
-    const qsizetype offered = qMin(names.size(), ids.size()) - 1;
-    for (qsizetype i = 0; i < offered; ++i)
-        out.append({ids.at(i), names.at(i)});
+    const Toiletteurs offered = toiletteurs.withoutTous();
+    for (qsizetype i = 0; i < offered.size(); ++i)
+        out.append({offered.id(i), offered.prenom(i)});
     return out;
 }
 
-QString idPreselectionne(const QStringList &names, const QStringList &ids, const QString &name)
+QString idPreselectionne(const Toiletteurs &toiletteurs, const QString &name)
 {
     QString found;
-    for (const auto &choice : choixToiletteurs(names, ids)) {
+    for (const auto &choice : choixToiletteurs(toiletteurs)) {
         if (choice.label == name)
             found = choice.value;
     }
@@ -74,8 +74,8 @@ void HoraireEditor::start()
     m_dateDebut = m_start.dateDebut;
     m_dateFin = m_start.dateDebut;
     m_mode = Mode::Intervalle;
-    m_choix = choixToiletteurs(m_start.listToiletteur, m_start.listIdToiletteur);
-    m_idsToiletteurs = idPreselectionne(m_start.listToiletteur, m_start.listIdToiletteur, m_start.nomToiletteur);
+    m_choix = choixToiletteurs(m_start.toiletteurs);
+    m_idsToiletteurs = idPreselectionne(m_start.toiletteurs, m_start.nomToiletteur);
     m_selection.clear();
     if (!m_idsToiletteurs.isEmpty())
         m_selection.append(m_idsToiletteurs);
@@ -111,10 +111,10 @@ void HoraireEditor::setSelection(const QList<QString> &ids)
     QStringList names;
     QStringList chosen;
     for (const QString &id : ids) {
-        const qsizetype at = m_start.listIdToiletteur.indexOf(id);
+        const qsizetype at = m_start.toiletteurs.indexOfId(id);
         if (at < 0)
             continue;
-        names.append(m_start.listToiletteur.value(at));
+        names.append(m_start.toiletteurs.prenom(at));
         chosen.append(id);
     }
     m_texteToiletteurs = names.join(QStringLiteral(", "));

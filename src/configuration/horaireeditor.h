@@ -6,6 +6,7 @@
 // slots. Tests drive it directly against the stand-in.
 
 #include "foundation/records/modelehoraireinfo.h"
+#include "foundation/records/toiletteurs.h"
 #include "foundation/shell/editormodel.h"
 #include "foundation/ui/multiselectdialog.h"
 
@@ -24,17 +25,15 @@ QString datesChoisies(const QList<QDate> &dates);
 // brackets, then a line break.
 QString texteDatesChoisies(const QList<QDate> &dates);
 
-// The groomers offered: every entry but the last (the one for every
-// groomer), id as value and name as label.
-QList<MultiSelectDialogItem<QString>> choixToiletteurs(const QStringList &names, const QStringList &ids);
+// The groomers offered: every entry but "Tous", id as value and name as label.
+QList<MultiSelectDialogItem<QString>> choixToiletteurs(const Toiletteurs &toiletteurs);
 // The id preselected for a name: the last offered entry of that name; ""
 // when none is.
-QString idPreselectionne(const QStringList &names, const QStringList &ids, const QString &name);
+QString idPreselectionne(const Toiletteurs &toiletteurs, const QString &name);
 
 struct HoraireStart {
     QString license;
-    QStringList listIdToiletteur; // the pseudo-groomer last
-    QStringList listToiletteur;   // "Tous" last
+    Toiletteurs toiletteurs; // "Tous" last, with the list's own id
     QString nomToiletteur;
     QDate dateDebut;
 };

@@ -37,8 +37,7 @@ HoraireStart startOf(const Session &session, const HorairePageArgs &a)
 {
     HoraireStart s;
     s.license = session.license();
-    s.listIdToiletteur = a.listIdToiletteur;
-    s.listToiletteur = a.listToiletteur;
+    s.toiletteurs = a.toiletteurs;
     s.nomToiletteur = a.nomToiletteur;
     s.dateDebut = QDate::fromString(a.date.toString(Qt::ISODate).left(10), Qt::ISODate);
     if (!s.dateDebut.isValid())

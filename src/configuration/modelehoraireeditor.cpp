@@ -160,14 +160,14 @@ Result<QList<QPair<QString, QString>>> champsEnregistrement(const SemaineModele 
                                           {QStringLiteral("blocs"), blocs}};
 }
 
-std::optional<QString> idToiletteurPourNom(const QStringList &names, const QStringList &ids, const QString &name)
+std::optional<QString> idToiletteurPourNom(const Toiletteurs &toiletteurs, const QString &name)
 {
-    const qsizetype at = names.indexOf(name);
-    if (at < 0 || at >= ids.size())
+    const qsizetype at = toiletteurs.indexOfPrenom(name);
+    if (at < 0)
         return std::nullopt;
     if (name == FixedWords::tous())
         return FixedWords::idAucun();
-    return ids.at(at);
+    return toiletteurs.id(at);
 }
 
 ModeleHoraireEditor::ModeleHoraireEditor(WebService &web, const ModeleHoraireStart &start,
@@ -180,8 +180,7 @@ void ModeleHoraireEditor::start()
 {
     getDataFillListTypeCase();
     fillListModele();
-    m_listToiletteur = m_start.listToiletteur;
-    m_listIdToiletteur = m_start.listIdToiletteur;
+    m_toiletteurs = m_start.toiletteurs;
     m_idModeleHoraire = m_start.idModeleHoraire.isEmpty() ? QStringLiteral("0") : m_start.idModeleHoraire;
     m_nomModele.clear();
     m_nomToiletteur = m_start.nomToiletteur;
@@ -368,8 +367,7 @@ void ModeleHoraireEditor::save()
         emit toast(QStringLiteral("Modèle non chargé, enregistrement impossible: ") + recordLoad().error());
         return;
     }
-    const std::optional<QString> idToiletteur =
-        idToiletteurPourNom(m_listToiletteur, m_listIdToiletteur, m_nomToiletteur);
+    const std::optional<QString> idToiletteur = idToiletteurPourNom(m_toiletteurs, m_nomToiletteur);
     if (!idToiletteur) {
         m_toiletteurError = QStringLiteral("Toiletteur inconnu: choisissez-en un dans la liste");
         emit stateChanged();

@@ -8,6 +8,7 @@
 
 #include "foundation/records/modelehoraireiteminfo.h"
 #include "foundation/records/paramappinfo.h"
+#include "foundation/records/toiletteurs.h"
 #include "foundation/records/typecaseinfo.h"
 #include "foundation/core/result.h"
 #include "foundation/shell/editormodel.h"
@@ -61,13 +62,12 @@ Result<QList<QPair<QString, QString>>> champsEnregistrement(const SemaineModele 
 
 // The id a groomer name is saved with: the first listed groomer of that
 // name, "-1" for "Tous"; nothing when the name is not listed.
-std::optional<QString> idToiletteurPourNom(const QStringList &names, const QStringList &ids, const QString &name);
+std::optional<QString> idToiletteurPourNom(const Toiletteurs &toiletteurs, const QString &name);
 
 // The starting values, as the main screen passes them.
 struct ModeleHoraireStart {
     QString license;
-    QStringList listIdToiletteur; // "1001" last
-    QStringList listToiletteur;   // "Tous" last
+    Toiletteurs toiletteurs; // "Tous" last
     QString nomToiletteur;
     QString idModeleHoraire = QStringLiteral("0");
     ParamAppInfo params;
@@ -83,7 +83,7 @@ public:
     void start();
 
     const QString &idModeleHoraire() const { return m_idModeleHoraire; }
-    const QStringList &listToiletteur() const { return m_listToiletteur; }
+    const Toiletteurs &toiletteurs() const { return m_toiletteurs; }
     const QString &nomModele() const { return m_nomModele; }
     const QString &nomToiletteur() const { return m_nomToiletteur; }
     // The message under the groomer field, "" for none.
@@ -138,8 +138,7 @@ private:
     ModeleHoraireStart m_start;
     std::function<QDateTime()> m_now;
     QString m_idModeleHoraire = QStringLiteral("0");
-    QStringList m_listToiletteur;
-    QStringList m_listIdToiletteur;
+    Toiletteurs m_toiletteurs;
     QString m_nomModele;
     QString m_nomToiletteur;
     QString m_toiletteurError;

@@ -41,8 +41,7 @@ ModeleHoraireStart modeleStartOf(const Session &session, const ModeleHorairePage
 {
     ModeleHoraireStart s;
     s.license = session.license();
-    s.listIdToiletteur = a.listIdToiletteur;
-    s.listToiletteur = a.listToiletteur;
+    s.toiletteurs = a.toiletteurs;
     s.nomToiletteur = a.nomToiletteur;
     s.idModeleHoraire = a.idModeleHoraire.isEmpty() ? QStringLiteral("0") : a.idModeleHoraire;
     s.params = a.params;
@@ -222,7 +221,7 @@ ModeleHorairePage::ModeleHorairePage(Session &session, const ModeleHorairePageAr
     m_toiletteur->setPlaceholderText(QStringLiteral("Toiletteur"));
     toiletteurRow->addWidget(m_toiletteur, 1);
     m_toiletteurMenu = menuButton(QStringLiteral("toiletteurMenu"), Langue::listeDesEmployes(), form);
-    for (const QString &name : args.listToiletteur)
+    for (const QString &name : args.toiletteurs.prenoms())
         m_toiletteurMenu->menu()->addAction(plainActionText(name), m_editor,
                                             [this, name] { m_editor->onSelectToiletteur(name); });
     toiletteurRow->addWidget(m_toiletteurMenu);

@@ -39,9 +39,9 @@ template <class R> Result<QList<R>> decoded(const ServiceReply &reply)
 
 } // namespace
 
-CaseHoraireEditor::CaseHoraireEditor(WebService &web, const CaseHoraireStart &start, CloudStorage *storage,
-                                     QObject *parent)
-    : EditorModel(web, start.license, parent), m_storage(storage), m_start(start)
+CaseHoraireEditor::CaseHoraireEditor(WebService &web, const QString &license, const CaseHorairePageArgs &start,
+                                     CloudStorage *storage, QObject *parent)
+    : EditorModel(web, license, parent), m_storage(storage), m_start(start)
 {
     m_listColorHex = getArrayColorHex();
 }
@@ -159,17 +159,9 @@ void CaseHoraireEditor::start()
     m_idCaseHoraire = m_start.idCaseHoraire.isEmpty() ? QStringLiteral("0") : m_start.idCaseHoraire;
     m_listClientInfo = m_start.listClientInfo;
     m_idToiletteur = m_start.idToiletteur;
-    m_listIdToiletteur = m_start.listIdToiletteur;
-    m_listToiletteur = m_start.listToiletteur;
+    m_toiletteurs = m_start.toiletteurs.withoutTous();
     setText(Champ::tip, QStringLiteral("0.00"));
-    if (!m_listIdToiletteur.isEmpty() && m_listIdToiletteur.last() == FixedWords::idTous()) {
-        m_listIdToiletteur.removeLast();
-        if (m_listToiletteur.size() > m_listIdToiletteur.size())
-            m_listToiletteur.removeLast();
-    }
-    const int toiletteur = findInArrayString(m_listIdToiletteur, m_idToiletteur);
-    m_nomToiletteur =
-        toiletteur >= 0 && toiletteur < m_listToiletteur.size() ? m_listToiletteur.at(toiletteur) : QString();
+    m_nomToiletteur = m_toiletteurs.prenomOf(m_idToiletteur);
     m_idToiletteurAffiche = m_idToiletteur;
     m_params = m_start.params;
     m_listColorName = {QStringLiteral("Bordure"), m_params.borderBlack(),  m_params.borderRed(),
@@ -213,7 +205,7 @@ void CaseHoraireEditor::start()
         setText(Champ::telCell, QString());
         setText(Champ::nomClient, QString());
         setText(Champ::prenomClient, QString());
-        setText(Champ::dateDebut, getDatePart(m_start.dateDebut) + QLatin1Char(' ') + getTimePart(m_start.dateDebut));
+        setText(Champ::dateDebut, getDatePart(m_start.start) + QLatin1Char(' ') + getTimePart(m_start.start));
     } else {
         fillInfoCaseHoraire();
     }
@@ -309,8 +301,7 @@ void CaseHoraireEditor::fillInfoCaseHoraire()
                  // Unknown: a new appointment at the opener's time, whose
                  // client search needs the clients.
                  m_idCaseHoraire = QStringLiteral("0");
-                 setText(Champ::dateDebut,
-                         getDatePart(m_start.dateDebut) + QLatin1Char(' ') + getTimePart(m_start.dateDebut));
+                 setText(Champ::dateDebut, getDatePart(m_start.start) + QLatin1Char(' ') + getTimePart(m_start.start));
                  setLoading(false);
                  fetchDataClientInfo();
                  return;
@@ -339,8 +330,7 @@ void CaseHoraireEditor::fillInfoCaseHoraire()
                      setText(Champ::dateDebut, getDatePart(start) + QLatin1Char(' ') + getTimePart(start));
                  }
              } else {
-                 setText(Champ::dateDebut,
-                         getDatePart(m_start.dateDebut) + QLatin1Char(' ') + getTimePart(m_start.dateDebut));
+                 setText(Champ::dateDebut, getDatePart(m_start.start) + QLatin1Char(' ') + getTimePart(m_start.start));
              }
              setText(Champ::typePaiement, info.typePaiement());
              setText(Champ::tip, getMoneyFormat(info.tip()));
@@ -573,10 +563,9 @@ void CaseHoraireEditor::onSelectToiletteur(const QString &name)
 
 void CaseHoraireEditor::onSelectToiletteuse(const QString &idToiletteur)
 {
-    const qsizetype at = m_listIdToiletteur.indexOf(idToiletteur);
-    if (at < 0 || at >= m_listToiletteur.size())
+    if (!m_toiletteurs.containsId(idToiletteur))
         return;
-    m_nomToiletteur = m_listToiletteur.at(at);
+    m_nomToiletteur = m_toiletteurs.prenomOf(idToiletteur);
     m_idToiletteur = idToiletteur;
     m_idToiletteurAffiche = idToiletteur;
     emit stateChanged();

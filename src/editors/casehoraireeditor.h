@@ -13,12 +13,14 @@
 #include "foundation/records/casehoraire.h"
 #include "foundation/records/clientinfo.h"
 #include "foundation/records/paramappinfo.h"
+#include "foundation/records/toiletteurs.h"
 #include "foundation/records/raceinfo.h"
 #include "foundation/records/soinsextrainfo.h"
 #include "foundation/records/soinsinfo.h"
 #include "foundation/service/form.h"
 #include "foundation/service/webservice.h"
 #include "foundation/shell/editormodel.h"
+#include "foundation/shell/pageargs.h"
 #include "foundation/ui/theme.h"
 #include "foundation/text/utils_colors.h"
 
@@ -32,22 +34,6 @@
 #include <optional>
 
 class CloudStorage;
-
-// The starting values of the editor, as its openers pass them.
-struct CaseHoraireStart {
-    QString idCaseHoraire = QStringLiteral("0"); // "0": a new appointment
-    QList<ClientInfo> listClientInfo;
-    QStringList listToiletteur;   // may end with "Tous"
-    QStringList listIdToiletteur; // may end with "1001"
-    QString idToiletteur;
-    QString license;
-    QDateTime dateDebut;
-    ParamAppInfo params;
-    QString idAttente = QStringLiteral("0");
-    QString idClient;
-    QString nomAnimal;
-    QString codeSoins;
-};
 
 // Texts of the form, one per field.
 enum class Champ {
@@ -94,16 +80,16 @@ struct FreeSlotAnswer {
 };
 // The reply with every line break removed, trimmed, against the slot's groomer
 // and the groomer lists (parallel names and ids).
-FreeSlotAnswer readFreeSlotAnswer(const QString &reply, const QString &idToiletteur, const QStringList &ids,
-                                  const QStringList &names);
+FreeSlotAnswer readFreeSlotAnswer(const QString &reply, const QString &idToiletteur, const Toiletteurs &toiletteurs);
 
 class CaseHoraireEditor : public EditorModel
 {
     Q_OBJECT
 public:
     // The photo slots' storage; without one a missing photo stays missing.
-    CaseHoraireEditor(WebService &web, const CaseHoraireStart &start, CloudStorage *storage = nullptr,
-                      QObject *parent = nullptr);
+    // The editor starts from what its opener passed ("" ids read as "0").
+    CaseHoraireEditor(WebService &web, const QString &license, const CaseHorairePageArgs &start,
+                      CloudStorage *storage = nullptr, QObject *parent = nullptr);
 
     // Starts the loads of the starting situation; replies come later.
     void start();
@@ -159,8 +145,8 @@ public:
     const QString &tauxTVQ() const { return m_tauxTVQ; }
     using EditorModel::license;
     const ParamAppInfo &params() const { return m_params; }
-    const QStringList &listToiletteur() const { return m_listToiletteur; }
-    const QStringList &listIdToiletteur() const { return m_listIdToiletteur; }
+    // The groomers offered, without "Tous".
+    const Toiletteurs &toiletteurs() const { return m_toiletteurs; }
     const QList<ClientInfo> &listClientInfo() const { return m_listClientInfo; }
     const QList<RaceInfo> &listRaceInfo() const { return m_listRaceInfo; }
     const QList<AnimalInfo> &listAnimalInfo() const { return m_listAnimalInfo; }
@@ -306,7 +292,7 @@ private:
     void storePhotosAfterSave(const QString &idAnimal);
 
     QPointer<CloudStorage> m_storage;
-    CaseHoraireStart m_start;
+    CaseHorairePageArgs m_start;
     QHash<Champ, QString> m_texts;
 
     QString m_tauxTPS;
@@ -314,8 +300,7 @@ private:
     QString m_nomToiletteur;
     QString m_idToiletteur;
     QString m_idToiletteurAffiche;
-    QStringList m_listToiletteur;
-    QStringList m_listIdToiletteur;
+    Toiletteurs m_toiletteurs;
     QStringList m_listCodeSoins;
     QStringList m_listDescSoins;
     QList<SoinsInfo> m_listSoinsInfo;

@@ -34,8 +34,7 @@ bool isWholeMinutes(const QString &text)
 
 } // namespace
 
-FreeSlotAnswer readFreeSlotAnswer(const QString &reply, const QString &idToiletteur, const QStringList &ids,
-                                  const QStringList &names)
+FreeSlotAnswer readFreeSlotAnswer(const QString &reply, const QString &idToiletteur, const Toiletteurs &toiletteurs)
 {
     const QString answer = withoutLineBreaks(reply);
     if (answer == QLatin1String("isRdv"))
@@ -48,9 +47,8 @@ FreeSlotAnswer readFreeSlotAnswer(const QString &reply, const QString &idToilett
     // The first free groomer this page knows by name; one it does not know
     // cannot be offered by name nor saved under.
     for (const QString &id : free) {
-        const qsizetype at = ids.indexOf(id);
-        if (at >= 0 && at < names.size())
-            return {FreeSlotAnswer::Propose, id, names.at(at)};
+        if (toiletteurs.containsId(id))
+            return {FreeSlotAnswer::Propose, id, toiletteurs.prenomOf(id)};
     }
     return {};
 }
@@ -127,7 +125,7 @@ bool CaseHoraireEditor::checkFreeSlot(std::function<void(const FreeSlotAnswer &)
              const auto body = textReply(reply);
              if (!body)
                  return fail(body.errorText());
-             done(readFreeSlotAnswer(*body, m_idToiletteur, m_listIdToiletteur, m_listToiletteur));
+             done(readFreeSlotAnswer(*body, m_idToiletteur, m_toiletteurs));
          });
     return true;
 }
@@ -197,7 +195,7 @@ void CaseHoraireEditor::saveFiche(const QString &idToiletteurSave)
     const QString idAnimal =
         m_listNomAnimal.contains(nomAnimal) ? getIdAnimalInList(m_listAnimalInfo, nomAnimal) : QStringLiteral("0");
     // The next save of this page goes to the groomer shown in the bar.
-    if (m_listIdToiletteur.contains(m_idToiletteurAffiche))
+    if (m_toiletteurs.containsId(m_idToiletteurAffiche))
         m_idToiletteur = m_idToiletteurAffiche;
     const Form form = saveForm(idToiletteurSave);
     setLoading(true);

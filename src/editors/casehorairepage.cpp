@@ -61,24 +61,6 @@
 namespace
 {
 
-CaseHoraireStart startOf(const Session &session, const CaseHorairePageArgs &a)
-{
-    CaseHoraireStart s;
-    s.idCaseHoraire = a.idCaseHoraire;
-    s.listClientInfo = a.listClientInfo;
-    s.listToiletteur = a.listToiletteur;
-    s.listIdToiletteur = a.listIdToiletteur;
-    s.idToiletteur = a.idToiletteur;
-    s.license = session.license();
-    s.dateDebut = a.start;
-    s.params = a.params;
-    s.idAttente = a.idAttente.isEmpty() ? QStringLiteral("0") : a.idAttente;
-    s.idClient = a.idClient;
-    s.nomAnimal = a.nomAnimal;
-    s.codeSoins = a.codeSoins;
-    return s;
-}
-
 // The bar of the record pages, with the page's own buttons' names; its
 // look is the editors' bar.
 PageAppBarOptions appBarOptions()
@@ -126,9 +108,8 @@ CaseHorairePage::CaseHorairePage(Session &session, const CaseHorairePageArgs &ar
 {
     CloudStorage *storage =
         seams.storageBaseUrl.isEmpty() ? nullptr : new CloudStorage(seams.storageBaseUrl, seams.storageBucket, this);
-    m_editor = new CaseHoraireEditor(*seams.webService, startOf(session, args), storage, this);
-    for (const QString &id : args.listIdToiletteur)
-        m_toiletteurLabels.insert(id, session.toiletteurLabel(id));
+    m_editor = new CaseHoraireEditor(*seams.webService, session.license(), args, storage, this);
+    m_toiletteurs = args.toiletteurs;
     m_dureeMode = new DureeMode(true, this);
     // Read once: the address and e-mail rows keep it for the page's life.
     m_showMore = args.params.afficherAdresse() == QLatin1String("1");
@@ -667,7 +648,7 @@ void CaseHorairePage::setShown(QLineEdit *edit, const QString &text)
 
 QString CaseHorairePage::toiletteurLabel(const QString &idToiletteur, const QString &name) const
 {
-    const QString label = m_toiletteurLabels.value(idToiletteur);
+    const QString label = m_toiletteurs.labelOf(idToiletteur);
     return label.isEmpty() ? name : label;
 }
 
@@ -685,9 +666,9 @@ void CaseHorairePage::refresh()
     for (QToolButton *button : {m_toiletteur, m_toiletteurPrefMenu}) {
         QMenu *menu = button->menu();
         menu->clear();
-        for (qsizetype i = 0; i < e.listToiletteur().size(); ++i) {
-            const QString name = e.listToiletteur().at(i);
-            const QString id = e.listIdToiletteur().value(i);
+        for (qsizetype i = 0; i < e.toiletteurs().size(); ++i) {
+            const QString name = e.toiletteurs().prenom(i);
+            const QString id = e.toiletteurs().id(i);
             // The preferred groomer is kept as a first name; the slot's groomer is chosen by id.
             if (button == m_toiletteur)
                 connect(addNameAction(menu, toiletteurLabel(id, name)), &QAction::triggered, m_editor,

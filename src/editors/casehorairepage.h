@@ -94,7 +94,6 @@ private:
     // The settings as the opener gave them, for the labels the form is built with.
     ParamAppInfo m_params;
     // The opener's groomers by id, as the session labels them.
-    QHash<QString, QString> m_toiletteurLabels;
     bool m_showMore = false;
     bool m_refreshing = false;
     QTabWidget *m_tabs = nullptr;
@@ -112,6 +111,8 @@ private:
     QToolButton *m_toiletteurPrefMenu = nullptr;
     AdresseAutocomplete *m_adresse = nullptr;
     DureeField *m_tempsExtra = nullptr;
+    // As opened, "Tous" included: the bar names a groomer by its label.
+    Toiletteurs m_toiletteurs;
     QHash<Champ, QPlainTextEdit *> m_notes;
     // The form's checks' messages of the last save press.
     QHash<Champ, QString> m_errors;

@@ -116,9 +116,12 @@ void AttenteListDialog::onClickMenu(const QString &title, const CaseHoraire &rec
     const Session &s = m_screen.session();
     if (title == addTitle) {
         // The calendar's selected groomer, not the pressed column's.
-        m_openers.openAttentePage(QStringLiteral("0"), m_screen.listClientInfo(), s.listToiletteur(),
-                                  s.listIdToiletteur(), m_screen.idToiletteur(), s.idToiletteurSession(), s.params(),
-                                  record.idCaseHoraire());
+        m_openers.openAttentePage(AttentePageArgs{.idAttente = QStringLiteral("0"),
+                                                  .listClientInfo = m_screen.listClientInfo(),
+                                                  .toiletteurs = s.toiletteurs().withTous(),
+                                                  .idToiletteur = m_screen.idToiletteur(),
+                                                  .params = s.params(),
+                                                  .idCaseHoraire = record.idCaseHoraire()});
     } else if (title == viewTitle) {
         const Result<QDateTime> start = getDateTimeFromStrings(record.dateJour(), record.hreDebut());
         if (start)
@@ -130,7 +133,7 @@ void AttenteListDialog::open(const QDateTime &start)
 {
     const Session &s = m_screen.session();
     const QString id = m_screen.idToiletteurColonne();
-    m_screen.setAttenteFilter(id, toiletteurNameOf(id, s.listToiletteur(), s.listIdToiletteur()));
+    m_screen.setAttenteFilter(id, s.toiletteurs().withTous().prenomOf(id));
     QPointer<AttenteListDialog> self(this);
     load(
         id,
@@ -142,15 +145,14 @@ void AttenteListDialog::open(const QDateTime &start)
         [] {});
 }
 
-void AttenteListDialog::selectToiletteur(const QString &name)
+void AttenteListDialog::selectToiletteur(const QString &idToiletteur)
 {
-    const Session &s = m_screen.session();
-    const qsizetype position = s.listToiletteur().indexOf(name);
-    if (position < 0)
+    const Toiletteurs offered = m_screen.session().toiletteurs().withTous();
+    if (!offered.containsId(idToiletteur))
         return;
     const QString previousId = m_screen.attenteFilterId();
     const QString previousName = m_screen.attenteFilterName();
-    m_screen.setAttenteFilter(s.listIdToiletteur().value(position), name);
+    m_screen.setAttenteFilter(idToiletteur, offered.prenomOf(idToiletteur));
     if (!m_dialog)
         return;
     QPointer<AttenteListDialog> self(this);
@@ -246,8 +248,9 @@ void AttenteListDialog::showDialog()
         auto *menu = new QMenu(choose);
         menu->setObjectName(QStringLiteral("waitingListGroomerMenu"));
         menu->setAttribute(Qt::WA_DeleteOnClose);
-        for (const QString &name : self->m_screen.session().listToiletteur())
-            menu->addAction(plainActionText(name))->setData(name);
+        const Toiletteurs offered = self->m_screen.session().toiletteurs().withTous();
+        for (qsizetype i = 0; i < offered.size(); ++i)
+            menu->addAction(plainActionText(offered.prenom(i)))->setData(offered.id(i));
         connect(menu, &QMenu::triggered, self, [self](QAction *action) {
             if (self)
                 self->selectToiletteur(action->data().toString());
@@ -290,10 +293,16 @@ void AttenteListDialog::book(int row)
     closeDialog();
     const Session &s = m_screen.session();
     const QString idCase = entry.idCase().trimmed().isEmpty() ? QStringLiteral("0") : entry.idCase().trimmed();
-    m_openers.openCaseHorairePage(CaseHorairePageArgs{
-        idCase, m_screen.listClientInfo(), s.listToiletteur(), s.listIdToiletteur(), m_screen.idToiletteurColonne(),
-        s.idToiletteurSession(), m_start, s.params(), entry.idAttente(), m_screen.chosenIdClient(),
-        m_screen.chosenNomAnimal(), m_screen.chosenCodeSoins()});
+    m_openers.openCaseHorairePage(CaseHorairePageArgs{.idCaseHoraire = idCase,
+                                                      .listClientInfo = m_screen.listClientInfo(),
+                                                      .toiletteurs = s.toiletteurs().withTous(),
+                                                      .idToiletteur = m_screen.idToiletteurColonne(),
+                                                      .start = m_start,
+                                                      .params = s.params(),
+                                                      .idAttente = entry.idAttente(),
+                                                      .idClient = m_screen.chosenIdClient(),
+                                                      .nomAnimal = m_screen.chosenNomAnimal(),
+                                                      .codeSoins = m_screen.chosenCodeSoins()});
 }
 
 void AttenteListDialog::openMenu(int row, const QRect &rect)
@@ -322,7 +331,10 @@ void AttenteListDialog::onMenuChoice(int row, const QString &value)
         m_openers.openClientPage(a.idClient(), params);
     } else if (value == QLatin1String("ficheAnimal")) {
         closeDialog();
-        m_openers.openAnimalPage(a.idAnimal(), a.idClient(), m_screen.session().listToiletteur(), params);
+        m_openers.openAnimalPage(AnimalPageArgs{.idAnimal = a.idAnimal(),
+                                                .idClient = a.idClient(),
+                                                .toiletteurs = m_screen.session().toiletteurs().withTous(),
+                                                .params = params});
     } else if (value == QLatin1String("delete")) {
         QPointer<AttenteListDialog> self(this);
         const QString id = a.idAttente();

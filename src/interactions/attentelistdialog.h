@@ -41,7 +41,7 @@ public:
     // the dialog; start is where an entry booked from it begins.
     void open(const QDateTime &start);
     // The heading's groomer choice: the open dialog shows that groomer's entries.
-    void selectToiletteur(const QString &name);
+    void selectToiletteur(const QString &idToiletteur);
     // A tap on row: the appointment editor for the entry.
     void book(int row);
     // The entry menu's choice of value for row.

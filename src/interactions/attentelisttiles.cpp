@@ -54,9 +54,3 @@ QList<TileMenuEntry> attenteListMenu(const AttenteInfo &a)
         {QStringLiteral("SUPPRIMER"), QStringLiteral("delete"), true, menuIcon(QStringLiteral("delete"), Qt::black)},
     };
 }
-
-QString toiletteurNameOf(const QString &id, const QStringList &names, const QStringList &ids)
-{
-    const qsizetype position = ids.indexOf(id);
-    return position >= 0 ? names.value(position) : QString();
-}

@@ -16,7 +16,3 @@ Tile attenteListTile(const AttenteInfo &entry, int index);
 
 // The entry's seven menu items; the contact ones need what they use.
 QList<TileMenuEntry> attenteListMenu(const AttenteInfo &entry);
-
-// The name at id's place in the parallel lists; "" when id is not among ids
-// (a boarding groomer's column, or no groomer yet).
-QString toiletteurNameOf(const QString &id, const QStringList &names, const QStringList &ids);

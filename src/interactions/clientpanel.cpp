@@ -283,8 +283,11 @@ void ClientPanel::openResultMenu(int row, const QRect &rect)
             self->m_openers.openClientPage(r.idClient(), params);
         } else if (value == QLatin1String("ficheAnimal")) {
             self->closeDialog();
-            self->m_openers.openAnimalPage(r.idAnimal(), r.idClient(), self->m_screen.session().listToiletteur(),
-                                           params);
+            self->m_openers.openAnimalPage(
+                AnimalPageArgs{.idAnimal = r.idAnimal(),
+                               .idClient = r.idClient(),
+                               .toiletteurs = self->m_screen.session().toiletteurs().withTous(),
+                               .params = params});
         }
         // "Appeler" and "SMS": the program has no telephone or messaging link.
     });
@@ -543,8 +546,8 @@ void ClientPanel::chooseAvailability(int index)
     if (index < 0 || index >= m_dispo.size())
         return;
     const Session &s = m_screen.session();
-    const std::optional<AvailabilityMove> move = availabilityMove(
-        m_dispo.at(index), m_screen.idToiletteur(), m_screen.visibleDates(), s.listToiletteur(), s.listIdToiletteur());
+    const std::optional<AvailabilityMove> move = availabilityMove(m_dispo.at(index), m_screen.idToiletteur(),
+                                                                  m_screen.visibleDates(), s.toiletteurs().withTous());
     if (!move)
         return;
     switch (move->toiletteur) {

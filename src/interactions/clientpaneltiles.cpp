@@ -123,8 +123,7 @@ DispoRange dispoRange(const QDateTime &dateDebut)
 }
 
 std::optional<AvailabilityMove> availabilityMove(const CaseHoraire &a, const QString &idToiletteur,
-                                                 const QList<QDate> &visibleDates, const QStringList &names,
-                                                 const QStringList &ids)
+                                                 const QList<QDate> &visibleDates, const Toiletteurs &toiletteurs)
 {
     const Result<QDateTime> at = getDateTimeFromStrings(a.dateJour(), a.hreDebut());
     if (!at)
@@ -133,12 +132,12 @@ std::optional<AvailabilityMove> availabilityMove(const CaseHoraire &a, const QSt
     move.at = *at;
     if (idToiletteur == FixedWords::idTous())
         return move;
-    const qsizetype position = toiletteurPosition(a.idToiletteur(), a.prenomToiletteur(), ids, names);
-    if (position < 0 || position >= ids.size() || position >= names.size() || ids.at(position) == idToiletteur)
+    const qsizetype position = toiletteurs.indexOfToiletteur(a.idToiletteur(), a.prenomToiletteur());
+    if (position < 0 || toiletteurs.id(position) == idToiletteur)
         return move;
     // The list's name: the availability may carry one the groomer no longer has.
-    move.name = names.at(position);
-    move.id = ids.at(position);
+    move.name = toiletteurs.prenom(position);
+    move.id = toiletteurs.id(position);
     // The last visible day counts as shown.
     const bool shown =
         !visibleDates.isEmpty() && at->date() >= visibleDates.first() && at->date() <= visibleDates.last();

@@ -8,6 +8,7 @@
 #include "foundation/records/animalclientinfo.h"
 #include "foundation/records/casehoraire.h"
 #include "foundation/records/soinsinfo.h"
+#include "foundation/records/toiletteurs.h"
 #include "platform/widgets/tilelist.h"
 #include "platform/widgets/tilemenu.h"
 
@@ -67,7 +68,6 @@ struct AvailabilityMove {
     bool operator==(const AvailabilityMove &) const = default;
 };
 // Nothing when the availability's date cannot be read. Its groomer is found
-// by id (by first name when it has none); one not among ids is kept.
+// by id (by first name when it has none); one not listed is kept.
 std::optional<AvailabilityMove> availabilityMove(const CaseHoraire &availability, const QString &idToiletteur,
-                                                 const QList<QDate> &visibleDates, const QStringList &names,
-                                                 const QStringList &ids);
+                                                 const QList<QDate> &visibleDates, const Toiletteurs &toiletteurs);

@@ -133,12 +133,16 @@ void EntryMenus::newCaseHoraire(bool pensionLists)
         textToast(widget(), start.errorText());
         return;
     }
-    m_controller.openCaseHorairePage(CaseHorairePageArgs{
-        QStringLiteral("0"), m_screen.listClientInfo(),
-        pensionLists ? s.listPrenomToiletteurPension() : s.listToiletteur(),
-        pensionLists ? s.listIdToiletteurPension() : s.listIdToiletteur(), m_screen.idToiletteurColonne(),
-        s.idToiletteurSession(), *start, s.params(), QStringLiteral("0"), m_screen.chosenIdClient(),
-        m_screen.chosenNomAnimal(), m_screen.chosenCodeSoins()});
+    m_controller.openCaseHorairePage(CaseHorairePageArgs{.idCaseHoraire = QStringLiteral("0"),
+                                                         .listClientInfo = m_screen.listClientInfo(),
+                                                         .toiletteurs = s.toiletteursOfferts(pensionLists),
+                                                         .idToiletteur = m_screen.idToiletteurColonne(),
+                                                         .start = *start,
+                                                         .params = s.params(),
+                                                         .idAttente = QStringLiteral("0"),
+                                                         .idClient = m_screen.chosenIdClient(),
+                                                         .nomAnimal = m_screen.chosenNomAnimal(),
+                                                         .codeSoins = m_screen.chosenCodeSoins()});
 }
 
 void EntryMenus::openClientCard()
@@ -243,8 +247,10 @@ void EntryMenus::onClickMenuCaseHoraire(const QString &title)
         openClientCard();
         break;
     case EntryAction::AnimalCard:
-        m_controller.openAnimalPage(record.idAnimal(), record.idClient(), m_screen.session().listToiletteur(),
-                                    m_screen.session().params());
+        m_controller.openAnimalPage(AnimalPageArgs{.idAnimal = record.idAnimal(),
+                                                   .idClient = record.idClient(),
+                                                   .toiletteurs = m_screen.session().toiletteurs().withTous(),
+                                                   .params = m_screen.session().params()});
         break;
     case EntryAction::Open:
         if ((tab == MainTab::Calendar || tab == MainTab::Pension) && !proposal)

@@ -147,25 +147,17 @@ void InteractionController::openClientPage(const QString &idClient, const ParamA
         });
 }
 
-void InteractionController::openAnimalPage(const QString &idAnimal, const QString &idClient, const QStringList &names,
-                                           const ParamAppInfo &params)
+void InteractionController::openAnimalPage(const AnimalPageArgs &args)
 {
     QPointer<InteractionController> self(this);
-    m_screen.pages().open(m_screen.widget(), m_screen.session(), AnimalPageArgs{idAnimal, idClient, names, params},
-                          [self](std::optional<QString> result) {
-                              if (self)
-                                  self->applyOutcome(
-                                      openerOutcome(OpenedPage::Animal, result, self->m_screen.currentTab(), false));
-                          });
+    m_screen.pages().open(m_screen.widget(), m_screen.session(), args, [self](std::optional<QString> result) {
+        if (self)
+            self->applyOutcome(openerOutcome(OpenedPage::Animal, result, self->m_screen.currentTab(), false));
+    });
 }
 
-void InteractionController::openAttentePage(const QString &idAttente, const QList<ClientInfo> &clients,
-                                            const QStringList &names, const QStringList &ids,
-                                            const QString &idToiletteur, const QString &idToiletteurSession,
-                                            const ParamAppInfo &params, const QString &idCaseHoraire)
+void InteractionController::openAttentePage(const AttentePageArgs &args)
 {
-    const AttentePageArgs args{idAttente,           clients, names,        ids, idToiletteur,
-                               idToiletteurSession, params,  idCaseHoraire};
     QPointer<InteractionController> self(this);
     m_screen.pages().open(m_screen.widget(), m_screen.session(), args, [self](std::optional<QString> result) {
         if (self)
@@ -178,26 +170,14 @@ void InteractionController::openHorairePage(const QDateTime &date, const ParamAp
     const Session &session = m_screen.session();
     // The tab at opening decides both the lists and the refresh.
     const MainTab tab = m_screen.currentTab();
-    QStringList names;
-    QStringList ids;
-    QStringList searchedNames;
-    QStringList searchedIds;
-    if (tab == MainTab::Pension) {
-        searchedNames = session.listPrenomToiletteurPension();
-        searchedIds = session.listIdToiletteurPension();
-        names = searchedNames;
-        names.append(FixedWords::tous());
-        ids = searchedIds;
-        ids.append(FixedWords::idTousPension());
-    } else {
-        searchedNames = session.listToiletteur();
-        searchedIds = session.listIdToiletteur();
-        names = searchedNames;
-        ids = searchedIds;
-    }
-    const qsizetype position = searchedIds.indexOf(m_screen.idToiletteurColonne());
-    const QString name = position >= 0 ? searchedNames.value(position) : QString();
-    const HorairePageArgs args{names, ids, name, date, params};
+    // The boarding column's groomer is looked up among the boarding groomers
+    // alone: their "Tous" is offered, never preselected.
+    const bool pension = tab == MainTab::Pension;
+    const Toiletteurs searched = pension ? session.toiletteursPension() : session.toiletteurs().withTous();
+    const HorairePageArgs args{.toiletteurs = pension ? searched.withTous(FixedWords::idTousPension()) : searched,
+                               .nomToiletteur = searched.prenomOf(m_screen.idToiletteurColonne()),
+                               .date = date,
+                               .params = params};
     QPointer<InteractionController> self(this);
     m_screen.pages().open(m_screen.widget(), m_screen.session(), args, [self, tab](std::optional<QString> result) {
         if (self)
@@ -208,11 +188,16 @@ void InteractionController::openHorairePage(const QDateTime &date, const ParamAp
 void InteractionController::openNewCaseHoraire(bool pensionLists, const QString &toiletteur, const QDateTime &start)
 {
     const Session &s = m_screen.session();
-    openCaseHorairePage(CaseHorairePageArgs{
-        QStringLiteral("0"), clientsForEditor(), pensionLists ? s.listPrenomToiletteurPension() : s.listToiletteur(),
-        pensionLists ? s.listIdToiletteurPension() : s.listIdToiletteur(), toiletteur, s.idToiletteurSession(), start,
-        s.params(), QStringLiteral("0"), m_screen.chosenIdClient(), m_screen.chosenNomAnimal(),
-        m_screen.chosenCodeSoins()});
+    openCaseHorairePage(CaseHorairePageArgs{.idCaseHoraire = QStringLiteral("0"),
+                                            .listClientInfo = clientsForEditor(),
+                                            .toiletteurs = s.toiletteursOfferts(pensionLists),
+                                            .idToiletteur = toiletteur,
+                                            .start = start,
+                                            .params = s.params(),
+                                            .idAttente = QStringLiteral("0"),
+                                            .idClient = m_screen.chosenIdClient(),
+                                            .nomAnimal = m_screen.chosenNomAnimal(),
+                                            .codeSoins = m_screen.chosenCodeSoins()});
 }
 
 // --- Taps --------------------------------------------------------------------
@@ -271,12 +256,16 @@ void InteractionController::applyTap(const TapOutcome &tap, const QString &toile
         break;
     case TapAction::OpenCaseHoraire: {
         const Session &s = m_screen.session();
-        openCaseHorairePage(CaseHorairePageArgs{tap.entry.idCaseHoraire, clientsForEditor(),
-                                                tap.pensionLists ? s.listPrenomToiletteurPension() : s.listToiletteur(),
-                                                tap.pensionLists ? s.listIdToiletteurPension() : s.listIdToiletteur(),
-                                                toiletteurId, s.idToiletteurSession(), tap.start, s.params(),
-                                                QStringLiteral("0"), m_screen.chosenIdClient(),
-                                                m_screen.chosenNomAnimal(), m_screen.chosenCodeSoins()});
+        openCaseHorairePage(CaseHorairePageArgs{.idCaseHoraire = tap.entry.idCaseHoraire,
+                                                .listClientInfo = clientsForEditor(),
+                                                .toiletteurs = s.toiletteursOfferts(tap.pensionLists),
+                                                .idToiletteur = toiletteurId,
+                                                .start = tap.start,
+                                                .params = s.params(),
+                                                .idAttente = QStringLiteral("0"),
+                                                .idClient = m_screen.chosenIdClient(),
+                                                .nomAnimal = m_screen.chosenNomAnimal(),
+                                                .codeSoins = m_screen.chosenCodeSoins()});
         break;
     }
     case TapAction::NewCaseHoraire:
@@ -286,8 +275,10 @@ void InteractionController::applyTap(const TapOutcome &tap, const QString &toile
         openCaseNaPage(tap.entry.idCaseHoraire, toiletteurId, tap.start);
         break;
     case TapAction::OpenAnimal:
-        openAnimalPage(record.idAnimal(), record.idClient(), m_screen.session().listToiletteur(),
-                       m_screen.session().params());
+        openAnimalPage(AnimalPageArgs{.idAnimal = record.idAnimal(),
+                                      .idClient = record.idClient(),
+                                      .toiletteurs = m_screen.session().toiletteurs().withTous(),
+                                      .params = m_screen.session().params()});
         break;
     case TapAction::MonthToDay:
         m_screen.switchView(ScheduleViewKind::Day, tap.selectedDate, false);
@@ -740,8 +731,10 @@ void InteractionController::openListCaseHorairePage(const QString &title)
     };
     args.openAnimal = [self](const QString &idAnimal, const QString &idClient) {
         if (self)
-            self->openAnimalPage(idAnimal, idClient, self->m_screen.session().listToiletteur(),
-                                 self->m_screen.session().params());
+            self->openAnimalPage(AnimalPageArgs{.idAnimal = idAnimal,
+                                                .idClient = idClient,
+                                                .toiletteurs = self->m_screen.session().toiletteurs().withTous(),
+                                                .params = self->m_screen.session().params()});
     };
     args.refresh = [self] {
         if (!self)
@@ -793,18 +786,16 @@ void InteractionController::openListedCaseHoraire(const CaseHoraire &record)
         const QDateTime shown = m_screen.displayDate();
         start = shown.isValid() ? shown : m_screen.clock().now();
     }
-    openCaseHorairePage(CaseHorairePageArgs{record.idCaseHoraire(),
-                                            {},
-                                            stay ? s.listPrenomToiletteurPension() : s.listToiletteur(),
-                                            stay ? s.listIdToiletteurPension() : s.listIdToiletteur(),
-                                            record.idToiletteur(),
-                                            record.idToiletteur(),
-                                            start,
-                                            s.params(),
-                                            QStringLiteral("0"),
-                                            m_screen.chosenIdClient(),
-                                            m_screen.chosenNomAnimal(),
-                                            m_screen.chosenCodeSoins()});
+    openCaseHorairePage(CaseHorairePageArgs{.idCaseHoraire = record.idCaseHoraire(),
+                                            .listClientInfo = {},
+                                            .toiletteurs = s.toiletteursOfferts(stay),
+                                            .idToiletteur = record.idToiletteur(),
+                                            .start = start,
+                                            .params = s.params(),
+                                            .idAttente = QStringLiteral("0"),
+                                            .idClient = m_screen.chosenIdClient(),
+                                            .nomAnimal = m_screen.chosenNomAnimal(),
+                                            .codeSoins = m_screen.chosenCodeSoins()});
 }
 
 // --- The waiting list and the client panel ---------------------------------------

@@ -49,11 +49,8 @@ public:
     void openCaseHorairePage(const CaseHorairePageArgs &args) override;
     void openCaseNaPage(const QString &idCaseHoraire, const QString &idToiletteur, const QDateTime &dateDebut) override;
     void openClientPage(const QString &idClient, const ParamAppInfo &params) override;
-    void openAnimalPage(const QString &idAnimal, const QString &idClient, const QStringList &names,
-                        const ParamAppInfo &params) override;
-    void openAttentePage(const QString &idAttente, const QList<ClientInfo> &clients, const QStringList &names,
-                         const QStringList &ids, const QString &idToiletteur, const QString &idToiletteurSession,
-                         const ParamAppInfo &params, const QString &idCaseHoraire) override;
+    void openAnimalPage(const AnimalPageArgs &args) override;
+    void openAttentePage(const AttentePageArgs &args) override;
     void openHorairePage(const QDateTime &date, const ParamAppInfo &params) override;
 
     void copyToClipboard(const CalendarCaseHoraire &entry, int mode, const QString &row) override;

@@ -166,8 +166,7 @@ void CalendarScreenPort::setToiletteur(const QString &name, const QString &id)
 
 QList<ScheduleController *> CalendarScreenPort::toiletteurCalendars() const
 {
-    const qsizetype toiletteurs = m.session().listToiletteur().size() - 1;
-    return m.calendar().toiletteurControllers().mid(0, std::max<qsizetype>(toiletteurs, 0));
+    return m.calendar().toiletteurControllers().mid(0, m.session().toiletteurs().size());
 }
 
 void CalendarScreenPort::showDateInCalendars(const QDateTime &date)

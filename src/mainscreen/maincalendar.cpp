@@ -226,18 +226,16 @@ void MainCalendar::openClientPage(const QString &idClient, const ParamAppInfo &s
         m_interactions->openClientPage(idClient, settings);
 }
 
-void MainCalendar::openAnimalPage(const QString &idAnimal, const QString &idClient, const QStringList &names,
-                                  const ParamAppInfo &settings)
+void MainCalendar::openAnimalPage(const AnimalPageArgs &args)
 {
     if (m_interactions)
-        m_interactions->openAnimalPage(idAnimal, idClient, names, settings);
+        m_interactions->openAnimalPage(args);
 }
 
 void MainCalendar::openAttentePage(const AttentePageArgs &a)
 {
     if (m_interactions)
-        m_interactions->openAttentePage(a.idAttente, a.listClientInfo, a.listToiletteur, a.listIdToiletteur,
-                                        a.idToiletteur, a.idToiletteurSession, a.params, a.idCaseHoraire);
+        m_interactions->openAttentePage(a);
 }
 
 void MainCalendar::openCaseHorairePage(const CaseHorairePageArgs &args)
@@ -482,9 +480,7 @@ QWidget *MainCalendar::makeAppBar()
         const QString label = m_session.toiletteurLabel(m_calendar->toiletteurs().idToiletteur);
         state.toiletteurName = label.isEmpty() ? m_calendar->toiletteurs().nomToiletteur : label;
         state.allToiletteurs = m_calendar->toiletteurs().nomToiletteur == FixedWords::tous();
-        state.toiletteurs = m_session.listToiletteur();
-        state.toiletteurIds = m_session.listIdToiletteur();
-        state.toiletteurLabels = m_session.listToiletteurLabel();
+        state.toiletteurs = m_session.toiletteurs().withTous();
         state.cancelledStays = m_pension->state().nbAnnulationPension;
         state.refused = m_startup->state().refusal.has_value();
         m_appBar->refresh(state);
@@ -695,7 +691,7 @@ void MainCalendar::onItemTapped(int index)
                                               m_calendar->toiletteurs().idToiletteur);
         break;
     case 4:
-        if (m_session.listToiletteurPension().isEmpty())
+        if (m_session.toiletteursPension().isEmpty())
             showRefused(this);
         else
             m_tab = MainTab::Pension;

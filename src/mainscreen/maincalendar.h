@@ -110,8 +110,7 @@ public:
     void onLongPressCalendar(const CalendarTapDetails &details, const QString &idToiletteur);
     void dismissFlushbarInfoCh();
     void openClientPage(const QString &idClient, const ParamAppInfo &params);
-    void openAnimalPage(const QString &idAnimal, const QString &idClient, const QStringList &names,
-                        const ParamAppInfo &params);
+    void openAnimalPage(const AnimalPageArgs &args);
     void openAttentePage(const AttentePageArgs &args);
     void openCaseHorairePage(const CaseHorairePageArgs &args);
     void openHorairePage(const QDateTime &date, const ParamAppInfo &params);

@@ -25,14 +25,10 @@ QString noData()
 
 ExportEditor::ExportEditor(const ExportStart &start, const ExportSeams &seams, QObject *parent)
     : EditorModel(*seams.webService, start.license, parent), m_seams(seams), m_params0(start.params),
-      m_listToiletteur(start.listToiletteur), m_listIdToiletteur(start.listIdToiletteur),
-      m_extractions(Extraction::fixed()), m_extraction(Extraction::revenu()), m_toiletteur(FixedWords::tous()),
-      m_dateDebut(start.today), m_dateFin(start.today)
+      m_toiletteurs(start.toiletteurs.withTous()), m_extractions(Extraction::fixed()),
+      m_extraction(Extraction::revenu()), m_toiletteur(FixedWords::tous()), m_dateDebut(start.today),
+      m_dateFin(start.today)
 {
-    if (!m_listToiletteur.contains(FixedWords::tous())) {
-        m_listIdToiletteur.append(FixedWords::idTous());
-        m_listToiletteur.append(FixedWords::tous());
-    }
     m_fields = exportFieldsFor(m_extraction, m_requetes);
 }
 
@@ -58,8 +54,8 @@ void ExportEditor::start()
 
 QString ExportEditor::idToiletteur() const
 {
-    const qsizetype at = m_listToiletteur.indexOf(m_toiletteur);
-    return at >= 0 && at < m_listIdToiletteur.size() ? m_listIdToiletteur.at(at) : FixedWords::idTous();
+    const qsizetype at = m_toiletteurs.indexOfPrenom(m_toiletteur);
+    return at >= 0 ? m_toiletteurs.id(at) : FixedWords::idTous();
 }
 
 void ExportEditor::onSelectExtraction(const QString &entry)
@@ -71,7 +67,7 @@ void ExportEditor::onSelectExtraction(const QString &entry)
 
 void ExportEditor::onSelectToiletteur(const QString &name)
 {
-    if (!m_listToiletteur.contains(name))
+    if (m_toiletteurs.indexOfPrenom(name) < 0)
         return;
     m_toiletteur = name;
     emit stateChanged();

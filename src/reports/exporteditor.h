@@ -8,6 +8,7 @@
 
 #include "foundation/records/paramappinfo.h"
 #include "foundation/records/requeteinfo.h"
+#include "foundation/records/toiletteurs.h"
 #include "foundation/shell/editormodel.h"
 #include "reports/exportseams.h"
 #include "reports/exporttexts.h"
@@ -22,8 +23,7 @@ class ServiceReply;
 // The starting values, as the main screen passes them.
 struct ExportStart {
     QString license;
-    QStringList listIdToiletteur;
-    QStringList listToiletteur;
+    Toiletteurs toiletteurs;
     ParamAppInfo params;
     QDate today;
 };
@@ -40,8 +40,8 @@ public:
     const QStringList &extractions() const { return m_extractions; }
     const QList<RequeteInfo> &requetes() const { return m_requetes; }
     bool isLoadingRequetes() const { return m_loadingRequetes; }
-    const QStringList &listToiletteur() const { return m_listToiletteur; }
-    const QStringList &listIdToiletteur() const { return m_listIdToiletteur; }
+    // The groomers offered, "Tous" last.
+    const Toiletteurs &toiletteurs() const { return m_toiletteurs; }
 
     const QString &extraction() const { return m_extraction; }
     const QString &toiletteur() const { return m_toiletteur; }
@@ -93,8 +93,7 @@ private:
 
     ExportSeams m_seams;
     ParamAppInfo m_params0;
-    QStringList m_listToiletteur;
-    QStringList m_listIdToiletteur;
+    Toiletteurs m_toiletteurs;
     QStringList m_extractions;
     QList<RequeteInfo> m_requetes;
     bool m_loadingRequetes = false;

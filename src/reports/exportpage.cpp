@@ -48,8 +48,7 @@ ExportStart exportStartOf(const Session &session, const ExportPageArgs &a, const
 {
     ExportStart s;
     s.license = session.license();
-    s.listIdToiletteur = a.listIdToiletteur;
-    s.listToiletteur = a.listToiletteur;
+    s.toiletteurs = a.toiletteurs;
     s.params = a.params;
     s.today = (seams.clock ? seams.clock : &ScreenClock::system())->now().date();
     return s;
@@ -134,7 +133,7 @@ ExportPage::ExportPage(Session &session, const ExportPageArgs &args, const Expor
     QToolButton *toiletteurMenu =
         menuButton(QStringLiteral("toiletteurMenu"), QStringLiteral("Liste des employés"), form);
     connect(toiletteurMenu->menu(), &QMenu::aboutToShow, this, [this, toiletteurMenu] {
-        fillMenu(toiletteurMenu->menu(), m_editor->listToiletteur(),
+        fillMenu(toiletteurMenu->menu(), m_editor->toiletteurs().prenoms(),
                  [this](const QString &name) { m_editor->onSelectToiletteur(name); });
     });
     m_toiletteurRow = row(QStringLiteral("toiletteurRow"), plainLabel(QStringLiteral("Toiletteur"), form), m_toiletteur,

@@ -5,6 +5,7 @@
 // picker.
 
 #include "clients/animaleditor.h"
+#include "support/groomers.h"
 #include "support/servicefixture.h"
 
 #include <QImage>
@@ -21,8 +22,8 @@ struct AnimalFixture : ServiceFixture {
         s.idClient = store().clients.first().idClient();
         s.license = store().accountKey();
         s.params = store().params;
-        s.listToiletteur = {QStringLiteral("Julie"), QStringLiteral("Marc"), QStringLiteral("Sophie"),
-                            QStringLiteral("Tous")};
+        s.toiletteurs = groomersNamed(
+            {QStringLiteral("Julie"), QStringLiteral("Marc"), QStringLiteral("Sophie"), QStringLiteral("Tous")});
         s.today = QDate(2024, 5, 15);
         return s;
     }

@@ -4,6 +4,7 @@
 // fixture's own with the animals and appointments a test asks for.
 
 #include "clients/clienteditor.h"
+#include "support/groomers.h"
 #include "support/servicefixture.h"
 
 #include <QSignalSpy>
@@ -74,10 +75,10 @@ struct ClientFixture : ServiceFixture {
         s.idClient = idClient;
         s.license = store().accountKey();
         s.params = store().params;
-        s.listToiletteur = {QStringLiteral("Julie"), QStringLiteral("Marc"), QStringLiteral("Tous")};
-        s.listIdToiletteur = {QStringLiteral("11"), QStringLiteral("12"), QStringLiteral("1001")};
-        s.listPrenomToiletteurPension = {QStringLiteral("Pension A")};
-        s.listIdToiletteurPension = {QStringLiteral("21")};
+        s.toiletteurs =
+            groomers({{QStringLiteral("11"), QStringLiteral("Julie")}, {QStringLiteral("12"), QStringLiteral("Marc")}})
+                .withTous();
+        s.toiletteursPension = groomers({{QStringLiteral("21"), QStringLiteral("Pension A")}});
         s.today = QDate(2024, 5, 15);
         return s;
     }

@@ -426,9 +426,9 @@ private slots:
         QFETCH(QStringList, given);
         AnimalFixture f;
         AnimalStart s = f.start();
-        s.listToiletteur = given;
+        s.toiletteurs = groomersNamed(given);
         auto e = f.open(s);
-        QTEST(e->listToiletteur(), "menu");
+        QTEST(e->toiletteurs().prenoms(), "menu");
     }
 
     void birthdayClearSkipsOnePicker()

@@ -17,6 +17,7 @@
 #include "platform/system/systemservices.h"
 #include "platform/widgets/loadingoverlay.h"
 #include "platform/widgets/typeaheadfield.h"
+#include "support/groomers.h"
 #include "support/loadfaults.h"
 #include "support/pagefixture.h"
 
@@ -69,10 +70,11 @@ struct AnimalPageFixture : PageFixture<AnimalFixture> {
     // The page on top, its loads still on their way.
     AnimalPage *push(const QString &idAnimal)
     {
-        return PageFixture::push<AnimalPage>(AnimalPageArgs{idAnimal,
-                                                            store().clients.first().idClient(),
-                                                            {u"Julie"_s, u"Marc"_s, u"Sophie"_s, u"Tous"_s},
-                                                            store().params});
+        return PageFixture::push<AnimalPage>(
+            AnimalPageArgs{.idAnimal = idAnimal,
+                           .idClient = store().clients.first().idClient(),
+                           .toiletteurs = groomersNamed({u"Julie"_s, u"Marc"_s, u"Sophie"_s, u"Tous"_s}),
+                           .params = store().params});
     }
 
     AnimalPage *open(const QString &idAnimal = u"0"_s)

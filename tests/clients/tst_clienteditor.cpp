@@ -4,6 +4,7 @@
 // loads and their failures, the animals list where only the newest reply
 // counts, the merge, and the appointment filter by position.
 
+#include "support/groomers.h"
 #include "clientfixture.h"
 #include "support/fieldtable.h"
 
@@ -741,10 +742,9 @@ private slots:
         row.setNomToiletteur(nomToiletteur);
         const CaseHorairePageArgs a = caseHoraireArgsFor(f.start(u"5"_s), row);
         QCOMPARE(a.idCaseHoraire, u"77"_s);
-        QCOMPARE(a.listToiletteur, names);
-        QCOMPARE(a.listIdToiletteur, ids);
+        QCOMPARE(a.toiletteurs.prenoms(), names);
+        QCOMPARE(idsOf(a.toiletteurs), ids);
         QCOMPARE(a.idToiletteur, u"12"_s);
-        QCOMPARE(a.idToiletteurSession, u"12"_s);
         QCOMPARE(a.start, QDateTime(QDate(2000, 1, 1), QTime(0, 0)));
         QCOMPARE(a.idAttente, u"0"_s);
         QVERIFY(a.listClientInfo.isEmpty());

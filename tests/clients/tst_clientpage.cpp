@@ -406,8 +406,7 @@ private slots:
         QTRY_VERIFY(opened);
         QCOMPARE(opened->idCaseHoraire, slot);
         QCOMPARE(opened->idToiletteur, u"12"_s);
-        QCOMPARE(opened->listToiletteur,
-                 nomToiletteur == u"pension"_s ? f.session.listPrenomToiletteurPension() : f.session.listToiletteur());
+        QCOMPARE(opened->toiletteurs, f.session.toiletteursOfferts(nomToiletteur == u"pension"_s));
         const int loads = f.count(u"getCaseHoraireByClientV4.php"_s);
         f.navigator.pop(result);
         QCOMPARE(f.navigator.currentPage(), page);

@@ -19,7 +19,10 @@ struct TemplateFixture : PageFixture<> {
         navigator.resize(800, 1100);
     }
 
-    // The main screen's lists: the groomers' first names, "Tous" last.
+    // The main screen's list: the groomers, "Tous" last.
+    Toiletteurs toiletteurs() { return Toiletteurs(store().toiletteurs).withTous(); }
+
+    // Its first names and ids, "Tous" and "1001" last.
     QStringList names()
     {
         QStringList out;

@@ -23,7 +23,10 @@ namespace
 struct ApplyFixture : TemplateFixture {
     HorairePageArgs args(const QString &nom, const QDate &day)
     {
-        return HorairePageArgs{names(), ids(), nom, QDateTime(day, QTime(9, 0)), store().params};
+        return HorairePageArgs{.toiletteurs = toiletteurs(),
+                               .nomToiletteur = nom,
+                               .date = QDateTime(day, QTime(9, 0)),
+                               .params = store().params};
     }
 
     // The page once its templates have arrived.

@@ -2,6 +2,7 @@
 // read into the seven days, the save's fields, the five-minute steps, the
 // groomer id; then the application screen's days and groomer choices.
 
+#include "support/groomers.h"
 #include "configuration/horaireeditor.h"
 #include "configuration/modelehoraireeditor.h"
 
@@ -253,9 +254,9 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QString, expected);
-        const QStringList names{u"Julie"_s, u"Marc"_s, u"Julie"_s, u"Tous"_s};
-        const QStringList ids{u"11"_s, u"12"_s, u"13"_s, u"1001"_s};
-        QCOMPARE(::idToiletteurPourNom(names, ids, name).value_or(u"<none>"_s), expected);
+        const Toiletteurs toiletteurs =
+            groomers({{u"11"_s, u"Julie"_s}, {u"12"_s, u"Marc"_s}, {u"13"_s, u"Julie"_s}}).withTous();
+        QCOMPARE(::idToiletteurPourNom(toiletteurs, name).value_or(u"<none>"_s), expected);
     }
 
     // Calendar days, both ends included, whatever the clock does.
@@ -315,14 +316,14 @@ private slots:
     {
         QFETCH(QString, nom);
         QFETCH(QString, preselected);
-        const QStringList names{u"Julie"_s, u"Marc"_s, u"Julie"_s, u"Tous"_s};
-        const QStringList ids{u"11"_s, u"12"_s, u"13"_s, u"1002"_s};
-        const auto choices = ::choixToiletteurs(names, ids);
+        const Toiletteurs toiletteurs =
+            groomers({{u"11"_s, u"Julie"_s}, {u"12"_s, u"Marc"_s}, {u"13"_s, u"Julie"_s}}).withTous(u"1002"_s);
+        const auto choices = ::choixToiletteurs(toiletteurs);
         QStringList shown;
         for (const auto &c : choices)
             shown.append(c.value + u'=' + c.label);
         QCOMPARE(shown, (QStringList{u"11=Julie"_s, u"12=Marc"_s, u"13=Julie"_s}));
-        QCOMPARE(idPreselectionne(names, ids, nom), preselected);
+        QCOMPARE(idPreselectionne(toiletteurs, nom), preselected);
     }
 };
 

@@ -29,7 +29,10 @@ struct EditorFixture : TemplateFixture {
 
     ModeleHorairePageArgs args(const QString &id = u"0"_s, const QString &nom = QString())
     {
-        return ModeleHorairePageArgs{ids(), names(), nom.isEmpty() ? names().first() : nom, id, store().params};
+        return ModeleHorairePageArgs{.toiletteurs = toiletteurs(),
+                                     .nomToiletteur = nom.isEmpty() ? names().first() : nom,
+                                     .idModeleHoraire = id,
+                                     .params = store().params};
     }
 
     ModeleHorairePage *page(const QString &id = u"0"_s, const QString &nom = QString())

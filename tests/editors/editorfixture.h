@@ -4,6 +4,7 @@
 // values of each situation and the appointments a test needs.
 
 #include "editors/casehoraireeditor.h"
+#include "support/groomers.h"
 #include "support/servicefixture.h"
 
 #include <memory>
@@ -20,23 +21,24 @@ struct EditorFixture : ServiceFixture {
     }
 
     // As the main screen opens the editor: its groomer lists end with "Tous".
-    CaseHoraireStart start(const QString &idCaseHoraire = QStringLiteral("0"))
+    CaseHorairePageArgs start(const QString &idCaseHoraire = QStringLiteral("0"))
     {
-        CaseHoraireStart s;
+        CaseHorairePageArgs s;
         s.idCaseHoraire = idCaseHoraire;
-        s.listToiletteur = {QStringLiteral("Julie"), QStringLiteral("Marc"), QStringLiteral("Sophie"),
-                            QStringLiteral("Tous")};
-        s.listIdToiletteur = {QStringLiteral("11"), QStringLiteral("12"), QStringLiteral("13"), QStringLiteral("1001")};
+        s.toiletteurs = groomers({{QStringLiteral("11"), QStringLiteral("Julie")},
+                                  {QStringLiteral("12"), QStringLiteral("Marc")},
+                                  {QStringLiteral("13"), QStringLiteral("Sophie")}})
+                            .withTous();
         s.idToiletteur = QStringLiteral("12");
-        s.license = service.store().accountKey();
-        s.dateDebut = QDateTime(QDate(2024, 5, 15), QTime(10, 30));
+        s.start = QDateTime(QDate(2024, 5, 15), QTime(10, 30));
         s.params = service.store().params;
+        s.idAttente = QStringLiteral("0");
         return s;
     }
 
-    std::unique_ptr<CaseHoraireEditor> open(const CaseHoraireStart &s)
+    std::unique_ptr<CaseHoraireEditor> open(const CaseHorairePageArgs &s)
     {
-        auto editor = std::make_unique<CaseHoraireEditor>(*web, s, storage.get());
+        auto editor = std::make_unique<CaseHoraireEditor>(*web, service.store().accountKey(), s, storage.get());
         editor->start();
         return editor;
     }

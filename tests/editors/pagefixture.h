@@ -21,13 +21,7 @@ struct CaseHorairePageFixture : PageFixture<EditorFixture> {
         setToastPace(20000);
     }
 
-    CaseHorairePageArgs args(const QString &idCaseHoraire = QStringLiteral("0"))
-    {
-        const CaseHoraireStart s = start(idCaseHoraire);
-        return CaseHorairePageArgs{
-            idCaseHoraire, {},       s.listToiletteur,    s.listIdToiletteur, s.idToiletteur, QStringLiteral("11"),
-            s.dateDebut,   s.params, QStringLiteral("0"), QString(),          QString(),      QString()};
-    }
+    CaseHorairePageArgs args(const QString &idCaseHoraire = QStringLiteral("0")) { return start(idCaseHoraire); }
 
     CaseHorairePage *open(const CaseHorairePageArgs &a) { return push<CaseHorairePage>(a); }
 

@@ -2,6 +2,7 @@
 // appointment made in the editor shows on the calendar once saved, and
 // opened again, its changed end is saved.
 
+#include "support/groomers.h"
 #include "support/mainscreenfixture.h"
 
 #include "editors/casehorairepage.h"
@@ -45,26 +46,24 @@ private slots:
         installEditorPages(f.app.pages, EditorSeams{f.web.get(), f.service.baseUrl(), u"demo-bucket"_s, {}, {}});
         MainCalendar *main = f.open();
         QVERIFY(main);
-        const QStringList names{u"Julie"_s, u"Marc"_s, u"Sophie"_s, u"Tous"_s};
-        const QStringList ids{u"11"_s, u"12"_s, u"13"_s, u"1001"_s};
+        const Toiletteurs toiletteurs = main->session().toiletteurs().withTous();
+        const QStringList ids = idsOf(toiletteurs);
         const QDateTime start(QDate(2024, 5, 16), QTime(19, 0));
         // The groomer the calendar shows (all of them: the first one).
         const QString toiletteur = main->calendar().toiletteurs().idToiletteur == u"1001"_s
                                        ? u"11"_s
                                        : main->calendar().toiletteurs().idToiletteur;
         QVERIFY(ids.contains(toiletteur));
-        main->openCaseHorairePage(CaseHorairePageArgs{u"0"_s,
-                                                      {},
-                                                      names,
-                                                      ids,
-                                                      toiletteur,
-                                                      u"11"_s,
-                                                      start,
-                                                      f.service.store().params,
-                                                      u"0"_s,
-                                                      QString(),
-                                                      QString(),
-                                                      QString()});
+        main->openCaseHorairePage(CaseHorairePageArgs{.idCaseHoraire = u"0"_s,
+                                                      .listClientInfo = {},
+                                                      .toiletteurs = toiletteurs,
+                                                      .idToiletteur = toiletteur,
+                                                      .start = start,
+                                                      .params = f.service.store().params,
+                                                      .idAttente = u"0"_s,
+                                                      .idClient = {},
+                                                      .nomAnimal = {},
+                                                      .codeSoins = {}});
         auto *page = f.currentPage<CaseHorairePage>();
         QVERIFY(page);
         QTRY_COMPARE(page->editor().listClientInfo().size(), f.service.store().clients.size());
@@ -98,18 +97,16 @@ private slots:
         QTRY_VERIFY(calendarIds(f).contains(idNew));
 
         // Opened again: a new end, saved under the same id.
-        main->openCaseHorairePage(CaseHorairePageArgs{idNew,
-                                                      {},
-                                                      names,
-                                                      ids,
-                                                      toiletteur,
-                                                      u"11"_s,
-                                                      start,
-                                                      f.service.store().params,
-                                                      u"0"_s,
-                                                      QString(),
-                                                      QString(),
-                                                      QString()});
+        main->openCaseHorairePage(CaseHorairePageArgs{.idCaseHoraire = idNew,
+                                                      .listClientInfo = {},
+                                                      .toiletteurs = toiletteurs,
+                                                      .idToiletteur = toiletteur,
+                                                      .start = start,
+                                                      .params = f.service.store().params,
+                                                      .idAttente = u"0"_s,
+                                                      .idClient = {},
+                                                      .nomAnimal = {},
+                                                      .codeSoins = {}});
         page = f.currentPage<CaseHorairePage>();
         QVERIFY(page);
         QTRY_VERIFY(!page->editor().isLoading());

@@ -218,7 +218,7 @@ private slots:
         CaseHorairePageFixture f;
         const QString longName = QStringList(60, u"Marie-Ève"_s).join(u' ');
         CaseHorairePageArgs a = f.args();
-        a.listToiletteur[2] = longName;
+        a.toiletteurs = groomers({{u"11"_s, u"Julie"_s}, {u"12"_s, u"Marc"_s}, {u"13"_s, longName}}).withTous();
         CaseHorairePage *page = f.open(a);
         QMenu *menu = f.find<QToolButton>(page, u"toiletteurMenu"_s)->menu();
         const int room = std::max(160, page->window()->width() / 4);

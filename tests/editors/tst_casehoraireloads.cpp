@@ -22,8 +22,8 @@ private slots:
         EditorFixture f;
         auto e = f.open(f.start());
         QVERIFY(!e->isLoading()); // the client list loads without the overlay
-        QCOMPARE(e->listToiletteur(), (QStringList{u"Julie"_s, u"Marc"_s, u"Sophie"_s}));
-        QCOMPARE(e->listIdToiletteur(), (QStringList{u"11"_s, u"12"_s, u"13"_s}));
+        QCOMPARE(e->toiletteurs().prenoms(), (QStringList{u"Julie"_s, u"Marc"_s, u"Sophie"_s}));
+        QCOMPARE(idsOf(e->toiletteurs()), (QStringList{u"11"_s, u"12"_s, u"13"_s}));
         QCOMPARE(e->nomToiletteur(), u"Marc"_s);
         QCOMPARE(e->text(Champ::dateDebut), u"2024-05-15 10:30"_s);
         QCOMPARE(e->text(Champ::tip), u"0.00"_s);
@@ -39,23 +39,22 @@ private slots:
         QVERIFY(e->nouveauClient());
     }
 
-    // A list whose last id is not "1001" stays whole.
+    // A list without "Tous" (the boarding groomers) stays whole.
     void listeSansTous()
     {
         EditorFixture f;
-        CaseHoraireStart s = f.start();
-        s.listToiletteur = {u"Chenil A"_s, u"Chenil B"_s};
-        s.listIdToiletteur = {u"21"_s, u"22"_s};
+        CaseHorairePageArgs s = f.start();
+        s.toiletteurs = groomers({{u"21"_s, u"Chenil A"_s}, {u"22"_s, u"Chenil B"_s}});
         s.idToiletteur = u"22"_s;
         auto e = f.open(s);
-        QCOMPARE(e->listIdToiletteur(), s.listIdToiletteur);
+        QCOMPARE(idsOf(e->toiletteurs()), (QStringList{u"21"_s, u"22"_s}));
         QCOMPARE(e->nomToiletteur(), u"Chenil B"_s);
     }
 
     void clientPreselectionne()
     {
         EditorFixture f;
-        CaseHoraireStart s = f.start();
+        CaseHorairePageArgs s = f.start();
         s.idClient = u"100"_s;
         s.nomAnimal = u"Filou"_s;
         s.codeSoins = u"BAIN"_s;
@@ -96,7 +95,7 @@ private slots:
     void clientPreselectionneInconnu()
     {
         EditorFixture f;
-        CaseHoraireStart s = f.start();
+        CaseHorairePageArgs s = f.start();
         s.idClient = u"424242"_s;
         s.nomAnimal = u"Rex"_s;
         s.codeSoins = u"BAIN"_s;
@@ -111,7 +110,7 @@ private slots:
     void depuisListeAttente()
     {
         EditorFixture f;
-        CaseHoraireStart s = f.start();
+        CaseHorairePageArgs s = f.start();
         s.idAttente = u"800"_s;
         const AttenteInfo entry = f.store().attentes.first();
         auto e = f.open(s);
@@ -154,7 +153,7 @@ private slots:
         slot.setBorderColor(QString());
         slot.setPrixFinal(u"63"_s);
         slot.setTip(u"2"_s);
-        CaseHoraireStart s = f.start(slot.idCaseHoraire());
+        CaseHorairePageArgs s = f.start(slot.idCaseHoraire());
         s.idAttente = idAttente;
         auto e = f.open(s);
         QVERIFY(e->isLoading());
@@ -339,7 +338,7 @@ private slots:
         twin.setNote(u"le second"_s);
         twin.setNomRace(u"Shih Tzu"_s);
         f.store().animaux.append(twin);
-        CaseHoraireStart s = f.start();
+        CaseHorairePageArgs s = f.start();
         s.idClient = u"100"_s;
         s.nomAnimal = u"Filou"_s;
         s.codeSoins = u"BAIN"_s;
@@ -352,7 +351,7 @@ private slots:
     void race()
     {
         EditorFixture f;
-        CaseHoraireStart s = f.start();
+        CaseHorairePageArgs s = f.start();
         s.idClient = u"100"_s;
         s.nomAnimal = u"Filou"_s;
         s.codeSoins = u"BAIN"_s;
@@ -388,7 +387,7 @@ private slots:
     void choixDuToiletteur()
     {
         EditorFixture f;
-        CaseHoraireStart s = f.start();
+        CaseHorairePageArgs s = f.start();
         s.idClient = u"100"_s;
         s.nomAnimal = u"Filou"_s;
         s.codeSoins = u"BAIN"_s;
@@ -407,7 +406,7 @@ private slots:
     void extras()
     {
         EditorFixture f;
-        CaseHoraireStart s = f.start();
+        CaseHorairePageArgs s = f.start();
         s.idClient = u"100"_s;
         s.nomAnimal = u"Filou"_s;
         s.codeSoins = u"BAIN"_s;
@@ -456,7 +455,7 @@ private slots:
     void champsNormalises()
     {
         EditorFixture f;
-        CaseHoraireStart s = f.start();
+        CaseHorairePageArgs s = f.start();
         s.idClient = u"100"_s;
         s.nomAnimal = u"Filou"_s;
         s.codeSoins = u"BAIN"_s;
@@ -495,7 +494,7 @@ private slots:
     void photos()
     {
         EditorFixture f;
-        CaseHoraireStart s = f.start();
+        CaseHorairePageArgs s = f.start();
         s.idClient = u"100"_s;
         s.nomAnimal = u"Filou"_s;
         s.codeSoins = u"BAIN"_s;
@@ -520,7 +519,7 @@ private slots:
     void photoEnRetard()
     {
         EditorFixture f;
-        CaseHoraireStart s = f.start();
+        CaseHorairePageArgs s = f.start();
         s.idClient = u"100"_s;
         s.nomAnimal = u"Filou"_s;
         std::unique_ptr<CaseHoraireEditor> e;

@@ -119,7 +119,7 @@ QString fieldsCaseHoraire(EditorFixture &f)
 // The appointment read whole: the record, its animals, services and extras.
 std::unique_ptr<CaseHoraireEditor> readCaseHoraire(EditorFixture &f)
 {
-    CaseHoraireStart s = f.start(fieldsCaseHoraire(f));
+    CaseHorairePageArgs s = f.start(fieldsCaseHoraire(f));
     s.idToiletteur = u"13"_s;
     auto editor = f.open(s);
     CaseHoraireEditor *e = editor.get();
@@ -497,7 +497,7 @@ private slots:
         f.store().toiletteurs[2].setPrenomToiletteur(u"Julie"_s);
         f.session.setToiletteurs(f.store().toiletteurs);
         CaseHorairePageArgs a = f.args(existant ? fieldsCaseHoraire(f) : u"0"_s);
-        a.listToiletteur = {u"Julie"_s, u"Marc"_s, u"Julie"_s, u"Tous"_s};
+        a.toiletteurs = f.session.toiletteurs().withTous();
         if (existant) {
             f.store().cases.first().setPrenomToiletteur(u"Julie"_s);
             a.idToiletteur = u"13"_s;

@@ -5,6 +5,7 @@
 // new appointments from an entry and the client panel's proposals; on the
 // demo data, the receipt and the future list of entries the calendar loaded.
 
+#include "support/groomers.h"
 #include "support/mainscreenfixture.h"
 
 #include "editors/actions/casehoraireactions.h"
@@ -592,7 +593,7 @@ void TestEntryMenus::newCaseHoraireAtTheEntry()
     QCOMPARE(opened.caseHoraire->start, QDateTime(QDate(2024, 5, 15), QTime(14, 0)));
     QCOMPARE(opened.caseHoraire->idToiletteur, u"12"_s);
     QCOMPARE(opened.caseHoraire->idAttente, u"0"_s);
-    QCOMPARE(opened.caseHoraire->listIdToiletteur, pensionLists ? s.listIdToiletteurPension() : s.listIdToiletteur());
+    QCOMPARE(idsOf(opened.caseHoraire->toiletteurs), idsOf(s.toiletteursOfferts(pensionLists)));
     QCOMPARE(opened.caseHoraire->idClient, QString()); // none chosen in the client panel
 }
 

@@ -2,6 +2,7 @@
 // and their panel and editors, the cell menu and its day actions, the slot
 // clipboard's paste.
 
+#include "support/groomers.h"
 #include "support/mainscreenfixture.h"
 
 #include "editors/editorpages.h"
@@ -465,7 +466,7 @@ void TestInteractions::secondTapOnACellOpensANewCaseHoraire()
     QCOMPARE(opened.caseHoraire->idCaseHoraire, u"0"_s);
     QCOMPARE(opened.caseHoraire->idToiletteur, u"11"_s);
     QCOMPARE(opened.caseHoraire->start, tuesday);
-    QCOMPARE(opened.caseHoraire->listIdToiletteur, main->session().listIdToiletteur());
+    QCOMPARE(idsOf(opened.caseHoraire->toiletteurs), idsOf(main->session().toiletteursOfferts(false)));
 }
 
 void TestInteractions::openerHandsThePensionListsOnce()
@@ -478,7 +479,7 @@ void TestInteractions::openerHandsThePensionListsOnce()
     });
     MainCalendar *main = f.open();
     f.showPension();
-    const QStringList ids = main->session().listIdToiletteurPension();
+    const QStringList ids = idsOf(main->session().toiletteursPension());
     QVERIFY(!ids.isEmpty());
     main->calendar().setColumnToiletteur(ids.first());
     for (int i = 0; i < 2; ++i) {
@@ -487,11 +488,11 @@ void TestInteractions::openerHandsThePensionListsOnce()
     }
     QCOMPARE(opened.size(), 2);
     for (const HorairePageArgs &a : opened) {
-        QCOMPARE(a.listIdToiletteur, ids + QStringList{u"1002"_s});
-        QCOMPARE(a.listToiletteur.last(), u"Tous"_s);
-        QCOMPARE(a.nomToiletteur, main->session().listPrenomToiletteurPension().first());
+        QCOMPARE(idsOf(a.toiletteurs), ids + QStringList{u"1002"_s});
+        QCOMPARE(a.toiletteurs.prenoms().last(), u"Tous"_s);
+        QCOMPARE(a.nomToiletteur, main->session().toiletteursPension().prenom(0));
     }
-    QCOMPARE(main->session().listIdToiletteurPension(), ids);
+    QCOMPARE(idsOf(main->session().toiletteursPension()), ids);
     // A calendar groomer's column on the boarding tab: no name.
     main->calendar().setColumnToiletteur(u"999"_s);
     main->openHorairePage(main->calendar().state().selectedDate, main->session().params());
@@ -603,9 +604,8 @@ void TestInteractions::listDialogShowsTheTiles()
     // The second tile is M1 in either order of the ids: the reply's order rules.
     QCOMPARE(opened.caseHoraire->idCaseHoraire, u"M1"_s);
     QCOMPARE(opened.caseHoraire->idToiletteur, u"12"_s);
-    QCOMPARE(opened.caseHoraire->idToiletteurSession, u"12"_s);
     QCOMPARE(opened.caseHoraire->start, QDateTime(QDate(2024, 5, 13), QTime(9, 0)));
-    QCOMPARE(opened.caseHoraire->listIdToiletteur, main->session().listIdToiletteur());
+    QCOMPARE(idsOf(opened.caseHoraire->toiletteurs), idsOf(main->session().toiletteursOfferts(false)));
     QCOMPARE(opened.caseHoraire->idAttente, u"0"_s);
 }
 

@@ -2,6 +2,7 @@
 // tiles and menus show, which service the panel asks availabilities for and
 // over which days, and where choosing an availability takes the calendar.
 
+#include "support/groomers.h"
 #include "interactions/clientpaneltiles.h"
 #include "foundation/text/utils_time.h"
 #include "interactions/attentelisttiles.h"
@@ -161,7 +162,7 @@ void TestPanelRules::columnToiletteurName()
 {
     QFETCH(QString, id);
     QFETCH(QString, name);
-    QCOMPARE(toiletteurNameOf(id, {u"Julie"_s, u"Marc"_s, u"Tous"_s}, {u"11"_s, u"12"_s, u"1001"_s}), name);
+    QCOMPARE(groomers({{u"11"_s, u"Julie"_s}, {u"12"_s, u"Marc"_s}}).withTous().prenomOf(id), name);
 }
 
 void TestPanelRules::panelService_data()
@@ -332,7 +333,22 @@ void TestPanelRules::availabilityMove()
     for (int d = 0; d < 7; ++d)
         week.append(QDate(2024, 5, 12).addDays(d));
     const QStringList ids = {u"11"_s, u"12"_s, u"13"_s, u"1001"_s};
-    const auto decided = ::availabilityMove(availability, id, week, names, ids);
+    QList<QPair<QString, QString>> listed;
+    for (qsizetype i = 0; i < names.size(); ++i)
+        if (names.at(i) != u"Tous"_s)
+            listed.append({ids.value(i), names.at(i)});
+    Toiletteurs toiletteurs = groomers({}).withTous();
+    if (!listed.isEmpty()) {
+        QList<ToiletteurInfo> records;
+        for (const auto &[idListed, prenom] : listed) {
+            ToiletteurInfo t;
+            t.setIdToiletteur(idListed);
+            t.setPrenomToiletteur(prenom);
+            records.append(t);
+        }
+        toiletteurs = Toiletteurs(records).withTous();
+    }
+    const auto decided = ::availabilityMove(availability, id, week, toiletteurs);
     QVERIFY(decided);
     QCOMPARE(decided->toiletteur, move);
     QCOMPARE(decided->name, toName);
@@ -341,7 +357,7 @@ void TestPanelRules::availabilityMove()
 
     CaseHoraire unreadable = availability;
     unreadable.setDateJour(u"demain"_s);
-    QVERIFY(!::availabilityMove(unreadable, id, week, names, ids));
+    QVERIFY(!::availabilityMove(unreadable, id, week, toiletteurs));
 }
 
 QTEST_MAIN(TestPanelRules)

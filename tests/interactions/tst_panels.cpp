@@ -226,7 +226,7 @@ void TestPanels::toiletteurChoiceReloadsTheDialog()
     fault.status = 500;
     f.service.setFault(u"searchAttenteV2.php"_s, fault);
     const int asked = f.count(u"searchAttenteV2.php"_s);
-    w->selectToiletteur(u"Julie"_s);
+    w->selectToiletteur(u"11"_s); // Julie
     QTRY_VERIFY(f.toastText().startsWith(u"Erreur de chargement"_s));
     QCOMPARE(f.count(u"searchAttenteV2.php"_s), asked + 1);
     QCOMPARE(w->list()->tileCount(), 5);
@@ -328,7 +328,7 @@ void TestPanels::bookingAnEntry()
     QCOMPARE(opened.caseHoraire->idAttente, idAttente);
     QCOMPARE(opened.caseHoraire->start, cell);
     QCOMPARE(opened.caseHoraire->idToiletteur, u"1001"_s);
-    QCOMPARE(opened.caseHoraire->listToiletteur, main->session().listToiletteur());
+    QCOMPARE(opened.caseHoraire->toiletteurs.prenoms(), main->session().toiletteursOfferts(false).prenoms());
     QCOMPARE(opened.caseHoraire->idClient, QString()); // no client chosen in the panel
 }
 

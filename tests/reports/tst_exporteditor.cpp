@@ -4,6 +4,7 @@
 // failed request, an empty result, a second press, a refused write and
 // the mileage hook do.
 
+#include "support/groomers.h"
 #include "csvreader.h"
 
 #include "support/servicefixture.h"
@@ -52,7 +53,19 @@ struct EditorFixture : ServiceFixture {
     ExportStart start(const QStringList &names = {u"Julie"_s, u"Marc"_s, u"Tous"_s},
                       const QStringList &ids = {u"11"_s, u"12"_s, u"1001"_s})
     {
-        return ExportStart{store().accountKey(), ids, names, store().params, QDate::currentDate()};
+        // A last "Tous" is the list's own "Tous" entry.
+        QList<ToiletteurInfo> records;
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            if (names.at(i) == u"Tous"_s && i + 1 == names.size())
+                break;
+            ToiletteurInfo t;
+            t.setIdToiletteur(ids.value(i));
+            t.setPrenomToiletteur(names.at(i));
+            records.append(t);
+        }
+        const bool tous = !names.isEmpty() && names.last() == u"Tous"_s;
+        return ExportStart{store().accountKey(), tous ? Toiletteurs(records).withTous() : Toiletteurs(records),
+                           store().params, QDate::currentDate()};
     }
 
     // Started, with the stored queries loaded.
@@ -117,8 +130,8 @@ private slots:
         QFETCH(QStringList, ids);
         EditorFixture f;
         ExportEditor e(f.start(names, ids), f.seams);
-        QTEST(e.listToiletteur(), "shownNames");
-        QTEST(e.listIdToiletteur(), "shownIds");
+        QTEST(e.toiletteurs().prenoms(), "shownNames");
+        QTEST(idsOf(e.toiletteurs()), "shownIds");
         QCOMPARE(e.toiletteur(), u"Tous"_s);
         QCOMPARE(e.idToiletteur(), u"1001"_s);
         e.onSelectToiletteur(u"Julie"_s);

@@ -2,6 +2,7 @@
 // extraction menu hiding and showing the fields, the date pickers, the
 // export button, the mileage export's count of legs and the back arrow.
 
+#include "support/groomers.h"
 #include "reportsfixture.h"
 
 #include "devservice/lib/devservice.h"
@@ -53,7 +54,8 @@ struct ExportPageFixture : PageFixture<> {
 
     ExportPage *open(const ParamAppInfo &params)
     {
-        const ExportPageArgs args{{u"11"_s, u"12"_s, u"1001"_s}, {u"Julie"_s, u"Marc"_s, u"Tous"_s}, params};
+        const ExportPageArgs args{.toiletteurs = groomers({{u"11"_s, u"Julie"_s}, {u"12"_s, u"Marc"_s}}).withTous(),
+                                  .params = params};
         return settled(
             push<ExportPage>(args), [](ExportPage *p) { return !p->editor().isLoadingRequetes(); },
             "the stored queries did not load");

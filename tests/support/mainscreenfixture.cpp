@@ -121,8 +121,9 @@ MainCalendar *MainScreenFixture::open()
     navigator.push(main);
     [&] {
         QTRY_VERIFY(!main->session().typeCompte().isEmpty());
-        QTRY_VERIFY(!main->session().listToiletteur().isEmpty());
-        QTRY_VERIFY(!main->session().listToiletteurPension().isEmpty());
+        // The groomers have arrived once one (or "Tous") is selected.
+        QTRY_VERIFY(main->calendar().toiletteurs().idToiletteur != QLatin1String("-1"));
+        QTRY_VERIFY(!main->session().toiletteursPension().isEmpty());
         QTRY_VERIFY(!main->session().params().isEmpty());
         QTRY_VERIFY(!main->calendar().state().listStatut.isEmpty());
         QTRY_VERIFY(!calendarLoads().isEmpty());

@@ -47,8 +47,8 @@ SaveOutcome attenteSaveOutcome(const QString &reply)
     return saveOutcome(reply, attenteDoublons);
 }
 
-AttenteEditor::AttenteEditor(WebService &web, const AttenteStart &start, QObject *parent)
-    : EditorModel(web, start.license, parent), m_start(start), m_params(start.params)
+AttenteEditor::AttenteEditor(WebService &web, const QString &license, const AttentePageArgs &start, QObject *parent)
+    : EditorModel(web, license, parent), m_start(start), m_params(start.params)
 {
 }
 
@@ -75,11 +75,10 @@ void AttenteEditor::start()
 {
     setBusy(true);
     m_params = m_start.params;
-    m_listToiletteur = m_start.listToiletteur;
-    m_listIdToiletteur = m_start.listIdToiletteur;
+    m_toiletteurs = m_start.toiletteurs;
     m_idToiletteur = m_start.idToiletteur;
     m_idToiletteurShown = m_start.idToiletteur;
-    m_nomToiletteur = m_listToiletteur.value(m_listIdToiletteur.indexOf(m_idToiletteur));
+    m_nomToiletteur = m_toiletteurs.prenomOf(m_idToiletteur);
     m_idAttente = m_start.idAttente.isEmpty() ? QStringLiteral("0") : m_start.idAttente;
     m_idCaseHoraire = m_start.idCaseHoraire.isEmpty() ? QStringLiteral("0") : m_start.idCaseHoraire;
     m_listClientInfo = m_start.listClientInfo;
@@ -170,8 +169,8 @@ void AttenteEditor::fillInfoAttente()
                 const AttenteInfo &a = *found;
                 m_attente = a;
                 emit keyboardClosed();
-                const qsizetype at = m_listIdToiletteur.indexOf(a.idToiletteur());
-                m_nomToiletteur = at >= 0 ? m_listToiletteur.at(at) : a.prenomToiletteur();
+                m_nomToiletteur = m_toiletteurs.containsId(a.idToiletteur()) ? m_toiletteurs.prenomOf(a.idToiletteur())
+                                                                             : a.prenomToiletteur();
                 m_idToiletteurShown = a.idToiletteur();
                 field(AttenteChamp::TelCell) = a.telCell();
                 field(AttenteChamp::TelMaison) = a.telMaison();
@@ -211,10 +210,10 @@ void AttenteEditor::getDataFillListRace()
 
 void AttenteEditor::onSelectToiletteuse(int index)
 {
-    if (index < 0 || index >= m_listToiletteur.size() || index >= m_listIdToiletteur.size())
+    if (index < 0 || index >= m_toiletteurs.size())
         return;
-    m_nomToiletteur = m_listToiletteur.at(index);
-    m_idToiletteurShown = m_listIdToiletteur.at(index);
+    m_nomToiletteur = m_toiletteurs.prenom(index);
+    m_idToiletteurShown = m_toiletteurs.id(index);
     m_idToiletteur = m_idToiletteurShown;
     emit stateChanged();
 }

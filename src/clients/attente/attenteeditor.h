@@ -15,24 +15,13 @@
 #include "foundation/records/soinsinfo.h"
 #include "foundation/service/webservice.h"
 #include "foundation/shell/editormodel.h"
+#include "foundation/shell/pageargs.h"
 
 #include <QColor>
 #include <QHash>
 #include <QStringList>
 
 #include <optional>
-
-// The starting values, as the openers pass them.
-struct AttenteStart {
-    QString idAttente = QStringLiteral("0"); // "0": a new entry
-    QList<ClientInfo> listClientInfo;        // searched until the page's own list arrives
-    QStringList listToiletteur;              // "Tous" last
-    QStringList listIdToiletteur;            // "1001" last
-    QString idToiletteur;                    // the main screen's groomer
-    QString license;
-    ParamAppInfo params;
-    QString idCaseHoraire = QStringLiteral("0"); // the appointment the entry comes from
-};
 
 // The texts of the form.
 enum class AttenteChamp {
@@ -66,7 +55,8 @@ class AttenteEditor : public EditorModel
 {
     Q_OBJECT
 public:
-    AttenteEditor(WebService &web, const AttenteStart &start, QObject *parent = nullptr);
+    // The editor starts from what its opener passed ("" ids read as "0").
+    AttenteEditor(WebService &web, const QString &license, const AttentePageArgs &start, QObject *parent = nullptr);
 
     // Starts the loads.
     void start();
@@ -82,7 +72,8 @@ public:
     const QString &idToiletteurShown() const { return m_idToiletteurShown; }
     // The groomer the services are asked for.
     const QString &idToiletteur() const { return m_idToiletteur; }
-    const QStringList &listToiletteur() const { return m_listToiletteur; }
+    // The groomers offered, "Tous" last.
+    const Toiletteurs &toiletteurs() const { return m_toiletteurs; }
     void onSelectToiletteuse(int index);
 
     // The settings the form reads.
@@ -174,10 +165,9 @@ private:
     bool validate();
     QString idAnimalToSend() const;
 
-    AttenteStart m_start;
+    AttentePageArgs m_start;
     ParamAppInfo m_params;
-    QStringList m_listToiletteur;
-    QStringList m_listIdToiletteur;
+    Toiletteurs m_toiletteurs;
     QString m_nomToiletteur;
     QString m_idToiletteurShown;
     QString m_idToiletteur;

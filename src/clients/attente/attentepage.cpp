@@ -36,18 +36,6 @@
 namespace
 {
 
-AttenteStart attenteStartOf(const Session &session, const AttentePageArgs &a)
-{
-    AttenteStart s;
-    s.idAttente = a.idAttente.isEmpty() ? QStringLiteral("0") : a.idAttente;
-    s.listClientInfo = a.listClientInfo;
-    s.listToiletteur = a.listToiletteur;
-    s.listIdToiletteur = a.listIdToiletteur;
-    s.idToiletteur = a.idToiletteur;
-    s.license = session.license();
-    s.params = a.params;
-    s.idCaseHoraire = a.idCaseHoraire.isEmpty() ? QStringLiteral("0") : a.idCaseHoraire;
-    return s;
 }
 
 // Each word's first letter upper-cased as it is typed.
@@ -98,7 +86,7 @@ PageAppBarOptions attenteBarOptions()
 AttentePage::AttentePage(Session &session, const AttentePageArgs &args, const ClientSeams &seams, QWidget *parent)
     : RecordPage(QStringLiteral("attentePage"), parent, attenteBarOptions()), m_seams(seams)
 {
-    m_editor = new AttenteEditor(*seams.webService, attenteStartOf(session, args), this);
+    m_editor = new AttenteEditor(*seams.webService, session.license(), args, this);
     Wiring wiring;
     wiring.save = [this] { m_editor->saveFiche(); };
     // The bar's press lets the field being left settle its text first.
@@ -513,10 +501,10 @@ void AttentePage::refresh()
     }
 
     QMenu *toiletteurs = m_toiletteurMenu->menu();
-    if (toiletteurs->actions().size() != e.listToiletteur().size()) {
+    if (toiletteurs->actions().size() != e.toiletteurs().size()) {
         toiletteurs->clear();
-        for (int i = 0; i < e.listToiletteur().size(); ++i)
-            toiletteurs->addAction(plainActionText(e.listToiletteur().at(i)), m_editor,
+        for (int i = 0; i < e.toiletteurs().size(); ++i)
+            toiletteurs->addAction(plainActionText(e.toiletteurs().prenom(i)), m_editor,
                                    [this, i] { m_editor->onSelectToiletteuse(i); });
     }
     if (m_shownAnimals != e.animalNames()) {

@@ -31,15 +31,3 @@ template <class R> QString getIdTypeCaseInList(const QList<R> &list, const QStri
     }
     return QStringLiteral("0");
 }
-
-// The position of a record's groomer in the parallel lists of groomer ids and
-// first names: by its id, which a rename, markup in a name or a first name two
-// groomers share leave alone; by its first name only when it carries no id
-// ("" or "0"). -1 when neither is there.
-inline qsizetype toiletteurPosition(const QString &id, const QString &firstName, const QStringList &ids,
-                                    const QStringList &names)
-{
-    if (id.isEmpty() || id == QLatin1String("0"))
-        return names.indexOf(firstName);
-    return ids.indexOf(id);
-}

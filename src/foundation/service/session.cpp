@@ -1,7 +1,5 @@
 #include "foundation/service/session.h"
 
-#include "foundation/text/fixedwords.h"
-
 Session::Session(const QString &license, QObject *parent) : QObject(parent), m_license(license)
 {
 }
@@ -39,39 +37,21 @@ void Session::setIdToiletteurSession(const QString &id)
 
 void Session::setToiletteurs(const QList<ToiletteurInfo> &toiletteurs)
 {
-    m_listToiletteur.clear();
-    m_listIdToiletteur.clear();
-    for (const ToiletteurInfo &toiletteur : toiletteurs) {
-        m_listToiletteur.append(toiletteur.prenomToiletteur());
-        m_listIdToiletteur.append(toiletteur.idToiletteur());
-    }
-    m_listToiletteurLabel = toiletteurLabels(toiletteurs);
-    m_listToiletteur.append(FixedWords::tous());
-    m_listIdToiletteur.append(FixedWords::idTous());
-    m_listToiletteurLabel.append(FixedWords::tous());
+    m_toiletteurs = Toiletteurs(toiletteurs);
     emit changed();
 }
 
 void Session::setToiletteursPension(const QList<ToiletteurInfo> &toiletteurs)
 {
-    m_listToiletteurPension = toiletteurs;
-    m_listPrenomToiletteurPension.clear();
-    m_listIdToiletteurPension.clear();
-    for (const ToiletteurInfo &toiletteur : toiletteurs) {
-        m_listPrenomToiletteurPension.append(toiletteur.prenomToiletteur());
-        m_listIdToiletteurPension.append(toiletteur.idToiletteur());
-    }
-    m_listToiletteurPensionLabel = toiletteurLabels(toiletteurs);
+    m_toiletteursPension = Toiletteurs(toiletteurs);
     emit changed();
 }
 
 QString Session::toiletteurLabel(const QString &idToiletteur) const
 {
-    if (const qsizetype at = m_listIdToiletteur.indexOf(idToiletteur); at >= 0)
-        return m_listToiletteurLabel.value(at);
-    if (const qsizetype at = m_listIdToiletteurPension.indexOf(idToiletteur); at >= 0)
-        return m_listToiletteurPensionLabel.value(at);
-    return QString();
+    if (const Toiletteurs all = m_toiletteurs.withTous(); all.containsId(idToiletteur))
+        return all.labelOf(idToiletteur);
+    return m_toiletteursPension.labelOf(idToiletteur);
 }
 
 void Session::setParams(const ParamAppInfo &params)

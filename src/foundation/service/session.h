@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/records/paramappinfo.h"
-#include "foundation/records/toiletteurinfo.h"
+#include "foundation/records/toiletteurs.h"
 #include "foundation/service/form.h"
 
 #include <QList>
@@ -37,18 +37,20 @@ public:
     const QString &idToiletteurSession() const { return m_idToiletteurSession; }
     void setIdToiletteurSession(const QString &id);
 
-    // The account's groomers: first names with "Tous" last, ids with "1001" last.
-    const QStringList &listToiletteur() const { return m_listToiletteur; }
-    const QStringList &listIdToiletteur() const { return m_listIdToiletteur; }
-    // Beside them, how menus and column titles name each one (toiletteurLabels), "Tous" last.
-    const QStringList &listToiletteurLabel() const { return m_listToiletteurLabel; }
-    // Takes the groomers as loaded, without the "Tous" entry.
+    // The account's groomers as loaded, without "Tous": lists that offer
+    // every groomer add it with withTous().
+    const Toiletteurs &toiletteurs() const { return m_toiletteurs; }
     void setToiletteurs(const QList<ToiletteurInfo> &toiletteurs);
 
+    // The groomers an appointment is opened among: the boarding groomers for
+    // a stay, else every groomer followed by "Tous".
+    Toiletteurs toiletteursOfferts(bool pension) const
+    {
+        return pension ? m_toiletteursPension : m_toiletteurs.withTous();
+    }
+
     // The boarding groomers, without a "Tous" entry.
-    const QList<ToiletteurInfo> &listToiletteurPension() const { return m_listToiletteurPension; }
-    const QStringList &listPrenomToiletteurPension() const { return m_listPrenomToiletteurPension; }
-    const QStringList &listIdToiletteurPension() const { return m_listIdToiletteurPension; }
+    const Toiletteurs &toiletteursPension() const { return m_toiletteursPension; }
     void setToiletteursPension(const QList<ToiletteurInfo> &toiletteurs);
     // The label of the groomer of that id, among the groomers then the
     // boarding groomers; "" for an id neither list has.
@@ -65,12 +67,7 @@ private:
     QString m_license;
     QString m_typeCompte;
     QString m_idToiletteurSession = QStringLiteral("1");
-    QStringList m_listToiletteur;
-    QStringList m_listIdToiletteur;
-    QStringList m_listToiletteurLabel;
-    QList<ToiletteurInfo> m_listToiletteurPension;
-    QStringList m_listPrenomToiletteurPension;
-    QStringList m_listIdToiletteurPension;
-    QStringList m_listToiletteurPensionLabel;
+    Toiletteurs m_toiletteurs;
+    Toiletteurs m_toiletteursPension;
     ParamAppInfo m_params;
 };

@@ -146,12 +146,8 @@ public:
     virtual void openCaseNaPage(const QString &idCaseHoraire, const QString &idToiletteur,
                                 const QDateTime &dateDebut) = 0;
     virtual void openClientPage(const QString &idClient, const ParamAppInfo &params) = 0;
-    virtual void openAnimalPage(const QString &idAnimal, const QString &idClient, const QStringList &names,
-                                const ParamAppInfo &params) = 0;
-    virtual void openAttentePage(const QString &idAttente, const QList<ClientInfo> &clients, const QStringList &names,
-                                 const QStringList &ids, const QString &idToiletteur,
-                                 const QString &idToiletteurSession, const ParamAppInfo &params,
-                                 const QString &idCaseHoraire) = 0;
+    virtual void openAnimalPage(const AnimalPageArgs &args) = 0;
+    virtual void openAttentePage(const AttentePageArgs &args) = 0;
     virtual void openHorairePage(const QDateTime &date, const ParamAppInfo &params) = 0;
 
     // The slot clipboard: what the entry menus copy (mode 21 a cut) and paste.

@@ -9,6 +9,7 @@
 #include "foundation/records/clientinfo.h"
 #include "foundation/records/paramappinfo.h"
 #include "foundation/records/statutinfo.h"
+#include "foundation/records/toiletteurs.h"
 
 #include <QDateTime>
 #include <QList>
@@ -24,8 +25,7 @@ struct ParamAppPageArgs {
 
 struct ModeleHorairePageArgs {
     static QString title() { return QStringLiteral("Modèle horaire"); }
-    QStringList listIdToiletteur;
-    QStringList listToiletteur;
+    Toiletteurs toiletteurs; // "Tous" last
     QString nomToiletteur;
     QString idModeleHoraire; // "0": a new template
     ParamAppInfo params;
@@ -51,8 +51,7 @@ struct DepensePageArgs {
 
 struct ExportPageArgs {
     static QString title() { return QStringLiteral("Export CSV (Excel)"); }
-    QStringList listIdToiletteur; // "1001" last
-    QStringList listToiletteur;   // "Tous" last
+    Toiletteurs toiletteurs; // "Tous" last
     ParamAppInfo params;
 };
 
@@ -66,7 +65,7 @@ struct AnimalPageArgs {
     static QString title() { return QStringLiteral("Animal"); }
     QString idAnimal;
     QString idClient;
-    QStringList listToiletteur;
+    Toiletteurs toiletteurs; // "Tous" last
     ParamAppInfo params;
 };
 
@@ -74,10 +73,8 @@ struct AttentePageArgs {
     static QString title() { return QStringLiteral("Liste d'attente"); }
     QString idAttente; // "0": a new entry
     QList<ClientInfo> listClientInfo;
-    QStringList listToiletteur;
-    QStringList listIdToiletteur;
+    Toiletteurs toiletteurs; // "Tous" last
     QString idToiletteur;
-    QString idToiletteurSession;
     ParamAppInfo params;
     QString idCaseHoraire; // the appointment the entry comes from, "0" none
 };
@@ -86,10 +83,8 @@ struct CaseHorairePageArgs {
     static QString title() { return QStringLiteral("Rendez-vous"); }
     QString idCaseHoraire;
     QList<ClientInfo> listClientInfo;
-    QStringList listToiletteur;
-    QStringList listIdToiletteur;
+    Toiletteurs toiletteurs; // with "Tous" last, or the boarding groomers
     QString idToiletteur;
-    QString idToiletteurSession;
     QDateTime start;
     ParamAppInfo params;
     QString idAttente;
@@ -108,9 +103,8 @@ struct CaseNaPageArgs {
 
 struct HorairePageArgs {
     static QString title() { return QStringLiteral("Appliquer horaire"); }
-    QStringList listToiletteur;
-    QStringList listIdToiletteur;
-    QString nomToiletteur; // preselected
+    Toiletteurs toiletteurs; // "Tous" last
+    QString nomToiletteur;   // preselected
     QDateTime date;
     ParamAppInfo params;
 };

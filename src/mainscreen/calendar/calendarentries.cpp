@@ -67,9 +67,9 @@ class Builder
 {
 public:
     Builder(const EntryBuilderSettings &settings, QString *lastId)
-        : s(settings), lastId(lastId), tous(s.tous && s.listToiletteur.size() > 1)
+        : s(settings), lastId(lastId), tous(s.tous && !s.toiletteurs.isEmpty())
     {
-        const qsizetype columnCount = std::max<qsizetype>(0, s.listToiletteur.size() - 1);
+        const qsizetype columnCount = s.toiletteurs.size();
         out.columns.resize(columnCount);
         cancelledColumns.resize(columnCount);
     }
@@ -142,8 +142,7 @@ std::optional<ServiceError> Builder::add(const std::shared_ptr<CaseHoraire> &slo
     if (lastId)
         *lastId = slot.idCaseHoraire();
     // The slot's own groomer, even where a first name is shared or was changed.
-    const qsizetype column =
-        toiletteurPosition(slot.idToiletteur(), slot.prenomToiletteur(), s.listIdToiletteur, s.listToiletteur);
+    const qsizetype column = s.toiletteurs.indexOfToiletteur(slot.idToiletteur(), slot.prenomToiletteur());
 
     const QDate day = QDate::fromString(slot.dateJour().left(10), Qt::ISODate);
     if (!day.isValid())

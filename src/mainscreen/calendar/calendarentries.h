@@ -7,6 +7,7 @@
 #include "foundation/records/casehoraire.h"
 #include "platform/scheduler/schedulecontroller.h"
 #include "foundation/records/statutinfo.h"
+#include "foundation/records/toiletteurs.h"
 #include "platform/scheduler/schedulelayout.h"
 
 #include <QList>
@@ -21,9 +22,8 @@ using EntryList = QList<CalendarCaseHoraire>;
 // What of the main screen's state the entry builder reads.
 struct EntryBuilderSettings {
     ScheduleViewKind view = ScheduleViewKind::Week;
-    bool tous = false;            // all groomers side by side
-    QStringList listToiletteur;   // groomer first names, "Tous" last
-    QStringList listIdToiletteur; // their ids, "1001" last
+    bool tous = false;       // all groomers side by side
+    Toiletteurs toiletteurs; // one column each, no "Tous"
     double startHour = 7;
     double endHour = 20;
     int timeInterval = 30; // minutes per time slot
@@ -35,7 +35,7 @@ struct EntryBuilderSettings {
 
 struct CalendarEntries {
     EntryList single;         // the one-groomer calendar
-    QList<EntryList> columns; // one list per groomer column, in listToiletteur order
+    QList<EntryList> columns; // one list per groomer column, in the groomers' order
     int skipped = 0;          // slots left out as unreadable
 };
 

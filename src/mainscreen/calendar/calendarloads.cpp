@@ -126,9 +126,8 @@ CalendarLoads::CalendarLoads(MainCalendar &screen)
 
 template <class F> void CalendarLoads::forEachToiletteurCalendar(F f) const
 {
-    // The last name of the list is "Tous", which has no calendar of its own.
-    for (qsizetype i = 0; i + 1 < m_screen.session().listToiletteur().size() && i < m_listControllerToiletteur.size();
-         ++i)
+    // "Tous" has no calendar of its own.
+    for (qsizetype i = 0; i < m_screen.session().toiletteurs().size() && i < m_listControllerToiletteur.size(); ++i)
         f(m_listControllerToiletteur.at(i));
 }
 
@@ -214,24 +213,24 @@ void CalendarLoads::onSelectToiletteuseWithId(const QString &name, const QString
     if (m_calendar.isRefreshing)
         return;
     m_toiletteurs.nomToiletteur = name;
-    qsizetype position = m_screen.session().listToiletteur().indexOf(name);
-    if (const qsizetype byId = id.isEmpty() ? -1 : m_screen.session().listIdToiletteur().indexOf(id);
-        byId >= 0 && m_screen.session().listToiletteur().value(byId) == name)
+    const Toiletteurs offered = m_screen.session().toiletteurs().withTous();
+    qsizetype position = offered.indexOfPrenom(name);
+    if (const qsizetype byId = id.isEmpty() ? -1 : offered.indexOfId(id); byId >= 0 && offered.prenom(byId) == name)
         position = byId;
     m_screen.setSelectedTab(MainTab::Calendar, false);
     MainPrefs::nomToiletteur.write(Preferences::shared(), name);
     if (!setCalendarParam(name == FixedWords::tous()))
         return;
     if (position < 0) {
-        if (m_screen.session().listToiletteur().isEmpty()) {
+        if (offered.isEmpty()) {
             m_screen.redraw();
             return;
         }
         // The stored name stays as given; the first groomer is shown.
         position = 0;
-        m_toiletteurs.nomToiletteur = m_screen.session().listToiletteur().first();
+        m_toiletteurs.nomToiletteur = offered.prenom(0);
     }
-    m_toiletteurs.idToiletteur = m_screen.session().listIdToiletteur().at(position);
+    m_toiletteurs.idToiletteur = offered.id(position);
     if (m_toiletteurs.idToiletteur == FixedWords::idTous()) {
         // The columns put aside while one groomer was shown come back on
         // the days the main calendar moved to, before they show.
@@ -423,8 +422,7 @@ EntryBuilderSettings CalendarLoads::entryBuilderSettings() const
             : m_screen.mainController();
     settings.view = viewController->view();
     settings.tous = m_toiletteurs.nomToiletteur == FixedWords::tous();
-    settings.listToiletteur = m_screen.session().listToiletteur();
-    settings.listIdToiletteur = m_screen.session().listIdToiletteur();
+    settings.toiletteurs = m_screen.session().toiletteurs();
     settings.startHour = m_display.startHour;
     settings.endHour = m_display.endHour;
     settings.timeInterval = m_display.timeInterval;
@@ -541,9 +539,8 @@ QWidget *CalendarLoads::widget()
         state.tab = int(m_screen.selectedTab());
         state.tous = m_toiletteurs.nomToiletteur == FixedWords::tous();
         // While "Tous" is being left or entered, the first groomer stands for the column.
-        state.singleToiletteurId = state.tous && !m_screen.session().listIdToiletteur().isEmpty()
-                                       ? m_screen.session().listIdToiletteur().first()
-                                       : m_toiletteurs.idToiletteur;
+        const Toiletteurs &toiletteurs = m_screen.session().toiletteurs();
+        state.singleToiletteurId = state.tous ? toiletteurs.withTous().id(0) : m_toiletteurs.idToiletteur;
         state.view = m_display.calendarView;
         state.timeInterval = m_display.timeInterval;
         state.nonWorkingDays = m_display.nonWorkingDays;
@@ -556,11 +553,10 @@ QWidget *CalendarLoads::widget()
             if (const Result<double> opening = strTimeFloatFormat(m_screen.session().params().hreOuverture()))
                 state.openingHour = *opening;
         }
-        // The last name and id are "Tous" and its id: no column of their own.
-        const qsizetype toiletteurs = std::max<qsizetype>(0, m_screen.session().listToiletteur().size() - 1);
-        state.columnNames = m_screen.session().listToiletteurLabel().mid(0, toiletteurs);
-        for (qsizetype i = 0; i < toiletteurs; ++i) {
-            state.columnIds.append(m_screen.session().listIdToiletteur().value(i));
+        // "Tous" has no column of its own.
+        state.columnNames = toiletteurs.labels();
+        for (qsizetype i = 0; i < toiletteurs.size(); ++i) {
+            state.columnIds.append(toiletteurs.id(i));
             state.columnControllers.append(m_listControllerToiletteur.value(i));
         }
         state.shownColumns = m_toiletteurs.toiletteursAffiches;
@@ -670,7 +666,9 @@ void CalendarLoads::showMultiSelectToiletteur()
 {
     // The groomers ticked, in the order of the list.
     QList<QString> ticked;
-    for (const QString &id : std::as_const(m_screen.session().listIdToiletteur())) {
+    const Toiletteurs offered = m_screen.session().toiletteurs().withTous();
+    for (qsizetype i = 0; i < offered.size(); ++i) {
+        const QString id = offered.id(i);
         if (m_toiletteurs.toiletteursAffiches.contains(id))
             ticked.append(id);
     }

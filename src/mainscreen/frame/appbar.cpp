@@ -321,13 +321,12 @@ void AppBar::showToiletteurMenu()
     auto *menu = new QMenu(m_toiletteurButton);
     menu->setObjectName(QStringLiteral("groomerMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    for (qsizetype i = 0; i < m_state.toiletteurs.size(); ++i) {
-        QAction *action = addNameAction(menu, m_state.toiletteurLabels.value(i, m_state.toiletteurs.at(i)));
-        action->setData(QStringList{m_state.toiletteurs.at(i), m_state.toiletteurIds.value(i)});
-    }
-    connect(menu, &QMenu::triggered, this, [this](QAction *action) {
-        const QStringList chosen = action->data().toStringList();
-        emit toiletteurChosen(chosen.value(0), chosen.value(1));
+    const Toiletteurs offered = m_state.toiletteurs;
+    for (qsizetype i = 0; i < offered.size(); ++i)
+        addNameAction(menu, offered.label(i))->setData(offered.id(i));
+    connect(menu, &QMenu::triggered, this, [this, offered](QAction *action) {
+        const QString id = action->data().toString();
+        emit toiletteurChosen(offered.prenomOf(id), id);
     });
     menu->popup(m_toiletteurButton->mapToGlobal(QPoint(0, 0)));
 }

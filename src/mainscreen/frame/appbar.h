@@ -7,6 +7,7 @@
 // field being typed in keeps its focus. It shows what it is given and
 // reports what is pressed or typed; the main screen decides what it does.
 
+#include "foundation/records/toiletteurs.h"
 #include "foundation/shell/maintab.h"
 
 #include <QStackedWidget>
@@ -32,10 +33,8 @@ public:
         SubPage subPage = SubPage::None;
         bool newVersion = false; // a dot on the menu button
         QString toiletteurName;
-        bool allToiletteurs = false;  // "Tous": the shown groomers can be chosen
-        QStringList toiletteurs;      // the groomer menu
-        QStringList toiletteurIds;    // beside it: a first name two groomers share is told apart by id
-        QStringList toiletteurLabels; // what the menu shows of each (the last name too where first names are shared)
+        bool allToiletteurs = false; // "Tous": the shown groomers can be chosen
+        Toiletteurs toiletteurs;     // the groomer menu, by label; a choice is told apart by id
         int cancelledStays = 0;
         bool refused = false; // the account key could not be re-validated: only the menu
     };

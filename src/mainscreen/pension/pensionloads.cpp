@@ -92,11 +92,10 @@ void PensionLoads::getData_fillCaseHorairePension(const QDateTime &first, const 
             return failed(made.errorText());
 
         m_pensionState.nameCollection.clear();
-        for (const ToiletteurInfo &toiletteur : std::as_const(m_session.listToiletteurPension()))
-            m_pensionState.nameCollection.append(toiletteur.prenomToiletteur());
+        m_pensionState.nameCollection.append(m_session.toiletteursPension().prenoms());
         m_pensionState.listAnnulationPension = made->cancelled;
         m_pensionState.nbAnnulationPension = int(m_pensionState.listAnnulationPension.size());
-        m_pensionState.events->setResources(pensionRows(m_session.listToiletteurPension()));
+        m_pensionState.events->setResources(pensionRows(m_session.toiletteursPension().records()));
         m_pensionState.events->setEntries(made->entries);
         emit loadEnded(false);
         // One notice for the load, as the calendar gives.

@@ -148,9 +148,8 @@ void StartupFlow::getData_fillListToiletteuse()
         m_screen.calendar().setToiletteurColumns(*toiletteurs);
         m_screen.session().setToiletteurs(*toiletteurs);
 
-        const QStringList &names = m_screen.session().listToiletteur();
-        const QStringList &ids = m_screen.session().listIdToiletteur();
-        qsizetype position = ids.indexOf(m_screen.session().idToiletteurSession());
+        const Toiletteurs offered = m_screen.session().toiletteurs().withTous();
+        qsizetype position = offered.indexOfId(m_screen.session().idToiletteurSession());
         if (position < 0) {
             if (m_screen.session().typeCompte() == FixedWords::compteSingle()) {
                 // This account sees its own groomer only; without it there is
@@ -163,7 +162,7 @@ void StartupFlow::getData_fillListToiletteuse()
             }
             position = 0;
         }
-        m_screen.calendar().setToiletteur(names.at(position), ids.at(position));
+        m_screen.calendar().setToiletteur(offered.prenom(position), offered.id(position));
         loadSharedPref();
         getNbListeAttente();
     });

@@ -87,12 +87,12 @@ void ListActions::postDeletion(const QString &script, const Form &form, bool (*f
     });
 }
 
-void ListActions::onSelectAttenteToiletteurFilter(const QString &name)
+void ListActions::onSelectAttenteToiletteurFilter(const QString &idToiletteur)
 {
-    const int position = findInArrayString(m_screen.session().listToiletteur(), name);
-    if (position < 0 || position >= m_screen.session().listIdToiletteur().size())
+    const Toiletteurs offered = m_screen.session().toiletteurs().withTous();
+    if (!offered.containsId(idToiletteur))
         return;
-    m_screen.calendar().setAttenteFilter(m_screen.session().listIdToiletteur().at(position), name);
+    m_screen.calendar().setAttenteFilter(idToiletteur, offered.prenomOf(idToiletteur));
     m_screen.redraw();
 }
 
@@ -321,8 +321,8 @@ void ListActions::openDepensePage(const DepensePageArgs &args)
 
 void ListActions::openExportPage()
 {
-    const ExportPageArgs args{m_screen.session().listIdToiletteur(), m_screen.session().listToiletteur(),
-                              m_screen.session().params()};
+    const ExportPageArgs args{.toiletteurs = m_screen.session().toiletteurs().withTous(),
+                              .params = m_screen.session().params()};
     m_screen.app().pages.open(&m_screen, m_screen.session(), args);
 }
 
@@ -452,7 +452,8 @@ void ListActions::openClient(const QString &idClient)
 void ListActions::openAnimal(const QString &idAnimal, const QString &idClient)
 {
     const Session &s = m_screen.session();
-    m_screen.openAnimalPage(idAnimal, idClient, s.listToiletteur(), s.params());
+    m_screen.openAnimalPage(AnimalPageArgs{
+        .idAnimal = idAnimal, .idClient = idClient, .toiletteurs = s.toiletteurs().withTous(), .params = s.params()});
 }
 
 void ListActions::openRace(const QString &idRace)
@@ -468,17 +469,21 @@ void ListActions::openSoins(const QString &idSoins, const QString &codeSoins, co
 void ListActions::openAttente(const QString &idAttente, const QString &idCaseHoraire)
 {
     const Session &s = m_screen.session();
-    m_screen.openAttentePage(AttentePageArgs{idAttente, m_lists.listClientInfo, s.listToiletteur(),
-                                             s.listIdToiletteur(), m_screen.calendar().toiletteurs().idToiletteur,
-                                             s.idToiletteurSession(), s.params(), idCaseHoraire});
+    m_screen.openAttentePage(AttentePageArgs{.idAttente = idAttente,
+                                             .listClientInfo = m_lists.listClientInfo,
+                                             .toiletteurs = s.toiletteurs().withTous(),
+                                             .idToiletteur = m_screen.calendar().toiletteurs().idToiletteur,
+                                             .params = s.params(),
+                                             .idCaseHoraire = idCaseHoraire});
 }
 
 void ListActions::openModeleHoraire(const QString &idModeleHoraire)
 {
     const Session &s = m_screen.session();
-    openModeleHorairePage(ModeleHorairePageArgs{s.listIdToiletteur(), s.listToiletteur(),
-                                                m_screen.calendar().toiletteurs().nomToiletteur, idModeleHoraire,
-                                                s.params()});
+    openModeleHorairePage(ModeleHorairePageArgs{.toiletteurs = s.toiletteurs().withTous(),
+                                                .nomToiletteur = m_screen.calendar().toiletteurs().nomToiletteur,
+                                                .idModeleHoraire = idModeleHoraire,
+                                                .params = s.params()});
 }
 
 void ListActions::openDepense(const QString &idDepense)
@@ -491,10 +496,16 @@ void ListActions::openCaseHoraire(const QString &idCaseHoraire)
     const Session &s = m_screen.session();
     const CalendarState &calendar = m_screen.calendar().state();
     const AnimalClientInfo &chosen = calendar.selectedAnimalClientInfo;
-    m_screen.openCaseHorairePage(CaseHorairePageArgs{
-        idCaseHoraire, m_lists.listClientInfo, s.listToiletteur(), s.listIdToiletteur(),
-        m_screen.calendar().toiletteurs().idToiletteur, s.idToiletteurSession(), calendar.selectedDate, s.params(),
-        QStringLiteral("0"), chosen.idClient(), chosen.nomAnimal(), calendar.codeSoins});
+    m_screen.openCaseHorairePage(CaseHorairePageArgs{.idCaseHoraire = idCaseHoraire,
+                                                     .listClientInfo = m_lists.listClientInfo,
+                                                     .toiletteurs = s.toiletteurs().withTous(),
+                                                     .idToiletteur = m_screen.calendar().toiletteurs().idToiletteur,
+                                                     .start = calendar.selectedDate,
+                                                     .params = s.params(),
+                                                     .idAttente = QStringLiteral("0"),
+                                                     .idClient = chosen.idClient(),
+                                                     .nomAnimal = chosen.nomAnimal(),
+                                                     .codeSoins = calendar.codeSoins});
 }
 
 void ListActions::sendReceipt(const CaseHoraire &record)

@@ -52,7 +52,7 @@ public:
     void openExportPage();
     void envoyerRecu(const CaseHoraire &record);
 
-    void onSelectAttenteToiletteurFilter(const QString &name);
+    void onSelectAttenteToiletteurFilter(const QString &idToiletteur);
     void deleteAttenteConfirm(const QString &idAttente);
     void deleteAttente(const QString &idAttente);
     void onClickDeleteModeleHoraire(const QString &idModeleHoraire);
@@ -92,7 +92,7 @@ public:
     void openCaseHoraire(const QString &idCaseHoraire) override;
     void sendReceipt(const CaseHoraire &record) override;
     void mergeClient(const ClientInfo &client) override { onMergeClient(client); }
-    void filterAttenteList(const QString &toiletteurName) override { onSelectAttenteToiletteurFilter(toiletteurName); }
+    void filterAttenteList(const QString &idToiletteur) override { onSelectAttenteToiletteurFilter(idToiletteur); }
     void confirmDeleteAttente(const QString &idAttente) override { deleteAttenteConfirm(idAttente); }
     void confirmDeleteModeleHoraire(const QString &id) override { onClickDeleteModeleHoraire(id); }
     void confirmDeleteDepense(const QString &idDepense) override { deleteDepenseConfirm(idDepense); }

@@ -58,7 +58,7 @@ public:
     // What the tiles' menus, filters and drags change.
     virtual void sendReceipt(const CaseHoraire &record) = 0;
     virtual void mergeClient(const ClientInfo &client) = 0;
-    virtual void filterAttenteList(const QString &toiletteurName) = 0;
+    virtual void filterAttenteList(const QString &idToiletteur) = 0;
     virtual void confirmDeleteAttente(const QString &idAttente) = 0;
     virtual void confirmDeleteModeleHoraire(const QString &idModeleHoraire) = 0;
     virtual void confirmDeleteDepense(const QString &idDepense) = 0;

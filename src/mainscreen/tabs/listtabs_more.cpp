@@ -137,8 +137,9 @@ void AttenteTab::openFilterMenu()
     auto *menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("attenteFilterMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    for (const QString &name : m_main->session().listToiletteur())
-        menu->addAction(plainActionText(name))->setData(name);
+    const Toiletteurs offered = m_main->session().toiletteurs().withTous();
+    for (qsizetype i = 0; i < offered.size(); ++i)
+        menu->addAction(plainActionText(offered.prenom(i)))->setData(offered.id(i));
     ListTabHost *main = m_main;
     connect(menu, &QMenu::triggered, this,
             [main](QAction *action) { main->filterAttenteList(action->data().toString()); });

@@ -4,6 +4,7 @@
 // entries of the store, and the groomer lists as the main screen hands them.
 
 #include "clients/attente/attenteeditor.h"
+#include "support/groomers.h"
 #include "support/servicefixture.h"
 
 #include <memory>
@@ -27,30 +28,30 @@ struct AttenteFixture : ServiceFixture {
     }
 
     // As the main screen opens the page: "Tous" and "1001" last, Julie chosen.
-    AttenteStart start(const QString &idAttente = QStringLiteral("0"),
-                       const QString &idCaseHoraire = QStringLiteral("0"))
+    AttentePageArgs start(const QString &idAttente = QStringLiteral("0"),
+                          const QString &idCaseHoraire = QStringLiteral("0"))
     {
-        AttenteStart s;
+        AttentePageArgs s;
         s.idAttente = idAttente;
-        s.listToiletteur = {QStringLiteral("Julie"), QStringLiteral("Marc"), QStringLiteral("Sophie"),
-                            QStringLiteral("Tous")};
-        s.listIdToiletteur = {QStringLiteral("11"), QStringLiteral("12"), QStringLiteral("13"), QStringLiteral("1001")};
+        s.toiletteurs = groomers({{QStringLiteral("11"), QStringLiteral("Julie")},
+                                  {QStringLiteral("12"), QStringLiteral("Marc")},
+                                  {QStringLiteral("13"), QStringLiteral("Sophie")}})
+                            .withTous();
         s.idToiletteur = QStringLiteral("11");
-        s.license = store().accountKey();
         s.params = store().params;
         s.idCaseHoraire = idCaseHoraire;
         return s;
     }
 
-    std::unique_ptr<AttenteEditor> open(const AttenteStart &s)
+    std::unique_ptr<AttenteEditor> open(const AttentePageArgs &s)
     {
-        auto editor = std::make_unique<AttenteEditor>(*web, s);
+        auto editor = std::make_unique<AttenteEditor>(*web, store().accountKey(), s);
         editor->start();
         return editor;
     }
 
     // The editor once every request it started has been answered.
-    std::unique_ptr<AttenteEditor> ready(const AttenteStart &s)
+    std::unique_ptr<AttenteEditor> ready(const AttentePageArgs &s)
     {
         auto editor = open(s);
         settle(*editor);

@@ -462,7 +462,7 @@ private slots:
         Fault down;
         down.status = 500;
         f.service.setFault(u"searchClientV2.php"_s, down);
-        AttenteStart s = f.start();
+        AttentePageArgs s = f.start();
         s.listClientInfo = {client(u"7"_s, u"Hélène"_s, u"Roy"_s, QString(), u"4505550007"_s)};
         auto e = f.open(s);
         QSignalSpy toasts(e.get(), &AttenteEditor::toast);

@@ -42,12 +42,7 @@ struct AttentePageFixture : PageFixture<AttenteFixture> {
     }
 
     // The page on top, its loads still on their way.
-    AttentePage *push(const QString &idAttente = u"0"_s)
-    {
-        const AttenteStart s = start(idAttente);
-        return PageFixture::push<AttentePage>(AttentePageArgs{
-            s.idAttente, {}, s.listToiletteur, s.listIdToiletteur, s.idToiletteur, u"11"_s, s.params, s.idCaseHoraire});
-    }
+    AttentePage *push(const QString &idAttente = u"0"_s) { return PageFixture::push<AttentePage>(start(idAttente)); }
 
     AttentePage *open(const QString &idAttente = u"0"_s)
     {
@@ -268,9 +263,12 @@ private slots:
         QCOMPARE(main->listActions().lists().nbListeAttente, before);
 
         const auto add = [&](const std::function<void(AttentePage *)> &fill) {
-            main->openAttentePage(AttentePageArgs{u"0"_s, main->listActions().lists().listClientInfo,
-                                                  main->session().listToiletteur(), main->session().listIdToiletteur(),
-                                                  u"11"_s, u"11"_s, main->session().params(), u"0"_s});
+            main->openAttentePage(AttentePageArgs{.idAttente = u"0"_s,
+                                                  .listClientInfo = main->listActions().lists().listClientInfo,
+                                                  .toiletteurs = main->session().toiletteurs().withTous(),
+                                                  .idToiletteur = u"11"_s,
+                                                  .params = main->session().params(),
+                                                  .idCaseHoraire = u"0"_s});
             auto *page = f.currentPage<AttentePage>();
             QVERIFY(page);
             QTRY_VERIFY(!page->editor().isLoading());

@@ -2,6 +2,7 @@
 // while its save is on its way post nothing more, whatever the editor does
 // before it hands the save to the shared tail.
 
+#include "support/groomers.h"
 #include "configuration/cataloguefixture.h"
 #include "clients/animalfixture.h"
 #include "clients/attente/attentefixture.h"
@@ -119,8 +120,7 @@ private slots:
             ServiceFixture f;
             HoraireStart s;
             s.license = f.key();
-            s.listToiletteur = {u"Julie"_s, u"Marc"_s, u"Tous"_s};
-            s.listIdToiletteur = {u"11"_s, u"12"_s, u"1001"_s};
+            s.toiletteurs = groomers({{u"11"_s, u"Julie"_s}, {u"12"_s, u"Marc"_s}}).withTous();
             s.nomToiletteur = u"Julie"_s;
             s.dateDebut = QDate(2024, 5, 15);
             auto e = std::make_unique<HoraireEditor>(*f.web, s);

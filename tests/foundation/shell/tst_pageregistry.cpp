@@ -1,3 +1,4 @@
+#include "support/groomers.h"
 #include "foundation/service/session.h"
 #include "foundation/shell/pageargs.h"
 #include "foundation/shell/pageregistry.h"
@@ -43,13 +44,17 @@ void TestPageRegistry::sessionListsEndWithTous()
     anne.setIdToiletteur(QStringLiteral("3"));
     anne.setPrenomToiletteur(QStringLiteral("Anne"));
     session.setToiletteurs({anne});
-    QCOMPARE(session.listToiletteur(), (QStringList{QStringLiteral("Anne"), QStringLiteral("Tous")}));
-    QCOMPARE(session.listIdToiletteur(), (QStringList{QStringLiteral("3"), QStringLiteral("1001")}));
+    // The session keeps the groomers as loaded; the lists that offer every
+    // groomer end with "Tous", the boarding ones never do.
+    QCOMPARE(session.toiletteurs().prenoms(), QStringList{QStringLiteral("Anne")});
+    QCOMPARE(session.toiletteursOfferts(false).prenoms(),
+             (QStringList{QStringLiteral("Anne"), QStringLiteral("Tous")}));
+    QCOMPARE(idsOf(session.toiletteursOfferts(false)), (QStringList{QStringLiteral("3"), QStringLiteral("1001")}));
     session.setToiletteursPension({anne});
-    QCOMPARE(session.listPrenomToiletteurPension(), QStringList{QStringLiteral("Anne")});
-    QCOMPARE(session.listIdToiletteurPension(), QStringList{QStringLiteral("3")});
+    QCOMPARE(session.toiletteursOfferts(true).prenoms(), QStringList{QStringLiteral("Anne")});
+    QCOMPARE(idsOf(session.toiletteursOfferts(true)), QStringList{QStringLiteral("3")});
     session.setToiletteurs({});
-    QCOMPARE(session.listToiletteur(), QStringList{QStringLiteral("Tous")});
+    QCOMPARE(session.toiletteursOfferts(false).prenoms(), QStringList{QStringLiteral("Tous")});
 }
 
 void TestPageRegistry::installedMakerGetsSessionAndArgs()

@@ -1,3 +1,4 @@
+#include "support/groomers.h"
 #include "mainscreen/calendar/calendarentries.h"
 
 #include "foundation/ui/theme.h"
@@ -50,9 +51,9 @@ EntryBuilderSettings settings(ScheduleViewKind view = ScheduleViewKind::Week, bo
     EntryBuilderSettings s;
     s.view = view;
     s.tous = tous;
-    s.listToiletteur = {QStringLiteral("Julie"), QStringLiteral("Marc"), QStringLiteral("Sophie"),
-                        QStringLiteral("Tous")};
-    s.listIdToiletteur = {QStringLiteral("11"), QStringLiteral("12"), QStringLiteral("13"), QStringLiteral("1001")};
+    s.toiletteurs = groomers({{QStringLiteral("11"), QStringLiteral("Julie")},
+                              {QStringLiteral("12"), QStringLiteral("Marc")},
+                              {QStringLiteral("13"), QStringLiteral("Sophie")}});
     s.startHour = 7;
     s.endHour = 21;
     s.timeInterval = 30;
@@ -284,7 +285,15 @@ void TestCalendarEntries::columnOfTheSlotsToiletteur()
     QFETCH(int, column);
 
     EntryBuilderSettings s = settings(ScheduleViewKind::Week, true);
-    s.listToiletteur = names + QStringList{QStringLiteral("Tous")};
+    // The names given, with the ids 11, 12, 13 in order.
+    QList<ToiletteurInfo> records;
+    for (const QString &name : names) {
+        ToiletteurInfo t;
+        t.setIdToiletteur(QString::number(11 + records.size()));
+        t.setPrenomToiletteur(name);
+        records.append(t);
+    }
+    s.toiletteurs = Toiletteurs(records);
     // Every kind that goes to its groomer's column goes by the same rule.
     const struct {
         const char *type, *status, *shownAs;

@@ -337,7 +337,7 @@ void TestCalendarFaults::tousWithoutColumnsShowsEverySlot()
     f.service.store().toiletteurs.clear();
     MainCalendar *main = openOnTous(f);
     QVERIFY(main);
-    QCOMPARE(main->session().listToiletteur(), QStringList{u"Tous"_s});
+    QCOMPARE(main->session().toiletteursOfferts(false).prenoms(), QStringList{u"Tous"_s});
     main->calendar().reloadCalendar();
     QVERIFY(f.settle());
 
@@ -386,7 +386,7 @@ void TestCalendarFaults::eachCaseHoraireInItsToiletteursColumn()
     }
     MainCalendar *main = openOnTous(f);
     QVERIFY(main);
-    QCOMPARE(main->session().listToiletteur(), listNames + QStringList{u"Tous"_s});
+    QCOMPARE(main->session().toiletteursOfferts(false).prenoms(), listNames + QStringList{u"Tous"_s});
     main->calendar().reloadCalendar();
     QVERIFY(f.settle());
 

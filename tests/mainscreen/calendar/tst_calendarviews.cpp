@@ -83,7 +83,7 @@ void selectEvening(MainCalendar *main)
     CalendarTapDetails cell;
     cell.date = QDateTime(QDate(2024, 5, 15), QTime(18, 0));
     cell.targetElement = Element::CalendarCell;
-    main->onTapCalendar(cell, main->session().listIdToiletteur().first());
+    main->onTapCalendar(cell, main->session().toiletteursOfferts(false).id(0));
 }
 
 struct Reached {

@@ -2,6 +2,7 @@
 // window with its buttons, Enter presses its default button and Escape is
 // its cancel.
 
+#include "support/groomers.h"
 #include "support/mainscreenfixture.h"
 
 #include "clients/clientpages.h"
@@ -93,8 +94,16 @@ private slots:
         // has none for Enter.
         QTest::addColumn<bool>("confirms");
         const QDateTime start(QDate(2024, 5, 15), QTime(9, 0));
-        const CaseHorairePageArgs newCaseHoraire{u"0"_s, {}, {u"Julie"_s}, {u"11"_s}, u"11"_s, u"11"_s,
-                                                 start,  {}, {},           {},        {},      {}};
+        const CaseHorairePageArgs newCaseHoraire{.idCaseHoraire = u"0"_s,
+                                                 .listClientInfo = {},
+                                                 .toiletteurs = groomers({{u"11"_s, u"Julie"_s}}),
+                                                 .idToiletteur = u"11"_s,
+                                                 .start = start,
+                                                 .params = {},
+                                                 .idAttente = {},
+                                                 .idClient = {},
+                                                 .nomAnimal = {},
+                                                 .codeSoins = {}};
         QTest::newRow("settings: opening hour")
             << onPage(ParamAppPageArgs{}, u"heureOuverture"_s) << u"timePicker"_s << true;
         QTest::newRow("appointment: extra") << onPage(newCaseHoraire, u"ajouterExtra"_s) << u"extraDialog"_s << true;
@@ -102,10 +111,15 @@ private slots:
         QTest::newRow("breed: services") << onPage(RacePageArgs{u"0"_s}, u"soinsButton"_s) << u"multiSelectDialog"_s
                                          << true;
         QTest::newRow("applying a template: groomers")
-            << onPage(HorairePageArgs{{u"Julie"_s}, {u"11"_s}, u"Julie"_s, start, {}}, u"toiletteurDialog"_s)
+            << onPage(HorairePageArgs{.toiletteurs = groomers({{u"11"_s, u"Julie"_s}}),
+                                      .nomToiletteur = u"Julie"_s,
+                                      .date = start,
+                                      .params = {}},
+                      u"toiletteurDialog"_s)
             << u"multiSelectDialog"_s << true;
         QTest::newRow("exports: start date")
-            << onPage(ExportPageArgs{{u"11"_s, u"1001"_s}, {u"Julie"_s, u"Tous"_s}, {}}, u"dateDebut"_s)
+            << onPage(ExportPageArgs{.toiletteurs = groomers({{u"11"_s, u"Julie"_s}}).withTous(), .params = {}},
+                      u"dateDebut"_s)
             << u"exportDatePicker"_s << true;
         QTest::newRow("legend") << onMain([](MainCalendar *main, InteractionController *) { main->openLegendePage(); })
                                 << u"legendDialog"_s << true;

@@ -3,6 +3,7 @@
 // fields and buttons can be reached, inside the window or by scrolling its
 // scroll area.
 
+#include "support/groomers.h"
 #include "support/mainscreenfixture.h"
 
 #include "clients/clientpages.h"
@@ -81,17 +82,37 @@ private slots:
         const QDateTime start(QDate(2024, 5, 15), QTime(9, 0));
         const QList<std::pair<const char *, MakePage>> pages = {
             {"settings", maker(ParamAppPageArgs{})},
-            {"template", maker(ModeleHorairePageArgs{{u"11"_s}, {u"Julie"_s}, u"Julie"_s, u"0"_s, {}})},
+            {"template", maker(ModeleHorairePageArgs{.toiletteurs = groomers({{u"11"_s, u"Julie"_s}}),
+                                                     .nomToiletteur = u"Julie"_s,
+                                                     .idModeleHoraire = u"0"_s,
+                                                     .params = {}})},
             {"service", maker(SoinsPageArgs{u"0"_s, {}, {}})},
             {"breed", maker(RacePageArgs{u"0"_s})},
             {"expense", maker(DepensePageArgs{u"0"_s, {}})},
-            {"exports", maker(ExportPageArgs{{u"11"_s, u"1001"_s}, {u"Julie"_s, u"Tous"_s}, {}})},
+            {"exports",
+             maker(ExportPageArgs{.toiletteurs = groomers({{u"11"_s, u"Julie"_s}}).withTous(), .params = {}})},
             {"client", maker(ClientPageArgs{u"0"_s, {}})},
-            {"waiting list", maker(AttentePageArgs{u"0"_s, {}, {u"Julie"_s}, {u"11"_s}, u"11"_s, u"11"_s, {}, u"0"_s})},
-            {"appointment", maker(CaseHorairePageArgs{
-                                u"0"_s, {}, {u"Julie"_s}, {u"11"_s}, u"11"_s, u"11"_s, start, {}, {}, {}, {}, {}})},
+            {"waiting list", maker(AttentePageArgs{.idAttente = u"0"_s,
+                                                   .listClientInfo = {},
+                                                   .toiletteurs = groomers({{u"11"_s, u"Julie"_s}}),
+                                                   .idToiletteur = u"11"_s,
+                                                   .params = {},
+                                                   .idCaseHoraire = u"0"_s})},
+            {"appointment", maker(CaseHorairePageArgs{.idCaseHoraire = u"0"_s,
+                                                      .listClientInfo = {},
+                                                      .toiletteurs = groomers({{u"11"_s, u"Julie"_s}}),
+                                                      .idToiletteur = u"11"_s,
+                                                      .start = start,
+                                                      .params = {},
+                                                      .idAttente = {},
+                                                      .idClient = {},
+                                                      .nomAnimal = {},
+                                                      .codeSoins = {}})},
             {"non-availability", maker(CaseNaPageArgs{u"0"_s, u"11"_s, start, {}})},
-            {"apply a template", maker(HorairePageArgs{{u"Julie"_s}, {u"11"_s}, u"Julie"_s, start, {}})},
+            {"apply a template", maker(HorairePageArgs{.toiletteurs = groomers({{u"11"_s, u"Julie"_s}}),
+                                                       .nomToiletteur = u"Julie"_s,
+                                                       .date = start,
+                                                       .params = {}})},
         };
         for (const QSize &screen : {QSize(1366, 768), QSize(1280, 720), QSize(900, 600)}) {
             for (const auto &[name, make] : pages)
@@ -164,14 +185,28 @@ private slots:
         QTest::newRow("expense") << maker(DepensePageArgs{u"0"_s, {}});
         QTest::newRow("client") << maker(ClientPageArgs{u"0"_s, {}});
         QTest::newRow("animal") << MakePage([](MainScreenFixture &f) {
-            return f.app.pages.make(
-                f.session,
-                AnimalPageArgs{u"0"_s, f.store().clients.first().idClient(), {u"Julie"_s}, f.store().params});
+            return f.app.pages.make(f.session,
+                                    AnimalPageArgs{.idAnimal = u"0"_s,
+                                                   .idClient = f.store().clients.first().idClient(),
+                                                   .toiletteurs = groomers({{u"11"_s, u"Julie"_s}}).withTous(),
+                                                   .params = f.store().params});
         });
-        QTest::newRow("waiting list") << maker(
-            AttentePageArgs{u"0"_s, {}, {u"Julie"_s}, {u"11"_s}, u"11"_s, u"11"_s, {}, u"0"_s});
-        QTest::newRow("appointment") << maker(
-            CaseHorairePageArgs{u"0"_s, {}, {u"Julie"_s}, {u"11"_s}, u"11"_s, u"11"_s, start, {}, {}, {}, {}, {}});
+        QTest::newRow("waiting list") << maker(AttentePageArgs{.idAttente = u"0"_s,
+                                                               .listClientInfo = {},
+                                                               .toiletteurs = groomers({{u"11"_s, u"Julie"_s}}),
+                                                               .idToiletteur = u"11"_s,
+                                                               .params = {},
+                                                               .idCaseHoraire = u"0"_s});
+        QTest::newRow("appointment") << maker(CaseHorairePageArgs{.idCaseHoraire = u"0"_s,
+                                                                  .listClientInfo = {},
+                                                                  .toiletteurs = groomers({{u"11"_s, u"Julie"_s}}),
+                                                                  .idToiletteur = u"11"_s,
+                                                                  .start = start,
+                                                                  .params = {},
+                                                                  .idAttente = {},
+                                                                  .idClient = {},
+                                                                  .nomAnimal = {},
+                                                                  .codeSoins = {}});
         QTest::newRow("non-availability") << maker(CaseNaPageArgs{u"0"_s, u"11"_s, start, {}});
     }
     // Tab in a note box goes on to the next field, as in every other field:
@@ -213,8 +248,11 @@ private slots:
     {
         MainScreenFixture f;
         installConfigurationPages(f.app.pages, f.app);
-        QWidget *page = f.app.pages.make(
-            f.session, ModeleHorairePageArgs{{u"11"_s}, {u"Julie"_s}, u"Julie"_s, u"0"_s, f.store().params});
+        QWidget *page =
+            f.app.pages.make(f.session, ModeleHorairePageArgs{.toiletteurs = groomers({{u"11"_s, u"Julie"_s}}),
+                                                              .nomToiletteur = u"Julie"_s,
+                                                              .idModeleHoraire = u"0"_s,
+                                                              .params = f.store().params});
         QVERIFY(page);
         f.navigator.push(page);
         const QSize size = firstWindowPlace(QRect(QPoint(0, 0), QSize(900, 600))).size();

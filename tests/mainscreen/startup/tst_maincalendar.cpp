@@ -179,12 +179,12 @@ void TestMainCalendar::startupOrderAndFields()
 
     QCOMPARE(main->session().typeCompte(), account.typeCompte);
     QCOMPARE(main->session().idToiletteurSession(), account.idToiletteur);
-    QCOMPARE(main->session().listToiletteur().size(), f.service.store().toiletteurs.size() + 1);
-    QCOMPARE(main->session().listToiletteur().last(), QStringLiteral("Tous"));
-    QCOMPARE(main->session().listIdToiletteur().last(), QStringLiteral("1001"));
+    QCOMPARE(main->session().toiletteurs().size(), f.service.store().toiletteurs.size());
+    QCOMPARE(main->session().toiletteursOfferts(false).prenoms().last(), QStringLiteral("Tous"));
+    QCOMPARE(main->session().toiletteursOfferts(false).records().last().idToiletteur(), QStringLiteral("1001"));
     QCOMPARE(main->calendar().toiletteurControllers().value(0), main->mainController());
-    QTRY_COMPARE(main->session().listIdToiletteurPension().size(), f.service.store().toiletteursPension.size());
-    QVERIFY(!main->session().listIdToiletteurPension().contains(QStringLiteral("1001")));
+    QTRY_COMPARE(main->session().toiletteursPension().size(), f.service.store().toiletteursPension.size());
+    QVERIFY(!main->session().toiletteursPension().containsId(QStringLiteral("1001")));
     QTRY_COMPARE(main->listActions().lists().nbListeAttente, int(f.service.store().attentes.size()));
     QTRY_COMPARE(main->calendar().state().listStatut.size(), f.service.store().statuts.size());
     QVERIFY(main->startup().refreshTimer());
@@ -431,7 +431,7 @@ void TestMainCalendar::toiletteurSelection()
     MainCalendar *main = openMain(f, demoKey(f));
     waitForFirstLoad(f, main);
 
-    QCOMPARE(main->session().listToiletteur(), listToiletteur);
+    QCOMPARE(main->session().toiletteursOfferts(false).prenoms(), listToiletteur);
     QCOMPARE(main->calendar().toiletteurs().nomToiletteur, nomToiletteur);
     QCOMPARE(main->calendar().toiletteurs().idToiletteur, idToiletteur);
     const LoggedRequest load =
@@ -469,7 +469,7 @@ void TestMainCalendar::preferenceDefaultsOnEmptyStore()
     QCOMPARE(main->calendar().display().calendarView, ScheduleViewKind::Week);
     QCOMPARE(main->mainController()->view(), ScheduleViewKind::Week);
     // "" is not a groomer: the first one is selected, and that name stored.
-    QCOMPARE(main->calendar().toiletteurs().nomToiletteur, main->session().listToiletteur().first());
+    QCOMPARE(main->calendar().toiletteurs().nomToiletteur, main->session().toiletteursOfferts(false).prenom(0));
     QCOMPARE(MainPrefs::nomToiletteur.read(*f.prefs), QString());
 }
 

@@ -778,8 +778,8 @@ void TestListTabs::attenteListFilterAndCount()
     QStringList names;
     for (QAction *action : menu->actions())
         names.append(action->text());
-    QCOMPARE(names, main->session().listToiletteur());
-    f.menuAction(menu, u"Marc"_s)->trigger();
+    QCOMPARE(names, main->session().toiletteursOfferts(false).prenoms());
+    f.menuAction(menu, u"12"_s)->trigger(); // Marc, chosen by id
     menu->close();
     QCOMPARE(main->calendar().toiletteurs().idToiletteurAttente, u"12"_s);
     QTRY_COMPARE(tab->filterName()->text(), u"Marc"_s);

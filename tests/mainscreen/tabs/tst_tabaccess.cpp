@@ -1,6 +1,7 @@
 // The bottom navigation and the access rule, the more menu, the floating
 // buttons and the page openers with the results they read.
 
+#include "support/groomers.h"
 #include "support/mainscreenfixture.h"
 
 #include "foundation/ui/dialogs.h"
@@ -230,7 +231,7 @@ void TestTabAccess::pensionItemNeedsPensionToiletteurs()
     f.service.store().toiletteursPension.clear();
     auto *main = f.makeMain(f.service.store().account.key);
     f.navigator.push(main);
-    QTRY_VERIFY(!main->session().listToiletteur().isEmpty());
+    QTRY_VERIFY(!main->session().toiletteurs().isEmpty());
     QTRY_VERIFY(f.count(u"getToiletteurPension.php"_s) == 1);
     main->onItemTapped(4);
     QTRY_VERIFY(f.shownDialog(u"simpleAlert"_s));
@@ -342,9 +343,9 @@ void TestTabAccess::applyTemplateToiletteurs()
     main->calendar().setSelectedDate(QDateTime(QDate(2024, 5, 20), QTime(9, 30)));
     main->onMoreMenuSelected(u"horaire"_s);
     QVERIFY(opened);
-    QCOMPARE(opened->listToiletteur, names);
+    QCOMPARE(opened->toiletteurs.prenoms(), names);
     QCOMPARE(opened->nomToiletteur, preselected);
-    QCOMPARE(opened->listIdToiletteur.last(), tab == 4 ? u"1002"_s : u"1001"_s);
+    QCOMPARE(opened->toiletteurs.records().last().idToiletteur(), tab == 4 ? u"1002"_s : u"1001"_s);
     QCOMPARE(opened->date, main->calendar().state().selectedDate);
     QCOMPARE(openedKey, f.service.store().account.key);
     QCOMPARE(main->calendar().state().menuDate, main->calendar().state().selectedDate);
@@ -555,7 +556,7 @@ void TestTabAccess::caseHoraireEditorResult()
     QCOMPARE(args->idAttente, u"0"_s);
     QCOMPARE(args->idClient, QString());
     QCOMPARE(args->codeSoins, u"TOIL"_s);
-    QCOMPARE(args->listToiletteur, main->session().listToiletteur());
+    QCOMPARE(args->toiletteurs, main->session().toiletteursOfferts(false));
     QCOMPARE(args->start, main->calendar().state().selectedDate);
     const int counts = f.count(u"getNbAttente_V1.php"_s);
     const int lists = f.count(u"getCaseHoraireRecuV1.php"_s);
