@@ -36,8 +36,6 @@
 namespace
 {
 
-}
-
 // Each word's first letter upper-cased as it is typed.
 QString capitalisedWords(const QString &text)
 {
