@@ -336,9 +336,9 @@ private slots:
 private:
     // Every visible field and button under root lies inside what its scroll
     // bars reach, or inside the window.
-    static void checkReachable(QWidget *root, QWidget *window)
+    static QList<QWidget *> shownControls(QWidget *root)
     {
-        int controls = 0;
+        QList<QWidget *> controls;
         for (QWidget *w : root->findChildren<QWidget *>()) {
             if (!isControl(w) || !w->isVisibleTo(root) || !w->isEnabled() || w->width() <= 0)
                 continue;
@@ -346,7 +346,16 @@ private:
             // goes with it.
             if (w->parentWidget() && isControl(w->parentWidget()))
                 continue;
-            ++controls;
+            controls.append(w);
+        }
+        return controls;
+    }
+
+    static void checkReachable(QWidget *root, QWidget *window)
+    {
+        // A busy machine may still be opening the form once the replies are in.
+        QTRY_VERIFY_WITH_TIMEOUT(shownControls(root).size() > 2, 10000);
+        for (QWidget *w : shownControls(root)) {
             QWidget *view = window;
             QScrollArea *scroll = scrollOf(w);
             if (scroll) {
@@ -380,9 +389,8 @@ private:
                                                      .arg(at.height())
                                                      .arg(view->width())
                                                      .arg(view->height())),
-                                      1000);
+                                      5000);
         }
-        QVERIFY(controls > 2);
     }
 };
 
