@@ -31,6 +31,19 @@ namespace
 
 using MakePage = std::function<QWidget *(MainScreenFixture &)>;
 
+// The page made with every screen's pages installed, pushed on the window.
+QWidget *pushPage(MainScreenFixture &f, const MakePage &make)
+{
+    installEditorPages(f.app.pages, f.app);
+    installClientPages(f.app.pages, f.app);
+    installConfigurationPages(f.app.pages, f.app);
+    installReportPages(f.app.pages, f.app);
+    QWidget *page = make(f);
+    if (page)
+        f.navigator.push(page);
+    return page;
+}
+
 template <class Args> MakePage maker(Args args)
 {
     return [args](MainScreenFixture &f) { return f.app.pages.make(f.session, args); };
@@ -129,13 +142,8 @@ private slots:
         QFETCH(MakePage, make);
         QFETCH(QSize, screen);
         MainScreenFixture f;
-        installEditorPages(f.app.pages, f.app);
-        installClientPages(f.app.pages, f.app);
-        installConfigurationPages(f.app.pages, f.app);
-        installReportPages(f.app.pages, f.app);
-        QWidget *page = make(f);
+        QWidget *page = pushPage(f, make);
         QVERIFY(page);
-        f.navigator.push(page);
         const QSize size = firstWindowPlace(QRect(QPoint(0, 0), screen)).size();
         f.navigator.resize(size);
         f.navigator.activateWindow();
@@ -215,13 +223,8 @@ private slots:
     {
         QFETCH(MakePage, make);
         MainScreenFixture f;
-        installEditorPages(f.app.pages, f.app);
-        installClientPages(f.app.pages, f.app);
-        installConfigurationPages(f.app.pages, f.app);
-        installReportPages(f.app.pages, f.app);
-        QWidget *page = make(f);
+        QWidget *page = pushPage(f, make);
         QVERIFY(page);
-        f.navigator.push(page);
         f.navigator.resize(firstWindowPlace(QRect(QPoint(0, 0), QSize(1366, 768))).size());
         f.navigator.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&f.navigator));
@@ -285,13 +288,8 @@ private slots:
         QFETCH(MakePage, make);
         QFETCH(QSize, screen);
         MainScreenFixture f;
-        installEditorPages(f.app.pages, f.app);
-        installClientPages(f.app.pages, f.app);
-        installConfigurationPages(f.app.pages, f.app);
-        installReportPages(f.app.pages, f.app);
-        QWidget *page = make(f);
+        QWidget *page = pushPage(f, make);
         QVERIFY(page);
-        f.navigator.push(page);
         const QSize size = firstWindowPlace(QRect(QPoint(0, 0), screen)).size();
         f.navigator.resize(size);
         QVERIFY(QTest::qWaitForWindowExposed(&f.navigator));
