@@ -237,11 +237,7 @@ void AnimalPage::addPhotos(QVBoxLayout *column, QWidget *form)
     removes->setSpacing(photos->spacing());
     for (int i = 0; i < 2; ++i) {
         const int n = i + 1;
-        m_photo[i] = new QToolButton(form);
-        m_photo[i]->setObjectName(QStringLiteral("photo%1").arg(n));
-        m_photo[i]->setFixedSize(photoSide, photoSide);
-        m_photo[i]->setIconSize(QSize(photoSide, photoSide));
-        m_photo[i]->setAutoRaise(true);
+        m_photo[i] = photoButton(QStringLiteral("photo%1").arg(n), photoSide, form);
         connect(m_photo[i], &QToolButton::clicked, this, [this, n] { tapPhoto(n); });
         photos->addWidget(m_photo[i]);
         m_remove[i] = frameIconButton(m_removeRow, FrameIcon::Minus, Theme::color(Theme::Role::Alert), 24,

@@ -180,11 +180,7 @@ DepensePage::DepensePage(Session &session, const DepensePageArgs &args, const De
     auto *photos = new QHBoxLayout;
     for (int i = 0; i < 2; ++i) {
         const int n = i + 1;
-        m_photo[i] = new QToolButton(m_form);
-        m_photo[i]->setObjectName(QStringLiteral("photo%1").arg(n));
-        m_photo[i]->setFixedSize(photoSide, photoSide);
-        m_photo[i]->setIconSize(QSize(photoSide, photoSide));
-        m_photo[i]->setAutoRaise(true);
+        m_photo[i] = photoButton(QStringLiteral("photo%1").arg(n), photoSide, m_form);
         connect(m_photo[i], &QToolButton::clicked, this, [this, n] { tapPhoto(n); });
         photos->addWidget(m_photo[i]);
     }

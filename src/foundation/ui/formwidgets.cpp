@@ -23,6 +23,16 @@ QToolButton *dropDownButton(const QString &name, const QString &toolTip, QWidget
     return button;
 }
 
+QToolButton *photoButton(const QString &name, int side, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setFixedSize(side, side);
+    button->setIconSize(QSize(side, side));
+    button->setAutoRaise(true);
+    return button;
+}
+
 QPlainTextEdit *noteBox(const QString &name, const QString &placeholder, QWidget *parent)
 {
     auto *box = new QPlainTextEdit(parent);

@@ -17,6 +17,9 @@ bool isInside(const QWidget *widget, const QWidget *holder);
 // the style's own small arrow; the caller gives it its menu.
 QToolButton *dropDownButton(const QString &name, const QString &toolTip, QWidget *parent);
 
+// A square photo of a form, side pixels wide, that is tapped to change it.
+QToolButton *photoButton(const QString &name, int side, QWidget *parent);
+
 // A note box of a few lines. Tab goes on to the next field, as in every
 // other field, instead of typing itself and keeping the keyboard in the box.
 QPlainTextEdit *noteBox(const QString &name, const QString &placeholder, QWidget *parent);
