@@ -30,6 +30,19 @@ namespace
 // Opens a dialog on f's window, as the user does.
 using OpenDialog = std::function<void(MainScreenFixture &)>;
 
+// The window at 900x600, then the dialog named opened in it.
+void openAt900x600(MainScreenFixture &f, const OpenDialog &open, const QString &name)
+{
+    f.navigator.resize(900, 600);
+    f.navigator.show();
+    f.navigator.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.navigator));
+    open(f);
+    if (QTest::currentTestFailed())
+        return;
+    QTRY_VERIFY(UiHelpers::shownDialog(name));
+}
+
 template <class Args> QWidget *pushPage(MainScreenFixture &f, Args args)
 {
     installEditorPages(f.app.pages, f.app);
@@ -139,14 +152,9 @@ private slots:
         QFETCH(QString, name);
         QFETCH(bool, confirms);
         MainScreenFixture f(FixtureData::Demo);
-        f.navigator.resize(900, 600);
-        f.navigator.show();
-        f.navigator.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&f.navigator));
-        open(f);
+        openAt900x600(f, open, name);
         if (QTest::currentTestFailed())
             return;
-        QTRY_VERIFY(UiHelpers::shownDialog(name));
         QDialog *dialog = UiHelpers::shownDialog(name);
         QWidget *window = &f.navigator;
         QTRY_VERIFY(window->rect().contains(placeOf(dialog, window)));
@@ -185,14 +193,9 @@ private slots:
         QFETCH(OpenDialog, open);
         QFETCH(QString, name);
         MainScreenFixture f(FixtureData::Demo);
-        f.navigator.resize(900, 600);
-        f.navigator.show();
-        f.navigator.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&f.navigator));
-        open(f);
+        openAt900x600(f, open, name);
         if (QTest::currentTestFailed())
             return;
-        QTRY_VERIFY(UiHelpers::shownDialog(name));
         QPointer<QDialog> dialog = UiHelpers::shownDialog(name);
         int choices = 0;
         for (const QPushButton *button : dialog->findChildren<QPushButton *>())
