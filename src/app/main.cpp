@@ -79,7 +79,7 @@ int main(int argc, char **argv)
     installReportPages(context.pages, context);
     installInteractions(context);
     installMainScreen(context);
-    context.envoyerRecu = mainScreenReceipts(&webService);
+    context.envoyerRecu = mainScreenRecus(&webService);
 
     AppWindow window;
     window.setWindowTitle(QStringLiteral("Brevane"));

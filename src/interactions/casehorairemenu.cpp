@@ -207,7 +207,7 @@ EntryAction entryAction(const QString &title)
         {itineraire, EntryAction::Directions},
         {ficheClient, EntryAction::ClientCard},
         {ficheAnimal, EntryAction::AnimalCard},
-        {recu, EntryAction::Receipt},
+        {recu, EntryAction::Recu},
         {listeAttente, EntryAction::AttenteList},
         {copier, EntryAction::Copy},
         {couper, EntryAction::Cut},

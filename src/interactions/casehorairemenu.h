@@ -41,7 +41,7 @@ enum class EntryAction {
     Directions,
     ClientCard,
     AnimalCard,
-    Receipt,
+    Recu,
     AttenteList,
     Copy,
     Cut,

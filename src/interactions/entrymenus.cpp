@@ -267,7 +267,7 @@ void EntryMenus::onClickMenuCaseHoraire(const QString &title)
         else
             missing(QStringLiteral("Rappel"));
         break;
-    case EntryAction::Receipt:
+    case EntryAction::Recu:
         if (m_app && m_app->envoyerRecu)
             m_app->envoyerRecu(w, record, {});
         else

@@ -281,8 +281,8 @@ private slots:
                 if (e.idCaseHoraire() == r.idCaseHoraire())
                     extras.append(e);
             }
-            const ReceiptExtras rows = receiptExtraRows(screen, extras);
-            built = text(getHtmlReceipt(screen, p, r, rows.rows, rows.total));
+            const RecuExtras rows = receiptExtraRows(screen, extras);
+            built = text(getHtmlRecu(screen, p, r, rows.rows, rows.total));
             QVERIFY2(built.contains(u"Reçu "_s + r.idRecu() + u" du "_s), qPrintable(built));
         } else {
             const ActionScreen screen =

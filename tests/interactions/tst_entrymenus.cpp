@@ -159,7 +159,7 @@ private slots:
     void shownMenusCarryTheirIcons();
     void itemsThatLeaveTheProgram_data();
     void itemsThatLeaveTheProgram();
-    void demoReceiptAndFutureList();
+    void demoRecuAndFutureList();
 };
 
 void TestEntryMenus::caseHoraireMenuItems_data()
@@ -764,11 +764,11 @@ QByteArray readAll(const QString &path)
 // The demo as the calendar loads it: a past appointment's receipt carries its
 // receipt number, and the future list of a client whose animal's name needs
 // escaping lists each appointment to come, escaped.
-void TestEntryMenus::demoReceiptAndFutureList()
+void TestEntryMenus::demoRecuAndFutureList()
 {
     MainScreenFixture f(FixtureData::Demo);
     installEditorActions(f.app);
-    f.app.envoyerRecu = mainScreenReceipts(f.web.get());
+    f.app.envoyerRecu = mainScreenRecus(f.web.get());
     MainCalendar *main = f.open();
     const QString toiletteur = main->calendar().toiletteurs().idToiletteur;
     ScheduleView *view = f.singleView();

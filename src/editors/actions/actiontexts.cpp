@@ -242,12 +242,12 @@ QString htmlText(const QString &value)
     return value.toHtmlEscaped().replace(QLatin1Char('\''), QLatin1String("&#39;"));
 }
 
-ReceiptExtras receiptExtraRows(ActionScreen screen, const QList<SoinsExtraInfo> &extras)
+RecuExtras receiptExtraRows(ActionScreen screen, const QList<SoinsExtraInfo> &extras)
 {
     static const QString row = QStringLiteral(
         "<tr><td width='80%' class='purchase_item'><span class='f-fallback'>vSoins</span></td>"
         "<td class='align-right' width='20%' class='purchase_item'><span class='f-fallback'>vMontant</span></td></tr>");
-    ReceiptExtras out;
+    RecuExtras out;
     for (const SoinsExtraInfo &extra : extras) {
         const QString amount = getMoneyFormat(extra.montantSoinsExtra());
         out.total += amount.toDouble();
@@ -260,8 +260,8 @@ ReceiptExtras receiptExtraRows(ActionScreen screen, const QList<SoinsExtraInfo> 
     return out;
 }
 
-Result<QString> getHtmlReceipt(ActionScreen screen, const ParamAppInfo &params, const CaseHoraire &record,
-                               const QString &rows, double extrasTotal)
+Result<QString> getHtmlRecu(ActionScreen screen, const ParamAppInfo &params, const CaseHoraire &record,
+                            const QString &rows, double extrasTotal)
 {
     const Result<double> tps = strToDouble(record.tauxTPS());
     const Result<double> tvq = strToDouble(record.tauxTVQ());

@@ -61,14 +61,14 @@ QString handSoinsTerminesText(const ParamAppInfo &params, const QString &nomAnim
 // A value as HTML text: & < > " and ' escaped.
 QString htmlText(const QString &value);
 
-struct ReceiptExtras {
+struct RecuExtras {
     QString rows;
     double total = 0;
 };
-ReceiptExtras receiptExtraRows(ActionScreen screen, const QList<SoinsExtraInfo> &extras);
+RecuExtras receiptExtraRows(ActionScreen screen, const QList<SoinsExtraInfo> &extras);
 // Fails when a tax rate of the appointment is not a number.
-Result<QString> getHtmlReceipt(ActionScreen screen, const ParamAppInfo &params, const CaseHoraire &record,
-                               const QString &rows, double extrasTotal);
+Result<QString> getHtmlRecu(ActionScreen screen, const ParamAppInfo &params, const CaseHoraire &record,
+                            const QString &rows, double extrasTotal);
 
 QString rdvExtraRows(const QList<SoinsExtraInfo> &extras);
 // stayText is HTML from the web service, used for a boarding stay.

@@ -364,11 +364,11 @@ void CaseHoraireActions::envoyerRecu(const CaseHoraire &record, std::function<vo
 {
     QPointer<CaseHoraireActions> self(this);
     loadExtras(record, [self, record, shown](const QList<SoinsExtraInfo> &extras) {
-        const ReceiptExtras rows = receiptExtraRows(self->m_screen, extras);
+        const RecuExtras rows = receiptExtraRows(self->m_screen, extras);
         // The main screen fills the template at each press, with its settings
         // of that moment; the other screens once, before the dialog.
         auto build = [self, record, rows]() -> Result<QString> {
-            return getHtmlReceipt(self->m_screen, self->params(), record, rows.rows, rows.total);
+            return getHtmlRecu(self->m_screen, self->params(), record, rows.rows, rows.total);
         };
         std::optional<QString> built;
         if (self->m_screen != ActionScreen::MainScreen) {
@@ -542,7 +542,7 @@ CaseHoraireActions *mainScreenActions(QWidget *context, WebService *webService, 
     return actions;
 }
 
-ReceiptHook mainScreenReceipts(WebService *webService, SessionLookup lookup)
+RecuHook mainScreenRecus(WebService *webService, SessionLookup lookup)
 {
     QPointer<WebService> web(webService);
     return [web, lookup = std::move(lookup)](QWidget *context, const CaseHoraire &record, std::function<void()> shown) {

@@ -121,13 +121,13 @@ private:
 };
 
 // The main screen's receipt hook, the signature the main screen calls.
-using ReceiptHook = std::function<void(QWidget *context, const CaseHoraire &record, std::function<void()> shown)>;
+using RecuHook = std::function<void(QWidget *context, const CaseHoraire &record, std::function<void()> shown)>;
 // How the hook finds the main screen's Session from the widget it is given.
 using SessionLookup = std::function<Session *(QWidget *context)>;
 // The first Session that is a child of context or of one of its ancestors.
 Session *nearestSession(QWidget *context);
 // Builds the main screen's receipt, with its settings at each button press,
 // through one CaseHoraireActions kept as a child of context.
-ReceiptHook mainScreenReceipts(WebService *webService, SessionLookup lookup = nearestSession);
+RecuHook mainScreenRecus(WebService *webService, SessionLookup lookup = nearestSession);
 // The main screen's actions for context, made on first use.
 CaseHoraireActions *mainScreenActions(QWidget *context, WebService *webService, Session *session);

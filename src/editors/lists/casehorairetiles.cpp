@@ -214,7 +214,7 @@ QList<TileMenuEntry> getRdvMenuItems(const CaseHoraire &record, ActionScreen scr
          tileMenuIcon("close", Theme::color(Theme::Role::MenuNoShow))},
         {QStringLiteral("Inscrit"), QStringLiteral("inscrit"), true, tileMenuIcon("book", Theme::primaryColor())},
         {envoyerRecuLabel(), QStringLiteral("recu"), screen != ActionScreen::ClientScreen || mail,
-         tileMenuIcon("receipt", Theme::color(Theme::Role::MenuReceipt))},
+         tileMenuIcon("receipt", Theme::color(Theme::Role::MenuRecu))},
         {QStringLiteral("SMS"), QStringLiteral("sms"), cell, tileMenuIcon("sms", Theme::color(Theme::Role::MenuSms))},
     };
 }

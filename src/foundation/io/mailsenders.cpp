@@ -65,7 +65,7 @@ void MailSenders::send(const QString &account, MailMessage message, QObject *con
 void MailSenders::sendEmailSmtp(const QString &subject, const QString &html, const QString &recipient,
                                 const QString &senderName, QObject *context, Done done) const
 {
-    send(m_settings.smtpReceiptsAccount, messageTo(recipient, senderName, subject, html), context, std::move(done));
+    send(m_settings.smtpRecusAccount, messageTo(recipient, senderName, subject, html), context, std::move(done));
 }
 
 void MailSenders::sendNoReplyEmailSmtp(const QString &html, const QString &recipient, QObject *context, Done done) const

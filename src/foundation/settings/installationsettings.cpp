@@ -40,7 +40,7 @@ InstallationSettings InstallationSettings::fromFile(const QString &path)
         s.webserviceBaseUrl.setPath(s.webserviceBaseUrl.path() + QLatin1Char('/'));
     s.smtpHost = text("smtp/host");
     s.smtpPort = ini.value(QStringLiteral("smtp/port"), 465).toInt();
-    s.smtpReceiptsAccount = text("smtp/receiptsAccount");
+    s.smtpRecusAccount = text("smtp/receiptsAccount");
     s.smtpInfoAccount = text("smtp/infoAccount");
     s.smtpNoReplyAccount = text("smtp/noReplyAccount");
     s.smtpPassword = text("smtp/password");

@@ -14,9 +14,9 @@ public:
 
     QString smtpHost;
     int smtpPort = 465;
-    QString smtpReceiptsAccount; // sender of receipts
-    QString smtpInfoAccount;     // sender of appointment mails
-    QString smtpNoReplyAccount;  // sender of the password-recovery mail
+    QString smtpRecusAccount;   // sender of receipts
+    QString smtpInfoAccount;    // sender of appointment mails
+    QString smtpNoReplyAccount; // sender of the password-recovery mail
     QString smtpPassword;
     QString smtpCaFile; // extra CA certificates, for tests
 

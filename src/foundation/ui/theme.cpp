@@ -57,7 +57,7 @@ QRgb rgb(Theme::Role role)
         return 0xFF4CAF50;
     case Role::DateText:
         return 0xFF3F51B5;
-    case Role::ReceiptMail:
+    case Role::RecuMail:
         return 0xFFFFAB40;
     case Role::ExpenseMark:
         return 0xFFB71C1C;
@@ -79,7 +79,7 @@ QRgb rgb(Theme::Role role)
         return 0xFF7E3F12;
     case Role::MenuCareDone:
         return 0xFF006B33;
-    case Role::MenuReceipt:
+    case Role::MenuRecu:
         return 0xFF808080;
     case Role::CreditEntry:
         return 0xFF92CA2C;

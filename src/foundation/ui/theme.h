@@ -62,7 +62,7 @@ enum class Role {
     // A registration date in a list.
     DateText,
     // The mail-the-receipt button of a tile.
-    ReceiptMail,
+    RecuMail,
     // An expense's own picture.
     ExpenseMark,
     // The calendar entries' menus' group items.
@@ -77,7 +77,7 @@ enum class Role {
     MenuNoShow,
     MenuMessageLeft,
     MenuCareDone,
-    MenuReceipt,
+    MenuRecu,
     // The calendar's amounts (a credit, a charge) and the day's note.
     CreditEntry,
     ChargeEntry,

@@ -508,7 +508,7 @@ void ListActions::openCaseHoraire(const QString &idCaseHoraire)
                                                      .codeSoins = calendar.codeSoins});
 }
 
-void ListActions::sendReceipt(const CaseHoraire &record)
+void ListActions::sendRecu(const CaseHoraire &record)
 {
     envoyerRecu(record);
 }

@@ -90,7 +90,7 @@ public:
     void openModeleHoraire(const QString &idModeleHoraire) override;
     void openDepense(const QString &idDepense) override;
     void openCaseHoraire(const QString &idCaseHoraire) override;
-    void sendReceipt(const CaseHoraire &record) override;
+    void sendRecu(const CaseHoraire &record) override;
     void mergeClient(const ClientInfo &client) override { onMergeClient(client); }
     void filterAttenteList(const QString &idToiletteur) override { onSelectAttenteToiletteurFilter(idToiletteur); }
     void confirmDeleteAttente(const QString &idAttente) override { deleteAttenteConfirm(idAttente); }

@@ -56,7 +56,7 @@ public:
     virtual void openCaseHoraire(const QString &idCaseHoraire) = 0;
 
     // What the tiles' menus, filters and drags change.
-    virtual void sendReceipt(const CaseHoraire &record) = 0;
+    virtual void sendRecu(const CaseHoraire &record) = 0;
     virtual void mergeClient(const ClientInfo &client) = 0;
     virtual void filterAttenteList(const QString &idToiletteur) = 0;
     virtual void confirmDeleteAttente(const QString &idAttente) = 0;

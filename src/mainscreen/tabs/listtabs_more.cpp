@@ -100,7 +100,7 @@ Tile recuTile(const CaseHoraire &r)
     tile.title = {{r.prenomClient() + QLatin1Char(' ') + r.nomClient() + QStringLiteral(" (") + r.nomAnimal() +
                    QStringLiteral(")")}};
     tile.subtitle = {{r.dateJour()}, {getMoneyFormat(r.prixAvTx())}};
-    tile.buttons = {{QStringLiteral("recu"), tabIcon(TabGlyph::Mail, Theme::color(Theme::Role::ReceiptMail)),
+    tile.buttons = {{QStringLiteral("recu"), tabIcon(TabGlyph::Mail, Theme::color(Theme::Role::RecuMail)),
                      QStringLiteral("Envoyer\n   reçu")}};
     return tile;
 }
@@ -311,5 +311,5 @@ void RecuTab::tileClicked(int row)
 void RecuTab::buttonClicked(int row, const QString &id, const QRect &)
 {
     if (id == QLatin1String("recu"))
-        m_main->sendReceipt(m_shown.at(row));
+        m_main->sendRecu(m_shown.at(row));
 }

@@ -329,8 +329,8 @@ void TestActionTexts::receiptAmounts()
     QFETCH(QString, tauxTVQ);
     record.setTauxTPS(tauxTPS);
     record.setTauxTVQ(tauxTVQ);
-    const ReceiptExtras rows = receiptExtraRows(screen, extras);
-    const Result<QString> html = getHtmlReceipt(screen, p, record, rows.rows, rows.total);
+    const RecuExtras rows = receiptExtraRows(screen, extras);
+    const Result<QString> html = getHtmlRecu(screen, p, record, rows.rows, rows.total);
     QVERIFY2(html.ok(), qPrintable(html.errorText()));
     QTEST(*html, "expected");
 }
@@ -339,8 +339,8 @@ void TestActionTexts::receiptNeedsReadableRates()
 {
     CaseHoraire record = caseHoraire();
     record.setTauxTVQ(QString());
-    QVERIFY(!getHtmlReceipt(ActionScreen::Editor, settings(), record, QString(), 0).ok());
-    QVERIFY(!getHtmlReceipt(ActionScreen::MainScreen, settings(), record, QString(), 0).ok());
+    QVERIFY(!getHtmlRecu(ActionScreen::Editor, settings(), record, QString(), 0).ok());
+    QVERIFY(!getHtmlRecu(ActionScreen::MainScreen, settings(), record, QString(), 0).ok());
 }
 
 void TestActionTexts::receiptTaxOnHalfCent_data()
@@ -363,14 +363,14 @@ void TestActionTexts::receiptTaxOnHalfCent()
     record.setTauxTPS(rate);
     record.setTauxTVQ(rate);
     const QString expected = getMoneyFormat(amount) + u'|' + tax + u'|' + tax;
-    const Result<QString> added = getHtmlReceipt(ActionScreen::Editor, p, record, QString(), 0);
+    const Result<QString> added = getHtmlRecu(ActionScreen::Editor, p, record, QString(), 0);
     QVERIFY2(added, qPrintable(added.errorText()));
     QCOMPARE(*added, expected);
 
     record.setPrixFinal(sumOfLines({amount, tax, tax}));
     record.setTauxTPS(u'-' + rate);
     record.setTauxTVQ(u'-' + rate);
-    const Result<QString> included = getHtmlReceipt(ActionScreen::MainScreen, p, record, QString(), 0);
+    const Result<QString> included = getHtmlRecu(ActionScreen::MainScreen, p, record, QString(), 0);
     QVERIFY2(included, qPrintable(included.errorText()));
     QCOMPARE(*included, expected);
 }
@@ -394,7 +394,7 @@ void TestActionTexts::receiptAddsUp()
     const auto [added, included] = billBothWays(caseHoraire(), prix, total);
     for (const CaseHoraire &record : {added, included}) {
         for (ActionScreen screen : {ActionScreen::MainScreen, ActionScreen::Editor}) {
-            const Result<QString> html = getHtmlReceipt(screen, p, record, QString(), 0);
+            const Result<QString> html = getHtmlRecu(screen, p, record, QString(), 0);
             QVERIFY2(html, qPrintable(html.errorText()));
             const QStringList lines = html->split(u'|');
             QCOMPARE(lines, (QStringList{prix, tps, tvq, total, prix}));

@@ -599,7 +599,7 @@ void TestCaseHoraireActions::mainScreenHook()
     session->setParams(p);
     auto *child = new QWidget(&main);
 
-    const ReceiptHook hook = mainScreenReceipts(f.web.get());
+    const RecuHook hook = mainScreenRecus(f.web.get());
     int shown = 0;
     hook(child, f.record(), [&shown] { ++shown; });
     QTRY_VERIFY(shownDialog());
@@ -629,7 +629,7 @@ InstallationSettings mailSettings(const SmtpTestServer &server, const QString &p
     InstallationSettings s;
     s.smtpHost = u"127.0.0.1"_s;
     s.smtpPort = server.port();
-    s.smtpReceiptsAccount = receipts;
+    s.smtpRecusAccount = receipts;
     s.smtpNoReplyAccount = u"noreply@salon.test"_s;
     s.smtpInfoAccount = info;
     s.smtpPassword = pw;

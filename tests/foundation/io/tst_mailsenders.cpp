@@ -66,7 +66,7 @@ InstallationSettings TestMailSenders::settings() const
     InstallationSettings s;
     s.smtpHost = QStringLiteral("127.0.0.1");
     s.smtpPort = m_server->port();
-    s.smtpReceiptsAccount = receipts;
+    s.smtpRecusAccount = receipts;
     s.smtpNoReplyAccount = noReply;
     s.smtpInfoAccount = info;
     s.smtpPassword = password;

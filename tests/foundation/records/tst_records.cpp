@@ -76,7 +76,7 @@ class TestRecords : public QObject
 private slots:
     void keysInOrder_data();
     void keysInOrder();
-    void caseHoraireLeavesOutReceiptNumber();
+    void caseHoraireLeavesOutRecuNumber();
     void numberTexts_data();
     void numberTexts();
     void missingAndNullGiveEmpty();
@@ -175,7 +175,7 @@ void TestRecords::keysInOrder()
         QCOMPARE(written, expected);
 }
 
-void TestRecords::caseHoraireLeavesOutReceiptNumber()
+void TestRecords::caseHoraireLeavesOutRecuNumber()
 {
     QStringList expected = words(caseHoraireKeys);
     QCOMPARE(expected.size(), 63);

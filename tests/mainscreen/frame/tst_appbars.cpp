@@ -100,7 +100,7 @@ private slots:
     void menuDotFollowsTheVersionCheck();
     void searchBars_data();
     void searchBars();
-    void attenteListAndReceiptsShareOneField();
+    void attenteListAndRecusShareOneField();
     void depenseDates_data();
     void depenseDates();
     void listRowMenusClearOfFloatingButtons_data();
@@ -573,7 +573,7 @@ void TestAppBars::searchBars()
     QVERIFY(!clear->isVisible());
 }
 
-void TestAppBars::attenteListAndReceiptsShareOneField()
+void TestAppBars::attenteListAndRecusShareOneField()
 {
     MainScreenFixture f(FixtureData::NoSlots);
     MainCalendar *main = f.open();
