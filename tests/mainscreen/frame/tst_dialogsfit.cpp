@@ -3,6 +3,7 @@
 // its cancel.
 
 #include "support/groomers.h"
+#include "support/newcasehoraire.h"
 #include "support/mainscreenfixture.h"
 
 #include "clients/clientpages.h"
@@ -107,16 +108,7 @@ private slots:
         // has none for Enter.
         QTest::addColumn<bool>("confirms");
         const QDateTime start(QDate(2024, 5, 15), QTime(9, 0));
-        const CaseHorairePageArgs newCaseHoraire{.idCaseHoraire = u"0"_s,
-                                                 .listClientInfo = {},
-                                                 .toiletteurs = groomers({{u"11"_s, u"Julie"_s}}),
-                                                 .idToiletteur = u"11"_s,
-                                                 .start = start,
-                                                 .params = {},
-                                                 .idAttente = {},
-                                                 .idClient = {},
-                                                 .nomAnimal = {},
-                                                 .codeSoins = {}};
+        const CaseHorairePageArgs newCaseHoraire = newCaseHoraireArgs(start);
         QTest::newRow("settings: opening hour")
             << onPage(ParamAppPageArgs{}, u"heureOuverture"_s) << u"timePicker"_s << true;
         QTest::newRow("appointment: extra") << onPage(newCaseHoraire, u"ajouterExtra"_s) << u"extraDialog"_s << true;

@@ -4,6 +4,7 @@
 // scroll area.
 
 #include "support/groomers.h"
+#include "support/newcasehoraire.h"
 #include "support/mainscreenfixture.h"
 
 #include "clients/clientpages.h"
@@ -111,16 +112,7 @@ private slots:
                                                    .idToiletteur = u"11"_s,
                                                    .params = {},
                                                    .idCaseHoraire = u"0"_s})},
-            {"appointment", maker(CaseHorairePageArgs{.idCaseHoraire = u"0"_s,
-                                                      .listClientInfo = {},
-                                                      .toiletteurs = groomers({{u"11"_s, u"Julie"_s}}),
-                                                      .idToiletteur = u"11"_s,
-                                                      .start = start,
-                                                      .params = {},
-                                                      .idAttente = {},
-                                                      .idClient = {},
-                                                      .nomAnimal = {},
-                                                      .codeSoins = {}})},
+            {"appointment", maker(newCaseHoraireArgs(start))},
             {"non-availability", maker(CaseNaPageArgs{u"0"_s, u"11"_s, start, {}})},
             {"apply a template", maker(HorairePageArgs{.toiletteurs = groomers({{u"11"_s, u"Julie"_s}}),
                                                        .nomToiletteur = u"Julie"_s,
@@ -205,16 +197,7 @@ private slots:
                                                                .idToiletteur = u"11"_s,
                                                                .params = {},
                                                                .idCaseHoraire = u"0"_s});
-        QTest::newRow("appointment") << maker(CaseHorairePageArgs{.idCaseHoraire = u"0"_s,
-                                                                  .listClientInfo = {},
-                                                                  .toiletteurs = groomers({{u"11"_s, u"Julie"_s}}),
-                                                                  .idToiletteur = u"11"_s,
-                                                                  .start = start,
-                                                                  .params = {},
-                                                                  .idAttente = {},
-                                                                  .idClient = {},
-                                                                  .nomAnimal = {},
-                                                                  .codeSoins = {}});
+        QTest::newRow("appointment") << maker(newCaseHoraireArgs(start));
         QTest::newRow("non-availability") << maker(CaseNaPageArgs{u"0"_s, u"11"_s, start, {}});
     }
     // Tab in a note box goes on to the next field, as in every other field:
