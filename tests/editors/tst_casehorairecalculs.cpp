@@ -91,7 +91,7 @@ class TestCaseHoraireCalculs : public QObject
     Q_OBJECT
 
 private slots:
-    void prixEtDuree_data()
+    void priceAndDuration_data()
     {
         QTest::addColumn<QString>("fixedPrice");
         QTest::addColumn<QString>("fixedTime");
@@ -124,7 +124,7 @@ private slots:
             << QList<SoinsExtraInfo>{} << u"52.50"_s << u"60.37"_s << u"90"_s;
     }
 
-    void prixEtDuree()
+    void priceAndDuration()
     {
         QFETCH(QString, fixedPrice);
         QFETCH(QString, fixedTime);
@@ -175,7 +175,7 @@ private slots:
 
     // Nothing is proposed without an offered service, and a breed nobody has
     // takes the first breed's extras.
-    void choixDuSoinEtDeLaRace()
+    void soinsAndRaceChoice()
     {
         PropositionInputs in = inputs(service(u"45"_s, u"1"_s, u"0"_s, u"0"_s),
                                       breed(u"2"_s, u"Caniche"_s, u"5"_s, u"0.5"_s), u"0"_s, u"0"_s, {});
@@ -225,7 +225,7 @@ private slots:
         QTEST(soinsExtraInfoString(extras, tags), "wire");
     }
 
-    void heures_data()
+    void startAndEndHours_data()
     {
         QTest::addColumn<QString>("start");
         QTest::addColumn<QString>("duree");
@@ -236,7 +236,7 @@ private slots:
         QTest::newRow("daylight-saving night") << u"2024-03-10 01:30"_s << u"60"_s << u"1.5000"_s << u"2.5000"_s;
     }
 
-    void heures()
+    void startAndEndHours()
     {
         QFETCH(QString, start);
         QFETCH(QString, duree);
@@ -246,7 +246,7 @@ private slots:
     }
 
     // The end-time picker: the duration up to the end, and back.
-    void heureDeFin_data()
+    void endTime_data()
     {
         QTest::addColumn<QString>("start");
         QTest::addColumn<QString>("end");
@@ -257,7 +257,7 @@ private slots:
         QTest::newRow("a date without its time") << u"2024-05-15"_s << u"2024-05-15 13:00"_s << qint64(60);
     }
 
-    void heureDeFin()
+    void endTime()
     {
         QFETCH(QString, start);
         QFETCH(QString, end);
@@ -268,7 +268,7 @@ private slots:
         QCOMPARE(minutesBetween(from, addMinutesWall(from, minutes)), minutes);
     }
 
-    void dureeEnregistree_data()
+    void storedDuree_data()
     {
         QTest::addColumn<QString>("debut");
         QTest::addColumn<QString>("fin");
@@ -278,14 +278,14 @@ private slots:
         QTest::newRow("thirds of an hour") << u"9.3333"_s << u"10"_s << 40;
     }
 
-    void dureeEnregistree()
+    void storedDuree()
     {
         QFETCH(QString, debut);
         QFETCH(QString, fin);
         QTEST(dureeOfSlot(debut, fin).value_or(-1), "duree");
     }
 
-    void filtreClients_data()
+    void clientFilter_data()
     {
         QTest::addColumn<QString>("query");
         QTest::addColumn<bool>("phoneMode");
@@ -302,7 +302,7 @@ private slots:
         QTest::newRow("phone: existing appointment") << u"5551"_s << true << false << QStringList{};
     }
 
-    void filtreClients()
+    void clientFilter()
     {
         const QList<ClientInfo> clients{
             client(u"Marie"_s, u"Bouchard"_s, u"4505551000"_s, QString(), u"Filou"_s),
@@ -315,7 +315,7 @@ private slots:
         QTEST(ids(getFilteredListClientInfo(clients, query, phoneMode, isNew)), "found");
     }
 
-    void filtreRaces()
+    void raceFilter()
     {
         const QList<RaceInfo> races{breed(u"1"_s, u"Caniche nain"_s, u"0"_s, u"0"_s),
                                     breed(u"2"_s, u"Bichon frisé"_s, u"0"_s, u"0"_s),

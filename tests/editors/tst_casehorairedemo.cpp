@@ -40,7 +40,7 @@ class TestCaseHoraireDemo : public QObject
 private slots:
     void initTestCase() { DureeField::forgetStoredMode(); }
 
-    void nouveauPuisModifie()
+    void newThenEdited()
     {
         MainScreenFixture f(FixtureData::Demo);
         installEditorPages(f.app.pages, EditorSeams{f.web.get(), f.service.baseUrl(), u"demo-bucket"_s, {}, {}});

@@ -30,7 +30,7 @@ private slots:
 
     void init() { ToastView::dismiss(); }
 
-    void ongletsEtBarre()
+    void tabsAndBar()
     {
         CaseHorairePageFixture f;
         CaseHorairePage *page = f.open();
@@ -70,7 +70,7 @@ private slots:
     }
 
     // Address and e-mail only with the settings' afficherAdresse "1".
-    void adresseSelonParametres_data()
+    void addressFollowsTheSettings_data()
     {
         QTest::addColumn<QString>("afficher");
         QTest::addColumn<bool>("shown");
@@ -78,7 +78,7 @@ private slots:
         QTest::newRow("0") << u"0"_s << false;
         QTest::newRow("vide") << u""_s << false;
     }
-    void adresseSelonParametres()
+    void addressFollowsTheSettings()
     {
         QFETCH(QString, afficher);
         QFETCH(bool, shown);
@@ -96,7 +96,7 @@ private slots:
     }
 
     // Nothing typed: the checks' messages under their fields, a toast and no request.
-    void champsObligatoires()
+    void requiredFields()
     {
         CaseHorairePageFixture f;
         CaseHorairePage *page = f.open();
@@ -130,7 +130,7 @@ private slots:
     // services, which come by breed, say so too when the breeds did not
     // come), a save posts nothing and says so in a bar that stays, instead of
     // blaming the fields, and one tap brings the list and takes the bar away.
-    void listesNonChargees_data()
+    void listsNotLoaded_data()
     {
         QTest::addColumn<QString>("script");
         QTest::addColumn<QString>("fault");
@@ -146,7 +146,7 @@ private slots:
         QTest::newRow("breeds, asked again from the services")
             << u"getRace.php"_s << u"dropped"_s << loadFaultKinds().last().second << u"soinsRetry"_s;
     }
-    void listesNonChargees()
+    void listsNotLoaded()
     {
         QFETCH(QString, script);
         QFETCH(QString, fault);
@@ -213,7 +213,7 @@ private slots:
 
     // A groomer's name of hundreds of characters: the bar's menu keeps to
     // its room, with the whole name in the entry's tooltip.
-    void nomLongDansLeMenu()
+    void longToiletteurNameInTheMenu()
     {
         CaseHorairePageFixture f;
         const QString longName = QStringList(60, u"Marie-Ève"_s).join(u' ');
@@ -231,7 +231,7 @@ private slots:
     }
 
     // A duration that is not whole minutes stops the save before any request.
-    void dureeNonEntiere()
+    void dureeNotWholeMinutes()
     {
         CaseHorairePageFixture f;
         CaseHorairePage *page = f.open(u"0"_s, u"100"_s, u"Filou"_s, u"BAIN"_s);
@@ -247,7 +247,7 @@ private slots:
     // A price, a tip, the animal's price or a duration that is no number is
     // refused at its field, even once the field was left: the text stays as
     // typed and nothing is asked of the web service.
-    void nombresRefuses_data()
+    void numbersRefused_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("typed");
@@ -257,7 +257,7 @@ private slots:
         QTest::newRow("durée") << u"duree"_s << u"une heure"_s;
         QTest::newRow("minutes de l'animal") << u"tempsExtra"_s << u"dix"_s;
     }
-    void nombresRefuses()
+    void numbersRefused()
     {
         QFETCH(QString, name);
         QFETCH(QString, typed);
@@ -289,7 +289,7 @@ private slots:
 
     // The tip is rewritten as money as soon as it takes the focus; the price
     // only when it loses it.
-    void montantsAuFocus()
+    void amountsOnFocus()
     {
         CaseHorairePageFixture f;
         CaseHorairePage *page = f.open();
@@ -311,14 +311,14 @@ private slots:
     }
 
     // Only the date changed with the picker: the back arrow asks first.
-    void dateChangeeEtRetour_data()
+    void changedDateAndBackArrow_data()
     {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("result");
         QTest::newRow("ne pas enregistrer") << u"Ne pas enregistrer"_s << u"cancel"_s;
         QTest::newRow("enregistrer") << u"ENREGISTRER"_s << QString();
     }
-    void dateChangeeEtRetour()
+    void changedDateAndBackArrow()
     {
         QFETCH(QString, button);
         QFETCH(QString, result);
@@ -352,7 +352,7 @@ private slots:
     }
 
     // A tap on an empty photo: the alert; the menus write their fields.
-    void photosEtMenus()
+    void photosAndMenus()
     {
         CaseHorairePageFixture f;
         CaseHorairePage *page = f.open();

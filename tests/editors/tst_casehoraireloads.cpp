@@ -17,7 +17,7 @@ class TestCaseHoraireLoads : public QObject
     Q_OBJECT
 
 private slots:
-    void nouveauRendezVous()
+    void newCaseHoraire()
     {
         EditorFixture f;
         auto e = f.open(f.start());
@@ -40,7 +40,7 @@ private slots:
     }
 
     // A list without "Tous" (the boarding groomers) stays whole.
-    void listeSansTous()
+    void listWithoutTous()
     {
         EditorFixture f;
         CaseHorairePageArgs s = f.start();
@@ -51,7 +51,7 @@ private slots:
         QCOMPARE(e->nomToiletteur(), u"Chenil B"_s);
     }
 
-    void clientPreselectionne()
+    void preselectedClient()
     {
         EditorFixture f;
         CaseHorairePageArgs s = f.start();
@@ -92,7 +92,7 @@ private slots:
     }
 
     // A preselected client the web service does not know: no client is filled.
-    void clientPreselectionneInconnu()
+    void unknownPreselectedClient()
     {
         EditorFixture f;
         CaseHorairePageArgs s = f.start();
@@ -107,7 +107,7 @@ private slots:
         QVERIFY(!f.scripts().contains(u"getAnimalFromClientV2.php"_s));
     }
 
-    void depuisListeAttente()
+    void fromAttente()
     {
         EditorFixture f;
         CaseHorairePageArgs s = f.start();
@@ -132,7 +132,7 @@ private slots:
         QCOMPARE(e->text(Champ::dateDebut), u"2024-05-15 10:30"_s);
     }
 
-    void rendezVousExistant_data()
+    void existingCaseHoraire_data()
     {
         QTest::addColumn<QString>("idAttente");
         QTest::addColumn<QString>("dateDebut");
@@ -140,7 +140,7 @@ private slots:
         QTest::newRow("moved from a waiting-list entry") << u"801"_s << u"2024-05-15 10:30"_s;
     }
 
-    void rendezVousExistant()
+    void existingCaseHoraire()
     {
         QFETCH(QString, idAttente);
         EditorFixture f;
@@ -194,7 +194,7 @@ private slots:
 
     // However late the breeds arrive, the services are asked for the
     // animal's breed and the stored service stays.
-    void racesEnRetard()
+    void lateRaces()
     {
         EditorFixture f;
         const CaseHoraire slot = *f.caseWithExtras();
@@ -209,7 +209,7 @@ private slots:
         QCOMPARE(e->text(Champ::codeSoins), slot.codeDisplay());
     }
 
-    void rendezVousInconnu()
+    void unknownCaseHoraire()
     {
         EditorFixture f;
         auto e = f.open(f.start(u"999999"_s));
@@ -227,7 +227,7 @@ private slots:
     }
 
     // A failed load ends the busy state, says why, and keeps what was typed.
-    void chargementEchoue_data()
+    void failedLoad_data()
     {
         QTest::addColumn<QString>("script");
         QTest::addColumn<QString>("idCaseHoraire");
@@ -237,7 +237,7 @@ private slots:
         QTest::newRow("animals, status 500") << u"getAnimalFromClientV2.php"_s << u"existing"_s << false;
     }
 
-    void chargementEchoue()
+    void failedLoad()
     {
         QFETCH(QString, script);
         QFETCH(QString, idCaseHoraire);
@@ -265,7 +265,7 @@ private slots:
             QCOMPARE(f.count(script), 1);
     }
 
-    void recherche()
+    void clientSearch()
     {
         EditorFixture f;
         auto e = f.open(f.start());
@@ -303,7 +303,7 @@ private slots:
 
     // A client with only the new-animal entry: it is chosen, the name is free
     // to type, and no photo is shown.
-    void nouvelAnimal()
+    void newAnimal()
     {
         EditorFixture f;
         ClientInfo lone = f.store().clients.first();
@@ -330,7 +330,7 @@ private slots:
     }
 
     // Two animals of one name: the values of the first one are taken.
-    void animauxDeMemeNom()
+    void animalsOfOneName()
     {
         EditorFixture f;
         AnimalInfo twin = f.store().animaux.first();
@@ -384,7 +384,7 @@ private slots:
     }
 
     // The groomer of the app bar changes the slot's groomer only.
-    void choixDuToiletteur()
+    void toiletteurChoice()
     {
         EditorFixture f;
         CaseHorairePageArgs s = f.start();
@@ -452,7 +452,7 @@ private slots:
     }
 
     // Focus losses normalise what was typed and recompute.
-    void champsNormalises()
+    void fieldsNormalised()
     {
         EditorFixture f;
         CaseHorairePageArgs s = f.start();
@@ -516,7 +516,7 @@ private slots:
     }
 
     // A photo that arrives once another animal is chosen is not shown.
-    void photoEnRetard()
+    void latePhoto()
     {
         EditorFixture f;
         CaseHorairePageArgs s = f.start();

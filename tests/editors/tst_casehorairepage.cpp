@@ -134,7 +134,7 @@ private slots:
 
     // Tab goes down the client band in reading order: the search's
     // "Réessayer" stands beside the search, not after the phones.
-    void ordreDeTabulation()
+    void tabOrder()
     {
         CaseHorairePageFixture f;
         f.service.setFault(u"searchClientV2.php"_s, clientListFault(u"status 500"_s));
@@ -161,7 +161,7 @@ private slots:
 
     // The duration and address fields have the frame of the other fields
     // while they are not focused.
-    void installee()
+    void pageInstalledInTheRegistry()
     {
         CaseHorairePageFixture f;
         CaseHorairePage *page = f.open();
@@ -171,7 +171,7 @@ private slots:
 
     // A new appointment: search by name with its thresholds and empty row,
     // Enter on the first match, then the animal, breed and price it brings.
-    void rechercheParNom()
+    void searchByName()
     {
         CaseHorairePageFixture f;
         CaseHorairePage *page = f.open();
@@ -202,9 +202,9 @@ private slots:
 
     // The name search of a new appointment never says "Aucun résultat" of
     // a client list it does not have.
-    void rechercheSansListe_data() { addClientListRows(); }
+    void searchWithoutTheList_data() { addClientListRows(); }
 
-    void rechercheSansListe()
+    void searchWithoutTheList()
     {
         QFETCH(QString, fault);
         QFETCH(QString, said);
@@ -217,14 +217,14 @@ private slots:
 
     // A phone typed while the client list loads finds its client once the
     // list arrives, in either phone field.
-    void telephoneAvantLaListe_data()
+    void phoneBeforeTheList_data()
     {
         QTest::addColumn<QString>("field");
         QTest::addColumn<bool>("maison");
         QTest::newRow("fixe") << u"telMaisonTypeAhead"_s << true;
         QTest::newRow("cellulaire") << u"telCellTypeAhead"_s << false;
     }
-    void telephoneAvantLaListe()
+    void phoneBeforeTheList()
     {
         QFETCH(QString, field);
         QFETCH(bool, maison);
@@ -247,7 +247,7 @@ private slots:
     // fill in: the page says so and why, its form and saves stay closed,
     // and "Réessayer" asks again for what failed. Its extras and animals
     // are part of it: a save without them would write them back empty.
-    void ficheNonChargee_data()
+    void caseHoraireNotLoaded_data()
     {
         QTest::addColumn<QString>("script");
         QTest::addColumn<QString>("fault");
@@ -259,7 +259,7 @@ private slots:
         QTest::newRow("its animals, status 500") << u"getAnimalFromClientV2.php"_s << u"status 500"_s << status;
     }
 
-    void ficheNonChargee()
+    void caseHoraireNotLoaded()
     {
         QFETCH(QString, script);
         QFETCH(QString, fault);
@@ -280,7 +280,7 @@ private slots:
     }
 
     // The demo's path: a phone suggestion, a service, an extra.
-    void telephoneSoinsEtExtra()
+    void phoneSoinsAndExtra()
     {
         CaseHorairePageFixture f;
         CaseHorairePage *page = f.open();
@@ -320,7 +320,7 @@ private slots:
     // A client the salon does not know yet: everything typed into the form,
     // the animal's name included, goes out in one save as a new client and
     // a new animal.
-    void nouveauClientReserve()
+    void newClientBooked()
     {
         CaseHorairePageFixture f;
         CaseHorairePage *page = f.open();
@@ -368,7 +368,7 @@ private slots:
     }
 
     // The animal name is locked only on an animal of a client found in the list.
-    void nomAnimalModifiable()
+    void animalNameEditable()
     {
         CaseHorairePageFixture f;
         CaseHorairePage *page = f.open();
@@ -395,7 +395,7 @@ private slots:
 
     // Each client field suggests the client's names, then "M:" with the home
     // phone and "  C:" with the cell phone, on the tile of that field.
-    void tuilesClient_data()
+    void clientTiles_data()
     {
         QTest::addColumn<QString>("field");
         QTest::addColumn<bool>("byPhone");
@@ -404,7 +404,7 @@ private slots:
         QTest::newRow("cellulaire") << u"telCellTypeAhead"_s << true << QColor(0xFFBBDEFB);
         QTest::newRow("fixe") << u"telMaisonTypeAhead"_s << true << QColor(0xFFBBDEFB);
     }
-    void tuilesClient()
+    void clientTiles()
     {
         QFETCH(QString, field);
         QFETCH(bool, byPhone);
@@ -424,7 +424,7 @@ private slots:
         QCOMPARE(firstTileColour(typeAhead), tile);
     }
 
-    void tuileRace()
+    void raceTile()
     {
         CaseHorairePageFixture f;
         CaseHorairePage *page = f.open();
@@ -437,7 +437,7 @@ private slots:
 
     // The phone icons follow the client's colour; the breed's icon is a cat
     // for "Chat", a dog otherwise; the swap buttons show the phones.
-    void iconesDesChamps()
+    void fieldIcons()
     {
         CaseHorairePageFixture f;
         RaceInfo chat = f.store().races.first();
@@ -479,7 +479,7 @@ private slots:
     // In the "Extra" dialog a tap on the amount or the minutes selects the
     // whole text; the chips take as many rows as they need, above the
     // "Ajouter Extra" link.
-    void extraSelectionEtRangees()
+    void extraSelectionAndRows()
     {
         CaseHorairePageFixture f;
         CaseHorairePage *page = f.open(u"0"_s, u"100"_s, u"Filou"_s, u"BAIN"_s);
@@ -520,7 +520,7 @@ private slots:
                  u"Coupe des griffes et limage"_s);
     }
 
-    void rendezVousExistant()
+    void existingCaseHoraire()
     {
         CaseHorairePageFixture f;
         const CaseHoraire slot = *f.caseWithExtras();
@@ -603,7 +603,7 @@ private slots:
         QCOMPARE(value(u"noteRDV"_s), huge + u" Attention."_s);
     }
 
-    void raceInexistante()
+    void unknownRace()
     {
         CaseHorairePageFixture f;
         CaseHorairePage *page = f.open();
@@ -628,7 +628,7 @@ private slots:
     }
 
     // Typed but neither chosen nor submitted: the state keeps its breed.
-    void raceTapeeSansChoix()
+    void typedRaceWithoutChoice()
     {
         CaseHorairePageFixture f;
         CaseHorairePage *page = f.open(u"0"_s, u"100"_s, u"Filou"_s, u"BAIN"_s);
@@ -646,7 +646,7 @@ private slots:
     }
 
     // Left unchanged by the back arrow: "cancel".
-    void retourSansChangement()
+    void backWithoutChange()
     {
         CaseHorairePageFixture f;
         CaseHorairePage *page = f.open();

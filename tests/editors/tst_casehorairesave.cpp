@@ -211,13 +211,13 @@ private slots:
     }
 
     // The 39 fields in order, for a new and for an existing appointment.
-    void champsEnregistres_data()
+    void savedFields_data()
     {
         QTest::addColumn<bool>("existant");
         QTest::newRow("nouveau") << false;
         QTest::newRow("existant") << true;
     }
-    void champsEnregistres()
+    void savedFields()
     {
         QFETCH(bool, existant);
         CaseHorairePageFixture f;
@@ -369,8 +369,8 @@ private slots:
     // "Av Taxes" and the second amount a save posts: the price and its taxes
     // as the receipt prints them, and where prices include the taxes, the
     // amount before taxes that with them makes up the price.
-    void montantsDuRecu_data() { addHalfCentBillRows(); }
-    void montantsDuRecu()
+    void recuAmounts_data() { addHalfCentBillRows(); }
+    void recuAmounts()
     {
         QFETCH(QString, prix);
         QFETCH(QString, total);
@@ -400,7 +400,7 @@ private slots:
     // A number typed with a comma goes with "." even when the save is pressed
     // with the focus still in its field, and so do the settings' rates of a
     // record kept with a comma.
-    void virgulesEnvoyeesAvecUnPoint_data()
+    void commasPostedAsPoints_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("typed");
@@ -413,7 +413,7 @@ private slots:
         QTest::newRow("taux TPS des paramètres") << QString() << QString() << u"tauxTPS"_s << u"0.06"_s;
         QTest::newRow("taux TVQ des paramètres") << QString() << QString() << u"tauxTVQ"_s << u"0.09975"_s;
     }
-    void virgulesEnvoyeesAvecUnPoint()
+    void commasPostedAsPoints()
     {
         QFETCH(QString, name);
         QFETCH(QString, typed);
@@ -439,7 +439,7 @@ private slots:
 
     // The client panel's choices fill in a new appointment only: an existing
     // one opens as stored and leaves without the question.
-    void choixDuPanneauSurUnExistant()
+    void panelChoiceLeavesAnExistingCaseHoraire()
     {
         CaseHorairePageFixture f;
         CaseHorairePage *page = openToilettage(f, true);
@@ -458,7 +458,7 @@ private slots:
 
     // Only its note changed, the appointment opened with the panel's choices
     // posts every other field as the same appointment opened without them.
-    void noteSeuleApresLePanneau()
+    void onlyNoteChangedAfterThePanel()
     {
         QStringList own;
         {
@@ -484,13 +484,13 @@ private slots:
     // Two groomers named Julie (11 Julie Tremblay, 13 Julie Roy): the bar's
     // menu names them apart, and the one chosen, or the stored appointment's,
     // is the one checked and saved, by a second press after a failed save too.
-    void deuxToiletteusesDuMemePrenom_data()
+    void twoToiletteursOfOneFirstName_data()
     {
         QTest::addColumn<bool>("existant");
         QTest::newRow("chosen in the bar's menu") << false;
         QTest::newRow("the stored appointment's, saved again") << true;
     }
-    void deuxToiletteusesDuMemePrenom()
+    void twoToiletteursOfOneFirstName()
     {
         QFETCH(bool, existant);
         CaseHorairePageFixture f;
@@ -538,7 +538,7 @@ private slots:
     }
 
     // What the check is asked: the span past midnight ends the next day.
-    void champsDeLaVerification()
+    void checkFields()
     {
         CaseHorairePageFixture f;
         CaseHorairePage *page = openReady(f, QDateTime(QDate(2024, 5, 15), QTime(22, 0)));
@@ -553,7 +553,7 @@ private slots:
 
     // Each answer of the check: its dialog, the button pressed and the
     // groomer saved under (none: nothing saved, the page stays open).
-    void verificationLibre_data()
+    void freeSlotCheck_data()
     {
         QTest::addColumn<QString>("answer");
         QTest::addColumn<QString>("dialog");
@@ -578,7 +578,7 @@ private slots:
         QTest::newRow("aucun connu") << u"98 99"_s << u"confirmDialog"_s << u"Aucune autre option possible"_s
                                      << u"Procéder quand même"_s << u"12"_s;
     }
-    void verificationLibre()
+    void freeSlotCheck()
     {
         QFETCH(QString, answer);
         QFETCH(QString, dialog);
@@ -613,7 +613,7 @@ private slots:
     // The save's reply: a refusal keeps the page as typed, a success closes
     // it with its exact result, after the waiting-list question when the
     // reply names an entry.
-    void reponses_data()
+    void saveReplies_data()
     {
         QTest::addColumn<QString>("reply");
         QTest::addColumn<QString>("button");
@@ -635,7 +635,7 @@ private slots:
             << u"succes~999~55~100~500"_s << u"Oui"_s << u"erreur: entrée introuvable 999"_s
             << u"saved~succes~999~55~100~500~updateAttente"_s << 1;
     }
-    void reponses()
+    void saveReplies()
     {
         QFETCH(QString, reply);
         QFETCH(QString, button);
@@ -684,7 +684,7 @@ private slots:
 
     // An appointment opened from a waiting-list entry and moved: the question
     // starts with where it was and where it goes.
-    void avisDeDeplacement()
+    void moveNotice()
     {
         CaseHorairePageFixture f;
         CaseHoraire &slot = f.store().cases.first();
@@ -718,7 +718,7 @@ private slots:
     }
 
     // A double click, and a press during the save: one check, one save.
-    void unePressionUnEnvoi()
+    void onePressOnePost()
     {
         CaseHorairePageFixture f;
         CaseHorairePage *page = openReady(f);
@@ -737,7 +737,7 @@ private slots:
 
     // The photo is stored again only once the appointment is saved; a
     // refused or lost save touches no stored photo.
-    void photosApresSucces_data()
+    void photosAfterSuccess_data()
     {
         QTest::addColumn<bool>("succes");
         QTest::addColumn<Fault>("fault");
@@ -745,7 +745,7 @@ private slots:
         QTest::newRow("refusée") << false << bodyFault("erreur");
         QTest::newRow("connexion perdue") << false << dropFault();
     }
-    void photosApresSucces()
+    void photosAfterSuccess()
     {
         QFETCH(bool, succes);
         QFETCH(Fault, fault);
@@ -769,7 +769,7 @@ private slots:
     }
 
     // Which stored photos a save removes.
-    void photosASupprimer_data()
+    void photosToDelete_data()
     {
         QTest::addColumn<QStringList>("stored");
         QTest::addColumn<QStringList>("saved");
@@ -784,7 +784,7 @@ private slots:
         QTest::newRow("nom hors du dossier")
             << QStringList{u"../x.png"_s, u""_s} << QStringList{u""_s, u""_s} << QStringList{};
     }
-    void photosASupprimer()
+    void photosToDelete()
     {
         QFETCH(QStringList, stored);
         QFETCH(QStringList, saved);
@@ -793,8 +793,8 @@ private slots:
     }
 
     // Each field changed alone marks the appointment read as changed.
-    void chaqueChampMarqueLaFiche_data() { addFieldRows(caseHoraireFields()); }
-    void chaqueChampMarqueLaFiche()
+    void eachFieldMarksTheCaseHoraire_data() { addFieldRows(caseHoraireFields()); }
+    void eachFieldMarksTheCaseHoraire()
     {
         const CaseField &row = fieldRow(caseHoraireFields());
         auto e = readCaseHoraire(m_fields.get());
@@ -805,8 +805,8 @@ private slots:
 
     // Every field given a value of its own: the save posts each under its
     // own name (one save for all the rows).
-    void chaqueChampSousSonNom_data() { addFieldRows(caseHoraireFields()); }
-    void chaqueChampSousSonNom()
+    void eachFieldUnderItsName_data() { addFieldRows(caseHoraireFields()); }
+    void eachFieldUnderItsName()
     {
         const CaseField &row = fieldRow(caseHoraireFields());
         EditorFixture &f = m_fields.get();
@@ -824,7 +824,7 @@ private slots:
     }
 
     // A required field left empty is refused with its message, and only it.
-    void champObligatoireVide_data()
+    void requiredFieldLeftEmpty_data()
     {
         QTest::addColumn<int>("champ");
         QTest::addColumn<QString>("message");
@@ -838,7 +838,7 @@ private slots:
         for (const auto &[name, c] : required)
             QTest::newRow(name) << int(c) << u"champ obligatoire"_s;
     }
-    void champObligatoireVide()
+    void requiredFieldLeftEmpty()
     {
         QFETCH(int, champ);
         QFETCH(QString, message);

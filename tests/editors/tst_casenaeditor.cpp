@@ -53,7 +53,7 @@ class TestCaseNaEditor : public QObject
     Q_OBJECT
 
 private slots:
-    void nouvelleCase()
+    void newCaseNa()
     {
         CaseNaFixture f;
         auto e = f.open(f.start());
@@ -76,7 +76,7 @@ private slots:
 
     // The save's fields for each type rule, from a new slot whose type,
     // start and end are then chosen.
-    void reglesDeType_data()
+    void typeRules_data()
     {
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("debut"); // "" keeps the default
@@ -111,7 +111,7 @@ private slots:
         row("other on the day clocks spring forward", u"Vacances"_s, u"2024-03-10 01:30"_s, u"03:30"_s, true,
             u"03:30"_s, u"2024-03-10"_s, u"1.5"_s, u"3.5"_s, u"-4"_s);
     }
-    void reglesDeType()
+    void typeRules()
     {
         QFETCH(QString, label);
         QFETCH(QString, debut);
@@ -137,7 +137,7 @@ private slots:
 
     // A slot of the store read back: what the form shows, that an unchanged
     // save posts nothing, and that a changed note posts the same times.
-    void caseExistante_data()
+    void existingCaseNa_data()
     {
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("desc");
@@ -171,7 +171,7 @@ private slots:
             << u"-6"_s << u"Formation"_s << u"2024-05-02"_s << u"10"_s << u"11"_s << QString() << u"2024-05-02 10:00"_s
             << u"11:00"_s << true << u"#ffffff"_s << u"10.0"_s << u"11.0"_s;
     }
-    void caseExistante()
+    void existingCaseNa()
     {
         QFETCH(QString, type);
         QFETCH(QString, desc);
@@ -214,7 +214,7 @@ private slots:
                                            couleur == u"#ffffff"_s ? QString() : couleur));
     }
 
-    void couleurDeBordure()
+    void borderColour()
     {
         CaseNaFixture f;
         const QString id = f.addSlot(u"-3"_s, u"Dîner"_s, u"2024-05-02"_s, u"12"_s, u"13"_s);
@@ -236,7 +236,7 @@ private slots:
     }
 
     // What each reply of the save does to the page's result and its toasts.
-    void reponses_data()
+    void saveReplies_data()
     {
         QTest::addColumn<QByteArray>("body"); // empty: the stand-in's own reply
         QTest::addColumn<bool>("drop");
@@ -250,7 +250,7 @@ private slots:
                                        << u"Erreur de sauvegarde : Table locked"_s;
         QTest::newRow("connection dropped") << QByteArray() << true << QString() << u"Erreur de sauvegarde"_s;
     }
-    void reponses()
+    void saveReplies()
     {
         QFETCH(QByteArray, body);
         QFETCH(bool, drop);
@@ -291,7 +291,7 @@ private slots:
         QCOMPARE(f.count(u"updateCaseNA_V5.php"_s), 2);
     }
 
-    void unAppuiUnePost()
+    void onePressOnePost()
     {
         CaseNaFixture f;
         auto e = ready(f, f.start());
@@ -309,7 +309,7 @@ private slots:
     }
 
     // A saved slot is in the store the calendar reads.
-    void caseSauveeDansLeCalendrier()
+    void savedCaseNaReachesTheCalendar()
     {
         CaseNaFixture f;
         auto e = ready(f, f.start());
@@ -350,7 +350,7 @@ private slots:
     }
 
     // A failed load ends the busy state and says why; nothing is filled.
-    void chargementEchoue_data()
+    void failedLoad_data()
     {
         QTest::addColumn<QString>("script");
         QTest::addColumn<bool>("existing");
@@ -374,7 +374,7 @@ private slots:
                           R"("descFr":"Dîner"}])")
             << false;
     }
-    void chargementEchoue()
+    void failedLoad()
     {
         QFETCH(QString, script);
         QFETCH(bool, existing);
@@ -407,7 +407,7 @@ private slots:
     }
 
     // Gone from the service: the form starts as a new slot and the save creates one.
-    void caseIntrouvable()
+    void goneCaseNaOpensNew()
     {
         CaseNaFixture f;
         auto e = ready(f, f.start(u"987654"_s));
@@ -421,7 +421,7 @@ private slots:
     }
 
     // Fewer than three types: no default type; the save asks for one.
-    void champsObligatoires()
+    void requiredFields()
     {
         CaseNaFixture f;
         f.store().typesCase = f.store().typesCase.mid(0, 2);
@@ -449,7 +449,7 @@ private slots:
     }
 
     // The end of a new slot is thirty minutes later on the wall clock.
-    void finParDefaut_data()
+    void defaultEnd_data()
     {
         QTest::addColumn<QDateTime>("debut");
         QTest::addColumn<QString>("fin");
@@ -457,7 +457,7 @@ private slots:
         QTest::newRow("spring forward") << QDateTime(QDate(2024, 3, 10), QTime(1, 45)) << u"02:15"_s;
         QTest::newRow("late evening wraps") << QDateTime(QDate(2024, 5, 1), QTime(23, 45)) << u"00:15"_s;
     }
-    void finParDefaut()
+    void defaultEnd()
     {
         QFETCH(QDateTime, debut);
         QFETCH(QString, fin);
@@ -469,8 +469,8 @@ private slots:
     }
 
     // Each field changed alone on a stored slot marks it changed.
-    void chaqueChampMarqueLaCase_data() { addFieldRows(slotFields()); }
-    void chaqueChampMarqueLaCase()
+    void eachFieldMarksTheCaseNa_data() { addFieldRows(slotFields()); }
+    void eachFieldMarksTheCaseNa()
     {
         const CaseNaField &row = fieldRow(slotFields());
         CaseNaFixture &f = m_fields.get();
@@ -483,8 +483,8 @@ private slots:
 
     // Every field given a value of its own: the save posts each under its
     // own name (one save for all the rows).
-    void chaqueChampSousSonNom_data() { addFieldRows(slotFields()); }
-    void chaqueChampSousSonNom()
+    void eachFieldUnderItsName_data() { addFieldRows(slotFields()); }
+    void eachFieldUnderItsName()
     {
         const CaseNaField &row = fieldRow(slotFields());
         CaseNaFixture &f = m_fields.get();
@@ -502,14 +502,14 @@ private slots:
 
     // Each required field left empty is refused with its message, and only
     // it; nothing is posted.
-    void champObligatoireVide_data()
+    void requiredFieldLeftEmpty_data()
     {
         QTest::addColumn<int>("field");
         QTest::newRow("type") << 0;
         QTest::newRow("debut") << 1;
         QTest::newRow("fin") << 2;
     }
-    void champObligatoireVide()
+    void requiredFieldLeftEmpty()
     {
         QFETCH(int, field);
         CaseNaFixture &f = m_fields.get();

@@ -139,7 +139,7 @@ private slots:
     }
 
     // A new slot as it opens, saved at once by "enreg.".
-    void nouvelleCaseEnregistree()
+    void newCaseNaSavedAtOnce()
     {
         CaseNaPageFixture f;
         Fault slow;
@@ -169,7 +169,7 @@ private slots:
 
     // The type menu: a closing greys the end at 23:59 and its picker stays
     // shut; another type opens the end picker on the start's day.
-    void typesEtHeureFin()
+    void typeMenuAndEndTime()
     {
         CaseNaPageFixture f;
         CaseNaPage *page = f.ready();
@@ -212,7 +212,7 @@ private slots:
     }
 
     // The start picker, the colour menu and the note, on an existing slot.
-    void debutBordureEtNote()
+    void startBorderAndNote()
     {
         CaseNaPageFixture f;
         const QString id = f.addSlot(u"-3"_s, u"Dîner"_s, u"2024-05-02"_s, u"12"_s, u"13"_s, u"Midi"_s);
@@ -255,7 +255,7 @@ private slots:
 
     // The back arrow: an unchanged slot closes with "cancel" at once; a new
     // one asks, and each answer gives its result.
-    void quitter_data()
+    void leaving_data()
     {
         QTest::addColumn<bool>("existing");
         QTest::addColumn<QString>("answer"); // "" : no question
@@ -266,7 +266,7 @@ private slots:
         QTest::newRow("new slot, do not save") << false << u"Ne pas enregistrer"_s << u"cancel"_s << 0;
         QTest::newRow("new slot, save") << false << u"ENREGISTRER"_s << u"saved~succes~"_s << 1;
     }
-    void quitter()
+    void leaving()
     {
         QFETCH(bool, existing);
         QFETCH(QString, answer);
@@ -295,7 +295,7 @@ private slots:
     }
 
     // A duplicate or a refused save keeps the page open with its toast.
-    void doublonEtErreur()
+    void duplicateAndRefusal()
     {
         CaseNaPageFixture f;
         f.addSlot(u"-1"_s, u"Ouverture"_s, u"2024-05-01"_s, u"0"_s, u"8"_s);
@@ -317,7 +317,7 @@ private slots:
     }
 
     // Two presses while the save is under way: one post, one result.
-    void doubleClic()
+    void doubleClick()
     {
         CaseNaPageFixture f;
         CaseNaPage *page = f.ready();
@@ -333,7 +333,7 @@ private slots:
     }
 
     // A failed type load: the overlay goes, the error shows, the back arrow works.
-    void chargementEchoue()
+    void failedLoad()
     {
         CaseNaPageFixture f;
         Fault fault;
@@ -349,7 +349,7 @@ private slots:
     }
 
     // Required fields: an empty type shows "champ obligatoire" under it.
-    void champObligatoire()
+    void requiredField()
     {
         CaseNaPageFixture f;
         f.store().typesCase = f.store().typesCase.mid(0, 1);

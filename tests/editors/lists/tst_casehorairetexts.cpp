@@ -23,7 +23,7 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
-CaseHoraire rdv()
+CaseHoraire caseHoraire()
 {
     CaseHoraire c;
     c.setIdCaseHoraire(u"9001"_s);
@@ -66,7 +66,7 @@ struct Payment {
 
 CaseHoraire paid(const Payment &p)
 {
-    CaseHoraire c = rdv();
+    CaseHoraire c = caseHoraire();
     c.setIdRecu(p.idRecu);
     const qsizetype blank = p.toiletteur.indexOf(u' ');
     c.setPrenomToiletteur(p.toiletteur.left(blank));
@@ -172,7 +172,7 @@ private slots:
     {
         QFETCH(QString, debut);
         QFETCH(QString, fin);
-        CaseHoraire c = rdv();
+        CaseHoraire c = caseHoraire();
         c.setHreDebut(debut);
         c.setHreFin(fin);
         QTEST(dureeTexte(c), "expected");
@@ -201,7 +201,7 @@ private slots:
     {
         QFETCH(QString, extras);
         QFETCH(QString, nomToiletteur);
-        CaseHoraire c = rdv();
+        CaseHoraire c = caseHoraire();
         c.setDescSoinsExtras(extras);
         c.setNomToiletteur(nomToiletteur);
         const Tile tile = caseHoraireTile(c, editorTileTexts(c));
@@ -228,7 +228,7 @@ private slots:
     void mainTile()
     {
         QFETCH(int, mode);
-        const TileTexts texts = mainTileTexts(rdv(), mode);
+        const TileTexts texts = mainTileTexts(caseHoraire(), mode);
         QTEST(texts.title, "title");
         QTEST(texts.subtitle, "subtitle");
         QCOMPARE(texts.trailing, QString());
@@ -236,7 +236,7 @@ private slots:
 
     void pensionTileIsTheTimelineText()
     {
-        CaseHoraire c = rdv();
+        CaseHoraire c = caseHoraire();
         c.setNomToiletteur(u"pension"_s);
         const TileTexts texts = mainTileTexts(c, 734);
         const Result<QString> timeline = c.toStringTimeline();
@@ -268,7 +268,7 @@ private slots:
     }
     void badge()
     {
-        CaseHoraire c = rdv();
+        CaseHoraire c = caseHoraire();
         QFETCH(QString, codeSoins);
         QFETCH(QString, couleur);
         QFETCH(QString, border);
@@ -283,7 +283,7 @@ private slots:
     void counts()
     {
         auto with = [](const QString &type, const QString &statut) {
-            CaseHoraire c = rdv();
+            CaseHoraire c = caseHoraire();
             c.setTypeCase(type);
             c.setIdStatut(statut);
             return c;
@@ -325,7 +325,7 @@ private slots:
     {
         QFETCH(QString, menu);
         QFETCH(QString, lacks);
-        CaseHoraire c = rdv();
+        CaseHoraire c = caseHoraire();
         if (lacks == u"telCell"_s)
             c.setTelCell(QString());
         else if (lacks == u"courriel"_s)
@@ -363,10 +363,11 @@ private slots:
     {
         QFETCH(QString, menu);
         QFETCH(QStringList, colours);
-        const QList<TileMenuEntry> entries = menu == u"statut"_s   ? getStatutMenuItems(rdv())
-                                             : menu == u"editor"_s ? getRdvMenuItems(rdv(), ActionScreen::Editor)
-                                             : menu == u"main"_s   ? mainRdvMenuItems(rdv())
-                                                                   : getSmsMenuItems();
+        const QList<TileMenuEntry> entries = menu == u"statut"_s ? getStatutMenuItems(caseHoraire())
+                                             : menu == u"editor"_s
+                                                 ? getRdvMenuItems(caseHoraire(), ActionScreen::Editor)
+                                             : menu == u"main"_s ? mainRdvMenuItems(caseHoraire())
+                                                                 : getSmsMenuItems();
         QStringList shown;
         for (const TileMenuEntry &e : entries) {
             const QImage image = e.icon.pixmap(24, 24).toImage();
@@ -386,12 +387,12 @@ private slots:
     void menuLabels()
     {
         QStringList statut;
-        for (const TileMenuEntry &e : getStatutMenuItems(rdv()))
+        for (const TileMenuEntry &e : getStatutMenuItems(caseHoraire()))
             statut.append(e.label);
         QCOMPARE(statut, (QStringList{u"Confirmer"_s, u"Annuler"_s, u"Sms conf."_s, u"Client arrivé"_s, u"No show"_s,
                                       u"Inscrit"_s, u"Msg laissé"_s, u"Soins terminés"_s}));
         QStringList rdvLabels;
-        for (const TileMenuEntry &e : getRdvMenuItems(rdv(), ActionScreen::Editor))
+        for (const TileMenuEntry &e : getRdvMenuItems(caseHoraire(), ActionScreen::Editor))
             rdvLabels.append(e.label);
         QCOMPARE(rdvLabels, (QStringList{u"Confirmer"_s, u"Annuler"_s, u"Sms conf."_s, u"Courriel   RDV"_s,
                                          u"Msg laissé"_s, u"No show"_s, u"Inscrit"_s, u"Envoyer reçu"_s, u"SMS"_s}));
@@ -479,7 +480,7 @@ private slots:
         QFETCH(QString, amount);
         QFETCH(QString, rate);
         QFETCH(QString, tax);
-        CaseHoraire added = rdv();
+        CaseHoraire added = caseHoraire();
         added.setPrixFinal(amount);
         added.setTauxTPS(rate);
         added.setTauxTVQ(rate);
@@ -507,7 +508,7 @@ private slots:
         QFETCH(QString, tps);
         QFETCH(QString, tvq);
         QFETCH(QString, total);
-        const auto [added, included] = billBothWays(rdv(), prix, total);
+        const auto [added, included] = billBothWays(caseHoraire(), prix, total);
         const Result<QString> text = dayTotalCsv({added, included});
         QVERIFY2(text, qPrintable(text.errorText()));
         const QStringList lines = text->split(u'\n');
@@ -532,7 +533,7 @@ private slots:
     void dayTotalUnreadable()
     {
         QFETCH(QString, field);
-        CaseHoraire c = rdv();
+        CaseHoraire c = caseHoraire();
         if (field == u"prixFinal"_s)
             c.setPrixFinal(u"cinquante"_s);
         else if (field == u"tauxTPS"_s)
@@ -541,7 +542,7 @@ private slots:
             c.setTauxTVQ(QString());
         else
             c.setTip(u"5$"_s);
-        const Result<QString> text = dayTotalCsv({rdv(), c});
+        const Result<QString> text = dayTotalCsv({caseHoraire(), c});
         QVERIFY(!text);
         QVERIFY(text.errorText().contains(u"9001"_s));
     }
@@ -556,7 +557,7 @@ private slots:
                          "[vLieu][vTelSalon][vInconnu]"_s);
         p.setTelSalon(u"4505551234"_s);
         auto on = [](const QString &date, const QString &statut) {
-            CaseHoraire c = rdv();
+            CaseHoraire c = caseHoraire();
             c.setDateJour(date);
             c.setIdStatut(statut);
             c.setDescSoins(u"Bain & coupe"_s);
@@ -583,7 +584,7 @@ private slots:
     // The card: vCard lines, Latin-1 and CRLF, no mobile line without a mobile.
     void contactCard()
     {
-        CaseHoraire c = rdv();
+        CaseHoraire c = caseHoraire();
         c.setTelCell(QString());
         const QByteArray bytes = contactCardBytes(c);
         const QStringList lines = QString::fromLatin1(bytes).split(u"\r\n"_s);
@@ -615,7 +616,7 @@ private slots:
         ParamAppInfo p;
         p.setNomSalon(u"Salon Poil"_s);
         p.setIdSalon(u"42"_s);
-        CaseHoraire c = rdv();
+        CaseHoraire c = caseHoraire();
         c.setDateJour(u"2024-05-01"_s);
         c.setHreFin(fin);
         c.setNomAnimal(u"Cœur"_s);
