@@ -114,7 +114,7 @@ private slots:
     // An interval across the spring change of the clock, for two groomers:
     // every day once, the end included; the slots land on the calendar; the
     // opener hears "saved".
-    void intervalleChangementHeure()
+    void intervalAcrossTheClockChange()
     {
         ApplyFixture f;
         const QString id = f.addTemplate(u"Semaine type"_s);
@@ -150,7 +150,7 @@ private slots:
     }
 
     // Picked days go in the order they were picked, one line each in the field.
-    void datesSeparees()
+    void pickedDaysOnePerLine()
     {
         ApplyFixture f;
         const QString id = f.addTemplate(u"Semaine type"_s);
@@ -240,7 +240,7 @@ private slots:
     }
 
     // The pickers keep the start no later than the end, and both open on the end.
-    void selecteursDeDates()
+    void datePickers()
     {
         ApplyFixture f;
         HorairePage *page = f.ready(f.names().at(0), QDate(2024, 5, 6));
@@ -259,7 +259,7 @@ private slots:
     }
 
     // Two templates of the same name: the first of the reply is applied.
-    void memeNomPremierApplique()
+    void sameNameAppliesTheFirst()
     {
         ApplyFixture f;
         const QString first = f.addTemplate(u"Double"_s);
@@ -276,14 +276,14 @@ private slots:
     // Failures: a reply without "succes" is shown after "Erreur de
     // sauvegarde"; a lost reply clears the overlay and says so; the back
     // arrow then closes with no result.
-    void echecs_data()
+    void failures_data()
     {
         QTest::addColumn<bool>("drop");
         QTest::addColumn<QString>("toast");
         QTest::newRow("refused") << false << u"Erreur de sauvegarde : erreur: modèle introuvable"_s;
         QTest::newRow("transport") << true << u"Erreur de sauvegarde"_s;
     }
-    void echecs()
+    void failures()
     {
         QFETCH(bool, drop);
         QFETCH(QString, toast);
@@ -311,7 +311,7 @@ private slots:
     }
 
     // A template list that cannot be read offers nothing and says so.
-    void listeModelesIllisible()
+    void unreadableModeleHoraireList()
     {
         ApplyFixture f;
         Fault fault;

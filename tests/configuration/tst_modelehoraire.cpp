@@ -80,7 +80,7 @@ class TestModeleHoraire : public QObject
 private slots:
     // A stored template's records laid over a week that starts at the
     // settings' hours.
-    void remplirSemaine_data()
+    void weekFilledFromTheRecords_data()
     {
         QTest::addColumn<QStringList>("records");
         QTest::addColumn<QStringList>("expected");
@@ -113,7 +113,7 @@ private slots:
         QTest::newRow("the last of several openings counts")
             << QStringList{u"-1 0 7 2"_s, u"-1 0 9.75 2"_s} << withDay(settingsWeek(), 2, u"09:45 17:00"_s);
     }
-    void remplirSemaine()
+    void weekFilledFromTheRecords()
     {
         QFETCH(QStringList, records);
         QFETCH(QStringList, expected);
@@ -136,7 +136,7 @@ private slots:
     }
 
     // The fields after "license", for the week and groomer given.
-    void champsEnregistrement_data()
+    void saveFields_data()
     {
         QTest::addColumn<SemaineModele>("semaine");
         QTest::addColumn<QString>("heuresOuv");
@@ -187,7 +187,7 @@ private slots:
             << semaineVide(QString(), u"17:00"_s) << u"10.5; 10.5; 10.5; 10.5; 10.5; 10.5; 10.5"_s
             << u"17.0; 17.0; 17.0; 17.0; 17.0; 17.0; 17.0"_s << u"0;0;0;0;0;0;0"_s << QString();
     }
-    void champsEnregistrement()
+    void saveFields()
     {
         QFETCH(SemaineModele, semaine);
         QFETCH(QString, heuresOuv);
@@ -207,7 +207,7 @@ private slots:
         QCOMPARE(*fields, expected);
     }
 
-    void champsEnregistrementRefusesUnreadableTimes()
+    void saveFieldsRefuseUnreadableTimes()
     {
         SemaineModele semaine = semaineVide(u"08:00"_s, u"17:00"_s);
         semaine[2].fermeture = u"5 pm"_s;
@@ -217,7 +217,7 @@ private slots:
         QVERIFY(!::champsEnregistrement(semaine, u"0"_s, u"-1"_s, QString(), QDateTime::currentDateTime()).ok());
     }
 
-    void pasCinqMinutes_data()
+    void fiveMinuteSteps_data()
     {
         QTest::addColumn<QString>("time");
         QTest::addColumn<int>("step");
@@ -231,7 +231,7 @@ private slots:
         QTest::newRow("off the grid, plus across midnight") << u"23:59"_s << 1 << u"00:04"_s;
         QTest::newRow("no time stays") << QString() << 1 << QString();
     }
-    void pasCinqMinutes()
+    void fiveMinuteSteps()
     {
         QFETCH(QString, time);
         QFETCH(int, step);
@@ -239,7 +239,7 @@ private slots:
         QCOMPARE(::pasCinqMinutes(time, step), expected);
     }
 
-    void idToiletteurPourNom_data()
+    void idToiletteurOfName_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("expected"); // "<none>": not listed
@@ -250,7 +250,7 @@ private slots:
         QTest::newRow("case counts") << u"marc"_s << u"<none>"_s;
         QTest::newRow("empty") << QString() << u"<none>"_s;
     }
-    void idToiletteurPourNom()
+    void idToiletteurOfName()
     {
         QFETCH(QString, name);
         QFETCH(QString, expected);
@@ -260,7 +260,7 @@ private slots:
     }
 
     // Calendar days, both ends included, whatever the clock does.
-    void datesIntervalle_data()
+    void intervalDates_data()
     {
         QTest::addColumn<QDate>("first");
         QTest::addColumn<QDate>("last");
@@ -276,7 +276,7 @@ private slots:
         QTest::newRow("year end") << QDate(2024, 12, 31) << QDate(2025, 1, 1) << u"2024-12-31;2025-01-01;"_s;
         QTest::newRow("end before start") << QDate(2024, 5, 7) << QDate(2024, 5, 6) << QString();
     }
-    void datesIntervalle()
+    void intervalDates()
     {
         QFETCH(QDate, first);
         QFETCH(QDate, last);
@@ -294,7 +294,7 @@ private slots:
         QCOMPARE(days.last(), u"2025-01-05"_s);
     }
 
-    void datesChoisies()
+    void pickedDates()
     {
         const QList<QDate> picked{QDate(2024, 5, 8), QDate(2024, 5, 6), QDate(2024, 5, 12)};
         QCOMPARE(::datesChoisies(picked), u"2024-05-08;2024-05-06;2024-05-12;"_s);
@@ -303,7 +303,7 @@ private slots:
         QCOMPARE(::datesChoisies({}), QString());
     }
 
-    void choixToiletteurs_data()
+    void toiletteurChoices_data()
     {
         QTest::addColumn<QString>("nom");
         QTest::addColumn<QString>("preselected");
@@ -312,7 +312,7 @@ private slots:
         QTest::newRow("Tous is never offered") << u"Tous"_s << QString();
         QTest::newRow("no name") << QString() << QString();
     }
-    void choixToiletteurs()
+    void toiletteurChoices()
     {
         QFETCH(QString, nom);
         QFETCH(QString, preselected);

@@ -138,7 +138,7 @@ class TestModeleHorairePage : public QObject
 private slots:
     // A new template: the settings' hours everywhere, nothing ticked, no
     // strip; saved untouched, it posts the seven fields in order.
-    void nouveauModele()
+    void newModeleHoraire()
     {
         EditorFixture f;
         ModeleHorairePage *page = f.ready();
@@ -169,7 +169,7 @@ private slots:
     }
 
     // A stored template shows its hours, its days off and its block chips.
-    void modeleStockeAffiche()
+    void storedModeleHoraireShown()
     {
         EditorFixture f;
         const QString id = f.addTemplate(u"Semaine d'hiver"_s, 1,
@@ -192,7 +192,7 @@ private slots:
     }
 
     // Saved by the editor and read back, a week comes out as it went in.
-    void allerRetour()
+    void roundTrip()
     {
         EditorFixture f;
         ModeleHorairePage *page = f.ready(u"0"_s, u"Tous"_s);
@@ -229,7 +229,7 @@ private slots:
 
     // A block through its dialog: "[+]", "annuler", then a type from the
     // menu and twelve presses on the end's plus; then the removal.
-    void blocParDialogue()
+    void blockThroughItsDialog()
     {
         EditorFixture f;
         ModeleHorairePage *page = f.ready();
@@ -296,7 +296,7 @@ private slots:
     // "OK" over a type it cannot confirm says why under the type field and
     // stays open with the times picked; the block keeps what it had. Once a
     // listed type is chosen, the same dialog confirms.
-    void blocSansTypeResteOuvert_data()
+    void blockWithoutTypeStaysOpen_data()
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("types"); // the slot types: "loaded", "waiting" or "failed"
@@ -308,7 +308,7 @@ private slots:
             << u"Dîner"_s << u"waiting"_s << u"Chargement des types non-dispo en cours"_s;
         QTest::newRow("types failed") << u"Dîner"_s << u"failed"_s << u"Types non-dispo non chargés : "_s;
     }
-    void blocSansTypeResteOuvert()
+    void blockWithoutTypeStaysOpen()
     {
         QFETCH(QString, typed);
         QFETCH(QString, types);
@@ -359,7 +359,7 @@ private slots:
     // On a laptop's window and down to 900x600, the block dialog lies inside
     // the window, centred, its buttons, steppers and type menu in sight;
     // Enter confirms as "OK" does, Escape cancels as "annuler" does.
-    void blocDialogueDansLaFenetre_data()
+    void blockDialogInsideTheWindow_data()
     {
         QTest::addColumn<QSize>("window");
         QTest::addColumn<int>("key");
@@ -369,7 +369,7 @@ private slots:
         QTest::newRow("900x600, Enter") << QSize(900, 600) << int(Qt::Key_Enter) << QStringList{u"Dîner 12:00-12:05"_s};
         QTest::newRow("900x600, Escape") << QSize(900, 600) << int(Qt::Key_Escape) << QStringList{u"éditer"_s};
     }
-    void blocDialogueDansLaFenetre()
+    void blockDialogInsideTheWindow()
     {
         QFETCH(QSize, window);
         QFETCH(int, key);
@@ -407,7 +407,7 @@ private slots:
         QCOMPARE(f.chips(page, 1), chips);
     }
 
-    void dernierBlocRetireCacheLaBande()
+    void lastBlockRemovedHidesTheBand()
     {
         EditorFixture f;
         ModeleHorairePage *page = f.ready();
@@ -422,7 +422,7 @@ private slots:
 
     // The save's replies: "doublon" and any other text keep the page; the
     // other text follows "Erreur de sauvegarde" directly.
-    void reponsesEnregistrement_data()
+    void saveReplies_data()
     {
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("toast");
@@ -431,7 +431,7 @@ private slots:
         QTest::newRow("error status, text kept")
             << QByteArray("erreur: base") << u"Erreur de sauvegarde : erreur: base"_s;
     }
-    void reponsesEnregistrement()
+    void saveReplies()
     {
         QFETCH(QByteArray, body);
         QFETCH(QString, toast);
@@ -455,7 +455,7 @@ private slots:
 
     // Two presses while the save is under way post once; the overlay covers
     // the form meanwhile and the back arrow still closes with no result.
-    void doublePressionUnSeulEnvoi()
+    void doublePressPostsOnce()
     {
         EditorFixture f;
         Fault slow;
@@ -471,7 +471,7 @@ private slots:
         QCOMPARE(f.count(u"updateModeleHoraireSemaineV1.php"_s), 1);
     }
 
-    void echecTransport()
+    void transportFailure()
     {
         EditorFixture f;
         Fault drop;
@@ -489,7 +489,7 @@ private slots:
 
     // A stored template that failed to load, or is still loading, is never
     // saved: the save would replace it with the settings' week.
-    void chargementEchoueBloqueEnregistrement_data()
+    void failedLoadBlocksTheSave_data()
     {
         QTest::addColumn<QString>("script");
         QTest::addColumn<int>("status");
@@ -499,7 +499,7 @@ private slots:
         QTest::newRow("records not JSON") << u"getModeleHoraireItemV1.php"_s << 200 << QByteArray("<html>");
         QTest::newRow("header empty") << u"getModeleHoraireById.php"_s << 200 << QByteArray("[]");
     }
-    void chargementEchoueBloqueEnregistrement()
+    void failedLoadBlocksTheSave()
     {
         QFETCH(QString, script);
         QFETCH(int, status);
@@ -524,7 +524,7 @@ private slots:
         QVERIFY(!f.closed.has_value());
     }
 
-    void enregistrementAttendLeChargement()
+    void saveWaitsForTheLoad()
     {
         EditorFixture f;
         const QString id = f.addTemplate(u"Lent"_s, 0, {u"-1 0 9 1"_s});
@@ -545,7 +545,7 @@ private slots:
     // A template whose groomer is no longer listed: a message under the
     // field and nothing sent, until a groomer is chosen. Its header groomer
     // "-1" or "" reads "Tous".
-    void toiletteurHorsListe()
+    void toiletteurNotListed()
     {
         EditorFixture f;
         const QString id = f.addTemplate(u"Ancien"_s, 0, {});
@@ -565,13 +565,13 @@ private slots:
         QCOMPARE(f.posted(u"idToiletteur"_s), f.ids().at(2));
     }
 
-    void toiletteurTousDuModele_data()
+    void headerToiletteurReadsTous_data()
     {
         QTest::addColumn<QString>("idToiletteur");
         QTest::newRow("-1") << u"-1"_s;
         QTest::newRow("empty") << QString();
     }
-    void toiletteurTousDuModele()
+    void headerToiletteurReadsTous()
     {
         QFETCH(QString, idToiletteur);
         EditorFixture f;
@@ -589,7 +589,7 @@ private slots:
     // "Ne pas enregistrer" closes it with no result and sends nothing,
     // "ENREGISTRER" saves it and closes it with "saved". Unchanged, it closes
     // at once with no result.
-    void quitterDemandeSiModifie_data()
+    void leavingAsksWhenChanged_data()
     {
         QTest::addColumn<bool>("escape");
         QTest::addColumn<QString>("change");
@@ -607,7 +607,7 @@ private slots:
             QTest::addRow("%s, unchanged", way) << escape << QString() << QString() << none;
         }
     }
-    void quitterDemandeSiModifie()
+    void leavingAsksWhenChanged()
     {
         QFETCH(bool, escape);
         QFETCH(QString, change);
@@ -645,7 +645,7 @@ private slots:
     }
 
     // A time field opens the picker on its time; the picked time is written.
-    void champHeureOuvreLeSelecteur()
+    void timeFieldOpensThePicker()
     {
         EditorFixture f;
         ModeleHorairePage *page = f.ready();
@@ -658,8 +658,8 @@ private slots:
 
     // Every field given a value of its own: the save posts each under its
     // own name (one save for all the rows).
-    void chaqueChampSousSonNom_data() { addFieldRows(modeleFields()); }
-    void chaqueChampSousSonNom()
+    void eachFieldUnderItsName_data() { addFieldRows(modeleFields()); }
+    void eachFieldUnderItsName()
     {
         const ModeleField &row = fieldRow(modeleFields());
         EditorFixture &f = m_fields.get();
