@@ -19,7 +19,7 @@ class TestTypeAheadField : public QObject
     Q_OBJECT
 
 private slots:
-    void suggestionsEtRapports()
+    void suggestionsAndWhatItReports()
     {
         TypeAheadField field;
         const QStringList words{u"Caniche"_s, u"Carlin"_s, u"Bichon"_s};
@@ -78,14 +78,14 @@ private slots:
     // A text typed before its list came matched nothing and showed nothing:
     // asked again, it shows what the list now holds. One closed since (a
     // choice, Enter, Escape, the caller's text) stays closed.
-    void demandeDeNouveau_data()
+    void askedAgainShowsTheNewList_data()
     {
         QTest::addColumn<QString>("closedBy");
         QTest::newRow("still typed") << QString();
         QTest::newRow("Enter") << u"Enter"_s;
         QTest::newRow("the caller's text") << u"setText"_s;
     }
-    void demandeDeNouveau()
+    void askedAgainShowsTheNewList()
     {
         QFETCH(QString, closedBy);
         TypeAheadField field;
