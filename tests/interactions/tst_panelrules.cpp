@@ -42,8 +42,8 @@ SoinsInfo service(const QString &code, const QString &time)
     return s;
 }
 
-CaseHoraire dispo(const QString &toiletteur, const QString &date, const QString &debut,
-                  const QString &toiletteurId = {})
+CaseHoraire availableSlot(const QString &toiletteur, const QString &date, const QString &debut,
+                          const QString &toiletteurId = {})
 {
     CaseHoraire d;
     d.setTypeCase(u"-100"_s);
@@ -76,8 +76,8 @@ private slots:
 
     void panelService_data();
     void panelService();
-    void dispoRangeCoversNinetyDays_data();
-    void dispoRangeCoversNinetyDays();
+    void availabilityRangeCoversNinetyDays_data();
+    void availabilityRangeCoversNinetyDays();
     void caseHoraireTile_data();
     void caseHoraireTile();
     void resultTileLabelsOnlyWhenWide();
@@ -189,7 +189,7 @@ void TestPanelRules::panelService()
     QCOMPARE(::panelService(services, kept), (PanelService{code, time}));
 }
 
-void TestPanelRules::dispoRangeCoversNinetyDays_data()
+void TestPanelRules::availabilityRangeCoversNinetyDays_data()
 {
     QTest::addColumn<QDateTime>("first");
     QTest::addColumn<QString>("from");
@@ -201,7 +201,7 @@ void TestPanelRules::dispoRangeCoversNinetyDays_data()
         << QDateTime(QDate(2024, 10, 27), QTime(0, 0)) << u"2024-10-27"_s << u"2025-01-25"_s;
 }
 
-void TestPanelRules::dispoRangeCoversNinetyDays()
+void TestPanelRules::availabilityRangeCoversNinetyDays()
 {
     QFETCH(QDateTime, first);
     QFETCH(QString, from);
@@ -290,35 +290,37 @@ void TestPanelRules::availabilityMove_data()
 
     const QStringList toiletteurs = {u"Julie"_s, u"Marc"_s, u"Sophie"_s, u"Tous"_s};
     // The calendar shows Sunday 2024-05-12 to Saturday 2024-05-18.
-    QTest::newRow("the shown groomer's") << dispo(u"Julie"_s, u"2024-05-14"_s, u"9.5"_s) << u"11"_s << toiletteurs
-                                         << ToiletteurMove::Keep << QString() << QString();
-    QTest::newRow("every groomer shown") << dispo(u"Marc"_s, u"2024-06-14"_s, u"9.5"_s) << u"1001"_s << toiletteurs
-                                         << ToiletteurMove::Keep << QString() << QString();
-    QTest::newRow("another groomer, shown day") << dispo(u"Marc"_s, u"2024-05-14"_s, u"9.5"_s) << u"11"_s << toiletteurs
-                                                << ToiletteurMove::SelectAndReload << u"Marc"_s << u"12"_s;
+    QTest::newRow("the shown groomer's") << availableSlot(u"Julie"_s, u"2024-05-14"_s, u"9.5"_s) << u"11"_s
+                                         << toiletteurs << ToiletteurMove::Keep << QString() << QString();
+    QTest::newRow("every groomer shown") << availableSlot(u"Marc"_s, u"2024-06-14"_s, u"9.5"_s) << u"1001"_s
+                                         << toiletteurs << ToiletteurMove::Keep << QString() << QString();
+    QTest::newRow("another groomer, shown day")
+        << availableSlot(u"Marc"_s, u"2024-05-14"_s, u"9.5"_s) << u"11"_s << toiletteurs
+        << ToiletteurMove::SelectAndReload << u"Marc"_s << u"12"_s;
     QTest::newRow("another groomer, last shown day")
-        << dispo(u"Marc"_s, u"2024-05-18"_s, u"16.5"_s) << u"11"_s << toiletteurs << ToiletteurMove::SelectAndReload
-        << u"Marc"_s << u"12"_s;
-    QTest::newRow("another groomer, later week") << dispo(u"Sophie"_s, u"2024-05-19"_s, u"9"_s) << u"11"_s
+        << availableSlot(u"Marc"_s, u"2024-05-18"_s, u"16.5"_s) << u"11"_s << toiletteurs
+        << ToiletteurMove::SelectAndReload << u"Marc"_s << u"12"_s;
+    QTest::newRow("another groomer, later week") << availableSlot(u"Sophie"_s, u"2024-05-19"_s, u"9"_s) << u"11"_s
                                                  << toiletteurs << ToiletteurMove::SetOnly << u"Sophie"_s << u"13"_s;
-    QTest::newRow("a groomer not among the names") << dispo(u"Zoé"_s, u"2024-05-14"_s, u"9"_s) << u"11"_s << toiletteurs
-                                                   << ToiletteurMove::Keep << QString() << QString();
+    QTest::newRow("a groomer not among the names") << availableSlot(u"Zoé"_s, u"2024-05-14"_s, u"9"_s) << u"11"_s
+                                                   << toiletteurs << ToiletteurMove::Keep << QString() << QString();
 
     // By the availability's groomer id, whatever its first name says.
     const QStringList twoJulies = {u"Julie"_s, u"Julie"_s, u"Sophie"_s, u"Tous"_s};
-    QTest::newRow("the other of two Julies") << dispo(u"Julie"_s, u"2024-05-14"_s, u"9"_s, u"12"_s) << u"11"_s
+    QTest::newRow("the other of two Julies") << availableSlot(u"Julie"_s, u"2024-05-14"_s, u"9"_s, u"12"_s) << u"11"_s
                                              << twoJulies << ToiletteurMove::SelectAndReload << u"Julie"_s << u"12"_s;
-    QTest::newRow("the shown one of two Julies") << dispo(u"Julie"_s, u"2024-05-14"_s, u"9"_s, u"12"_s) << u"12"_s
-                                                 << twoJulies << ToiletteurMove::Keep << QString() << QString();
-    QTest::newRow("renamed groomer") << dispo(u"Marc"_s, u"2024-05-14"_s, u"9"_s, u"12"_s) << u"11"_s
+    QTest::newRow("the shown one of two Julies")
+        << availableSlot(u"Julie"_s, u"2024-05-14"_s, u"9"_s, u"12"_s) << u"12"_s << twoJulies << ToiletteurMove::Keep
+        << QString() << QString();
+    QTest::newRow("renamed groomer") << availableSlot(u"Marc"_s, u"2024-05-14"_s, u"9"_s, u"12"_s) << u"11"_s
                                      << QStringList{u"Julie"_s, u"Marc-André"_s, u"Sophie"_s, u"Tous"_s}
                                      << ToiletteurMove::SelectAndReload << u"Marc-André"_s << u"12"_s;
-    QTest::newRow("markup in the list's name") << dispo(u"Marc"_s, u"2024-05-21"_s, u"9"_s, u"12"_s) << u"11"_s
+    QTest::newRow("markup in the list's name") << availableSlot(u"Marc"_s, u"2024-05-21"_s, u"9"_s, u"12"_s) << u"11"_s
                                                << QStringList{u"Julie"_s, u"<b>Marc</b>"_s, u"Sophie"_s, u"Tous"_s}
                                                << ToiletteurMove::SetOnly << u"<b>Marc</b>"_s << u"12"_s;
     QTest::newRow("a groomer who has left, named as another")
-        << dispo(u"Sophie"_s, u"2024-05-14"_s, u"9"_s, u"14"_s) << u"11"_s << toiletteurs << ToiletteurMove::Keep
-        << QString() << QString();
+        << availableSlot(u"Sophie"_s, u"2024-05-14"_s, u"9"_s, u"14"_s) << u"11"_s << toiletteurs
+        << ToiletteurMove::Keep << QString() << QString();
 }
 
 void TestPanelRules::availabilityMove()
