@@ -82,7 +82,7 @@ private slots:
     void reorder_data();
     void reorder();
     void reorderShownBeforeTheReply();
-    void reorderErreurShown();
+    void reorderErrorShown();
     void noDragWhileSearching();
 };
 
@@ -289,7 +289,7 @@ void TestMergeOrder::reorderShownBeforeTheReply()
     QTRY_COMPARE(orderReplies(), 1);
 }
 
-void TestMergeOrder::reorderErreurShown()
+void TestMergeOrder::reorderErrorShown()
 {
     MainScreenFixture f(FixtureData::Demo);
     f.service.store().soins = fiveServices(f.service.store().soins.first());
