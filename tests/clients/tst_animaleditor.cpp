@@ -554,7 +554,7 @@ private slots:
 
     // Remove, pick again, save: the old object goes only once the save
     // was accepted; a refused save leaves it.
-    void replacedPhotoDeletedOnlyAfterSucces()
+    void replacedPhotoDeletedOnlyAfterSuccess()
     {
         AnimalFixture f;
         const QString id = f.addAnimal(u"Nougat"_s, u"ancien.jpg"_s, u"garde.png"_s);
