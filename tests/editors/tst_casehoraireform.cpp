@@ -76,7 +76,7 @@ private slots:
         QTest::addColumn<bool>("shown");
         QTest::newRow("1") << u"1"_s << true;
         QTest::newRow("0") << u"0"_s << false;
-        QTest::newRow("vide") << u""_s << false;
+        QTest::newRow("empty") << u""_s << false;
     }
     void addressFollowsTheSettings()
     {
@@ -251,11 +251,11 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("typed");
-        QTest::newRow("prix") << u"prixFinal"_s << u"abc"_s;
+        QTest::newRow("price") << u"prixFinal"_s << u"abc"_s;
         QTest::newRow("tip") << u"tip"_s << u"cinq"_s;
-        QTest::newRow("prix de l'animal") << u"tarifExtra"_s << u"douze"_s;
-        QTest::newRow("durée") << u"duree"_s << u"une heure"_s;
-        QTest::newRow("minutes de l'animal") << u"tempsExtra"_s << u"dix"_s;
+        QTest::newRow("animal's price") << u"tarifExtra"_s << u"douze"_s;
+        QTest::newRow("duree") << u"duree"_s << u"une heure"_s;
+        QTest::newRow("animal's minutes") << u"tempsExtra"_s << u"dix"_s;
     }
     void numbersRefused()
     {

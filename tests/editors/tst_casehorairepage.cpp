@@ -221,8 +221,8 @@ private slots:
     {
         QTest::addColumn<QString>("field");
         QTest::addColumn<bool>("maison");
-        QTest::newRow("fixe") << u"telMaisonTypeAhead"_s << true;
-        QTest::newRow("cellulaire") << u"telCellTypeAhead"_s << false;
+        QTest::newRow("home phone") << u"telMaisonTypeAhead"_s << true;
+        QTest::newRow("cell phone") << u"telCellTypeAhead"_s << false;
     }
     void phoneBeforeTheList()
     {
@@ -400,9 +400,9 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<bool>("byPhone");
         QTest::addColumn<QColor>("tile");
-        QTest::newRow("recherche") << u"rechercheClient"_s << false << QColor(0xFF800080);
-        QTest::newRow("cellulaire") << u"telCellTypeAhead"_s << true << QColor(0xFFBBDEFB);
-        QTest::newRow("fixe") << u"telMaisonTypeAhead"_s << true << QColor(0xFFBBDEFB);
+        QTest::newRow("search") << u"rechercheClient"_s << false << QColor(0xFF800080);
+        QTest::newRow("cell phone") << u"telCellTypeAhead"_s << true << QColor(0xFFBBDEFB);
+        QTest::newRow("home phone") << u"telMaisonTypeAhead"_s << true << QColor(0xFFBBDEFB);
     }
     void clientTiles()
     {

@@ -214,8 +214,8 @@ private slots:
     void savedFields_data()
     {
         QTest::addColumn<bool>("existant");
-        QTest::newRow("nouveau") << false;
-        QTest::newRow("existant") << true;
+        QTest::newRow("new") << false;
+        QTest::newRow("existing") << true;
     }
     void savedFields()
     {
@@ -406,12 +406,12 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("posted");
-        QTest::newRow("prix") << u"prixFinal"_s << u"43,50"_s << u"prixFinal"_s << u"43.50"_s;
+        QTest::newRow("price") << u"prixFinal"_s << u"43,50"_s << u"prixFinal"_s << u"43.50"_s;
         QTest::newRow("tip") << u"tip"_s << u"5,25"_s << u"tip"_s << u"5.25"_s;
-        QTest::newRow("prix de l'animal") << u"tarifExtra"_s << u"6,5"_s << u"tarifExtra"_s << u"6.50"_s;
-        QTest::newRow("minutes de l'animal") << u"tempsExtra"_s << u"30,0"_s << u"soinsTempsExtra"_s << u"0.5"_s;
-        QTest::newRow("taux TPS des paramètres") << QString() << QString() << u"tauxTPS"_s << u"0.06"_s;
-        QTest::newRow("taux TVQ des paramètres") << QString() << QString() << u"tauxTVQ"_s << u"0.09975"_s;
+        QTest::newRow("animal's price") << u"tarifExtra"_s << u"6,5"_s << u"tarifExtra"_s << u"6.50"_s;
+        QTest::newRow("animal's minutes") << u"tempsExtra"_s << u"30,0"_s << u"soinsTempsExtra"_s << u"0.5"_s;
+        QTest::newRow("settings' TPS rate") << QString() << QString() << u"tauxTPS"_s << u"0.06"_s;
+        QTest::newRow("settings' TVQ rate") << QString() << QString() << u"tauxTVQ"_s << u"0.09975"_s;
     }
     void commasPostedAsPoints()
     {
@@ -562,21 +562,21 @@ private slots:
         QTest::addColumn<QString>("toiletteur");
         const QString propose = u"Voulez-vous déplacer le RDV dans l'horaire de "_s;
         QTest::newRow("isRdv") << u"isRdv\n"_s << QString() << QString() << QString() << u"12"_s;
-        QTest::newRow("son toiletteur libre") << u"4 12"_s << QString() << QString() << QString() << u"12"_s;
-        QTest::newRow("aucun, quand même") << u"\n"_s << u"confirmDialog"_s << u"Aucune autre option possible"_s
-                                           << u"Procéder quand même"_s << u"12"_s;
-        QTest::newRow("aucun, annuler") << u""_s << u"confirmDialog"_s << u"Aucune autre option possible"_s
-                                        << u"annuler"_s << QString();
-        QTest::newRow("déplacer") << u"11 13"_s << u"doubleActionDialog"_s << propose + u"Julie"_s
-                                  << u"Déplacer dans Julie"_s << u"11"_s;
-        QTest::newRow("conserver") << u"11 13"_s << u"doubleActionDialog"_s << propose + u"Julie"_s << u"Conserver"_s
-                                   << u"12"_s;
-        QTest::newRow("déplacer, annuler")
-            << u"11 13"_s << u"doubleActionDialog"_s << propose + u"Julie"_s << u"annuler"_s << QString();
-        QTest::newRow("inconnu sauté") << u"99 13"_s << u"doubleActionDialog"_s << propose + u"Sophie"_s
-                                       << u"Déplacer dans Sophie"_s << u"13"_s;
-        QTest::newRow("aucun connu") << u"98 99"_s << u"confirmDialog"_s << u"Aucune autre option possible"_s
-                                     << u"Procéder quand même"_s << u"12"_s;
+        QTest::newRow("its groomer free") << u"4 12"_s << QString() << QString() << QString() << u"12"_s;
+        QTest::newRow("none free, proceed anyway") << u"\n"_s << u"confirmDialog"_s << u"Aucune autre option possible"_s
+                                                   << u"Procéder quand même"_s << u"12"_s;
+        QTest::newRow("none free, annuler")
+            << u""_s << u"confirmDialog"_s << u"Aucune autre option possible"_s << u"annuler"_s << QString();
+        QTest::newRow("move") << u"11 13"_s << u"doubleActionDialog"_s << propose + u"Julie"_s
+                              << u"Déplacer dans Julie"_s << u"11"_s;
+        QTest::newRow("keep") << u"11 13"_s << u"doubleActionDialog"_s << propose + u"Julie"_s << u"Conserver"_s
+                              << u"12"_s;
+        QTest::newRow("move, annuler") << u"11 13"_s << u"doubleActionDialog"_s << propose + u"Julie"_s << u"annuler"_s
+                                       << QString();
+        QTest::newRow("unknown groomer skipped")
+            << u"99 13"_s << u"doubleActionDialog"_s << propose + u"Sophie"_s << u"Déplacer dans Sophie"_s << u"13"_s;
+        QTest::newRow("none known") << u"98 99"_s << u"confirmDialog"_s << u"Aucune autre option possible"_s
+                                    << u"Procéder quand même"_s << u"12"_s;
     }
     void freeSlotCheck()
     {
@@ -625,13 +625,13 @@ private slots:
         QTest::newRow("doublon") << u"doublon"_s << QString() << u"doublon de téléphone"_s << QString() << 0;
         QTest::newRow("erreur") << u"erreur: base"_s << QString() << u"Erreur de sauvegarde : erreur: base"_s
                                 << QString() << 0;
-        QTest::newRow("succès") << ok << QString() << QString() << u"saved~"_s + ok + u"~no"_s << 0;
-        QTest::newRow("attente, non") << listed << u"Non"_s << QString() << u"saved~"_s + listed + u"~no"_s << 0;
+        QTest::newRow("success") << ok << QString() << QString() << u"saved~"_s + ok + u"~no"_s << 0;
+        QTest::newRow("attente, Non") << listed << u"Non"_s << QString() << u"saved~"_s + listed + u"~no"_s << 0;
         // Escape is the question's "Non": the saved page closes.
-        QTest::newRow("attente, Échap") << listed << u"Escape"_s << QString() << u"saved~"_s + listed + u"~no"_s << 0;
-        QTest::newRow("attente, oui") << listed << u"Oui"_s << u"Supprimé"_s
+        QTest::newRow("attente, Escape") << listed << u"Escape"_s << QString() << u"saved~"_s + listed + u"~no"_s << 0;
+        QTest::newRow("attente, Oui") << listed << u"Oui"_s << u"Supprimé"_s
                                       << u"saved~"_s + listed + u"~updateAttente"_s << 1;
-        QTest::newRow("attente introuvable")
+        QTest::newRow("attente not found")
             << u"succes~999~55~100~500"_s << u"Oui"_s << u"erreur: entrée introuvable 999"_s
             << u"saved~succes~999~55~100~500~updateAttente"_s << 1;
     }
@@ -741,9 +741,9 @@ private slots:
     {
         QTest::addColumn<bool>("succes");
         QTest::addColumn<Fault>("fault");
-        QTest::newRow("succès") << true << Fault{};
-        QTest::newRow("refusée") << false << bodyFault("erreur");
-        QTest::newRow("connexion perdue") << false << dropFault();
+        QTest::newRow("success") << true << Fault{};
+        QTest::newRow("refused") << false << bodyFault("erreur");
+        QTest::newRow("connection lost") << false << dropFault();
     }
     void photosAfterSuccess()
     {
@@ -774,14 +774,14 @@ private slots:
         QTest::addColumn<QStringList>("stored");
         QTest::addColumn<QStringList>("saved");
         QTest::addColumn<QStringList>("deleted");
-        QTest::newRow("mêmes") << QStringList{u"a.png"_s, u"b.png"_s} << QStringList{u"a.png"_s, u"b.png"_s}
-                               << QStringList{};
-        QTest::newRow("changée") << QStringList{u"a.png"_s, u""_s} << QStringList{u"c.png"_s, u""_s}
+        QTest::newRow("same") << QStringList{u"a.png"_s, u"b.png"_s} << QStringList{u"a.png"_s, u"b.png"_s}
+                              << QStringList{};
+        QTest::newRow("changed") << QStringList{u"a.png"_s, u""_s} << QStringList{u"c.png"_s, u""_s}
                                  << QStringList{u"brevane/salon/a.png"_s};
-        QTest::newRow("retirée") << QStringList{u""_s, u"b.png"_s} << QStringList{u""_s, u""_s}
+        QTest::newRow("removed") << QStringList{u""_s, u"b.png"_s} << QStringList{u""_s, u""_s}
                                  << QStringList{u"brevane/salon/b.png"_s};
-        QTest::newRow("aucune") << QStringList{u""_s, u""_s} << QStringList{u"a.png"_s, u""_s} << QStringList{};
-        QTest::newRow("nom hors du dossier")
+        QTest::newRow("none") << QStringList{u""_s, u""_s} << QStringList{u"a.png"_s, u""_s} << QStringList{};
+        QTest::newRow("name outside the folder")
             << QStringList{u"../x.png"_s, u""_s} << QStringList{u""_s, u""_s} << QStringList{};
     }
     void photosToDelete()
