@@ -59,13 +59,13 @@ QStringList withDay(QStringList week, int day, const QString &text)
     return week;
 }
 
-ModeleHoraireItemInfo bloc(const QString &type, const QString &label, const QString &debut, const QString &fin,
-                           const QString &ownDay = u"0"_s)
+ModeleHoraireItemInfo block(const QString &type, const QString &label, const QString &debut, const QString &fin,
+                            const QString &ownDay = u"0"_s)
 {
     return ModeleHoraireItemInfo{u"0"_s, u"0"_s, type, debut, fin, ownDay, label};
 }
 
-void addBloc(SemaineModele &s, int day, const ModeleHoraireItemInfo &b, const QString &tag = QString())
+void addBlock(SemaineModele &s, int day, const ModeleHoraireItemInfo &b, const QString &tag = QString())
 {
     s[std::size_t(day)].blocs.append(b);
     s[std::size_t(day)].tags.append(tag.isEmpty() ? tagDeBloc(b) : tag);
@@ -156,8 +156,8 @@ private slots:
             << u"1;0;0;0;0;0;1"_s << QString();
 
         SemaineModele blocs = semaineVide(u"09:30"_s, u"18:00"_s);
-        addBloc(blocs, 1, bloc(u"-3"_s, u"Dîner"_s, u"12:00"_s, u"13:00"_s));
-        addBloc(blocs, 5, bloc(u"-7"_s, u"Pause"_s, u"15:00"_s, u"15:30"_s));
+        addBlock(blocs, 1, block(u"-3"_s, u"Dîner"_s, u"12:00"_s, u"13:00"_s));
+        addBlock(blocs, 5, block(u"-7"_s, u"Pause"_s, u"15:00"_s, u"15:30"_s));
         QTest::newRow("monday lunch and friday pause")
             << blocs << u"9.5; 9.5; 9.5; 9.5; 9.5; 9.5; 9.5"_s << u"18.0; 18.0; 18.0; 18.0; 18.0; 18.0; 18.0"_s
             << u"0;0;0;0;0;0;0"_s << u"12.0;13.0;-3;1|15.0;15.5;-7;5|"_s;
@@ -175,9 +175,9 @@ private slots:
         // is not sent; blocks of a day off are.
         SemaineModele listed = semaineVide(u"08:00"_s, u"17:00"_s);
         listed[6].conge = true;
-        addBloc(listed, 0, bloc(u"-4"_s, u"Vacances"_s, u"00:00"_s, u"08:00"_s, u"3"_s));
-        addBloc(listed, 0, bloc(QString(), QString(), QString(), QString()), tagEditer());
-        addBloc(listed, 6, bloc(u"-8"_s, u"Rendez-vous personnel"_s, u"23:55"_s, u"00:05"_s, u"3"_s));
+        addBlock(listed, 0, block(u"-4"_s, u"Vacances"_s, u"00:00"_s, u"08:00"_s, u"3"_s));
+        addBlock(listed, 0, block(QString(), QString(), QString(), QString()), tagEditer());
+        addBlock(listed, 6, block(u"-8"_s, u"Rendez-vous personnel"_s, u"23:55"_s, u"00:05"_s, u"3"_s));
         QTest::newRow("blocks under their listed day")
             << listed << u"8.0; 8.0; 8.0; 8.0; 8.0; 8.0; 8.0"_s << u"17.0; 17.0; 17.0; 17.0; 17.0; 17.0; 17.0"_s
             << u"0;0;0;0;0;0;1"_s << u"0.0;8.0;-4;0|23.916666666666668;0.08333333333333333;-8;6|"_s;
@@ -213,7 +213,7 @@ private slots:
         semaine[2].fermeture = u"5 pm"_s;
         QVERIFY(!::champsEnregistrement(semaine, u"0"_s, u"-1"_s, QString(), QDateTime::currentDateTime()).ok());
         semaine = semaineVide(u"08:00"_s, u"17:00"_s);
-        addBloc(semaine, 1, bloc(u"-3"_s, u"Dîner"_s, u"12:00"_s, u"25:00"_s));
+        addBlock(semaine, 1, block(u"-3"_s, u"Dîner"_s, u"12:00"_s, u"25:00"_s));
         QVERIFY(!::champsEnregistrement(semaine, u"0"_s, u"-1"_s, QString(), QDateTime::currentDateTime()).ok());
     }
 
