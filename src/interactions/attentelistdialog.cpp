@@ -35,8 +35,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-AttenteListDialog::AttenteListDialog(CalendarScreen &screen, CalendarInteractions &openers, QObject *parent)
-    : QObject(parent), m_screen(screen), m_openers(openers)
+AttenteListDialog::AttenteListDialog(CalendarHost &host, CalendarChoice &choice, CalendarReloads &reloads,
+                                     const Session &session, WebService &webService, CalendarInteractions &openers,
+                                     QObject *parent)
+    : QObject(parent), m_host(host), m_choice(choice), m_reloads(reloads), m_session(session), m_webService(webService),
+      m_openers(openers)
 {
 }
 
@@ -48,33 +51,32 @@ AttenteListDialog::~AttenteListDialog()
 
 QWidget *AttenteListDialog::host() const
 {
-    return m_screen.widget();
+    return m_host.widget();
 }
 
 void AttenteListDialog::load(const QString &toiletteurId, std::function<void(const QList<AttenteInfo> &)> done,
                              std::function<void()> failed)
 {
     const quint64 serial = ++m_loadSerial;
-    m_screen.setBusy(true);
-    const ServiceRequest request =
-        AttenteRequests::searchRequest(m_screen.session().license(), QString(), toiletteurId);
+    m_host.setBusy(true);
+    const ServiceRequest request = AttenteRequests::searchRequest(m_session.license(), QString(), toiletteurId);
     QPointer<AttenteListDialog> self(this);
-    m_screen.webService().post(request.script, request.form, this,
-                               [self, serial, toiletteurId, done, failed](const ServiceReply &reply) {
-                                   if (!self || serial != self->m_loadSerial)
-                                       return;
-                                   self->m_screen.setBusy(false);
-                                   const Result<QList<AttenteInfo>> entries = strictLoad<AttenteInfo>(reply);
-                                   if (!entries) {
-                                       textToast(self->host(), loadFailureText(reply, entries.error()));
-                                       failed();
-                                       return;
-                                   }
-                                   // The badges count the whole list: only every groomer's sets them.
-                                   if (toiletteurId == FixedWords::idTous())
-                                       self->m_screen.setAttenteCount(int(entries->size()));
-                                   done(*entries);
-                               });
+    m_webService.post(request.script, request.form, this,
+                      [self, serial, toiletteurId, done, failed](const ServiceReply &reply) {
+                          if (!self || serial != self->m_loadSerial)
+                              return;
+                          self->m_host.setBusy(false);
+                          const Result<QList<AttenteInfo>> entries = strictLoad<AttenteInfo>(reply);
+                          if (!entries) {
+                              textToast(self->host(), loadFailureText(reply, entries.error()));
+                              failed();
+                              return;
+                          }
+                          // The badges count the whole list: only every groomer's sets them.
+                          if (toiletteurId == FixedWords::idTous())
+                              self->m_choice.setAttenteCount(int(entries->size()));
+                          done(*entries);
+                      });
 }
 
 namespace
@@ -87,7 +89,7 @@ const QString viewTitle = QStringLiteral("Visualiser \n     liste");
 
 void AttenteListDialog::showMenu(const CaseHoraire &record)
 {
-    auto *menu = new PopupMenu(m_screen.widget());
+    auto *menu = new PopupMenu(m_host.widget());
     menu->setObjectName(QStringLiteral("waitingListMenu"));
     menu->backgroundColor = Theme::color(Theme::Role::BrandDeep);
     menu->lineColor = Theme::color(Theme::Role::MenuLine);
@@ -103,7 +105,7 @@ void AttenteListDialog::showMenu(const CaseHoraire &record)
             self->onClickMenu(item.title, record);
     };
     m_menu = menu;
-    menu->show(QRectF(m_screen.tapPosition() - QPointF(0.5, 0.5), QSizeF(1, 1)));
+    menu->show(QRectF(m_host.tapPosition() - QPointF(0.5, 0.5), QSizeF(1, 1)));
 }
 
 PopupMenu *AttenteListDialog::menu() const
@@ -113,13 +115,13 @@ PopupMenu *AttenteListDialog::menu() const
 
 void AttenteListDialog::onClickMenu(const QString &title, const CaseHoraire &record)
 {
-    const Session &s = m_screen.session();
+    const Session &s = m_session;
     if (title == addTitle) {
         // The calendar's selected groomer, not the pressed column's.
         m_openers.openAttentePage(AttentePageArgs{.idAttente = QStringLiteral("0"),
-                                                  .listClientInfo = m_screen.listClientInfo(),
+                                                  .listClientInfo = m_host.listClientInfo(),
                                                   .toiletteurs = s.toiletteurs().withTous(),
-                                                  .idToiletteur = m_screen.idToiletteur(),
+                                                  .idToiletteur = m_choice.idToiletteur(),
                                                   .params = s.params(),
                                                   .idCaseHoraire = record.idCaseHoraire()});
     } else if (title == viewTitle) {
@@ -131,9 +133,9 @@ void AttenteListDialog::onClickMenu(const QString &title, const CaseHoraire &rec
 
 void AttenteListDialog::open(const QDateTime &start)
 {
-    const Session &s = m_screen.session();
-    const QString id = m_screen.idToiletteurColonne();
-    m_screen.setAttenteFilter(id, s.toiletteurs().withTous().prenomOf(id));
+    const Session &s = m_session;
+    const QString id = m_choice.idToiletteurColonne();
+    m_choice.setAttenteFilter(id, s.toiletteurs().withTous().prenomOf(id));
     QPointer<AttenteListDialog> self(this);
     load(
         id,
@@ -147,19 +149,19 @@ void AttenteListDialog::open(const QDateTime &start)
 
 void AttenteListDialog::selectToiletteur(const QString &idToiletteur)
 {
-    const Toiletteurs offered = m_screen.session().toiletteurs().withTous();
+    const Toiletteurs offered = m_session.toiletteurs().withTous();
     if (!offered.containsId(idToiletteur))
         return;
-    const QString previousId = m_screen.attenteFilterId();
-    const QString previousName = m_screen.attenteFilterName();
-    m_screen.setAttenteFilter(idToiletteur, offered.prenomOf(idToiletteur));
+    const QString previousId = m_choice.attenteFilterId();
+    const QString previousName = m_choice.attenteFilterName();
+    m_choice.setAttenteFilter(idToiletteur, offered.prenomOf(idToiletteur));
     if (!m_dialog)
         return;
     QPointer<AttenteListDialog> self(this);
     load(
-        m_screen.attenteFilterId(), [self](const QList<AttenteInfo> &entries) { self->fillRows(entries); },
+        m_choice.attenteFilterId(), [self](const QList<AttenteInfo> &entries) { self->fillRows(entries); },
         // The rows stay, and so does the groomer they are of.
-        [self, previousId, previousName] { self->m_screen.setAttenteFilter(previousId, previousName); });
+        [self, previousId, previousName] { self->m_choice.setAttenteFilter(previousId, previousName); });
 }
 
 void AttenteListDialog::fillRows(const QList<AttenteInfo> &entries)
@@ -174,7 +176,7 @@ void AttenteListDialog::redrawRows()
 {
     if (!m_dialog)
         return;
-    setPlainText(m_heading, m_screen.attenteFilterName());
+    setPlainText(m_heading, m_choice.attenteFilterName());
     QList<Tile> tiles;
     for (qsizetype i = 0; i < m_rows.size(); ++i)
         tiles.append(m_rows.at(i) ? attenteListTile(*m_rows.at(i), int(i)) : Tile());
@@ -248,7 +250,7 @@ void AttenteListDialog::showDialog()
         auto *menu = new QMenu(choose);
         menu->setObjectName(QStringLiteral("waitingListGroomerMenu"));
         menu->setAttribute(Qt::WA_DeleteOnClose);
-        const Toiletteurs offered = self->m_screen.session().toiletteurs().withTous();
+        const Toiletteurs offered = self->m_session.toiletteurs().withTous();
         for (qsizetype i = 0; i < offered.size(); ++i)
             menu->addAction(plainActionText(offered.prenom(i)))->setData(offered.id(i));
         connect(menu, &QMenu::triggered, self, [self](QAction *action) {
@@ -275,7 +277,7 @@ void AttenteListDialog::showDialog()
         if (!self)
             return;
         self->closeDialog();
-        self->m_screen.setBusy(false);
+        self->m_host.setBusy(false);
     });
     redrawRows();
     auto *backdrop = new ModalBackdrop(
@@ -289,20 +291,20 @@ void AttenteListDialog::book(int row)
     if (row < 0 || row >= m_rows.size() || !m_rows.at(row))
         return;
     const AttenteInfo entry = *m_rows.at(row);
-    m_screen.setBusy(false);
+    m_host.setBusy(false);
     closeDialog();
-    const Session &s = m_screen.session();
+    const Session &s = m_session;
     const QString idCase = entry.idCase().trimmed().isEmpty() ? QStringLiteral("0") : entry.idCase().trimmed();
     m_openers.openCaseHorairePage(CaseHorairePageArgs{.idCaseHoraire = idCase,
-                                                      .listClientInfo = m_screen.listClientInfo(),
+                                                      .listClientInfo = m_host.listClientInfo(),
                                                       .toiletteurs = s.toiletteurs().withTous(),
-                                                      .idToiletteur = m_screen.idToiletteurColonne(),
+                                                      .idToiletteur = m_choice.idToiletteurColonne(),
                                                       .start = m_start,
                                                       .params = s.params(),
                                                       .idAttente = entry.idAttente(),
-                                                      .idClient = m_screen.chosenIdClient(),
-                                                      .nomAnimal = m_screen.chosenNomAnimal(),
-                                                      .codeSoins = m_screen.chosenCodeSoins()});
+                                                      .idClient = m_choice.chosenIdClient(),
+                                                      .nomAnimal = m_choice.chosenNomAnimal(),
+                                                      .codeSoins = m_choice.chosenCodeSoins()});
 }
 
 void AttenteListDialog::openMenu(int row, const QRect &rect)
@@ -321,7 +323,7 @@ void AttenteListDialog::onMenuChoice(int row, const QString &value)
     if (row < 0 || row >= m_rows.size() || !m_rows.at(row))
         return;
     const AttenteInfo a = *m_rows.at(row);
-    const ParamAppInfo params = m_screen.session().params();
+    const ParamAppInfo params = m_session.params();
     if (value == QLatin1String("courriel")) {
         mailtoMultiPlatform(QStringLiteral("Bonjour ") + a.prenomClient(), a.courriel());
     } else if (value == QLatin1String("itineraire")) {
@@ -333,7 +335,7 @@ void AttenteListDialog::onMenuChoice(int row, const QString &value)
         closeDialog();
         m_openers.openAnimalPage(AnimalPageArgs{.idAnimal = a.idAnimal(),
                                                 .idClient = a.idClient(),
-                                                .toiletteurs = m_screen.session().toiletteurs().withTous(),
+                                                .toiletteurs = m_session.toiletteurs().withTous(),
                                                 .params = params});
     } else if (value == QLatin1String("delete")) {
         QPointer<AttenteListDialog> self(this);
@@ -351,25 +353,24 @@ void AttenteListDialog::onMenuChoice(int row, const QString &value)
 void AttenteListDialog::remove(const QString &idAttente)
 {
     QPointer<AttenteListDialog> self(this);
-    AttenteRequests::remove({m_screen.webService(), m_screen.session()}, idAttente, this,
-                            [self, idAttente](const AttenteRequests::Removal &removal) {
-                                if (!self)
-                                    return;
-                                if (!removal.text) {
-                                    textToast(self->host(),
-                                              QStringLiteral("Erreur de connexion : ") + removal.text.error().text);
-                                    return;
-                                }
-                                self->m_screen.refreshAttenteListCount();
-                                textToast(self->host(), removal.said());
-                                // A refused deletion keeps its tile.
-                                if (!removal.removed())
-                                    return;
-                                // The other tiles keep their numbers.
-                                for (auto &row : self->m_rows) {
-                                    if (row && row->idAttente() == idAttente)
-                                        row.reset();
-                                }
-                                self->redrawRows();
-                            });
+    AttenteRequests::remove(
+        {m_webService, m_session}, idAttente, this, [self, idAttente](const AttenteRequests::Removal &removal) {
+            if (!self)
+                return;
+            if (!removal.text) {
+                textToast(self->host(), QStringLiteral("Erreur de connexion : ") + removal.text.error().text);
+                return;
+            }
+            self->m_reloads.refreshAttenteListCount();
+            textToast(self->host(), removal.said());
+            // A refused deletion keeps its tile.
+            if (!removal.removed())
+                return;
+            // The other tiles keep their numbers.
+            for (auto &row : self->m_rows) {
+                if (row && row->idAttente() == idAttente)
+                    row.reset();
+            }
+            self->redrawRows();
+        });
 }

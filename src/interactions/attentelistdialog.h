@@ -17,19 +17,24 @@
 #include <functional>
 #include <optional>
 
+class CalendarChoice;
+class CalendarHost;
 class CalendarInteractions;
-class CalendarScreen;
+class CalendarReloads;
 #include <QDialog>
 class PopupMenu;
 class QLabel;
 class ServiceReply;
+class Session;
 class TileListView;
+class WebService;
 
 class AttenteListDialog : public QObject
 {
     Q_OBJECT
 public:
-    AttenteListDialog(CalendarScreen &screen, CalendarInteractions &openers, QObject *parent = nullptr);
+    AttenteListDialog(CalendarHost &host, CalendarChoice &choice, CalendarReloads &reloads, const Session &session,
+                      WebService &webService, CalendarInteractions &openers, QObject *parent = nullptr);
     ~AttenteListDialog() override;
 
     // The waiting-list menu of an appointment or availability: a new entry
@@ -66,7 +71,11 @@ private:
     void closeDialog();
     QWidget *host() const;
 
-    CalendarScreen &m_screen;
+    CalendarHost &m_host;
+    CalendarChoice &m_choice;
+    CalendarReloads &m_reloads;
+    const Session &m_session;
+    WebService &m_webService;
     CalendarInteractions &m_openers;
     QDateTime m_start;
     QList<std::optional<AttenteInfo>> m_rows;

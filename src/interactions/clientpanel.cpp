@@ -77,7 +77,7 @@ struct ClientPanel::Build {
     QList<CaseHoraire> dispo;
 };
 
-ClientPanel::ClientPanel(CalendarScreen &screen, CalendarInteractions &openers, QObject *parent)
+ClientPanel::ClientPanel(const CalendarScreen &screen, CalendarInteractions &openers, QObject *parent)
     : QObject(parent), m_screen(screen), m_openers(openers)
 {
 }
@@ -116,7 +116,7 @@ void ClientPanel::openListClientPage()
 {
     closeDialog();
     fillClientDialog(QString());
-    QWidget *host = m_screen.widget();
+    QWidget *host = m_screen.host.widget();
     auto *dialog = new QDialog(host->window());
     dialog->setObjectName(QStringLiteral("clientSelectionDialog"));
     dialog->setWindowTitle(QStringLiteral("Sélectionner un client"));
@@ -215,7 +215,7 @@ void ClientPanel::redrawDialog()
         return;
     m_spinner->setVisible(m_searching);
     m_results->setVisible(!m_searching);
-    const bool wide = clientDialogWidth(m_screen.widget()->window()->width()) > 599;
+    const bool wide = clientDialogWidth(m_screen.host.widget()->window()->width()) > 599;
     QList<Tile> tiles;
     for (const AnimalClientInfo &r : std::as_const(m_found))
         tiles.append(clientResultTile(r, wide));
@@ -236,23 +236,23 @@ void ClientPanel::fillClientDialog(const QString &text)
     m_searching = true;
     redrawDialog();
     QPointer<ClientPanel> self(this);
-    m_screen.webService().post(QStringLiteral("searchAnimalClient.php"),
-                               m_screen.session().form({{QStringLiteral("search"), removeAccent(text)}}), this,
-                               [self, serial](const ServiceReply &reply) {
-                                   if (!self || serial != self->m_searchSerial)
-                                       return;
-                                   self->m_searching = false;
-                                   const Result<QList<AnimalClientInfo>> found = strictLoad<AnimalClientInfo>(reply);
-                                   if (!found) {
-                                       // The results of the last search stay.
-                                       textToast(self->m_dialog ? static_cast<QWidget *>(self->m_dialog)
-                                                                : self->m_screen.widget(),
-                                                 loadFailureText(reply, found.error()));
-                                   } else {
-                                       self->m_found = *found;
-                                   }
-                                   self->redrawDialog();
-                               });
+    m_screen.webService.post(QStringLiteral("searchAnimalClient.php"),
+                             m_screen.session.form({{QStringLiteral("search"), removeAccent(text)}}), this,
+                             [self, serial](const ServiceReply &reply) {
+                                 if (!self || serial != self->m_searchSerial)
+                                     return;
+                                 self->m_searching = false;
+                                 const Result<QList<AnimalClientInfo>> found = strictLoad<AnimalClientInfo>(reply);
+                                 if (!found) {
+                                     // The results of the last search stay.
+                                     textToast(self->m_dialog ? static_cast<QWidget *>(self->m_dialog)
+                                                              : self->m_screen.host.widget(),
+                                               loadFailureText(reply, found.error()));
+                                 } else {
+                                     self->m_found = *found;
+                                 }
+                                 self->redrawDialog();
+                             });
 }
 
 void ClientPanel::chooseResult(int row)
@@ -273,11 +273,11 @@ void ClientPanel::openResultMenu(int row, const QRect &rect)
     popupTileMenu(m_dialog, rect, clientResultMenu(r), [self, r](const QString &value) {
         if (!self)
             return;
-        const ParamAppInfo params = self->m_screen.session().params();
+        const ParamAppInfo params = self->m_screen.session.params();
         if (value == QLatin1String("courriel")) {
             mailtoMultiPlatform(QStringLiteral("Bonjour ") + r.prenomClient(), r.courriel());
         } else if (value == QLatin1String("itineraire")) {
-            showDirection(r.adresseDep(), MainPrefs::mapApp.read(Preferences::shared()), self->m_screen.widget());
+            showDirection(r.adresseDep(), MainPrefs::mapApp.read(Preferences::shared()), self->m_screen.host.widget());
         } else if (value == QLatin1String("ficheClient")) {
             self->closeDialog();
             self->m_openers.openClientPage(r.idClient(), params);
@@ -286,7 +286,7 @@ void ClientPanel::openResultMenu(int row, const QRect &rect)
             self->m_openers.openAnimalPage(
                 AnimalPageArgs{.idAnimal = r.idAnimal(),
                                .idClient = r.idClient(),
-                               .toiletteurs = self->m_screen.session().toiletteurs().withTous(),
+                               .toiletteurs = self->m_screen.session.toiletteurs().withTous(),
                                .params = params});
         }
         // "Appeler" and "SMS": the program has no telephone or messaging link.
@@ -300,7 +300,7 @@ void ClientPanel::loadList(const QString &script, const Form &form, quint64 seri
                            std::function<void(const QList<R> &)> done)
 {
     QPointer<ClientPanel> self(this);
-    m_screen.webService().post(script, form, this, [self, serial, done](const ServiceReply &reply) {
+    m_screen.webService.post(script, form, this, [self, serial, done](const ServiceReply &reply) {
         if (!self || serial != self->m_buildSerial)
             return;
         const Result<QList<R>> records = strictLoad<R>(reply);
@@ -316,8 +316,8 @@ void ClientPanel::buildFailed(quint64, const ServiceReply &reply, const ServiceE
 {
     // The panel shown before, if any, stays as it was.
     m_building = false;
-    m_screen.setBusy(false);
-    textToast(m_screen.widget(), loadFailureText(reply, error));
+    m_screen.host.setBusy(false);
+    textToast(m_screen.host.widget(), loadFailureText(reply, error));
 }
 
 void ClientPanel::showPanel(const AnimalClientInfo &record)
@@ -328,19 +328,19 @@ void ClientPanel::showPanel(const AnimalClientInfo &record)
     const bool sameAnimal =
         m_barShown && record.idClient() == m_client.idClient() && record.idAnimal() == m_client.idAnimal();
     m_building = true;
-    m_screen.setBusy(true);
+    m_screen.host.setBusy(true);
 
     QPointer<ClientPanel> self(this);
     auto loadDispo = [self, build] {
-        build->service = panelService(build->services, self->m_screen.chosenCodeSoins());
+        build->service = panelService(build->services, self->m_screen.choice.chosenCodeSoins());
         // From the first day the calendar shows, which may lie before today.
-        const QList<QDate> shown = self->m_screen.visibleDates();
+        const QList<QDate> shown = self->m_screen.dates.visibleDates();
         const DispoRange range =
-            dispoRange(shown.isEmpty() ? self->m_screen.dateDebut() : QDateTime(shown.first(), QTime(0, 0)));
-        const Form form = self->m_screen.session().form({{QStringLiteral("idToiletteur"), FixedWords::idTous()},
-                                                         {QStringLiteral("dateDeb"), range.dateDeb},
-                                                         {QStringLiteral("dateFin"), range.dateFin},
-                                                         {QStringLiteral("tempsEstime"), build->service.tempsEstime}});
+            dispoRange(shown.isEmpty() ? self->m_screen.dates.dateDebut() : QDateTime(shown.first(), QTime(0, 0)));
+        const Form form = self->m_screen.session.form({{QStringLiteral("idToiletteur"), FixedWords::idTous()},
+                                                       {QStringLiteral("dateDeb"), range.dateDeb},
+                                                       {QStringLiteral("dateFin"), range.dateFin},
+                                                       {QStringLiteral("tempsEstime"), build->service.tempsEstime}});
         self->loadList<CaseHoraire>(QStringLiteral("getDispoV4.php"), form, build->serial,
                                     [self, build](const QList<CaseHoraire> &dispo) {
                                         build->dispo = dispo;
@@ -348,13 +348,12 @@ void ClientPanel::showPanel(const AnimalClientInfo &record)
                                     });
     };
     auto loadServices = [self, build, loadDispo] {
-        self->loadList<SoinsInfo>(
-            QStringLiteral("getSoinsByAnimal.php"),
-            self->m_screen.session().form({{QStringLiteral("idAnimal"), build->record.idAnimal()}}), build->serial,
-            [build, loadDispo](const QList<SoinsInfo> &services) {
-                build->services = services;
-                loadDispo();
-            });
+        self->loadList<SoinsInfo>(QStringLiteral("getSoinsByAnimal.php"),
+                                  self->m_screen.session.form({{QStringLiteral("idAnimal"), build->record.idAnimal()}}),
+                                  build->serial, [build, loadDispo](const QList<SoinsInfo> &services) {
+                                      build->services = services;
+                                      loadDispo();
+                                  });
     };
     // The appointments are asked once per animal, and again while it has none.
     if (sameAnimal && !m_caseHoraires.isEmpty()) {
@@ -363,7 +362,7 @@ void ClientPanel::showPanel(const AnimalClientInfo &record)
         return;
     }
     const ServiceRequest request = ClientRequests::caseHorairesRequest(
-        m_screen.session().license(), record.idClient(), record.idAnimal(), ClientRequests::IdOrder::AnimalFirst);
+        m_screen.session.license(), record.idClient(), record.idAnimal(), ClientRequests::IdOrder::AnimalFirst);
     loadList<CaseHoraire>(request.script, request.form, build->serial,
                           [build, loadServices](const QList<CaseHoraire> &caseHoraires) {
                               build->caseHoraires = caseHoraires;
@@ -374,17 +373,17 @@ void ClientPanel::showPanel(const AnimalClientInfo &record)
 void ClientPanel::finishBuild(const std::shared_ptr<Build> &build)
 {
     m_building = false;
-    m_screen.setBusy(false);
+    m_screen.host.setBusy(false);
     m_client = build->record;
     m_caseHoraires = build->caseHoraires;
     m_services = build->services;
     m_tempsEstime = build->service.tempsEstime;
     m_dispo = build->dispo;
-    m_screen.setChosenClient(m_client);
-    m_screen.setChosenCodeSoins(build->service.code);
-    m_screen.setAvailabilities(m_dispo);
+    m_screen.choice.setChosenClient(m_client);
+    m_screen.choice.setChosenCodeSoins(build->service.code);
+    m_screen.choice.setAvailabilities(m_dispo);
     showBar();
-    m_screen.reloadCalendar();
+    m_screen.reloads.reloadCalendar();
 }
 
 void ClientPanel::popupTiles(QToolButton *anchor, const QList<Tile> &tiles, const QString &name,
@@ -416,9 +415,9 @@ void ClientPanel::popupTiles(QToolButton *anchor, const QList<Tile> &tiles, cons
 
 QWidget *ClientPanel::panelContent(QWidget *parent)
 {
-    QWidget *host = m_screen.widget();
+    QWidget *host = m_screen.host.widget();
     const bool landscape = host->window()->width() >= host->window()->height();
-    const QString code = m_screen.chosenCodeSoins();
+    const QString code = m_screen.choice.chosenCodeSoins();
     const AnimalClientInfo &r = m_client;
 
     auto *content = new QWidget(parent);
@@ -513,9 +512,9 @@ void ClientPanel::showBar()
         m_bar->dismiss();
     }
     // Over the body, never over the bottom navigation.
-    auto *bar = new SlideInBar(m_screen.barHost());
+    auto *bar = new SlideInBar(m_screen.host.barHost());
     bar->setObjectName(QStringLiteral("clientPanelBar"));
-    QWidget *host = m_screen.widget();
+    QWidget *host = m_screen.host.widget();
     if (host->window()->width() >= host->window()->height()) {
         // Landscape: "Effacer" stands for the bar's own close.
         if (auto *own = bar->findChild<QToolButton *>(QStringLiteral("slideInBarClose")))
@@ -537,7 +536,7 @@ void ClientPanel::chooseService(const QString &code)
 {
     if (!m_barShown)
         return;
-    m_screen.setChosenCodeSoins(code);
+    m_screen.choice.setChosenCodeSoins(code);
     showPanel(m_client);
 }
 
@@ -545,22 +544,22 @@ void ClientPanel::chooseAvailability(int index)
 {
     if (index < 0 || index >= m_dispo.size())
         return;
-    const Session &s = m_screen.session();
-    const std::optional<AvailabilityMove> move = availabilityMove(m_dispo.at(index), m_screen.idToiletteur(),
-                                                                  m_screen.visibleDates(), s.toiletteurs().withTous());
+    const Session &s = m_screen.session;
+    const std::optional<AvailabilityMove> move = availabilityMove(
+        m_dispo.at(index), m_screen.choice.idToiletteur(), m_screen.dates.visibleDates(), s.toiletteurs().withTous());
     if (!move)
         return;
     switch (move->toiletteur) {
     case ToiletteurMove::Keep:
         break;
     case ToiletteurMove::SelectAndReload:
-        m_screen.selectToiletteur(move->name, move->id);
+        m_screen.choice.selectToiletteur(move->name, move->id);
         break;
     case ToiletteurMove::SetOnly:
-        m_screen.setToiletteur(move->name, move->id);
+        m_screen.choice.setToiletteur(move->name, move->id);
         break;
     }
-    m_screen.showDateInCalendars(move->at);
+    m_screen.dates.showDateInCalendars(move->at);
 }
 
 bool ClientPanel::dropAvailability(const CaseHoraire &availability)
@@ -569,14 +568,14 @@ bool ClientPanel::dropAvailability(const CaseHoraire &availability)
     m_dispo.removeIf([&availability](const CaseHoraire &a) { return sameSlot(a, availability); });
     if (m_dispo.size() == before)
         return false;
-    m_screen.setAvailabilities(m_dispo);
-    m_screen.reloadCalendar();
+    m_screen.choice.setAvailabilities(m_dispo);
+    m_screen.reloads.reloadCalendar();
     return true;
 }
 
 void ClientPanel::clear()
 {
-    m_screen.setChosenCodeSoins(QString());
+    m_screen.choice.setChosenCodeSoins(QString());
     dismiss();
 }
 
@@ -585,9 +584,9 @@ void ClientPanel::dismiss()
     ++m_buildSerial; // a build on its way shows nothing any more
     if (m_building) {
         m_building = false;
-        m_screen.setBusy(false);
+        m_screen.host.setBusy(false);
     }
-    m_screen.setChosenClient(AnimalClientInfo());
+    m_screen.choice.setChosenClient(AnimalClientInfo());
     if (!m_barShown)
         return;
     if (m_bar) {
@@ -601,5 +600,5 @@ void ClientPanel::dismiss()
     m_services.clear();
     m_dispo.clear();
     m_tempsEstime = QStringLiteral("0.00");
-    m_screen.dismissClientPanel();
+    m_screen.choice.dismissClientPanel();
 }

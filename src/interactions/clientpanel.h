@@ -11,6 +11,7 @@
 #include "foundation/records/casehoraire.h"
 #include "foundation/records/soinsinfo.h"
 #include "foundation/service/form.h"
+#include "foundation/shell/calendarinteractions.h"
 #include "interactions/clientpaneltiles.h"
 
 #include <QList>
@@ -19,8 +20,6 @@
 
 #include <functional>
 
-class CalendarInteractions;
-class CalendarScreen;
 #include <QDialog>
 class QLabel;
 class QLineEdit;
@@ -34,7 +33,7 @@ class ClientPanel : public QObject
 {
     Q_OBJECT
 public:
-    ClientPanel(CalendarScreen &screen, CalendarInteractions &openers, QObject *parent = nullptr);
+    ClientPanel(const CalendarScreen &screen, CalendarInteractions &openers, QObject *parent = nullptr);
     ~ClientPanel() override;
 
     // The client selection dialog, its field and results emptied.
@@ -83,7 +82,7 @@ private:
     void popupTiles(QToolButton *anchor, const QList<Tile> &tiles, const QString &name,
                     std::function<void(int)> chosen);
 
-    CalendarScreen &m_screen;
+    CalendarScreen m_screen;
     CalendarInteractions &m_openers;
 
     // The selection dialog.

@@ -24,20 +24,20 @@ const QString annulerCase = QStringLiteral("Êtes-vous sûr(e) de vouloir annule
 
 } // namespace
 
-EntryMenus::EntryMenus(CalendarScreen &screen, InteractionController &controller, const AppContext *app)
+EntryMenus::EntryMenus(const CalendarScreen &screen, InteractionController &controller, const AppContext *app)
     : QObject(&controller), m_screen(screen), m_controller(controller), m_app(app)
 {
 }
 
 QWidget *EntryMenus::widget() const
 {
-    return m_screen.widget();
+    return m_screen.host.widget();
 }
 
 QPoint EntryMenus::globalTapPosition() const
 {
     QWidget *window = widget()->window();
-    return window->mapToGlobal(m_screen.tapPosition());
+    return window->mapToGlobal(m_screen.host.tapPosition());
 }
 
 PopupMenu *EntryMenus::shownMenu() const
@@ -87,18 +87,18 @@ void EntryMenus::showFor(const CalendarCaseHoraire &entry)
             self->onClickMenuCaseHoraire(item.title);
     };
     m_menu = menu;
-    menu->show(QRectF(QPointF(m_screen.tapPosition()) - QPointF(0.5, 0.5), QSizeF(1, 1)));
+    menu->show(QRectF(QPointF(m_screen.host.tapPosition()) - QPointF(0.5, 0.5), QSizeF(1, 1)));
 }
 
 // --- Shared steps ----------------------------------------------------------------
 
 void EntryMenus::refresh()
 {
-    const MainTab tab = m_screen.currentTab();
+    const MainTab tab = m_screen.host.currentTab();
     if (tab == MainTab::Calendar)
-        m_screen.reloadCalendar();
+        m_screen.reloads.reloadCalendar();
     else if (tab == MainTab::Pension)
-        m_screen.reloadPension();
+        m_screen.reloads.reloadPension();
 }
 
 std::function<void()> EntryMenus::refresher()
@@ -127,22 +127,22 @@ void EntryMenus::confirmCancel(std::function<void()> onConfirm)
 
 void EntryMenus::newCaseHoraire(bool pensionLists)
 {
-    const Session &s = m_screen.session();
+    const Session &s = m_screen.session;
     const Result<QDateTime> start = getDateTimeFromStrings(m_selected.dateJour(), m_selected.hreDebut());
     if (!start) {
         textToast(widget(), start.errorText());
         return;
     }
     m_controller.openCaseHorairePage(CaseHorairePageArgs{.idCaseHoraire = QStringLiteral("0"),
-                                                         .listClientInfo = m_screen.listClientInfo(),
+                                                         .listClientInfo = m_screen.host.listClientInfo(),
                                                          .toiletteurs = s.toiletteursOfferts(pensionLists),
-                                                         .idToiletteur = m_screen.idToiletteurColonne(),
+                                                         .idToiletteur = m_screen.choice.idToiletteurColonne(),
                                                          .start = *start,
                                                          .params = s.params(),
                                                          .idAttente = QStringLiteral("0"),
-                                                         .idClient = m_screen.chosenIdClient(),
-                                                         .nomAnimal = m_screen.chosenNomAnimal(),
-                                                         .codeSoins = m_screen.chosenCodeSoins()});
+                                                         .idClient = m_screen.choice.chosenIdClient(),
+                                                         .nomAnimal = m_screen.choice.chosenNomAnimal(),
+                                                         .codeSoins = m_screen.choice.chosenCodeSoins()});
 }
 
 void EntryMenus::openClientCard()
@@ -150,9 +150,9 @@ void EntryMenus::openClientCard()
     // The client card is guarded as the clients tab is.
     QPointer<EntryMenus> self(this);
     const QString idClient = m_selected.idClient();
-    m_screen.runWithAccess([self, idClient] {
+    m_screen.host.runWithAccess([self, idClient] {
         if (self)
-            self->m_controller.openClientPage(idClient, self->m_screen.session().params());
+            self->m_controller.openClientPage(idClient, self->m_screen.session.params());
     });
 }
 
@@ -168,7 +168,7 @@ void EntryMenus::copyOrCut(bool cut, int copyMode, int textPixels)
 
 void EntryMenus::paste()
 {
-    m_controller.pasteAt(m_entry.from, m_screen.idToiletteurColonne());
+    m_controller.pasteAt(m_entry.from, m_screen.choice.idToiletteurColonne());
 }
 
 // --- The appointment, reminder and availability menus ---------------------------------
@@ -178,9 +178,9 @@ void EntryMenus::onClickMenuCaseHoraire(const QString &title)
     const EntryAction action = entryAction(title);
     const CaseHoraire record = m_selected;
     const QString id = m_selectedId;
-    const MainTab tab = m_screen.currentTab();
+    const MainTab tab = m_screen.host.currentTab();
     const bool proposal =
-        record.typeCase().trimmed() == QLatin1String("-100") && m_screen.isProposedAvailability(record);
+        record.typeCase().trimmed() == QLatin1String("-100") && m_screen.choice.isProposedAvailability(record);
     QWidget *w = widget();
     QPointer<EntryMenus> self(this);
     switch (action) {
@@ -249,12 +249,12 @@ void EntryMenus::onClickMenuCaseHoraire(const QString &title)
     case EntryAction::AnimalCard:
         m_controller.openAnimalPage(AnimalPageArgs{.idAnimal = record.idAnimal(),
                                                    .idClient = record.idClient(),
-                                                   .toiletteurs = m_screen.session().toiletteurs().withTous(),
-                                                   .params = m_screen.session().params()});
+                                                   .toiletteurs = m_screen.session.toiletteurs().withTous(),
+                                                   .params = m_screen.session.params()});
         break;
     case EntryAction::Open:
         if ((tab == MainTab::Calendar || tab == MainTab::Pension) && !proposal)
-            m_controller.openCaseNaPage(record.idCaseHoraire(), m_screen.idToiletteurColonne(),
+            m_controller.openCaseNaPage(record.idCaseHoraire(), m_screen.choice.idToiletteurColonne(),
                                         m_controller.dateCellule());
         break;
     case EntryAction::CancelReminder:
@@ -288,11 +288,11 @@ void EntryMenus::onClickMenuCaseHoraire(const QString &title)
 
 void EntryMenus::updateAnimalRappel(const QString &idAnimal, int code)
 {
-    Form form = m_screen.session().form();
+    Form form = m_screen.session.form();
     for (const auto &[name, value] : animalRappelFields(idAnimal, code))
         form.add(name, value);
     QPointer<EntryMenus> self(this);
-    m_screen.webService().post(QStringLiteral("updateAnimalRappel.php"), form, this, [self](const ServiceReply &reply) {
+    m_screen.webService.post(QStringLiteral("updateAnimalRappel.php"), form, this, [self](const ServiceReply &reply) {
         if (!self)
             return;
         const Result<QString> text = reply.text();
@@ -304,7 +304,7 @@ void EntryMenus::updateAnimalRappel(const QString &idAnimal, int code)
             textToast(self->widget(), *text);
             return;
         }
-        self->m_screen.reloadCalendar();
+        self->m_screen.reloads.reloadCalendar();
     });
 }
 
@@ -396,7 +396,7 @@ void EntryMenus::onClickMenuCaseNA(const QString &title)
     QPointer<EntryMenus> self(this);
     switch (action) {
     case EntryAction::Open:
-        m_controller.openCaseNaPage(m_selected.idCaseHoraire(), m_screen.idToiletteurColonne(),
+        m_controller.openCaseNaPage(m_selected.idCaseHoraire(), m_screen.choice.idToiletteurColonne(),
                                     m_controller.dateCellule());
         break;
     case EntryAction::Cancel:
@@ -408,7 +408,7 @@ void EntryMenus::onClickMenuCaseNA(const QString &title)
     case EntryAction::Paste:
         // An empty clipboard says nothing here.
         if (!m_controller.clipboardIds().isEmpty())
-            m_controller.pasteAt(m_screen.selectedDate(), m_screen.idToiletteurColonne());
+            m_controller.pasteAt(m_screen.dates.selectedDate(), m_screen.choice.idToiletteurColonne());
         break;
     case EntryAction::Copy:
     case EntryAction::Cut:

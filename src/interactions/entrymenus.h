@@ -23,7 +23,7 @@ class EntryMenus : public QObject
     Q_OBJECT
 public:
     // app may be null: then the editors' actions say they are missing.
-    EntryMenus(CalendarScreen &screen, InteractionController &controller, const AppContext *app);
+    EntryMenus(const CalendarScreen &screen, InteractionController &controller, const AppContext *app);
 
     // The menu of the pressed entry, at the last press.
     void showFor(const CalendarCaseHoraire &entry);
@@ -57,7 +57,7 @@ private:
     void runGroup(const GroupRun &run, const CaseHoraire &first, const QString &idCaseHoraire);
     void missing(const QString &what);
 
-    CalendarScreen &m_screen;
+    CalendarScreen m_screen;
     InteractionController &m_controller;
     const AppContext *m_app = nullptr;
     CalendarCaseHoraire m_entry; // the pressed entry

@@ -58,14 +58,15 @@ QString failureText(const ServiceReply &reply)
 
 } // namespace
 
-InteractionController::InteractionController(CalendarScreen &screen, const Photos &photos, const AppContext *app)
+InteractionController::InteractionController(const CalendarScreen &screen, const Photos &photos, const AppContext *app)
     : m_screen(screen), m_photos(photos)
 {
     m_entryMenus = new EntryMenus(screen, *this, app);
-    m_dateCellule = screen.clock().now();
+    m_dateCellule = screen.clock.now();
     if (!photos.storageBaseUrl.isEmpty())
         m_storage = new CloudStorage(photos.storageBaseUrl, photos.storageBucket, this);
-    m_attenteList = new AttenteListDialog(screen, *this, this);
+    m_attenteList = new AttenteListDialog(screen.host, screen.choice, screen.reloads, screen.session, screen.webService,
+                                          *this, this);
     m_clientPanel = new ClientPanel(screen, *this, this);
 }
 
@@ -79,7 +80,7 @@ InteractionController::~InteractionController()
 
 Form InteractionController::formOf(const QList<QPair<QString, QString>> &fields) const
 {
-    Form form = m_screen.session().form();
+    Form form = m_screen.session.form();
     for (const auto &field : fields)
         form.add(field.first, field.second);
     return form;
@@ -87,99 +88,100 @@ Form InteractionController::formOf(const QList<QPair<QString, QString>> &fields)
 
 QList<ClientInfo> InteractionController::clientsForEditor() const
 {
-    return m_screen.listClientInfo();
+    return m_screen.host.listClientInfo();
 }
 
 // --- Openers -----------------------------------------------------------------
 
 void InteractionController::applyOutcome(const OpenerOutcome &o)
 {
-    QWidget *w = m_screen.widget();
+    QWidget *w = m_screen.host.widget();
     if (o.toast)
         textToast(w, saved);
     if (o.dismissClientPanel)
         m_clientPanel->dismiss();
     if (o.reloadCalendar)
-        m_screen.reloadCalendar();
+        m_screen.reloads.reloadCalendar();
     if (o.reloadPension)
-        m_screen.reloadPension();
+        m_screen.reloads.reloadPension();
     if (o.loadHistory) {
-        const QDateTime pressed = m_screen.selectedDate();
-        const QDateTime start = m_screen.dateDebut();
-        m_screen.loadHistory(getDatePart(pressed.isValid() && pressed < start ? pressed : start));
+        const QDateTime pressed = m_screen.dates.selectedDate();
+        const QDateTime start = m_screen.dates.dateDebut();
+        m_screen.reloads.loadHistory(getDatePart(pressed.isValid() && pressed < start ? pressed : start));
     }
     if (o.dismissInfoPanel)
         dismissInfoPanel();
     if (o.refreshAttenteListCount)
-        m_screen.refreshAttenteListCount();
+        m_screen.reloads.refreshAttenteListCount();
     if (o.reloadShownList)
-        m_screen.reloadShownList();
+        m_screen.reloads.reloadShownList();
 }
 
 void InteractionController::openCaseHorairePage(const CaseHorairePageArgs &args)
 {
     QPointer<InteractionController> self(this);
-    m_screen.pages().open(m_screen.widget(), m_screen.session(), args, [self](std::optional<QString> result) {
+    m_screen.pages.open(m_screen.host.widget(), m_screen.session, args, [self](std::optional<QString> result) {
         if (self)
-            self->applyOutcome(openerOutcome(OpenedPage::CaseHoraire, result, self->m_screen.currentTab(),
-                                             self->m_screen.showsAvailabilities()));
+            self->applyOutcome(openerOutcome(OpenedPage::CaseHoraire, result, self->m_screen.host.currentTab(),
+                                             self->m_screen.choice.showsAvailabilities()));
     });
 }
 
 void InteractionController::openCaseNaPage(const QString &idCaseHoraire, const QString &idToiletteur,
                                            const QDateTime &dateDebut)
 {
-    const CaseNaPageArgs args{idCaseHoraire, idToiletteur, dateDebut, m_screen.session().params()};
+    const CaseNaPageArgs args{idCaseHoraire, idToiletteur, dateDebut, m_screen.session.params()};
     QPointer<InteractionController> self(this);
-    m_screen.pages().open(m_screen.widget(), m_screen.session(), args, [self](std::optional<QString> result) {
+    m_screen.pages.open(m_screen.host.widget(), m_screen.session, args, [self](std::optional<QString> result) {
         if (self)
-            self->applyOutcome(openerOutcome(OpenedPage::CaseNa, result, self->m_screen.currentTab(), false));
+            self->applyOutcome(openerOutcome(OpenedPage::CaseNa, result, self->m_screen.host.currentTab(), false));
     });
 }
 
 void InteractionController::openClientPage(const QString &idClient, const ParamAppInfo &params)
 {
     QPointer<InteractionController> self(this);
-    m_screen.pages().open(
-        m_screen.widget(), m_screen.session(), ClientPageArgs{idClient, params}, [self](std::optional<QString> result) {
-            if (self)
-                self->applyOutcome(openerOutcome(OpenedPage::Client, result, self->m_screen.currentTab(), false));
-        });
+    m_screen.pages.open(m_screen.host.widget(), m_screen.session, ClientPageArgs{idClient, params},
+                        [self](std::optional<QString> result) {
+                            if (self)
+                                self->applyOutcome(
+                                    openerOutcome(OpenedPage::Client, result, self->m_screen.host.currentTab(), false));
+                        });
 }
 
 void InteractionController::openAnimalPage(const AnimalPageArgs &args)
 {
     QPointer<InteractionController> self(this);
-    m_screen.pages().open(m_screen.widget(), m_screen.session(), args, [self](std::optional<QString> result) {
+    m_screen.pages.open(m_screen.host.widget(), m_screen.session, args, [self](std::optional<QString> result) {
         if (self)
-            self->applyOutcome(openerOutcome(OpenedPage::Animal, result, self->m_screen.currentTab(), false));
+            self->applyOutcome(openerOutcome(OpenedPage::Animal, result, self->m_screen.host.currentTab(), false));
     });
 }
 
 void InteractionController::openAttentePage(const AttentePageArgs &args)
 {
     QPointer<InteractionController> self(this);
-    m_screen.pages().open(m_screen.widget(), m_screen.session(), args, [self](std::optional<QString> result) {
+    m_screen.pages.open(m_screen.host.widget(), m_screen.session, args, [self](std::optional<QString> result) {
         if (self)
-            self->applyOutcome(openerOutcome(OpenedPage::Attente, result, self->m_screen.currentTab(), false));
+            self->applyOutcome(openerOutcome(OpenedPage::Attente, result, self->m_screen.host.currentTab(), false));
     });
 }
 
 void InteractionController::openHorairePage(const QDateTime &date, const ParamAppInfo &params)
 {
-    const Session &session = m_screen.session();
+    const Session &session = m_screen.session;
     // The tab at opening decides both the lists and the refresh.
-    const MainTab tab = m_screen.currentTab();
+    const MainTab tab = m_screen.host.currentTab();
     // The boarding column's groomer is looked up among the boarding groomers
     // alone: their "Tous" is offered, never preselected.
     const bool pension = tab == MainTab::Pension;
     const Toiletteurs searched = pension ? session.toiletteursPension() : session.toiletteurs().withTous();
     const HorairePageArgs args{.toiletteurs = pension ? searched.withTous(FixedWords::idTousPension()) : searched,
-                               .nomToiletteur = searched.prenomOf(m_screen.idToiletteurColonne()),
+                               .nomToiletteur = searched.prenomOf(m_screen.choice.idToiletteurColonne()),
                                .date = date,
                                .params = params};
     QPointer<InteractionController> self(this);
-    m_screen.pages().open(m_screen.widget(), m_screen.session(), args, [self, tab](std::optional<QString> result) {
+    m_screen.pages.open(m_screen.host.widget(), m_screen.session, args, [self, tab](std::optional<QString> result) {
         if (self)
             self->applyOutcome(openerOutcome(OpenedPage::Horaire, result, tab, false));
     });
@@ -187,7 +189,7 @@ void InteractionController::openHorairePage(const QDateTime &date, const ParamAp
 
 void InteractionController::openNewCaseHoraire(bool pensionLists, const QString &toiletteur, const QDateTime &start)
 {
-    const Session &s = m_screen.session();
+    const Session &s = m_screen.session;
     openCaseHorairePage(CaseHorairePageArgs{.idCaseHoraire = QStringLiteral("0"),
                                             .listClientInfo = clientsForEditor(),
                                             .toiletteurs = s.toiletteursOfferts(pensionLists),
@@ -195,9 +197,9 @@ void InteractionController::openNewCaseHoraire(bool pensionLists, const QString 
                                             .start = start,
                                             .params = s.params(),
                                             .idAttente = QStringLiteral("0"),
-                                            .idClient = m_screen.chosenIdClient(),
-                                            .nomAnimal = m_screen.chosenNomAnimal(),
-                                            .codeSoins = m_screen.chosenCodeSoins()});
+                                            .idClient = m_screen.choice.chosenIdClient(),
+                                            .nomAnimal = m_screen.choice.chosenNomAnimal(),
+                                            .codeSoins = m_screen.choice.chosenCodeSoins()});
 }
 
 // --- Taps --------------------------------------------------------------------
@@ -207,19 +209,19 @@ void InteractionController::onTap(const CalendarTouch &touch, const QString &toi
     TapInput in;
     in.touch = touch;
     in.toiletteur = toiletteurId;
-    in.tab = m_screen.currentTab();
-    in.subPage = m_screen.currentSubPage();
-    in.view = m_screen.calendarView();
-    in.now = m_screen.clock().now();
-    in.dateDebut = m_screen.dateDebut();
-    in.typeCompte = m_screen.session().typeCompte();
+    in.tab = m_screen.host.currentTab();
+    in.subPage = m_screen.host.currentSubPage();
+    in.view = m_screen.dates.calendarView();
+    in.now = m_screen.clock.now();
+    in.dateDebut = m_screen.dates.dateDebut();
+    in.typeCompte = m_screen.session.typeCompte();
     applyTap(decideTap(in, m_tap), toiletteurId);
 }
 
 void InteractionController::applyTap(const TapOutcome &tap, const QString &toiletteurId)
 {
-    QWidget *w = m_screen.widget();
-    m_screen.setSelectedDate(tap.selectedDate);
+    QWidget *w = m_screen.host.widget();
+    m_screen.dates.setSelectedDate(tap.selectedDate);
     if (tap.cellToast)
         textToastBottom(w, weekdayAndTime(tap.selectedDate));
     switch (tap.history) {
@@ -229,11 +231,11 @@ void InteractionController::applyTap(const TapOutcome &tap, const QString &toile
                         QStringLiteral("fermer"), Theme::color(Theme::Role::DialogButton));
         break;
     case HistoryStep::LoadFrom:
-        m_screen.setDateDebut(tap.newDateDebut);
-        m_screen.loadHistory(getDatePart(tap.newDateDebut));
+        m_screen.dates.setDateDebut(tap.newDateDebut);
+        m_screen.reloads.loadHistory(getDatePart(tap.newDateDebut));
         break;
     case HistoryStep::MoveStart:
-        m_screen.setDateDebut(tap.newDateDebut);
+        m_screen.dates.setDateDebut(tap.newDateDebut);
         break;
     case HistoryStep::None:
         break;
@@ -250,12 +252,12 @@ void InteractionController::applyTap(const TapOutcome &tap, const QString &toile
     case TapAction::GroupList:
     case TapAction::CancellationList:
         m_listEntryStart = tap.entry.from;
-        m_screen.fillListCaseHoraireDialog(tap.entry.idCaseHoraire, getDatePart(tap.entry.from),
-                                           tap.action == TapAction::GroupList ? 777 : 888);
+        m_screen.host.fillListCaseHoraireDialog(tap.entry.idCaseHoraire, getDatePart(tap.entry.from),
+                                                tap.action == TapAction::GroupList ? 777 : 888);
         dismissInfoPanel();
         break;
     case TapAction::OpenCaseHoraire: {
-        const Session &s = m_screen.session();
+        const Session &s = m_screen.session;
         openCaseHorairePage(CaseHorairePageArgs{.idCaseHoraire = tap.entry.idCaseHoraire,
                                                 .listClientInfo = clientsForEditor(),
                                                 .toiletteurs = s.toiletteursOfferts(tap.pensionLists),
@@ -263,9 +265,9 @@ void InteractionController::applyTap(const TapOutcome &tap, const QString &toile
                                                 .start = tap.start,
                                                 .params = s.params(),
                                                 .idAttente = QStringLiteral("0"),
-                                                .idClient = m_screen.chosenIdClient(),
-                                                .nomAnimal = m_screen.chosenNomAnimal(),
-                                                .codeSoins = m_screen.chosenCodeSoins()});
+                                                .idClient = m_screen.choice.chosenIdClient(),
+                                                .nomAnimal = m_screen.choice.chosenNomAnimal(),
+                                                .codeSoins = m_screen.choice.chosenCodeSoins()});
         break;
     }
     case TapAction::NewCaseHoraire:
@@ -277,14 +279,14 @@ void InteractionController::applyTap(const TapOutcome &tap, const QString &toile
     case TapAction::OpenAnimal:
         openAnimalPage(AnimalPageArgs{.idAnimal = record.idAnimal(),
                                       .idClient = record.idClient(),
-                                      .toiletteurs = m_screen.session().toiletteurs().withTous(),
-                                      .params = m_screen.session().params()});
+                                      .toiletteurs = m_screen.session.toiletteurs().withTous(),
+                                      .params = m_screen.session.params()});
         break;
     case TapAction::MonthToDay:
-        m_screen.switchView(ScheduleViewKind::Day, tap.selectedDate, false);
+        m_screen.dates.switchView(ScheduleViewKind::Day, tap.selectedDate, false);
         break;
     case TapAction::SwitchView:
-        m_screen.switchView(tap.newView, tap.selectedDate, true);
+        m_screen.dates.switchView(tap.newView, tap.selectedDate, true);
         break;
     }
 }
@@ -299,10 +301,10 @@ void InteractionController::showInfoPanel(const CalendarCaseHoraire &entry)
     if (m_infoBar)
         m_infoBar->dismiss();
     ++m_panelSerial;
-    const InfoPanelText text = infoPanelText(record, m_screen.currentTab() == MainTab::Pension);
+    const InfoPanelText text = infoPanelText(record, m_screen.host.currentTab() == MainTab::Pension);
     QPointer<InteractionController> self(this);
     m_infoPanel = InfoPanel::show(
-        m_screen.barHost(), text, m_screen.calendarFontSize(),
+        m_screen.host.barHost(), text, m_screen.dates.calendarFontSize(),
         [self] {
             if (self)
                 self->dismissInfoPanel();
@@ -344,7 +346,7 @@ void InteractionController::loadPhoto(int slot, const QString &name)
         m_infoPanel->setPhoto(slot, *local);
         return;
     }
-    const std::optional<QString> object = photoObjectPath(m_screen.session().params().idSalon(), name);
+    const std::optional<QString> object = photoObjectPath(m_screen.session.params().idSalon(), name);
     if (!m_storage || !object)
         return; // the loading picture stays
     const quint64 serial = m_panelSerial;
@@ -376,27 +378,27 @@ SlideInBar *InteractionController::infoPanelBar() const
 void InteractionController::onLongPress(const CalendarTouch &touch, const QString &toiletteurId)
 {
     Q_UNUSED(toiletteurId);
-    const QDateTime now = m_screen.clock().now();
-    m_screen.setSelectedDate(touch.date.isValid() ? touch.date : now);
+    const QDateTime now = m_screen.clock.now();
+    m_screen.dates.setSelectedDate(touch.date.isValid() ? touch.date : now);
     if (touch.onEntry) {
         if (touch.entries.isEmpty())
             return;
-        m_screen.setSelectedDate(touch.entries.first().from);
+        m_screen.dates.setSelectedDate(touch.entries.first().from);
         m_entryMenus->showFor(touch.entries.first());
         return;
     }
     if (!touch.date.isValid() || (touch.date.time().hour() == 0 && touch.date.time().minute() == 0))
         return;
-    if (m_screen.currentTab() == MainTab::More || m_screen.currentSubPage() == SubPage::Rappel)
+    if (m_screen.host.currentTab() == MainTab::More || m_screen.host.currentSubPage() == SubPage::Rappel)
         return;
-    textToastBottom(m_screen.widget(), weekdayAndTime(touch.date));
+    textToastBottom(m_screen.host.widget(), weekdayAndTime(touch.date));
     showMenuCellule(touch.date);
 }
 
 void InteractionController::showMenuCellule(const QDateTime &date)
 {
     m_dateCellule = date;
-    auto *menu = new PopupMenu(m_screen.widget());
+    auto *menu = new PopupMenu(m_screen.host.widget());
     menu->setObjectName(QStringLiteral("cellMenu"));
     menu->backgroundColor = Theme::color(Theme::Role::BrandDeep);
     menu->lineColor = Theme::color(Theme::Role::MenuLine);
@@ -412,7 +414,7 @@ void InteractionController::showMenuCellule(const QDateTime &date)
             self->onClickMenuCellule(item.title);
     };
     m_cellMenu = menu;
-    menu->show(QRectF(m_screen.tapPosition() - QPointF(0.5, 0.5), QSizeF(1, 1)));
+    menu->show(QRectF(m_screen.host.tapPosition() - QPointF(0.5, 0.5), QSizeF(1, 1)));
 }
 
 PopupMenu *InteractionController::cellMenu() const
@@ -422,11 +424,11 @@ PopupMenu *InteractionController::cellMenu() const
 
 void InteractionController::onClickMenuCellule(const QString &title)
 {
-    const Session &s = m_screen.session();
-    const MainTab tab = m_screen.currentTab();
-    const QString toiletteur = m_screen.idToiletteurColonne();
+    const Session &s = m_screen.session;
+    const MainTab tab = m_screen.host.currentTab();
+    const QString toiletteur = m_screen.choice.idToiletteurColonne();
     const ParamAppInfo params = s.params();
-    QWidget *w = m_screen.widget();
+    QWidget *w = m_screen.host.widget();
     QPointer<InteractionController> self(this);
     // Replies tested by containment, the status not looked at.
     auto savedOrError = [self](const QString &reply) {
@@ -435,7 +437,7 @@ void InteractionController::onClickMenuCellule(const QString &title)
         if (reply.contains(QLatin1String("succes")))
             self->refreshAfterDayAction();
         else
-            textToast(self->m_screen.widget(), saveErrorText(reply));
+            textToast(self->m_screen.host.widget(), saveErrorText(reply));
     };
     switch (cellMenuAction(title)) {
     case CellAction::None:
@@ -470,7 +472,7 @@ void InteractionController::onClickMenuCellule(const QString &title)
             if (!self)
                 return;
             if (reply.contains(QLatin1String("error")) || reply.contains(QLatin1String("erreur")))
-                textToast(self->m_screen.widget(), reply);
+                textToast(self->m_screen.host.widget(), reply);
             self->refreshAfterDayAction();
         });
         break;
@@ -485,7 +487,7 @@ void InteractionController::onClickMenuCellule(const QString &title)
             if (replySucces(reply))
                 self->refreshAfterDayAction();
             else
-                textToast(self->m_screen.widget(), CaseNaRequests::refusalText(reply));
+                textToast(self->m_screen.host.widget(), CaseNaRequests::refusalText(reply));
         });
         break;
     case CellAction::AttenteList:
@@ -496,13 +498,13 @@ void InteractionController::onClickMenuCellule(const QString &title)
             if (!self)
                 return;
             if (reply.contains(QLatin1String("error")))
-                textToast(self->m_screen.widget(), reply);
+                textToast(self->m_screen.host.widget(), reply);
             else
                 self->refreshAfterDayAction();
         });
         break;
     case CellAction::Paste:
-        pasteAt(m_screen.selectedDate(), toiletteur);
+        pasteAt(m_screen.dates.selectedDate(), toiletteur);
         break;
     }
 }
@@ -515,31 +517,31 @@ void InteractionController::runDayAction(const std::optional<DayRequest> &reques
         return;
     const bool overlay = request->overlay;
     if (overlay)
-        m_screen.setBusy(true);
+        m_screen.host.setBusy(true);
     QPointer<InteractionController> self(this);
-    m_screen.webService().post(
-        request->script, formOf(request->fields), this, [self, overlay, handle](const ServiceReply &reply) {
-            if (!self)
-                return;
-            if (overlay)
-                self->m_screen.setBusy(false);
-            const Result<QString> text = reply.text();
-            if (!text) {
-                textToast(self->m_screen.widget(),
-                          reply.failed() ? failureText(reply) : saveErrorText(text.error().text));
-                return;
-            }
-            handle(*text);
-        });
+    m_screen.webService.post(request->script, formOf(request->fields), this,
+                             [self, overlay, handle](const ServiceReply &reply) {
+                                 if (!self)
+                                     return;
+                                 if (overlay)
+                                     self->m_screen.host.setBusy(false);
+                                 const Result<QString> text = reply.text();
+                                 if (!text) {
+                                     textToast(self->m_screen.host.widget(),
+                                               reply.failed() ? failureText(reply) : saveErrorText(text.error().text));
+                                     return;
+                                 }
+                                 handle(*text);
+                             });
 }
 
 void InteractionController::refreshAfterDayAction()
 {
-    const MainTab tab = m_screen.currentTab();
+    const MainTab tab = m_screen.host.currentTab();
     if (tab == MainTab::Calendar)
-        m_screen.reloadCalendar();
+        m_screen.reloads.reloadCalendar();
     else if (tab == MainTab::Pension)
-        m_screen.reloadPension();
+        m_screen.reloads.reloadPension();
 }
 
 // --- The slot clipboard -------------------------------------------------------
@@ -559,7 +561,7 @@ void InteractionController::copyToClipboard(const CalendarCaseHoraire &entry, in
         m_clipboardBar->dismiss();
     QPointer<InteractionController> self(this);
     m_clipboardBar = showClipboardBar(
-        m_screen.barHost(), row,
+        m_screen.host.barHost(), row,
         [self] {
             if (self)
                 self->dismissClipboardBar();
@@ -592,7 +594,7 @@ SlideInBar *InteractionController::clipboardBar() const
 void InteractionController::pasteAt(const QDateTime &when, const QString &toiletteurId)
 {
     if (m_ids.trimmed().isEmpty()) {
-        textToast(m_screen.widget(), emptyClipboard);
+        textToast(m_screen.host.widget(), emptyClipboard);
         return;
     }
     const bool cut = m_mode == 21;
@@ -621,17 +623,17 @@ void InteractionController::paste(const QString &script, const QString &idField,
                               {QStringLiteral("hreDebut"), pasteHours(when.time())},
                               {QStringLiteral("idToiletteur"), toiletteurId}});
     QPointer<InteractionController> self(this);
-    m_screen.webService().post(script, form, this, [self](const ServiceReply &reply) {
+    m_screen.webService.post(script, form, this, [self](const ServiceReply &reply) {
         if (!self)
             return;
         const Result<QString> text = reply.text();
         if (!text) {
             // The clipboard stays: the paste can be tried again.
-            textToast(self->m_screen.widget(), failureText(reply));
+            textToast(self->m_screen.host.widget(), failureText(reply));
             return;
         }
         if (!text->contains(QLatin1String("succes"))) {
-            textToast(self->m_screen.widget(), *text);
+            textToast(self->m_screen.host.widget(), *text);
             return;
         }
         self->refreshAfterDayAction();
@@ -650,30 +652,30 @@ QDialog *InteractionController::listDialog() const
 
 void InteractionController::fillListCaseHoraireDialog(const QString &ids, const QString &date, int mode)
 {
-    m_screen.setBusy(true);
+    m_screen.host.setBusy(true);
     QPointer<InteractionController> self(this);
-    m_screen.webService().post(QStringLiteral("getCaseHoraireByIdsV2.php"), formOf({{QStringLiteral("ids"), ids}}),
-                               this, [self, date, mode](const ServiceReply &reply) {
-                                   if (!self)
-                                       return;
-                                   self->m_screen.setBusy(false);
-                                   const Result<QList<CaseHoraire>> records = strictLoad<CaseHoraire>(reply);
-                                   if (!records) {
-                                       // The rows of the last list stay as they were.
-                                       textToast(self->m_screen.widget(), loadFailureText(reply, records.error()));
-                                       return;
-                                   }
-                                   self->m_listRows = *records;
-                                   self->m_listMode = mode;
-                                   QString title;
-                                   if (mode == 888 || mode == 734)
-                                       title = QStringLiteral("Annulation\n") + date;
-                                   else if (mode == 777)
-                                       title = QStringLiteral("RDV\n") + date;
-                                   else
-                                       return;
-                                   self->openListCaseHorairePage(title);
-                               });
+    m_screen.webService.post(QStringLiteral("getCaseHoraireByIdsV2.php"), formOf({{QStringLiteral("ids"), ids}}), this,
+                             [self, date, mode](const ServiceReply &reply) {
+                                 if (!self)
+                                     return;
+                                 self->m_screen.host.setBusy(false);
+                                 const Result<QList<CaseHoraire>> records = strictLoad<CaseHoraire>(reply);
+                                 if (!records) {
+                                     // The rows of the last list stay as they were.
+                                     textToast(self->m_screen.host.widget(), loadFailureText(reply, records.error()));
+                                     return;
+                                 }
+                                 self->m_listRows = *records;
+                                 self->m_listMode = mode;
+                                 QString title;
+                                 if (mode == 888 || mode == 734)
+                                     title = QStringLiteral("Annulation\n") + date;
+                                 else if (mode == 777)
+                                     title = QStringLiteral("RDV\n") + date;
+                                 else
+                                     return;
+                                 self->openListCaseHorairePage(title);
+                             });
 }
 
 void InteractionController::closeListDialog()
@@ -688,7 +690,7 @@ void InteractionController::closeListDialog()
 void InteractionController::openListCaseHorairePage(const QString &title)
 {
     closeListDialog();
-    QWidget *host = m_screen.widget();
+    QWidget *host = m_screen.host.widget();
     auto *dialog = new QDialog(host->window());
     dialog->setObjectName(QStringLiteral("listCaseHoraireDialog"));
     dialog->setWindowTitle(title.section(QLatin1Char('\n'), 0, 0));
@@ -714,7 +716,7 @@ void InteractionController::openListCaseHorairePage(const QString &title)
     CaseHoraireListDialogArgs args;
     args.records = m_listRows;
     args.mode = m_listMode;
-    args.listStatutInfo = m_screen.listStatutInfo();
+    args.listStatutInfo = m_screen.host.listStatutInfo();
     args.mapApp = MainPrefs::mapApp.read(Preferences::shared());
     args.host = host;
     args.closeDialog = [self] {
@@ -727,24 +729,24 @@ void InteractionController::openListCaseHorairePage(const QString &title)
     };
     args.openClient = [self](const QString &idClient) {
         if (self)
-            self->openClientPage(idClient, self->m_screen.session().params());
+            self->openClientPage(idClient, self->m_screen.session.params());
     };
     args.openAnimal = [self](const QString &idAnimal, const QString &idClient) {
         if (self)
             self->openAnimalPage(AnimalPageArgs{.idAnimal = idAnimal,
                                                 .idClient = idClient,
-                                                .toiletteurs = self->m_screen.session().toiletteurs().withTous(),
-                                                .params = self->m_screen.session().params()});
+                                                .toiletteurs = self->m_screen.session.toiletteurs().withTous(),
+                                                .params = self->m_screen.session.params()});
     };
     args.refresh = [self] {
         if (!self)
             return;
-        if (self->m_screen.currentTab() == MainTab::Calendar)
-            self->m_screen.reloadCalendar();
-        else if (self->m_screen.currentTab() == MainTab::Pension)
-            self->m_screen.reloadPension();
+        if (self->m_screen.host.currentTab() == MainTab::Calendar)
+            self->m_screen.reloads.reloadCalendar();
+        else if (self->m_screen.host.currentTab() == MainTab::Pension)
+            self->m_screen.reloads.reloadPension();
     };
-    QWidget *rows = m_screen.pages().make(m_screen.session(), args);
+    QWidget *rows = m_screen.pages.make(m_screen.session, args);
     rows->setParent(dialog);
     rows->setObjectName(QStringLiteral("listDialogRows"));
     layout->addWidget(rows, 1);
@@ -766,7 +768,7 @@ void InteractionController::openListCaseHorairePage(const QString &title)
         if (!self)
             return;
         self->closeListDialog();
-        self->m_screen.setBusy(false);
+        self->m_screen.host.setBusy(false);
     });
     auto *backdrop = new ModalBackdrop(
         host, dialog,
@@ -777,14 +779,14 @@ void InteractionController::openListCaseHorairePage(const QString &title)
 
 void InteractionController::openListedCaseHoraire(const CaseHoraire &record)
 {
-    m_screen.setBusy(false);
-    const Session &s = m_screen.session();
+    m_screen.host.setBusy(false);
+    const Session &s = m_screen.session;
     // A boarding stay opens among the boarding groomers on the shown day.
     const bool stay = record.nomToiletteur() == QLatin1String("pension");
     QDateTime start = m_listEntryStart;
     if (stay) {
-        const QDateTime shown = m_screen.displayDate();
-        start = shown.isValid() ? shown : m_screen.clock().now();
+        const QDateTime shown = m_screen.dates.displayDate();
+        start = shown.isValid() ? shown : m_screen.clock.now();
     }
     openCaseHorairePage(CaseHorairePageArgs{.idCaseHoraire = record.idCaseHoraire(),
                                             .listClientInfo = {},
@@ -793,9 +795,9 @@ void InteractionController::openListedCaseHoraire(const CaseHoraire &record)
                                             .start = start,
                                             .params = s.params(),
                                             .idAttente = QStringLiteral("0"),
-                                            .idClient = m_screen.chosenIdClient(),
-                                            .nomAnimal = m_screen.chosenNomAnimal(),
-                                            .codeSoins = m_screen.chosenCodeSoins()});
+                                            .idClient = m_screen.choice.chosenIdClient(),
+                                            .nomAnimal = m_screen.choice.chosenNomAnimal(),
+                                            .codeSoins = m_screen.choice.chosenCodeSoins()});
 }
 
 // --- The waiting list and the client panel ---------------------------------------
@@ -819,5 +821,5 @@ void InteractionController::dropProposedAvailability(const CaseHoraire &availabi
 {
     // Proposals shown without the panel's list leave the screen's alone.
     if (!m_clientPanel->dropAvailability(availability))
-        m_screen.dropProposedAvailability(availability);
+        m_screen.choice.dropProposedAvailability(availability);
 }

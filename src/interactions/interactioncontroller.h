@@ -39,7 +39,7 @@ public:
 
     // app gives the editors' appointment actions to the entry menus; null in
     // tests that need none.
-    InteractionController(CalendarScreen &screen, const Photos &photos, const AppContext *app = nullptr);
+    InteractionController(const CalendarScreen &screen, const Photos &photos, const AppContext *app = nullptr);
     ~InteractionController() override;
 
     void onTap(const CalendarTouch &touch, const QString &toiletteurId) override;
@@ -108,7 +108,7 @@ private:
     void openListedCaseHoraire(const CaseHoraire &record);
     void closeListDialog();
 
-    CalendarScreen &m_screen;
+    CalendarScreen m_screen;
     Photos m_photos;
     CloudStorage *m_storage = nullptr;
     TapMemory m_tap;

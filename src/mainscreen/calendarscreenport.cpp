@@ -9,6 +9,11 @@
 #include "mainscreen/startup/startupflow.h"
 #include "mainscreen/tabs/listactions.h"
 
+CalendarScreen CalendarScreenPort::screen()
+{
+    return {m.session(), *m.app().webService, m.app().pages, *m.app().clock, *this, *this, *this, *this};
+}
+
 QWidget *CalendarScreenPort::widget()
 {
     return &m;
@@ -17,26 +22,6 @@ QWidget *CalendarScreenPort::widget()
 QWidget *CalendarScreenPort::barHost()
 {
     return m.barHost() ? m.barHost() : &m;
-}
-
-Session &CalendarScreenPort::session()
-{
-    return m.session();
-}
-
-WebService &CalendarScreenPort::webService()
-{
-    return *m.app().webService;
-}
-
-const PageRegistry &CalendarScreenPort::pages()
-{
-    return m.app().pages;
-}
-
-const ScreenClock &CalendarScreenPort::clock()
-{
-    return *m.app().clock;
 }
 
 MainTab CalendarScreenPort::currentTab() const
@@ -52,11 +37,6 @@ SubPage CalendarScreenPort::currentSubPage() const
 QString CalendarScreenPort::idToiletteur() const
 {
     return m.calendar().toiletteurs().idToiletteur;
-}
-
-QString CalendarScreenPort::nomToiletteur() const
-{
-    return m.calendar().toiletteurs().nomToiletteur;
 }
 
 QString CalendarScreenPort::idToiletteurColonne() const
@@ -97,11 +77,6 @@ QString CalendarScreenPort::chosenNomAnimal() const
 QString CalendarScreenPort::chosenCodeSoins() const
 {
     return m.calendar().state().codeSoins;
-}
-
-AnimalClientInfo CalendarScreenPort::chosenClient() const
-{
-    return m.calendar().state().selectedAnimalClientInfo;
 }
 
 void CalendarScreenPort::setChosenClient(const AnimalClientInfo &client)

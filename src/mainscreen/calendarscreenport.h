@@ -1,27 +1,25 @@
 #pragma once
 
-// The main screen as the calendar interactions see it: what they read of it
-// and what they ask of it, through its areas' public accessors and setters only.
+// The main screen as the calendar interactions see it: the roles they read
+// and ask of it, through its areas' public accessors and setters only.
 
 #include "foundation/shell/calendarinteractions.h"
 
 class MainCalendar;
 
-class CalendarScreenPort : public CalendarScreen
+class CalendarScreenPort : public CalendarHost, public CalendarDates, public CalendarChoice, public CalendarReloads
 {
 public:
     explicit CalendarScreenPort(MainCalendar &screen) : m(screen) {}
 
+    // The roles, with the session, web service, pages and clock of the screen.
+    CalendarScreen screen();
+
     QWidget *widget() override;
     QWidget *barHost() override;
-    Session &session() override;
-    WebService &webService() override;
-    const PageRegistry &pages() override;
-    const ScreenClock &clock() override;
     MainTab currentTab() const override;
     SubPage currentSubPage() const override;
     QString idToiletteur() const override;
-    QString nomToiletteur() const override;
     QString idToiletteurColonne() const override;
     QDateTime selectedDate() const override;
     void setSelectedDate(const QDateTime &date) override;
@@ -30,7 +28,6 @@ public:
     QString chosenIdClient() const override;
     QString chosenNomAnimal() const override;
     QString chosenCodeSoins() const override;
-    AnimalClientInfo chosenClient() const override;
     void setChosenClient(const AnimalClientInfo &client) override;
     void setChosenCodeSoins(const QString &code) override;
     void setAvailabilities(const QList<CaseHoraire> &availabilities) override;

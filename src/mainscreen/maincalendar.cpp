@@ -196,7 +196,7 @@ void MainCalendar::makeInteractions()
     if (!m_app.makeInteractions)
         return;
     m_screenPort = std::make_unique<CalendarScreenPort>(*this);
-    m_interactions = m_app.makeInteractions(*m_screenPort);
+    m_interactions = m_app.makeInteractions(m_screenPort->screen());
 }
 
 void MainCalendar::onTapCalendar(const CalendarTapDetails &details, const QString &idToiletteur)

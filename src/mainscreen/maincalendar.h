@@ -25,6 +25,7 @@
 
 class AppBar;
 class BottomNavigation;
+class CalendarScreenPort;
 class ConnectionProblemNotice;
 class FloatingButtons;
 class QLineEdit;
@@ -159,7 +160,7 @@ private:
     CalendarLoads *m_calendar = nullptr;
     PensionLoads *m_pension = nullptr;
     ListActions *m_listActions = nullptr;
-    std::unique_ptr<CalendarScreen> m_screenPort;
+    std::unique_ptr<CalendarScreenPort> m_screenPort;
     std::unique_ptr<CalendarInteractions> m_interactions;
     MainTab m_tab = MainTab::Calendar;
     SubPage m_subPage = SubPage::None;

@@ -1,9 +1,11 @@
 #pragma once
 
 // Where the main screen and the calendar interactions meet. The main screen
-// implements CalendarScreen (what the interactions read and ask of it) and
-// hands taps, long presses and page openings to CalendarInteractions, made by
-// the factory in AppContext. Neither screen folder includes the other.
+// implements the roles the interactions read and ask of it (host, dates and
+// view, groomer and client choice, reloads), hands them over as a
+// CalendarScreen with its session, web service, pages and clock, and hands
+// taps, long presses and page openings to CalendarInteractions, made by the
+// factory in AppContext. Neither screen folder includes the other.
 
 #include "foundation/records/animalclientinfo.h"
 #include "foundation/records/casehoraire.h"
@@ -38,68 +40,88 @@ struct CalendarTouch {
     QPoint globalPos;
 };
 
-class CalendarScreen
+// The screen the interactions open over: dialogs, pages, menus and toasts
+// open over widget(), the bars that slide in over barHost().
+class CalendarHost
 {
 public:
-    virtual ~CalendarScreen() = default;
+    virtual ~CalendarHost() = default;
 
-    // Dialogs, pages, menus and toasts open over it.
     virtual QWidget *widget() = 0;
-    // The bars that slide in stand over it.
     virtual QWidget *barHost() = 0;
-    virtual Session &session() = 0;
-    virtual WebService &webService() = 0;
-    virtual const PageRegistry &pages() = 0;
-    virtual const ScreenClock &clock() = 0;
-
     // The bottom navigation's tab and the more menu's page.
     virtual MainTab currentTab() const = 0;
     virtual SubPage currentSubPage() const = 0;
+    // The last press on the calendars, in the window's coordinates: menus open there.
+    virtual QPoint tapPosition() const = 0;
+    virtual void setBusy(bool busy) = 0;
+    // Runs action when the account type may open the clients tab, after the
+    // administrator password where it asks for one.
+    virtual void runWithAccess(std::function<void()> action) = 0;
+    // The list dialog of a group (777) or of a day's cancellations (888).
+    virtual void fillListCaseHoraireDialog(const QString &ids, const QString &date, int mode) = 0;
+    // The lists the screen loaded that the editors and list tiles are handed:
+    // every client, and the statuses that recolour a tile.
+    virtual QList<ClientInfo> listClientInfo() const = 0;
+    virtual QList<StatutInfo> listStatutInfo() const = 0;
+};
 
-    // The selected groomer ("1001" all of them) and its name ("Tous").
-    virtual QString idToiletteur() const = 0;
-    virtual QString nomToiletteur() const = 0;
-    // The groomer column last touched.
-    virtual QString idToiletteurColonne() const = 0;
+// The calendar's dates and view.
+class CalendarDates
+{
+public:
+    virtual ~CalendarDates() = default;
+
     virtual QDateTime selectedDate() const = 0;
     virtual void setSelectedDate(const QDateTime &date) = 0;
     // First date of the loaded history.
     virtual QDateTime dateDebut() const = 0;
     virtual void setDateDebut(const QDateTime &date) = 0;
-
-    // The client panel's choice and whether it lists availabilities.
-    virtual QString chosenIdClient() const = 0;
-    virtual AnimalClientInfo chosenClient() const = 0;
-    virtual void setChosenClient(const AnimalClientInfo &client) = 0;
-    virtual void setChosenCodeSoins(const QString &code) = 0;
-    // The proposals every calendar load shows beside the appointments.
-    virtual void setAvailabilities(const QList<CaseHoraire> &availabilities) = 0;
-    virtual QString chosenNomAnimal() const = 0;
-    virtual QString chosenCodeSoins() const = 0;
-    virtual bool showsAvailabilities() const = 0;
-    virtual QList<ClientInfo> listClientInfo() const = 0;
-
+    // The first day the shown calendar or timeline displays; null when none.
+    virtual QDateTime displayDate() const = 0;
+    // The days the calendar last reported showing, first to last.
+    virtual QList<QDate> visibleDates() const = 0;
+    // Moves the calendar (and every groomer column for "Tous") to date.
+    virtual void showDateInCalendars(const QDateTime &date) = 0;
     // The view of the tapped calendar; switching sets every shown calendar.
     virtual ScheduleViewKind calendarView() const = 0;
     virtual void switchView(ScheduleViewKind view, const QDateTime &date, bool storePreference) = 0;
     virtual int calendarFontSize() const = 0;
-    // The first day the shown calendar or timeline displays; null when none.
-    virtual QDateTime displayDate() const { return QDateTime(); }
-    // The statuses loaded at start, which recolour a list tile.
-    virtual QList<StatutInfo> listStatutInfo() const { return {}; }
-    // The last press on the calendars, in the window's coordinates: menus open there.
-    virtual QPoint tapPosition() const = 0;
-    // The days the calendar last reported showing, first to last.
-    virtual QList<QDate> visibleDates() const = 0;
+};
 
+// The groomer, the client panel's choice and the waiting list's filter.
+class CalendarChoice
+{
+public:
+    virtual ~CalendarChoice() = default;
+
+    // The selected groomer ("1001" all of them).
+    virtual QString idToiletteur() const = 0;
+    // The groomer column last touched.
+    virtual QString idToiletteurColonne() const = 0;
     // Selects the groomer of that name and id (the id tells apart groomers
     // who share a first name) and reloads (nothing while a load runs).
     virtual void selectToiletteur(const QString &name, const QString &id) = 0;
     // Takes the groomer as selected without a reload: a move that follows
     // reloads.
     virtual void setToiletteur(const QString &name, const QString &id) = 0;
-    // Moves the calendar (and every groomer column for "Tous") to date.
-    virtual void showDateInCalendars(const QDateTime &date) = 0;
+
+    // The client panel's choice and whether it lists availabilities.
+    virtual QString chosenIdClient() const = 0;
+    virtual QString chosenNomAnimal() const = 0;
+    virtual QString chosenCodeSoins() const = 0;
+    virtual void setChosenClient(const AnimalClientInfo &client) = 0;
+    virtual void setChosenCodeSoins(const QString &code) = 0;
+    // The proposals every calendar load shows beside the appointments.
+    virtual void setAvailabilities(const QList<CaseHoraire> &availabilities) = 0;
+    virtual bool showsAvailabilities() const = 0;
+    // Whether an availability is one of the client panel's proposals (never
+    // saved), and drops it from them.
+    virtual bool isProposedAvailability(const CaseHoraire &record) const = 0;
+    virtual void dropProposedAvailability(const CaseHoraire &record) = 0;
+    // Forgets the client panel's client and its availabilities (the service
+    // code stays) and reloads.
+    virtual void dismissClientPanel() = 0;
 
     // The waiting list's groomer filter, shared with its tab, and the count
     // the badges show.
@@ -107,8 +129,14 @@ public:
     virtual QString attenteFilterName() const = 0;
     virtual void setAttenteFilter(const QString &id, const QString &name) = 0;
     virtual void setAttenteCount(int count) = 0;
+};
 
-    // Refreshes; none waits for its load.
+// Refreshes; none waits for its load.
+class CalendarReloads
+{
+public:
+    virtual ~CalendarReloads() = default;
+
     virtual void reloadCalendar() = 0;
     virtual void reloadPension() = 0;
     // The three-phase load from a date text.
@@ -116,19 +144,19 @@ public:
     virtual void refreshAttenteListCount() = 0;
     // Asks the shown list tab again.
     virtual void reloadShownList() = 0;
-    // Forgets the client panel's client and its availabilities (the service
-    // code stays) and reloads.
-    virtual void dismissClientPanel() = 0;
-    virtual void setBusy(bool busy) = 0;
-    // The list dialog of a group (777) or of a day's cancellations (888).
-    virtual void fillListCaseHoraireDialog(const QString &ids, const QString &date, int mode) = 0;
-    // Runs action when the account type may open the clients tab, after the
-    // administrator password where it asks for one.
-    virtual void runWithAccess(std::function<void()> action) = 0;
-    // Whether an availability is one of the client panel's proposals (never
-    // saved), and drops it from them.
-    virtual bool isProposedAvailability(const CaseHoraire &record) const = 0;
-    virtual void dropProposedAvailability(const CaseHoraire &record) = 0;
+};
+
+// What the main screen hands the interactions: what they post and open pages
+// through and read the time from, and its roles.
+struct CalendarScreen {
+    Session &session;
+    WebService &webService;
+    const PageRegistry &pages;
+    const ScreenClock &clock;
+    CalendarHost &host;
+    CalendarDates &dates;
+    CalendarChoice &choice;
+    CalendarReloads &reloads;
 };
 
 // What the main screen calls of the interactions.
@@ -163,4 +191,4 @@ public:
     virtual void openListClientPage() = 0;
 };
 
-using InteractionsFactory = std::function<std::unique_ptr<CalendarInteractions>(CalendarScreen &screen)>;
+using InteractionsFactory = std::function<std::unique_ptr<CalendarInteractions>(const CalendarScreen &screen)>;
