@@ -252,7 +252,7 @@ void CalendarScreenPort::reloadPension()
 
 void CalendarScreenPort::loadHistory(const QString &fromDate)
 {
-    m.calendar().getData_fillCaseHoraire(fromDate, m.calendar().toiletteurs().idToiletteur);
+    m.calendar().loadHistory(fromDate, m.calendar().toiletteurs().idToiletteur);
 }
 
 void CalendarScreenPort::refreshAttenteListCount()

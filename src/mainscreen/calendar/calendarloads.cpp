@@ -258,11 +258,10 @@ void CalendarLoads::reloadCalendar()
     }
     m_calendar.dateDebut = QDateTime(m_calendar.lastViewChange->first(), QTime(0, 0));
     const QDateTime last(m_calendar.lastViewChange->last(), QTime(0, 0));
-    getData_fillCaseHoraire_quickLoad(m_calendar.dateDebut, last, m_toiletteurs.idToiletteur);
+    loadVisibleRange(m_calendar.dateDebut, last, m_toiletteurs.idToiletteur);
 }
 
-void CalendarLoads::getData_fillCaseHoraire_quickLoad(const QDateTime &first, const QDateTime &last,
-                                                      const QString &toiletteurId)
+void CalendarLoads::loadVisibleRange(const QDateTime &first, const QDateTime &last, const QString &toiletteurId)
 {
     const quint64 serial = nextCalendarLoad();
     m_calendar.isLoading = true;
@@ -290,7 +289,7 @@ void CalendarLoads::getData_fillCaseHoraire_quickLoad(const QDateTime &first, co
                      });
 }
 
-void CalendarLoads::getData_fillCaseHoraire(const QString &historyStart, const QString &toiletteurId)
+void CalendarLoads::loadHistory(const QString &historyStart, const QString &toiletteurId)
 {
     if (m_calendar.isRefreshing)
         return;

@@ -100,10 +100,10 @@ public:
     // The same, where id (when not "") picks among groomers who share that first name.
     void onSelectToiletteuseWithId(const QString &name, const QString &id);
     void reloadCalendar();
-    void getData_fillCaseHoraire_quickLoad(const QDateTime &first, const QDateTime &last, const QString &idToiletteur);
+    void loadVisibleRange(const QDateTime &first, const QDateTime &last, const QString &idToiletteur);
     // The visible range first, then the following year, then the past from
     // historyStart (a date text); refused while a load runs.
-    void getData_fillCaseHoraire(const QString &historyStart, const QString &toiletteurId);
+    void loadHistory(const QString &historyStart, const QString &toiletteurId);
     // Both reload the visible range, whatever they are given.
     void smartRefreshCalendarByDateInterval(const QString &dateDebut, const QString &dateFin);
     void smartRefreshCalendarByDateDistinct(const QString &date, const QString &id1, const QString &id2);

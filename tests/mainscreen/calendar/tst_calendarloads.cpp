@@ -277,7 +277,7 @@ void TestCalendarLoads::threePhaseRanges()
     QVERIFY(f.settle());
 
     const qsizetype before = f.calendarLoads().size();
-    main->calendar().getData_fillCaseHoraire(u"2024-01-01"_s, toiletteurId);
+    main->calendar().loadHistory(u"2024-01-01"_s, toiletteurId);
     QTRY_COMPARE(f.calendarLoads().size(), before + 3);
     QVERIFY(f.settle());
     QStringList asked;
@@ -322,7 +322,7 @@ void TestCalendarLoads::threePhaseFailures()
     else
         f.service.store().cases.append(fixtureSlot(u"BAD"_s, u"11"_s, u"2024-05-20"_s, u"9"_s, u"dix"_s)); // left out
     const qsizetype before = f.calendarLoads().size();
-    main->calendar().getData_fillCaseHoraire(u"2024-01-01"_s, u"11"_s);
+    main->calendar().loadHistory(u"2024-01-01"_s, u"11"_s);
     // A failed phase does not stop the next ones.
     auto ranges = [&] {
         QStringList out;
@@ -392,7 +392,7 @@ void TestCalendarLoads::threePhaseGivesWayToNewerLoad()
 
     f.service.setFault(kV14, Fault{std::nullopt, 400, std::nullopt, std::nullopt, false});
     const qsizetype before = f.calendarLoads().size();
-    main->calendar().getData_fillCaseHoraire(u"2024-01-01"_s, u"11"_s);
+    main->calendar().loadHistory(u"2024-01-01"_s, u"11"_s);
     QTRY_COMPARE(f.calendarLoads().size(), before + 1);
     f.service.clearFaults();
     // A view change while the first phase is on its way.
@@ -445,16 +445,16 @@ void TestCalendarLoads::builtAfterNewerLoadDropped()
             return;
         overtaken = true;
         // Told as the reply comes, ahead of what is built from it.
-        main->calendar().getData_fillCaseHoraire_quickLoad(QDateTime(QDate(2024, 5, 12), QTime(0, 0)),
-                                                           QDateTime(QDate(2024, 5, 18), QTime(0, 0)), u"11"_s);
+        main->calendar().loadVisibleRange(QDateTime(QDate(2024, 5, 12), QTime(0, 0)),
+                                          QDateTime(QDate(2024, 5, 18), QTime(0, 0)), u"11"_s);
         newer = true;
     });
     const qsizetype before = f.calendarLoads().size();
     if (threePhase)
-        main->calendar().getData_fillCaseHoraire(u"2024-01-01"_s, u"11"_s);
+        main->calendar().loadHistory(u"2024-01-01"_s, u"11"_s);
     else
-        main->calendar().getData_fillCaseHoraire_quickLoad(QDateTime(QDate(2024, 5, 19), QTime(0, 0)),
-                                                           QDateTime(QDate(2024, 5, 25), QTime(0, 0)), u"11"_s);
+        main->calendar().loadVisibleRange(QDateTime(QDate(2024, 5, 19), QTime(0, 0)),
+                                          QDateTime(QDate(2024, 5, 25), QTime(0, 0)), u"11"_s);
     QTRY_VERIFY(newer);
     QVERIFY(f.settle());
     QVERIFY2(!seen.contains(u"J9"_s), qPrintable(seen.join(u' ')));
@@ -500,7 +500,7 @@ void TestCalendarLoads::laterPhaseAddsToWhatIsShownNow()
         QVERIFY(main->calendar().fillCalendarFromListCaseHoraire(
             {fixtureSlot(u"X1"_s, u"11"_s, u"2024-05-16"_s, u"9"_s, u"10"_s)}, true));
     });
-    main->calendar().getData_fillCaseHoraire(u"2024-01-01"_s, toiletteurId);
+    main->calendar().loadHistory(u"2024-01-01"_s, toiletteurId);
     QTRY_COMPARE(replies, 3);
     QVERIFY(f.settle());
     QCOMPARE(allShownIds(main), expected);
@@ -546,7 +546,7 @@ void TestCalendarLoads::laterPhasesLeaveTheWeekAsDrawn()
     PaintWatch watch([&] { ++(later ? paintsLater : paintsBefore); }, f.find(u"floatingButtons"_s));
     view->viewport()->installEventFilter(&watch);
     connect(main, &MainCalendar::stateChanged, view, [&] { later = allShownIds(main).contains(u"JF"_s); });
-    main->calendar().getData_fillCaseHoraire(u"2024-01-01"_s, toiletteurId);
+    main->calendar().loadHistory(u"2024-01-01"_s, toiletteurId);
     QTRY_VERIFY(later);
     QVERIFY(f.settle());
     QVERIFY(f.awaitReplies());
@@ -604,7 +604,7 @@ void TestCalendarLoads::refusedWhileLoading()
     main->calendar().reloadCalendar();
     QVERIFY(main->calendar().state().isRefreshing);
     main->calendar().onSelectToiletteuse(u"Marc"_s);
-    main->calendar().getData_fillCaseHoraire(u"2024-01-01"_s, u"11"_s);
+    main->calendar().loadHistory(u"2024-01-01"_s, u"11"_s);
     QCOMPARE(main->calendar().toiletteurs().nomToiletteur, u"Julie"_s);
     QCOMPARE(main->calendar().toiletteurs().idToiletteur, u"11"_s);
     QCOMPARE(MainPrefs::nomToiletteur.read(*f.prefs), u"Julie"_s);
@@ -852,7 +852,7 @@ void TestCalendarLoads::threePhaseOutlivesRepeatedReport()
     const QList<QDate> shown = *main->calendar().state().lastViewChange;
     f.service.setFault(kV14, Fault{std::nullopt, 400, std::nullopt, std::nullopt, false});
     const qsizetype before = f.calendarLoads().size();
-    main->calendar().getData_fillCaseHoraire(u"2024-01-01"_s, main->calendar().toiletteurs().idToiletteur);
+    main->calendar().loadHistory(u"2024-01-01"_s, main->calendar().toiletteurs().idToiletteur);
     QTRY_COMPARE(f.calendarLoads().size(), before + 1);
     f.service.clearFaults();
     // A calendar laid out again reports the days it showed: they were asked
