@@ -143,6 +143,8 @@ signals:
 
 private:
     void makeInteractions();
+    // What the calendar asks of the screen.
+    void wireCalendar();
     void wirePension();
     PensionLoads::Frame pensionFrame() const;
     void buildFrame();

@@ -32,7 +32,7 @@ void addSlotsBeforeAndAfter(MainScreenFixture &f)
 // What the calendars hold: the one-groomer list, or every column of "Tous".
 QStringList allShownIds(const MainCalendar *main)
 {
-    if (main->calendar().toiletteurs().nomToiletteur != QLatin1String("Tous"))
+    if (main->calendar().state().toiletteurs.nomToiletteur != QLatin1String("Tous"))
         return MainScreenFixture::shownIds(main->calendar().state().listCalendarCaseHoraire);
     QList<CalendarCaseHoraire> all;
     for (const auto &column : main->calendar().state().listCalendarCaseHoraireToiletteur)
@@ -256,12 +256,7 @@ void TestCalendarLoads::threePhaseRanges()
     MainPrefs::nomToiletteur.write(*f.prefs, storedToiletteur);
     MainCalendar *main = f.open();
     QVERIFY(main);
-    { // what the calendars are set back to at each redraw
-        CalendarDisplay display = main->calendar().display();
-        display.calendarView = view;
-        main->calendar().setDisplay(display);
-    }
-    main->mainController()->setView(view);
+    main->calendar().restoreView(view); // also what the calendars are set back to at each redraw
     main->mainController()->setDisplayDate(QDateTime(day, QTime(15, 30)));
     // The calendar first loads the days it moved to (and the view it shows).
     auto shownLoaded = [&] {
@@ -605,8 +600,8 @@ void TestCalendarLoads::refusedWhileLoading()
     QVERIFY(main->calendar().state().isRefreshing);
     main->calendar().onSelectToiletteuse(u"Marc"_s);
     main->calendar().loadHistory(u"2024-01-01"_s, u"11"_s);
-    QCOMPARE(main->calendar().toiletteurs().nomToiletteur, u"Julie"_s);
-    QCOMPARE(main->calendar().toiletteurs().idToiletteur, u"11"_s);
+    QCOMPARE(main->calendar().state().toiletteurs.nomToiletteur, u"Julie"_s);
+    QCOMPARE(main->calendar().state().toiletteurs.idToiletteur, u"11"_s);
     QCOMPARE(MainPrefs::nomToiletteur.read(*f.prefs), u"Julie"_s);
     // A load they had started would keep the calendar busy past the reload.
     QVERIFY(f.settle());
@@ -694,7 +689,7 @@ void TestCalendarLoads::availabilitiesAdded()
     MainPrefs::nomToiletteur.write(*f.prefs, toiletteur);
     MainCalendar *main = f.open();
     QVERIFY(main);
-    main->calendar().setAvailabilities(
+    main->calendar().showAvailabilities(
         {fixtureSlot(u"D11"_s, u"11"_s, u"2024-05-17"_s, u"9"_s, u"10"_s, u"-100"_s, u"1"_s),
          fixtureSlot(u"D12"_s, u"12"_s, u"2024-05-17"_s, u"9"_s, u"10"_s, u"-100"_s, u"1"_s)});
     main->calendar().reloadCalendar();
@@ -852,7 +847,7 @@ void TestCalendarLoads::threePhaseOutlivesRepeatedReport()
     const QList<QDate> shown = *main->calendar().state().lastViewChange;
     f.service.setFault(kV14, Fault{std::nullopt, 400, std::nullopt, std::nullopt, false});
     const qsizetype before = f.calendarLoads().size();
-    main->calendar().loadHistory(u"2024-01-01"_s, main->calendar().toiletteurs().idToiletteur);
+    main->calendar().loadHistory(u"2024-01-01"_s, main->calendar().state().toiletteurs.idToiletteur);
     QTRY_COMPARE(f.calendarLoads().size(), before + 1);
     f.service.clearFaults();
     // A calendar laid out again reports the days it showed: they were asked
