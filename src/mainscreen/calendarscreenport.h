@@ -1,7 +1,7 @@
 #pragma once
 
 // The main screen as the calendar interactions see it: what they read of it
-// and what they ask of it, through its areas' public accessors and setters only.
+// and what they ask of it, through its areas' public accessors and intents only.
 
 #include "foundation/shell/calendarinteractions.h"
 

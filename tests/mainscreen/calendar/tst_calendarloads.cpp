@@ -3,6 +3,7 @@
 // reply winning over an older one that arrives late, failures, and the
 // availabilities added to a reload.
 
+#include "support/groomers.h"
 #include "support/mainscreenfixture.h"
 
 #include "foundation/ui/toast.h"
@@ -104,6 +105,7 @@ private slots:
     void startupAsksEachRangeOnce();
     void threePhaseOutlivesRepeatedReport_data();
     void threePhaseOutlivesRepeatedReport();
+    void builtWithoutTheScreen();
 };
 
 void TestCalendarLoads::init()
@@ -864,6 +866,42 @@ void TestCalendarLoads::threePhaseOutlivesRepeatedReport()
         sent.append(r.value(u"idToiletteur"_s) + u' ' + MainScreenFixture::range(r));
     QCOMPARE(sent, asked);
     QVERIFY(!main->calendar().state().isRefreshing && !main->calendar().state().isOffline);
+}
+
+// The calendar needs only the session, the web service, the clock and a
+// frame to ask: choosing a groomer from another tab asks for the calendar
+// tab before the load goes, so the load is the calendar's and not the
+// reminders', and every change of the flags asks for a redraw.
+void TestCalendarLoads::builtWithoutTheScreen()
+{
+    MainScreenFixture f(FixtureData::CalendarWeek);
+    const Toiletteurs toiletteurs = groomers({{u"11"_s, u"Julie"_s}, {u"12"_s, u"Marc"_s}});
+    f.session.setToiletteurs(toiletteurs.records());
+    QWidget screen;
+    MainTab tab = MainTab::Pension;
+    CalendarLoads *loads = nullptr;
+    loads = new CalendarLoads(f.session, *f.web, f.clock, &screen, [&] {
+        return CalendarLoads::Frame{tab, loads->controller()};
+    });
+    loads->setToiletteurColumns(toiletteurs.records());
+    QObject::connect(loads, &CalendarLoads::calendarTabChosen, loads, [&] { tab = MainTab::Calendar; });
+    QList<bool> loadingAtRedraw;
+    QObject::connect(loads, &CalendarLoads::redrawNeeded, loads,
+                     [&] { loadingAtRedraw.append(loads->state().isLoading); });
+    const QList<QDate> week{QDate(2024, 5, 12), QDate(2024, 5, 18)};
+    loads->followTimelineDays(week);
+
+    loads->onSelectToiletteuse(u"Marc"_s);
+    QCOMPARE(int(tab), int(MainTab::Calendar));
+    QCOMPARE(loads->state().toiletteurs.idToiletteur, u"12"_s);
+    QVERIFY(!loadingAtRedraw.isEmpty() && loadingAtRedraw.last()); // the overlay is asked for
+    QVERIFY(f.awaitRequest(kV14, 1));
+    QCOMPARE(f.count(u"getRappel.php"_s), 0);
+    QCOMPARE(f.lastValue(kV14, u"idToiletteur"_s), u"12"_s);
+    QCOMPARE(f.lastValue(kV14, u"dateDebut"_s), u"2024-05-12"_s);
+    QCOMPARE(f.lastValue(kV14, u"dateFin"_s), u"2024-05-18"_s);
+    QTRY_VERIFY(!loads->state().isRefreshing);
+    QVERIFY(!loadingAtRedraw.last()); // and taken away once the load is in
 }
 
 QTEST_MAIN(TestCalendarLoads)
