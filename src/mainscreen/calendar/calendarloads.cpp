@@ -261,7 +261,7 @@ void CalendarLoads::useStatuts(const QList<StatutInfo> &statuts)
     m_calendar.listStatut = statuts;
 }
 
-void CalendarLoads::setToiletteurColumns(const QList<ToiletteurInfo> &toiletteurs)
+void CalendarLoads::makeToiletteurColumns(const QList<ToiletteurInfo> &toiletteurs)
 {
     m_listControllerToiletteur.clear();
     const QStringList labels = toiletteurLabels(toiletteurs);
@@ -276,7 +276,7 @@ void CalendarLoads::setToiletteurColumns(const QList<ToiletteurInfo> &toiletteur
     }
 }
 
-bool CalendarLoads::setCalendarParam(bool allToiletteurs)
+bool CalendarLoads::applyOpeningHours(bool allToiletteurs)
 {
     const QDateTime now = m_clock.now();
     double first = 7;
@@ -338,7 +338,7 @@ void CalendarLoads::onSelectToiletteuseWithId(const QString &name, const QString
         position = byId;
     emit calendarTabChosen();
     MainPrefs::nomToiletteur.write(Preferences::shared(), name);
-    if (!setCalendarParam(name == FixedWords::tous()))
+    if (!applyOpeningHours(name == FixedWords::tous()))
         return;
     if (position < 0) {
         if (offered.isEmpty()) {

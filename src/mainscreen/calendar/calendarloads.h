@@ -100,11 +100,11 @@ public:
     // One per groomer column in "Tous" mode; the first is controller().
     const QList<ScheduleController *> &toiletteurControllers() const { return m_listControllerToiletteur; }
     // The groomers loaded: a column and a calendar for each, all shown by "Tous".
-    void setToiletteurColumns(const QList<ToiletteurInfo> &toiletteurs);
+    void makeToiletteurColumns(const QList<ToiletteurInfo> &toiletteurs);
 
     // The hours of the settings and the history's start; false when the
     // opening or closing hour cannot be read (nothing is set then).
-    bool setCalendarParam(bool allToiletteurs);
+    bool applyOpeningHours(bool allToiletteurs);
     void onSelectToiletteuse(const QString &name);
     // The same, where id (when not "") picks among groomers who share that first name.
     void onSelectToiletteuseWithId(const QString &name, const QString &id);

@@ -145,7 +145,7 @@ void StartupFlow::getData_fillListToiletteuse()
             textToast(&m_screen, toiletteurs.errorText());
             return;
         }
-        m_screen.calendar().setToiletteurColumns(*toiletteurs);
+        m_screen.calendar().makeToiletteurColumns(*toiletteurs);
         m_screen.session().setToiletteurs(*toiletteurs);
 
         const Toiletteurs offered = m_screen.session().toiletteurs().withTous();
@@ -284,7 +284,7 @@ void StartupFlow::getParamApp()
                            // record: they run after a failed load too.
                            auto afterImages = [this] {
                                createLocalBackup();
-                               if (m_screen.calendar().setCalendarParam(
+                               if (m_screen.calendar().applyOpeningHours(
                                        m_screen.calendar().state().toiletteurs.nomToiletteur == FixedWords::tous()))
                                    getLatestVersion();
                            };

@@ -883,7 +883,7 @@ void TestCalendarLoads::builtWithoutTheScreen()
     loads = new CalendarLoads(f.session, *f.web, f.clock, &screen, [&] {
         return CalendarLoads::Frame{tab, loads->controller()};
     });
-    loads->setToiletteurColumns(toiletteurs.records());
+    loads->makeToiletteurColumns(toiletteurs.records());
     QObject::connect(loads, &CalendarLoads::calendarTabChosen, loads, [&] { tab = MainTab::Calendar; });
     QList<bool> loadingAtRedraw;
     QObject::connect(loads, &CalendarLoads::redrawNeeded, loads,

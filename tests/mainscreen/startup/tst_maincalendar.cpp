@@ -820,9 +820,9 @@ void TestMainCalendar::calendarHours()
     main->calendar().onSelectToiletteuse(QStringLiteral("Tous"));
     QCOMPARE(main->calendar().state().toiletteurs.idToiletteur, QStringLiteral("1001"));
     main->calendar().showRefreshing(false);
-    QVERIFY(main->calendar().setCalendarParam(true));
+    QVERIFY(main->calendar().applyOpeningHours(true));
     QCOMPARE(main->calendar().state().dateDebut, f.clock.now().addDays(-15));
-    QVERIFY(main->calendar().setCalendarParam(false));
+    QVERIFY(main->calendar().applyOpeningHours(false));
     QCOMPARE(main->calendar().state().dateDebut, f.clock.now().addDays(-45));
 }
 
