@@ -9,6 +9,7 @@
 #include "platform/scheduler/schedulecontroller.h"
 
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 #include <optional>
@@ -186,7 +187,8 @@ private:
     CalendarState m_calendar;
     ScheduleController *m_controller;
     QList<ScheduleController *> m_listControllerToiletteur; // index = groomer; 0 is m_controller
-    CalendarArea *m_calendarViews = nullptr;
+    // Guarded: the screen may take its children down before this object.
+    QPointer<CalendarArea> m_calendarViews;
     // Every calendar load takes the next number; a reply of an older one is dropped.
     quint64 m_calendarLoadSerial = 0;
     // The same number, for the network thread.
