@@ -288,7 +288,7 @@ int main(int argc, char **argv)
         const qint64 sizesAt = QFileInfo(sizesFile).size();
         probe.start();
         const qint64 begin = clockMs.nsecsElapsed();
-        main->calendar().getData_fillCaseHoraire(historyStart.toString(Qt::ISODate), QStringLiteral("1001"));
+        main->calendar().loadHistory(historyStart.toString(Qt::ISODate), QStringLiteral("1001"));
         if (!waitFor([&] { return !main->calendar().state().isRefreshing && !main->calendar().state().isLoading; })) {
             std::fprintf(stderr, "the load did not end\n");
             return 1;

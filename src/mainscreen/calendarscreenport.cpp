@@ -1,7 +1,5 @@
 #include "mainscreen/calendarscreenport.h"
 
-#include "foundation/settings/mainpreferences.h"
-#include "foundation/settings/preferences.h"
 #include "foundation/text/fixedwords.h"
 #include "mainscreen/pension/pensionloads.h"
 #include "mainscreen/calendar/calendarloads.h"
@@ -36,12 +34,12 @@ SubPage CalendarScreenPort::currentSubPage() const
 
 QString CalendarScreenPort::idToiletteur() const
 {
-    return m.calendar().toiletteurs().idToiletteur;
+    return m.calendar().state().toiletteurs.idToiletteur;
 }
 
 QString CalendarScreenPort::idToiletteurColonne() const
 {
-    return m.calendar().toiletteurs().idToiletteurColonne;
+    return m.calendar().state().toiletteurs.idToiletteurColonne;
 }
 
 QDateTime CalendarScreenPort::selectedDate() const
@@ -51,7 +49,7 @@ QDateTime CalendarScreenPort::selectedDate() const
 
 void CalendarScreenPort::setSelectedDate(const QDateTime &date)
 {
-    m.calendar().setSelectedDate(date);
+    m.calendar().selectDate(date);
 }
 
 QDateTime CalendarScreenPort::dateDebut() const
@@ -61,7 +59,7 @@ QDateTime CalendarScreenPort::dateDebut() const
 
 void CalendarScreenPort::setDateDebut(const QDateTime &date)
 {
-    m.calendar().setDateDebut(date);
+    m.calendar().startRangeAt(date);
 }
 
 QString CalendarScreenPort::chosenIdClient() const
@@ -81,17 +79,17 @@ QString CalendarScreenPort::chosenCodeSoins() const
 
 void CalendarScreenPort::setChosenClient(const AnimalClientInfo &client)
 {
-    m.calendar().setChosenClient(client);
+    m.calendar().chooseClient(client);
 }
 
 void CalendarScreenPort::setChosenCodeSoins(const QString &code)
 {
-    m.calendar().setCodeSoins(code);
+    m.calendar().chooseSoins(code);
 }
 
 void CalendarScreenPort::setAvailabilities(const QList<CaseHoraire> &availabilities)
 {
-    m.calendar().setAvailabilities(availabilities);
+    m.calendar().showAvailabilities(availabilities);
 }
 
 bool CalendarScreenPort::showsAvailabilities() const
@@ -106,7 +104,7 @@ QList<ClientInfo> CalendarScreenPort::listClientInfo() const
 
 int CalendarScreenPort::calendarFontSize() const
 {
-    return int(m.calendar().display().fontSize);
+    return int(m.calendar().state().display.fontSize);
 }
 
 QPoint CalendarScreenPort::tapPosition() const
@@ -136,7 +134,7 @@ void CalendarScreenPort::selectToiletteur(const QString &name, const QString &id
 
 void CalendarScreenPort::setToiletteur(const QString &name, const QString &id)
 {
-    m.calendar().setToiletteur(name, id);
+    m.calendar().pickToiletteur(name, id);
 }
 
 QList<ScheduleController *> CalendarScreenPort::toiletteurCalendars() const
@@ -146,10 +144,10 @@ QList<ScheduleController *> CalendarScreenPort::toiletteurCalendars() const
 
 void CalendarScreenPort::showDateInCalendars(const QDateTime &date)
 {
-    m.calendar().setSelectedDate(date);
+    m.calendar().selectDate(date);
     if (m.mainController())
         m.mainController()->setDisplayDate(date);
-    if (m.calendar().toiletteurs().idToiletteur != FixedWords::idTous() || m.selectedTab() == MainTab::Pension)
+    if (m.calendar().state().toiletteurs.idToiletteur != FixedWords::idTous() || m.selectedTab() == MainTab::Pension)
         return;
     for (ScheduleController *c : toiletteurCalendars()) {
         c->setDisplayDate(date);
@@ -159,17 +157,17 @@ void CalendarScreenPort::showDateInCalendars(const QDateTime &date)
 
 QString CalendarScreenPort::attenteFilterId() const
 {
-    return m.calendar().toiletteurs().idToiletteurAttente;
+    return m.calendar().state().toiletteurs.idToiletteurAttente;
 }
 
 QString CalendarScreenPort::attenteFilterName() const
 {
-    return m.calendar().toiletteurs().nomToiletteurAttente;
+    return m.calendar().state().toiletteurs.nomToiletteurAttente;
 }
 
 void CalendarScreenPort::setAttenteFilter(const QString &id, const QString &name)
 {
-    m.calendar().setAttenteFilter(id, name);
+    m.calendar().chooseAttenteFilter(id, name);
 }
 
 void CalendarScreenPort::setAttenteCount(int count)
@@ -180,7 +178,7 @@ void CalendarScreenPort::setAttenteCount(int count)
 
 ScheduleController *CalendarScreenPort::tapped() const
 {
-    if (m.calendar().toiletteurs().nomToiletteur == FixedWords::tous() &&
+    if (m.calendar().state().toiletteurs.nomToiletteur == FixedWords::tous() &&
         !m.calendar().toiletteurControllers().isEmpty())
         return m.calendar().toiletteurControllers().first();
     return m.mainController();
@@ -189,30 +187,12 @@ ScheduleController *CalendarScreenPort::tapped() const
 ScheduleViewKind CalendarScreenPort::calendarView() const
 {
     ScheduleController *c = tapped();
-    return c ? c->view() : m.calendar().display().calendarView;
+    return c ? c->view() : m.calendar().state().display.calendarView;
 }
 
 void CalendarScreenPort::switchView(ScheduleViewKind view, const QDateTime &date, bool storePreference)
 {
-    CalendarDisplay display = m.calendar().display();
-    display.calendarView = view;
-    m.calendar().setDisplay(display);
-    m.calendar().setSelectedDate(date);
-    QList<ScheduleController *> shown;
-    if (m.calendar().toiletteurs().nomToiletteur == FixedWords::tous())
-        shown = toiletteurCalendars();
-    else if (ScheduleController *c = tapped())
-        shown.append(c);
-    for (ScheduleController *c : std::as_const(shown)) {
-        c->setView(view);
-        c->setDisplayDate(date);
-        if (!storePreference)
-            c->setSelectedDate(date);
-    }
-    if (storePreference)
-        MainPrefs::lastCalendarView.write(Preferences::shared(), calendarViewName(view));
-    m.redraw();
-    m.calendar().reloadCalendar();
+    m.calendar().switchView(view, date, storePreference);
 }
 
 void CalendarScreenPort::reloadCalendar()
@@ -227,7 +207,7 @@ void CalendarScreenPort::reloadPension()
 
 void CalendarScreenPort::loadHistory(const QString &fromDate)
 {
-    m.calendar().getData_fillCaseHoraire(fromDate, m.calendar().toiletteurs().idToiletteur);
+    m.calendar().loadHistory(fromDate, m.calendar().state().toiletteurs.idToiletteur);
 }
 
 void CalendarScreenPort::refreshAttenteListCount()
@@ -242,8 +222,8 @@ void CalendarScreenPort::reloadShownList()
 
 void CalendarScreenPort::dismissClientPanel()
 {
-    m.calendar().setAvailabilities({});
-    m.calendar().setChosenClient(AnimalClientInfo());
+    m.calendar().showAvailabilities({});
+    m.calendar().chooseClient(AnimalClientInfo());
     m.calendar().reloadCalendar();
 }
 
@@ -286,6 +266,6 @@ void CalendarScreenPort::dropProposedAvailability(const CaseHoraire &record)
         return;
     QList<CaseHoraire> shown = m.calendar().state().listDispo;
     shown.removeAt(at);
-    m.calendar().setAvailabilities(shown);
+    m.calendar().showAvailabilities(shown);
     m.calendar().reloadCalendar();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 // The main screen as the calendar interactions see it: the roles they read
-// and ask of it, through its areas' public accessors and setters only.
+// and ask of it, through its areas' public accessors and intents only.
 
 #include "foundation/shell/calendarinteractions.h"
 

@@ -134,7 +134,7 @@ template <class Touched> void wireTouches(MainCalendar *screen, Touched *touched
 {
     auto touch = [screen](bool longPress) {
         return [screen, longPress](const CalendarTapDetails &details, const QString &id) {
-            screen->calendar().setColumnToiletteur(id);
+            screen->calendar().touchColumn(id);
             if (longPress)
                 screen->onLongPressCalendar(details, id);
             else
@@ -144,7 +144,7 @@ template <class Touched> void wireTouches(MainCalendar *screen, Touched *touched
     QObject::connect(touched, &Touched::tapped, screen, touch(false));
     QObject::connect(touched, &Touched::longPressed, screen, touch(true));
     QObject::connect(touched, &Touched::pressedAt, screen,
-                     [screen](const QPoint &pos) { screen->calendar().setTapPosition(pos); });
+                     [screen](const QPoint &pos) { screen->calendar().pressAt(pos); });
 }
 
 } // namespace
@@ -167,13 +167,16 @@ MainCalendar::MainCalendar(const AppContext &app, const QString &key, QWidget *p
     m_dateFinDepense->setText(getDatePart(now.addDays(10)));
     m_dateDebutDepense->setText(getDatePart(now.addDays(-365)));
 
-    m_calendar = new CalendarLoads(*this);
+    m_calendar = new CalendarLoads(m_session, *m_app.webService, *m_app.clock, this, [this] {
+        return CalendarLoads::Frame{m_tab, m_mainController};
+    });
     m_mainController = m_calendar->controller();
+    wireCalendar();
     m_listActions = new ListActions(*this);
 
     makeInteractions();
-    m_pension =
-        new PensionLoads(m_session, *m_app.webService, m_calendar->display(), this, m_calendar->state().selectedDate);
+    m_pension = new PensionLoads(m_session, *m_app.webService, m_calendar->state().display, this,
+                                 m_calendar->state().selectedDate);
     wirePension();
     buildFrame();
     m_startup->getData_validateLicenseKey();
@@ -287,6 +290,13 @@ void MainCalendar::buildFrame()
     redraw();
 }
 
+void MainCalendar::wireCalendar()
+{
+    connect(m_calendar, &CalendarLoads::redrawNeeded, this, &MainCalendar::redraw);
+    connect(m_calendar, &CalendarLoads::calendarTabChosen, this, [this] { setSelectedTab(MainTab::Calendar, false); });
+    connect(this, &MainCalendar::stateChanged, m_calendar, &CalendarLoads::show);
+}
+
 void MainCalendar::wirePension()
 {
     // The timeline speaks for the dates only while its tab is shown.
@@ -294,18 +304,10 @@ void MainCalendar::wirePension()
         if (m_tab == MainTab::Pension && m_mainController == m_pension->controller())
             m_pension->showDays(dates);
     });
-    connect(m_pension, &PensionLoads::daysShown, m_calendar, &CalendarLoads::setShownDays);
-    connect(m_pension, &PensionLoads::rangeStarted, m_calendar, &CalendarLoads::setDateDebut);
-    connect(m_pension, &PensionLoads::loadStarted, this, [this] {
-        m_calendar->setLoadFlags(true, false);
-        m_calendar->setLoading(true);
-        redraw();
-    });
-    connect(m_pension, &PensionLoads::loadEnded, this, [this](bool offline) {
-        m_calendar->setLoadFlags(false, offline);
-        m_calendar->setLoading(false);
-        redraw();
-    });
+    connect(m_pension, &PensionLoads::daysShown, m_calendar, &CalendarLoads::followTimelineDays);
+    connect(m_pension, &PensionLoads::rangeStarted, m_calendar, &CalendarLoads::startRangeAt);
+    connect(m_pension, &PensionLoads::loadStarted, m_calendar, &CalendarLoads::timelineLoadStarted);
+    connect(m_pension, &PensionLoads::loadEnded, m_calendar, &CalendarLoads::timelineLoadEnded);
     connect(this, &MainCalendar::stateChanged, m_pension, [this] { m_pension->show(pensionFrame()); });
 }
 
@@ -326,7 +328,7 @@ void MainCalendar::followShownTab()
     if (m_tab == MainTab::Pension) {
         ScheduleController *timeline = m_pension->controller();
         timeline->setView(ScheduleViewKind::Timeline);
-        timeline->setTimelineDays(m_calendar->display().pensionNbDays);
+        timeline->setTimelineDays(m_calendar->state().display.pensionNbDays);
         m_mainController = timeline;
     } else {
         m_mainController = m_calendar->controller();
@@ -477,9 +479,10 @@ QWidget *MainCalendar::makeAppBar()
         state.tab = m_tab;
         state.subPage = m_subPage;
         state.newVersion = m_startup->state().latestVersion != appVersion();
-        const QString label = m_session.toiletteurLabel(m_calendar->toiletteurs().idToiletteur);
-        state.toiletteurName = label.isEmpty() ? m_calendar->toiletteurs().nomToiletteur : label;
-        state.allToiletteurs = m_calendar->toiletteurs().nomToiletteur == FixedWords::tous();
+        const ToiletteurSelection &chosen = m_calendar->state().toiletteurs;
+        const QString label = m_session.toiletteurLabel(chosen.idToiletteur);
+        state.toiletteurName = label.isEmpty() ? chosen.nomToiletteur : label;
+        state.allToiletteurs = chosen.nomToiletteur == FixedWords::tous();
         state.toiletteurs = m_session.toiletteurs().withTous();
         state.cancelledStays = m_pension->state().nbAnnulationPension;
         state.refused = m_startup->state().refusal.has_value();
@@ -548,11 +551,11 @@ void MainCalendar::onViewMenuSelected(const QString &value)
     if (view) {
         m_calendar->chooseView(*view);
     } else if (value == QLatin1String("horaire")) {
-        m_calendar->setMenuDate(m_calendar->state().selectedDate);
+        m_calendar->pointMenusAtSelectedDate();
         openHorairePage(m_calendar->state().selectedDate, m_session.params());
     } else if (value == QLatin1String("total")) {
         const QString day = getDatePart(m_calendar->state().selectedDate);
-        getStatsMessage(day, day, m_calendar->toiletteurs().idToiletteur);
+        getStatsMessage(day, day, m_calendar->state().toiletteurs.idToiletteur);
     }
     redraw();
 }
@@ -564,7 +567,7 @@ void MainCalendar::showCancellationList()
     fillListCaseHoraireDialog(
         cancelledStayIds(m_pension->state().listAnnulationPension, m_pension->state().nbAnnulationPension), day, 734);
     // The next tap on an entry counts as a first one.
-    m_calendar->setLastTappedId(QString());
+    m_calendar->forgetLastTap();
     dismissFlushbarInfoCh();
     redraw();
 }
@@ -598,7 +601,7 @@ void MainCalendar::fillListCaseHoraireDialog(const QString &ids, const QString &
 
 QWidget *MainCalendar::makeSideMenu()
 {
-    m_sideMenu = new SideMenu(m_calendar->editableDisplay(), appVersion(), this);
+    m_sideMenu = new SideMenu(m_calendar->state().display, appVersion(), this);
     connect(m_sideMenu, &SideMenu::settingsPressed, this,
             [this] { runWithAccess([this] { m_listActions->openParamAppPage(); }); });
     connect(m_sideMenu, &SideMenu::reloadSettingsPressed, this, [this] {
@@ -624,7 +627,7 @@ QWidget *MainCalendar::makeSideMenu()
     connect(m_sideMenu, &SideMenu::backupPressed, m_startup, &StartupFlow::createLocalBackup);
     connect(m_sideMenu, &SideMenu::logoutPressed, m_startup, &StartupFlow::logout);
     connect(m_sideMenu, &SideMenu::weekViewForced, m_calendar, &CalendarLoads::forceWeekView);
-    connect(m_sideMenu, &SideMenu::displayChanged, this, &MainCalendar::redraw);
+    connect(m_sideMenu, &SideMenu::displayChanged, m_calendar, &CalendarLoads::changeDisplay);
     connect(this, &MainCalendar::stateChanged, m_sideMenu, [this] { m_sideMenu->refresh(sideMenuState()); });
     return m_sideMenu;
 }
@@ -687,8 +690,8 @@ void MainCalendar::onItemTapped(int index)
     case 0:
         m_tab = MainTab::Calendar;
         m_calendar->returnToChosenView();
-        m_calendar->onSelectToiletteuseWithId(m_calendar->toiletteurs().nomToiletteur,
-                                              m_calendar->toiletteurs().idToiletteur);
+        m_calendar->onSelectToiletteuseWithId(m_calendar->state().toiletteurs.nomToiletteur,
+                                              m_calendar->state().toiletteurs.idToiletteur);
         break;
     case 4:
         if (m_session.toiletteursPension().isEmpty())
@@ -791,7 +794,7 @@ void MainCalendar::onMoreMenuSelected(const QString &value)
         m_tab = MainTab::More;
         m_subPage = pages.value(value);
     } else if (value == QLatin1String("horaire")) {
-        m_calendar->setMenuDate(m_calendar->state().selectedDate);
+        m_calendar->pointMenusAtSelectedDate();
         openHorairePage(m_calendar->state().selectedDate, m_session.params());
     } else {
         return;
@@ -819,7 +822,7 @@ QWidget *MainCalendar::floatingButtonsWidget()
             state.showAdd = (tab >= 1 && tab <= 3) || (tab == 5 && page >= 6 && page <= 8);
             state.addTooltip = getFabTooltip();
             state.turningAlways =
-                m_tab == MainTab::Calendar && m_calendar->toiletteurs().nomToiletteur == FixedWords::tous();
+                m_tab == MainTab::Calendar && m_calendar->state().toiletteurs.nomToiletteur == FixedWords::tous();
             state.turningWhenLandscape = m_tab == MainTab::Calendar || m_tab == MainTab::Pension;
             m_fabColumn->follow(state);
         };
@@ -879,10 +882,7 @@ void MainCalendar::onPressFabRefresh()
 {
     switch (m_tab) {
     case MainTab::Calendar:
-        if (m_calendar->state().isOffline)
-            m_calendar->setLoadFlags(false, true);
-        if (!m_calendar->state().isRefreshing)
-            m_calendar->reloadCalendar();
+        m_calendar->refresh();
         break;
     case MainTab::Pension:
         reloadPension();

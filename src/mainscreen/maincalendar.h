@@ -38,7 +38,7 @@ class QStackedWidget;
 // calendar (CalendarLoads), the boarding timeline (PensionLoads) and the
 // list tabs (ListActions). Each area owns its state; the others, the parts
 // and the tests read it through the area's accessors and change it through
-// its narrow setters. The account, groomers and settings the start-up loads
+// its intents. The account, groomers and settings the start-up loads
 // go into its Session, which the pages it opens are handed.
 class MainCalendar : public QWidget
 {
@@ -144,6 +144,8 @@ signals:
 
 private:
     void makeInteractions();
+    // What the calendar asks of the screen.
+    void wireCalendar();
     void wirePension();
     PensionLoads::Frame pensionFrame() const;
     void buildFrame();

@@ -449,7 +449,7 @@ private slots:
         ParamAppPage *settings = nullptr;
         QTRY_VERIFY((settings = f.currentPage<ParamAppPage>()));
         QTRY_VERIFY(settings->editor().isLoaded());
-        QCOMPARE(main->calendar().display().startHour, 7.0); // opening at 08:00
+        QCOMPARE(main->calendar().state().display.startHour, 7.0); // opening at 08:00
         QTest::mouseClick(find<QLineEdit>(settings, u"heureOuverture"_s), Qt::LeftButton);
         DateTimePickerDialog *picker = nullptr;
         QTRY_VERIFY((picker = qobject_cast<DateTimePickerDialog *>(UiHelpers::shownDialog(u"timePicker"_s))));
@@ -459,7 +459,7 @@ private slots:
         click(settings, u"saveText"_s);
         QTRY_VERIFY(!f.currentPage<ParamAppPage>());
         QTRY_COMPARE(main->session().params().hreOuverture(), u"06:00"_s);
-        QTRY_COMPARE(main->calendar().display().startHour, 5.0);
+        QTRY_COMPARE(main->calendar().state().display.startHour, 5.0);
     }
 };
 

@@ -50,9 +50,9 @@ private slots:
         const QStringList ids = idsOf(toiletteurs);
         const QDateTime start(QDate(2024, 5, 16), QTime(19, 0));
         // The groomer the calendar shows (all of them: the first one).
-        const QString toiletteur = main->calendar().toiletteurs().idToiletteur == u"1001"_s
+        const QString toiletteur = main->calendar().state().toiletteurs.idToiletteur == u"1001"_s
                                        ? u"11"_s
-                                       : main->calendar().toiletteurs().idToiletteur;
+                                       : main->calendar().state().toiletteurs.idToiletteur;
         QVERIFY(ids.contains(toiletteur));
         main->openCaseHorairePage(CaseHorairePageArgs{.idCaseHoraire = u"0"_s,
                                                       .listClientInfo = {},

@@ -96,7 +96,7 @@ QStringList menuRequests(const MainScreenFixture &f)
 // in the menu it opened; false when no menu opened or it has no such item.
 bool choose(MainCalendar *main, const CalendarCaseHoraire &entry, const QString &toiletteur, const QString &title)
 {
-    main->calendar().setColumnToiletteur(toiletteur);
+    main->calendar().touchColumn(toiletteur);
     main->onLongPressCalendar(pressOn(entry), toiletteur);
     PopupMenu *menu = controllerOf(main)->entryMenus()->shownMenu();
     if (!menu)
@@ -605,7 +605,7 @@ void TestEntryMenus::proposedAvailabilityIsOnlyDropped()
     recordPages(f, opened);
     MainCalendar *main = f.open();
     CaseHoraire proposal = fixtureSlot(u"D1"_s, u"11"_s, u"2024-05-16"_s, u"13"_s, u"14"_s, u"-100"_s, u"1"_s);
-    main->calendar().setAvailabilities({proposal});
+    main->calendar().showAvailabilities({proposal});
     f.service.clearLog();
     // "Modifier" opens nothing for a proposal.
     QVERIFY(choose(main, entryFor(proposal), u"11"_s, u"Modifier"_s));
@@ -770,7 +770,7 @@ void TestEntryMenus::demoRecuAndFutureList()
     installEditorActions(f.app);
     f.app.envoyerRecu = mainScreenRecus(f.web.get());
     MainCalendar *main = f.open();
-    const QString toiletteur = main->calendar().toiletteurs().idToiletteur;
+    const QString toiletteur = main->calendar().state().toiletteurs.idToiletteur;
     ScheduleView *view = f.singleView();
     QVERIFY(view);
     const auto *source = qobject_cast<const CalendarCaseHoraireDataSource *>(view->dataSource());

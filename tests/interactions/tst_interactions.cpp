@@ -107,7 +107,7 @@ void TestInteractions::cutThenPaste()
     QCOMPARE(c->clipboardBar()->findChild<QLabel *>(u"clipboardText"_s)->text(), u"Déplacer: Filou"_s);
 
     // Long press on Marc's Friday 08:45, then "Coller".
-    main->calendar().setColumnToiletteur(u"12"_s);
+    main->calendar().touchColumn(u"12"_s);
     main->onLongPressCalendar(cellAt(QDateTime(QDate(2024, 5, 17), QTime(8, 45))), u"12"_s);
     const int loads = int(f.calendarLoads().size());
     c->onClickMenuCellule(u"Coller"_s);
@@ -139,7 +139,7 @@ void TestInteractions::copyPastesTwiceAndKeepsTheBar()
     CalendarCaseHoraire group = entryFor(f.service.store().cases.at(0));
     group.idCaseHoraire = u"J1;M1;S1;"_s;
     c->copyToClipboard(group, 22, u"Dupliquer"_s);
-    main->calendar().setColumnToiletteur(u"13"_s);
+    main->calendar().touchColumn(u"13"_s);
     c->pasteAt(QDateTime(QDate(2024, 5, 20), QTime(14, 0)), u"13"_s);
     QTRY_COMPARE(f.count(u"copyCaseHoraireRDV_V1.php"_s), 1);
     c->pasteAt(QDateTime(QDate(2024, 5, 21), QTime(10, 20)), u"13"_s);
@@ -250,7 +250,7 @@ void TestInteractions::dayActionReplies()
         fault.body = reply;
         f.service.setFault(script, fault);
     }
-    main->calendar().setColumnToiletteur(u"12"_s);
+    main->calendar().touchColumn(u"12"_s);
     main->onLongPressCalendar(cellAt(QDateTime(QDate(2024, 5, 16), QTime(12, 0))), u"12"_s);
     ToastView::dismiss();
     const int loads = int(f.calendarLoads().size());
@@ -288,8 +288,8 @@ void TestInteractions::addedLunchShowsItsLabel()
 {
     MainScreenFixture f(FixtureData::CalendarWeek);
     MainCalendar *main = f.open();
-    const QString toiletteur = main->calendar().toiletteurs().idToiletteur;
-    main->calendar().setColumnToiletteur(toiletteur);
+    const QString toiletteur = main->calendar().state().toiletteurs.idToiletteur;
+    main->calendar().touchColumn(toiletteur);
     main->onLongPressCalendar(cellAt(QDateTime(QDate(2024, 5, 16), QTime(16, 0))), toiletteur);
     const int loads = int(f.calendarLoads().size());
     controllerOf(main)->onClickMenuCellule(u"Dîner"_s);
@@ -322,7 +322,7 @@ void TestInteractions::tapsOpenPanelThenEditor()
     j2.setNoteAnimal(u"calme"_s);
     j2.setImage1(u"../evil.png"_s); // never a path
     const CalendarCaseHoraire e = entryFor(j2);
-    main->calendar().setColumnToiletteur(u"11"_s);
+    main->calendar().touchColumn(u"11"_s);
     main->onTapCalendar(entryOf(e), u"11"_s);
     QVERIFY(c->infoPanelBar());
     QCOMPARE(c->infoPanelBar()->findChild<QLabel *>(u"infoNotes"_s)->text(), u"NA: calme"_s);
@@ -366,7 +366,7 @@ void TestInteractions::hugeTextIsCutToThePanel()
         j2.setNoteAnimal(huge);
     else
         j2.setNomClient(huge);
-    main->calendar().setColumnToiletteur(u"11"_s);
+    main->calendar().touchColumn(u"11"_s);
     main->onTapCalendar(entryOf(entryFor(j2)), u"11"_s);
     QVERIFY(c->infoPanelBar());
     const QString shown = c->infoPanelBar()->findChild<QLabel *>(note ? u"infoNotes"_s : u"infoHeading"_s)->text();
@@ -481,7 +481,7 @@ void TestInteractions::openerHandsThePensionListsOnce()
     f.showPension();
     const QStringList ids = idsOf(main->session().toiletteursPension());
     QVERIFY(!ids.isEmpty());
-    main->calendar().setColumnToiletteur(ids.first());
+    main->calendar().touchColumn(ids.first());
     for (int i = 0; i < 2; ++i) {
         main->openHorairePage(main->calendar().state().selectedDate, main->session().params());
         f.navigator.pop();
@@ -494,7 +494,7 @@ void TestInteractions::openerHandsThePensionListsOnce()
     }
     QCOMPARE(idsOf(main->session().toiletteursPension()), ids);
     // A calendar groomer's column on the boarding tab: no name.
-    main->calendar().setColumnToiletteur(u"999"_s);
+    main->calendar().touchColumn(u"999"_s);
     main->openHorairePage(main->calendar().state().selectedDate, main->session().params());
     QCOMPARE(opened.last().nomToiletteur, QString());
 }
@@ -573,7 +573,7 @@ void TestInteractions::listDialogShowsTheTiles()
     });
     MainCalendar *main = f.open();
     InteractionController *c = controllerOf(main);
-    main->calendar().setColumnToiletteur(u"11"_s);
+    main->calendar().touchColumn(u"11"_s);
     main->onTapCalendar(entryOf(listEntry(ids, type)), u"11"_s);
     QVERIFY(main->calendar().state().isLoading);
     QTRY_VERIFY(c->listDialog());

@@ -61,7 +61,7 @@ void clickRow(TileListView *list, int row, const QString &button = QString())
 AttenteListDialog *openAttenteList(MainScreenFixture &f, const QString &column, const QDateTime &when)
 {
     InteractionController *c = controllerOf(f.main);
-    f.main->calendar().setColumnToiletteur(column);
+    f.main->calendar().touchColumn(column);
     f.main->onLongPressCalendar(cellAt(when), column);
     c->onClickMenuCellule(attenteTitle);
     return c->attenteList();
@@ -200,7 +200,7 @@ void TestPanels::attenteListOpensOnTheColumnsToiletteur()
         QCOMPARE(w->list()->tiles().at(i).texts().first(), u"#%1"_s.arg(i + 1));
     QCOMPARE(main->listActions().lists().nbListeAttente, badge);
     // The filter is the waiting-list tab's too.
-    QCOMPARE(main->calendar().toiletteurs().idToiletteurAttente, column);
+    QCOMPARE(main->calendar().state().toiletteurs.idToiletteurAttente, column);
     QVERIFY(!main->calendar().state().isLoading);
 }
 
@@ -219,7 +219,7 @@ void TestPanels::toiletteurChoiceReloadsTheDialog()
     QTRY_COMPARE(w->list()->tileCount(), 5);
     QCOMPARE(f.lastValue(u"searchAttenteV2.php"_s, u"idToiletteur"_s), u"1001"_s);
     QCOMPARE(w->dialog()->findChild<QLabel *>(u"waitingListGroomer"_s)->text(), u"Tous"_s);
-    QCOMPARE(main->calendar().toiletteurs().nomToiletteurAttente, u"Tous"_s);
+    QCOMPARE(main->calendar().state().toiletteurs.nomToiletteurAttente, u"Tous"_s);
 
     // A failed reload keeps the rows, and the groomer they are of.
     Fault fault;
@@ -231,7 +231,7 @@ void TestPanels::toiletteurChoiceReloadsTheDialog()
     QCOMPARE(f.count(u"searchAttenteV2.php"_s), asked + 1);
     QCOMPARE(w->list()->tileCount(), 5);
     QCOMPARE(w->dialog()->findChild<QLabel *>(u"waitingListGroomer"_s)->text(), u"Tous"_s);
-    QCOMPARE(main->calendar().toiletteurs().idToiletteurAttente, u"1001"_s);
+    QCOMPARE(main->calendar().state().toiletteurs.idToiletteurAttente, u"1001"_s);
     QVERIFY(!main->calendar().state().isLoading);
 }
 
@@ -339,7 +339,7 @@ void TestPanels::attenteMenuOfACaseHoraire()
     Recorded opened;
     record(f, opened);
     MainCalendar *main = f.open();
-    QTRY_COMPARE(main->calendar().toiletteurs().idToiletteur, u"11"_s);
+    QTRY_COMPARE(main->calendar().state().toiletteurs.idToiletteur, u"11"_s);
     InteractionController *c = controllerOf(main);
     CaseHoraire appointment;
     for (const CaseHoraire &slot : std::as_const(f.service.store().cases)) {
@@ -349,7 +349,7 @@ void TestPanels::attenteMenuOfACaseHoraire()
         }
     }
     QVERIFY(!appointment.idCaseHoraire().isEmpty());
-    main->calendar().setColumnToiletteur(u"12"_s);
+    main->calendar().touchColumn(u"12"_s);
     c->showMenuListeAttente(appointment);
     QVERIFY(c->attenteList()->menu());
     QStringList titles;
@@ -436,7 +436,7 @@ void TestPanels::choosingAClientShowsItsAvailabilities()
     Recorded opened;
     record(f, opened);
     MainCalendar *main = f.open();
-    QTRY_COMPARE(main->calendar().toiletteurs().idToiletteur, u"11"_s);
+    QTRY_COMPARE(main->calendar().state().toiletteurs.idToiletteur, u"11"_s);
     const qsizetype before = f.scripts().size();
     ClientPanel *panel = choosePanelClient(f);
     QVERIFY(!panel->clientDialog());
@@ -477,7 +477,7 @@ void TestPanels::choosingAClientShowsItsAvailabilities()
 
     // Two taps on one open a new appointment there for the client.
     const CalendarCaseHoraire proposal = shown.first();
-    main->calendar().setColumnToiletteur(u"11"_s);
+    main->calendar().touchColumn(u"11"_s);
     main->onTapCalendar(entryOf(proposal), u"11"_s);
     QVERIFY(!opened.caseHoraire);
     main->onTapCalendar(entryOf(proposal), u"11"_s);
@@ -588,7 +588,7 @@ void TestPanels::choosingAnAvailabilityMovesTheCalendar()
     f.service.store().toiletteurs[1].setPrenomToiletteur(listName);
     MainPrefs::nomToiletteur.write(*f.prefs, u"Julie"_s);
     MainCalendar *main = f.open();
-    QTRY_COMPARE(main->calendar().toiletteurs().idToiletteur, u"11"_s);
+    QTRY_COMPARE(main->calendar().state().toiletteurs.idToiletteur, u"11"_s);
     Fault proposals;
     proposals.body = u"[{\"typeCase\":\"-100\",\"idCaseHoraire\":\"d1\",\"dateJour\":\"%1\",\"hreDebut\":\"%2\","
                      "\"hreFin\":\"18\",\"idToiletteur\":\"12\",\"prenomToiletteur\":\"%3\","
@@ -608,8 +608,8 @@ void TestPanels::choosingAnAvailabilityMovesTheCalendar()
     clickRow(tiles, 0);
 
     const QDateTime at = *getDateTimeFromStrings(date, hours);
-    QTRY_COMPARE(main->calendar().toiletteurs().idToiletteur, u"12"_s);
-    QCOMPARE(main->calendar().toiletteurs().nomToiletteur, listName);
+    QTRY_COMPARE(main->calendar().state().toiletteurs.idToiletteur, u"12"_s);
+    QCOMPARE(main->calendar().state().toiletteurs.nomToiletteur, listName);
     QCOMPARE(main->calendar().state().selectedDate, at);
     // Marc's calendar around the availability is asked for, the proposal on it.
     QTRY_VERIFY(f.calendarLoads().size() > loads);
@@ -623,7 +623,7 @@ void TestPanels::choosingAnAvailabilityMovesTheCalendar()
     main->onItemTapped(2);
     main->onItemTapped(0);
     QTRY_VERIFY(f.settle());
-    QCOMPARE(main->calendar().toiletteurs().idToiletteur, u"12"_s);
+    QCOMPARE(main->calendar().state().toiletteurs.idToiletteur, u"12"_s);
     QCOMPARE(f.calendarLoads().last().value(u"idToiletteur"_s), u"12"_s);
 }
 
@@ -776,7 +776,7 @@ void TestPanels::barsClearOfNavigationAndFloatingButtons()
         }
         QVERIFY(entry.caseHoraire);
         if (bar == u"info panel"_s) {
-            main->calendar().setColumnToiletteur(entry.caseHoraire->idToiletteur());
+            main->calendar().touchColumn(entry.caseHoraire->idToiletteur());
             main->onTapCalendar(entryOf(entry), entry.caseHoraire->idToiletteur());
             shown = c->infoPanelBar();
         } else {

@@ -122,7 +122,7 @@ MainCalendar *MainScreenFixture::open()
     [&] {
         QTRY_VERIFY(!main->session().typeCompte().isEmpty());
         // The groomers have arrived once one (or "Tous") is selected.
-        QTRY_VERIFY(main->calendar().toiletteurs().idToiletteur != QLatin1String("-1"));
+        QTRY_VERIFY(main->calendar().state().toiletteurs.idToiletteur != QLatin1String("-1"));
         QTRY_VERIFY(!main->session().toiletteursPension().isEmpty());
         QTRY_VERIFY(!main->session().params().isEmpty());
         QTRY_VERIFY(!main->calendar().state().listStatut.isEmpty());

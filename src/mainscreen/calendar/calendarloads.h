@@ -1,22 +1,24 @@
 #pragma once
 
-#include "mainscreen/calendar/calendardisplay.h"
 #include "mainscreen/calendar/calendarloadworker.h"
 #include "mainscreen/calendar/calendarstate.h"
-#include "mainscreen/calendar/toiletteurselection.h"
 
 #include "foundation/core/result.h"
 #include "foundation/records/toiletteurinfo.h"
+#include "foundation/shell/maintab.h"
 #include "platform/scheduler/schedulecontroller.h"
 
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 #include <optional>
 
 class CalendarArea;
 class Form;
-class MainCalendar;
+class ScreenClock;
+class Session;
+class WebService;
 class QWidget;
 struct CalendarEntries;
 struct CalendarLoadResult;
@@ -35,75 +37,83 @@ class CalendarLoads : public QObject
 {
     Q_OBJECT
 public:
-    explicit CalendarLoads(MainCalendar &screen);
+    // How the screen stands when the calendar asks: the tab it shows, and
+    // its main controller (the timeline's while the boarding tab is shown).
+    struct Frame {
+        MainTab tab = MainTab::Calendar;
+        ScheduleController *mainController = nullptr;
+    };
 
-    const CalendarDisplay &display() const { return m_display; }
-    // New display settings, shown with the next redraw().
-    void setDisplay(const CalendarDisplay &display) { m_display = display; }
-    // The display the side menu's options change in place.
-    CalendarDisplay &editableDisplay() { return m_display; }
-    const ToiletteurSelection &toiletteurs() const { return m_toiletteurs; }
-    // The groomer of the calendar last touched; a tap on a column sets it.
-    void setColumnToiletteur(const QString &id) { m_toiletteurs.idToiletteurColonne = id; }
-    // The groomers the "Tous" view shows, shown with the next redraw().
-    void setShownToiletteurs(const QSet<QString> &ids) { m_toiletteurs.toiletteursAffiches = ids; }
-    // The selected groomer, taken without a reload.
-    void setToiletteur(const QString &name, const QString &id)
-    {
-        m_toiletteurs.nomToiletteur = name;
-        m_toiletteurs.idToiletteur = id;
-    }
-    // The waiting list's groomer filter, shared by its dialog and its tab.
-    void setAttenteFilter(const QString &id, const QString &name)
-    {
-        m_toiletteurs.idToiletteurAttente = id;
-        m_toiletteurs.nomToiletteurAttente = name;
-    }
+    // screen: where the calendar area, the dialog and the toasts go; frame
+    // is asked at each load, tap and page turn.
+    CalendarLoads(Session &session, WebService &service, const ScreenClock &clock, QWidget *screen,
+                  std::function<Frame()> frame);
 
+    // What the calendar shows and where it stands, its display and its
+    // groomer choice with it.
     const CalendarState &state() const { return m_calendar; }
-    void setSelectedDate(const QDateTime &date) { m_calendar.selectedDate = date; }
-    void setDateDebut(const QDateTime &date) { m_calendar.dateDebut = date; }
-    // The client panel's client and animal.
-    void setChosenClient(const AnimalClientInfo &client) { m_calendar.selectedAnimalClientInfo = client; }
-    // The load flags as an earlier load left them.
-    void setLoadFlags(bool refreshing, bool offline)
-    {
-        m_calendar.isRefreshing = refreshing;
-        m_calendar.isOffline = offline;
-    }
-    // The overlay's flag, shown with the next redraw().
-    void setLoading(bool loading) { m_calendar.isLoading = loading; }
-    void setCodeSoins(const QString &code) { m_calendar.codeSoins = code; }
-    void setLastTappedId(const QString &id) { m_calendar.lastTappedId = id; }
-    void setAvailabilities(const QList<CaseHoraire> &dispo) { m_calendar.listDispo = dispo; }
-    void setStatuts(const QList<StatutInfo> &statuts) { m_calendar.listStatut = statuts; }
-    // The last press on the calendars or the timeline, in window coordinates.
-    void setTapPosition(const QPoint &pos) { m_calendar.tapPosition = pos; }
-    // The date-time the menus and "Appliquer horaire" work on.
-    void setMenuDate(const QDateTime &date) { m_calendar.menuDate = date; }
-    // The visible dates last reported, by the calendar or the timeline.
-    void setShownDays(const QList<QDate> &dates) { m_calendar.lastViewChange = dates; }
+
+    // --- What the user does on the calendar and its panels ---
+    // A tap on a calendar's column: its groomer is the one touched last.
+    void touchColumn(const QString &idToiletteur);
+    // A press on the calendars or the timeline, in window coordinates: the menus open there.
+    void pressAt(const QPoint &pos);
+    void selectDate(const QDateTime &date);
+    // The loads of the visible range start at date.
+    void startRangeAt(const QDateTime &date);
+    // The client panel's client and animal, its service and the availabilities it proposes.
+    void chooseClient(const AnimalClientInfo &client);
+    void chooseSoins(const QString &code);
+    void showAvailabilities(const QList<CaseHoraire> &dispo);
+    // The next tap on an entry counts as a first one.
+    void forgetLastTap();
+    // The menus and "Appliquer horaire" work on the selected date.
+    void pointMenusAtSelectedDate();
+    // The groomer chosen elsewhere (the start-up, a moved appointment), taken
+    // without a reload; shown with the next redraw.
+    void pickToiletteur(const QString &name, const QString &id);
+    // The groomers the "Tous" view shows: it is selected and loaded again.
+    void chooseShownToiletteurs(const QSet<QString> &ids);
+    // The waiting list's groomer filter, shared by its dialog and its tab.
+    void chooseAttenteFilter(const QString &id, const QString &name);
+    // The display options changed the display, or the preferences gave it: redrawn.
+    void changeDisplay(const CalendarDisplay &display);
+    // The stored view of the start-up, for the calendar's own controller.
+    void restoreView(ScheduleViewKind view);
+    // The statuses loaded, which the entries are coloured by.
+    void useStatuts(const QList<StatutInfo> &statuts);
+
+    // --- The loads' flags ---
     void startLoading();
     void stopLoading();
+    // The refresh button turns, or stops, as a load outside the calendar's says.
+    void showRefreshing(bool refreshing);
+    // The timeline, while it leads the dates, shows other days.
+    void followTimelineDays(const QList<QDate> &days);
+    // A boarding load shares the overlay and the refresh button.
+    void timelineLoadStarted();
+    void timelineLoadEnded(bool offline);
+    // The refresh button: offline, it loads again even while it turns.
+    void refresh();
 
     // The calendar's own controller (the main one off the boarding tab).
     ScheduleController *controller() const { return m_controller; }
     // One per groomer column in "Tous" mode; the first is controller().
     const QList<ScheduleController *> &toiletteurControllers() const { return m_listControllerToiletteur; }
     // The groomers loaded: a column and a calendar for each, all shown by "Tous".
-    void setToiletteurColumns(const QList<ToiletteurInfo> &toiletteurs);
+    void makeToiletteurColumns(const QList<ToiletteurInfo> &toiletteurs);
 
     // The hours of the settings and the history's start; false when the
     // opening or closing hour cannot be read (nothing is set then).
-    bool setCalendarParam(bool allToiletteurs);
+    bool applyOpeningHours(bool allToiletteurs);
     void onSelectToiletteuse(const QString &name);
     // The same, where id (when not "") picks among groomers who share that first name.
     void onSelectToiletteuseWithId(const QString &name, const QString &id);
     void reloadCalendar();
-    void getData_fillCaseHoraire_quickLoad(const QDateTime &first, const QDateTime &last, const QString &idToiletteur);
+    void loadVisibleRange(const QDateTime &first, const QDateTime &last, const QString &idToiletteur);
     // The visible range first, then the following year, then the past from
     // historyStart (a date text); refused while a load runs.
-    void getData_fillCaseHoraire(const QString &historyStart, const QString &toiletteurId);
+    void loadHistory(const QString &historyStart, const QString &toiletteurId);
     // Both reload the visible range, whatever they are given.
     void smartRefreshCalendarByDateInterval(const QString &dateDebut, const QString &dateFin);
     void smartRefreshCalendarByDateDistinct(const QString &date, const QString &id1, const QString &id2);
@@ -116,8 +126,10 @@ public:
     Result<bool> fillCalendarFromListCaseHoraire(const QList<CaseHoraire> &list, bool replace, int unreadable = 0);
 
     // The one-groomer calendar, or the "Tous" calendars side by side, under
-    // the loading overlay; made by the first call, kept up to date by redraws.
+    // the loading overlay; made by the first call, kept up to date by show().
     QWidget *widget();
+    // Hands the calendar area the state again, once it is made.
+    void show();
     // The block of groomer column i in "Tous" mode: its name above its calendar.
     QWidget *getCalendarToiletteur(int i);
 
@@ -126,6 +138,9 @@ public:
     void jumpToDate(const QDate &date);
     // The view menu's choice, kept for the return to the tab and stored.
     void chooseView(ScheduleViewKind view);
+    // A calendar's tap or menu opens view on date: every calendar shown
+    // takes it (and selects date unless the choice is stored), then loads.
+    void switchView(ScheduleViewKind view, const QDateTime &date, bool storePreference);
     // The view the calendar tab comes back with.
     void returnToChosenView();
     // The side menu's week view, for every calendar shown.
@@ -134,6 +149,12 @@ public:
     void gotoNextCalendar();
     // The groomers "Tous" shows, chosen in a dialog.
     void showMultiSelectToiletteur();
+
+signals:
+    // The state changed: the screen shows it again.
+    void redrawNeeded();
+    // Choosing a groomer shows the calendar tab, redrawn with what follows.
+    void calendarTabChosen();
 
 private:
     std::optional<QList<QDate>> shownCalendarDates();
@@ -158,13 +179,16 @@ private:
     // The calendars "Tous" shows, one per groomer.
     template <class F> void forEachToiletteurCalendar(F f) const;
 
-    MainCalendar &m_screen;
-    CalendarDisplay m_display;
-    ToiletteurSelection m_toiletteurs;
+    Session &m_session;
+    WebService &m_service;
+    const ScreenClock &m_clock;
+    QWidget *m_screen;
+    std::function<Frame()> m_frame;
     CalendarState m_calendar;
     ScheduleController *m_controller;
     QList<ScheduleController *> m_listControllerToiletteur; // index = groomer; 0 is m_controller
-    CalendarArea *m_calendarViews = nullptr;
+    // Guarded: the screen may take its children down before this object.
+    QPointer<CalendarArea> m_calendarViews;
     // Every calendar load takes the next number; a reply of an older one is dropped.
     quint64 m_calendarLoadSerial = 0;
     // The same number, for the network thread.

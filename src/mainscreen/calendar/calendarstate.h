@@ -5,6 +5,8 @@
 #include "foundation/records/statutinfo.h"
 #include "mainscreen/calendar/calendardatasource.h"
 #include "mainscreen/calendar/calendarentries.h"
+#include "mainscreen/calendar/calendardisplay.h"
+#include "mainscreen/calendar/toiletteurselection.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -14,9 +16,12 @@
 
 #include <optional>
 
-// What the calendar shows and where it stands: its loads' flags, the dates,
-// the entries built from the loaded slots and what the last taps chose.
+// What the calendar shows and where it stands: how it is drawn, which
+// groomer it shows, its loads' flags, the dates, the entries built from the
+// loaded slots and what the last taps chose.
 struct CalendarState {
+    CalendarDisplay display;
+    ToiletteurSelection toiletteurs;
     bool isLoading = true; // the overlay covers the calendar until the first load ends
     bool isRefreshing = false;
     bool isOffline = false;

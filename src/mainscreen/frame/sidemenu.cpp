@@ -135,7 +135,7 @@ QString hideKeyName(int day)
 
 } // namespace
 
-SideMenu::SideMenu(CalendarDisplay &display, const QString &version, QWidget *parent)
+SideMenu::SideMenu(const CalendarDisplay &display, const QString &version, QWidget *parent)
     : QWidget(parent), m_display(display)
 {
     setObjectName(QStringLiteral("sideMenu"));
@@ -283,21 +283,24 @@ void SideMenu::buildOptions()
 
     m_infoAbrege =
         optionBox(FrameIcon::Notes, QStringLiteral("Infos abrégés"), QStringLiteral("optInfoAbrege"), [this](bool on) {
-            m_display.infoAbrege = on;
+            CalendarDisplay display = m_display;
+            display.infoAbrege = on;
             MainPrefs::infoAbrege.write(Preferences::shared(), on);
-            emit displayChanged();
+            emit displayChanged(display);
         });
     m_groupDay = optionBox(FrameIcon::Group, QStringLiteral("Grouper RDV mode jour"), QStringLiteral("optGroupDay"),
                            [this](bool on) {
-                               m_display.groupRdvDay = on;
+                               CalendarDisplay display = m_display;
+                               display.groupRdvDay = on;
                                MainPrefs::groupRdvDay.write(Preferences::shared(), on);
-                               emit displayChanged();
+                               emit displayChanged(display);
                            });
     m_groupWeek = optionBox(FrameIcon::Group, QStringLiteral("Grouper RDV mode semaine"),
                             QStringLiteral("optGroupWeek"), [this](bool on) {
-                                m_display.groupRdvWeek = on;
+                                CalendarDisplay display = m_display;
+                                display.groupRdvWeek = on;
                                 MainPrefs::groupRdvWeek.write(Preferences::shared(), on);
-                                emit displayChanged();
+                                emit displayChanged(display);
                             });
     for (int day = 1; day <= 7; ++day) {
         const QString key = QLatin1String(MainPrefs::hideWeekdays[size_t(day - 1)]->name);
@@ -313,9 +316,10 @@ void SideMenu::buildOptions()
     for (int n = 1; n <= 7; ++n)
         days.append({QString::number(n), n});
     nbDays->addTrailing(dropDown(nbDays, QStringLiteral("optPensionNbDays"), days, [this](int n) {
-        m_display.pensionNbDays = n;
+        CalendarDisplay display = m_display;
+        display.pensionNbDays = n;
         MainPrefs::pensionNbDays.write(Preferences::shared(), n);
-        emit displayChanged();
+        emit displayChanged(display);
     }));
 
     MenuRow *pensionScale =
@@ -327,10 +331,11 @@ void SideMenu::buildOptions()
                                                        {QStringLiteral("4h"), 240},    {QStringLiteral("5h"), 300}};
     pensionScale->addTrailing(
         dropDown(pensionScale, QStringLiteral("optPensionEchelle"), pensionScales, [this](int minutes) {
-            m_display.pensionCellEchelle = minutes;
-            m_display.pensionTimeFormat = pensionTimeFormatFor(minutes);
+            CalendarDisplay display = m_display;
+            display.pensionCellEchelle = minutes;
+            display.pensionTimeFormat = pensionTimeFormatFor(minutes);
             MainPrefs::pensionCellEchelle.write(Preferences::shared(), minutes);
-            emit displayChanged();
+            emit displayChanged(display);
         }));
 
     MenuRow *width =
@@ -354,9 +359,10 @@ void SideMenu::buildOptions()
     for (const QString &name : {QStringLiteral("Google maps"), QStringLiteral("Apple map"), QStringLiteral("Waze")})
         menu->addAction(name)->setData(name);
     connect(menu, &QMenu::triggered, this, [this](QAction *action) {
-        m_display.mapApp = action->data().toString();
-        MainPrefs::mapApp.write(Preferences::shared(), m_display.mapApp);
-        emit displayChanged();
+        CalendarDisplay display = m_display;
+        display.mapApp = action->data().toString();
+        MainPrefs::mapApp.write(Preferences::shared(), display.mapApp);
+        emit displayChanged(display);
     });
     mapMenu->setMenu(menu);
     mapMenu->setPopupMode(QToolButton::InstantPopup);
@@ -366,100 +372,108 @@ void SideMenu::buildOptions()
 
 void SideMenu::setEchelle(int minutes)
 {
-    m_display.echelle = minutes;
-    m_display.timeInterval = minutes;
+    CalendarDisplay display = m_display;
+    display.echelle = minutes;
+    display.timeInterval = minutes;
     MainPrefs::sfCalendarEchelle.write(Preferences::shared(), double(minutes));
-    emit displayChanged();
+    emit displayChanged(display);
 }
 
 void SideMenu::stepFontSize(double step)
 {
-    const double size = m_display.fontSize + step;
+    CalendarDisplay display = m_display;
+    const double size = display.fontSize + step;
     if (step < 0 && size < kMinFontSize)
         return;
-    m_display.fontSize = size;
+    display.fontSize = size;
     MainPrefs::sfCalendarFontSize.write(Preferences::shared(), size);
-    emit displayChanged();
+    emit displayChanged(display);
 }
 
 void SideMenu::stepCellHeight(int step)
 {
+    CalendarDisplay display = m_display;
     // From a fitted view both buttons start at 20.
-    if (m_display.cellHeight == -1)
-        m_display.cellHeight = 20;
-    if (step < 0 && m_display.cellHeight <= 10) {
-        emit displayChanged();
+    if (display.cellHeight == -1)
+        display.cellHeight = 20;
+    if (step < 0 && display.cellHeight <= 10) {
+        emit displayChanged(display);
         return;
     }
-    m_display.cellHeight += step;
-    MainPrefs::cellHeight.write(Preferences::shared(), m_display.cellHeight);
-    emit displayChanged();
+    display.cellHeight += step;
+    MainPrefs::cellHeight.write(Preferences::shared(), display.cellHeight);
+    emit displayChanged(display);
 }
 
 void SideMenu::hauteurAutomatique()
 {
+    CalendarDisplay display = m_display;
     // Only the scale is stored: the height holds until the next start.
-    m_display.echelle = 15;
-    m_display.timeInterval = 15;
-    m_display.cellHeight = 25;
+    display.echelle = 15;
+    display.timeInterval = 15;
+    display.cellHeight = 25;
     MainPrefs::sfCalendarEchelle.write(Preferences::shared(), 15.0);
-    emit displayChanged();
+    emit displayChanged(display);
 }
 
 void SideMenu::ajusterEcran()
 {
-    m_display.cellHeight = -1;
-    MainPrefs::sfCalendarEchelle.write(Preferences::shared(), m_display.echelle);
+    CalendarDisplay display = m_display;
+    display.cellHeight = -1;
+    MainPrefs::sfCalendarEchelle.write(Preferences::shared(), display.echelle);
     MainPrefs::cellHeight.write(Preferences::shared(), -1.0);
-    emit displayChanged();
+    emit displayChanged(display);
 }
 
 void SideMenu::setHidden(int day, bool hidden)
 {
+    CalendarDisplay display = m_display;
     if (hidden) {
         bool othersHidden = true;
         for (int other = 1; other <= 7; ++other) {
-            if (other != day && !m_display.hidden(other))
+            if (other != day && !display.hidden(other))
                 othersHidden = false;
         }
         if (othersHidden) {
             textToast(this, QStringLiteral("Impossible de cacher toutes les journées"));
-            emit displayChanged(); // the box shows clear again
+            emit displayChanged(display); // the box shows clear again
             return;
         }
     }
-    m_display.hidden(day) = hidden;
+    display.hidden(day) = hidden;
     MainPrefs::hideWeekdays[size_t(day - 1)]->write(Preferences::shared(), hidden);
     if (hidden)
-        m_display.nonWorkingDays.append(day);
+        display.nonWorkingDays.append(day);
     else
-        m_display.nonWorkingDays.removeOne(day);
+        display.nonWorkingDays.removeOne(day);
 
-    m_display.calendarView = ScheduleViewKind::Week;
-    m_display.calendarViewOnReturn = ScheduleViewKind::Week;
+    display.calendarView = ScheduleViewKind::Week;
+    display.calendarViewOnReturn = ScheduleViewKind::Week;
     emit weekViewForced();
-    emit displayChanged();
+    emit displayChanged(display);
 }
 
 void SideMenu::stepPensionWidth(int step)
 {
+    CalendarDisplay display = m_display;
     // From a fitted timeline both buttons start at 60.
-    if (m_display.pensionCellWidth == -1)
-        m_display.pensionCellWidth = 60;
-    if (step < 0 && m_display.pensionCellWidth <= 10) {
-        emit displayChanged();
+    if (display.pensionCellWidth == -1)
+        display.pensionCellWidth = 60;
+    if (step < 0 && display.pensionCellWidth <= 10) {
+        emit displayChanged(display);
         return;
     }
-    m_display.pensionCellWidth += step;
-    MainPrefs::pensionCellWidth.write(Preferences::shared(), m_display.pensionCellWidth);
-    emit displayChanged();
+    display.pensionCellWidth += step;
+    MainPrefs::pensionCellWidth.write(Preferences::shared(), display.pensionCellWidth);
+    emit displayChanged(display);
 }
 
 void SideMenu::resetPensionWidth()
 {
-    m_display.pensionCellWidth = -1;
+    CalendarDisplay display = m_display;
+    display.pensionCellWidth = -1;
     MainPrefs::pensionCellWidth.write(Preferences::shared(), -1.0);
-    emit displayChanged();
+    emit displayChanged(display);
 }
 
 void SideMenu::refresh(const State &state)

@@ -5,8 +5,9 @@
 // a press beside it closes it. Its entries leave it open: the pages and
 // dialogs they open come over it.
 //
-// The display options change the display settings it is given, store their
-// value at once under its preference key and say so; nothing is loaded again.
+// The display options read the display settings they are given, store a
+// changed value at once under its preference key and report the settings
+// with the change; nothing is loaded again.
 // The other entries only report that they were chosen.
 
 #include <QList>
@@ -35,9 +36,9 @@ public:
         bool refused = false;
     };
 
-    // display outlives the menu (the main screen's).
+    // display outlives the menu (the calendar's); it follows displayChanged.
     // version: the program's, in the header.
-    SideMenu(CalendarDisplay &display, const QString &version, QWidget *parent);
+    SideMenu(const CalendarDisplay &display, const QString &version, QWidget *parent);
 
     void refresh(const State &state);
     void open();
@@ -55,8 +56,9 @@ signals:
     void offlinePressed();
     void backupPressed();
     void logoutPressed();
-    // A display option changed the settings (and stored them).
-    void displayChanged();
+    // A display option changed the settings (and stored them): display is
+    // what they are now.
+    void displayChanged(const CalendarDisplay &display);
     // Hiding or showing a weekday puts the calendars in the week view.
     void weekViewForced();
 
@@ -83,7 +85,7 @@ private:
     void stepPensionWidth(int step);
     void resetPensionWidth();
 
-    CalendarDisplay &m_display;
+    const CalendarDisplay &m_display;
     State m_state;
     QWidget *m_panel;
     QWidget *m_options = nullptr;

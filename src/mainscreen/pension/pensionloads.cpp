@@ -62,10 +62,10 @@ void PensionLoads::reloadPension(const std::optional<QList<QDate>> &shownDays)
         return;
     const QList<QDate> days = *shownDays;
     emit rangeStarted(QDateTime(days.first(), QTime(0, 0)));
-    getData_fillCaseHorairePension(QDateTime(days.first(), QTime(0, 0)), QDateTime(days.last(), QTime(0, 0)));
+    loadPensionDays(QDateTime(days.first(), QTime(0, 0)), QDateTime(days.last(), QTime(0, 0)));
 }
 
-void PensionLoads::getData_fillCaseHorairePension(const QDateTime &first, const QDateTime &last)
+void PensionLoads::loadPensionDays(const QDateTime &first, const QDateTime &last)
 {
     emit loadStarted();
 

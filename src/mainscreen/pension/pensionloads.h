@@ -48,7 +48,7 @@ public:
     void showDays(const QList<QDate> &visibleDates);
     // Loads the days shown last (by the calendar or the timeline); nothing when none.
     void reloadPension(const std::optional<QList<QDate>> &shownDays);
-    void getData_fillCaseHorairePension(const QDateTime &first, const QDateTime &last);
+    void loadPensionDays(const QDateTime &first, const QDateTime &last);
 
 signals:
     // The timeline shows other days, whether its tab leads the dates or not.

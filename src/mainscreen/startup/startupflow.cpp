@@ -145,7 +145,7 @@ void StartupFlow::getData_fillListToiletteuse()
             textToast(&m_screen, toiletteurs.errorText());
             return;
         }
-        m_screen.calendar().setToiletteurColumns(*toiletteurs);
+        m_screen.calendar().makeToiletteurColumns(*toiletteurs);
         m_screen.session().setToiletteurs(*toiletteurs);
 
         const Toiletteurs offered = m_screen.session().toiletteurs().withTous();
@@ -162,7 +162,7 @@ void StartupFlow::getData_fillListToiletteuse()
             }
             position = 0;
         }
-        m_screen.calendar().setToiletteur(offered.prenom(position), offered.id(position));
+        m_screen.calendar().pickToiletteur(offered.prenom(position), offered.id(position));
         loadSharedPref();
         getNbListeAttente();
     });
@@ -189,7 +189,7 @@ void StartupFlow::getStatut()
             textToast(&m_screen, QStringLiteral("Statuts: %1").arg(statuts.errorText()));
             return;
         }
-        m_screen.calendar().setStatuts(*statuts);
+        m_screen.calendar().useStatuts(*statuts);
     });
 }
 
@@ -210,8 +210,7 @@ void StartupFlow::refreshTick()
 {
     CalendarLoads &calendar = m_screen.calendar();
     const MainTab tab = m_screen.selectedTab();
-    calendar.setLoadFlags(false, calendar.state().isOffline);
-    m_screen.redraw();
+    calendar.showRefreshing(false);
     if (tab != MainTab::Calendar && tab != MainTab::Pension)
         return;
     if (m_startup.appLifecycleState != Qt::ApplicationActive)
@@ -229,8 +228,7 @@ void StartupFlow::didChangeAppLifecycleState(Qt::ApplicationState state)
     if (state != Qt::ApplicationActive)
         return;
     m_screen.app().clock->after(resumeDelayMs(), this, [this] {
-        m_screen.calendar().setLoadFlags(true, m_screen.calendar().state().isOffline);
-        m_screen.redraw();
+        m_screen.calendar().showRefreshing(true);
         m_screen.calendar().reloadCalendar();
     });
 }
@@ -275,7 +273,7 @@ void StartupFlow::showLocalBackup(const QString &text)
     Navigator *navigator = Navigator::of(&m_screen);
     if (!navigator || !m_screen.app().makeLocalBackupPage)
         return;
-    navigator->push(m_screen.app().makeLocalBackupPage(text, m_screen.calendar().display().mapApp));
+    navigator->push(m_screen.app().makeLocalBackupPage(text, m_screen.calendar().state().display.mapApp));
 }
 
 void StartupFlow::getParamApp()
@@ -286,8 +284,8 @@ void StartupFlow::getParamApp()
                            // record: they run after a failed load too.
                            auto afterImages = [this] {
                                createLocalBackup();
-                               if (m_screen.calendar().setCalendarParam(
-                                       m_screen.calendar().toiletteurs().nomToiletteur == FixedWords::tous()))
+                               if (m_screen.calendar().applyOpeningHours(
+                                       m_screen.calendar().state().toiletteurs.nomToiletteur == FixedWords::tous()))
                                    getLatestVersion();
                            };
                            // A failed load keeps the settings held, and the hours they give.
@@ -379,7 +377,7 @@ void StartupFlow::loadSharedPref()
 
     const QString storedName = MainPrefs::nomToiletteur.read(prefs);
 
-    CalendarDisplay display = m_screen.calendar().display();
+    CalendarDisplay display = m_screen.calendar().state().display;
     display.pensionCellHeight = MainPrefs::pensionCellHeight.read(prefs);
     display.pensionCellWidth = MainPrefs::pensionCellWidth.read(prefs);
     display.pensionCellEchelle = MainPrefs::pensionCellEchelle.read(prefs);
@@ -402,13 +400,11 @@ void StartupFlow::loadSharedPref()
 
     display.mapApp = MainPrefs::mapApp.read(prefs);
     m_startup.savedBackup = MainPrefs::savedBackup.read(prefs);
-    m_screen.calendar().setDisplay(display);
-    m_screen.redraw();
+    m_screen.calendar().changeDisplay(display);
 
     if (const auto view = calendarViewFromName(MainPrefs::lastCalendarView.read(prefs)))
         display.calendarView = *view;
-    m_screen.calendar().setDisplay(display);
-    m_screen.mainController()->setView(display.calendarView);
+    m_screen.calendar().restoreView(display.calendarView);
 
     m_screen.calendar().onSelectToiletteuse(storedName);
 }

@@ -92,7 +92,7 @@ void ListActions::onSelectAttenteToiletteurFilter(const QString &idToiletteur)
     const Toiletteurs offered = m_screen.session().toiletteurs().withTous();
     if (!offered.containsId(idToiletteur))
         return;
-    m_screen.calendar().setAttenteFilter(idToiletteur, offered.prenomOf(idToiletteur));
+    m_screen.calendar().chooseAttenteFilter(idToiletteur, offered.prenomOf(idToiletteur));
     m_screen.redraw();
 }
 
@@ -426,7 +426,7 @@ int ListActions::shownIndex() const
 
 const ToiletteurSelection &ListActions::toiletteurs() const
 {
-    return m_screen.calendar().toiletteurs();
+    return m_screen.calendar().state().toiletteurs;
 }
 
 QLineEdit *ListActions::depenseStart() const
@@ -441,7 +441,7 @@ QLineEdit *ListActions::depenseEnd() const
 
 QString ListActions::mapApp() const
 {
-    return m_screen.calendar().display().mapApp;
+    return m_screen.calendar().state().display.mapApp;
 }
 
 void ListActions::openClient(const QString &idClient)
@@ -472,7 +472,7 @@ void ListActions::openAttente(const QString &idAttente, const QString &idCaseHor
     m_screen.openAttentePage(AttentePageArgs{.idAttente = idAttente,
                                              .listClientInfo = m_lists.listClientInfo,
                                              .toiletteurs = s.toiletteurs().withTous(),
-                                             .idToiletteur = m_screen.calendar().toiletteurs().idToiletteur,
+                                             .idToiletteur = m_screen.calendar().state().toiletteurs.idToiletteur,
                                              .params = s.params(),
                                              .idCaseHoraire = idCaseHoraire});
 }
@@ -481,7 +481,7 @@ void ListActions::openModeleHoraire(const QString &idModeleHoraire)
 {
     const Session &s = m_screen.session();
     openModeleHorairePage(ModeleHorairePageArgs{.toiletteurs = s.toiletteurs().withTous(),
-                                                .nomToiletteur = m_screen.calendar().toiletteurs().nomToiletteur,
+                                                .nomToiletteur = m_screen.calendar().state().toiletteurs.nomToiletteur,
                                                 .idModeleHoraire = idModeleHoraire,
                                                 .params = s.params()});
 }
@@ -496,16 +496,17 @@ void ListActions::openCaseHoraire(const QString &idCaseHoraire)
     const Session &s = m_screen.session();
     const CalendarState &calendar = m_screen.calendar().state();
     const AnimalClientInfo &chosen = calendar.selectedAnimalClientInfo;
-    m_screen.openCaseHorairePage(CaseHorairePageArgs{.idCaseHoraire = idCaseHoraire,
-                                                     .listClientInfo = m_lists.listClientInfo,
-                                                     .toiletteurs = s.toiletteurs().withTous(),
-                                                     .idToiletteur = m_screen.calendar().toiletteurs().idToiletteur,
-                                                     .start = calendar.selectedDate,
-                                                     .params = s.params(),
-                                                     .idAttente = QStringLiteral("0"),
-                                                     .idClient = chosen.idClient(),
-                                                     .nomAnimal = chosen.nomAnimal(),
-                                                     .codeSoins = calendar.codeSoins});
+    m_screen.openCaseHorairePage(
+        CaseHorairePageArgs{.idCaseHoraire = idCaseHoraire,
+                            .listClientInfo = m_lists.listClientInfo,
+                            .toiletteurs = s.toiletteurs().withTous(),
+                            .idToiletteur = m_screen.calendar().state().toiletteurs.idToiletteur,
+                            .start = calendar.selectedDate,
+                            .params = s.params(),
+                            .idAttente = QStringLiteral("0"),
+                            .idClient = chosen.idClient(),
+                            .nomAnimal = chosen.nomAnimal(),
+                            .codeSoins = calendar.codeSoins});
 }
 
 void ListActions::sendRecu(const CaseHoraire &record)

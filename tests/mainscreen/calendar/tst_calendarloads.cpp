@@ -3,6 +3,7 @@
 // reply winning over an older one that arrives late, failures, and the
 // availabilities added to a reload.
 
+#include "support/groomers.h"
 #include "support/mainscreenfixture.h"
 
 #include "foundation/ui/toast.h"
@@ -32,7 +33,7 @@ void addSlotsBeforeAndAfter(MainScreenFixture &f)
 // What the calendars hold: the one-groomer list, or every column of "Tous".
 QStringList allShownIds(const MainCalendar *main)
 {
-    if (main->calendar().toiletteurs().nomToiletteur != QLatin1String("Tous"))
+    if (main->calendar().state().toiletteurs.nomToiletteur != QLatin1String("Tous"))
         return MainScreenFixture::shownIds(main->calendar().state().listCalendarCaseHoraire);
     QList<CalendarCaseHoraire> all;
     for (const auto &column : main->calendar().state().listCalendarCaseHoraireToiletteur)
@@ -104,6 +105,7 @@ private slots:
     void startupAsksEachRangeOnce();
     void threePhaseOutlivesRepeatedReport_data();
     void threePhaseOutlivesRepeatedReport();
+    void builtWithoutTheScreen();
 };
 
 void TestCalendarLoads::init()
@@ -256,12 +258,7 @@ void TestCalendarLoads::threePhaseRanges()
     MainPrefs::nomToiletteur.write(*f.prefs, storedToiletteur);
     MainCalendar *main = f.open();
     QVERIFY(main);
-    { // what the calendars are set back to at each redraw
-        CalendarDisplay display = main->calendar().display();
-        display.calendarView = view;
-        main->calendar().setDisplay(display);
-    }
-    main->mainController()->setView(view);
+    main->calendar().restoreView(view); // also what the calendars are set back to at each redraw
     main->mainController()->setDisplayDate(QDateTime(day, QTime(15, 30)));
     // The calendar first loads the days it moved to (and the view it shows).
     auto shownLoaded = [&] {
@@ -277,7 +274,7 @@ void TestCalendarLoads::threePhaseRanges()
     QVERIFY(f.settle());
 
     const qsizetype before = f.calendarLoads().size();
-    main->calendar().getData_fillCaseHoraire(u"2024-01-01"_s, toiletteurId);
+    main->calendar().loadHistory(u"2024-01-01"_s, toiletteurId);
     QTRY_COMPARE(f.calendarLoads().size(), before + 3);
     QVERIFY(f.settle());
     QStringList asked;
@@ -322,7 +319,7 @@ void TestCalendarLoads::threePhaseFailures()
     else
         f.service.store().cases.append(fixtureSlot(u"BAD"_s, u"11"_s, u"2024-05-20"_s, u"9"_s, u"dix"_s)); // left out
     const qsizetype before = f.calendarLoads().size();
-    main->calendar().getData_fillCaseHoraire(u"2024-01-01"_s, u"11"_s);
+    main->calendar().loadHistory(u"2024-01-01"_s, u"11"_s);
     // A failed phase does not stop the next ones.
     auto ranges = [&] {
         QStringList out;
@@ -392,7 +389,7 @@ void TestCalendarLoads::threePhaseGivesWayToNewerLoad()
 
     f.service.setFault(kV14, Fault{std::nullopt, 400, std::nullopt, std::nullopt, false});
     const qsizetype before = f.calendarLoads().size();
-    main->calendar().getData_fillCaseHoraire(u"2024-01-01"_s, u"11"_s);
+    main->calendar().loadHistory(u"2024-01-01"_s, u"11"_s);
     QTRY_COMPARE(f.calendarLoads().size(), before + 1);
     f.service.clearFaults();
     // A view change while the first phase is on its way.
@@ -445,16 +442,16 @@ void TestCalendarLoads::builtAfterNewerLoadDropped()
             return;
         overtaken = true;
         // Told as the reply comes, ahead of what is built from it.
-        main->calendar().getData_fillCaseHoraire_quickLoad(QDateTime(QDate(2024, 5, 12), QTime(0, 0)),
-                                                           QDateTime(QDate(2024, 5, 18), QTime(0, 0)), u"11"_s);
+        main->calendar().loadVisibleRange(QDateTime(QDate(2024, 5, 12), QTime(0, 0)),
+                                          QDateTime(QDate(2024, 5, 18), QTime(0, 0)), u"11"_s);
         newer = true;
     });
     const qsizetype before = f.calendarLoads().size();
     if (threePhase)
-        main->calendar().getData_fillCaseHoraire(u"2024-01-01"_s, u"11"_s);
+        main->calendar().loadHistory(u"2024-01-01"_s, u"11"_s);
     else
-        main->calendar().getData_fillCaseHoraire_quickLoad(QDateTime(QDate(2024, 5, 19), QTime(0, 0)),
-                                                           QDateTime(QDate(2024, 5, 25), QTime(0, 0)), u"11"_s);
+        main->calendar().loadVisibleRange(QDateTime(QDate(2024, 5, 19), QTime(0, 0)),
+                                          QDateTime(QDate(2024, 5, 25), QTime(0, 0)), u"11"_s);
     QTRY_VERIFY(newer);
     QVERIFY(f.settle());
     QVERIFY2(!seen.contains(u"J9"_s), qPrintable(seen.join(u' ')));
@@ -500,7 +497,7 @@ void TestCalendarLoads::laterPhaseAddsToWhatIsShownNow()
         QVERIFY(main->calendar().fillCalendarFromListCaseHoraire(
             {fixtureSlot(u"X1"_s, u"11"_s, u"2024-05-16"_s, u"9"_s, u"10"_s)}, true));
     });
-    main->calendar().getData_fillCaseHoraire(u"2024-01-01"_s, toiletteurId);
+    main->calendar().loadHistory(u"2024-01-01"_s, toiletteurId);
     QTRY_COMPARE(replies, 3);
     QVERIFY(f.settle());
     QCOMPARE(allShownIds(main), expected);
@@ -546,7 +543,7 @@ void TestCalendarLoads::laterPhasesLeaveTheWeekAsDrawn()
     PaintWatch watch([&] { ++(later ? paintsLater : paintsBefore); }, f.find(u"floatingButtons"_s));
     view->viewport()->installEventFilter(&watch);
     connect(main, &MainCalendar::stateChanged, view, [&] { later = allShownIds(main).contains(u"JF"_s); });
-    main->calendar().getData_fillCaseHoraire(u"2024-01-01"_s, toiletteurId);
+    main->calendar().loadHistory(u"2024-01-01"_s, toiletteurId);
     QTRY_VERIFY(later);
     QVERIFY(f.settle());
     QVERIFY(f.awaitReplies());
@@ -604,9 +601,9 @@ void TestCalendarLoads::refusedWhileLoading()
     main->calendar().reloadCalendar();
     QVERIFY(main->calendar().state().isRefreshing);
     main->calendar().onSelectToiletteuse(u"Marc"_s);
-    main->calendar().getData_fillCaseHoraire(u"2024-01-01"_s, u"11"_s);
-    QCOMPARE(main->calendar().toiletteurs().nomToiletteur, u"Julie"_s);
-    QCOMPARE(main->calendar().toiletteurs().idToiletteur, u"11"_s);
+    main->calendar().loadHistory(u"2024-01-01"_s, u"11"_s);
+    QCOMPARE(main->calendar().state().toiletteurs.nomToiletteur, u"Julie"_s);
+    QCOMPARE(main->calendar().state().toiletteurs.idToiletteur, u"11"_s);
     QCOMPARE(MainPrefs::nomToiletteur.read(*f.prefs), u"Julie"_s);
     // A load they had started would keep the calendar busy past the reload.
     QVERIFY(f.settle());
@@ -694,7 +691,7 @@ void TestCalendarLoads::availabilitiesAdded()
     MainPrefs::nomToiletteur.write(*f.prefs, toiletteur);
     MainCalendar *main = f.open();
     QVERIFY(main);
-    main->calendar().setAvailabilities(
+    main->calendar().showAvailabilities(
         {fixtureSlot(u"D11"_s, u"11"_s, u"2024-05-17"_s, u"9"_s, u"10"_s, u"-100"_s, u"1"_s),
          fixtureSlot(u"D12"_s, u"12"_s, u"2024-05-17"_s, u"9"_s, u"10"_s, u"-100"_s, u"1"_s)});
     main->calendar().reloadCalendar();
@@ -852,7 +849,7 @@ void TestCalendarLoads::threePhaseOutlivesRepeatedReport()
     const QList<QDate> shown = *main->calendar().state().lastViewChange;
     f.service.setFault(kV14, Fault{std::nullopt, 400, std::nullopt, std::nullopt, false});
     const qsizetype before = f.calendarLoads().size();
-    main->calendar().getData_fillCaseHoraire(u"2024-01-01"_s, main->calendar().toiletteurs().idToiletteur);
+    main->calendar().loadHistory(u"2024-01-01"_s, main->calendar().state().toiletteurs.idToiletteur);
     QTRY_COMPARE(f.calendarLoads().size(), before + 1);
     f.service.clearFaults();
     // A calendar laid out again reports the days it showed: they were asked
@@ -869,6 +866,42 @@ void TestCalendarLoads::threePhaseOutlivesRepeatedReport()
         sent.append(r.value(u"idToiletteur"_s) + u' ' + MainScreenFixture::range(r));
     QCOMPARE(sent, asked);
     QVERIFY(!main->calendar().state().isRefreshing && !main->calendar().state().isOffline);
+}
+
+// The calendar needs only the session, the web service, the clock and a
+// frame to ask: choosing a groomer from another tab asks for the calendar
+// tab before the load goes, so the load is the calendar's and not the
+// reminders', and every change of the flags asks for a redraw.
+void TestCalendarLoads::builtWithoutTheScreen()
+{
+    MainScreenFixture f(FixtureData::CalendarWeek);
+    const Toiletteurs toiletteurs = groomers({{u"11"_s, u"Julie"_s}, {u"12"_s, u"Marc"_s}});
+    f.session.setToiletteurs(toiletteurs.records());
+    QWidget screen;
+    MainTab tab = MainTab::Pension;
+    CalendarLoads *loads = nullptr;
+    loads = new CalendarLoads(f.session, *f.web, f.clock, &screen, [&] {
+        return CalendarLoads::Frame{tab, loads->controller()};
+    });
+    loads->makeToiletteurColumns(toiletteurs.records());
+    QObject::connect(loads, &CalendarLoads::calendarTabChosen, loads, [&] { tab = MainTab::Calendar; });
+    QList<bool> loadingAtRedraw;
+    QObject::connect(loads, &CalendarLoads::redrawNeeded, loads,
+                     [&] { loadingAtRedraw.append(loads->state().isLoading); });
+    const QList<QDate> week{QDate(2024, 5, 12), QDate(2024, 5, 18)};
+    loads->followTimelineDays(week);
+
+    loads->onSelectToiletteuse(u"Marc"_s);
+    QCOMPARE(int(tab), int(MainTab::Calendar));
+    QCOMPARE(loads->state().toiletteurs.idToiletteur, u"12"_s);
+    QVERIFY(!loadingAtRedraw.isEmpty() && loadingAtRedraw.last()); // the overlay is asked for
+    QVERIFY(f.awaitRequest(kV14, 1));
+    QCOMPARE(f.count(u"getRappel.php"_s), 0);
+    QCOMPARE(f.lastValue(kV14, u"idToiletteur"_s), u"12"_s);
+    QCOMPARE(f.lastValue(kV14, u"dateDebut"_s), u"2024-05-12"_s);
+    QCOMPARE(f.lastValue(kV14, u"dateFin"_s), u"2024-05-18"_s);
+    QTRY_VERIFY(!loads->state().isRefreshing);
+    QVERIFY(!loadingAtRedraw.last()); // and taken away once the load is in
 }
 
 QTEST_MAIN(TestCalendarLoads)

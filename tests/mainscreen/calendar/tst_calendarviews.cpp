@@ -163,16 +163,16 @@ void TestCalendarViews::touchReachesHandlers()
     QVERIFY(main);
     ScheduleView *view = column < 0 ? f.singleView() : f.columnView(column);
     QVERIFY(view && view->isVisible());
-    QCOMPARE(main->calendar().toiletteurs().idToiletteurColonne, u"1"_s);
+    QCOMPARE(main->calendar().state().toiletteurs.idToiletteurColonne, u"1"_s);
 
     QList<Reached> reached;
     QObject::connect(main, &MainCalendar::calendarTapped, main, [&](const CalendarTapDetails &d, const QString &id) {
-        reached.append({u"tap"_s, id, main->calendar().toiletteurs().idToiletteurColonne, d});
+        reached.append({u"tap"_s, id, main->calendar().state().toiletteurs.idToiletteurColonne, d});
     });
-    QObject::connect(main, &MainCalendar::calendarLongPressed, main,
-                     [&](const CalendarTapDetails &d, const QString &id) {
-                         reached.append({u"long press"_s, id, main->calendar().toiletteurs().idToiletteurColonne, d});
-                     });
+    QObject::connect(
+        main, &MainCalendar::calendarLongPressed, main, [&](const CalendarTapDetails &d, const QString &id) {
+            reached.append({u"long press"_s, id, main->calendar().state().toiletteurs.idToiletteurColonne, d});
+        });
 
     const std::optional<QPoint> at = entry.isEmpty() ? cellPoint(view, cell) : entryPoint(view, entry);
     QVERIFY2(at, "nothing of the kind on the calendar");
@@ -232,11 +232,11 @@ void TestCalendarViews::tousCalendarsSideBySide()
     // A groomer left out takes no room; the others share the width.
     const int widthBefore = main->calendar().getCalendarToiletteur(0)->width();
     {
-        QSet<QString> shown = main->calendar().toiletteurs().toiletteursAffiches;
+        QSet<QString> shown = main->calendar().state().toiletteurs.toiletteursAffiches;
         shown.remove(u"12"_s); // Marc
-        main->calendar().setShownToiletteurs(shown);
+        main->calendar().chooseShownToiletteurs(shown);
     }
-    main->redraw();
+    QVERIFY(f.settle()); // the choice loads "Tous" again
     QTRY_VERIFY(!main->calendar().getCalendarToiletteur(1)->isVisible());
     QWidget *first = main->calendar().getCalendarToiletteur(0);
     QWidget *third = main->calendar().getCalendarToiletteur(2);
@@ -261,7 +261,7 @@ void TestCalendarViews::tousCalendarsOpenAndScrollTogether()
     MainPrefs::nomToiletteur.write(*f.prefs, u"Tous"_s);
     MainCalendar *main = f.open();
     QVERIFY(main);
-    const QTime first = QTime(int(main->calendar().display().startHour), 0);
+    const QTime first = QTime(int(main->calendar().state().display.startHour), 0);
     for (const QString &view : {u"day"_s, u"week"_s, u"workWeek"_s, u"month"_s, u"week"_s}) {
         selectEvening(main);
         main->onViewMenuSelected(view);
@@ -312,7 +312,7 @@ void TestCalendarViews::oneToiletteurOpensOnTheMorning()
         main->onViewMenuSelected(view);
         QVERIFY(f.settle());
         QTRY_VERIFY2(firstShownSlot(calendar) <= QTime(8, 0), qPrintable(view));
-        QVERIFY(firstShownSlot(calendar) >= QTime(int(main->calendar().display().startHour), 0));
+        QVERIFY(firstShownSlot(calendar) >= QTime(int(main->calendar().state().display.startHour), 0));
         QVERIFY(bottomWithinHours(calendar));
     }
 }

@@ -27,7 +27,7 @@ MainCalendar *openWith(MainScreenFixture &f, const QString &toiletteur)
 {
     MainPrefs::nomToiletteur.write(*f.prefs, toiletteur);
     MainCalendar *main = f.open();
-    [&] { QTRY_COMPARE(main->calendar().toiletteurs().nomToiletteur, toiletteur); }();
+    [&] { QTRY_COMPARE(main->calendar().state().toiletteurs.nomToiletteur, toiletteur); }();
     return main;
 }
 
@@ -242,7 +242,7 @@ void TestAppBars::viewMenuStoresTheView()
     MainCalendar *main = openWith(f, toiletteur);
     if (view == ScheduleViewKind::Week) {
         main->onViewMenuSelected(u"day"_s);
-        QCOMPARE(main->calendar().display().calendarView, ScheduleViewKind::Day);
+        QCOMPARE(main->calendar().state().display.calendarView, ScheduleViewKind::Day);
     }
     QTest::mouseClick(f.visibleButton(u"viewMenuButton"_s), Qt::LeftButton);
     QTRY_VERIFY(MainScreenFixture::shownMenu(u"viewMenu"_s));
@@ -251,8 +251,8 @@ void TestAppBars::viewMenuStoresTheView()
                                              u"Appliquer horaire"_s, u"Total journée $"_s}));
     QVERIFY(MainScreenFixture::choose(menu, entry));
 
-    QCOMPARE(main->calendar().display().calendarView, view);
-    QCOMPARE(main->calendar().display().calendarViewOnReturn, view);
+    QCOMPARE(main->calendar().state().display.calendarView, view);
+    QCOMPARE(main->calendar().state().display.calendarViewOnReturn, view);
     QCOMPARE(f.prefs->textValue(u"lastCalendarView"_s), stored);
     if (toiletteur == u"Tous"_s) {
         for (ScheduleController *c : std::as_const(main->calendar().toiletteurControllers())) {
@@ -269,7 +269,7 @@ void TestAppBars::viewMenuTemplatesAndDayTotal()
     MainScreenFixture f(FixtureData::NoSlots);
     MainCalendar *main = openWith(f, u"Marc"_s);
     QSignalSpy total(main, &MainCalendar::statsMessageRequested);
-    main->calendar().setSelectedDate(QDateTime(QDate(2024, 5, 17), QTime(13, 30)));
+    main->calendar().selectDate(QDateTime(QDate(2024, 5, 17), QTime(13, 30)));
 
     QTest::mouseClick(f.visibleButton(u"viewMenuButton"_s), Qt::LeftButton);
     QTRY_VERIFY(MainScreenFixture::shownMenu(u"viewMenu"_s));
@@ -282,7 +282,7 @@ void TestAppBars::viewMenuTemplatesAndDayTotal()
     QVERIFY(MainScreenFixture::choose(MainScreenFixture::shownMenu(u"viewMenu"_s), u"Appliquer horaire"_s));
     // The template screen works on the selected time; the view stays.
     QCOMPARE(main->calendar().state().menuDate, main->calendar().state().selectedDate);
-    QCOMPARE(main->calendar().display().calendarView, ScheduleViewKind::Week);
+    QCOMPARE(main->calendar().state().display.calendarView, ScheduleViewKind::Week);
 }
 
 void TestAppBars::toiletteurMenuSelectsTheToiletteur()
@@ -299,7 +299,7 @@ void TestAppBars::toiletteurMenuSelectsTheToiletteur()
     QCOMPARE(actionTexts(menu), (QStringList{u"Julie"_s, u"Marc"_s, u"Sophie"_s, u"Tous"_s}));
     QVERIFY(MainScreenFixture::choose(menu, u"Marc"_s));
 
-    QCOMPARE(main->calendar().toiletteurs().nomToiletteur, u"Marc"_s);
+    QCOMPARE(main->calendar().state().toiletteurs.nomToiletteur, u"Marc"_s);
     QTRY_VERIFY(f.requests(u"getCaseHoraireByToiletteurV14.php"_s).size() > loads);
     QCOMPARE(f.lastValue(u"getCaseHoraireByToiletteurV14.php"_s, u"idToiletteur"_s), u"12"_s);
     QCOMPARE(f.findIn<QLabel>(u"calendarBar"_s, u"groomerName"_s)->text(), u"Marc"_s);
@@ -320,7 +320,7 @@ void TestAppBars::toiletteursShownSideBySide()
     MainCalendar *main = openWith(f, u"Tous"_s);
     QTRY_VERIFY(!main->calendar().state().isRefreshing);
     const QSet<QString> every{u"11"_s, u"12"_s, u"13"_s};
-    QCOMPARE(main->calendar().toiletteurs().toiletteursAffiches, every);
+    QCOMPARE(main->calendar().state().toiletteurs.toiletteursAffiches, every);
     const qsizetype loads = f.requests(u"getCaseHoraireByToiletteurV14.php"_s).size();
 
     QTest::mouseClick(f.visibleButton(u"chooseShownButton"_s), Qt::LeftButton);
@@ -338,7 +338,7 @@ void TestAppBars::toiletteursShownSideBySide()
     }
     QTRY_VERIFY(!MainScreenFixture::shownDialog(u"shownGroomersDialog"_s));
 
-    QCOMPARE(main->calendar().toiletteurs().toiletteursAffiches, ok ? QSet<QString>() : every);
+    QCOMPARE(main->calendar().state().toiletteurs.toiletteursAffiches, ok ? QSet<QString>() : every);
     if (ok) {
         // All groomers again, from the web service.
         QTRY_VERIFY(f.requests(u"getCaseHoraireByToiletteurV14.php"_s).size() > loads);
@@ -379,7 +379,7 @@ void TestAppBars::sameFirstNamesChosenApart()
     QTRY_VERIFY(f.calendarLoads().size() > loads);
     QVERIFY(f.settle());
     QCOMPARE(f.lastValue(u"getCaseHoraireByToiletteurV14.php"_s, u"idToiletteur"_s), id);
-    QCOMPARE(main->calendar().toiletteurs().idToiletteur, id);
+    QCOMPARE(main->calendar().state().toiletteurs.idToiletteur, id);
     QCOMPARE(f.findIn<QLabel>(u"calendarBar"_s, u"groomerName"_s)->text(), label);
     QVERIFY(f.singleView()->isVisible());
     QCOMPARE(MainScreenFixture::shownIds(f.singleView()), shown);
@@ -459,7 +459,7 @@ void TestAppBars::longNameKeepsTheMenuNarrow()
     QCOMPARE(entry->toolTip(), plainToolTip(longName));
     entry->trigger();
     menu->close();
-    QTRY_COMPARE(main->calendar().toiletteurs().idToiletteur, u"13"_s);
+    QTRY_COMPARE(main->calendar().state().toiletteurs.idToiletteur, u"13"_s);
 }
 
 void TestAppBars::calendarAndPensionTools_data()
@@ -696,8 +696,8 @@ void TestAppBars::calendarEntriesClearOfFloatingButtons()
     MainCalendar *main = openWith(f, u"Julie"_s);
     // An entry that ends the last hour of the week's last day, the corner the buttons float over.
     f.service.store().cases.append(fixtureSlot(u"LAST"_s, u"11"_s, u"2024-05-18"_s,
-                                               QString::number(main->calendar().display().endHour - 1),
-                                               QString::number(main->calendar().display().endHour)));
+                                               QString::number(main->calendar().state().display.endHour - 1),
+                                               QString::number(main->calendar().state().display.endHour)));
     main->calendar().reloadCalendar();
     QVERIFY(f.settle());
     ScheduleView *view = f.singleView();

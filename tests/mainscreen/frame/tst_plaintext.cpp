@@ -102,7 +102,7 @@ void TestPlainText::serviceTextIsNeverMarkup()
     MainPrefs::nomToiletteur.write(*f.prefs, toiletteur);
 
     MainCalendar *main = f.open();
-    QTRY_COMPARE(main->calendar().toiletteurs().nomToiletteur, toiletteur);
+    QTRY_COMPARE(main->calendar().state().toiletteurs.nomToiletteur, toiletteur);
     QTRY_VERIFY(!main->calendar().state().isRefreshing);
 
     QCOMPARE(richLabels(main), QStringList());
@@ -173,7 +173,7 @@ void TestPlainText::longServerTextKeepsTheWindow()
     const QSize window = f.navigator.size();
 
     MainCalendar *main = f.open();
-    QTRY_COMPARE(main->calendar().toiletteurs().nomToiletteur, selected);
+    QTRY_COMPARE(main->calendar().state().toiletteurs.nomToiletteur, selected);
     QTRY_VERIFY(!main->calendar().state().isRefreshing);
     QApplication::processEvents();
 

@@ -25,11 +25,11 @@ struct Field {
     {                                                                                                                  \
         u"" #name ""_s, Field                                                                                          \
         {                                                                                                              \
-            [](const MainCalendar *m) { return QVariant::fromValue(m->calendar().display().name); },                   \
+            [](const MainCalendar *m) { return QVariant::fromValue(m->calendar().state().display.name); },             \
                 [](MainCalendar *m, const QVariant &v) {                                                               \
-                    CalendarDisplay display = m->calendar().display();                                                 \
+                    CalendarDisplay display = m->calendar().state().display;                                           \
                     display.name = v.value<std::decay_t<decltype(display.name)>>();                                    \
-                    m->calendar().setDisplay(display);                                                                 \
+                    m->calendar().changeDisplay(display);                                                              \
                 }                                                                                                      \
         }                                                                                                              \
     }
@@ -252,8 +252,8 @@ void TestSideMenu::autoHeightHoldsUntilRestart()
     MainPrefs::cellHeight.write(*f.prefs, 40.0);
     MainPrefs::sfCalendarEchelle.write(*f.prefs, 30.0);
     MainCalendar *main = f.open();
-    QCOMPARE(main->calendar().display().cellHeight, 40.0);
-    QCOMPARE(main->calendar().display().echelle, 30.0);
+    QCOMPARE(main->calendar().state().display.cellHeight, 40.0);
+    QCOMPARE(main->calendar().state().display.echelle, 30.0);
     openOptions(f);
 
     // Fitting to the screen stores the scale as it is, and the fitted height.
@@ -263,17 +263,17 @@ void TestSideMenu::autoHeightHoldsUntilRestart()
     QCOMPARE(f.prefs->doubleValue(u"cellHeight"_s, 0), -1.0);
 
     QVERIFY(press(f, u"optAutoHeight"_s));
-    QCOMPARE(main->calendar().display().cellHeight, 25.0);
-    QCOMPARE(main->calendar().display().echelle, 15.0);
-    QCOMPARE(main->calendar().display().timeInterval, 15);
+    QCOMPARE(main->calendar().state().display.cellHeight, 25.0);
+    QCOMPARE(main->calendar().state().display.echelle, 15.0);
+    QCOMPARE(main->calendar().state().display.timeInterval, 15);
     QCOMPARE(f.prefs->doubleValue(u"sfCalendarEchelle"_s, 0), 15.0);
     QCOMPARE(f.prefs->doubleValue(u"cellHeight"_s, 0), -1.0);
 
     // The next start brings back the stored height, and the scale 15.
     MainCalendar *again = f.open();
     QVERIFY(again != main);
-    QCOMPARE(again->calendar().display().cellHeight, -1.0);
-    QCOMPARE(again->calendar().display().echelle, 15.0);
+    QCOMPARE(again->calendar().state().display.cellHeight, -1.0);
+    QCOMPARE(again->calendar().state().display.echelle, 15.0);
 }
 
 void TestSideMenu::hiddenWeekdays_data()
@@ -303,8 +303,8 @@ void TestSideMenu::hiddenWeekdays()
         MainPrefs::hideWeekdays[size_t(d - 1)]->write(*f.prefs, true);
     MainPrefs::lastCalendarView.write(*f.prefs, u"CalendarView.day"_s);
     MainCalendar *main = f.open();
-    QCOMPARE(main->calendar().display().calendarView, ScheduleViewKind::Day);
-    QCOMPARE(main->calendar().display().nonWorkingDays, hidden);
+    QCOMPARE(main->calendar().state().display.calendarView, ScheduleViewKind::Day);
+    QCOMPARE(main->calendar().state().display.nonWorkingDays, hidden);
     openOptions(f);
 
     const QString key = QLatin1String(MainPrefs::hideWeekdays[size_t(day - 1)]->name);
@@ -314,18 +314,18 @@ void TestSideMenu::hiddenWeekdays()
     f.prefs->remove(key);
     QTest::mouseClick(box, Qt::LeftButton);
 
-    QCOMPARE(main->calendar().display().nonWorkingDays, nonWorkingDays);
+    QCOMPARE(main->calendar().state().display.nonWorkingDays, nonWorkingDays);
     QCOMPARE(box->isChecked(), refused ? false : ticking);
     if (refused) {
         QCOMPARE(MainScreenFixture::toastText(), u"Impossible de cacher toutes les journées"_s);
         QVERIFY(!f.prefs->contains(key));
-        QCOMPARE(main->calendar().display().calendarView, ScheduleViewKind::Day);
+        QCOMPARE(main->calendar().state().display.calendarView, ScheduleViewKind::Day);
         return;
     }
     QCOMPARE(f.prefs->boolValue(key, !ticking), ticking);
     // Any change of the hidden days shows the week.
-    QCOMPARE(main->calendar().display().calendarView, ScheduleViewKind::Week);
-    QCOMPARE(main->calendar().display().calendarViewOnReturn, ScheduleViewKind::Week);
+    QCOMPARE(main->calendar().state().display.calendarView, ScheduleViewKind::Week);
+    QCOMPARE(main->calendar().state().display.calendarViewOnReturn, ScheduleViewKind::Week);
     QCOMPARE(main->mainController()->view(), ScheduleViewKind::Week);
     QCOMPARE(calendarView(f)->nonWorkingDays(), nonWorkingDays);
 }

@@ -187,7 +187,7 @@ void TestPensionTab::tapOnARowGoesToItsToiletteur()
 
     QStringList taps;
     connect(main, &MainCalendar::calendarTapped, main, [&](const CalendarTapDetails &, const QString &id) {
-        taps.append(id + u'/' + main->calendar().toiletteurs().idToiletteurColonne);
+        taps.append(id + u'/' + main->calendar().state().toiletteurs.idToiletteurColonne);
     });
 
     // The second row's first slot, then the day header, which lies on no row.
@@ -230,7 +230,6 @@ void TestPensionTab::cancellationListAsksForTheCancelledIds()
     QCOMPARE(badgeLabel(f.find(u"cancelledBadge"_s))->isVisible(), withCancelled);
 
     QSignalSpy asked(main, &MainCalendar::listCaseHoraireDialogRequested);
-    main->calendar().setLastTappedId(u"701"_s);
     QTest::mouseClick(f.visibleButton(u"cancelledButton"_s), Qt::LeftButton);
     QCOMPARE(asked.size(), 1);
     QCOMPARE(asked[0][0].toString(), ids);

@@ -244,7 +244,7 @@ void TestMainCalendar::refusalLoadsNothing()
     for (const QString &script : f.scripts())
         QCOMPARE(script, QStringLiteral("validateLicenseKeyAndOptions.php"));
     QCOMPARE(main->session().typeCompte(), QString());
-    QCOMPARE(main->calendar().toiletteurs().idToiletteur, QStringLiteral("-1"));
+    QCOMPARE(main->calendar().state().toiletteurs.idToiletteur, QStringLiteral("-1"));
     QVERIFY(!main->calendar().state().isLoading);
     QCOMPARE(bool(main->startup().refreshTimer()), timerStarts);
 
@@ -432,8 +432,8 @@ void TestMainCalendar::toiletteurSelection()
     waitForFirstLoad(f, main);
 
     QCOMPARE(main->session().toiletteursOfferts(false).prenoms(), listToiletteur);
-    QCOMPARE(main->calendar().toiletteurs().nomToiletteur, nomToiletteur);
-    QCOMPARE(main->calendar().toiletteurs().idToiletteur, idToiletteur);
+    QCOMPARE(main->calendar().state().toiletteurs.nomToiletteur, nomToiletteur);
+    QCOMPARE(main->calendar().state().toiletteurs.idToiletteur, idToiletteur);
     const LoggedRequest load =
         f.service.requestLog().at(firstIndex(f.scripts(), QStringLiteral("getCaseHoraireByToiletteurV14.php")));
     QCOMPARE(load.value(QStringLiteral("idToiletteur")), idToiletteur);
@@ -446,30 +446,30 @@ void TestMainCalendar::preferenceDefaultsOnEmptyStore()
     MainScreenFixture f;
     MainCalendar *main = openMain(f, demoKey(f));
     // Values at construction hold until the preferences are read.
-    QCOMPARE(main->calendar().display().fontSize, 10.0);
+    QCOMPARE(main->calendar().state().display.fontSize, 10.0);
     QCOMPARE(main->startup().state().savedBackup, QStringLiteral("2000-01-01 00:00"));
-    QVERIFY(main->calendar().display().groupRdvWeek && main->calendar().display().groupRdvDay &&
-            main->calendar().display().infoAbrege);
+    QVERIFY(main->calendar().state().display.groupRdvWeek && main->calendar().state().display.groupRdvDay &&
+            main->calendar().state().display.infoAbrege);
     waitForFirstLoad(f, main);
 
-    QCOMPARE(main->calendar().display().fontSize, 14.0);
-    QCOMPARE(main->calendar().display().echelle, 15.0);
-    QCOMPARE(main->calendar().display().cellHeight, 35.0);
-    QCOMPARE(main->calendar().display().timeInterval, 15);
-    QVERIFY(!main->calendar().display().groupRdvWeek && !main->calendar().display().groupRdvDay &&
-            !main->calendar().display().infoAbrege);
-    QCOMPARE(main->calendar().display().nonWorkingDays, QList<int>());
-    QVERIFY(!main->calendar().display().hideMonday && !main->calendar().display().hideSunday);
-    QCOMPARE(main->calendar().display().pensionCellHeight, 35.0);
-    QCOMPARE(main->calendar().display().pensionCellWidth, 100.0);
-    QCOMPARE(main->calendar().display().pensionCellEchelle, 60);
-    QCOMPARE(main->calendar().display().pensionTimeFormat, QStringLiteral("HH"));
-    QCOMPARE(main->calendar().display().pensionNbDays, 7);
-    QCOMPARE(main->calendar().display().mapApp, QString());
-    QCOMPARE(main->calendar().display().calendarView, ScheduleViewKind::Week);
+    QCOMPARE(main->calendar().state().display.fontSize, 14.0);
+    QCOMPARE(main->calendar().state().display.echelle, 15.0);
+    QCOMPARE(main->calendar().state().display.cellHeight, 35.0);
+    QCOMPARE(main->calendar().state().display.timeInterval, 15);
+    QVERIFY(!main->calendar().state().display.groupRdvWeek && !main->calendar().state().display.groupRdvDay &&
+            !main->calendar().state().display.infoAbrege);
+    QCOMPARE(main->calendar().state().display.nonWorkingDays, QList<int>());
+    QVERIFY(!main->calendar().state().display.hideMonday && !main->calendar().state().display.hideSunday);
+    QCOMPARE(main->calendar().state().display.pensionCellHeight, 35.0);
+    QCOMPARE(main->calendar().state().display.pensionCellWidth, 100.0);
+    QCOMPARE(main->calendar().state().display.pensionCellEchelle, 60);
+    QCOMPARE(main->calendar().state().display.pensionTimeFormat, QStringLiteral("HH"));
+    QCOMPARE(main->calendar().state().display.pensionNbDays, 7);
+    QCOMPARE(main->calendar().state().display.mapApp, QString());
+    QCOMPARE(main->calendar().state().display.calendarView, ScheduleViewKind::Week);
     QCOMPARE(main->mainController()->view(), ScheduleViewKind::Week);
     // "" is not a groomer: the first one is selected, and that name stored.
-    QCOMPARE(main->calendar().toiletteurs().nomToiletteur, main->session().toiletteursOfferts(false).prenom(0));
+    QCOMPARE(main->calendar().state().toiletteurs.nomToiletteur, main->session().toiletteursOfferts(false).prenom(0));
     QCOMPARE(MainPrefs::nomToiletteur.read(*f.prefs), QString());
 }
 
@@ -505,9 +505,9 @@ void TestMainCalendar::storedPreferences()
     f.prefs->sync();
     MainCalendar *main = openMain(f, demoKey(f));
     waitForFirstLoad(f, main);
-    QCOMPARE(main->calendar().display().pensionTimeFormat, pensionTimeFormat);
-    QCOMPARE(main->calendar().display().nonWorkingDays, nonWorkingDays);
-    QCOMPARE(main->calendar().display().calendarView, view);
+    QCOMPARE(main->calendar().state().display.pensionTimeFormat, pensionTimeFormat);
+    QCOMPARE(main->calendar().state().display.nonWorkingDays, nonWorkingDays);
+    QCOMPARE(main->calendar().state().display.calendarView, view);
     QCOMPARE(main->mainController()->view(), view);
 }
 
@@ -540,8 +540,7 @@ void TestMainCalendar::refreshTick()
 
     main->setSelectedTab(MainTab(tab));
     main->startup().setAppLifecycleState(foreground ? Qt::ApplicationActive : Qt::ApplicationInactive);
-    main->calendar().setLoadFlags(
-        true, main->calendar().state().isOffline); // left set by an earlier load: every tick clears it
+    main->calendar().showRefreshing(true); // left set by an earlier load: every tick clears it
     const qsizetype before = f.scripts().size();
 
     f.clock.advance(StartupFlow::refreshIntervalMs() - 1);
@@ -810,20 +809,20 @@ void TestMainCalendar::calendarHours()
     MainCalendar *main = openMain(f, demoKey(f));
     waitForFirstLoad(f, main);
     QTRY_VERIFY(f.scripts().contains(QStringLiteral("getLatestVersionWindows.php")));
-    QCOMPARE(main->calendar().display().startHour, startHour);
-    QCOMPARE(main->calendar().display().endHour, endHour);
-    QCOMPARE(main->calendar().display().timeInterval, 15);
+    QCOMPARE(main->calendar().state().display.startHour, startHour);
+    QCOMPARE(main->calendar().state().display.endHour, endHour);
+    QCOMPARE(main->calendar().state().display.timeInterval, 15);
     // Without a record nothing is downloaded, but the backup is still written.
     QCOMPARE(f.scripts().contains(QStringLiteral("images/brevane.png")), settings != "[]");
     QTRY_VERIFY(QFile::exists(f.dataFile(QStringLiteral("localBackup.json"))));
 
     // "Tous" loads from 15 days back, one groomer from 45.
     main->calendar().onSelectToiletteuse(QStringLiteral("Tous"));
-    QCOMPARE(main->calendar().toiletteurs().idToiletteur, QStringLiteral("1001"));
-    main->calendar().setLoadFlags(false, main->calendar().state().isOffline);
-    QVERIFY(main->calendar().setCalendarParam(true));
+    QCOMPARE(main->calendar().state().toiletteurs.idToiletteur, QStringLiteral("1001"));
+    main->calendar().showRefreshing(false);
+    QVERIFY(main->calendar().applyOpeningHours(true));
     QCOMPARE(main->calendar().state().dateDebut, f.clock.now().addDays(-15));
-    QVERIFY(main->calendar().setCalendarParam(false));
+    QVERIFY(main->calendar().applyOpeningHours(false));
     QCOMPARE(main->calendar().state().dateDebut, f.clock.now().addDays(-45));
 }
 
@@ -850,8 +849,8 @@ void TestMainCalendar::settingsFailureRunsTheRest()
     QTRY_VERIFY(f.scripts().contains(version));
     QTRY_VERIFY(QFile::exists(f.dataFile(u"localBackup.json"_s)));
     QVERIFY(main->session().params().isEmpty());
-    QCOMPARE(main->calendar().display().startHour, 7.0);
-    QCOMPARE(main->calendar().display().endHour, 20.0);
+    QCOMPARE(main->calendar().state().display.startHour, 7.0);
+    QCOMPARE(main->calendar().state().display.endHour, 20.0);
     // The failed load is still said.
     QVERIFY2(std::any_of(toasts.texts.cbegin(), toasts.texts.cend(),
                          [&](const QString &t) { return t.startsWith(u"Paramètres: "_s + said); }),
@@ -863,13 +862,13 @@ void TestMainCalendar::settingsFailureRunsTheRest()
     main->startup().getParamApp();
     QTRY_COMPARE(main->session().params().hreOuverture(), u"08:00"_s);
     QTRY_COMPARE(f.scripts().count(version), 2);
-    QCOMPARE(main->calendar().display().endHour, 19.0); // closing at 18:00
+    QCOMPARE(main->calendar().state().display.endHour, 19.0); // closing at 18:00
     f.service.setFault(settings, loadFault(fault));
     main->startup().getParamApp();
     QTRY_COMPARE(f.scripts().count(version), 3);
     QTRY_COMPARE(f.scripts().count(backup), 3);
     QCOMPARE(main->session().params().hreOuverture(), u"08:00"_s);
-    QCOMPARE(main->calendar().display().endHour, 19.0);
+    QCOMPARE(main->calendar().state().display.endHour, 19.0);
 }
 
 void TestMainCalendar::versionCheck_data()
@@ -921,9 +920,9 @@ void TestMainCalendar::offlineOpener()
     file.write("[{\"nomAnimal\":\"Réglisse\"}]");
     file.close();
     {
-        CalendarDisplay display = main->calendar().display();
+        CalendarDisplay display = main->calendar().state().display;
         display.mapApp = QStringLiteral("Waze");
-        main->calendar().setDisplay(display);
+        main->calendar().changeDisplay(display);
     }
     main->startup().openLocalBackupPage();
     QCOMPARE(f.navigator.depth(), 2);
@@ -939,7 +938,7 @@ void TestMainCalendar::logoutKeepsDisplayPreferences()
     MainPrefs::nomToiletteur.write(*f.prefs, QStringLiteral("Tous"));
     MainCalendar *main = openMain(f, demoKey(f));
     waitForFirstLoad(f, main);
-    QCOMPARE(main->calendar().toiletteurs().nomToiletteur, QStringLiteral("Tous"));
+    QCOMPARE(main->calendar().state().toiletteurs.nomToiletteur, QStringLiteral("Tous"));
 
     // The screen only says the key is gone; the welcome screen it goes back to
     // is its opener's.

@@ -325,9 +325,9 @@ void TestListTabs::clientMenu()
     f.service.store().clients = {full, bare};
     MainCalendar *main = f.open();
     {
-        CalendarDisplay display = main->calendar().display();
+        CalendarDisplay display = main->calendar().state().display;
         display.mapApp = u"Waze"_s;
-        main->calendar().setDisplay(display);
+        main->calendar().changeDisplay(display);
     }
     ListTab *tab = f.showTab(1);
     QCOMPARE(tab->list()->tiles().at(1).key, u"990"_s);
@@ -781,7 +781,7 @@ void TestListTabs::attenteListFilterAndCount()
     QCOMPARE(names, main->session().toiletteursOfferts(false).prenoms());
     f.menuAction(menu, u"12"_s)->trigger(); // Marc, chosen by id
     menu->close();
-    QCOMPARE(main->calendar().toiletteurs().idToiletteurAttente, u"12"_s);
+    QCOMPARE(main->calendar().state().toiletteurs.idToiletteurAttente, u"12"_s);
     QTRY_COMPARE(tab->filterName()->text(), u"Marc"_s);
     QTRY_COMPARE(f.count(u"searchAttenteV2.php"_s), 2);
     QCOMPARE(f.requests(u"searchAttenteV2.php"_s).last().value(u"idToiletteur"_s), u"12"_s);

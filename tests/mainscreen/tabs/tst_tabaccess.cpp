@@ -213,14 +213,14 @@ void TestTabAccess::calendarItemRestoresViewAndReloads()
     QTRY_VERIFY(!main->calendar().state().isRefreshing && main->calendar().state().lastViewChange);
     main->setSelectedTab(MainTab(2));
     {
-        CalendarDisplay display = main->calendar().display();
+        CalendarDisplay display = main->calendar().state().display;
         display.calendarView = ScheduleViewKind::Month;
-        main->calendar().setDisplay(display);
+        main->calendar().changeDisplay(display);
     }
     const int loads = f.count(u"getCaseHoraireByToiletteurV14.php"_s);
     main->onItemTapped(0);
     QCOMPARE(int(main->selectedTab()), 0);
-    QCOMPARE(main->calendar().display().calendarView, ScheduleViewKind::WorkWeek);
+    QCOMPARE(main->calendar().state().display.calendarView, ScheduleViewKind::WorkWeek);
     QCOMPARE(main->mainController()->view(), ScheduleViewKind::WorkWeek);
     QTRY_VERIFY(f.count(u"getCaseHoraireByToiletteurV14.php"_s) > loads);
 }
@@ -337,10 +337,10 @@ void TestTabAccess::applyTemplateToiletteurs()
         return new QWidget;
     });
     MainCalendar *main = f.open();
-    QTRY_COMPARE(main->calendar().toiletteurs().nomToiletteur, u"Julie"_s);
+    QTRY_COMPARE(main->calendar().state().toiletteurs.nomToiletteur, u"Julie"_s);
     main->setSelectedTab(MainTab(tab));
-    main->calendar().setColumnToiletteur(column);
-    main->calendar().setSelectedDate(QDateTime(QDate(2024, 5, 20), QTime(9, 30)));
+    main->calendar().touchColumn(column);
+    main->calendar().selectDate(QDateTime(QDate(2024, 5, 20), QTime(9, 30)));
     main->onMoreMenuSelected(u"horaire"_s);
     QVERIFY(opened);
     QCOMPARE(opened->toiletteurs.prenoms(), names);
@@ -445,8 +445,9 @@ void TestTabAccess::refreshButton()
     if (index > 0)
         f.showTab(index);
     const int before = f.count(script);
-    main->calendar().setLoadFlags(refreshing, offline);
-    main->redraw();
+    // The flags as loads leave them: a failed one the offline look, one on its way the turning.
+    main->calendar().timelineLoadEnded(offline);
+    main->calendar().showRefreshing(refreshing);
     onScreen(f, main->floatingButtonsWidget())->findChild<QToolButton *>(u"fabRefresh"_s)->click();
     if (requests > 0)
         QTRY_COMPARE(f.count(script), before + requests);
@@ -548,7 +549,7 @@ void TestTabAccess::caseHoraireEditorResult()
         return new QWidget;
     });
     MainCalendar *main = f.open();
-    main->calendar().setCodeSoins(u"TOIL"_s);
+    main->calendar().chooseSoins(u"TOIL"_s);
     ListTab *receipts = f.showTab(9);
     f.clickTile(receipts, 0);
     QVERIFY(args);
