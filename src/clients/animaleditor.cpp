@@ -81,23 +81,24 @@ bool isStoredPhotoName(const QString &name)
     return isPlainBaseName(name) && isCompressibleImage(name);
 }
 
-AnimalEditor::AnimalEditor(WebService &web, const AnimalStart &start, CloudStorage *storage, QObject *parent)
-    : EditorModel(web, start.license, parent), m_storage(storage), m_start(start)
+AnimalEditor::AnimalEditor(WebService &web, const QString &license, const AnimalPageArgs &args, const QDate &today,
+                           CloudStorage *storage, QObject *parent)
+    : EditorModel(web, license, parent), m_storage(storage), m_args(args), m_today(today)
 {
 }
 
 void AnimalEditor::start()
 {
-    m_idAnimal = m_start.idAnimal.isEmpty() ? QStringLiteral("0") : m_start.idAnimal;
-    m_idClient = m_start.idClient;
-    m_params = m_start.params;
-    m_toiletteurs = m_start.toiletteurs.withoutTous();
+    m_idAnimal = m_args.idAnimal.isEmpty() ? QStringLiteral("0") : m_args.idAnimal;
+    m_idClient = m_args.idClient;
+    m_params = m_args.params;
+    m_toiletteurs = m_args.toiletteurs.withoutTous();
     getDataFillListRace();
     if (m_idAnimal == QLatin1String("0")) {
         m_tempsExtra = QStringLiteral("0");
         m_tarifExtra = QStringLiteral("0.00");
         m_nomAnimal.clear();
-        m_dateRappel = m_start.today.toString(Qt::ISODate);
+        m_dateRappel = m_today.toString(Qt::ISODate);
         m_title = QStringLiteral("Nouvel animal") + QString(14, QLatin1Char(' '));
     } else {
         m_title = QStringLiteral("Modif. animal") + QString(15, QLatin1Char(' '));
@@ -131,7 +132,7 @@ void AnimalEditor::fillInfoAnimal()
             m_loaded = a;
             loadAnimalImage();
             emit animalLoaded();
-            m_dateRappel = a.dateRappel().isEmpty() ? m_start.today.toString(Qt::ISODate) : a.dateRappel().left(10);
+            m_dateRappel = a.dateRappel().isEmpty() ? m_today.toString(Qt::ISODate) : a.dateRappel().left(10);
             m_nomAnimal = a.nomAnimal();
             m_race = a.nomRace();
             m_tarifExtra = getMoneyFormat(a.tarifExtra());
@@ -287,7 +288,7 @@ bool AnimalEditor::tapAnniversaire()
 QDate AnimalEditor::anniversairePickerDate() const
 {
     const QDate day = QDate::fromString(m_anniversaire.left(10), Qt::ISODate);
-    return day.isValid() ? day : m_start.today;
+    return day.isValid() ? day : m_today;
 }
 
 void AnimalEditor::setAnniversaire(const QDate &day)

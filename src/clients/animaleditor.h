@@ -10,6 +10,7 @@
 #include "foundation/records/toiletteurs.h"
 #include "foundation/records/raceinfo.h"
 #include "foundation/shell/editormodel.h"
+#include "foundation/shell/pageargs.h"
 
 #include <QDate>
 #include <QStringList>
@@ -17,16 +18,6 @@
 #include <optional>
 
 class CloudStorage;
-
-// The starting values, as the openers pass them.
-struct AnimalStart {
-    QString idAnimal = QStringLiteral("0"); // "0": a new animal
-    QString idClient;
-    QString license;
-    ParamAppInfo params;
-    Toiletteurs toiletteurs; // the opener's, "Tous" last
-    QDate today;             // the opening day
-};
 
 // The breeds whose folded French name holds the folded query, in list order;
 // an empty query matches every breed.
@@ -53,7 +44,9 @@ public:
         Stored,  // a file name; shown once the file is in the data folder
     };
 
-    AnimalEditor(WebService &web, const AnimalStart &start, CloudStorage *storage, QObject *parent = nullptr);
+    // Opened with the opener's arguments on today; an empty idAnimal is a new animal.
+    AnimalEditor(WebService &web, const QString &license, const AnimalPageArgs &args, const QDate &today,
+                 CloudStorage *storage, QObject *parent = nullptr);
 
     // Starts the loads: the breeds and, for an existing animal, the animal.
     void start();
@@ -159,7 +152,8 @@ private:
     QString photoName(int n) const;
 
     CloudStorage *m_storage;
-    AnimalStart m_start;
+    AnimalPageArgs m_args;
+    QDate m_today;
     ParamAppInfo m_params;
     QString m_idAnimal = QStringLiteral("0");
     QString m_idClient;

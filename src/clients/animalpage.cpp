@@ -48,18 +48,6 @@ namespace
 
 constexpr int photoSide = 60;
 
-AnimalStart startOf(const Session &session, const AnimalPageArgs &a, const ClientSeams &seams)
-{
-    AnimalStart s;
-    s.idAnimal = a.idAnimal.isEmpty() ? QStringLiteral("0") : a.idAnimal;
-    s.idClient = a.idClient;
-    s.license = session.license();
-    s.params = a.params;
-    s.toiletteurs = a.toiletteurs;
-    s.today = (seams.clock ? seams.clock : &ScreenClock::system())->now().date();
-    return s;
-}
-
 // A text field whose hint is its label; the label stands above it (addPair).
 QLineEdit *field(const QString &name, const QString &label, QWidget *parent)
 {
@@ -108,7 +96,8 @@ AnimalPage::AnimalPage(Session &session, const AnimalPageArgs &args, const Clien
 {
     CloudStorage *storage =
         seams.storageBaseUrl.isEmpty() ? nullptr : new CloudStorage(seams.storageBaseUrl, seams.storageBucket, this);
-    m_editor = new AnimalEditor(*seams.webService, startOf(session, args, seams), storage, this);
+    m_editor = new AnimalEditor(*seams.webService, session.license(), args,
+                                (seams.clock ? seams.clock : &ScreenClock::system())->now().date(), storage, this);
     const AnimalEditor *e = m_editor;
     Wiring wiring;
     wiring.save = [this] { m_editor->saveAnimal(); };

@@ -1,5 +1,7 @@
 #include "clients/clienteditor.h"
 
+#include "foundation/service/session.h"
+
 #include "clients/animalrequests.h"
 #include "foundation/requests/clientrequests.h"
 #include "foundation/text/langue.h"
@@ -56,27 +58,29 @@ QString clientPhoneMessage(const QString &tel, const QString &otherTel)
     return validateTelClient(tel, otherTel);
 }
 
-CaseHorairePageArgs caseHoraireArgsFor(const ClientStart &start, const CaseHoraire &record)
+ClientEditor::ClientEditor(WebService &web, const Session &session, const ClientPageArgs &args, const QDate &today,
+                           QObject *parent)
+    : EditorModel(web, session.license(), parent), m_args(args), m_toiletteurs(session.toiletteurs().withTous()),
+      m_toiletteursPension(session.toiletteursPension()), m_today(today)
+{
+}
+
+CaseHorairePageArgs ClientEditor::caseHoraireArgs(const CaseHoraire &record) const
 {
     const bool pension = record.nomToiletteur() == QLatin1String("pension");
     CaseHorairePageArgs a;
     a.idCaseHoraire = record.idCaseHoraire();
-    a.toiletteurs = pension ? start.toiletteursPension : start.toiletteurs;
+    a.toiletteurs = pension ? m_toiletteursPension : m_toiletteurs;
     a.idToiletteur = record.idToiletteur();
     a.start = QDateTime(QDate(2000, 1, 1), QTime(0, 0));
-    a.params = start.params;
+    a.params = m_args.params;
     a.idAttente = QStringLiteral("0");
     return a;
 }
 
-ClientEditor::ClientEditor(WebService &web, const ClientStart &start, QObject *parent)
-    : EditorModel(web, start.license, parent), m_start(start)
-{
-}
-
 void ClientEditor::start()
 {
-    m_idClient = m_start.idClient.isEmpty() ? QStringLiteral("0") : m_start.idClient;
+    m_idClient = m_args.idClient.isEmpty() ? QStringLiteral("0") : m_args.idClient;
     setBusy(false);
     if (isNew()) {
         m_form = ClientForm();
@@ -297,7 +301,7 @@ bool ClientEditor::tapAnniversaire()
 QDate ClientEditor::anniversairePickerDate() const
 {
     const QDate day = QDate::fromString(m_form.anniversaire.left(10), Qt::ISODate);
-    return day.isValid() ? day : m_start.today;
+    return day.isValid() ? day : m_today;
 }
 
 void ClientEditor::setAnniversaire(const QDate &day)

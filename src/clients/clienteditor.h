@@ -19,15 +19,7 @@
 
 #include <optional>
 
-// The starting values, as the opener and the session give them.
-struct ClientStart {
-    QString idClient = QStringLiteral("0"); // "0": a new client
-    QString license;
-    ParamAppInfo params;
-    Toiletteurs toiletteurs; // "Tous" last
-    Toiletteurs toiletteursPension;
-    QDate today; // where the birthday picker starts without a birthday
-};
+class Session;
 
 // What the form holds, as typed.
 struct ClientForm {
@@ -54,22 +46,24 @@ QList<QPair<QString, QString>> clientSaveFields(const ClientForm &form);
 // The message under one of the two phone fields, "" when it passes.
 QString clientPhoneMessage(const QString &tel, const QString &otherTel);
 
-// The appointment editor on one row of the appointments tab: a boarding stay
-// gets the boarding groomers.
-CaseHorairePageArgs caseHoraireArgsFor(const ClientStart &start, const CaseHoraire &record);
-
 class ClientEditor : public EditorModel
 {
     Q_OBJECT
 public:
     enum Tab { Infos = 0, Animaux = 1, Rdv = 2 };
 
-    ClientEditor(WebService &web, const ClientStart &start, QObject *parent = nullptr);
+    // Opened with the opener's arguments, the session's groomers as they are
+    // then, and today, where the birthday picker starts without a birthday.
+    // An empty idClient is a new client.
+    ClientEditor(WebService &web, const Session &session, const ClientPageArgs &args, const QDate &today,
+                 QObject *parent = nullptr);
 
     // The title, then the client's load for an existing one.
     void start();
 
-    const ClientStart &startValues() const { return m_start; }
+    const ParamAppInfo &params() const { return m_args.params; }
+    // The groomers, "Tous" last.
+    const Toiletteurs &toiletteurs() const { return m_toiletteurs; }
     const QString &title() const { return m_title; }
     // "0" until the client exists on the web service.
     const QString &idClient() const { return m_idClient; }
@@ -139,7 +133,9 @@ public:
     // Results of the pages this screen opened.
     void animalPageClosed(const std::optional<QString> &result);
     void caseHorairePageClosed(const std::optional<QString> &result);
-    CaseHorairePageArgs caseHoraireArgs(const CaseHoraire &record) const { return caseHoraireArgsFor(m_start, record); }
+    // The appointment editor on one row of the appointments tab: a boarding
+    // stay gets the boarding groomers.
+    CaseHorairePageArgs caseHoraireArgs(const CaseHoraire &record) const;
 
 signals:
     // The loaded client fills the form: the keyboard focus goes.
@@ -171,7 +167,10 @@ private:
     void updateClient(bool addAnimal);
     void reloadLists();
 
-    ClientStart m_start;
+    ClientPageArgs m_args;
+    Toiletteurs m_toiletteurs;
+    Toiletteurs m_toiletteursPension;
+    QDate m_today;
     QString m_idClient = QStringLiteral("0");
     QString m_title;
     ClientForm m_form;

@@ -48,18 +48,6 @@
 namespace
 {
 
-ClientStart clientStartOf(const Session &session, const ClientPageArgs &a, const ClientSeams &seams)
-{
-    ClientStart s;
-    s.idClient = a.idClient.isEmpty() ? QStringLiteral("0") : a.idClient;
-    s.license = session.license();
-    s.params = a.params;
-    s.toiletteurs = session.toiletteurs().withTous();
-    s.toiletteursPension = session.toiletteursPension();
-    s.today = (seams.clock ? seams.clock : &ScreenClock::system())->now().date();
-    return s;
-}
-
 // Words capitalised as they are typed; returns the text as shown.
 QString capitalised(QLineEdit *edit, const QString &text)
 {
@@ -103,7 +91,8 @@ ClientPage::ClientPage(Session &session, const ClientPageArgs &args, const Clien
     : RecordPage(QStringLiteral("clientPage"), parent), m_session(&session), m_pages(pages), m_seams(seams)
 {
     appBar()->setActionPointSize(12);
-    m_editor = new ClientEditor(*seams.webService, clientStartOf(session, args, seams), this);
+    m_editor = new ClientEditor(*seams.webService, session, args,
+                                (seams.clock ? seams.clock : &ScreenClock::system())->now().date(), this);
     Wiring wiring;
     wiring.save = [this] { m_editor->saveClient(); };
     setModel(*m_editor, wiring);
@@ -245,7 +234,7 @@ QWidget *ClientPage::buildInfos()
 
     // Rows 6 to 11: the notes between their two bands.
     column->addWidget(notesBand(QStringLiteral("notesBand"), QStringLiteral("  NOTES CLIENT"), form));
-    const ParamAppInfo &params = m_editor->startValues().params;
+    const ParamAppInfo &params = m_editor->params();
     const QString labels[4] = {params.labelNote1(), params.labelNote2(), params.labelNote3(), params.labelNote4()};
     for (int i = 0; i < 4; ++i) {
         column->addWidget(plainLabel(labels[i], form));
@@ -428,8 +417,8 @@ void ClientPage::openAnimalPage(const QString &idAnimal, const QString &idClient
         return;
     const AnimalPageArgs args{.idAnimal = idAnimal,
                               .idClient = idClient,
-                              .toiletteurs = m_editor->startValues().toiletteurs,
-                              .params = m_editor->startValues().params};
+                              .toiletteurs = m_editor->toiletteurs(),
+                              .params = m_editor->params()};
     QPointer<ClientEditor> editor(m_editor);
     m_pages.open(this, *m_session, args, [editor](std::optional<QString> result) {
         if (editor)

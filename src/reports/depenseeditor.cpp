@@ -89,23 +89,23 @@ bool isOpenablePhotoName(const QString &name)
     return isPlainBaseName(name) && allowed.contains(lowerSuffix(name));
 }
 
-DepenseEditor::DepenseEditor(WebService &web, const DepenseStart &start, CloudStorage *storage, MapsClient *maps,
-                             QObject *parent)
-    : EditorModel(web, start.license, parent), m_storage(storage), m_maps(maps), m_start(start)
+DepenseEditor::DepenseEditor(WebService &web, const QString &license, const DepensePageArgs &args, const QDate &today,
+                             CloudStorage *storage, MapsClient *maps, QObject *parent)
+    : EditorModel(web, license, parent), m_storage(storage), m_maps(maps), m_args(args), m_today(today)
 {
 }
 
 void DepenseEditor::start()
 {
-    m_idDepense = m_start.idDepense.isEmpty() ? QStringLiteral("0") : m_start.idDepense;
-    m_params = m_start.params;
+    m_idDepense = m_args.idDepense.isEmpty() ? QStringLiteral("0") : m_args.idDepense;
+    m_params = m_args.params;
     // Read and dropped: no screen uses the categories yet.
     web().post(QStringLiteral("getCatDepense.php"), form(), this, [](const ServiceReply &) {});
     if (m_idDepense == QLatin1String("0")) {
         m_title = QStringLiteral("Nouvelle dépense   ");
         for (QString *amount : {&m_montant, &m_total, &m_tps, &m_tvq, &m_km})
             *amount = QStringLiteral("0.00");
-        m_dateDepense = m_start.today.toString(Qt::ISODate);
+        m_dateDepense = m_today.toString(Qt::ISODate);
         m_adresseDep = m_params.adresseInitiale();
     } else {
         m_title = QStringLiteral("Modif. dépense      ");
@@ -223,7 +223,7 @@ void DepenseEditor::setDateDepense(const QDate &day)
 QDate DepenseEditor::datePickerDate() const
 {
     const QDate day = QDate::fromString(m_dateDepense.left(10), Qt::ISODate);
-    return day.isValid() ? day : m_start.today;
+    return day.isValid() ? day : m_today;
 }
 
 void DepenseEditor::formatAmounts()

@@ -10,6 +10,7 @@
 #include "foundation/records/paramappinfo.h"
 #include "foundation/service/webservice.h"
 #include "foundation/shell/editormodel.h"
+#include "foundation/shell/pageargs.h"
 
 #include <QDate>
 
@@ -36,13 +37,6 @@ std::optional<QString> totalOfAmounts(const QString &montant, const QString &tps
 // A photo the screen fetches and opens: a JPEG, PNG or PDF by its extension.
 bool isOpenablePhotoName(const QString &name);
 
-struct DepenseStart {
-    QString idDepense = QStringLiteral("0"); // "0": a new expense
-    QString license;
-    ParamAppInfo params;
-    QDate today;
-};
-
 class DepenseEditor : public EditorModel
 {
     Q_OBJECT
@@ -54,8 +48,9 @@ public:
         Pdf,     // the file is there, a PDF
     };
 
-    DepenseEditor(WebService &web, const DepenseStart &start, CloudStorage *storage, MapsClient *maps,
-                  QObject *parent = nullptr);
+    // Opened with the opener's arguments on today; an empty idDepense is a new expense.
+    DepenseEditor(WebService &web, const QString &license, const DepensePageArgs &args, const QDate &today,
+                  CloudStorage *storage, MapsClient *maps, QObject *parent = nullptr);
 
     // The category list (read and dropped) and, for an existing expense, the load.
     void start();
@@ -143,7 +138,8 @@ private:
 
     CloudStorage *m_storage;
     MapsClient *m_maps;
-    DepenseStart m_start;
+    DepensePageArgs m_args;
+    QDate m_today;
     ParamAppInfo m_params;
     QString m_idDepense = QStringLiteral("0");
     QString m_title;

@@ -40,16 +40,6 @@ namespace
 
 constexpr int photoSide = 60;
 
-DepenseStart startOf(const Session &session, const DepensePageArgs &a, const DepenseSeams &seams)
-{
-    DepenseStart s;
-    s.idDepense = a.idDepense.isEmpty() ? QStringLiteral("0") : a.idDepense;
-    s.license = session.license();
-    s.params = a.params;
-    s.today = (seams.clock ? seams.clock : &ScreenClock::system())->now().date();
-    return s;
-}
-
 QLineEdit *field(const QString &name, const QString &label, QVBoxLayout *column, QWidget *parent)
 {
     column->addWidget(plainLabel(label, parent));
@@ -117,7 +107,9 @@ DepensePage::DepensePage(Session &session, const DepensePageArgs &args, const De
     CloudStorage *storage =
         seams.storageBaseUrl.isEmpty() ? nullptr : new CloudStorage(seams.storageBaseUrl, seams.storageBucket, this);
     MapsClient *maps = seams.mapsBaseUrl.isEmpty() ? nullptr : new MapsClient(seams.mapsBaseUrl, seams.mapsKey, this);
-    m_editor = new DepenseEditor(*seams.webService, startOf(session, args, seams), storage, maps, this);
+    m_editor =
+        new DepenseEditor(*seams.webService, session.license(), args,
+                          (seams.clock ? seams.clock : &ScreenClock::system())->now().date(), storage, maps, this);
 
     // App bar: back arrow, title, "enreg." and the save icon.
     appBar()->setActionPointSize(12);

@@ -425,7 +425,7 @@ private slots:
     {
         QFETCH(QStringList, given);
         AnimalFixture f;
-        AnimalStart s = f.start();
+        AnimalPageArgs s = f.start();
         s.toiletteurs = groomersNamed(given);
         auto e = f.open(s);
         QTEST(e->toiletteurs().prenoms(), "menu");

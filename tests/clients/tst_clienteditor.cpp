@@ -496,7 +496,7 @@ private slots:
         fault.status = 500;
         fault.body = "[]";
         f.service.setFault(script, fault);
-        auto editor = std::make_unique<ClientEditor>(*f.web, f.start(id));
+        auto editor = f.make(id);
         QSignalSpy toasts(editor.get(), &ClientEditor::toast);
         editor->start();
         QTRY_VERIFY(!editor->isLoading());
@@ -740,7 +740,7 @@ private slots:
         row.setIdCaseHoraire(u"77"_s);
         row.setIdToiletteur(u"12"_s);
         row.setNomToiletteur(nomToiletteur);
-        const CaseHorairePageArgs a = caseHoraireArgsFor(f.start(u"5"_s), row);
+        const CaseHorairePageArgs a = f.make(u"5"_s)->caseHoraireArgs(row);
         QCOMPARE(a.idCaseHoraire, u"77"_s);
         QCOMPARE(a.toiletteurs.prenoms(), names);
         QCOMPARE(idsOf(a.toiletteurs), ids);

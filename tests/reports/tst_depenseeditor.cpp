@@ -16,19 +16,12 @@ struct EditorFixture : ReportsFixture {
     QStringList toasts;
     std::optional<QString> finished;
 
-    DepenseStart start(const QString &id = u"0"_s)
-    {
-        DepenseStart s;
-        s.idDepense = id;
-        s.license = key();
-        s.params = store().params;
-        s.today = QDate(2024, 5, 15);
-        return s;
-    }
-
+    // Opened on 2024-05-15.
     std::unique_ptr<DepenseEditor> ready(const QString &id = u"0"_s)
     {
-        auto editor = std::make_unique<DepenseEditor>(*web, start(id), storage.get(), maps.get());
+        auto editor =
+            std::make_unique<DepenseEditor>(*web, key(), DepensePageArgs{.idDepense = id, .params = store().params},
+                                            QDate(2024, 5, 15), storage.get(), maps.get());
         QObject::connect(editor.get(), &DepenseEditor::toast, editor.get(),
                          [this](const QString &t) { toasts.append(t); });
         QObject::connect(editor.get(), &DepenseEditor::finished, editor.get(),

@@ -130,12 +130,9 @@ private slots:
             pressThrice(f, *e, u"deleteCaseNaByDates_V4.php"_s, [&] { e->save(); });
         } else if (editor == u"depense"_s) {
             ReportsFixture f;
-            DepenseStart s;
-            s.idDepense = u"0"_s;
-            s.license = f.key();
-            s.params = f.store().params;
-            s.today = QDate(2024, 5, 15);
-            auto e = std::make_unique<DepenseEditor>(*f.web, s, f.storage.get(), f.maps.get());
+            auto e = std::make_unique<DepenseEditor>(*f.web, f.key(),
+                                                     DepensePageArgs{.idDepense = u"0"_s, .params = f.store().params},
+                                                     QDate(2024, 5, 15), f.storage.get(), f.maps.get());
             e->start();
             QVERIFY(loaded(*e));
             e->setDescDepense(u"Ciseaux"_s);
