@@ -269,7 +269,7 @@ void ClientPanel::openResultMenu(int row, const QRect &rect)
             showDirection(r.adresseDep(), MainPrefs::mapApp.read(Preferences::shared()), self->m_screen.widget());
         } else if (value == QLatin1String("ficheClient")) {
             self->closeDialog();
-            self->m_openers.openClientPage(r.idClient(), params);
+            self->m_openers.openClientPage(ClientPageArgs{.idClient = r.idClient(), .params = params});
         } else if (value == QLatin1String("ficheAnimal")) {
             self->closeDialog();
             self->m_openers.openAnimalPage(
