@@ -69,7 +69,7 @@ private slots:
         if (editor == u"client"_s) {
             ClientFixture f;
             auto e = f.ready(f.addClient());
-            e->setNote(1, u"Appeler le matin"_s);
+            e->setText(ClientInfo::Field::note, u"Appeler le matin"_s);
             pressThrice(f, *e, u"updateClientV1.php"_s, [&] { e->saveClient(); });
         } else if (editor == u"animal"_s) {
             AnimalFixture f;
