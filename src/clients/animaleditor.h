@@ -62,17 +62,17 @@ public:
 
     // The form's texts.
     bool isInactif() const { return m_inactif; }
-    const QString &nomAnimal() const { return m_nomAnimal; }
-    const QString &race() const { return m_race; }
-    const QString &tarifExtra() const { return m_tarifExtra; }
-    const QString &tempsExtra() const { return m_tempsExtra; }
+    QString nomAnimal() const { return m_animal.nomAnimal(); }
+    QString race() const { return m_animal.nomRace(); }
+    QString tarifExtra() const { return m_animal.tarifExtra(); }
+    QString tempsExtra() const { return m_animal.soinsTempsExtra(); }
     const QString &totalPrix() const { return m_totalPrix; }
     const QString &totalDuree() const { return m_totalDuree; }
-    const QString &anniversaire() const { return m_anniversaire; }
-    const QString &toiletteurPref() const { return m_toiletteurPref; }
-    const QString &note() const { return m_note; }
+    QString anniversaire() const { return m_animal.anniversaireAnimal(); }
+    QString toiletteurPref() const { return m_animal.toiletteurPref(); }
+    QString note() const { return m_animal.note(); }
     // Sent back unchanged: not on the form.
-    const QString &dateRappel() const { return m_dateRappel; }
+    QString dateRappel() const { return m_animal.dateRappel(); }
     bool rappelAutorise() const { return m_rappelAutorise; }
     bool rappelAEnvoyer() const { return m_rappelAEnvoyer; }
     // The message under a field the last save refused, else "".
@@ -83,11 +83,9 @@ public:
 
     // The user's edits; each sets the changed flag.
     void setInactif(bool inactif);
-    void setNomAnimal(const QString &text);
-    void setTarifExtra(const QString &text);
-    void setTempsExtra(const QString &minutes);
-    void setToiletteurPref(const QString &text);
-    void setNote(const QString &text);
+    // A text field of the animal: nomAnimal, tarifExtra, soinsTempsExtra
+    // (in minutes), toiletteurPref, note.
+    void setText(AnimalInfo::Field field, const QString &text);
     void onSelectToiletteur(const QString &name);
     // Leaving the extra price or the duration: the text normalised, then its total.
     void onTarifExtraFocusChanged();
@@ -167,16 +165,10 @@ private:
     bool m_rappelAutorise = false;
     bool m_rappelAEnvoyer = false;
     bool m_skipPicker = false;
-    QString m_nomAnimal;
-    QString m_race;
-    QString m_tarifExtra;
-    QString m_tempsExtra;
+    // The form's texts; soinsTempsExtra holds minutes while it is edited.
+    AnimalInfo m_animal;
     QString m_totalPrix;
     QString m_totalDuree;
-    QString m_anniversaire;
-    QString m_toiletteurPref;
-    QString m_note;
-    QString m_dateRappel;
     QString m_nomError;
     QString m_tarifError;
     QString m_tempsError;

@@ -137,7 +137,7 @@ AnimalPage::AnimalPage(Session &session, const AnimalPageArgs &args, const Clien
             m_nom->setText(shown);
             m_nom->setCursorPosition(at);
         }
-        m_editor->setNomAnimal(shown);
+        m_editor->setText(AnimalInfo::Field::nomAnimal, shown);
     });
     QLabel *nomError = fieldMessage(QStringLiteral("nomAnimalError"), form, [e] { return e->nomError(); });
     buildRaceField(form);
@@ -148,7 +148,8 @@ AnimalPage::AnimalPage(Session &session, const AnimalPageArgs &args, const Clien
     // Row 3: extra price and its total.
     m_tarif = field(QStringLiteral("tarifExtra"), QStringLiteral("prix"), form);
     m_tarif->addAction(materialIcon(QStringLiteral("attach_money"), Theme::primaryColor()), QLineEdit::LeadingPosition);
-    connect(m_tarif, &QLineEdit::textEdited, m_editor, &AnimalEditor::setTarifExtra);
+    connect(m_tarif, &QLineEdit::textEdited, m_editor,
+            [this](const QString &text) { m_editor->setText(AnimalInfo::Field::tarifExtra, text); });
     connect(m_tarif, &QLineEdit::editingFinished, m_editor, &AnimalEditor::onTarifExtraFocusChanged);
     m_totalPrix = totalField(QStringLiteral("totalPrix"), QStringLiteral("Total prix"), form);
     addPair(grid, 3, 0, QStringLiteral("prix"), m_tarif,
@@ -160,7 +161,8 @@ AnimalPage::AnimalPage(Session &session, const AnimalPageArgs &args, const Clien
     m_temps = new DureeField(QStringLiteral("Temps"), new DureeMode(true, this), form);
     m_temps->setObjectName(QStringLiteral("tempsExtra"));
     m_temps->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    connect(m_temps, &DureeField::changed, m_editor, [this] { m_editor->setTempsExtra(m_temps->text()); });
+    connect(m_temps, &DureeField::changed, m_editor,
+            [this] { m_editor->setText(AnimalInfo::Field::soinsTempsExtra, m_temps->text()); });
     grid->addWidget(m_temps, 6, 0, 2, 1, Qt::AlignBottom);
     grid->addWidget(fieldMessage(QStringLiteral("tempsExtraError"), form, [e] { return e->tempsError(); }), 8, 0);
     m_totalDuree = totalField(QStringLiteral("totalDuree"), QStringLiteral("Total duree"), form);
@@ -176,7 +178,8 @@ AnimalPage::AnimalPage(Session &session, const AnimalPageArgs &args, const Clien
                                          QStringLiteral("anniversaireClear"), QStringLiteral("Effacer"));
     connect(clear, &QToolButton::clicked, m_editor, &AnimalEditor::clearAnniversaire);
     m_toiletteur = field(QStringLiteral("toiletteurPref"), QStringLiteral("Toil. préf."), form);
-    connect(m_toiletteur, &QLineEdit::textEdited, m_editor, &AnimalEditor::setToiletteurPref);
+    connect(m_toiletteur, &QLineEdit::textEdited, m_editor,
+            [this](const QString &text) { m_editor->setText(AnimalInfo::Field::toiletteurPref, text); });
     m_toiletteurMenu = new QToolButton(form);
     m_toiletteurMenu->setObjectName(QStringLiteral("toiletteurMenu"));
     m_toiletteurMenu->setToolTip(plainToolTip(QStringLiteral("Extraction")));
@@ -194,7 +197,8 @@ AnimalPage::AnimalPage(Session &session, const AnimalPageArgs &args, const Clien
     column->addWidget(plainLabel(QStringLiteral("Note animal"), form));
     m_note = noteBox(QStringLiteral("noteAnimal"), QStringLiteral("Note animal"), form);
     m_note->setMinimumHeight(80);
-    connect(m_note, &QPlainTextEdit::textChanged, m_editor, [this] { m_editor->setNote(m_note->toPlainText()); });
+    connect(m_note, &QPlainTextEdit::textChanged, m_editor,
+            [this] { m_editor->setText(AnimalInfo::Field::note, m_note->toPlainText()); });
     column->addWidget(m_note);
 
     // Row 7: the purple band.

@@ -74,7 +74,7 @@ private slots:
         } else if (editor == u"animal"_s) {
             AnimalFixture f;
             auto e = f.ready(f.addAnimal(u"Rex"_s));
-            e->setNote(u"gentil"_s);
+            e->setText(AnimalInfo::Field::note, u"gentil"_s);
             pressThrice(f, *e, u"updateAnimal_V4.php"_s, [&] { e->saveAnimal(); });
         } else if (editor == u"attente"_s) {
             AttenteFixture f;
