@@ -135,9 +135,9 @@ private slots:
                                                      QDate(2024, 5, 15), f.storage.get(), f.maps.get());
             e->start();
             QVERIFY(loaded(*e));
-            e->setDescDepense(u"Ciseaux"_s);
-            e->setMontant(u"20"_s);
-            e->setKm(u"0"_s);
+            e->setText(DepenseInfo::Field::descDepense, u"Ciseaux"_s);
+            e->setText(DepenseInfo::Field::montantDepense, u"20"_s);
+            e->setText(DepenseInfo::Field::km, u"0"_s);
             pressThrice(f, *e, u"updateDepense_V1.php"_s, [&] { e->saveDepense(); });
         } else {
             QFAIL("no such editor");
