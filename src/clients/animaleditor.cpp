@@ -81,23 +81,24 @@ bool isStoredPhotoName(const QString &name)
     return isPlainBaseName(name) && isCompressibleImage(name);
 }
 
-AnimalEditor::AnimalEditor(WebService &web, const AnimalStart &start, CloudStorage *storage, QObject *parent)
-    : EditorModel(web, start.license, parent), m_storage(storage), m_start(start)
+AnimalEditor::AnimalEditor(WebService &web, const QString &license, const AnimalPageArgs &args, const QDate &today,
+                           CloudStorage *storage, QObject *parent)
+    : EditorModel(web, license, parent), m_storage(storage), m_args(args), m_today(today)
 {
 }
 
 void AnimalEditor::start()
 {
-    m_idAnimal = m_start.idAnimal.isEmpty() ? QStringLiteral("0") : m_start.idAnimal;
-    m_idClient = m_start.idClient;
-    m_params = m_start.params;
-    m_toiletteurs = m_start.toiletteurs.withoutTous();
+    m_idAnimal = m_args.idAnimal.isEmpty() ? QStringLiteral("0") : m_args.idAnimal;
+    m_idClient = m_args.idClient;
+    m_params = m_args.params;
+    m_toiletteurs = m_args.toiletteurs.withoutTous();
     getDataFillListRace();
     if (m_idAnimal == QLatin1String("0")) {
-        m_tempsExtra = QStringLiteral("0");
-        m_tarifExtra = QStringLiteral("0.00");
-        m_nomAnimal.clear();
-        m_dateRappel = m_start.today.toString(Qt::ISODate);
+        m_animal.setSoinsTempsExtra(QStringLiteral("0"));
+        m_animal.setTarifExtra(QStringLiteral("0.00"));
+        m_animal.setNomAnimal(QString());
+        m_animal.setDateRappel(m_today.toString(Qt::ISODate));
         m_title = QStringLiteral("Nouvel animal") + QString(14, QLatin1Char(' '));
     } else {
         m_title = QStringLiteral("Modif. animal") + QString(15, QLatin1Char(' '));
@@ -131,16 +132,16 @@ void AnimalEditor::fillInfoAnimal()
             m_loaded = a;
             loadAnimalImage();
             emit animalLoaded();
-            m_dateRappel = a.dateRappel().isEmpty() ? m_start.today.toString(Qt::ISODate) : a.dateRappel().left(10);
-            m_nomAnimal = a.nomAnimal();
-            m_race = a.nomRace();
-            m_tarifExtra = getMoneyFormat(a.tarifExtra());
-            m_tempsExtra = strHourToMinutes(a.soinsTempsExtra());
+            m_animal.setDateRappel(a.dateRappel().isEmpty() ? m_today.toString(Qt::ISODate) : a.dateRappel().left(10));
+            m_animal.setNomAnimal(a.nomAnimal());
+            m_animal.setNomRace(a.nomRace());
+            m_animal.setTarifExtra(getMoneyFormat(a.tarifExtra()));
+            m_animal.setSoinsTempsExtra(strHourToMinutes(a.soinsTempsExtra()));
             m_totalPrix = getMoneyFormat(numberText(number(a.tarifEstime()) + number(a.tarifExtra())));
             m_totalDuree = strHourToMinutes(numberText(number(a.tempsEstime()) + number(a.soinsTempsExtra())));
-            m_note = a.note();
-            m_anniversaire = a.anniversaireAnimal();
-            m_toiletteurPref = a.toiletteurPref();
+            m_animal.setNote(a.note());
+            m_animal.setAnniversaireAnimal(a.anniversaireAnimal());
+            m_animal.setToiletteurPref(a.toiletteurPref());
             m_inactif = a.actif() == QLatin1String("0");
             m_rappelAEnvoyer = a.rappelAEnvoyer() == QLatin1String("1");
             m_rappelAutorise = a.rappelAutorise() == QLatin1String("1");
@@ -179,74 +180,56 @@ void AnimalEditor::setInactif(bool inactif)
     edit(m_inactif, inactif);
 }
 
-void AnimalEditor::setNomAnimal(const QString &text)
+void AnimalEditor::setText(AnimalInfo::Field field, const QString &text)
 {
-    edit(m_nomAnimal, text);
-}
-
-void AnimalEditor::setTarifExtra(const QString &text)
-{
-    edit(m_tarifExtra, text);
-}
-
-void AnimalEditor::setTempsExtra(const QString &minutes)
-{
-    edit(m_tempsExtra, minutes);
-}
-
-void AnimalEditor::setToiletteurPref(const QString &text)
-{
-    edit(m_toiletteurPref, text);
-}
-
-void AnimalEditor::setNote(const QString &text)
-{
-    edit(m_note, text);
+    AnimalInfo edited = m_animal;
+    edited.setText(field, text);
+    edit(m_animal, std::move(edited));
 }
 
 void AnimalEditor::onSelectToiletteur(const QString &name)
 {
-    edit(m_toiletteurPref, name);
+    setText(AnimalInfo::Field::toiletteurPref, name);
 }
 
 void AnimalEditor::onTarifExtraFocusChanged()
 {
-    m_tarifExtra = typedMoneyFormat(m_tarifExtra);
+    m_animal.setTarifExtra(typedMoneyFormat(m_animal.tarifExtra()));
     calculPrix();
     emit stateChanged();
 }
 
 void AnimalEditor::onTempsExtraFocusChanged()
 {
-    m_tempsExtra = typedIntFormat(m_tempsExtra);
+    m_animal.setSoinsTempsExtra(typedIntFormat(m_animal.soinsTempsExtra()));
     calculDuree();
     emit stateChanged();
 }
 
 void AnimalEditor::calculPrix()
 {
-    const QString id = getIdRaceInList(m_races, m_race);
+    const QString id = getIdRaceInList(m_races, m_animal.nomRace());
     if (id == QLatin1String("-1")) {
         m_totalPrix = QStringLiteral("0.00");
         return;
     }
-    m_totalPrix = totalPrixText(m_tarifExtra, *findInAnimalInfoList(m_races, id));
+    m_totalPrix = totalPrixText(m_animal.tarifExtra(), *findInAnimalInfoList(m_races, id));
 }
 
 void AnimalEditor::calculDuree()
 {
-    const QString id = getIdRaceInList(m_races, m_race);
+    const QString id = getIdRaceInList(m_races, m_animal.nomRace());
     if (id == QLatin1String("-1")) {
         m_totalDuree = QStringLiteral("0");
         return;
     }
-    m_totalDuree = totalDureeText(m_tempsExtra, *findInAnimalInfoList(m_races, id));
+    m_totalDuree = totalDureeText(m_animal.soinsTempsExtra(), *findInAnimalInfoList(m_races, id));
 }
 
 void AnimalEditor::setRaceText(const QString &text)
 {
     // The typing alone: the suggestions it asks for mark the change.
-    m_race = text;
+    m_animal.setNomRace(text);
 }
 
 QList<RaceInfo> AnimalEditor::suggestRaces(const QString &query)
@@ -258,7 +241,7 @@ QList<RaceInfo> AnimalEditor::suggestRaces(const QString &query)
 void AnimalEditor::chooseRace(const RaceInfo &race)
 {
     m_raceError.clear();
-    edit(m_race, race.nomRaceFr());
+    setText(AnimalInfo::Field::nomRace, race.nomRaceFr());
     calculDuree();
     calculPrix();
     emit stateChanged();
@@ -266,7 +249,7 @@ void AnimalEditor::chooseRace(const RaceInfo &race)
 
 bool AnimalEditor::submitRace(const QString &text)
 {
-    edit(m_race, text);
+    setText(AnimalInfo::Field::nomRace, text);
     const QList<RaceInfo> found = filterRacesForAnimal(m_races, text);
     if (found.isEmpty()) {
         emit stateChanged();
@@ -286,21 +269,21 @@ bool AnimalEditor::tapAnniversaire()
 
 QDate AnimalEditor::anniversairePickerDate() const
 {
-    const QDate day = QDate::fromString(m_anniversaire.left(10), Qt::ISODate);
-    return day.isValid() ? day : m_start.today;
+    const QDate day = QDate::fromString(m_animal.anniversaireAnimal().left(10), Qt::ISODate);
+    return day.isValid() ? day : m_today;
 }
 
 void AnimalEditor::setAnniversaire(const QDate &day)
 {
     if (!day.isValid())
         return;
-    edit(m_anniversaire, day.toString(Qt::ISODate));
+    setText(AnimalInfo::Field::anniversaireAnimal, day.toString(Qt::ISODate));
 }
 
 void AnimalEditor::clearAnniversaire()
 {
     m_skipPicker = true;
-    edit(m_anniversaire, QString());
+    setText(AnimalInfo::Field::anniversaireAnimal, QString());
 }
 
 AnimalEditor::Photo AnimalEditor::photo(int n) const
@@ -379,21 +362,22 @@ void AnimalEditor::saveAnimal()
     }
     if (!recordAllowsSave())
         return;
-    m_nomError = requiredError(m_nomAnimal);
-    m_tarifError = validateChampNombre(m_tarifExtra, true);
-    m_tempsError = validateChampNombre(m_tempsExtra, false);
-    const std::optional<RaceInfo> race = m_race.isEmpty() ? std::nullopt : raceForText(m_races, m_race);
+    m_nomError = requiredError(m_animal.nomAnimal());
+    m_tarifError = validateChampNombre(m_animal.tarifExtra(), true);
+    m_tempsError = validateChampNombre(m_animal.soinsTempsExtra(), false);
+    const std::optional<RaceInfo> race =
+        m_animal.nomRace().isEmpty() ? std::nullopt : raceForText(m_races, m_animal.nomRace());
     m_raceError = race ? QString() : raceInexistante;
     if (race)
-        m_race = race->nomRaceFr();
+        m_animal.setNomRace(race->nomRaceFr());
     if (!m_nomError.isEmpty() || !m_tarifError.isEmpty() || !m_tempsError.isEmpty() || !m_raceError.isEmpty()) {
         emit stateChanged();
         return;
     }
     // A toolbar click leaves the focus where it was: the amounts are
     // normalised here rather than only when their fields lose it.
-    m_tarifExtra = getMoneyFormat(m_tarifExtra);
-    m_tempsExtra = getIntFormat(m_tempsExtra);
+    m_animal.setTarifExtra(getMoneyFormat(m_animal.tarifExtra()));
+    m_animal.setSoinsTempsExtra(getIntFormat(m_animal.soinsTempsExtra()));
     calculDuree();
     calculPrix();
     if (m_compressing > 0) {
@@ -433,18 +417,18 @@ void AnimalEditor::updateAnimal()
              form({{QStringLiteral("idAnimal"), m_idAnimal},
                    {QStringLiteral("actif"), m_inactif ? QStringLiteral("0") : QStringLiteral("1")},
                    {QStringLiteral("idClient"), m_idClient},
-                   {QStringLiteral("nomAnimal"), m_nomAnimal},
-                   {QStringLiteral("idRace"), getIdRaceInList(m_races, m_race)},
-                   {QStringLiteral("tarifExtra"), m_tarifExtra},
-                   {QStringLiteral("soinsTempsExtra"), strMinuteToHour(m_tempsExtra)},
-                   {QStringLiteral("noteAnimal"), m_note},
+                   {QStringLiteral("nomAnimal"), m_animal.nomAnimal()},
+                   {QStringLiteral("idRace"), getIdRaceInList(m_races, m_animal.nomRace())},
+                   {QStringLiteral("tarifExtra"), m_animal.tarifExtra()},
+                   {QStringLiteral("soinsTempsExtra"), strMinuteToHour(m_animal.soinsTempsExtra())},
+                   {QStringLiteral("noteAnimal"), m_animal.note()},
                    {QStringLiteral("rappelAutorise"), flag(m_rappelAutorise)},
                    {QStringLiteral("rappelAEnvoyer"), flag(m_rappelAEnvoyer)},
-                   {QStringLiteral("dateRappel"), m_dateRappel},
+                   {QStringLiteral("dateRappel"), m_animal.dateRappel()},
                    {QStringLiteral("codeDegriffe"), QString()},
                    {QStringLiteral("codeDifficulte"), QString()},
-                   {QStringLiteral("anniversaireAnimal"), m_anniversaire},
-                   {QStringLiteral("toiletteurPref"), m_toiletteurPref},
+                   {QStringLiteral("anniversaireAnimal"), m_animal.anniversaireAnimal()},
+                   {QStringLiteral("toiletteurPref"), m_animal.toiletteurPref()},
                    {QStringLiteral("image1"), photoName(1)},
                    {QStringLiteral("image2"), photoName(2)}}),
              saved, QStringLiteral("doublon: un animal de ce client porte déjà ce nom"));

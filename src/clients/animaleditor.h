@@ -10,6 +10,7 @@
 #include "foundation/records/toiletteurs.h"
 #include "foundation/records/raceinfo.h"
 #include "foundation/shell/editormodel.h"
+#include "foundation/shell/pageargs.h"
 
 #include <QDate>
 #include <QStringList>
@@ -17,16 +18,6 @@
 #include <optional>
 
 class CloudStorage;
-
-// The starting values, as the openers pass them.
-struct AnimalStart {
-    QString idAnimal = QStringLiteral("0"); // "0": a new animal
-    QString idClient;
-    QString license;
-    ParamAppInfo params;
-    Toiletteurs toiletteurs; // the opener's, "Tous" last
-    QDate today;             // the opening day
-};
 
 // The breeds whose folded French name holds the folded query, in list order;
 // an empty query matches every breed.
@@ -53,7 +44,9 @@ public:
         Stored,  // a file name; shown once the file is in the data folder
     };
 
-    AnimalEditor(WebService &web, const AnimalStart &start, CloudStorage *storage, QObject *parent = nullptr);
+    // Opened with the opener's arguments on today; an empty idAnimal is a new animal.
+    AnimalEditor(WebService &web, const QString &license, const AnimalPageArgs &args, const QDate &today,
+                 CloudStorage *storage, QObject *parent = nullptr);
 
     // Starts the loads: the breeds and, for an existing animal, the animal.
     void start();
@@ -69,17 +62,17 @@ public:
 
     // The form's texts.
     bool isInactif() const { return m_inactif; }
-    const QString &nomAnimal() const { return m_nomAnimal; }
-    const QString &race() const { return m_race; }
-    const QString &tarifExtra() const { return m_tarifExtra; }
-    const QString &tempsExtra() const { return m_tempsExtra; }
+    QString nomAnimal() const { return m_animal.nomAnimal(); }
+    QString race() const { return m_animal.nomRace(); }
+    QString tarifExtra() const { return m_animal.tarifExtra(); }
+    QString tempsExtra() const { return m_animal.soinsTempsExtra(); }
     const QString &totalPrix() const { return m_totalPrix; }
     const QString &totalDuree() const { return m_totalDuree; }
-    const QString &anniversaire() const { return m_anniversaire; }
-    const QString &toiletteurPref() const { return m_toiletteurPref; }
-    const QString &note() const { return m_note; }
+    QString anniversaire() const { return m_animal.anniversaireAnimal(); }
+    QString toiletteurPref() const { return m_animal.toiletteurPref(); }
+    QString note() const { return m_animal.note(); }
     // Sent back unchanged: not on the form.
-    const QString &dateRappel() const { return m_dateRappel; }
+    QString dateRappel() const { return m_animal.dateRappel(); }
     bool rappelAutorise() const { return m_rappelAutorise; }
     bool rappelAEnvoyer() const { return m_rappelAEnvoyer; }
     // The message under a field the last save refused, else "".
@@ -90,11 +83,9 @@ public:
 
     // The user's edits; each sets the changed flag.
     void setInactif(bool inactif);
-    void setNomAnimal(const QString &text);
-    void setTarifExtra(const QString &text);
-    void setTempsExtra(const QString &minutes);
-    void setToiletteurPref(const QString &text);
-    void setNote(const QString &text);
+    // A text field of the animal: nomAnimal, tarifExtra, soinsTempsExtra
+    // (in minutes), toiletteurPref, note.
+    void setText(AnimalInfo::Field field, const QString &text);
     void onSelectToiletteur(const QString &name);
     // Leaving the extra price or the duration: the text normalised, then its total.
     void onTarifExtraFocusChanged();
@@ -159,7 +150,8 @@ private:
     QString photoName(int n) const;
 
     CloudStorage *m_storage;
-    AnimalStart m_start;
+    AnimalPageArgs m_args;
+    QDate m_today;
     ParamAppInfo m_params;
     QString m_idAnimal = QStringLiteral("0");
     QString m_idClient;
@@ -173,16 +165,10 @@ private:
     bool m_rappelAutorise = false;
     bool m_rappelAEnvoyer = false;
     bool m_skipPicker = false;
-    QString m_nomAnimal;
-    QString m_race;
-    QString m_tarifExtra;
-    QString m_tempsExtra;
+    // The form's texts; soinsTempsExtra holds minutes while it is edited.
+    AnimalInfo m_animal;
     QString m_totalPrix;
     QString m_totalDuree;
-    QString m_anniversaire;
-    QString m_toiletteurPref;
-    QString m_note;
-    QString m_dateRappel;
     QString m_nomError;
     QString m_tarifError;
     QString m_tempsError;

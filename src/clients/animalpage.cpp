@@ -48,18 +48,6 @@ namespace
 
 constexpr int photoSide = 60;
 
-AnimalStart startOf(const Session &session, const AnimalPageArgs &a, const ClientSeams &seams)
-{
-    AnimalStart s;
-    s.idAnimal = a.idAnimal.isEmpty() ? QStringLiteral("0") : a.idAnimal;
-    s.idClient = a.idClient;
-    s.license = session.license();
-    s.params = a.params;
-    s.toiletteurs = a.toiletteurs;
-    s.today = (seams.clock ? seams.clock : &ScreenClock::system())->now().date();
-    return s;
-}
-
 // A text field whose hint is its label; the label stands above it (addPair).
 QLineEdit *field(const QString &name, const QString &label, QWidget *parent)
 {
@@ -108,7 +96,8 @@ AnimalPage::AnimalPage(Session &session, const AnimalPageArgs &args, const Clien
 {
     CloudStorage *storage =
         seams.storageBaseUrl.isEmpty() ? nullptr : new CloudStorage(seams.storageBaseUrl, seams.storageBucket, this);
-    m_editor = new AnimalEditor(*seams.webService, startOf(session, args, seams), storage, this);
+    m_editor = new AnimalEditor(*seams.webService, session.license(), args,
+                                (seams.clock ? seams.clock : &ScreenClock::system())->now().date(), storage, this);
     const AnimalEditor *e = m_editor;
     Wiring wiring;
     wiring.save = [this] { m_editor->saveAnimal(); };
@@ -148,7 +137,7 @@ AnimalPage::AnimalPage(Session &session, const AnimalPageArgs &args, const Clien
             m_nom->setText(shown);
             m_nom->setCursorPosition(at);
         }
-        m_editor->setNomAnimal(shown);
+        m_editor->setText(AnimalInfo::Field::nomAnimal, shown);
     });
     QLabel *nomError = fieldMessage(QStringLiteral("nomAnimalError"), form, [e] { return e->nomError(); });
     buildRaceField(form);
@@ -159,7 +148,8 @@ AnimalPage::AnimalPage(Session &session, const AnimalPageArgs &args, const Clien
     // Row 3: extra price and its total.
     m_tarif = field(QStringLiteral("tarifExtra"), QStringLiteral("prix"), form);
     m_tarif->addAction(materialIcon(QStringLiteral("attach_money"), Theme::primaryColor()), QLineEdit::LeadingPosition);
-    connect(m_tarif, &QLineEdit::textEdited, m_editor, &AnimalEditor::setTarifExtra);
+    connect(m_tarif, &QLineEdit::textEdited, m_editor,
+            [this](const QString &text) { m_editor->setText(AnimalInfo::Field::tarifExtra, text); });
     connect(m_tarif, &QLineEdit::editingFinished, m_editor, &AnimalEditor::onTarifExtraFocusChanged);
     m_totalPrix = totalField(QStringLiteral("totalPrix"), QStringLiteral("Total prix"), form);
     addPair(grid, 3, 0, QStringLiteral("prix"), m_tarif,
@@ -171,7 +161,8 @@ AnimalPage::AnimalPage(Session &session, const AnimalPageArgs &args, const Clien
     m_temps = new DureeField(QStringLiteral("Temps"), new DureeMode(true, this), form);
     m_temps->setObjectName(QStringLiteral("tempsExtra"));
     m_temps->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    connect(m_temps, &DureeField::changed, m_editor, [this] { m_editor->setTempsExtra(m_temps->text()); });
+    connect(m_temps, &DureeField::changed, m_editor,
+            [this] { m_editor->setText(AnimalInfo::Field::soinsTempsExtra, m_temps->text()); });
     grid->addWidget(m_temps, 6, 0, 2, 1, Qt::AlignBottom);
     grid->addWidget(fieldMessage(QStringLiteral("tempsExtraError"), form, [e] { return e->tempsError(); }), 8, 0);
     m_totalDuree = totalField(QStringLiteral("totalDuree"), QStringLiteral("Total duree"), form);
@@ -187,7 +178,8 @@ AnimalPage::AnimalPage(Session &session, const AnimalPageArgs &args, const Clien
                                          QStringLiteral("anniversaireClear"), QStringLiteral("Effacer"));
     connect(clear, &QToolButton::clicked, m_editor, &AnimalEditor::clearAnniversaire);
     m_toiletteur = field(QStringLiteral("toiletteurPref"), QStringLiteral("Toil. préf."), form);
-    connect(m_toiletteur, &QLineEdit::textEdited, m_editor, &AnimalEditor::setToiletteurPref);
+    connect(m_toiletteur, &QLineEdit::textEdited, m_editor,
+            [this](const QString &text) { m_editor->setText(AnimalInfo::Field::toiletteurPref, text); });
     m_toiletteurMenu = new QToolButton(form);
     m_toiletteurMenu->setObjectName(QStringLiteral("toiletteurMenu"));
     m_toiletteurMenu->setToolTip(plainToolTip(QStringLiteral("Extraction")));
@@ -205,7 +197,8 @@ AnimalPage::AnimalPage(Session &session, const AnimalPageArgs &args, const Clien
     column->addWidget(plainLabel(QStringLiteral("Note animal"), form));
     m_note = noteBox(QStringLiteral("noteAnimal"), QStringLiteral("Note animal"), form);
     m_note->setMinimumHeight(80);
-    connect(m_note, &QPlainTextEdit::textChanged, m_editor, [this] { m_editor->setNote(m_note->toPlainText()); });
+    connect(m_note, &QPlainTextEdit::textChanged, m_editor,
+            [this] { m_editor->setText(AnimalInfo::Field::note, m_note->toPlainText()); });
     column->addWidget(m_note);
 
     // Row 7: the purple band.

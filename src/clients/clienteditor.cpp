@@ -1,5 +1,7 @@
 #include "clients/clienteditor.h"
 
+#include "foundation/service/session.h"
+
 #include "clients/animalrequests.h"
 #include "foundation/requests/clientrequests.h"
 #include "foundation/text/langue.h"
@@ -32,22 +34,22 @@ QString insertedId(const QString &reply)
 
 } // namespace
 
-QList<QPair<QString, QString>> clientSaveFields(const ClientForm &f)
+QList<QPair<QString, QString>> clientSaveFields(const ClientInfo &c, bool inactif, bool disableWeb)
 {
-    return {{QStringLiteral("idClient"), f.idClient},
-            {QStringLiteral("actif"), f.inactif ? QStringLiteral("0") : QStringLiteral("1")},
-            {QStringLiteral("prenom"), f.prenom},
-            {QStringLiteral("nom"), f.nom},
-            {QStringLiteral("telMaison"), f.telMaison},
-            {QStringLiteral("telCell"), f.telCell},
-            {QStringLiteral("courriel"), f.courriel},
-            {QStringLiteral("anniversaire"), f.anniversaire},
-            {QStringLiteral("adresseDep"), f.adresse},
-            {QStringLiteral("noteClient"), f.note1},
-            {QStringLiteral("noteClient2"), f.note2},
-            {QStringLiteral("noteClient3"), f.note3},
-            {QStringLiteral("noteClient4"), f.note4},
-            {QStringLiteral("disableWeb"), flag(f.disableWeb)}};
+    return {{QStringLiteral("idClient"), c.idClient()},
+            {QStringLiteral("actif"), inactif ? QStringLiteral("0") : QStringLiteral("1")},
+            {QStringLiteral("prenom"), c.prenomClient()},
+            {QStringLiteral("nom"), c.nomClient()},
+            {QStringLiteral("telMaison"), c.telMaison()},
+            {QStringLiteral("telCell"), c.telCell()},
+            {QStringLiteral("courriel"), c.courriel()},
+            {QStringLiteral("anniversaire"), c.anniversaire()},
+            {QStringLiteral("adresseDep"), c.adresseDep()},
+            {QStringLiteral("noteClient"), c.note()},
+            {QStringLiteral("noteClient2"), c.note2()},
+            {QStringLiteral("noteClient3"), c.note3()},
+            {QStringLiteral("noteClient4"), c.note4()},
+            {QStringLiteral("disableWeb"), flag(disableWeb)}};
 }
 
 QString clientPhoneMessage(const QString &tel, const QString &otherTel)
@@ -56,30 +58,35 @@ QString clientPhoneMessage(const QString &tel, const QString &otherTel)
     return validateTelClient(tel, otherTel);
 }
 
-CaseHorairePageArgs caseHoraireArgsFor(const ClientStart &start, const CaseHoraire &record)
+ClientEditor::ClientEditor(WebService &web, const Session &session, const ClientPageArgs &args, const QDate &today,
+                           QObject *parent)
+    : EditorModel(web, session.license(), parent), m_args(args), m_toiletteurs(session.toiletteurs().withTous()),
+      m_toiletteursPension(session.toiletteursPension()), m_today(today)
+{
+}
+
+CaseHorairePageArgs ClientEditor::caseHoraireArgs(const CaseHoraire &record) const
 {
     const bool pension = record.nomToiletteur() == QLatin1String("pension");
     CaseHorairePageArgs a;
     a.idCaseHoraire = record.idCaseHoraire();
-    a.toiletteurs = pension ? start.toiletteursPension : start.toiletteurs;
+    a.toiletteurs = pension ? m_toiletteursPension : m_toiletteurs;
     a.idToiletteur = record.idToiletteur();
     a.start = QDateTime(QDate(2000, 1, 1), QTime(0, 0));
-    a.params = start.params;
+    a.params = m_args.params;
     a.idAttente = QStringLiteral("0");
     return a;
 }
 
-ClientEditor::ClientEditor(WebService &web, const ClientStart &start, QObject *parent)
-    : EditorModel(web, start.license, parent), m_start(start)
-{
-}
-
 void ClientEditor::start()
 {
-    m_idClient = m_start.idClient.isEmpty() ? QStringLiteral("0") : m_start.idClient;
+    m_idClient = m_args.idClient.isEmpty() ? QStringLiteral("0") : m_args.idClient;
     setBusy(false);
     if (isNew()) {
-        m_form = ClientForm();
+        m_client = ClientInfo();
+        m_client.setIdClient(QStringLiteral("0"));
+        m_inactif = false;
+        m_disableWeb = false;
         m_title = QStringLiteral("Nouveau client").leftJustified(28, QLatin1Char(' '));
     } else {
         m_title = QStringLiteral("Modif. client").leftJustified(28, QLatin1Char(' '));
@@ -97,25 +104,14 @@ void ClientEditor::fillInfoClient()
         [this](const std::optional<ClientInfo> &found) {
             if (!found) {
                 m_idClient = QStringLiteral("0");
-                m_form.idClient = m_idClient;
+                m_client.setIdClient(m_idClient);
                 return;
             }
             const ClientInfo &c = *found;
             emit clientLoaded();
-            m_form.telCell = c.telCell();
-            m_form.telMaison = c.telMaison();
-            m_form.adresse = c.adresseDep();
-            m_form.anniversaire = c.anniversaire();
-            m_form.courriel = c.courriel();
-            m_form.idClient = c.idClient();
-            m_form.nom = c.nomClient();
-            m_form.prenom = c.prenomClient();
-            m_form.note1 = c.note();
-            m_form.note2 = c.note2();
-            m_form.note3 = c.note3();
-            m_form.note4 = c.note4();
-            m_form.inactif = c.actif() == QLatin1String("0");
-            m_form.disableWeb = c.disableWeb() == QLatin1String("1");
+            m_client = c;
+            m_inactif = c.actif() == QLatin1String("0");
+            m_disableWeb = c.disableWeb() == QLatin1String("1");
             setBusy(false);
             setChanged(false);
             emit stateChanged();
@@ -235,56 +231,32 @@ void ClientEditor::reloadLists()
 
 void ClientEditor::setInactif(bool on)
 {
-    edit(m_form.inactif, on);
+    edit(m_inactif, on);
 }
 
 void ClientEditor::setDisableWeb(bool on)
 {
-    edit(m_form.disableWeb, on);
+    edit(m_disableWeb, on);
 }
 
-void ClientEditor::setPrenom(const QString &text)
+void ClientEditor::setText(ClientInfo::Field field, const QString &text)
 {
-    edit(m_form.prenom, text);
-}
-
-void ClientEditor::setNom(const QString &text)
-{
-    edit(m_form.nom, text);
-}
-
-void ClientEditor::setTelMaison(const QString &text)
-{
-    edit(m_form.telMaison, text);
-}
-
-void ClientEditor::setTelCell(const QString &text)
-{
-    edit(m_form.telCell, text);
-}
-
-void ClientEditor::setCourriel(const QString &text)
-{
-    edit(m_form.courriel, text);
-}
-
-void ClientEditor::setAdresse(const QString &text)
-{
-    edit(m_form.adresse, text);
-}
-
-void ClientEditor::setNote(int n, const QString &text)
-{
-    QString &note = n == 1 ? m_form.note1 : n == 2 ? m_form.note2 : n == 3 ? m_form.note3 : m_form.note4;
-    if (note != text)
-        edit(note, text);
+    // A note box says it changed on moves that change nothing.
+    const bool note = field == ClientInfo::Field::note || field == ClientInfo::Field::note2 ||
+                      field == ClientInfo::Field::note3 || field == ClientInfo::Field::note4;
+    if (note && m_client.text(field) == text)
+        return;
+    ClientInfo edited = m_client;
+    edited.setText(field, text);
+    edit(m_client, std::move(edited));
 }
 
 void ClientEditor::swapPhones()
 {
-    ClientForm swapped = m_form;
-    std::swap(swapped.telMaison, swapped.telCell);
-    edit(m_form, std::move(swapped));
+    ClientInfo swapped = m_client;
+    swapped.setTelMaison(m_client.telCell());
+    swapped.setTelCell(m_client.telMaison());
+    edit(m_client, std::move(swapped));
 }
 
 bool ClientEditor::tapAnniversaire()
@@ -296,29 +268,29 @@ bool ClientEditor::tapAnniversaire()
 
 QDate ClientEditor::anniversairePickerDate() const
 {
-    const QDate day = QDate::fromString(m_form.anniversaire.left(10), Qt::ISODate);
-    return day.isValid() ? day : m_start.today;
+    const QDate day = QDate::fromString(m_client.anniversaire().left(10), Qt::ISODate);
+    return day.isValid() ? day : m_today;
 }
 
 void ClientEditor::setAnniversaire(const QDate &day)
 {
     if (!day.isValid())
         return;
-    edit(m_form.anniversaire, day.toString(Qt::ISODate));
+    setText(ClientInfo::Field::anniversaire, day.toString(Qt::ISODate));
 }
 
 void ClientEditor::clearAnniversaire()
 {
     m_skipPicker = true;
-    edit(m_form.anniversaire, QString());
+    setText(ClientInfo::Field::anniversaire, QString());
 }
 
 bool ClientEditor::validate()
 {
-    m_prenomError = requiredError(m_form.prenom);
-    m_nomError = requiredError(m_form.nom);
-    m_telMaisonError = clientPhoneMessage(m_form.telMaison, m_form.telCell);
-    m_telCellError = clientPhoneMessage(m_form.telCell, m_form.telMaison);
+    m_prenomError = requiredError(m_client.prenomClient());
+    m_nomError = requiredError(m_client.nomClient());
+    m_telMaisonError = clientPhoneMessage(m_client.telMaison(), m_client.telCell());
+    m_telCellError = clientPhoneMessage(m_client.telCell(), m_client.telMaison());
     const bool ok =
         m_prenomError.isEmpty() && m_nomError.isEmpty() && m_telMaisonError.isEmpty() && m_telCellError.isEmpty();
     emit stateChanged();
@@ -366,9 +338,9 @@ void ClientEditor::saveClientAndAddAnimal()
 void ClientEditor::updateClient(bool addAnimal)
 {
     const bool insert = isNew();
-    m_form.idClient = m_idClient;
+    m_client.setIdClient(m_idClient);
     Form body = EditorModel::form();
-    for (const auto &field : clientSaveFields(m_form))
+    for (const auto &field : clientSaveFields(m_client, m_inactif, m_disableWeb))
         body.add(field.first, field.second);
     const auto saved = [this, addAnimal, insert](const QString &reply) {
         if (!addAnimal) {
@@ -383,7 +355,7 @@ void ClientEditor::updateClient(bool addAnimal)
             return;
         }
         m_idClient = id;
-        m_form.idClient = id;
+        m_client.setIdClient(id);
         m_inserted = m_inserted || insert;
         emit stateChanged();
         loadAnimals();

@@ -19,44 +19,14 @@
 
 #include <optional>
 
-// The starting values, as the opener and the session give them.
-struct ClientStart {
-    QString idClient = QStringLiteral("0"); // "0": a new client
-    QString license;
-    ParamAppInfo params;
-    Toiletteurs toiletteurs; // "Tous" last
-    Toiletteurs toiletteursPension;
-    QDate today; // where the birthday picker starts without a birthday
-};
+class Session;
 
-// What the form holds, as typed.
-struct ClientForm {
-    QString idClient = QStringLiteral("0"); // sent as "idClient"
-    bool inactif = false;
-    bool disableWeb = false;
-    QString prenom;
-    QString nom;
-    QString telMaison;
-    QString telCell;
-    QString courriel;
-    QString anniversaire;
-    QString adresse;
-    QString note1;
-    QString note2;
-    QString note3;
-    QString note4;
-};
-
-// The fields of the insert and the update after "license", in their order;
-// the texts untrimmed.
-QList<QPair<QString, QString>> clientSaveFields(const ClientForm &form);
+// The fields of the insert and the update after "license", in their order:
+// the client's texts as typed, untrimmed, and the two boxes.
+QList<QPair<QString, QString>> clientSaveFields(const ClientInfo &client, bool inactif, bool disableWeb);
 
 // The message under one of the two phone fields, "" when it passes.
 QString clientPhoneMessage(const QString &tel, const QString &otherTel);
-
-// The appointment editor on one row of the appointments tab: a boarding stay
-// gets the boarding groomers.
-CaseHorairePageArgs caseHoraireArgsFor(const ClientStart &start, const CaseHoraire &record);
 
 class ClientEditor : public EditorModel
 {
@@ -64,17 +34,27 @@ class ClientEditor : public EditorModel
 public:
     enum Tab { Infos = 0, Animaux = 1, Rdv = 2 };
 
-    ClientEditor(WebService &web, const ClientStart &start, QObject *parent = nullptr);
+    // Opened with the opener's arguments, the session's groomers as they are
+    // then, and today, where the birthday picker starts without a birthday.
+    // An empty idClient is a new client.
+    ClientEditor(WebService &web, const Session &session, const ClientPageArgs &args, const QDate &today,
+                 QObject *parent = nullptr);
 
     // The title, then the client's load for an existing one.
     void start();
 
-    const ClientStart &startValues() const { return m_start; }
+    const ParamAppInfo &params() const { return m_args.params; }
+    // The groomers, "Tous" last.
+    const Toiletteurs &toiletteurs() const { return m_toiletteurs; }
     const QString &title() const { return m_title; }
     // "0" until the client exists on the web service.
     const QString &idClient() const { return m_idClient; }
     bool isNew() const { return m_idClient == QLatin1String("0"); }
-    const ClientForm &form() const { return m_form; }
+    // What the form holds: the client's texts as typed (its id is sent as
+    // "idClient"), and the two boxes.
+    const ClientInfo &client() const { return m_client; }
+    bool isInactif() const { return m_inactif; }
+    bool isDisableWeb() const { return m_disableWeb; }
     int currentTab() const { return m_tab; }
 
     // The messages under the fields the last save refused, else "".
@@ -86,13 +66,9 @@ public:
     // The user's edits; each sets the changed flag.
     void setInactif(bool on);
     void setDisableWeb(bool on);
-    void setPrenom(const QString &text);
-    void setNom(const QString &text);
-    void setTelMaison(const QString &text);
-    void setTelCell(const QString &text);
-    void setCourriel(const QString &text);
-    void setAdresse(const QString &text);
-    void setNote(int n, const QString &text);
+    // A text field of the client: prenomClient, nomClient, telMaison,
+    // telCell, courriel, adresseDep, note to note4.
+    void setText(ClientInfo::Field field, const QString &text);
     void swapPhones();
 
     // The birthday: whether a tap opens the picker (not the first tap after
@@ -139,7 +115,9 @@ public:
     // Results of the pages this screen opened.
     void animalPageClosed(const std::optional<QString> &result);
     void caseHorairePageClosed(const std::optional<QString> &result);
-    CaseHorairePageArgs caseHoraireArgs(const CaseHoraire &record) const { return caseHoraireArgsFor(m_start, record); }
+    // The appointment editor on one row of the appointments tab: a boarding
+    // stay gets the boarding groomers.
+    CaseHorairePageArgs caseHoraireArgs(const CaseHoraire &record) const;
 
 signals:
     // The loaded client fills the form: the keyboard focus goes.
@@ -171,10 +149,15 @@ private:
     void updateClient(bool addAnimal);
     void reloadLists();
 
-    ClientStart m_start;
+    ClientPageArgs m_args;
+    Toiletteurs m_toiletteurs;
+    Toiletteurs m_toiletteursPension;
+    QDate m_today;
     QString m_idClient = QStringLiteral("0");
     QString m_title;
-    ClientForm m_form;
+    ClientInfo m_client;
+    bool m_inactif = false;
+    bool m_disableWeb = false;
     int m_tab = Infos;
     bool m_inserted = false; // a save-and-add-animal created the client here
     bool m_skipPicker = false;

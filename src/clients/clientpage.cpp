@@ -48,18 +48,6 @@
 namespace
 {
 
-ClientStart clientStartOf(const Session &session, const ClientPageArgs &a, const ClientSeams &seams)
-{
-    ClientStart s;
-    s.idClient = a.idClient.isEmpty() ? QStringLiteral("0") : a.idClient;
-    s.license = session.license();
-    s.params = a.params;
-    s.toiletteurs = session.toiletteurs().withTous();
-    s.toiletteursPension = session.toiletteursPension();
-    s.today = (seams.clock ? seams.clock : &ScreenClock::system())->now().date();
-    return s;
-}
-
 // Words capitalised as they are typed; returns the text as shown.
 QString capitalised(QLineEdit *edit, const QString &text)
 {
@@ -103,7 +91,8 @@ ClientPage::ClientPage(Session &session, const ClientPageArgs &args, const Clien
     : RecordPage(QStringLiteral("clientPage"), parent), m_session(&session), m_pages(pages), m_seams(seams)
 {
     appBar()->setActionPointSize(12);
-    m_editor = new ClientEditor(*seams.webService, clientStartOf(session, args, seams), this);
+    m_editor = new ClientEditor(*seams.webService, session, args,
+                                (seams.clock ? seams.clock : &ScreenClock::system())->now().date(), this);
     Wiring wiring;
     wiring.save = [this] { m_editor->saveClient(); };
     setModel(*m_editor, wiring);
@@ -199,11 +188,12 @@ QWidget *ClientPage::buildInfos()
         return edit;
     };
     m_prenom = nameField(QStringLiteral("prenom"), Langue::prenom(), [e] { return e->prenomError(); });
-    connect(m_prenom, &QLineEdit::textEdited, m_editor,
-            [this](const QString &text) { m_editor->setPrenom(capitalised(m_prenom, text)); });
+    connect(m_prenom, &QLineEdit::textEdited, m_editor, [this](const QString &text) {
+        m_editor->setText(ClientInfo::Field::prenomClient, capitalised(m_prenom, text));
+    });
     m_nom = nameField(QStringLiteral("nom"), Langue::nom(), [e] { return e->nomError(); });
     connect(m_nom, &QLineEdit::textEdited, m_editor,
-            [this](const QString &text) { m_editor->setNom(capitalised(m_nom, text)); });
+            [this](const QString &text) { m_editor->setText(ClientInfo::Field::nomClient, capitalised(m_nom, text)); });
     column->addLayout(row2);
 
     // Row 3: the phones, each led by the swap button.
@@ -227,9 +217,11 @@ QWidget *ClientPage::buildInfos()
         return edit;
     };
     m_telMaison = phoneField(QStringLiteral("telMaison"), Langue::telMaison(), [e] { return e->telMaisonError(); });
-    connect(m_telMaison, &QLineEdit::textEdited, m_editor, &ClientEditor::setTelMaison);
+    connect(m_telMaison, &QLineEdit::textEdited, m_editor,
+            [this](const QString &text) { m_editor->setText(ClientInfo::Field::telMaison, text); });
     m_telCell = phoneField(QStringLiteral("telCell"), Langue::telCell(), [e] { return e->telCellError(); });
-    connect(m_telCell, &QLineEdit::textEdited, m_editor, &ClientEditor::setTelCell);
+    connect(m_telCell, &QLineEdit::textEdited, m_editor,
+            [this](const QString &text) { m_editor->setText(ClientInfo::Field::telCell, text); });
     column->addLayout(row3);
 
     // Row 4: e-mail and birthday.
@@ -240,20 +232,22 @@ QWidget *ClientPage::buildInfos()
         m_seams.mapsBaseUrl.isEmpty() ? nullptr : new MapsClient(m_seams.mapsBaseUrl, m_seams.mapsKey, this);
     m_adresse = new AdresseAutocomplete(maps, form, tabIcon(TabGlyph::Navigation, Theme::primaryColor()));
     m_adresse->setObjectName(QStringLiteral("adresse"));
-    connect(m_adresse, &AdresseAutocomplete::changed, m_editor, [this] { m_editor->setAdresse(m_adresse->text()); });
+    connect(m_adresse, &AdresseAutocomplete::changed, m_editor,
+            [this] { m_editor->setText(ClientInfo::Field::adresseDep, m_adresse->text()); });
     column->addWidget(m_adresse);
 
     // Rows 6 to 11: the notes between their two bands.
     column->addWidget(notesBand(QStringLiteral("notesBand"), QStringLiteral("  NOTES CLIENT"), form));
-    const ParamAppInfo &params = m_editor->startValues().params;
+    const ParamAppInfo &params = m_editor->params();
     const QString labels[4] = {params.labelNote1(), params.labelNote2(), params.labelNote3(), params.labelNote4()};
+    const ClientInfo::Field noteFields[4] = {ClientInfo::Field::note, ClientInfo::Field::note2,
+                                             ClientInfo::Field::note3, ClientInfo::Field::note4};
     for (int i = 0; i < 4; ++i) {
         column->addWidget(plainLabel(labels[i], form));
         QPlainTextEdit *note = noteBox(QStringLiteral("note%1").arg(i + 1), i == 0 ? labels[i] : QString(), form);
         note->setMinimumHeight(60);
-        const int n = i + 1;
         connect(note, &QPlainTextEdit::textChanged, m_editor,
-                [this, note, n] { m_editor->setNote(n, note->toPlainText()); });
+                [this, note, field = noteFields[i]] { m_editor->setText(field, note->toPlainText()); });
         m_notes[i] = note;
         column->addWidget(note);
     }
@@ -273,7 +267,8 @@ QBoxLayout *ClientPage::buildMailRow(QWidget *form)
     m_courriel = textField(QStringLiteral("courriel"), Langue::courriel(), form);
     m_courriel->setInputMethodHints(Qt::ImhEmailCharactersOnly);
     m_courriel->addAction(tabIcon(TabGlyph::Mail, Theme::primaryColor()), QLineEdit::LeadingPosition);
-    connect(m_courriel, &QLineEdit::textEdited, m_editor, &ClientEditor::setCourriel);
+    connect(m_courriel, &QLineEdit::textEdited, m_editor,
+            [this](const QString &text) { m_editor->setText(ClientInfo::Field::courriel, text); });
     mailCol->addWidget(m_courriel);
     mailCol->addStretch();
     row4->addLayout(mailCol, 1);
@@ -349,19 +344,19 @@ QWidget *ClientPage::buildRdv()
 void ClientPage::refresh()
 {
     const ClientEditor &e = *m_editor;
-    const ClientForm &f = e.form();
+    const ClientInfo &c = e.client();
     appBar()->setTitle(e.title());
-    m_inactif->setChecked(f.inactif);
-    m_disableWeb->setChecked(f.disableWeb);
-    setIfDifferent(m_prenom, f.prenom);
-    setIfDifferent(m_nom, f.nom);
-    setIfDifferent(m_telMaison, f.telMaison);
-    setIfDifferent(m_telCell, f.telCell);
-    setIfDifferent(m_courriel, f.courriel);
-    setIfDifferent(m_anniversaire, f.anniversaire);
-    if (m_adresse->text() != f.adresse)
-        m_adresse->setText(f.adresse);
-    const QString notes[4] = {f.note1, f.note2, f.note3, f.note4};
+    m_inactif->setChecked(e.isInactif());
+    m_disableWeb->setChecked(e.isDisableWeb());
+    setIfDifferent(m_prenom, c.prenomClient());
+    setIfDifferent(m_nom, c.nomClient());
+    setIfDifferent(m_telMaison, c.telMaison());
+    setIfDifferent(m_telCell, c.telCell());
+    setIfDifferent(m_courriel, c.courriel());
+    setIfDifferent(m_anniversaire, c.anniversaire());
+    if (m_adresse->text() != c.adresseDep())
+        m_adresse->setText(c.adresseDep());
+    const QString notes[4] = {c.note(), c.note2(), c.note3(), c.note4()};
     for (int i = 0; i < 4; ++i) {
         if (m_notes[i]->toPlainText() != notes[i]) {
             const QSignalBlocker block(m_notes[i]);
@@ -428,8 +423,8 @@ void ClientPage::openAnimalPage(const QString &idAnimal, const QString &idClient
         return;
     const AnimalPageArgs args{.idAnimal = idAnimal,
                               .idClient = idClient,
-                              .toiletteurs = m_editor->startValues().toiletteurs,
-                              .params = m_editor->startValues().params};
+                              .toiletteurs = m_editor->toiletteurs(),
+                              .params = m_editor->params()};
     QPointer<ClientEditor> editor(m_editor);
     m_pages.open(this, *m_session, args, [editor](std::optional<QString> result) {
         if (editor)

@@ -330,7 +330,7 @@ void AttenteListDialog::onMenuChoice(int row, const QString &value)
         showDirection(a.adresse(), MainPrefs::mapApp.read(Preferences::shared()), host());
     } else if (value == QLatin1String("ficheClient")) {
         closeDialog();
-        m_openers.openClientPage(a.idClient(), params);
+        m_openers.openClientPage(ClientPageArgs{.idClient = a.idClient(), .params = params});
     } else if (value == QLatin1String("ficheAnimal")) {
         closeDialog();
         m_openers.openAnimalPage(AnimalPageArgs{.idAnimal = a.idAnimal(),

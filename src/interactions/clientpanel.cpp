@@ -1,17 +1,10 @@
 #include "interactions/clientpanel.h"
 
-#include "interactions/loadfailure.h"
-
 #include "foundation/io/links.h"
-#include "foundation/requests/clientrequests.h"
-#include "foundation/service/replycheck.h"
 #include "foundation/service/session.h"
-#include "foundation/service/webservice.h"
 #include "foundation/settings/mainpreferences.h"
 #include "foundation/settings/preferences.h"
 #include "foundation/shell/calendarinteractions.h"
-#include "foundation/text/accents.h"
-#include "foundation/text/fixedwords.h"
 #include "foundation/text/utils_time.h"
 #include "foundation/ui/frameicons.h"
 #include "foundation/ui/plaintext.h"
@@ -58,32 +51,58 @@ QToolButton *panelButton(QWidget *parent, const QIcon &icon, const QString &tip,
     return button;
 }
 
-bool sameSlot(const CaseHoraire &a, const CaseHoraire &b)
-{
-    return a.idCaseHoraire() == b.idCaseHoraire() && a.idToiletteur() == b.idToiletteur() &&
-           a.dateJour() == b.dateJour() && a.hreDebut() == b.hreDebut();
-}
-
 } // namespace
 
-// What one panel build has loaded so far; it replaces the panel's lists only
-// once the three loads went through.
-struct ClientPanel::Build {
-    quint64 serial = 0;
-    AnimalClientInfo record;
-    QList<CaseHoraire> caseHoraires;
-    QList<SoinsInfo> services;
-    PanelService service;
-    QList<CaseHoraire> dispo;
+// The model's host is the main screen, reached through its port.
+class ClientPanel::ScreenHost : public ClientPanelHost
+{
+public:
+    explicit ScreenHost(const CalendarScreen &screen) : m_screen(screen) {}
+
+    Session &session() override { return m_screen.session; }
+    WebService &webService() override { return m_screen.webService; }
+    QString chosenCodeSoins() const override { return m_screen.choice.chosenCodeSoins(); }
+    void setChosenCodeSoins(const QString &code) override { m_screen.choice.setChosenCodeSoins(code); }
+    void setChosenClient(const AnimalClientInfo &client) override { m_screen.choice.setChosenClient(client); }
+    void setAvailabilities(const QList<CaseHoraire> &availabilities) override
+    {
+        m_screen.choice.setAvailabilities(availabilities);
+    }
+    QList<QDate> visibleDates() const override { return m_screen.dates.visibleDates(); }
+    QDateTime dateDebut() const override { return m_screen.dates.dateDebut(); }
+    QString idToiletteur() const override { return m_screen.choice.idToiletteur(); }
+    void selectToiletteur(const QString &name, const QString &id) override
+    {
+        m_screen.choice.selectToiletteur(name, id);
+    }
+    void setToiletteur(const QString &name, const QString &id) override { m_screen.choice.setToiletteur(name, id); }
+    void showDateInCalendars(const QDateTime &date) override { m_screen.dates.showDateInCalendars(date); }
+    void setBusy(bool busy) override { m_screen.host.setBusy(busy); }
+    void reloadCalendar() override { m_screen.reloads.reloadCalendar(); }
+    void dismissClientPanel() override { m_screen.choice.dismissClientPanel(); }
+
+private:
+    CalendarScreen m_screen;
 };
 
 ClientPanel::ClientPanel(const CalendarScreen &screen, CalendarInteractions &openers, QObject *parent)
-    : QObject(parent), m_screen(screen), m_openers(openers)
+    : QObject(parent), m_screen(screen), m_openers(openers), m_host(std::make_unique<ScreenHost>(screen)),
+      m_model(std::make_unique<ClientPanelModel>(*m_host))
 {
+    ClientPanelModel *model = m_model.get();
+    connect(model, &ClientPanelModel::searchChanged, this, &ClientPanel::redrawDialog);
+    connect(model, &ClientPanelModel::searchFailed, this, [this](const QString &text) {
+        textToast(m_dialog ? static_cast<QWidget *>(m_dialog) : m_screen.host.widget(), text);
+    });
+    connect(model, &ClientPanelModel::panelFailed, this,
+            [this](const QString &text) { textToast(m_screen.host.widget(), text); });
+    connect(model, &ClientPanelModel::panelReady, this, &ClientPanel::showBar);
+    connect(model, &ClientPanelModel::panelClosed, this, &ClientPanel::closeBar);
 }
 
 ClientPanel::~ClientPanel()
 {
+    m_model->disconnect(this);
     if (m_bar) {
         m_bar->disconnect(this);
         m_bar->dismiss();
@@ -115,7 +134,7 @@ void ClientPanel::closeDialog()
 void ClientPanel::openListClientPage()
 {
     closeDialog();
-    fillClientDialog(QString());
+    m_model->search(QString());
     QWidget *host = m_screen.host.widget();
     auto *dialog = new QDialog(host->window());
     dialog->setObjectName(QStringLiteral("clientSelectionDialog"));
@@ -174,12 +193,12 @@ void ClientPanel::openListClientPage()
     // Typing alone asks nothing; Enter searches.
     connect(m_field, &QLineEdit::returnPressed, this, [self] {
         if (self && self->m_field)
-            self->fillClientDialog(self->m_field->text());
+            self->search(self->m_field->text());
     });
     connect(m_clearButton, &QToolButton::clicked, this, [self] {
         if (!self || !self->m_field)
             return;
-        self->fillClientDialog(QString());
+        self->search(QString());
         self->m_field->clear();
         self->m_clearButton->hide();
     });
@@ -195,8 +214,7 @@ void ClientPanel::openListClientPage()
     auto leave = [self] {
         if (!self)
             return;
-        ++self->m_searchSerial;
-        self->m_searching = false;
+        self->m_model->cancelSearch();
         self->closeDialog();
     };
     connect(close, &QToolButton::clicked, this, leave);
@@ -213,62 +231,36 @@ void ClientPanel::redrawDialog()
 {
     if (!m_dialog)
         return;
-    m_spinner->setVisible(m_searching);
-    m_results->setVisible(!m_searching);
+    m_spinner->setVisible(m_model->isSearching());
+    m_results->setVisible(!m_model->isSearching());
     const bool wide = clientDialogWidth(m_screen.host.widget()->window()->width()) > 599;
     QList<Tile> tiles;
-    for (const AnimalClientInfo &r : std::as_const(m_found))
+    for (const AnimalClientInfo &r : m_model->results())
         tiles.append(clientResultTile(r, wide));
     m_results->setTiles(tiles);
     // The clear button follows the text the results were searched with.
     m_clearButton->setVisible(!m_field->text().isEmpty());
 }
 
-void ClientPanel::fillClientDialog(const QString &text)
+void ClientPanel::search(const QString &text)
 {
-    const quint64 serial = ++m_searchSerial;
-    if (text.isEmpty()) {
-        m_searching = false;
-        m_found.clear();
-        redrawDialog();
-        return;
-    }
-    m_searching = true;
-    redrawDialog();
-    QPointer<ClientPanel> self(this);
-    m_screen.webService.post(QStringLiteral("searchAnimalClient.php"),
-                             m_screen.session.form({{QStringLiteral("search"), removeAccent(text)}}), this,
-                             [self, serial](const ServiceReply &reply) {
-                                 if (!self || serial != self->m_searchSerial)
-                                     return;
-                                 self->m_searching = false;
-                                 const Result<QList<AnimalClientInfo>> found = strictLoad<AnimalClientInfo>(reply);
-                                 if (!found) {
-                                     // The results of the last search stay.
-                                     textToast(self->m_dialog ? static_cast<QWidget *>(self->m_dialog)
-                                                              : self->m_screen.host.widget(),
-                                               loadFailureText(reply, found.error()));
-                                 } else {
-                                     self->m_found = *found;
-                                 }
-                                 self->redrawDialog();
-                             });
+    m_model->search(text);
 }
 
 void ClientPanel::chooseResult(int row)
 {
-    if (row < 0 || row >= m_found.size())
+    if (row < 0 || row >= m_model->results().size())
         return;
-    const AnimalClientInfo record = m_found.at(row);
+    const AnimalClientInfo record = m_model->results().at(row);
     closeDialog();
-    showPanel(record);
+    m_model->showPanel(record);
 }
 
 void ClientPanel::openResultMenu(int row, const QRect &rect)
 {
-    if (row < 0 || row >= m_found.size() || !m_dialog)
+    if (row < 0 || row >= m_model->results().size() || !m_dialog)
         return;
-    const AnimalClientInfo r = m_found.at(row);
+    const AnimalClientInfo r = m_model->results().at(row);
     QPointer<ClientPanel> self(this);
     popupTileMenu(m_dialog, rect, clientResultMenu(r), [self, r](const QString &value) {
         if (!self)
@@ -280,7 +272,7 @@ void ClientPanel::openResultMenu(int row, const QRect &rect)
             showDirection(r.adresseDep(), MainPrefs::mapApp.read(Preferences::shared()), self->m_screen.host.widget());
         } else if (value == QLatin1String("ficheClient")) {
             self->closeDialog();
-            self->m_openers.openClientPage(r.idClient(), params);
+            self->m_openers.openClientPage(ClientPageArgs{.idClient = r.idClient(), .params = params});
         } else if (value == QLatin1String("ficheAnimal")) {
             self->closeDialog();
             self->m_openers.openAnimalPage(
@@ -294,97 +286,6 @@ void ClientPanel::openResultMenu(int row, const QRect &rect)
 }
 
 // --- The panel ------------------------------------------------------------------
-
-template <class R>
-void ClientPanel::loadList(const QString &script, const Form &form, quint64 serial,
-                           std::function<void(const QList<R> &)> done)
-{
-    QPointer<ClientPanel> self(this);
-    m_screen.webService.post(script, form, this, [self, serial, done](const ServiceReply &reply) {
-        if (!self || serial != self->m_buildSerial)
-            return;
-        const Result<QList<R>> records = strictLoad<R>(reply);
-        if (!records) {
-            self->buildFailed(serial, reply, records.error());
-            return;
-        }
-        done(*records);
-    });
-}
-
-void ClientPanel::buildFailed(quint64, const ServiceReply &reply, const ServiceError &error)
-{
-    // The panel shown before, if any, stays as it was.
-    m_building = false;
-    m_screen.host.setBusy(false);
-    textToast(m_screen.host.widget(), loadFailureText(reply, error));
-}
-
-void ClientPanel::showPanel(const AnimalClientInfo &record)
-{
-    auto build = std::make_shared<Build>();
-    build->serial = ++m_buildSerial;
-    build->record = record;
-    const bool sameAnimal =
-        m_barShown && record.idClient() == m_client.idClient() && record.idAnimal() == m_client.idAnimal();
-    m_building = true;
-    m_screen.host.setBusy(true);
-
-    QPointer<ClientPanel> self(this);
-    auto loadDispo = [self, build] {
-        build->service = panelService(build->services, self->m_screen.choice.chosenCodeSoins());
-        // From the first day the calendar shows, which may lie before today.
-        const QList<QDate> shown = self->m_screen.dates.visibleDates();
-        const DispoRange range =
-            dispoRange(shown.isEmpty() ? self->m_screen.dates.dateDebut() : QDateTime(shown.first(), QTime(0, 0)));
-        const Form form = self->m_screen.session.form({{QStringLiteral("idToiletteur"), FixedWords::idTous()},
-                                                       {QStringLiteral("dateDeb"), range.dateDeb},
-                                                       {QStringLiteral("dateFin"), range.dateFin},
-                                                       {QStringLiteral("tempsEstime"), build->service.tempsEstime}});
-        self->loadList<CaseHoraire>(QStringLiteral("getDispoV4.php"), form, build->serial,
-                                    [self, build](const QList<CaseHoraire> &dispo) {
-                                        build->dispo = dispo;
-                                        self->finishBuild(build);
-                                    });
-    };
-    auto loadServices = [self, build, loadDispo] {
-        self->loadList<SoinsInfo>(QStringLiteral("getSoinsByAnimal.php"),
-                                  self->m_screen.session.form({{QStringLiteral("idAnimal"), build->record.idAnimal()}}),
-                                  build->serial, [build, loadDispo](const QList<SoinsInfo> &services) {
-                                      build->services = services;
-                                      loadDispo();
-                                  });
-    };
-    // The appointments are asked once per animal, and again while it has none.
-    if (sameAnimal && !m_caseHoraires.isEmpty()) {
-        build->caseHoraires = m_caseHoraires;
-        loadServices();
-        return;
-    }
-    const ServiceRequest request = ClientRequests::caseHorairesRequest(
-        m_screen.session.license(), record.idClient(), record.idAnimal(), ClientRequests::IdOrder::AnimalFirst);
-    loadList<CaseHoraire>(request.script, request.form, build->serial,
-                          [build, loadServices](const QList<CaseHoraire> &caseHoraires) {
-                              build->caseHoraires = caseHoraires;
-                              loadServices();
-                          });
-}
-
-void ClientPanel::finishBuild(const std::shared_ptr<Build> &build)
-{
-    m_building = false;
-    m_screen.host.setBusy(false);
-    m_client = build->record;
-    m_caseHoraires = build->caseHoraires;
-    m_services = build->services;
-    m_tempsEstime = build->service.tempsEstime;
-    m_dispo = build->dispo;
-    m_screen.choice.setChosenClient(m_client);
-    m_screen.choice.setChosenCodeSoins(build->service.code);
-    m_screen.choice.setAvailabilities(m_dispo);
-    showBar();
-    m_screen.reloads.reloadCalendar();
-}
 
 void ClientPanel::popupTiles(QToolButton *anchor, const QList<Tile> &tiles, const QString &name,
                              std::function<void(int)> chosen)
@@ -418,7 +319,7 @@ QWidget *ClientPanel::panelContent(QWidget *parent)
     QWidget *host = m_screen.host.widget();
     const bool landscape = host->window()->width() >= host->window()->height();
     const QString code = m_screen.choice.chosenCodeSoins();
-    const AnimalClientInfo &r = m_client;
+    const AnimalClientInfo &r = m_model->client();
 
     auto *content = new QWidget(parent);
     content->setObjectName(QStringLiteral("clientPanelContent"));
@@ -438,7 +339,8 @@ QWidget *ClientPanel::panelContent(QWidget *parent)
     names->addWidget(whiteLabel(landscape ? r.nomAnimal() + QStringLiteral(" (") + r.nomRace() + QStringLiteral(") ")
                                           : r.nomRace() + QStringLiteral("\n(") + r.nomAnimal() + QLatin1Char(')'),
                                 QStringLiteral("panelAnimal"), true, content));
-    names->addWidget(whiteLabel(floatToTimeFormat(m_tempsEstime), QStringLiteral("panelTime"), true, content));
+    names->addWidget(
+        whiteLabel(floatToTimeFormat(m_model->estimatedTime()), QStringLiteral("panelTime"), true, content));
     auto *codeRow = new QHBoxLayout;
     codeRow->addWidget(
         whiteLabel(QLatin1Char('[') + code + QLatin1Char(']'), QStringLiteral("panelCode"), true, content));
@@ -455,7 +357,7 @@ QWidget *ClientPanel::panelContent(QWidget *parent)
         QPointer<ClientPanel> self(this);
         connect(effacer, &QToolButton::clicked, this, [self] {
             if (self)
-                self->clear();
+                self->m_model->clear();
         });
     } else {
         for (int i = 0; i < names->count(); ++i)
@@ -472,7 +374,7 @@ QWidget *ClientPanel::panelContent(QWidget *parent)
         if (!self)
             return;
         QList<Tile> tiles;
-        for (const CaseHoraire &c : std::as_const(self->m_caseHoraires))
+        for (const CaseHoraire &c : self->m_model->caseHoraires())
             tiles.append(panelCaseHoraireTile(c));
         self->popupTiles(rdv, tiles, QStringLiteral("panelRdvMenu"), {});
     });
@@ -482,11 +384,11 @@ QWidget *ClientPanel::panelContent(QWidget *parent)
         auto *menu = new QMenu(service);
         menu->setObjectName(QStringLiteral("panelServiceMenu"));
         menu->setAttribute(Qt::WA_DeleteOnClose);
-        for (const SoinsInfo &s : std::as_const(self->m_services))
+        for (const SoinsInfo &s : self->m_model->services())
             menu->addAction(plainActionText(s.codeSoins()))->setData(s.codeSoins());
         connect(menu, &QMenu::triggered, self, [self](QAction *action) {
             if (self)
-                self->chooseService(action->data().toString());
+                self->m_model->chooseService(action->data().toString());
         });
         menu->popup(service->mapToGlobal(QPoint(0, service->height())));
     });
@@ -494,11 +396,11 @@ QWidget *ClientPanel::panelContent(QWidget *parent)
         if (!self)
             return;
         QList<Tile> tiles;
-        for (const CaseHoraire &a : std::as_const(self->m_dispo))
+        for (const CaseHoraire &a : self->m_model->availabilities())
             tiles.append(availabilityTile(a));
         self->popupTiles(dispo, tiles, QStringLiteral("panelDispoMenu"), [self](int row) {
             if (self)
-                self->chooseAvailability(row);
+                self->m_model->chooseAvailability(row);
         });
     });
     return content;
@@ -525,80 +427,27 @@ void ClientPanel::showBar()
     // Only the user's own closing forgets the client.
     connect(bar, &SlideInBar::dismissed, this, [self](SlideInBar::DismissReason reason) {
         if (self && reason == SlideInBar::DismissReason::User)
-            self->dismiss();
+            self->m_model->dismiss();
     });
     m_bar = bar;
-    m_barShown = true;
     bar->showBar();
 }
 
-void ClientPanel::chooseService(const QString &code)
+void ClientPanel::closeBar()
 {
-    if (!m_barShown)
-        return;
-    m_screen.choice.setChosenCodeSoins(code);
-    showPanel(m_client);
-}
-
-void ClientPanel::chooseAvailability(int index)
-{
-    if (index < 0 || index >= m_dispo.size())
-        return;
-    const Session &s = m_screen.session;
-    const std::optional<AvailabilityMove> move = availabilityMove(
-        m_dispo.at(index), m_screen.choice.idToiletteur(), m_screen.dates.visibleDates(), s.toiletteurs().withTous());
-    if (!move)
-        return;
-    switch (move->toiletteur) {
-    case ToiletteurMove::Keep:
-        break;
-    case ToiletteurMove::SelectAndReload:
-        m_screen.choice.selectToiletteur(move->name, move->id);
-        break;
-    case ToiletteurMove::SetOnly:
-        m_screen.choice.setToiletteur(move->name, move->id);
-        break;
-    }
-    m_screen.dates.showDateInCalendars(move->at);
-}
-
-bool ClientPanel::dropAvailability(const CaseHoraire &availability)
-{
-    const qsizetype before = m_dispo.size();
-    m_dispo.removeIf([&availability](const CaseHoraire &a) { return sameSlot(a, availability); });
-    if (m_dispo.size() == before)
-        return false;
-    m_screen.choice.setAvailabilities(m_dispo);
-    m_screen.reloads.reloadCalendar();
-    return true;
-}
-
-void ClientPanel::clear()
-{
-    m_screen.choice.setChosenCodeSoins(QString());
-    dismiss();
-}
-
-void ClientPanel::dismiss()
-{
-    ++m_buildSerial; // a build on its way shows nothing any more
-    if (m_building) {
-        m_building = false;
-        m_screen.host.setBusy(false);
-    }
-    m_screen.choice.setChosenClient(AnimalClientInfo());
-    if (!m_barShown)
-        return;
     if (m_bar) {
         m_bar->disconnect(this);
         m_bar->dismiss();
     }
     m_bar = nullptr;
-    m_barShown = false;
-    m_client = AnimalClientInfo();
-    m_caseHoraires.clear();
-    m_services.clear();
-    m_dispo.clear();
-    m_tempsEstime = QStringLiteral("0.00");
-    m_screen.choice.dismissClientPanel();
+}
+
+bool ClientPanel::dropAvailability(const CaseHoraire &availability)
+{
+    return m_model->dropAvailability(availability);
+}
+
+void ClientPanel::dismiss()
+{
+    m_model->dismiss();
 }

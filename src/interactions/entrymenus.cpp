@@ -152,7 +152,8 @@ void EntryMenus::openClientCard()
     const QString idClient = m_selected.idClient();
     m_screen.host.runWithAccess([self, idClient] {
         if (self)
-            self->m_controller.openClientPage(idClient, self->m_screen.session.params());
+            self->m_controller.openClientPage(
+                ClientPageArgs{.idClient = idClient, .params = self->m_screen.session.params()});
     });
 }
 

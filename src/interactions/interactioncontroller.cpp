@@ -138,15 +138,13 @@ void InteractionController::openCaseNaPage(const QString &idCaseHoraire, const Q
     });
 }
 
-void InteractionController::openClientPage(const QString &idClient, const ParamAppInfo &params)
+void InteractionController::openClientPage(const ClientPageArgs &args)
 {
     QPointer<InteractionController> self(this);
-    m_screen.pages.open(m_screen.host.widget(), m_screen.session, ClientPageArgs{idClient, params},
-                        [self](std::optional<QString> result) {
-                            if (self)
-                                self->applyOutcome(
-                                    openerOutcome(OpenedPage::Client, result, self->m_screen.host.currentTab(), false));
-                        });
+    m_screen.pages.open(m_screen.host.widget(), m_screen.session, args, [self](std::optional<QString> result) {
+        if (self)
+            self->applyOutcome(openerOutcome(OpenedPage::Client, result, self->m_screen.host.currentTab(), false));
+    });
 }
 
 void InteractionController::openAnimalPage(const AnimalPageArgs &args)
@@ -729,7 +727,7 @@ void InteractionController::openListCaseHorairePage(const QString &title)
     };
     args.openClient = [self](const QString &idClient) {
         if (self)
-            self->openClientPage(idClient, self->m_screen.session.params());
+            self->openClientPage(ClientPageArgs{.idClient = idClient, .params = self->m_screen.session.params()});
     };
     args.openAnimal = [self](const QString &idAnimal, const QString &idClient) {
         if (self)

@@ -48,7 +48,7 @@ public:
 
     void openCaseHorairePage(const CaseHorairePageArgs &args) override;
     void openCaseNaPage(const QString &idCaseHoraire, const QString &idToiletteur, const QDateTime &dateDebut) override;
-    void openClientPage(const QString &idClient, const ParamAppInfo &params) override;
+    void openClientPage(const ClientPageArgs &args) override;
     void openAnimalPage(const AnimalPageArgs &args) override;
     void openAttentePage(const AttentePageArgs &args) override;
     void openHorairePage(const QDateTime &date, const ParamAppInfo &params) override;

@@ -223,10 +223,10 @@ void MainCalendar::dismissFlushbarInfoCh()
     redraw();
 }
 
-void MainCalendar::openClientPage(const QString &idClient, const ParamAppInfo &settings)
+void MainCalendar::openClientPage(const ClientPageArgs &args)
 {
     if (m_interactions)
-        m_interactions->openClientPage(idClient, settings);
+        m_interactions->openClientPage(args);
 }
 
 void MainCalendar::openAnimalPage(const AnimalPageArgs &args)

@@ -110,7 +110,7 @@ public:
     void onTapCalendar(const CalendarTapDetails &details, const QString &idToiletteur);
     void onLongPressCalendar(const CalendarTapDetails &details, const QString &idToiletteur);
     void dismissFlushbarInfoCh();
-    void openClientPage(const QString &idClient, const ParamAppInfo &params);
+    void openClientPage(const ClientPageArgs &args);
     void openAnimalPage(const AnimalPageArgs &args);
     void openAttentePage(const AttentePageArgs &args);
     void openCaseHorairePage(const CaseHorairePageArgs &args);

@@ -89,24 +89,26 @@ bool isOpenablePhotoName(const QString &name)
     return isPlainBaseName(name) && allowed.contains(lowerSuffix(name));
 }
 
-DepenseEditor::DepenseEditor(WebService &web, const DepenseStart &start, CloudStorage *storage, MapsClient *maps,
-                             QObject *parent)
-    : EditorModel(web, start.license, parent), m_storage(storage), m_maps(maps), m_start(start)
+DepenseEditor::DepenseEditor(WebService &web, const QString &license, const DepensePageArgs &args, const QDate &today,
+                             CloudStorage *storage, MapsClient *maps, QObject *parent)
+    : EditorModel(web, license, parent), m_storage(storage), m_maps(maps), m_args(args), m_today(today)
 {
 }
 
 void DepenseEditor::start()
 {
-    m_idDepense = m_start.idDepense.isEmpty() ? QStringLiteral("0") : m_start.idDepense;
-    m_params = m_start.params;
+    m_idDepense = m_args.idDepense.isEmpty() ? QStringLiteral("0") : m_args.idDepense;
+    m_params = m_args.params;
     // Read and dropped: no screen uses the categories yet.
     web().post(QStringLiteral("getCatDepense.php"), form(), this, [](const ServiceReply &) {});
     if (m_idDepense == QLatin1String("0")) {
         m_title = QStringLiteral("Nouvelle dépense   ");
-        for (QString *amount : {&m_montant, &m_total, &m_tps, &m_tvq, &m_km})
-            *amount = QStringLiteral("0.00");
-        m_dateDepense = m_start.today.toString(Qt::ISODate);
-        m_adresseDep = m_params.adresseInitiale();
+        for (const DepenseInfo::Field amount :
+             {DepenseInfo::Field::montantDepense, DepenseInfo::Field::montantTotal, DepenseInfo::Field::montantTps,
+              DepenseInfo::Field::montantTvq, DepenseInfo::Field::km})
+            m_depense.setText(amount, QStringLiteral("0.00"));
+        m_depense.setDateDepense(m_today.toString(Qt::ISODate));
+        m_depense.setAdresseDep(m_params.adresseInitiale());
     } else {
         m_title = QStringLiteral("Modif. dépense      ");
         fillInfoDepense();
@@ -126,16 +128,16 @@ void DepenseEditor::fillInfoDepense()
                                 m_loaded = d;
                                 loadImage();
                                 emit depenseLoaded();
-                                m_dateDepense = d.dateDepense();
-                                m_montant = getMoneyFormat(d.montantDepense());
-                                m_total = getMoneyFormat(d.montantTotal());
-                                m_tps = getMoneyFormat(d.montantTps());
-                                m_tvq = getMoneyFormat(d.montantTvq());
-                                m_km = getMoneyFormat(d.km());
-                                m_descDepense = d.descDepense();
-                                m_adresseDep = d.adresseDep();
-                                m_adresseDest = d.adresseDest();
-                                m_refNum = d.refNum();
+                                m_depense.setDateDepense(d.dateDepense());
+                                m_depense.setMontantDepense(getMoneyFormat(d.montantDepense()));
+                                m_depense.setMontantTotal(getMoneyFormat(d.montantTotal()));
+                                m_depense.setMontantTps(getMoneyFormat(d.montantTps()));
+                                m_depense.setMontantTvq(getMoneyFormat(d.montantTvq()));
+                                m_depense.setKm(getMoneyFormat(d.km()));
+                                m_depense.setDescDepense(d.descDepense());
+                                m_depense.setAdresseDep(d.adresseDep());
+                                m_depense.setAdresseDest(d.adresseDest());
+                                m_depense.setRefNum(d.refNum());
                                 m_retour = d.retourDomicile() == QLatin1String("1");
                                 setBusy(false);
                                 setChanged(false);
@@ -173,39 +175,18 @@ void DepenseEditor::loadImage()
     }
 }
 
-void DepenseEditor::setRefNum(const QString &text)
+void DepenseEditor::setText(DepenseInfo::Field field, const QString &text)
 {
-    editQuietly(m_refNum, text);
+    DepenseInfo edited = m_depense;
+    edited.setText(field, text);
+    editQuietly(m_depense, std::move(edited));
 }
 
-void DepenseEditor::setDescDepense(const QString &text)
+void DepenseEditor::editText(DepenseInfo::Field field, const QString &text)
 {
-    editQuietly(m_descDepense, text);
-}
-
-void DepenseEditor::setMontant(const QString &text)
-{
-    editQuietly(m_montant, text);
-}
-
-void DepenseEditor::setTotal(const QString &text)
-{
-    editQuietly(m_total, text);
-}
-
-void DepenseEditor::setKm(const QString &text)
-{
-    editQuietly(m_km, text);
-}
-
-void DepenseEditor::setAdresseDep(const QString &text)
-{
-    editQuietly(m_adresseDep, text);
-}
-
-void DepenseEditor::setAdresseDest(const QString &text)
-{
-    editQuietly(m_adresseDest, text);
+    DepenseInfo edited = m_depense;
+    edited.setText(field, text);
+    edit(m_depense, std::move(edited));
 }
 
 void DepenseEditor::setRetourDomicile(bool on)
@@ -217,46 +198,50 @@ void DepenseEditor::setDateDepense(const QDate &day)
 {
     if (!day.isValid())
         return;
-    edit(m_dateDepense, day.toString(Qt::ISODate));
+    editText(DepenseInfo::Field::dateDepense, day.toString(Qt::ISODate));
 }
 
 QDate DepenseEditor::datePickerDate() const
 {
-    const QDate day = QDate::fromString(m_dateDepense.left(10), Qt::ISODate);
-    return day.isValid() ? day : m_start.today;
+    const QDate day = QDate::fromString(m_depense.dateDepense().left(10), Qt::ISODate);
+    return day.isValid() ? day : m_today;
 }
 
 void DepenseEditor::formatAmounts()
 {
-    for (QString *amount : {&m_montant, &m_tps, &m_total, &m_tvq, &m_km})
-        *amount = typedMoneyFormat(*amount);
+    for (const DepenseInfo::Field amount :
+         {DepenseInfo::Field::montantDepense, DepenseInfo::Field::montantTps, DepenseInfo::Field::montantTotal,
+          DepenseInfo::Field::montantTvq, DepenseInfo::Field::km})
+        m_depense.setText(amount, typedMoneyFormat(m_depense.text(amount)));
     emit stateChanged();
 }
 
 void DepenseEditor::applyAmounts(const DepenseAmounts &a)
 {
-    if (m_montant != a.montant || m_tps != a.tps || m_tvq != a.tvq || m_total != a.total)
+    if (m_depense.montantDepense() != a.montant || m_depense.montantTps() != a.tps || m_depense.montantTvq() != a.tvq ||
+        m_depense.montantTotal() != a.total)
         setChanged(true);
-    m_montant = a.montant;
-    m_tps = a.tps;
-    m_tvq = a.tvq;
-    m_total = a.total;
+    m_depense.setMontantDepense(a.montant);
+    m_depense.setMontantTps(a.tps);
+    m_depense.setMontantTvq(a.tvq);
+    m_depense.setMontantTotal(a.total);
     emit stateChanged();
 }
 
 void DepenseEditor::addTaxes()
 {
-    applyAmounts(taxesFromAmount(m_montant));
+    applyAmounts(taxesFromAmount(m_depense.montantDepense()));
 }
 
 void DepenseEditor::removeTaxes()
 {
-    applyAmounts(taxesFromTotal(m_total));
+    applyAmounts(taxesFromTotal(m_depense.montantTotal()));
 }
 
 void DepenseEditor::clearTps()
 {
-    DepenseAmounts a{m_montant, QStringLiteral("0.00"), m_tvq, m_total};
+    DepenseAmounts a{m_depense.montantDepense(), QStringLiteral("0.00"), m_depense.montantTvq(),
+                     m_depense.montantTotal()};
     if (const auto total = totalOfAmounts(a.montant, a.tps, a.tvq))
         a.total = *total;
     applyAmounts(a);
@@ -264,7 +249,8 @@ void DepenseEditor::clearTps()
 
 void DepenseEditor::clearTvq()
 {
-    DepenseAmounts a{m_montant, m_tps, QStringLiteral("0.00"), m_total};
+    DepenseAmounts a{m_depense.montantDepense(), m_depense.montantTps(), QStringLiteral("0.00"),
+                     m_depense.montantTotal()};
     if (const auto total = totalOfAmounts(a.montant, a.tps, a.tvq))
         a.total = *total;
     applyAmounts(a);
@@ -276,19 +262,19 @@ void DepenseEditor::calculateDistanceKm()
         return;
     m_kmAller = 0;
     m_kmRetour = 0;
-    if (m_adresseDep.isEmpty() || m_adresseDest.isEmpty() || !m_maps) {
-        if (m_km != QLatin1String("0.00"))
+    if (m_depense.adresseDep().isEmpty() || m_depense.adresseDest().isEmpty() || !m_maps) {
+        if (m_depense.km() != QLatin1String("0.00"))
             setChanged(true);
-        m_km = QStringLiteral("0.00");
+        m_depense.setKm(QStringLiteral("0.00"));
         emit stateChanged();
         return;
     }
     setBusy(true);
     emit stateChanged();
-    m_maps->distanceMatrix(m_adresseDep, m_adresseDest, this, [this](const NetReply &net) {
+    m_maps->distanceMatrix(m_depense.adresseDep(), m_depense.adresseDest(), this, [this](const NetReply &net) {
         setBusy(false);
         const DistanceReply reply = classifyDistanceReply(net);
-        const QString before = m_km;
+        const QString before = m_depense.km();
         switch (reply.kind) {
         case DistanceReply::Kind::NotFound:
             if (reply.destinationMissing)
@@ -297,16 +283,16 @@ void DepenseEditor::calculateDistanceKm()
                 emit toast(QStringLiteral("Adresse invalide"));
             if (!reply.destinationMissing && !reply.originMissing)
                 emit toast(QStringLiteral("Adresse invalide"));
-            m_km = QStringLiteral("0.00");
+            m_depense.setKm(QStringLiteral("0.00"));
             break;
         case DistanceReply::Kind::InvalidRequest:
             emit toast(QStringLiteral("Adresse invalide"));
-            m_km = QStringLiteral("0.00");
+            m_depense.setKm(QStringLiteral("0.00"));
             break;
         case DistanceReply::Kind::Distance:
             m_kmAller = reply.kilometres();
             m_kmRetour = m_retour ? m_kmAller : 0;
-            m_km = getMoneyFormat(numberText(m_kmAller + m_kmRetour));
+            m_depense.setKm(getMoneyFormat(numberText(m_kmAller + m_kmRetour)));
             break;
         case DistanceReply::Kind::NoElement:
         case DistanceReply::Kind::Unreadable:
@@ -314,7 +300,7 @@ void DepenseEditor::calculateDistanceKm()
             emit toast(QStringLiteral("Distance non disponible (%1)").arg(reply.reason));
             break;
         }
-        if (m_km != before)
+        if (m_depense.km() != before)
             setChanged(true);
         emit stateChanged();
     });
@@ -356,23 +342,26 @@ void DepenseEditor::saveDepense()
     }
     if (!recordAllowsSave())
         return;
-    for (QString *amount : {&m_montant, &m_tps, &m_total, &m_tvq, &m_km})
-        *amount = typedMoneyFormat(*amount);
+    for (const DepenseInfo::Field amount :
+         {DepenseInfo::Field::montantDepense, DepenseInfo::Field::montantTps, DepenseInfo::Field::montantTotal,
+          DepenseInfo::Field::montantTvq, DepenseInfo::Field::km})
+        m_depense.setText(amount, typedMoneyFormat(m_depense.text(amount)));
     // The distance is required; an emptied amount counts 0.
-    m_montantError = validateChampNombre(m_montant, false);
-    m_totalError = validateChampNombre(m_total, false);
-    m_kmError = validateChampNombre(m_km, true);
+    m_montantError = validateChampNombre(m_depense.montantDepense(), false);
+    m_totalError = validateChampNombre(m_depense.montantTotal(), false);
+    m_kmError = validateChampNombre(m_depense.km(), true);
     if (!m_montantError.isEmpty() || !m_totalError.isEmpty() || !m_kmError.isEmpty()) {
         emit stateChanged();
         return;
     }
-    for (QString *amount : {&m_montant, &m_tps, &m_total, &m_tvq})
-        *amount = getMoneyFormat(*amount);
+    for (const DepenseInfo::Field amount : {DepenseInfo::Field::montantDepense, DepenseInfo::Field::montantTps,
+                                            DepenseInfo::Field::montantTotal, DepenseInfo::Field::montantTvq})
+        m_depense.setText(amount, getMoneyFormat(m_depense.text(amount)));
     const QString zero = QStringLiteral("0.00");
-    if (m_total == zero && m_tps == zero && m_tvq == zero)
-        m_total = m_montant;
-    else if (m_montant == zero && m_tps == zero && m_tvq == zero)
-        m_montant = m_total;
+    if (m_depense.montantTotal() == zero && m_depense.montantTps() == zero && m_depense.montantTvq() == zero)
+        m_depense.setMontantTotal(m_depense.montantDepense());
+    else if (m_depense.montantDepense() == zero && m_depense.montantTps() == zero && m_depense.montantTvq() == zero)
+        m_depense.setMontantDepense(m_depense.montantTotal());
     updateDepense();
 }
 
@@ -380,17 +369,17 @@ void DepenseEditor::updateDepense()
 {
     const Form sent = form({{QStringLiteral("idDepense"), m_idDepense},
                             {QStringLiteral("retourDom"), m_retour ? QStringLiteral("1") : QStringLiteral("0")},
-                            {QStringLiteral("descDepense"), m_descDepense},
+                            {QStringLiteral("descDepense"), m_depense.descDepense()},
                             {QStringLiteral("idCatDepense"), QStringLiteral("0")},
-                            {QStringLiteral("dateDepense"), m_dateDepense},
-                            {QStringLiteral("montantDepense"), m_montant},
-                            {QStringLiteral("montantTotalDepense"), m_total},
-                            {QStringLiteral("tpsDepense"), m_tps},
-                            {QStringLiteral("tvqDepense"), m_tvq},
-                            {QStringLiteral("adresseDep"), m_adresseDep},
-                            {QStringLiteral("adresseDest"), m_adresseDest},
-                            {QStringLiteral("refNum"), m_refNum},
-                            {QStringLiteral("km"), m_km},
+                            {QStringLiteral("dateDepense"), m_depense.dateDepense()},
+                            {QStringLiteral("montantDepense"), m_depense.montantDepense()},
+                            {QStringLiteral("montantTotalDepense"), m_depense.montantTotal()},
+                            {QStringLiteral("tpsDepense"), m_depense.montantTps()},
+                            {QStringLiteral("tvqDepense"), m_depense.montantTvq()},
+                            {QStringLiteral("adresseDep"), m_depense.adresseDep()},
+                            {QStringLiteral("adresseDest"), m_depense.adresseDest()},
+                            {QStringLiteral("refNum"), m_depense.refNum()},
+                            {QStringLiteral("km"), m_depense.km()},
                             {QStringLiteral("image1"), photoName(1)},
                             {QStringLiteral("image2"), photoName(2)}});
     postSave(QStringLiteral("updateDepense_V1.php"), sent, {}, QStringLiteral("doublon de dépense"));

@@ -10,6 +10,7 @@
 #include "foundation/records/paramappinfo.h"
 #include "foundation/service/webservice.h"
 #include "foundation/shell/editormodel.h"
+#include "foundation/shell/pageargs.h"
 
 #include <QDate>
 
@@ -36,13 +37,6 @@ std::optional<QString> totalOfAmounts(const QString &montant, const QString &tps
 // A photo the screen fetches and opens: a JPEG, PNG or PDF by its extension.
 bool isOpenablePhotoName(const QString &name);
 
-struct DepenseStart {
-    QString idDepense = QStringLiteral("0"); // "0": a new expense
-    QString license;
-    ParamAppInfo params;
-    QDate today;
-};
-
 class DepenseEditor : public EditorModel
 {
     Q_OBJECT
@@ -54,8 +48,9 @@ public:
         Pdf,     // the file is there, a PDF
     };
 
-    DepenseEditor(WebService &web, const DepenseStart &start, CloudStorage *storage, MapsClient *maps,
-                  QObject *parent = nullptr);
+    // Opened with the opener's arguments on today; an empty idDepense is a new expense.
+    DepenseEditor(WebService &web, const QString &license, const DepensePageArgs &args, const QDate &today,
+                  CloudStorage *storage, MapsClient *maps, QObject *parent = nullptr);
 
     // The category list (read and dropped) and, for an existing expense, the load.
     void start();
@@ -67,17 +62,17 @@ public:
     // No input until the expense is there.
     bool acceptsInput() const { return !isLoading() && !isBusy(); }
 
-    const QString &dateDepense() const { return m_dateDepense; }
-    const QString &refNum() const { return m_refNum; }
-    const QString &descDepense() const { return m_descDepense; }
-    const QString &montant() const { return m_montant; }
-    const QString &tps() const { return m_tps; }
-    const QString &total() const { return m_total; }
-    const QString &tvq() const { return m_tvq; }
-    const QString &adresseDep() const { return m_adresseDep; }
-    const QString &adresseDest() const { return m_adresseDest; }
+    QString dateDepense() const { return m_depense.dateDepense(); }
+    QString refNum() const { return m_depense.refNum(); }
+    QString descDepense() const { return m_depense.descDepense(); }
+    QString montant() const { return m_depense.montantDepense(); }
+    QString tps() const { return m_depense.montantTps(); }
+    QString total() const { return m_depense.montantTotal(); }
+    QString tvq() const { return m_depense.montantTvq(); }
+    QString adresseDep() const { return m_depense.adresseDep(); }
+    QString adresseDest() const { return m_depense.adresseDest(); }
     bool retourDomicile() const { return m_retour; }
-    const QString &km() const { return m_km; }
+    QString km() const { return m_depense.km(); }
     // The messages of the typed numbers, "" while valid.
     const QString &montantError() const { return m_montantError; }
     const QString &totalError() const { return m_totalError; }
@@ -85,14 +80,10 @@ public:
     double kmAller() const { return m_kmAller; }
     double kmRetour() const { return m_kmRetour; }
 
-    // Typed edits; each sets the changed flag.
-    void setRefNum(const QString &text);
-    void setDescDepense(const QString &text);
-    void setMontant(const QString &text);
-    void setTotal(const QString &text);
-    void setKm(const QString &text);
-    void setAdresseDep(const QString &text);
-    void setAdresseDest(const QString &text);
+    // Typed edits; each sets the changed flag. setText takes a text field
+    // of the expense as typed: refNum, descDepense, montantDepense,
+    // montantTotal, km, adresseDep, adresseDest.
+    void setText(DepenseInfo::Field field, const QString &text);
     void setRetourDomicile(bool on);
     void setDateDepense(const QDate &day);
     // The picker's first day: the field's date, else today.
@@ -127,6 +118,9 @@ signals:
     void depenseLoaded();
 
 private:
+    // A change the page is told of (a picked date).
+    void editText(DepenseInfo::Field field, const QString &text);
+
     struct Slot {
         QString name;
         QString path;
@@ -143,22 +137,15 @@ private:
 
     CloudStorage *m_storage;
     MapsClient *m_maps;
-    DepenseStart m_start;
+    DepensePageArgs m_args;
+    QDate m_today;
     ParamAppInfo m_params;
     QString m_idDepense = QStringLiteral("0");
     QString m_title;
+    // The form's texts, the amounts as typed.
+    DepenseInfo m_depense;
     std::optional<DepenseInfo> m_loaded;
-    QString m_dateDepense;
-    QString m_refNum;
-    QString m_descDepense;
-    QString m_montant;
-    QString m_tps;
-    QString m_total;
-    QString m_tvq;
-    QString m_adresseDep;
-    QString m_adresseDest;
     bool m_retour = false;
-    QString m_km;
     QString m_montantError;
     QString m_totalError;
     QString m_kmError;

@@ -40,16 +40,6 @@ namespace
 
 constexpr int photoSide = 60;
 
-DepenseStart startOf(const Session &session, const DepensePageArgs &a, const DepenseSeams &seams)
-{
-    DepenseStart s;
-    s.idDepense = a.idDepense.isEmpty() ? QStringLiteral("0") : a.idDepense;
-    s.license = session.license();
-    s.params = a.params;
-    s.today = (seams.clock ? seams.clock : &ScreenClock::system())->now().date();
-    return s;
-}
-
 QLineEdit *field(const QString &name, const QString &label, QVBoxLayout *column, QWidget *parent)
 {
     column->addWidget(plainLabel(label, parent));
@@ -117,7 +107,9 @@ DepensePage::DepensePage(Session &session, const DepensePageArgs &args, const De
     CloudStorage *storage =
         seams.storageBaseUrl.isEmpty() ? nullptr : new CloudStorage(seams.storageBaseUrl, seams.storageBucket, this);
     MapsClient *maps = seams.mapsBaseUrl.isEmpty() ? nullptr : new MapsClient(seams.mapsBaseUrl, seams.mapsKey, this);
-    m_editor = new DepenseEditor(*seams.webService, startOf(session, args, seams), storage, maps, this);
+    m_editor =
+        new DepenseEditor(*seams.webService, session.license(), args,
+                          (seams.clock ? seams.clock : &ScreenClock::system())->now().date(), storage, maps, this);
 
     // App bar: back arrow, title, "enreg." and the save icon.
     appBar()->setActionPointSize(12);
@@ -157,7 +149,8 @@ DepensePage::DepensePage(Session &session, const DepensePageArgs &args, const De
     QAction *refHelp =
         m_refNum->addAction(frameIcon(FrameIcon::Notes, Theme::primaryColor()), QLineEdit::LeadingPosition);
     refHelp->setToolTip(plainToolTip(QStringLiteral("Numéro de référence pour vos dossiers")));
-    connect(m_refNum, &QLineEdit::textEdited, m_editor, &DepenseEditor::setRefNum);
+    connect(m_refNum, &QLineEdit::textEdited, m_editor,
+            [this](const QString &text) { m_editor->setText(DepenseInfo::Field::refNum, text); });
     row1->addLayout(refColumn, 1);
     column->addLayout(row1);
 
@@ -167,7 +160,7 @@ DepensePage::DepensePage(Session &session, const DepensePageArgs &args, const De
     m_desc->setMinimumHeight(70);
     connect(m_desc, &QPlainTextEdit::textChanged, m_editor, [this] {
         if (m_desc->toPlainText() != m_editor->descDepense())
-            m_editor->setDescDepense(m_desc->toPlainText());
+            m_editor->setText(DepenseInfo::Field::descDepense, m_desc->toPlainText());
     });
     column->addWidget(m_desc);
 
@@ -245,8 +238,10 @@ void DepensePage::addAmounts(QVBoxLayout *column)
     const auto [totalTaxes, tvqClear] = amountRow(
         QStringLiteral("montantTotal"), QStringLiteral("Montant total"), m_total,
         [this] { return m_editor->totalError(); }, QStringLiteral("tvq"), QStringLiteral("TVQ"), m_tvq);
-    connect(m_montant, &QLineEdit::textEdited, m_editor, &DepenseEditor::setMontant);
-    connect(m_total, &QLineEdit::textEdited, m_editor, &DepenseEditor::setTotal);
+    connect(m_montant, &QLineEdit::textEdited, m_editor,
+            [this](const QString &text) { m_editor->setText(DepenseInfo::Field::montantDepense, text); });
+    connect(m_total, &QLineEdit::textEdited, m_editor,
+            [this](const QString &text) { m_editor->setText(DepenseInfo::Field::montantTotal, text); });
     connect(montantTaxes, &QToolButton::clicked, m_editor, &DepenseEditor::addTaxes);
     connect(totalTaxes, &QToolButton::clicked, m_editor, &DepenseEditor::removeTaxes);
     connect(tpsClear, &QToolButton::clicked, m_editor, &DepenseEditor::clearTps);
@@ -258,11 +253,13 @@ void DepensePage::addTrip(QVBoxLayout *column, MapsClient *maps)
 {
     m_dep = new AdresseAutocomplete(maps, m_form);
     m_dep->setObjectName(QStringLiteral("adresseDep"));
-    connect(m_dep, &AdresseAutocomplete::changed, m_editor, [this] { m_editor->setAdresseDep(m_dep->text()); });
+    connect(m_dep, &AdresseAutocomplete::changed, m_editor,
+            [this] { m_editor->setText(DepenseInfo::Field::adresseDep, m_dep->text()); });
     column->addWidget(m_dep);
     m_dest = new AdresseAutocomplete(maps, m_form, flagIcon());
     m_dest->setObjectName(QStringLiteral("adresseDest"));
-    connect(m_dest, &AdresseAutocomplete::changed, m_editor, [this] { m_editor->setAdresseDest(m_dest->text()); });
+    connect(m_dest, &AdresseAutocomplete::changed, m_editor,
+            [this] { m_editor->setText(DepenseInfo::Field::adresseDest, m_dest->text()); });
     column->addWidget(m_dest);
 
     auto *tripRow = new QHBoxLayout;
@@ -273,7 +270,8 @@ void DepensePage::addTrip(QVBoxLayout *column, MapsClient *maps)
     auto *kmColumn = new QVBoxLayout;
     m_km = field(QStringLiteral("km"), QStringLiteral("Distance KM"), kmColumn, m_form);
     acceptDecimalsOnly(m_km);
-    connect(m_km, &QLineEdit::textEdited, m_editor, &DepenseEditor::setKm);
+    connect(m_km, &QLineEdit::textEdited, m_editor,
+            [this](const QString &text) { m_editor->setText(DepenseInfo::Field::km, text); });
     auto *kmRow = new QHBoxLayout;
     kmRow->addWidget(m_km, 1);
     QToolButton *kmButton = textButton(QStringLiteral("calculKm"), QStringLiteral("Calcul Kilométrage"), m_form);

@@ -23,11 +23,11 @@ QString noData()
 
 } // namespace
 
-ExportEditor::ExportEditor(const ExportStart &start, const ExportSeams &seams, QObject *parent)
-    : EditorModel(*seams.webService, start.license, parent), m_seams(seams), m_params0(start.params),
-      m_toiletteurs(start.toiletteurs.withTous()), m_extractions(Extraction::fixed()),
-      m_extraction(Extraction::revenu()), m_toiletteur(FixedWords::tous()), m_dateDebut(start.today),
-      m_dateFin(start.today)
+ExportEditor::ExportEditor(const QString &license, const ExportPageArgs &args, const QDate &today,
+                           const ExportSeams &seams, QObject *parent)
+    : EditorModel(*seams.webService, license, parent), m_seams(seams), m_params0(args.params),
+      m_toiletteurs(args.toiletteurs.withTous()), m_extractions(Extraction::fixed()),
+      m_extraction(Extraction::revenu()), m_toiletteur(FixedWords::tous()), m_dateDebut(today), m_dateFin(today)
 {
     m_fields = exportFieldsFor(m_extraction, m_requetes);
 }

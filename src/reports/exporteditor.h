@@ -10,6 +10,7 @@
 #include "foundation/records/requeteinfo.h"
 #include "foundation/records/toiletteurs.h"
 #include "foundation/shell/editormodel.h"
+#include "foundation/shell/pageargs.h"
 #include "reports/exportseams.h"
 #include "reports/exporttexts.h"
 
@@ -20,19 +21,13 @@
 
 class ServiceReply;
 
-// The starting values, as the main screen passes them.
-struct ExportStart {
-    QString license;
-    Toiletteurs toiletteurs;
-    ParamAppInfo params;
-    QDate today;
-};
-
 class ExportEditor : public EditorModel
 {
     Q_OBJECT
 public:
-    ExportEditor(const ExportStart &start, const ExportSeams &seams, QObject *parent = nullptr);
+    // Opened with the main screen's arguments; the dates start on today.
+    ExportEditor(const QString &license, const ExportPageArgs &args, const QDate &today, const ExportSeams &seams,
+                 QObject *parent = nullptr);
 
     // Asks the web service for the stored queries.
     void start();

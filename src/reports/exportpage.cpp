@@ -44,16 +44,6 @@ PageAppBarOptions exportBar()
     return options;
 }
 
-ExportStart exportStartOf(const Session &session, const ExportPageArgs &a, const ExportSeams &seams)
-{
-    ExportStart s;
-    s.license = session.license();
-    s.toiletteurs = a.toiletteurs;
-    s.params = a.params;
-    s.today = (seams.clock ? seams.clock : &ScreenClock::system())->now().date();
-    return s;
-}
-
 // A row of the form: its label above a read-only or typed field, and a menu
 // button beside it when given.
 QWidget *row(const QString &name, QLabel *label, QLineEdit *edit, QToolButton *menu, QWidget *parent)
@@ -109,7 +99,8 @@ ExportPage::ExportPage(Session &session, const ExportPageArgs &args, const Expor
     : RecordPage(QStringLiteral("exportPage"), parent, exportBar()), m_seams(seams)
 {
     setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
-    m_editor = new ExportEditor(exportStartOf(session, args, seams), seams, this);
+    m_editor = new ExportEditor(session.license(), args,
+                                (seams.clock ? seams.clock : &ScreenClock::system())->now().date(), seams, this);
     // Nothing here is saved: the back arrow closes without a question, and
     // the bar's buttons export.
     Wiring wiring;

@@ -15,22 +15,19 @@
 struct AnimalFixture : ServiceFixture {
 
     // As the client screen opens the page: the groomer names end with "Tous".
-    AnimalStart start(const QString &idAnimal = QStringLiteral("0"))
+    AnimalPageArgs start(const QString &idAnimal = QStringLiteral("0"))
     {
-        AnimalStart s;
-        s.idAnimal = idAnimal;
-        s.idClient = store().clients.first().idClient();
-        s.license = store().accountKey();
-        s.params = store().params;
-        s.toiletteurs = groomersNamed(
-            {QStringLiteral("Julie"), QStringLiteral("Marc"), QStringLiteral("Sophie"), QStringLiteral("Tous")});
-        s.today = QDate(2024, 5, 15);
-        return s;
+        return AnimalPageArgs{.idAnimal = idAnimal,
+                              .idClient = store().clients.first().idClient(),
+                              .toiletteurs = groomersNamed({QStringLiteral("Julie"), QStringLiteral("Marc"),
+                                                            QStringLiteral("Sophie"), QStringLiteral("Tous")}),
+                              .params = store().params};
     }
 
-    std::unique_ptr<AnimalEditor> open(const AnimalStart &s)
+    // Opened on 2024-05-15.
+    std::unique_ptr<AnimalEditor> open(const AnimalPageArgs &s)
     {
-        auto editor = std::make_unique<AnimalEditor>(*web, s, storage.get());
+        auto editor = std::make_unique<AnimalEditor>(*web, key(), s, QDate(2024, 5, 15), storage.get());
         editor->start();
         return editor;
     }

@@ -69,24 +69,26 @@ struct ClientFixture : ServiceFixture {
         return c.idCaseHoraire();
     }
 
-    ClientStart start(const QString &idClient = QStringLiteral("0"))
+    // The session's groomers (the editor adds "Tous") and boarding groomers.
+    ClientFixture()
     {
-        ClientStart s;
-        s.idClient = idClient;
-        s.license = store().accountKey();
-        s.params = store().params;
-        s.toiletteurs =
+        session.setToiletteurs(
             groomers({{QStringLiteral("11"), QStringLiteral("Julie")}, {QStringLiteral("12"), QStringLiteral("Marc")}})
-                .withTous();
-        s.toiletteursPension = groomers({{QStringLiteral("21"), QStringLiteral("Pension A")}});
-        s.today = QDate(2024, 5, 15);
-        return s;
+                .records());
+        session.setToiletteursPension(groomers({{QStringLiteral("21"), QStringLiteral("Pension A")}}).records());
+    }
+
+    // The editor as the page makes it, on 2024-05-15.
+    std::unique_ptr<ClientEditor> make(const QString &idClient = QStringLiteral("0"))
+    {
+        return std::make_unique<ClientEditor>(
+            *web, session, ClientPageArgs{.idClient = idClient, .params = store().params}, QDate(2024, 5, 15));
     }
 
     // The editor once its loads have ended.
     std::unique_ptr<ClientEditor> ready(const QString &idClient = QStringLiteral("0"))
     {
-        auto editor = std::make_unique<ClientEditor>(*web, start(idClient));
+        auto editor = make(idClient);
         editor->start();
         ClientEditor *e = editor.get();
         if (!QTest::qWaitFor([e] { return !e->isLoading() && !e->isLoadingAnimals(); }))

@@ -29,7 +29,7 @@ RaceInfo race(const QString &id, const QString &name, const QString &tarif = u"0
 // A new animal named and given the store's first breed.
 void fillNew(AnimalEditor &e, const QString &name = u"Rex"_s)
 {
-    e.setNomAnimal(name);
+    e.setText(AnimalInfo::Field::nomAnimal, name);
     e.chooseRace(e.listRaceInfo().first());
 }
 
@@ -56,11 +56,13 @@ const QList<AnimalField> &animalFields()
 {
     static const QList<AnimalField> rows{
         {u"actif"_s, [](AnimalEditor &e) { e.setInactif(true); }, u"0"_s},
-        {u"nomAnimal"_s, [](AnimalEditor &e) { e.setNomAnimal(u"Bijou"_s); }, u"Bijou"_s},
+        {u"nomAnimal"_s, [](AnimalEditor &e) { e.setText(AnimalInfo::Field::nomAnimal, u"Bijou"_s); }, u"Bijou"_s},
         {u"idRace"_s, [](AnimalEditor &e) { e.chooseRace(raceNamed(e, u"Golden Retriever"_s)); }, u"3"_s},
-        {u"tarifExtra"_s, [](AnimalEditor &e) { e.setTarifExtra(u"6.75"_s); }, u"6.75"_s},
-        {u"soinsTempsExtra"_s, [](AnimalEditor &e) { e.setTempsExtra(u"45"_s); }, u"0.75"_s},
-        {u"noteAnimal"_s, [](AnimalEditor &e) { e.setNote(u"note animal"_s); }, u"note animal"_s},
+        {u"tarifExtra"_s, [](AnimalEditor &e) { e.setText(AnimalInfo::Field::tarifExtra, u"6.75"_s); }, u"6.75"_s},
+        {u"soinsTempsExtra"_s, [](AnimalEditor &e) { e.setText(AnimalInfo::Field::soinsTempsExtra, u"45"_s); },
+         u"0.75"_s},
+        {u"noteAnimal"_s, [](AnimalEditor &e) { e.setText(AnimalInfo::Field::note, u"note animal"_s); },
+         u"note animal"_s},
         {u"anniversaireAnimal"_s, [](AnimalEditor &e) { e.setAnniversaire(QDate(2019, 6, 2)); }, u"2019-06-02"_s},
         {u"toiletteurPref"_s, [](AnimalEditor &e) { e.onSelectToiletteur(u"Julie"_s); }, u"Julie"_s},
     };
@@ -163,7 +165,7 @@ private slots:
         f.store().races.prepend(race(u"8"_s, u"Terrier"_s, u"3"_s, u"0.25"_s));
         f.store().races.prepend(race(u"7"_s, u"Airedale Terrier"_s, u"20"_s, u"1"_s));
         auto e = f.ready();
-        e->setNomAnimal(u"Rex"_s);
+        e->setText(AnimalInfo::Field::nomAnimal, u"Rex"_s);
         e->setRaceText(typed);
         QSignalSpy finished(e.get(), &AnimalEditor::finished);
         e->saveAnimal();
@@ -220,8 +222,8 @@ private slots:
         AnimalFixture f;
         auto e = f.ready();
         fillNew(*e);
-        e->setTarifExtra(u"12,5"_s);
-        e->setTempsExtra(u"19.6"_s);
+        e->setText(AnimalInfo::Field::tarifExtra, u"12,5"_s);
+        e->setText(AnimalInfo::Field::soinsTempsExtra, u"19.6"_s);
         QSignalSpy finished(e.get(), &AnimalEditor::finished);
         e->saveAnimal();
         QTRY_COMPARE(finished.count(), 1);
@@ -256,7 +258,7 @@ private slots:
         AnimalFixture f;
         auto e = f.ready();
         fillNew(*e, name);
-        e->setNote(u"gentil"_s);
+        e->setText(AnimalInfo::Field::note, u"gentil"_s);
         Fault fault;
         if (!body.isEmpty())
             fault.body = body;
@@ -314,7 +316,7 @@ private slots:
         QCOMPARE(finished.first().first().toString(), u"cancel"_s);
         QCOMPARE(f.count(u"updateAnimal_V4.php"_s), 0);
 
-        e->setNote(u"calme"_s);
+        e->setText(AnimalInfo::Field::note, u"calme"_s);
         e->saveAnimal();
         QTRY_COMPARE(finished.count(), 2);
         const Fields sent = f.fields(u"updateAnimal_V4.php"_s);
@@ -353,7 +355,7 @@ private slots:
         // Nothing was filled: the price is asked for as on an empty form.
         e->saveAnimal();
         QCOMPARE(e->tarifError(), u"champ obligatoire"_s);
-        e->setTarifExtra(u"0"_s);
+        e->setText(AnimalInfo::Field::tarifExtra, u"0"_s);
         e->saveAnimal();
         QTRY_COMPARE(finished.count(), 1);
         QCOMPARE(f.fields(u"updateAnimal_V4.php"_s).first(), qMakePair(u"idAnimal"_s, u"0"_s));
@@ -389,13 +391,13 @@ private slots:
         QVERIFY(!e->isBusy());
         QCOMPARE(e->idAnimal(), id);
         if (script == u"getAnimalById_V2.php"_s) {
-            e->setNomAnimal(u"Autre"_s);
+            e->setText(AnimalInfo::Field::nomAnimal, u"Autre"_s);
             e->saveAnimal();
             QCOMPARE(toasts.count(), 2);
             QCOMPARE(f.count(u"updateAnimal_V4.php"_s), 0);
         } else {
             QCOMPARE(e->nomAnimal(), u"Nougat"_s);
-            e->setNomAnimal(u"Autre"_s);
+            e->setText(AnimalInfo::Field::nomAnimal, u"Autre"_s);
             e->saveAnimal();
             QCOMPARE(e->raceError(), u"Race inexistante"_s);
         }
@@ -405,7 +407,7 @@ private slots:
     {
         AnimalFixture f;
         auto e = f.ready();
-        e->setTarifExtra(QString());
+        e->setText(AnimalInfo::Field::tarifExtra, QString());
         e->saveAnimal();
         QCOMPARE(e->nomError(), u"champ obligatoire"_s);
         QCOMPARE(e->tarifError(), u"champ obligatoire"_s);
@@ -425,7 +427,7 @@ private slots:
     {
         QFETCH(QStringList, given);
         AnimalFixture f;
-        AnimalStart s = f.start();
+        AnimalPageArgs s = f.start();
         s.toiletteurs = groomersNamed(given);
         auto e = f.open(s);
         QTEST(e->toiletteurs().prenoms(), "menu");
@@ -616,7 +618,7 @@ private slots:
         if (!photo) {
             QCOMPARE(e->photo(1), AnimalEditor::Photo::Empty);
             QCOMPARE(e->photoPath(1), QString());
-            e->setNote(u"x"_s);
+            e->setText(AnimalInfo::Field::note, u"x"_s);
             QSignalSpy finished(e.get(), &AnimalEditor::finished);
             e->saveAnimal();
             QTRY_COMPARE(finished.count(), 1);
@@ -681,9 +683,9 @@ private slots:
             m_fields.record() = f.addAnimal(u"Rex"_s);
         auto e = f.ready(m_fields.record());
         if (nom)
-            e->setNomAnimal(QString());
+            e->setText(AnimalInfo::Field::nomAnimal, QString());
         else
-            e->setTarifExtra(QString());
+            e->setText(AnimalInfo::Field::tarifExtra, QString());
         e->saveAnimal();
         QCOMPARE(e->nomError(), nom ? u"champ obligatoire"_s : QString());
         QCOMPARE(e->tarifError(), nom ? QString() : u"champ obligatoire"_s);

@@ -22,9 +22,9 @@ namespace
 // A new client that passes every check.
 void fillNew(ClientEditor &e)
 {
-    e.setPrenom(u"Jean"_s);
-    e.setNom(u"Roy"_s);
-    e.setTelCell(u"4505550199"_s);
+    e.setText(ClientInfo::Field::prenomClient, u"Jean"_s);
+    e.setText(ClientInfo::Field::nomClient, u"Roy"_s);
+    e.setText(ClientInfo::Field::telCell, u"4505550199"_s);
 }
 
 Fields insertFields(const QString &id, const QString &actif, const QString &maison, const QString &cell,
@@ -46,18 +46,24 @@ const QList<ClientField> &clientFields()
     static const QList<ClientField> rows{
         {u"actif"_s, [](ClientEditor &e) { e.setInactif(true); }, u"0"_s},
         {u"disableWeb"_s, [](ClientEditor &e) { e.setDisableWeb(true); }, u"1"_s},
-        {u"prenom"_s, [](ClientEditor &e) { e.setPrenom(u"Aline"_s); }, u"Aline"_s},
-        {u"nom"_s, [](ClientEditor &e) { e.setNom(u"Bérubé"_s); }, u"Bérubé"_s},
-        {u"telMaison"_s, [](ClientEditor &e) { e.setTelMaison(u"4505550122"_s); }, u"4505550122"_s},
-        {u"telCell"_s, [](ClientEditor &e) { e.setTelCell(u"5145550111"_s); }, u"5145550111"_s},
-        {u"courriel"_s, [](ClientEditor &e) { e.setCourriel(u"aline@exemple.test"_s); }, u"aline@exemple.test"_s},
+        {u"prenom"_s, [](ClientEditor &e) { e.setText(ClientInfo::Field::prenomClient, u"Aline"_s); }, u"Aline"_s},
+        {u"nom"_s, [](ClientEditor &e) { e.setText(ClientInfo::Field::nomClient, u"Bérubé"_s); }, u"Bérubé"_s},
+        {u"telMaison"_s, [](ClientEditor &e) { e.setText(ClientInfo::Field::telMaison, u"4505550122"_s); },
+         u"4505550122"_s},
+        {u"telCell"_s, [](ClientEditor &e) { e.setText(ClientInfo::Field::telCell, u"5145550111"_s); },
+         u"5145550111"_s},
+        {u"courriel"_s, [](ClientEditor &e) { e.setText(ClientInfo::Field::courriel, u"aline@exemple.test"_s); },
+         u"aline@exemple.test"_s},
         {u"anniversaire"_s, [](ClientEditor &e) { e.setAnniversaire(QDate(1981, 3, 14)); }, u"1981-03-14"_s},
-        {u"adresseDep"_s, [](ClientEditor &e) { e.setAdresse(u"3 rue Cormier, Granby"_s); },
+        {u"adresseDep"_s, [](ClientEditor &e) { e.setText(ClientInfo::Field::adresseDep, u"3 rue Cormier, Granby"_s); },
          u"3 rue Cormier, Granby"_s},
-        {u"noteClient"_s, [](ClientEditor &e) { e.setNote(1, u"note un"_s); }, u"note un"_s},
-        {u"noteClient2"_s, [](ClientEditor &e) { e.setNote(2, u"note deux"_s); }, u"note deux"_s},
-        {u"noteClient3"_s, [](ClientEditor &e) { e.setNote(3, u"note trois"_s); }, u"note trois"_s},
-        {u"noteClient4"_s, [](ClientEditor &e) { e.setNote(4, u"note quatre"_s); }, u"note quatre"_s},
+        {u"noteClient"_s, [](ClientEditor &e) { e.setText(ClientInfo::Field::note, u"note un"_s); }, u"note un"_s},
+        {u"noteClient2"_s, [](ClientEditor &e) { e.setText(ClientInfo::Field::note2, u"note deux"_s); },
+         u"note deux"_s},
+        {u"noteClient3"_s, [](ClientEditor &e) { e.setText(ClientInfo::Field::note3, u"note trois"_s); },
+         u"note trois"_s},
+        {u"noteClient4"_s, [](ClientEditor &e) { e.setText(ClientInfo::Field::note4, u"note quatre"_s); },
+         u"note quatre"_s},
     };
     return rows;
 }
@@ -114,10 +120,10 @@ private slots:
         ClientFixture f;
         auto e = f.ready();
         QSignalSpy toasts(e.get(), &ClientEditor::toast);
-        e->setPrenom(u"Jean"_s);
-        e->setNom(u"Roy"_s);
-        e->setTelMaison(maison);
-        e->setTelCell(cell);
+        e->setText(ClientInfo::Field::prenomClient, u"Jean"_s);
+        e->setText(ClientInfo::Field::nomClient, u"Roy"_s);
+        e->setText(ClientInfo::Field::telMaison, maison);
+        e->setText(ClientInfo::Field::telCell, cell);
         e->saveClient();
         QCOMPARE(e->telMaisonError(), maisonError);
         QCOMPARE(e->telCellError(), cellError);
@@ -183,14 +189,14 @@ private slots:
         else if (edit == u"birthday"_s)
             e->setAnniversaire(QDate(1980, 2, 29));
         else if (edit == u"blanks"_s)
-            e->setPrenom(u" Jean "_s);
+            e->setText(ClientInfo::Field::prenomClient, u" Jean "_s);
         else if (edit == u"prenom"_s)
-            e->setPrenom(u"Rosalie"_s);
+            e->setText(ClientInfo::Field::prenomClient, u"Rosalie"_s);
         else if (edit == u"clear"_s)
             e->clearAnniversaire();
         else if (edit == u"swapInactif"_s) {
             e->swapPhones();
-            e->setTelCell(u"4505550111"_s);
+            e->setText(ClientInfo::Field::telCell, u"4505550111"_s);
             e->setInactif(true);
         }
         if (existing) {
@@ -252,7 +258,7 @@ private slots:
         f.service.setFault(u"updateClientV1.php"_s, fault);
         QSignalSpy finished(e.get(), &ClientEditor::finished);
         QSignalSpy toasts(e.get(), &ClientEditor::toast);
-        e->setNom(u"Tremblay-Roy"_s);
+        e->setText(ClientInfo::Field::nomClient, u"Tremblay-Roy"_s);
         e->saveClient();
         QVERIFY(e->isBusy());
         if (!result.isEmpty()) {
@@ -268,7 +274,7 @@ private slots:
             QCOMPARE(shown, toast);
         QVERIFY(!e->isBusy());
         QVERIFY(e->isChanged());
-        QCOMPARE(e->form().nom, u"Tremblay-Roy"_s);
+        QCOMPARE(e->client().nomClient(), u"Tremblay-Roy"_s);
         QCOMPARE(finished.count(), 0);
     }
 
@@ -328,7 +334,7 @@ private slots:
         QCOMPARE(open.count(), 1);
         QCOMPARE(open.first(), (QVariantList{u"0"_s, opened}));
         QCOMPARE(e->idClient(), opened);
-        QCOMPARE(e->form().idClient, opened);
+        QCOMPARE(e->client().idClient(), opened);
         QCOMPARE(finished.count(), 0);
         QVERIFY(e->isChanged());
 
@@ -375,9 +381,9 @@ private slots:
         QSignalSpy forced(e.get(), &ClientEditor::tabForced);
         QSignalSpy open(e.get(), &ClientEditor::openAnimal);
         if (touched) {
-            e->setPrenom(u"Jean"_s);
-            e->setNom(nom);
-            e->setTelCell(u"4505550199"_s);
+            e->setText(ClientInfo::Field::prenomClient, u"Jean"_s);
+            e->setText(ClientInfo::Field::nomClient, nom);
+            e->setText(ClientInfo::Field::telCell, u"4505550199"_s);
         }
         e->selectTab(ClientEditor::Animaux);
         QCOMPARE(e->currentTab(), tab);
@@ -413,10 +419,10 @@ private slots:
         f.addAnimal(id, u"Rex"_s);
         auto e = f.ready(id);
         QCOMPARE(e->title(), u"Modif. client               "_s);
-        QCOMPARE(e->form().prenom, u"Rose"_s);
-        QCOMPARE(e->form().anniversaire, u"1975-04-23"_s);
-        QCOMPARE(e->form().note3, u"Paie comptant"_s);
-        QVERIFY(!e->form().inactif);
+        QCOMPARE(e->client().prenomClient(), u"Rose"_s);
+        QCOMPARE(e->client().anniversaire(), u"1975-04-23"_s);
+        QCOMPARE(e->client().note3(), u"Paie comptant"_s);
+        QVERIFY(!e->isInactif());
         QVERIFY(!e->isChanged());
         QVERIFY(!e->isBusy());
         QCOMPARE(e->listNomAnimalFiltre(), (QStringList{u"Rex"_s, FixedWords::tous()}));
@@ -426,7 +432,7 @@ private slots:
         QSignalSpy finished(e.get(), &ClientEditor::finished);
         QVERIFY(!e->leavePage());
         QCOMPARE(left.count(), 1);
-        e->setCourriel(u"rose@autre.test"_s);
+        e->setText(ClientInfo::Field::courriel, u"rose@autre.test"_s);
         QVERIFY(e->leavePage());
         e->leaveWithoutSaving();
         QCOMPARE(finished.first().first().toString(), u"cancel"_s);
@@ -441,8 +447,8 @@ private slots:
         const QString id = f.addClient();
         const QString slot = f.addCase(id, f.addAnimal(id, u"Rex"_s), u"1"_s);
         auto e = f.ready(id);
-        e->setNote(1, u"Aime les friandises"_s);
-        e->setTelCell(u"5145550199"_s);
+        e->setText(ClientInfo::Field::note, u"Aime les friandises"_s);
+        e->setText(ClientInfo::Field::telCell, u"5145550199"_s);
         QSignalSpy finished(e.get(), &ClientEditor::finished);
         e->saveClient();
         QTRY_COMPARE(finished.count(), 1);
@@ -496,7 +502,7 @@ private slots:
         fault.status = 500;
         fault.body = "[]";
         f.service.setFault(script, fault);
-        auto editor = std::make_unique<ClientEditor>(*f.web, f.start(id));
+        auto editor = f.make(id);
         QSignalSpy toasts(editor.get(), &ClientEditor::toast);
         editor->start();
         QTRY_VERIFY(!editor->isLoading());
@@ -505,7 +511,7 @@ private slots:
         QVERIFY(!editor->isBusy());
         QVERIFY(!editor->isNew());
         f.service.clearFaults();
-        editor->setNote(2, u"Nouveau chien en juin"_s);
+        editor->setText(ClientInfo::Field::note2, u"Nouveau chien en juin"_s);
         QSignalSpy finished(editor.get(), &ClientEditor::finished);
         editor->saveClient();
         if (saveAllowed) {
@@ -693,7 +699,7 @@ private slots:
         const QString fido = f.addAnimal(id, u"Fido"_s);
         auto e = f.ready(id);
         e->onSelectAnimalFilter(chosen);
-        e->setNom(u"Tremblay-Roy"_s);
+        e->setText(ClientInfo::Field::nomClient, u"Tremblay-Roy"_s);
         QStringList asked; // the filter's id at each appointment reload
         QObject::connect(e.get(), &ClientEditor::caseHorairesReload, e.get(),
                          [&asked, &e] { asked.append(e->idAnimalFiltre()); });
@@ -715,7 +721,7 @@ private slots:
         // The animals tab's list and the filter's: one request each.
         QCOMPARE(f.count(u"getAnimalFromClientV1.php"_s), filters + 2);
         QVERIFY(e->isChanged());
-        QCOMPARE(e->form().nom, u"Tremblay-Roy"_s);
+        QCOMPARE(e->client().nomClient(), u"Tremblay-Roy"_s);
         QVERIFY(!e->isBusy());
     }
 
@@ -740,7 +746,7 @@ private slots:
         row.setIdCaseHoraire(u"77"_s);
         row.setIdToiletteur(u"12"_s);
         row.setNomToiletteur(nomToiletteur);
-        const CaseHorairePageArgs a = caseHoraireArgsFor(f.start(u"5"_s), row);
+        const CaseHorairePageArgs a = f.make(u"5"_s)->caseHoraireArgs(row);
         QCOMPARE(a.idCaseHoraire, u"77"_s);
         QCOMPARE(a.toiletteurs.prenoms(), names);
         QCOMPARE(idsOf(a.toiletteurs), ids);
@@ -802,9 +808,9 @@ private slots:
             m_fields.record() = f.addClient();
         auto e = f.ready(m_fields.record());
         if (prenom)
-            e->setPrenom(QString());
+            e->setText(ClientInfo::Field::prenomClient, QString());
         else
-            e->setNom(QString());
+            e->setText(ClientInfo::Field::nomClient, QString());
         e->saveClient();
         QCOMPARE(e->prenomError(), prenom ? u"champ obligatoire"_s : QString());
         QCOMPARE(e->nomError(), prenom ? QString() : u"champ obligatoire"_s);

@@ -64,7 +64,7 @@ struct ClientPageFixture : PageFixture<ClientFixture> {
     ClientPage *open(const QString &idClient = u"0"_s)
     {
         return settled(
-            push<ClientPage>(ClientPageArgs{idClient, store().params}),
+            push<ClientPage>(ClientPageArgs{.idClient = idClient, .params = store().params}),
             [](ClientPage *p) { return !p->editor().isLoading() && !p->editor().isLoadingAnimals(); },
             "the loads did not end");
     }
@@ -478,7 +478,8 @@ private slots:
         const QString id = f.addClient();
         AppWindow window;
         window.navigator()->push(new QWidget);
-        auto *page = qobject_cast<ClientPage *>(f.pages.make(f.session, ClientPageArgs{id, f.store().params}));
+        auto *page = qobject_cast<ClientPage *>(
+            f.pages.make(f.session, ClientPageArgs{.idClient = id, .params = f.store().params}));
         window.navigator()->push(page);
         window.resize(900, 600);
         window.show();
@@ -507,7 +508,8 @@ private slots:
         ClientPageFixture f;
         const QString id = f.addClient();
         f.service.setFault(u"getClientById.php"_s, loadFault(fault, 200));
-        auto *page = qobject_cast<ClientPage *>(f.pages.make(f.session, ClientPageArgs{id, f.store().params}));
+        auto *page = qobject_cast<ClientPage *>(
+            f.pages.make(f.session, ClientPageArgs{.idClient = id, .params = f.store().params}));
         f.navigator.push(page);
         auto *prenom = f.find<QLineEdit>(page, u"prenom"_s);
         auto *fab = f.find<QToolButton>(page, u"fabNouvAnimal"_s);

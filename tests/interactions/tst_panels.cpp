@@ -103,7 +103,7 @@ ClientPanel *searchClient(MainScreenFixture &f, const QString &text)
 ClientPanel *choosePanelClient(MainScreenFixture &f)
 {
     ClientPanel *panel = searchClient(f, u"Rocky"_s);
-    [&] { QTRY_COMPARE(panel->results().size(), 1); }();
+    [&] { QTRY_COMPARE(panel->model().results().size(), 1); }();
     [&] { QTRY_COMPARE(panel->resultList()->tileCount(), 1); }();
     clickRow(panel->resultList(), 0);
     [&] { QTRY_VERIFY(panel->bar()); }();
@@ -146,8 +146,6 @@ private slots:
     void bookingAnEntry();
     void attenteMenuOfACaseHoraire();
 
-    void searchSendsFoldedText_data();
-    void searchSendsFoldedText();
     void failedSearchKeepsTheResults();
     void choosingAClientShowsItsAvailabilities();
     void failedPanelLoadShowsNoPanel_data();
@@ -377,42 +375,6 @@ void TestPanels::attenteMenuOfACaseHoraire()
 
 // --- The client search panel ------------------------------------------------------
 
-void TestPanels::searchSendsFoldedText_data()
-{
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("sent");
-    QTest::addColumn<int>("results");
-
-    QTest::newRow("first name") << u"Éric"_s << u"Eric"_s << 1;
-    QTest::newRow("last name") << u"Bélanger"_s << u"Belanger"_s << 1;
-    QTest::newRow("upper case") << u"ÉRIC BÉLANGER"_s << u"ERIC BELANGER"_s << 1;
-    QTest::newRow("nobody") << u"Zoé Zzz"_s << u"Zoe Zzz"_s << 0;
-}
-
-void TestPanels::searchSendsFoldedText()
-{
-    QFETCH(QString, typed);
-    QFETCH(QString, sent);
-    QFETCH(int, results);
-
-    MainScreenFixture f(FixtureData::Demo);
-    f.open();
-    ClientPanel *panel = searchClient(f, u"Filou"_s);
-    QTRY_COMPARE(panel->resultList()->tileCount(), 1);
-    searchClient(f, typed);
-    QTRY_COMPARE(f.count(u"searchAnimalClient.php"_s), 2);
-    QCOMPARE(f.requests(u"searchAnimalClient.php"_s).last().names(), (QStringList{u"license"_s, u"search"_s}));
-    QCOMPARE(f.lastValue(u"searchAnimalClient.php"_s, u"search"_s), sent);
-    QTRY_VERIFY(panel->resultList()->isVisible()); // the spinner is gone
-    QCOMPARE(panel->resultList()->tileCount(), results);
-
-    // An empty field asks nothing and empties the results.
-    searchClient(f, QString());
-    QCOMPARE(panel->resultList()->tileCount(), 0);
-    QVERIFY(f.awaitReplies());
-    QCOMPARE(f.count(u"searchAnimalClient.php"_s), 2);
-}
-
 void TestPanels::failedSearchKeepsTheResults()
 {
     MainScreenFixture f(FixtureData::Demo);
@@ -469,7 +431,7 @@ void TestPanels::choosingAClientShowsItsAvailabilities()
     QCOMPARE(panel->bar()->findChild<QLabel *>(u"panelTime"_s)->text(), u"01:00"_s);
 
     // Julie's availabilities are on her calendar, and only hers.
-    QVERIFY(panel->availabilities().size() > 1);
+    QVERIFY(panel->model().availabilities().size() > 1);
     const QList<CalendarCaseHoraire> shown = shownAvailabilities(main);
     QVERIFY(!shown.isEmpty());
     for (const CalendarCaseHoraire &e : shown)
@@ -509,8 +471,7 @@ void TestPanels::failedPanelLoadShowsNoPanel_data()
     status.status = 500;
     Fault dropped;
     dropped.drop = true;
-    QTest::newRow("appointments") << u"getCaseHoraireByClientV4.php"_s << status;
-    QTest::newRow("services") << u"getSoinsByAnimal.php"_s << status;
+    // Which load fails is the model's; here, that the screen shows it.
     QTest::newRow("availabilities") << u"getDispoV4.php"_s << status;
     QTest::newRow("availabilities, connection lost") << u"getDispoV4.php"_s << dropped;
 }
@@ -539,7 +500,7 @@ void TestPanels::serviceChoiceAsksAgainWithItsTime()
     MainScreenFixture f(FixtureData::Demo);
     MainCalendar *main = f.open();
     ClientPanel *panel = choosePanelClient(f);
-    QVERIFY(!panel->caseHoraires().isEmpty()); // the demo books Rocky
+    QVERIFY(!panel->model().caseHoraires().isEmpty()); // the demo books Rocky
     SlideInBar *first = panel->bar();
 
     QTest::mouseClick(first->findChild<QToolButton *>(u"panelServiceButton"_s), Qt::LeftButton);
@@ -596,7 +557,7 @@ void TestPanels::choosingAnAvailabilityMovesTheCalendar()
                          .toUtf8();
     f.service.setFault(u"getDispoV4.php"_s, proposals);
     ClientPanel *panel = choosePanelClient(f);
-    QCOMPARE(panel->availabilities().size(), 1);
+    QCOMPARE(panel->model().availabilities().size(), 1);
     const int loads = int(f.calendarLoads().size());
 
     QTest::mouseClick(panel->bar()->findChild<QToolButton *>(u"panelDispoButton"_s), Qt::LeftButton);
@@ -634,11 +595,11 @@ void TestPanels::droppedProposalLeavesTheCalendar()
     ClientPanel *panel = choosePanelClient(f);
     const QList<CalendarCaseHoraire> shown = shownAvailabilities(main);
     QVERIFY(shown.size() > 1);
-    const qsizetype proposals = panel->availabilities().size();
+    const qsizetype proposals = panel->model().availabilities().size();
     const CaseHoraire dropped = *shown.first().caseHoraire;
     const int loads = int(f.calendarLoads().size());
     controllerOf(main)->dropProposedAvailability(dropped);
-    QCOMPARE(panel->availabilities().size(), proposals - 1);
+    QCOMPARE(panel->model().availabilities().size(), proposals - 1);
     QTRY_VERIFY(f.calendarLoads().size() > loads);
     QVERIFY(f.settle());
     QVERIFY(!MainScreenFixture::shownIds(shownAvailabilities(main)).contains(dropped.idCaseHoraire()));

@@ -16,19 +16,12 @@ struct EditorFixture : ReportsFixture {
     QStringList toasts;
     std::optional<QString> finished;
 
-    DepenseStart start(const QString &id = u"0"_s)
-    {
-        DepenseStart s;
-        s.idDepense = id;
-        s.license = key();
-        s.params = store().params;
-        s.today = QDate(2024, 5, 15);
-        return s;
-    }
-
+    // Opened on 2024-05-15.
     std::unique_ptr<DepenseEditor> ready(const QString &id = u"0"_s)
     {
-        auto editor = std::make_unique<DepenseEditor>(*web, start(id), storage.get(), maps.get());
+        auto editor =
+            std::make_unique<DepenseEditor>(*web, key(), DepensePageArgs{.idDepense = id, .params = store().params},
+                                            QDate(2024, 5, 15), storage.get(), maps.get());
         QObject::connect(editor.get(), &DepenseEditor::toast, editor.get(),
                          [this](const QString &t) { toasts.append(t); });
         QObject::connect(editor.get(), &DepenseEditor::finished, editor.get(),
@@ -77,18 +70,23 @@ const QList<DepenseField> &depenseFields()
 {
     static const QList<DepenseField> rows{
         {u"retourDom"_s, [](DepenseEditor &e) { e.setRetourDomicile(false); }, u"0"_s},
-        {u"descDepense"_s, [](DepenseEditor &e) { e.setDescDepense(u"Ciseaux neufs"_s); }, u"Ciseaux neufs"_s},
+        {u"descDepense"_s, [](DepenseEditor &e) { e.setText(DepenseInfo::Field::descDepense, u"Ciseaux neufs"_s); },
+         u"Ciseaux neufs"_s},
         {u"dateDepense"_s, [](DepenseEditor &e) { e.setDateDepense(QDate(2024, 4, 22)); }, u"2024-04-22"_s},
-        {u"montantDepense"_s, [](DepenseEditor &e) { e.setMontant(u"40"_s); }, u"40.00"_s},
-        {u"montantTotalDepense"_s, [](DepenseEditor &e) { e.setTotal(u"45.99"_s); }, u"45.99"_s},
+        {u"montantDepense"_s, [](DepenseEditor &e) { e.setText(DepenseInfo::Field::montantDepense, u"40"_s); },
+         u"40.00"_s},
+        {u"montantTotalDepense"_s, [](DepenseEditor &e) { e.setText(DepenseInfo::Field::montantTotal, u"45.99"_s); },
+         u"45.99"_s},
         {u"tpsDepense"_s, [](DepenseEditor &e) { e.addTaxes(); }, u"2.00"_s},
         {u"tvqDepense"_s, [](DepenseEditor &e) { e.addTaxes(); }, u"3.99"_s},
-        {u"adresseDep"_s, [](DepenseEditor &e) { e.setAdresseDep(u"5 rue Dufferin, Granby"_s); },
+        {u"adresseDep"_s,
+         [](DepenseEditor &e) { e.setText(DepenseInfo::Field::adresseDep, u"5 rue Dufferin, Granby"_s); },
          u"5 rue Dufferin, Granby"_s},
-        {u"adresseDest"_s, [](DepenseEditor &e) { e.setAdresseDest(u"9 rue Court, Granby"_s); },
+        {u"adresseDest"_s,
+         [](DepenseEditor &e) { e.setText(DepenseInfo::Field::adresseDest, u"9 rue Court, Granby"_s); },
          u"9 rue Court, Granby"_s},
-        {u"refNum"_s, [](DepenseEditor &e) { e.setRefNum(u"F-34"_s); }, u"F-34"_s},
-        {u"km"_s, [](DepenseEditor &e) { e.setKm(u"42.5"_s); }, u"42.50"_s},
+        {u"refNum"_s, [](DepenseEditor &e) { e.setText(DepenseInfo::Field::refNum, u"F-34"_s); }, u"F-34"_s},
+        {u"km"_s, [](DepenseEditor &e) { e.setText(DepenseInfo::Field::km, u"42.5"_s); }, u"42.50"_s},
     };
     return rows;
 }
@@ -128,10 +126,10 @@ private slots:
         EditorFixture f;
         auto e = f.ready();
         if (button == u"montant"_s) {
-            e->setMontant(typed);
+            e->setText(DepenseInfo::Field::montantDepense, typed);
             e->addTaxes();
         } else {
-            e->setTotal(typed);
+            e->setText(DepenseInfo::Field::montantTotal, typed);
             e->removeTaxes();
         }
         QTEST((QStringList{e->montant(), e->tps(), e->tvq(), e->total()}), "amounts");
@@ -141,7 +139,7 @@ private slots:
     {
         EditorFixture f;
         auto e = f.ready();
-        e->setMontant(u"100"_s);
+        e->setText(DepenseInfo::Field::montantDepense, u"100"_s);
         e->addTaxes();
         e->clearTps();
         QCOMPARE((QStringList{e->tps(), e->tvq(), e->total()}), (QStringList{u"0.00"_s, u"9.98"_s, u"109.98"_s}));
@@ -219,9 +217,9 @@ private slots:
         QFETCH(bool, retour);
         EditorFixture f;
         auto e = f.ready();
-        e->setAdresseDest(u"20 Rue Racine, Granby, QC"_s);
+        e->setText(DepenseInfo::Field::adresseDest, u"20 Rue Racine, Granby, QC"_s);
         e->setRetourDomicile(retour);
-        e->setKm(u"7.00"_s);
+        e->setText(DepenseInfo::Field::km, u"7.00"_s);
         f.distanceReply(body);
         e->calculateDistanceKm();
         QVERIFY(e->isBusy());
@@ -244,7 +242,7 @@ private slots:
     {
         EditorFixture f;
         auto e = f.ready();
-        e->setKm(u"4"_s);
+        e->setText(DepenseInfo::Field::km, u"4"_s);
         e->calculateDistanceKm();
         QCOMPARE(e->km(), u"0.00"_s);
         QVERIFY(!e->isBusy());
@@ -255,7 +253,7 @@ private slots:
     {
         EditorFixture f;
         auto e = f.ready();
-        e->setAdresseDest(u"20 Rue Racine, Granby, QC"_s);
+        e->setText(DepenseInfo::Field::adresseDest, u"20 Rue Racine, Granby, QC"_s);
         Fault drop;
         drop.drop = true;
         f.service.setFault(distanceRoute, drop);
@@ -282,13 +280,13 @@ private slots:
     {
         EditorFixture f;
         auto e = f.ready();
-        e->setRefNum(u"F-77"_s);
-        e->setDescDepense(u"Ciseaux \"pro\""_s);
-        e->setMontant(u"100"_s);
+        e->setText(DepenseInfo::Field::refNum, u"F-77"_s);
+        e->setText(DepenseInfo::Field::descDepense, u"Ciseaux \"pro\""_s);
+        e->setText(DepenseInfo::Field::montantDepense, u"100"_s);
         e->addTaxes();
-        e->setAdresseDest(u"20 Rue Racine, Granby, QC"_s);
+        e->setText(DepenseInfo::Field::adresseDest, u"20 Rue Racine, Granby, QC"_s);
         e->setRetourDomicile(true);
-        e->setKm(u"12,5"_s);
+        e->setText(DepenseInfo::Field::km, u"12,5"_s);
         e->setDateDepense(QDate(2024, 5, 2));
         e->saveDepense();
         QTRY_COMPARE(f.finished.value_or(QString()), u"saved"_s);
@@ -326,8 +324,8 @@ private slots:
         QFETCH(QString, total);
         EditorFixture f;
         auto e = f.ready();
-        e->setMontant(montant);
-        e->setTotal(total);
+        e->setText(DepenseInfo::Field::montantDepense, montant);
+        e->setText(DepenseInfo::Field::montantTotal, total);
         e->saveDepense();
         QTRY_VERIFY(f.finished.has_value());
         QCOMPARE(f.count(u"updateDepense_V1.php"_s), 1);
@@ -361,12 +359,12 @@ private slots:
         EditorFixture f;
         auto e = f.ready(u"9999"_s);
         QCOMPARE(e->idDepense(), u"0"_s);
-        e->setDescDepense(u"Nouveau"_s);
+        e->setText(DepenseInfo::Field::descDepense, u"Nouveau"_s);
         // The form stays empty, and the distance is required.
         e->saveDepense();
         QCOMPARE(e->kmError(), u"champ obligatoire"_s);
         QCOMPARE(f.count(u"updateDepense_V1.php"_s), 0);
-        e->setKm(u"0"_s);
+        e->setText(DepenseInfo::Field::km, u"0"_s);
         e->saveDepense();
         QTRY_VERIFY(f.finished.has_value());
         QCOMPARE(f.fields(u"updateDepense_V1.php"_s).first().second, u"0"_s);
@@ -383,7 +381,7 @@ private slots:
         f.service.setFault(u"getDepenseById_V1.php"_s, status);
         auto e = f.ready(id);
         QCOMPARE(f.toasts.size(), 1);
-        e->setDescDepense(u"x"_s);
+        e->setText(DepenseInfo::Field::descDepense, u"x"_s);
         e->saveDepense();
         QCOMPARE(f.toasts.size(), 2);
         QCOMPARE(f.count(u"updateDepense_V1.php"_s), 0);
@@ -405,7 +403,7 @@ private slots:
         QFETCH(bool, drop);
         EditorFixture f;
         auto e = f.ready();
-        e->setDescDepense(u"x"_s);
+        e->setText(DepenseInfo::Field::descDepense, u"x"_s);
         Fault fault;
         fault.drop = drop;
         if (!drop)
@@ -446,7 +444,7 @@ private slots:
         QVERIFY(!e->openPhoto(2));
 
         f.store().storageObjects.clear();
-        e->setRefNum(u"F-13"_s);
+        e->setText(DepenseInfo::Field::refNum, u"F-13"_s);
         e->saveDepense();
         QTRY_VERIFY(f.finished.has_value());
         QCOMPARE(f.count(u"updateDepense_V1.php"_s), 1);
@@ -525,7 +523,7 @@ private slots:
     {
         EditorFixture &f = m_fields.get();
         auto e = f.ready(f.addDepense());
-        e->setKm(QString());
+        e->setText(DepenseInfo::Field::km, QString());
         e->saveDepense();
         QCOMPARE(e->kmError(), u"champ obligatoire"_s);
         QVERIFY(e->montantError().isEmpty() && e->totalError().isEmpty());

@@ -43,7 +43,10 @@ struct DepensePageFixture : PageFixture<ReportsFixture> {
         setToastPace(100);
     }
 
-    DepensePage *open(const QString &id = u"0"_s) { return push<DepensePage>(DepensePageArgs{id, store().params}); }
+    DepensePage *open(const QString &id = u"0"_s)
+    {
+        return push<DepensePage>(DepensePageArgs{.idDepense = id, .params = store().params});
+    }
 
     QString addDepense(const QString &image1, const QString &image2)
     {

@@ -50,8 +50,8 @@ struct EditorFixture : ServiceFixture {
         return q;
     }
 
-    ExportStart start(const QStringList &names = {u"Julie"_s, u"Marc"_s, u"Tous"_s},
-                      const QStringList &ids = {u"11"_s, u"12"_s, u"1001"_s})
+    ExportPageArgs start(const QStringList &names = {u"Julie"_s, u"Marc"_s, u"Tous"_s},
+                         const QStringList &ids = {u"11"_s, u"12"_s, u"1001"_s})
     {
         // A last "Tous" is the list's own "Tous" entry.
         QList<ToiletteurInfo> records;
@@ -64,14 +64,20 @@ struct EditorFixture : ServiceFixture {
             records.append(t);
         }
         const bool tous = !names.isEmpty() && names.last() == u"Tous"_s;
-        return ExportStart{store().accountKey(), tous ? Toiletteurs(records).withTous() : Toiletteurs(records),
-                           store().params, QDate::currentDate()};
+        return ExportPageArgs{.toiletteurs = tous ? Toiletteurs(records).withTous() : Toiletteurs(records),
+                              .params = store().params};
     }
 
     // Started, with the stored queries loaded.
-    std::unique_ptr<ExportEditor> ready(const ExportStart &s)
+    // Opened today.
+    std::unique_ptr<ExportEditor> make(const ExportPageArgs &s)
     {
-        auto e = std::make_unique<ExportEditor>(s, seams);
+        return std::make_unique<ExportEditor>(key(), s, QDate::currentDate(), seams);
+    }
+
+    std::unique_ptr<ExportEditor> ready(const ExportPageArgs &s)
+    {
+        auto e = make(s);
         e->start();
         ExportEditor *editor = e.get();
         if (!QTest::qWaitFor([editor] { return !editor->isLoadingRequetes(); }))
@@ -129,7 +135,8 @@ private slots:
         QFETCH(QStringList, names);
         QFETCH(QStringList, ids);
         EditorFixture f;
-        ExportEditor e(f.start(names, ids), f.seams);
+        const auto made = f.make(f.start(names, ids));
+        ExportEditor &e = *made;
         QTEST(e.toiletteurs().prenoms(), "shownNames");
         QTEST(idsOf(e.toiletteurs()), "shownIds");
         QCOMPARE(e.toiletteur(), u"Tous"_s);
@@ -162,7 +169,7 @@ private slots:
         Fault fault;
         fault.status = 500;
         f.service.setFault(u"getRequete.php"_s, fault);
-        auto e = std::make_unique<ExportEditor>(f.start(), f.seams);
+        auto e = f.make(f.start());
         QSignalSpy toasts(e.get(), &ExportEditor::toast);
         e->start();
         QTRY_VERIFY(!e->isLoadingRequetes());
@@ -173,7 +180,8 @@ private slots:
     void datesFollowEachOther()
     {
         EditorFixture f;
-        ExportEditor e(f.start(), f.seams);
+        const auto made = f.make(f.start());
+        ExportEditor &e = *made;
         const QDate today = QDate::currentDate();
         e.setDateDebut(today.addDays(3));
         QCOMPARE(e.dateFin(), today.addDays(3));
@@ -489,7 +497,7 @@ private slots:
                 },
                 Qt::QueuedConnection);
         };
-        ExportStart noAddress = f.start();
+        ExportPageArgs noAddress = f.start();
         noAddress.params.setAdresseInitiale(QString());
         auto e = f.ready(noAddress);
         e->onSelectExtraction(u"Calcul Kilométrage"_s);

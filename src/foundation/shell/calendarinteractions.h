@@ -173,7 +173,7 @@ public:
     virtual void openCaseHorairePage(const CaseHorairePageArgs &args) = 0;
     virtual void openCaseNaPage(const QString &idCaseHoraire, const QString &idToiletteur,
                                 const QDateTime &dateDebut) = 0;
-    virtual void openClientPage(const QString &idClient, const ParamAppInfo &params) = 0;
+    virtual void openClientPage(const ClientPageArgs &args) = 0;
     virtual void openAnimalPage(const AnimalPageArgs &args) = 0;
     virtual void openAttentePage(const AttentePageArgs &args) = 0;
     virtual void openHorairePage(const QDateTime &date, const ParamAppInfo &params) = 0;

@@ -446,7 +446,7 @@ QString ListActions::mapApp() const
 
 void ListActions::openClient(const QString &idClient)
 {
-    m_screen.openClientPage(idClient, m_screen.session().params());
+    m_screen.openClientPage(ClientPageArgs{.idClient = idClient, .params = m_screen.session().params()});
 }
 
 void ListActions::openAnimal(const QString &idAnimal, const QString &idClient)
@@ -458,12 +458,12 @@ void ListActions::openAnimal(const QString &idAnimal, const QString &idClient)
 
 void ListActions::openRace(const QString &idRace)
 {
-    openRacePage(RacePageArgs{idRace});
+    openRacePage(RacePageArgs{.idRace = idRace});
 }
 
 void ListActions::openSoins(const QString &idSoins, const QString &codeSoins, const QString &nomEspece)
 {
-    openSoinsPage(SoinsPageArgs{idSoins, codeSoins, nomEspece});
+    openSoinsPage(SoinsPageArgs{.idSoins = idSoins, .codeSoins = codeSoins, .nomEspece = nomEspece});
 }
 
 void ListActions::openAttente(const QString &idAttente, const QString &idCaseHoraire)
@@ -488,7 +488,7 @@ void ListActions::openModeleHoraire(const QString &idModeleHoraire)
 
 void ListActions::openDepense(const QString &idDepense)
 {
-    openDepensePage(DepensePageArgs{idDepense, m_screen.session().params()});
+    openDepensePage(DepensePageArgs{.idDepense = idDepense, .params = m_screen.session().params()});
 }
 
 void ListActions::openCaseHoraire(const QString &idCaseHoraire)

@@ -69,12 +69,12 @@ private slots:
         if (editor == u"client"_s) {
             ClientFixture f;
             auto e = f.ready(f.addClient());
-            e->setNote(1, u"Appeler le matin"_s);
+            e->setText(ClientInfo::Field::note, u"Appeler le matin"_s);
             pressThrice(f, *e, u"updateClientV1.php"_s, [&] { e->saveClient(); });
         } else if (editor == u"animal"_s) {
             AnimalFixture f;
             auto e = f.ready(f.addAnimal(u"Rex"_s));
-            e->setNote(u"gentil"_s);
+            e->setText(AnimalInfo::Field::note, u"gentil"_s);
             pressThrice(f, *e, u"updateAnimal_V4.php"_s, [&] { e->saveAnimal(); });
         } else if (editor == u"attente"_s) {
             AttenteFixture f;
@@ -130,17 +130,14 @@ private slots:
             pressThrice(f, *e, u"deleteCaseNaByDates_V4.php"_s, [&] { e->save(); });
         } else if (editor == u"depense"_s) {
             ReportsFixture f;
-            DepenseStart s;
-            s.idDepense = u"0"_s;
-            s.license = f.key();
-            s.params = f.store().params;
-            s.today = QDate(2024, 5, 15);
-            auto e = std::make_unique<DepenseEditor>(*f.web, s, f.storage.get(), f.maps.get());
+            auto e = std::make_unique<DepenseEditor>(*f.web, f.key(),
+                                                     DepensePageArgs{.idDepense = u"0"_s, .params = f.store().params},
+                                                     QDate(2024, 5, 15), f.storage.get(), f.maps.get());
             e->start();
             QVERIFY(loaded(*e));
-            e->setDescDepense(u"Ciseaux"_s);
-            e->setMontant(u"20"_s);
-            e->setKm(u"0"_s);
+            e->setText(DepenseInfo::Field::descDepense, u"Ciseaux"_s);
+            e->setText(DepenseInfo::Field::montantDepense, u"20"_s);
+            e->setText(DepenseInfo::Field::km, u"0"_s);
             pressThrice(f, *e, u"updateDepense_V1.php"_s, [&] { e->saveDepense(); });
         } else {
             QFAIL("no such editor");

@@ -102,10 +102,10 @@ private slots:
                                                      .params = {}})},
             {"service", maker(SoinsPageArgs{u"0"_s, {}, {}})},
             {"breed", maker(RacePageArgs{u"0"_s})},
-            {"expense", maker(DepensePageArgs{u"0"_s, {}})},
+            {"expense", maker(DepensePageArgs{.idDepense = u"0"_s, .params = {}})},
             {"exports",
              maker(ExportPageArgs{.toiletteurs = groomers({{u"11"_s, u"Julie"_s}}).withTous(), .params = {}})},
-            {"client", maker(ClientPageArgs{u"0"_s, {}})},
+            {"client", maker(ClientPageArgs{.idClient = u"0"_s, .params = {}})},
             {"waiting list", maker(AttentePageArgs{.idAttente = u"0"_s,
                                                    .listClientInfo = {},
                                                    .toiletteurs = groomers({{u"11"_s, u"Julie"_s}}),
@@ -182,8 +182,8 @@ private slots:
         QTest::addColumn<MakePage>("make");
         const QDateTime start(QDate(2024, 5, 15), QTime(9, 0));
         QTest::newRow("settings") << maker(ParamAppPageArgs{});
-        QTest::newRow("expense") << maker(DepensePageArgs{u"0"_s, {}});
-        QTest::newRow("client") << maker(ClientPageArgs{u"0"_s, {}});
+        QTest::newRow("expense") << maker(DepensePageArgs{.idDepense = u"0"_s, .params = {}});
+        QTest::newRow("client") << maker(ClientPageArgs{.idClient = u"0"_s, .params = {}});
         QTest::newRow("animal") << MakePage([](MainScreenFixture &f) {
             return f.app.pages.make(f.session,
                                     AnimalPageArgs{.idAnimal = u"0"_s,
