@@ -199,7 +199,7 @@ void CalendarScreenPort::setAttenteFilter(const QString &id, const QString &name
 
 void CalendarScreenPort::setAttenteCount(int count)
 {
-    m.listActions().setAttenteCount(count);
+    m.listActions().showAttenteCount(count);
     m.redraw();
 }
 
@@ -257,7 +257,7 @@ void CalendarScreenPort::loadHistory(const QString &fromDate)
 
 void CalendarScreenPort::refreshAttenteListCount()
 {
-    m.startup().getNbListeAttente();
+    m.startup().reloadAttenteCount();
 }
 
 void CalendarScreenPort::reloadShownList()

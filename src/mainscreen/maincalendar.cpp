@@ -157,9 +157,6 @@ MainCalendar::MainCalendar(const AppContext &app, const QString &key, QWidget *p
     setLocale(QLocale(QLocale::French, QLocale::Canada));
 
     const QDateTime now = m_app.clock->now();
-    m_startup = new StartupFlow(*this);
-    connect(m_startup, &StartupFlow::loggedOut, this, &MainCalendar::loggedOut);
-
     m_dateDebutDepense = new QLineEdit(this);
     m_dateFinDepense = new QLineEdit(this);
     m_dateDebutDepense->hide();
@@ -169,6 +166,14 @@ MainCalendar::MainCalendar(const AppContext &app, const QString &key, QWidget *p
 
     m_calendar = new CalendarLoads(*this);
     m_mainController = m_calendar->controller();
+    m_startup = new StartupFlow({.webService = *m_app.webService,
+                                 .clock = *m_app.clock,
+                                 .secrets = *m_app.secrets,
+                                 .placeholderCredential = m_app.settings.placeholderCredential,
+                                 .brandImageUrl = m_app.settings.brandImageUrl,
+                                 .makeLocalBackupPage = m_app.makeLocalBackupPage},
+                                m_session, m_calendar->display(), *this);
+    wireStartup();
     m_listActions = new ListActions(*this);
 
     makeInteractions();
@@ -176,7 +181,7 @@ MainCalendar::MainCalendar(const AppContext &app, const QString &key, QWidget *p
         new PensionLoads(m_session, *m_app.webService, m_calendar->display(), this, m_calendar->state().selectedDate);
     wirePension();
     buildFrame();
-    m_startup->getData_validateLicenseKey();
+    m_startup->start();
 
     if (m_app.followApplicationState) {
         connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
@@ -285,6 +290,53 @@ void MainCalendar::buildFrame()
     // Over everything, hidden until the menu button opens it.
     makeSideMenu();
     redraw();
+}
+
+void MainCalendar::wireStartup()
+{
+    connect(m_startup, &StartupFlow::loggedOut, this, &MainCalendar::loggedOut);
+    connect(m_startup, &StartupFlow::changed, this, &MainCalendar::redraw);
+    connect(m_startup, &StartupFlow::loadingAbandoned, m_calendar, &CalendarLoads::stopLoading);
+    connect(m_startup, &StartupFlow::statutsLoaded, m_calendar, &CalendarLoads::setStatuts);
+    connect(m_startup, &StartupFlow::toiletteursLoaded, m_calendar, &CalendarLoads::setToiletteurColumns);
+    connect(m_startup, &StartupFlow::toiletteurChosen, m_calendar, &CalendarLoads::setToiletteur);
+    connect(m_startup, &StartupFlow::preferencesRead, this,
+            [this](const CalendarDisplay &read, const QString &viewName, const QString &nomToiletteur) {
+                CalendarDisplay display = read;
+                m_calendar->setDisplay(display);
+                redraw();
+                if (const auto view = calendarViewFromName(viewName))
+                    display.calendarView = *view;
+                m_calendar->setDisplay(display);
+                m_mainController->setView(display.calendarView);
+                m_calendar->onSelectToiletteuse(nomToiletteur);
+            });
+    connect(m_startup, &StartupFlow::attenteCountLoaded, this, [this](int count) {
+        m_listActions->showAttenteCount(count);
+        redraw();
+    });
+    connect(m_startup, &StartupFlow::settingsLoadEnded, this, [this] {
+        if (m_calendar->setCalendarParam(m_calendar->toiletteurs().nomToiletteur == FixedWords::tous()))
+            m_startup->checkLatestVersion();
+    });
+    connect(m_startup, &StartupFlow::refreshDue, this, [this] {
+        m_calendar->setLoadFlags(false, m_calendar->state().isOffline);
+        redraw();
+        if (m_tab != MainTab::Calendar && m_tab != MainTab::Pension)
+            return;
+        if (m_startup->state().appLifecycleState != Qt::ApplicationActive)
+            return;
+        if (m_tab == MainTab::Calendar)
+            m_calendar->reloadCalendar();
+        else
+            reloadPension();
+        m_startup->reloadAttenteCount();
+    });
+    connect(m_startup, &StartupFlow::resumed, this, [this] {
+        m_calendar->setLoadFlags(true, m_calendar->state().isOffline);
+        redraw();
+        m_calendar->reloadCalendar();
+    });
 }
 
 void MainCalendar::wirePension()
@@ -603,7 +655,7 @@ QWidget *MainCalendar::makeSideMenu()
             [this] { runWithAccess([this] { m_listActions->openParamAppPage(); }); });
     connect(m_sideMenu, &SideMenu::reloadSettingsPressed, this, [this] {
         // Said at once; the settings arrive when they do.
-        m_startup->getParamApp();
+        m_startup->reloadSettings();
         textToast(this, QStringLiteral("Paramètres mis à jour"));
     });
     connect(m_sideMenu, &SideMenu::exportPressed, this,
@@ -619,9 +671,9 @@ QWidget *MainCalendar::makeSideMenu()
         if (!address.isEmpty())
             launchURL(address);
     });
-    connect(m_sideMenu, &SideMenu::checkVersionPressed, m_startup, &StartupFlow::getLatestVersion);
+    connect(m_sideMenu, &SideMenu::checkVersionPressed, m_startup, &StartupFlow::checkLatestVersion);
     connect(m_sideMenu, &SideMenu::offlinePressed, m_startup, &StartupFlow::openLocalBackupPage);
-    connect(m_sideMenu, &SideMenu::backupPressed, m_startup, &StartupFlow::createLocalBackup);
+    connect(m_sideMenu, &SideMenu::backupPressed, m_startup, &StartupFlow::saveLocalBackup);
     connect(m_sideMenu, &SideMenu::logoutPressed, m_startup, &StartupFlow::logout);
     connect(m_sideMenu, &SideMenu::weekViewForced, m_calendar, &CalendarLoads::forceWeekView);
     connect(m_sideMenu, &SideMenu::displayChanged, this, &MainCalendar::redraw);

@@ -143,6 +143,8 @@ signals:
 
 private:
     void makeInteractions();
+    void wireStartup();
+    void wireLists();
     void wirePension();
     PensionLoads::Frame pensionFrame() const;
     void buildFrame();

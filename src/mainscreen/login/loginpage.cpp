@@ -1,6 +1,6 @@
 #include "mainscreen/login/loginpage.h"
 
-#include "mainscreen/login/licensevalidation.h"
+#include "mainscreen/licensevalidation.h"
 #include "foundation/service/session.h"
 
 #include "foundation/ui/dialogs.h"

@@ -110,7 +110,7 @@ void ListActions::deleteAttente(const QString &idAttente)
 {
     const ServiceRequest request = AttenteRequests::removeRequest(m_screen.session().license(), idAttente);
     postDeletion(request.script, request.form, AttenteRequests::refused, QStringLiteral("Supprimé"),
-                 [this] { m_screen.startup().getNbListeAttente(); });
+                 [this] { m_screen.startup().reloadAttenteCount(); });
 }
 
 void ListActions::onClickDeleteModeleHoraire(const QString &idModeleHoraire)
@@ -276,7 +276,7 @@ void ListActions::openParamAppPage()
             return;
         textToast(&m_screen, QStringLiteral("sauvegardé"));
         m_screen.redraw();
-        m_screen.startup().getParamApp();
+        m_screen.startup().reloadSettings();
     });
 }
 

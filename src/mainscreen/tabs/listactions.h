@@ -36,7 +36,7 @@ public:
     // writes it; the shown list asks again with the next redraw().
     void setListSearch(int index, const QString &text);
     void setShowInactiveClients(bool shown) { m_lists.afficherClientsInactifs = shown; }
-    void setAttenteCount(int count) { m_lists.nbListeAttente = count; }
+    void showAttenteCount(int count) { m_lists.nbListeAttente = count; }
 
     // The body of list tab 1, 2, 3 or of sub-page 6..9; nullptr for others.
     QWidget *tabWidget(int index);

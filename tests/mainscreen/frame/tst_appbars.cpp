@@ -514,13 +514,14 @@ void TestAppBars::menuDotFollowsTheVersionCheck()
     QVERIFY(badgeShown(dot));
 
     f.service.store().latestVersion = MainCalendar::appVersion();
-    main->startup().getLatestVersion();
+    main->startup().checkLatestVersion();
     QTRY_COMPARE(main->startup().state().latestVersion, MainCalendar::appVersion());
     QVERIFY(!badgeShown(dot));
 
-    // Before any reply the dot shows.
-    main->startup().setLatestVersion(QString());
-    main->redraw();
+    // No version known, as before any reply: the dot shows.
+    f.service.store().latestVersion.clear();
+    main->startup().checkLatestVersion();
+    QTRY_COMPARE(main->startup().state().latestVersion, QString());
     QVERIFY(badgeShown(dot));
 }
 

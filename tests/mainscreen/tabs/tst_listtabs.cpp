@@ -231,7 +231,7 @@ void TestListTabs::onlyChangesAskAgain()
     main->redraw();
     QTRY_COMPARE(f.count(u"searchRace.php"_s), 2);
     for (int i = 0; i < 3; ++i) {
-        main->listActions().setAttenteCount(i); // the badge's redraw, the loads' flags...
+        main->listActions().showAttenteCount(i); // the badge's redraw, the loads' flags...
         main->redraw();
     }
     f.showTab(3); // another list, asked after those redraws

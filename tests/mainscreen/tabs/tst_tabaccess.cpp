@@ -262,7 +262,7 @@ void TestTabAccess::bottomBarButtons()
     auto *badge = bar->findChild<QLabel *>(u"countBadge"_s);
     QVERIFY(badge && badge->isVisible());
     QCOMPARE(badge->text(), QString::number(f.service.store().attentes.size()));
-    main->listActions().setAttenteCount(0);
+    main->listActions().showAttenteCount(0);
     main->redraw();
     QVERIFY(!badge->isVisible());
 
