@@ -126,7 +126,7 @@ bool CalendarScreenPort::showsAvailabilities() const
 
 QList<ClientInfo> CalendarScreenPort::listClientInfo() const
 {
-    return m.listActions().lists().listClientInfo;
+    return m.listActions().state().listClientInfo;
 }
 
 int CalendarScreenPort::calendarFontSize() const
@@ -200,7 +200,6 @@ void CalendarScreenPort::setAttenteFilter(const QString &id, const QString &name
 void CalendarScreenPort::setAttenteCount(int count)
 {
     m.listActions().showAttenteCount(count);
-    m.redraw();
 }
 
 ScheduleController *CalendarScreenPort::tapped() const

@@ -174,7 +174,21 @@ MainCalendar::MainCalendar(const AppContext &app, const QString &key, QWidget *p
                                  .makeLocalBackupPage = m_app.makeLocalBackupPage},
                                 m_session, m_calendar->display(), *this);
     wireStartup();
-    m_listActions = new ListActions(*this);
+    m_listActions = new ListActions(
+        {.session = m_session, .webService = *m_app.webService, .pages = m_app.pages, .envoyerRecu = m_app.envoyerRecu},
+        {.widget = *this,
+         .shownIndex = [this] { return shownIndex(); },
+         .barHost = [this] { return barHost(); },
+         .onRedraw =
+             [this](QObject *receiver, std::function<void()> follow) {
+                 connect(this, &MainCalendar::stateChanged, receiver, std::move(follow));
+             },
+         .toiletteurs = m_calendar->toiletteurs(),
+         .calendar = m_calendar->state(),
+         .display = m_calendar->display(),
+         .depenseStart = m_dateDebutDepense,
+         .depenseEnd = m_dateFinDepense});
+    wireLists();
 
     makeInteractions();
     m_pension =
@@ -311,10 +325,8 @@ void MainCalendar::wireStartup()
                 m_mainController->setView(display.calendarView);
                 m_calendar->onSelectToiletteuse(nomToiletteur);
             });
-    connect(m_startup, &StartupFlow::attenteCountLoaded, this, [this](int count) {
-        m_listActions->showAttenteCount(count);
-        redraw();
-    });
+    connect(m_startup, &StartupFlow::attenteCountLoaded, this,
+            [this](int count) { m_listActions->showAttenteCount(count); });
     connect(m_startup, &StartupFlow::settingsLoadEnded, this, [this] {
         if (m_calendar->setCalendarParam(m_calendar->toiletteurs().nomToiletteur == FixedWords::tous()))
             m_startup->checkLatestVersion();
@@ -337,6 +349,18 @@ void MainCalendar::wireStartup()
         redraw();
         m_calendar->reloadCalendar();
     });
+}
+
+void MainCalendar::wireLists()
+{
+    connect(m_listActions, &ListActions::changed, this, &MainCalendar::redraw);
+    connect(m_listActions, &ListActions::attenteFilterChosen, m_calendar, &CalendarLoads::setAttenteFilter);
+    connect(m_listActions, &ListActions::attenteRemoved, m_startup, &StartupFlow::reloadAttenteCount);
+    connect(m_listActions, &ListActions::settingsSaved, m_startup, &StartupFlow::reloadSettings);
+    connect(m_listActions, &ListActions::clientPageAsked, this, &MainCalendar::openClientPage);
+    connect(m_listActions, &ListActions::animalPageAsked, this, &MainCalendar::openAnimalPage);
+    connect(m_listActions, &ListActions::attentePageAsked, this, &MainCalendar::openAttentePage);
+    connect(m_listActions, &ListActions::caseHorairePageAsked, this, &MainCalendar::openCaseHorairePage);
 }
 
 void MainCalendar::wirePension()
@@ -491,23 +515,23 @@ QWidget *MainCalendar::makeAppBar()
     connect(m_appBar, &AppBar::searchChanged, this, [this](AppBar::Search search, const QString &text) {
         switch (search) {
         case AppBar::Search::Clients:
-            m_listActions->setListSearch(int(MainTab::Clients), text);
+            m_listActions->search(int(MainTab::Clients), text);
             break;
         case AppBar::Search::Races:
-            m_listActions->setListSearch(int(MainTab::Races), text);
+            m_listActions->search(int(MainTab::Races), text);
             break;
         case AppBar::Search::Soins:
-            m_listActions->setListSearch(int(MainTab::Soins), text);
+            m_listActions->search(int(MainTab::Soins), text);
             break;
         case AppBar::Search::AttenteRecu:
             // Each list keeps the text typed on its own page.
-            m_listActions->setListSearch(int(m_subPage == SubPage::Recu ? SubPage::Recu : SubPage::Attente), text);
+            m_listActions->search(int(m_subPage == SubPage::Recu ? SubPage::Recu : SubPage::Attente), text);
             break;
         case AppBar::Search::ModelesHoraires:
-            m_listActions->setListSearch(int(SubPage::ModeleHoraire), text);
+            m_listActions->search(int(SubPage::ModeleHoraire), text);
             break;
         case AppBar::Search::Depenses:
-            m_listActions->setListSearch(int(SubPage::Depense), text);
+            m_listActions->search(int(SubPage::Depense), text);
             break;
         }
         redraw();
@@ -717,7 +741,7 @@ QWidget *MainCalendar::bottomNavigationWidget()
         m_bottomNavigation->hide();
         connect(m_bottomNavigation, &BottomNavigation::itemTapped, this, &MainCalendar::onItemTapped);
         connect(m_bottomNavigation, &BottomNavigation::moreTapped, this, &MainCalendar::openMoreMenu);
-        auto follow = [this] { m_bottomNavigation->follow(m_tab, m_listActions->lists().nbListeAttente); };
+        auto follow = [this] { m_bottomNavigation->follow(m_tab, m_listActions->state().nbListeAttente); };
         connect(this, &MainCalendar::stateChanged, m_bottomNavigation, follow);
         follow();
     }
@@ -811,7 +835,7 @@ void MainCalendar::openMoreMenu()
     label->setMinimumHeight(48);
     label->setObjectName(QStringLiteral("moreMenuAttente"));
     auto *badge = new CountBadge(label);
-    const int waiting = m_listActions->lists().nbListeAttente;
+    const int waiting = m_listActions->state().nbListeAttente;
     badge->setText(QString::number(waiting));
     badge->setShowBadge(waiting > 0);
     attente->setDefaultWidget(badge);
@@ -903,28 +927,7 @@ QString MainCalendar::getFabTooltip() const
 
 void MainCalendar::onPressFab()
 {
-    switch (shownIndex()) {
-    case 1:
-        m_listActions->openClient(QStringLiteral("0"));
-        break;
-    case 2:
-        m_listActions->openRace(QStringLiteral("0"));
-        break;
-    case 3:
-        m_listActions->openSoins(QStringLiteral("0"), QString(), QString());
-        break;
-    case 6:
-        m_listActions->openAttente(QStringLiteral("0"), QStringLiteral("0"));
-        break;
-    case 7:
-        m_listActions->openModeleHoraire(QStringLiteral("0"));
-        break;
-    case 8:
-        m_listActions->openDepense(QStringLiteral("0"));
-        break;
-    default:
-        break; // no add button here
-    }
+    m_listActions->openNew(shownIndex());
 }
 
 void MainCalendar::onPressFabRefresh()

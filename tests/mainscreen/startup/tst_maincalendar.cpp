@@ -185,7 +185,7 @@ void TestMainCalendar::startupOrderAndFields()
     QCOMPARE(main->calendar().toiletteurControllers().value(0), main->mainController());
     QTRY_COMPARE(main->session().toiletteursPension().size(), f.service.store().toiletteursPension.size());
     QVERIFY(!main->session().toiletteursPension().containsId(QStringLiteral("1001")));
-    QTRY_COMPARE(main->listActions().lists().nbListeAttente, int(f.service.store().attentes.size()));
+    QTRY_COMPARE(main->listActions().state().nbListeAttente, int(f.service.store().attentes.size()));
     QTRY_COMPARE(main->calendar().state().listStatut.size(), f.service.store().statuts.size());
     QVERIFY(main->startup().refreshTimer());
     QCOMPARE(main->startup().refreshTimer()->intervalMs(), 5 * 60 * 1000);
