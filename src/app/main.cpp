@@ -78,7 +78,8 @@ int main(int argc, char **argv)
     installConfigurationPages(context.pages, context);
     installReportPages(context.pages, context);
     installInteractions(context);
-    installMainScreen(context);
+    // A log-out goes back to the welcome screen, as at start.
+    installMainScreen(context, [&context] { return new WelcomePage(context); });
     context.envoyerRecu = mainScreenRecus(&webService);
 
     AppWindow window;

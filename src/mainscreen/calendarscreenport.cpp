@@ -99,7 +99,7 @@ bool CalendarScreenPort::showsAvailabilities() const
 
 QList<ClientInfo> CalendarScreenPort::listClientInfo() const
 {
-    return m.listActions().lists().listClientInfo;
+    return m.listActions().state().listClientInfo;
 }
 
 int CalendarScreenPort::calendarFontSize() const
@@ -172,8 +172,7 @@ void CalendarScreenPort::setAttenteFilter(const QString &id, const QString &name
 
 void CalendarScreenPort::setAttenteCount(int count)
 {
-    m.listActions().setAttenteCount(count);
-    m.redraw();
+    m.listActions().showAttenteCount(count);
 }
 
 ScheduleController *CalendarScreenPort::tapped() const
@@ -212,7 +211,7 @@ void CalendarScreenPort::loadHistory(const QString &fromDate)
 
 void CalendarScreenPort::refreshAttenteListCount()
 {
-    m.startup().getNbListeAttente();
+    m.startup().reloadAttenteCount();
 }
 
 void CalendarScreenPort::reloadShownList()

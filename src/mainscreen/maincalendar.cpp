@@ -157,9 +157,6 @@ MainCalendar::MainCalendar(const AppContext &app, const QString &key, QWidget *p
     setLocale(QLocale(QLocale::French, QLocale::Canada));
 
     const QDateTime now = m_app.clock->now();
-    m_startup = new StartupFlow(*this);
-    connect(m_startup, &StartupFlow::loggedOut, this, &MainCalendar::loggedOut);
-
     m_dateDebutDepense = new QLineEdit(this);
     m_dateFinDepense = new QLineEdit(this);
     m_dateDebutDepense->hide();
@@ -172,14 +169,36 @@ MainCalendar::MainCalendar(const AppContext &app, const QString &key, QWidget *p
     });
     m_mainController = m_calendar->controller();
     wireCalendar();
-    m_listActions = new ListActions(*this);
+    m_startup = new StartupFlow({.webService = *m_app.webService,
+                                 .clock = *m_app.clock,
+                                 .secrets = *m_app.secrets,
+                                 .placeholderCredential = m_app.settings.placeholderCredential,
+                                 .brandImageUrl = m_app.settings.brandImageUrl,
+                                 .makeLocalBackupPage = m_app.makeLocalBackupPage},
+                                m_session, m_calendar->state().display, *this);
+    wireStartup();
+    m_listActions = new ListActions(
+        {.session = m_session, .webService = *m_app.webService, .pages = m_app.pages, .envoyerRecu = m_app.envoyerRecu},
+        {.widget = *this,
+         .shownIndex = [this] { return shownIndex(); },
+         .barHost = [this] { return barHost(); },
+         .onRedraw =
+             [this](QObject *receiver, std::function<void()> follow) {
+                 connect(this, &MainCalendar::stateChanged, receiver, std::move(follow));
+             },
+         .toiletteurs = m_calendar->state().toiletteurs,
+         .calendar = m_calendar->state(),
+         .display = m_calendar->state().display,
+         .depenseStart = m_dateDebutDepense,
+         .depenseEnd = m_dateFinDepense});
+    wireLists();
 
     makeInteractions();
     m_pension = new PensionLoads(m_session, *m_app.webService, m_calendar->state().display, this,
                                  m_calendar->state().selectedDate);
     wirePension();
     buildFrame();
-    m_startup->getData_validateLicenseKey();
+    m_startup->start();
 
     if (m_app.followApplicationState) {
         connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
@@ -295,6 +314,59 @@ void MainCalendar::wireCalendar()
     connect(m_calendar, &CalendarLoads::redrawNeeded, this, &MainCalendar::redraw);
     connect(m_calendar, &CalendarLoads::calendarTabChosen, this, [this] { setSelectedTab(MainTab::Calendar, false); });
     connect(this, &MainCalendar::stateChanged, m_calendar, &CalendarLoads::show);
+}
+
+void MainCalendar::wireStartup()
+{
+    connect(m_startup, &StartupFlow::loggedOut, this, &MainCalendar::loggedOut);
+    connect(m_startup, &StartupFlow::changed, this, &MainCalendar::redraw);
+    connect(m_startup, &StartupFlow::loadingAbandoned, m_calendar, &CalendarLoads::stopLoading);
+    connect(m_startup, &StartupFlow::statutsLoaded, m_calendar, &CalendarLoads::useStatuts);
+    connect(m_startup, &StartupFlow::toiletteursLoaded, m_calendar, &CalendarLoads::makeToiletteurColumns);
+    connect(m_startup, &StartupFlow::toiletteurChosen, m_calendar, &CalendarLoads::pickToiletteur);
+    connect(m_startup, &StartupFlow::preferencesRead, this,
+            [this](const CalendarDisplay &read, const QString &viewName, const QString &nomToiletteur) {
+                CalendarDisplay display = read;
+                m_calendar->changeDisplay(display);
+                if (const auto view = calendarViewFromName(viewName))
+                    display.calendarView = *view;
+                m_calendar->restoreView(display.calendarView);
+                m_calendar->onSelectToiletteuse(nomToiletteur);
+            });
+    connect(m_startup, &StartupFlow::attenteCountLoaded, this,
+            [this](int count) { m_listActions->showAttenteCount(count); });
+    connect(m_startup, &StartupFlow::settingsLoadEnded, this, [this] {
+        if (m_calendar->applyOpeningHours(m_calendar->state().toiletteurs.nomToiletteur == FixedWords::tous()))
+            m_startup->checkLatestVersion();
+    });
+    connect(m_startup, &StartupFlow::refreshDue, this, [this] {
+        m_calendar->showRefreshing(false);
+        if (m_tab != MainTab::Calendar && m_tab != MainTab::Pension)
+            return;
+        if (m_startup->state().appLifecycleState != Qt::ApplicationActive)
+            return;
+        if (m_tab == MainTab::Calendar)
+            m_calendar->reloadCalendar();
+        else
+            reloadPension();
+        m_startup->reloadAttenteCount();
+    });
+    connect(m_startup, &StartupFlow::resumed, this, [this] {
+        m_calendar->showRefreshing(true);
+        m_calendar->reloadCalendar();
+    });
+}
+
+void MainCalendar::wireLists()
+{
+    connect(m_listActions, &ListActions::changed, this, &MainCalendar::redraw);
+    connect(m_listActions, &ListActions::attenteFilterChosen, m_calendar, &CalendarLoads::chooseAttenteFilter);
+    connect(m_listActions, &ListActions::attenteRemoved, m_startup, &StartupFlow::reloadAttenteCount);
+    connect(m_listActions, &ListActions::settingsSaved, m_startup, &StartupFlow::reloadSettings);
+    connect(m_listActions, &ListActions::clientPageAsked, this, &MainCalendar::openClientPage);
+    connect(m_listActions, &ListActions::animalPageAsked, this, &MainCalendar::openAnimalPage);
+    connect(m_listActions, &ListActions::attentePageAsked, this, &MainCalendar::openAttentePage);
+    connect(m_listActions, &ListActions::caseHorairePageAsked, this, &MainCalendar::openCaseHorairePage);
 }
 
 void MainCalendar::wirePension()
@@ -441,23 +513,23 @@ QWidget *MainCalendar::makeAppBar()
     connect(m_appBar, &AppBar::searchChanged, this, [this](AppBar::Search search, const QString &text) {
         switch (search) {
         case AppBar::Search::Clients:
-            m_listActions->setListSearch(int(MainTab::Clients), text);
+            m_listActions->search(int(MainTab::Clients), text);
             break;
         case AppBar::Search::Races:
-            m_listActions->setListSearch(int(MainTab::Races), text);
+            m_listActions->search(int(MainTab::Races), text);
             break;
         case AppBar::Search::Soins:
-            m_listActions->setListSearch(int(MainTab::Soins), text);
+            m_listActions->search(int(MainTab::Soins), text);
             break;
         case AppBar::Search::AttenteRecu:
             // Each list keeps the text typed on its own page.
-            m_listActions->setListSearch(int(m_subPage == SubPage::Recu ? SubPage::Recu : SubPage::Attente), text);
+            m_listActions->search(int(m_subPage == SubPage::Recu ? SubPage::Recu : SubPage::Attente), text);
             break;
         case AppBar::Search::ModelesHoraires:
-            m_listActions->setListSearch(int(SubPage::ModeleHoraire), text);
+            m_listActions->search(int(SubPage::ModeleHoraire), text);
             break;
         case AppBar::Search::Depenses:
-            m_listActions->setListSearch(int(SubPage::Depense), text);
+            m_listActions->search(int(SubPage::Depense), text);
             break;
         }
         redraw();
@@ -606,7 +678,7 @@ QWidget *MainCalendar::makeSideMenu()
             [this] { runWithAccess([this] { m_listActions->openParamAppPage(); }); });
     connect(m_sideMenu, &SideMenu::reloadSettingsPressed, this, [this] {
         // Said at once; the settings arrive when they do.
-        m_startup->getParamApp();
+        m_startup->reloadSettings();
         textToast(this, QStringLiteral("Paramètres mis à jour"));
     });
     connect(m_sideMenu, &SideMenu::exportPressed, this,
@@ -622,9 +694,9 @@ QWidget *MainCalendar::makeSideMenu()
         if (!address.isEmpty())
             launchURL(address);
     });
-    connect(m_sideMenu, &SideMenu::checkVersionPressed, m_startup, &StartupFlow::getLatestVersion);
+    connect(m_sideMenu, &SideMenu::checkVersionPressed, m_startup, &StartupFlow::checkLatestVersion);
     connect(m_sideMenu, &SideMenu::offlinePressed, m_startup, &StartupFlow::openLocalBackupPage);
-    connect(m_sideMenu, &SideMenu::backupPressed, m_startup, &StartupFlow::createLocalBackup);
+    connect(m_sideMenu, &SideMenu::backupPressed, m_startup, &StartupFlow::saveLocalBackup);
     connect(m_sideMenu, &SideMenu::logoutPressed, m_startup, &StartupFlow::logout);
     connect(m_sideMenu, &SideMenu::weekViewForced, m_calendar, &CalendarLoads::forceWeekView);
     connect(m_sideMenu, &SideMenu::displayChanged, m_calendar, &CalendarLoads::changeDisplay);
@@ -668,7 +740,7 @@ QWidget *MainCalendar::bottomNavigationWidget()
         m_bottomNavigation->hide();
         connect(m_bottomNavigation, &BottomNavigation::itemTapped, this, &MainCalendar::onItemTapped);
         connect(m_bottomNavigation, &BottomNavigation::moreTapped, this, &MainCalendar::openMoreMenu);
-        auto follow = [this] { m_bottomNavigation->follow(m_tab, m_listActions->lists().nbListeAttente); };
+        auto follow = [this] { m_bottomNavigation->follow(m_tab, m_listActions->state().nbListeAttente); };
         connect(this, &MainCalendar::stateChanged, m_bottomNavigation, follow);
         follow();
     }
@@ -762,7 +834,7 @@ void MainCalendar::openMoreMenu()
     label->setMinimumHeight(48);
     label->setObjectName(QStringLiteral("moreMenuAttente"));
     auto *badge = new CountBadge(label);
-    const int waiting = m_listActions->lists().nbListeAttente;
+    const int waiting = m_listActions->state().nbListeAttente;
     badge->setText(QString::number(waiting));
     badge->setShowBadge(waiting > 0);
     attente->setDefaultWidget(badge);
@@ -854,28 +926,7 @@ QString MainCalendar::getFabTooltip() const
 
 void MainCalendar::onPressFab()
 {
-    switch (shownIndex()) {
-    case 1:
-        m_listActions->openClient(QStringLiteral("0"));
-        break;
-    case 2:
-        m_listActions->openRace(QStringLiteral("0"));
-        break;
-    case 3:
-        m_listActions->openSoins(QStringLiteral("0"), QString(), QString());
-        break;
-    case 6:
-        m_listActions->openAttente(QStringLiteral("0"), QStringLiteral("0"));
-        break;
-    case 7:
-        m_listActions->openModeleHoraire(QStringLiteral("0"));
-        break;
-    case 8:
-        m_listActions->openDepense(QStringLiteral("0"));
-        break;
-    default:
-        break; // no add button here
-    }
+    m_listActions->openNew(shownIndex());
 }
 
 void MainCalendar::onPressFabRefresh()

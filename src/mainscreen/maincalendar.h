@@ -146,6 +146,8 @@ private:
     void makeInteractions();
     // What the calendar asks of the screen.
     void wireCalendar();
+    void wireStartup();
+    void wireLists();
     void wirePension();
     PensionLoads::Frame pensionFrame() const;
     void buildFrame();

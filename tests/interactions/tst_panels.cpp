@@ -184,7 +184,7 @@ void TestPanels::attenteListOpensOnTheColumnsToiletteur()
 
     MainScreenFixture f(FixtureData::Demo);
     MainCalendar *main = f.open();
-    QTRY_COMPARE(main->listActions().lists().nbListeAttente, 5);
+    QTRY_COMPARE(main->listActions().state().nbListeAttente, 5);
     f.service.store().attentes.removeFirst(); // Julie's
     AttenteListDialog *w = openAttenteList(f, column, QDateTime(QDate(2024, 5, 16), QTime(14, 30)));
     QTRY_VERIFY(w->dialog() && w->dialog()->isVisible());
@@ -196,7 +196,7 @@ void TestPanels::attenteListOpensOnTheColumnsToiletteur()
     QCOMPARE(w->list()->tileCount(), tiles);
     for (int i = 0; i < tiles; ++i)
         QCOMPARE(w->list()->tiles().at(i).texts().first(), u"#%1"_s.arg(i + 1));
-    QCOMPARE(main->listActions().lists().nbListeAttente, badge);
+    QCOMPARE(main->listActions().state().nbListeAttente, badge);
     // The filter is the waiting-list tab's too.
     QCOMPARE(main->calendar().state().toiletteurs.idToiletteurAttente, column);
     QVERIFY(!main->calendar().state().isLoading);

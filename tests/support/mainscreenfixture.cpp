@@ -1,6 +1,7 @@
 #include "support/mainscreenfixture.h"
 
 #include "interactions/interactionsinstall.h"
+#include "mainscreen/login/welcomepage.h"
 #include "mainscreen/mainscreenentry.h"
 
 #include "foundation/io/files.h"
@@ -98,7 +99,7 @@ MainScreenFixture::MainScreenFixture(FixtureData data, const QString &typeCompte
         });
     };
     installInteractions(app);
-    installMainScreen(app);
+    installMainScreen(app, [this] { return new WelcomePage(app); });
     host.resize(700, 900);
     navigator.resize(1200, 800);
     navigator.show();

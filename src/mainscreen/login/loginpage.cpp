@@ -1,6 +1,6 @@
 #include "mainscreen/login/loginpage.h"
 
-#include "mainscreen/login/licensevalidation.h"
+#include "mainscreen/licensevalidation.h"
 #include "foundation/service/session.h"
 
 #include "foundation/ui/dialogs.h"
@@ -88,17 +88,17 @@ LoginPage::LoginPage(const AppContext &app, QWidget *parent) : QWidget(parent), 
     form->addWidget(brand);
 
     form->addWidget(fieldLabel(QStringLiteral("courriel"), column));
-    usernameController = new QLineEdit(column);
-    usernameController->setObjectName(QStringLiteral("usernameField"));
-    usernameController->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
-    form->addWidget(usernameController);
+    m_username = new QLineEdit(column);
+    m_username->setObjectName(QStringLiteral("usernameField"));
+    m_username->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
+    form->addWidget(m_username);
 
     form->addWidget(fieldLabel(QStringLiteral("mot de passe"), column));
-    passwordController = new QLineEdit(column);
-    passwordController->setObjectName(QStringLiteral("passwordField"));
-    passwordController->setEchoMode(QLineEdit::Password);
-    passwordController->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
-    form->addWidget(passwordController);
+    m_password = new QLineEdit(column);
+    m_password->setObjectName(QStringLiteral("passwordField"));
+    m_password->setEchoMode(QLineEdit::Password);
+    m_password->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
+    form->addWidget(m_password);
 
     auto *terms = linkButton(QStringLiteral("Politiques de confidentialités"), QStringLiteral("termsLink"), column);
     auto *forgotten = linkButton(QStringLiteral("Mot de passe oublié"), QStringLiteral("forgotPasswordLink"), column);
@@ -121,13 +121,13 @@ LoginPage::LoginPage(const AppContext &app, QWidget *parent) : QWidget(parent), 
     // second Enter posts nothing.
     for (QPushButton *button : {login, terms, forgotten})
         button->setAutoDefault(true);
-    for (QLineEdit *field : {usernameController, passwordController})
-        connect(field, &QLineEdit::returnPressed, this, [this] { getData_validateLicenseKey(); });
-    connect(login, &QPushButton::clicked, this, [this] { getData_validateLicenseKey(); });
+    for (QLineEdit *field : {m_username, m_password})
+        connect(field, &QLineEdit::returnPressed, this, [this] { logIn(); });
+    connect(login, &QPushButton::clicked, this, [this] { logIn(); });
     connect(terms, &QPushButton::clicked, this, [this] { openTerms(); });
     connect(forgotten, &QPushButton::clicked, this, [this] { forgotPassword(); });
 
-    loadSharedPref();
+    readStoredKey();
 }
 
 void LoginPage::resizeEvent(QResizeEvent *event)
@@ -144,7 +144,7 @@ void LoginPage::setBusy(bool busy)
     m_overlay->setBusy(busy);
 }
 
-void LoginPage::loadSharedPref()
+void LoginPage::readStoredKey()
 {
     m_app.secrets->read(licenseKeyName, this, [this](const QString &stored) {
         m_licenseKey = stored;
@@ -157,18 +157,18 @@ void LoginPage::loadSharedPref()
     });
 }
 
-void LoginPage::getData_validateLicenseKey()
+void LoginPage::logIn()
 {
     setBusy(true);
     // No key yet: the credentials are what this request checks.
     LicenseValidation::validate(
-        *m_app.webService, QString(), usernameController->text(), passwordController->text(), this,
+        *m_app.webService, QString(), m_username->text(), m_password->text(), this,
         [this](const ServiceReply &reply) {
             setBusy(false);
             const Result<QString> text = textReply(reply);
             if (!text) {
                 const ServiceError &error = text.error();
-                showSimpleAlert(usernameController, transportTitle(error.kind), error.text, QStringLiteral("Fermer"),
+                showSimpleAlert(m_username, transportTitle(error.kind), error.text, QStringLiteral("Fermer"),
                                 Theme::color(Theme::Role::Alert));
                 return;
             }
@@ -179,7 +179,7 @@ void LoginPage::getData_validateLicenseKey()
                 return;
             }
             if (replyError(*text)) {
-                showSimpleAlert(usernameController, QString(), QStringLiteral("ÉCHEC D'AUTHENTIFICATION"),
+                showSimpleAlert(m_username, QString(), QStringLiteral("ÉCHEC D'AUTHENTIFICATION"),
                                 QStringLiteral("Fermer"), Theme::color(Theme::Role::DialogButton));
                 return;
             }
@@ -198,8 +198,7 @@ void LoginPage::getData_validateLicenseKey()
             }
             const Result<QString> key = checkedAccountKey(*field);
             if (!key) {
-                showSimpleAlert(usernameController, QString(),
-                                QStringLiteral("ÉCHEC D'AUTHENTIFICATION\n") + key.errorText(),
+                showSimpleAlert(m_username, QString(), QStringLiteral("ÉCHEC D'AUTHENTIFICATION\n") + key.errorText(),
                                 QStringLiteral("Fermer"), Theme::color(Theme::Role::DialogButton));
                 return;
             }
@@ -213,7 +212,7 @@ void LoginPage::getData_validateLicenseKey()
 
 void LoginPage::showServiceProblem(const QString &what)
 {
-    showSimpleAlert(usernameController, QStringLiteral("Problème de connexion"), what, QStringLiteral("Fermer"),
+    showSimpleAlert(m_username, QStringLiteral("Problème de connexion"), what, QStringLiteral("Fermer"),
                     Theme::color(Theme::Role::Alert));
 }
 
@@ -226,9 +225,9 @@ void LoginPage::openTerms()
 
 void LoginPage::forgotPassword()
 {
-    const QString email = usernameController->text();
+    const QString email = m_username->text();
     if (email.isEmpty()) {
-        showSimpleAlert(usernameController, QStringLiteral("champ obligatoire"), QStringLiteral("Courriel non défini"),
+        showSimpleAlert(m_username, QStringLiteral("champ obligatoire"), QStringLiteral("Courriel non défini"),
                         QStringLiteral("OK"), Theme::color(Theme::Role::DialogButton));
         return;
     }
@@ -261,12 +260,12 @@ void LoginPage::envoyerEmailMdp(const QString &email)
             // login screen never tells whether an address has an account.
             if (reply.failed() || reply.status >= 500) {
                 const QString why = reply.failed() ? reply.failure->text : statusError(reply.status).text;
-                showSimpleAlert(usernameController, QStringLiteral("Mot de passe oublié"),
+                showSimpleAlert(m_username, QStringLiteral("Mot de passe oublié"),
                                 QStringLiteral("Le service n'a pas pu être joint.\n") + why, QStringLiteral("OK"),
                                 Theme::color(Theme::Role::DialogButton));
                 return;
             }
-            showSimpleAlert(usernameController, QStringLiteral("Mot de passe oublié"),
+            showSimpleAlert(m_username, QStringLiteral("Mot de passe oublié"),
                             QStringLiteral("Le mot de passe correspondant à ce courriel a été envoyé à \n") + email,
                             QStringLiteral("OK"), Theme::color(Theme::Role::DialogButton));
             const Result<QString> text = textReply(reply);

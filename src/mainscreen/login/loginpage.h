@@ -19,15 +19,14 @@ class LoginPage : public QWidget
 public:
     explicit LoginPage(const AppContext &app, QWidget *parent = nullptr);
 
-    QLineEdit *usernameController = nullptr;
-    QLineEdit *passwordController = nullptr;
+    // The credential fields, as typed.
+    QLineEdit *usernameField() const { return m_username; }
+    QLineEdit *passwordField() const { return m_password; }
 
     bool isBusy() const { return m_busy; }
 
-    // Goes on to the main screen at once when a key is already stored.
-    void loadSharedPref();
     // The "Connexion" button.
-    void getData_validateLicenseKey();
+    void logIn();
     // The "Mot de passe oublié" link.
     void forgotPassword();
     void envoyerEmailMdp(const QString &email);
@@ -41,11 +40,15 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // Goes on to the main screen at once when a key is already stored.
+    void readStoredKey();
     void setBusy(bool busy);
     // A reply the login script cannot have meant (a failing service).
     void showServiceProblem(const QString &what);
 
     AppContext m_app;
+    QLineEdit *m_username = nullptr;
+    QLineEdit *m_password = nullptr;
     QString m_licenseKey;
     bool m_busy = false;
     LoadingOverlay *m_overlay = nullptr;

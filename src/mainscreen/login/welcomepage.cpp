@@ -29,10 +29,10 @@ void WelcomePage::showEvent(QShowEvent *event)
         return;
     m_readStarted = true;
     // After the first frame, so the splash is always drawn before moving on.
-    QTimer::singleShot(0, this, [this] { loadSharedPref(); });
+    QTimer::singleShot(0, this, [this] { readStoredKey(); });
 }
 
-void WelcomePage::loadSharedPref()
+void WelcomePage::readStoredKey()
 {
     m_app.secrets->read(licenseKeyName, this, [this](const QString &stored) {
         m_licenseKey = stored.trimmed();

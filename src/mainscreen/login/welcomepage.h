@@ -13,12 +13,13 @@ class WelcomePage : public QWidget
 public:
     explicit WelcomePage(const AppContext &app, QWidget *parent = nullptr);
 
-    void loadSharedPref();
-
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The stored account key decides the next screen.
+    void readStoredKey();
+
     AppContext m_app;
     QString m_licenseKey;
     bool m_readStarted = false;

@@ -20,12 +20,10 @@
 #include "foundation/ui/dialogs.h"
 #include "foundation/ui/toast.h"
 #include "foundation/ui/theme.h"
-#include "mainscreen/pension/pensionloads.h"
-#include "mainscreen/calendar/calendarloads.h"
-#include "mainscreen/login/licensevalidation.h"
-#include "mainscreen/maincalendar.h"
+#include "foundation/service/session.h"
+#include "foundation/shell/appcontext.h"
+#include "mainscreen/licensevalidation.h"
 #include "mainscreen/startup/connectionproblem.h"
-#include "mainscreen/tabs/listactions.h"
 #include "platform/navigation/navigator.h"
 #include "platform/secrets/secretstore.h"
 
@@ -35,11 +33,12 @@
 
 #include <array>
 
-StartupFlow::StartupFlow(MainCalendar &screen) : QObject(&screen), m_screen(screen)
+StartupFlow::StartupFlow(Services services, Session &session, const CalendarDisplay &display, QWidget &screen)
+    : QObject(&screen), m_services(std::move(services)), m_session(session), m_display(display), m_screen(screen)
 {
     setObjectName(QStringLiteral("startupFlow"));
-    m_startup.username = m_screen.app().settings.placeholderCredential;
-    m_startup.password = m_screen.app().settings.placeholderCredential;
+    m_startup.username = m_services.placeholderCredential;
+    m_startup.password = m_services.placeholderCredential;
 }
 
 StartupFlow::~StartupFlow()
@@ -50,13 +49,13 @@ StartupFlow::~StartupFlow()
 
 void StartupFlow::post(const QString &script, const Form &form, std::function<void(const ServiceReply &)> done)
 {
-    m_screen.app().webService->post(script, form, &m_screen, std::move(done));
+    m_services.webService.post(script, form, &m_screen, std::move(done));
 }
 
-void StartupFlow::getData_validateLicenseKey()
+void StartupFlow::start()
 {
     LicenseValidation::validate(
-        *m_screen.app().webService, m_screen.session().license(), m_startup.username, m_startup.password, &m_screen,
+        m_services.webService, m_session.license(), m_startup.username, m_startup.password, &m_screen,
         [this](const ServiceReply &reply) {
             const Result<QString> text = textReply(reply);
             if (!text) {
@@ -79,20 +78,20 @@ void StartupFlow::getData_validateLicenseKey()
                 fields[5] = *key;
                 applyValidation(fields);
             }
-            m_refreshTimer = m_screen.app().clock->every(refreshIntervalMs(), this, [this] { refreshTick(); });
+            m_refreshTimer = m_services.clock.every(refreshIntervalMs(), this, [this] { emit refreshDue(); });
         });
 }
 
 void StartupFlow::applyValidation(const QStringList &fields)
 {
     // These two go with the key held before this reply.
-    getParamApp();
-    getStatut();
-    m_screen.session().setIdToiletteurSession(fields.at(3));
-    m_screen.session().setTypeCompte(fields.at(4));
-    m_screen.session().setLicense(fields.at(5));
-    getData_fillListToiletteuse();
-    getData_fillListToiletteurPension();
+    reloadSettings();
+    loadStatuts();
+    m_session.setIdToiletteurSession(fields.at(3));
+    m_session.setTypeCompte(fields.at(4));
+    m_session.setLicense(fields.at(5));
+    loadToiletteurs();
+    loadToiletteursPension();
 }
 
 void StartupFlow::showConnectionProblem(const QString &why)
@@ -100,7 +99,7 @@ void StartupFlow::showConnectionProblem(const QString &why)
     // Nothing will load: the overlay goes, and the screen says why in its
     // place, with the ways on, once the dialog is closed.
     m_startup.refusal = why;
-    m_screen.calendar().stopLoading();
+    emit loadingAbandoned();
     showConnectionChoices(why);
 }
 
@@ -131,30 +130,29 @@ void StartupFlow::askOtherAccount()
         QStringLiteral("annuler"), QStringLiteral("Déconnexion"), [this] { logout(); });
 }
 
-void StartupFlow::getData_fillListToiletteuse()
+void StartupFlow::loadToiletteurs()
 {
-    const Form form =
-        m_screen.session().form({{QStringLiteral("idToiletteur"), m_screen.session().idToiletteurSession()},
-                                 {QStringLiteral("typeCompte"), m_screen.session().typeCompte()}});
+    const Form form = m_session.form({{QStringLiteral("idToiletteur"), m_session.idToiletteurSession()},
+                                      {QStringLiteral("typeCompte"), m_session.typeCompte()}});
     post(QStringLiteral("getToiletteurBySessionV3.php"), form, [this](const ServiceReply &reply) {
         const auto toiletteurs = strictLoad<ToiletteurInfo>(reply);
         if (!toiletteurs) {
             // No groomer, so no calendar load will end the overlay.
             qWarning().noquote() << QStringLiteral("Toiletteurs: %1").arg(toiletteurs.errorText());
-            m_screen.calendar().stopLoading();
+            emit loadingAbandoned();
             textToast(&m_screen, toiletteurs.errorText());
             return;
         }
-        m_screen.calendar().makeToiletteurColumns(*toiletteurs);
-        m_screen.session().setToiletteurs(*toiletteurs);
+        emit toiletteursLoaded(*toiletteurs);
+        m_session.setToiletteurs(*toiletteurs);
 
-        const Toiletteurs offered = m_screen.session().toiletteurs().withTous();
-        qsizetype position = offered.indexOfId(m_screen.session().idToiletteurSession());
+        const Toiletteurs offered = m_session.toiletteurs().withTous();
+        qsizetype position = offered.indexOfId(m_session.idToiletteurSession());
         if (position < 0) {
-            if (m_screen.session().typeCompte() == FixedWords::compteSingle()) {
+            if (m_session.typeCompte() == FixedWords::compteSingle()) {
                 // This account sees its own groomer only; without it there is
                 // nothing to show.
-                m_screen.calendar().stopLoading();
+                emit loadingAbandoned();
                 showSimpleAlert(&m_screen, QStringLiteral("Accès refusé"),
                                 QStringLiteral("Votre toiletteur ne fait pas partie des toiletteurs de ce compte."),
                                 QStringLiteral("fermer"), Theme::color(Theme::Role::DialogButton));
@@ -162,64 +160,47 @@ void StartupFlow::getData_fillListToiletteuse()
             }
             position = 0;
         }
-        m_screen.calendar().pickToiletteur(offered.prenom(position), offered.id(position));
-        loadSharedPref();
-        getNbListeAttente();
+        emit toiletteurChosen(offered.prenom(position), offered.id(position));
+        readPreferences();
+        reloadAttenteCount();
     });
 }
 
-void StartupFlow::getData_fillListToiletteurPension()
+void StartupFlow::loadToiletteursPension()
 {
-    post(QStringLiteral("getToiletteurPension.php"), m_screen.session().form(), [this](const ServiceReply &reply) {
+    post(QStringLiteral("getToiletteurPension.php"), m_session.form(), [this](const ServiceReply &reply) {
         const auto toiletteurs = strictLoad<ToiletteurInfo>(reply);
         if (!toiletteurs) {
             qWarning().noquote() << QStringLiteral("Toiletteurs pension: %1").arg(toiletteurs.errorText());
             return;
         }
-        m_screen.session().setToiletteursPension(*toiletteurs);
+        m_session.setToiletteursPension(*toiletteurs);
     });
 }
 
-void StartupFlow::getStatut()
+void StartupFlow::loadStatuts()
 {
-    post(QStringLiteral("getStatut.php"), m_screen.session().form(), [this](const ServiceReply &reply) {
+    post(QStringLiteral("getStatut.php"), m_session.form(), [this](const ServiceReply &reply) {
         const auto statuts = strictLoad<StatutInfo>(reply);
         if (!statuts) {
             qWarning().noquote() << QStringLiteral("Statuts: %1").arg(statuts.errorText());
             textToast(&m_screen, QStringLiteral("Statuts: %1").arg(statuts.errorText()));
             return;
         }
-        m_screen.calendar().useStatuts(*statuts);
+        emit statutsLoaded(*statuts);
     });
 }
 
-void StartupFlow::getNbListeAttente()
+void StartupFlow::reloadAttenteCount()
 {
-    post(QStringLiteral("getNbAttente_V1.php"), m_screen.session().form(), [this](const ServiceReply &reply) {
+    post(QStringLiteral("getNbAttente_V1.php"), m_session.form(), [this](const ServiceReply &reply) {
         const Result<qint64> count = strictInteger(reply);
         if (!count) {
             qWarning().noquote() << QStringLiteral("Liste d'attente: %1").arg(count.errorText());
             return;
         }
-        m_screen.listActions().setAttenteCount(int(*count));
-        m_screen.redraw();
+        emit attenteCountLoaded(int(*count));
     });
-}
-
-void StartupFlow::refreshTick()
-{
-    CalendarLoads &calendar = m_screen.calendar();
-    const MainTab tab = m_screen.selectedTab();
-    calendar.showRefreshing(false);
-    if (tab != MainTab::Calendar && tab != MainTab::Pension)
-        return;
-    if (m_startup.appLifecycleState != Qt::ApplicationActive)
-        return;
-    if (tab == MainTab::Calendar)
-        calendar.reloadCalendar();
-    else
-        m_screen.reloadPension();
-    getNbListeAttente();
 }
 
 void StartupFlow::didChangeAppLifecycleState(Qt::ApplicationState state)
@@ -227,16 +208,13 @@ void StartupFlow::didChangeAppLifecycleState(Qt::ApplicationState state)
     m_startup.appLifecycleState = state;
     if (state != Qt::ApplicationActive)
         return;
-    m_screen.app().clock->after(resumeDelayMs(), this, [this] {
-        m_screen.calendar().showRefreshing(true);
-        m_screen.calendar().reloadCalendar();
-    });
+    m_services.clock.after(resumeDelayMs(), this, [this] { emit resumed(); });
 }
 
 void StartupFlow::logout()
 {
     // Only the account key goes; the display preferences stay.
-    m_screen.app().secrets->remove(licenseKeyName);
+    m_services.secrets.remove(licenseKeyName);
     emit loggedOut();
 }
 
@@ -271,53 +249,49 @@ void StartupFlow::openLocalBackupPage()
 void StartupFlow::showLocalBackup(const QString &text)
 {
     Navigator *navigator = Navigator::of(&m_screen);
-    if (!navigator || !m_screen.app().makeLocalBackupPage)
+    if (!navigator || !m_services.makeLocalBackupPage)
         return;
-    navigator->push(m_screen.app().makeLocalBackupPage(text, m_screen.calendar().state().display.mapApp));
+    navigator->push(m_services.makeLocalBackupPage(text, m_display.mapApp));
 }
 
-void StartupFlow::getParamApp()
+void StartupFlow::reloadSettings()
 {
-    ParamRequests::get({*m_screen.app().webService, m_screen.session()}, &m_screen,
-                       [this](const Result<QList<ParamAppInfo>> &records) {
-                           // The backup, the hours and the version check do not need the
-                           // record: they run after a failed load too.
-                           auto afterImages = [this] {
-                               createLocalBackup();
-                               if (m_screen.calendar().applyOpeningHours(
-                                       m_screen.calendar().state().toiletteurs.nomToiletteur == FixedWords::tous()))
-                                   getLatestVersion();
-                           };
-                           // A failed load keeps the settings held, and the hours they give.
-                           if (!records) {
-                               qWarning().noquote() << QStringLiteral("Paramètres: %1").arg(records.errorText());
-                               textToast(&m_screen, QStringLiteral("Paramètres: %1").arg(records.errorText()));
-                               afterImages();
-                               return;
-                           }
-                           if (records->isEmpty()) {
-                               afterImages();
-                               return;
-                           }
-                           m_screen.session().setParams(records->first());
-                           saveImageFromUrl(QUrl(m_screen.session().params().urlLogo()), QStringLiteral("logo.jpg"),
-                                            &m_screen, [this, afterImages](const QString &) {
-                                                saveImageFromUrl(m_screen.app().settings.brandImageUrl,
-                                                                 QStringLiteral("brevane.png"), &m_screen,
-                                                                 [afterImages](const QString &) { afterImages(); });
-                                            });
-                       });
+    ParamRequests::get(
+        {m_services.webService, m_session}, &m_screen, [this](const Result<QList<ParamAppInfo>> &records) {
+            // The backup, the hours and the version check do not need the
+            // record: they run after a failed load too.
+            auto afterImages = [this] {
+                saveLocalBackup();
+                emit settingsLoadEnded();
+            };
+            // A failed load keeps the settings held, and the hours they give.
+            if (!records) {
+                qWarning().noquote() << QStringLiteral("Paramètres: %1").arg(records.errorText());
+                textToast(&m_screen, QStringLiteral("Paramètres: %1").arg(records.errorText()));
+                afterImages();
+                return;
+            }
+            if (records->isEmpty()) {
+                afterImages();
+                return;
+            }
+            m_session.setParams(records->first());
+            saveImageFromUrl(QUrl(m_session.params().urlLogo()), QStringLiteral("logo.jpg"), &m_screen,
+                             [this, afterImages](const QString &) {
+                                 saveImageFromUrl(m_services.brandImageUrl, QStringLiteral("brevane.png"), &m_screen,
+                                                  [afterImages](const QString &) { afterImages(); });
+                             });
+        });
 }
 
-void StartupFlow::createLocalBackup()
+void StartupFlow::saveLocalBackup()
 {
-    const QString toiletteur = m_screen.session().typeCompte() == FixedWords::compteSingle()
-                                   ? m_screen.session().idToiletteurSession()
-                                   : FixedWords::idTous();
-    const QDateTime now = m_screen.app().clock->now();
-    const Form form = m_screen.session().form({{QStringLiteral("idToiletteur"), toiletteur},
-                                               {QStringLiteral("dateDebut"), getDatePart(now)},
-                                               {QStringLiteral("dateFin"), getDatePart(now.addSecs(7 * 24 * 3600))}});
+    const QString toiletteur =
+        m_session.typeCompte() == FixedWords::compteSingle() ? m_session.idToiletteurSession() : FixedWords::idTous();
+    const QDateTime now = m_services.clock.now();
+    const Form form = m_session.form({{QStringLiteral("idToiletteur"), toiletteur},
+                                      {QStringLiteral("dateDebut"), getDatePart(now)},
+                                      {QStringLiteral("dateFin"), getDatePart(now.addSecs(7 * 24 * 3600))}});
     post(QStringLiteral("getCaseHoraireByToiletteurV14_localBackup.php"), form, [this](const ServiceReply &reply) {
         auto fail = [](const QString &why) {
             qWarning().noquote() << QStringLiteral("createLocalBackup error: %1").arg(why);
@@ -352,12 +326,12 @@ void StartupFlow::writeLocalBackup(const QByteArray &utf8)
         return;
     }
     textToast(&m_screen, QStringLiteral("Sauvegarde locale"));
-    m_startup.savedBackup = m_screen.app().clock->now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    m_screen.redraw();
+    m_startup.savedBackup = m_services.clock.now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    emit changed();
     MainPrefs::savedBackup.write(Preferences::shared(), m_startup.savedBackup);
 }
 
-void StartupFlow::getLatestVersion()
+void StartupFlow::checkLatestVersion()
 {
     // The one request without an account key.
     post(QStringLiteral("getLatestVersionWindows.php"), Form(), [this](const ServiceReply &reply) {
@@ -367,17 +341,17 @@ void StartupFlow::getLatestVersion()
             return;
         }
         m_startup.latestVersion = *version;
-        m_screen.redraw();
+        emit changed();
     });
 }
 
-void StartupFlow::loadSharedPref()
+void StartupFlow::readPreferences()
 {
     const Preferences &prefs = Preferences::shared();
 
     const QString storedName = MainPrefs::nomToiletteur.read(prefs);
 
-    CalendarDisplay display = m_screen.calendar().state().display;
+    CalendarDisplay display = m_display;
     display.pensionCellHeight = MainPrefs::pensionCellHeight.read(prefs);
     display.pensionCellWidth = MainPrefs::pensionCellWidth.read(prefs);
     display.pensionCellEchelle = MainPrefs::pensionCellEchelle.read(prefs);
@@ -400,11 +374,5 @@ void StartupFlow::loadSharedPref()
 
     display.mapApp = MainPrefs::mapApp.read(prefs);
     m_startup.savedBackup = MainPrefs::savedBackup.read(prefs);
-    m_screen.calendar().changeDisplay(display);
-
-    if (const auto view = calendarViewFromName(MainPrefs::lastCalendarView.read(prefs)))
-        display.calendarView = *view;
-    m_screen.calendar().restoreView(display.calendarView);
-
-    m_screen.calendar().onSelectToiletteuse(storedName);
+    emit preferencesRead(display, MainPrefs::lastCalendarView.read(prefs), storedName);
 }

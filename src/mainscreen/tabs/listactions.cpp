@@ -16,9 +16,10 @@
 #include "foundation/ui/tabicons.h"
 #include "foundation/ui/toast.h"
 #include "foundation/ui/theme.h"
-#include "mainscreen/calendar/calendarloads.h"
-#include "mainscreen/maincalendar.h"
-#include "mainscreen/startup/startupflow.h"
+#include "foundation/shell/pageregistry.h"
+#include "mainscreen/calendar/calendardisplay.h"
+#include "mainscreen/calendar/calendarstate.h"
+#include "mainscreen/calendar/toiletteurselection.h"
 #include "mainscreen/tabs/listtabs.h"
 #include "platform/widgets/slideinbar.h"
 
@@ -50,12 +51,19 @@ std::optional<QString> replyText(QWidget *context, const QString &script, const 
 
 } // namespace
 
-ListActions::ListActions(MainCalendar &screen) : QObject(&screen), m_screen(screen)
+ListActions::ListActions(Services services, Screen screen)
+    : QObject(&screen.widget), m_services(std::move(services)), m_screen(std::move(screen))
 {
     setObjectName(QStringLiteral("listActions"));
 }
 
-void ListActions::setListSearch(int index, const QString &text)
+void ListActions::showAttenteCount(int count)
+{
+    m_lists.nbListeAttente = count;
+    emit changed();
+}
+
+void ListActions::search(int index, const QString &text)
 {
     QString *const searches[10] = {
         nullptr, &m_lists.searchClient,  &m_lists.searchRace,          &m_lists.searchSoins,   nullptr,
@@ -66,13 +74,13 @@ void ListActions::setListSearch(int index, const QString &text)
 
 void ListActions::post(const QString &script, const Form &form, std::function<void(const ServiceReply &)> done)
 {
-    m_screen.app().webService->post(script, form, &m_screen, std::move(done));
+    m_services.webService.post(script, form, &m_screen.widget, std::move(done));
 }
 
 void ListActions::postDeletion(const QString &script, const Form &form, bool (*failed)(const QString &),
                                const QString &success, std::function<void()> after)
 {
-    QWidget *screen = &m_screen;
+    QWidget *screen = &m_screen.widget;
     post(script, form, [this, screen, script, failed, success, after](const ServiceReply &reply) {
         const std::optional<QString> text = replyText(screen, script, reply);
         if (!text)
@@ -87,20 +95,20 @@ void ListActions::postDeletion(const QString &script, const Form &form, bool (*f
     });
 }
 
-void ListActions::onSelectAttenteToiletteurFilter(const QString &idToiletteur)
+void ListActions::filterAttenteList(const QString &idToiletteur)
 {
-    const Toiletteurs offered = m_screen.session().toiletteurs().withTous();
+    const Toiletteurs offered = m_services.session.toiletteurs().withTous();
     if (!offered.containsId(idToiletteur))
         return;
-    m_screen.calendar().chooseAttenteFilter(idToiletteur, offered.prenomOf(idToiletteur));
-    m_screen.redraw();
+    emit attenteFilterChosen(idToiletteur, offered.prenomOf(idToiletteur));
+    emit changed();
 }
 
-void ListActions::deleteAttenteConfirm(const QString &idAttente)
+void ListActions::confirmDeleteAttente(const QString &idAttente)
 {
     QPointer<ListActions> guard(this);
-    showDoubleActionDialog(&m_screen, QStringLiteral("Supprimer ce client de la liste d'attente"), QString(), QString(),
-                           QStringLiteral("annuler"), {}, QStringLiteral("SUPPRIMER"), [guard, idAttente] {
+    showDoubleActionDialog(&m_screen.widget, QStringLiteral("Supprimer ce client de la liste d'attente"), QString(),
+                           QString(), QStringLiteral("annuler"), {}, QStringLiteral("SUPPRIMER"), [guard, idAttente] {
                                if (guard)
                                    guard->deleteAttente(idAttente);
                            });
@@ -108,15 +116,15 @@ void ListActions::deleteAttenteConfirm(const QString &idAttente)
 
 void ListActions::deleteAttente(const QString &idAttente)
 {
-    const ServiceRequest request = AttenteRequests::removeRequest(m_screen.session().license(), idAttente);
+    const ServiceRequest request = AttenteRequests::removeRequest(m_services.session.license(), idAttente);
     postDeletion(request.script, request.form, AttenteRequests::refused, QStringLiteral("Supprimé"),
-                 [this] { m_screen.startup().getNbListeAttente(); });
+                 [this] { emit attenteRemoved(); });
 }
 
-void ListActions::onClickDeleteModeleHoraire(const QString &idModeleHoraire)
+void ListActions::confirmDeleteModeleHoraire(const QString &idModeleHoraire)
 {
     QPointer<ListActions> guard(this);
-    showConfirmDialog(&m_screen, QStringLiteral("SUPPRIMER"),
+    showConfirmDialog(&m_screen.widget, QStringLiteral("SUPPRIMER"),
                       QStringLiteral("Êtes-vous sûr(e) de vouloir supprimer ce modèle horaire?"), QStringLiteral("non"),
                       QStringLiteral("SUPPRIMER"), [guard, idModeleHoraire] {
                           if (guard)
@@ -128,14 +136,14 @@ void ListActions::deleteModeleHoraire(const QString &idModeleHoraire)
 {
     // Nothing is said on success: the template leaves the list.
     postDeletion(QStringLiteral("deleteModeleHoraire.php"),
-                 m_screen.session().form({{QStringLiteral("idModeleHoraire"), idModeleHoraire}}), replyError,
+                 m_services.session.form({{QStringLiteral("idModeleHoraire"), idModeleHoraire}}), replyError,
                  QString());
 }
 
-void ListActions::deleteDepenseConfirm(const QString &idDepense)
+void ListActions::confirmDeleteDepense(const QString &idDepense)
 {
     QPointer<ListActions> guard(this);
-    showDoubleActionDialog(&m_screen, QStringLiteral("Supprimer cette dépense?"), QString(), QString(),
+    showDoubleActionDialog(&m_screen.widget, QStringLiteral("Supprimer cette dépense?"), QString(), QString(),
                            QStringLiteral("annuler"), {}, QStringLiteral("SUPPRIMER"), [guard, idDepense] {
                                if (guard)
                                    guard->deleteDepense(idDepense);
@@ -145,13 +153,13 @@ void ListActions::deleteDepenseConfirm(const QString &idDepense)
 void ListActions::deleteDepense(const QString &idDepense)
 {
     postDeletion(QStringLiteral("deleteDepense.php"),
-                 m_screen.session().form({{QStringLiteral("idDepense"), idDepense}}), replyErreur,
+                 m_services.session.form({{QStringLiteral("idDepense"), idDepense}}), replyErreur,
                  QStringLiteral("Supprimé"));
 }
 
 // --- Client merge ----------------------------------------------------------------
 
-void ListActions::onMergeClient(const ClientInfo &client)
+void ListActions::mergeClient(const ClientInfo &client)
 {
     if (m_lists.clientToKeep.idClient().isEmpty()) {
         showFlushbarMergeClient(client);
@@ -159,11 +167,11 @@ void ListActions::onMergeClient(const ClientInfo &client)
     }
     QPointer<ListActions> guard(this);
     const QString idClientToDelete = client.idClient();
-    showDoubleActionDialog(&m_screen, QStringLiteral("Êtes-vous sûr de vouloir fusionner ces 2 clients ?"), QString(),
-                           QString(), QStringLiteral("annuler"), {}, QStringLiteral("Fusionner"),
+    showDoubleActionDialog(&m_screen.widget, QStringLiteral("Êtes-vous sûr de vouloir fusionner ces 2 clients ?"),
+                           QString(), QString(), QStringLiteral("annuler"), {}, QStringLiteral("Fusionner"),
                            [guard, idClientToDelete] {
                                if (guard)
-                                   guard->mergeClient(guard->m_lists.clientToKeep.idClient(), idClientToDelete);
+                                   guard->mergeClients(guard->m_lists.clientToKeep.idClient(), idClientToDelete);
                            });
 }
 
@@ -218,24 +226,24 @@ void ListActions::dismissFlushbarMergeClient()
     m_lists.clientToKeep = ClientInfo();
 }
 
-void ListActions::mergeClient(const QString &idClientToKeep, const QString &idClientToDelete)
+void ListActions::mergeClients(const QString &idClientToKeep, const QString &idClientToDelete)
 {
     if (idClientToKeep == idClientToDelete) {
-        textToast(&m_screen, QStringLiteral("Fusion impossilble"));
+        textToast(&m_screen.widget, QStringLiteral("Fusion impossilble"));
         return;
     }
     const QString script = QStringLiteral("mergeClient.php");
-    const Form form = m_screen.session().form(
+    const Form form = m_services.session.form(
         {{QStringLiteral("idClientToKeep"), idClientToKeep}, {QStringLiteral("idClientToDelete"), idClientToDelete}});
     post(script, form, [this, script](const ServiceReply &reply) {
-        const std::optional<QString> text = replyText(&m_screen, script, reply);
+        const std::optional<QString> text = replyText(&m_screen.widget, script, reply);
         if (!text)
             return;
         if (replyError(*text)) {
-            textToast(&m_screen, *text);
+            textToast(&m_screen.widget, *text);
         } else {
             dismissFlushbarMergeClient();
-            textToast(&m_screen, QStringLiteral("Fusion réussie"));
+            textToast(&m_screen.widget, QStringLiteral("Fusion réussie"));
         }
         reloadShownList();
     });
@@ -243,7 +251,7 @@ void ListActions::mergeClient(const QString &idClientToKeep, const QString &idCl
 
 // --- Service order ------------------------------------------------------------------
 
-void ListActions::updateSoinsOrdre(int oldIndex, int dropIndex)
+void ListActions::moveSoins(int oldIndex, int dropIndex)
 {
     if (oldIndex < 0 || oldIndex >= m_lists.listSoinsInfo.size() || dropIndex < 0 ||
         dropIndex > m_lists.listSoinsInfo.size())
@@ -259,83 +267,84 @@ void ListActions::updateSoinsOrdre(int oldIndex, int dropIndex)
     for (const SoinsInfo &soins : m_lists.listSoinsInfo)
         order += soins.idSoins() + QLatin1Char(';');
     const QString script = QStringLiteral("updateSoinsOrdre.php");
-    const Form form = m_screen.session().form({{QStringLiteral("idSoinsOrdre"), order},
+    const Form form = m_services.session.form({{QStringLiteral("idSoinsOrdre"), order},
                                                {QStringLiteral("oldIdx"), QString::number(oldIndex)},
                                                {QStringLiteral("newIdx"), QString::number(newIndex)}});
     post(script, form, [this, script](const ServiceReply &reply) {
-        const std::optional<QString> text = replyText(&m_screen, script, reply);
+        const std::optional<QString> text = replyText(&m_screen.widget, script, reply);
         if (text && replyErreur(*text))
-            textToast(&m_screen, *text);
+            textToast(&m_screen.widget, *text);
     });
 }
 
 void ListActions::openParamAppPage()
 {
-    m_screen.app().pages.open(&m_screen, m_screen.session(), ParamAppPageArgs{}, [this](std::optional<QString> result) {
-        if (!isSaved(result))
-            return;
-        textToast(&m_screen, QStringLiteral("sauvegardé"));
-        m_screen.redraw();
-        m_screen.startup().getParamApp();
-    });
+    m_services.pages.open(&m_screen.widget, m_services.session, ParamAppPageArgs{},
+                          [this](std::optional<QString> result) {
+                              if (!isSaved(result))
+                                  return;
+                              textToast(&m_screen.widget, QStringLiteral("sauvegardé"));
+                              emit changed();
+                              emit settingsSaved();
+                          });
 }
 
 void ListActions::openModeleHorairePage(const ModeleHorairePageArgs &args)
 {
-    m_screen.app().pages.open(&m_screen, m_screen.session(), args, [this](std::optional<QString> result) {
+    m_services.pages.open(&m_screen.widget, m_services.session, args, [this](std::optional<QString> result) {
         if (!isSaved(result))
             return;
-        textToast(&m_screen, QStringLiteral("sauvegardé"));
+        textToast(&m_screen.widget, QStringLiteral("sauvegardé"));
         reloadShownList();
     });
 }
 
 void ListActions::openSoinsPage(const SoinsPageArgs &args)
 {
-    m_screen.app().pages.open(&m_screen, m_screen.session(), args, [this](std::optional<QString> result) {
+    m_services.pages.open(&m_screen.widget, m_services.session, args, [this](std::optional<QString> result) {
         if (isSaved(result))
-            textToast(&m_screen, QStringLiteral("sauvegardé"));
+            textToast(&m_screen.widget, QStringLiteral("sauvegardé"));
         reloadShownList();
     });
 }
 
 void ListActions::openRacePage(const RacePageArgs &args)
 {
-    m_screen.app().pages.open(&m_screen, m_screen.session(), args, [this](std::optional<QString> result) {
+    m_services.pages.open(&m_screen.widget, m_services.session, args, [this](std::optional<QString> result) {
         if (!isSaved(result))
             return;
-        textToast(&m_screen, QStringLiteral("sauvegardé"));
+        textToast(&m_screen.widget, QStringLiteral("sauvegardé"));
         reloadShownList();
     });
 }
 
 void ListActions::openDepensePage(const DepensePageArgs &args)
 {
-    m_screen.app().pages.open(&m_screen, m_screen.session(), args, [this](std::optional<QString> result) {
+    m_services.pages.open(&m_screen.widget, m_services.session, args, [this](std::optional<QString> result) {
         if (!isSaved(result))
             return;
-        textToast(&m_screen, QStringLiteral("sauvegardé"));
+        textToast(&m_screen.widget, QStringLiteral("sauvegardé"));
         reloadShownList();
     });
 }
 
 void ListActions::openExportPage()
 {
-    const ExportPageArgs args{.toiletteurs = m_screen.session().toiletteurs().withTous(),
-                              .params = m_screen.session().params()};
-    m_screen.app().pages.open(&m_screen, m_screen.session(), args);
+    const ExportPageArgs args{.toiletteurs = m_services.session.toiletteurs().withTous(),
+                              .params = m_services.session.params()};
+    m_services.pages.open(&m_screen.widget, m_services.session, args);
 }
 
-void ListActions::envoyerRecu(const CaseHoraire &record)
+void ListActions::sendRecu(const CaseHoraire &record)
 {
-    if (!m_screen.app().envoyerRecu) {
-        showSimpleAlert(&m_screen, QStringLiteral("Envoi du reçu"),
+    if (!m_services.envoyerRecu) {
+        showSimpleAlert(&m_screen.widget, QStringLiteral("Envoi du reçu"),
                         QStringLiteral("L'envoi des reçus sera bientôt disponible."), QStringLiteral("fermer"),
                         Theme::color(Theme::Role::DialogButton));
         return;
     }
     QPointer<ListActions> guard(this);
-    m_screen.app().envoyerRecu(&m_screen, record, [guard] {
+    m_services.envoyerRecu(&m_screen.widget, record, [guard] {
         if (guard)
             guard->reloadShownList();
     });
@@ -349,25 +358,25 @@ QWidget *ListActions::tabWidget(int index)
         ListTab *tab = nullptr;
         switch (index) {
         case 1:
-            tab = new ClientsTab(this, &m_screen);
+            tab = new ClientsTab(this, &m_screen.widget);
             break;
         case 2:
-            tab = new RacesTab(this, &m_screen);
+            tab = new RacesTab(this, &m_screen.widget);
             break;
         case 3:
-            tab = new SoinsTab(this, &m_screen);
+            tab = new SoinsTab(this, &m_screen.widget);
             break;
         case 6:
-            tab = new AttenteTab(this, &m_screen);
+            tab = new AttenteTab(this, &m_screen.widget);
             break;
         case 7:
-            tab = new ModeleHoraireTab(this, &m_screen);
+            tab = new ModeleHoraireTab(this, &m_screen.widget);
             break;
         case 8:
-            tab = new DepenseTab(this, &m_screen);
+            tab = new DepenseTab(this, &m_screen.widget);
             break;
         case 9:
-            tab = new RecuTab(this, &m_screen);
+            tab = new RecuTab(this, &m_screen.widget);
             break;
         default:
             return nullptr;
@@ -380,7 +389,7 @@ QWidget *ListActions::tabWidget(int index)
 
 void ListActions::reloadShownList()
 {
-    m_screen.redraw();
+    emit changed();
     const int index = m_screen.shownIndex();
     if (index >= 0 && index < int(std::size(m_listTabs)) && m_listTabs[index])
         static_cast<ListTab *>(m_listTabs[index])->reload();
@@ -390,33 +399,33 @@ QColor ListActions::getClientAvatarColor(const QString &actif) const
 {
     if (actif != QLatin1String("1"))
         return Theme::color(Theme::Role::Neutral);
-    return m_screen.selectedTab() == MainTab::Races ? Theme::color(Theme::Role::BrandDeep)
-                                                    : Theme::color(Theme::Role::Band);
+    return m_screen.shownIndex() == int(MainTab::Races) ? Theme::color(Theme::Role::BrandDeep)
+                                                        : Theme::color(Theme::Role::Band);
 }
 
 QWidget *ListActions::hostWidget()
 {
-    return &m_screen;
+    return &m_screen.widget;
 }
 
 Session &ListActions::session()
 {
-    return m_screen.session();
+    return m_services.session;
 }
 
 WebService &ListActions::webService()
 {
-    return *m_screen.app().webService;
+    return m_services.webService;
 }
 
 void ListActions::onRedraw(QObject *receiver, std::function<void()> follow)
 {
-    connect(&m_screen, &MainCalendar::stateChanged, receiver, std::move(follow));
+    m_screen.onRedraw(receiver, std::move(follow));
 }
 
 void ListActions::redraw()
 {
-    m_screen.redraw();
+    emit changed();
 }
 
 int ListActions::shownIndex() const
@@ -426,33 +435,33 @@ int ListActions::shownIndex() const
 
 const ToiletteurSelection &ListActions::toiletteurs() const
 {
-    return m_screen.calendar().state().toiletteurs;
+    return m_screen.toiletteurs;
 }
 
 QLineEdit *ListActions::depenseStart() const
 {
-    return m_screen.depenseStart();
+    return m_screen.depenseStart;
 }
 
 QLineEdit *ListActions::depenseEnd() const
 {
-    return m_screen.depenseEnd();
+    return m_screen.depenseEnd;
 }
 
 QString ListActions::mapApp() const
 {
-    return m_screen.calendar().state().display.mapApp;
+    return m_screen.display.mapApp;
 }
 
 void ListActions::openClient(const QString &idClient)
 {
-    m_screen.openClientPage(ClientPageArgs{.idClient = idClient, .params = m_screen.session().params()});
+    emit clientPageAsked(ClientPageArgs{.idClient = idClient, .params = m_services.session.params()});
 }
 
 void ListActions::openAnimal(const QString &idAnimal, const QString &idClient)
 {
-    const Session &s = m_screen.session();
-    m_screen.openAnimalPage(AnimalPageArgs{
+    const Session &s = m_services.session;
+    emit animalPageAsked(AnimalPageArgs{
         .idAnimal = idAnimal, .idClient = idClient, .toiletteurs = s.toiletteurs().withTous(), .params = s.params()});
 }
 
@@ -468,48 +477,68 @@ void ListActions::openSoins(const QString &idSoins, const QString &codeSoins, co
 
 void ListActions::openAttente(const QString &idAttente, const QString &idCaseHoraire)
 {
-    const Session &s = m_screen.session();
-    m_screen.openAttentePage(AttentePageArgs{.idAttente = idAttente,
-                                             .listClientInfo = m_lists.listClientInfo,
-                                             .toiletteurs = s.toiletteurs().withTous(),
-                                             .idToiletteur = m_screen.calendar().state().toiletteurs.idToiletteur,
-                                             .params = s.params(),
-                                             .idCaseHoraire = idCaseHoraire});
+    const Session &s = m_services.session;
+    emit attentePageAsked(AttentePageArgs{.idAttente = idAttente,
+                                          .listClientInfo = m_lists.listClientInfo,
+                                          .toiletteurs = s.toiletteurs().withTous(),
+                                          .idToiletteur = m_screen.toiletteurs.idToiletteur,
+                                          .params = s.params(),
+                                          .idCaseHoraire = idCaseHoraire});
 }
 
 void ListActions::openModeleHoraire(const QString &idModeleHoraire)
 {
-    const Session &s = m_screen.session();
+    const Session &s = m_services.session;
     openModeleHorairePage(ModeleHorairePageArgs{.toiletteurs = s.toiletteurs().withTous(),
-                                                .nomToiletteur = m_screen.calendar().state().toiletteurs.nomToiletteur,
+                                                .nomToiletteur = m_screen.toiletteurs.nomToiletteur,
                                                 .idModeleHoraire = idModeleHoraire,
                                                 .params = s.params()});
 }
 
 void ListActions::openDepense(const QString &idDepense)
 {
-    openDepensePage(DepensePageArgs{.idDepense = idDepense, .params = m_screen.session().params()});
+    openDepensePage(DepensePageArgs{.idDepense = idDepense, .params = m_services.session.params()});
 }
 
 void ListActions::openCaseHoraire(const QString &idCaseHoraire)
 {
-    const Session &s = m_screen.session();
-    const CalendarState &calendar = m_screen.calendar().state();
+    const Session &s = m_services.session;
+    const CalendarState &calendar = m_screen.calendar;
     const AnimalClientInfo &chosen = calendar.selectedAnimalClientInfo;
-    m_screen.openCaseHorairePage(
-        CaseHorairePageArgs{.idCaseHoraire = idCaseHoraire,
-                            .listClientInfo = m_lists.listClientInfo,
-                            .toiletteurs = s.toiletteurs().withTous(),
-                            .idToiletteur = m_screen.calendar().state().toiletteurs.idToiletteur,
-                            .start = calendar.selectedDate,
-                            .params = s.params(),
-                            .idAttente = QStringLiteral("0"),
-                            .idClient = chosen.idClient(),
-                            .nomAnimal = chosen.nomAnimal(),
-                            .codeSoins = calendar.codeSoins});
+    emit caseHorairePageAsked(CaseHorairePageArgs{.idCaseHoraire = idCaseHoraire,
+                                                  .listClientInfo = m_lists.listClientInfo,
+                                                  .toiletteurs = s.toiletteurs().withTous(),
+                                                  .idToiletteur = m_screen.toiletteurs.idToiletteur,
+                                                  .start = calendar.selectedDate,
+                                                  .params = s.params(),
+                                                  .idAttente = QStringLiteral("0"),
+                                                  .idClient = chosen.idClient(),
+                                                  .nomAnimal = chosen.nomAnimal(),
+                                                  .codeSoins = calendar.codeSoins});
 }
 
-void ListActions::sendRecu(const CaseHoraire &record)
+void ListActions::openNew(int index)
 {
-    envoyerRecu(record);
+    switch (index) {
+    case 1:
+        openClient(QStringLiteral("0"));
+        break;
+    case 2:
+        openRace(QStringLiteral("0"));
+        break;
+    case 3:
+        openSoins(QStringLiteral("0"), QString(), QString());
+        break;
+    case 6:
+        openAttente(QStringLiteral("0"), QStringLiteral("0"));
+        break;
+    case 7:
+        openModeleHoraire(QStringLiteral("0"));
+        break;
+    case 8:
+        openDepense(QStringLiteral("0"));
+        break;
+    default:
+        break; // no add button here
+    }
 }

@@ -11,10 +11,14 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
+
 class Form;
-class MainCalendar;
+class PageRegistry;
 class ServiceReply;
 class SlideInBar;
+struct CalendarDisplay;
+struct CalendarState;
 
 // The list tabs of the main screen and what their tiles change: the searches
 // and kept lists they share, the waiting-list filter, the deletions, the
@@ -25,51 +29,91 @@ class SlideInBar;
 // page closed with "saved" shows "sauvegardé" and reloads what it changed;
 // "cancel", no result or any other text changes nothing (the service
 // editor's opener asks for its list again whatever the result).
-class ListActions : public QObject, public ListTabHost
+// What it changes beyond its own lists it says by signals the screen wires.
+class ListActions : public QObject, private ListTabHost
 {
     Q_OBJECT
 public:
-    explicit ListActions(MainCalendar &screen);
+    // What the list tabs reach outside the screen.
+    struct Services {
+        Session &session;
+        WebService &webService;
+        const PageRegistry &pages;
+        // The receipt of one appointment; unset, the tabs say it is to come.
+        std::function<void(QWidget *context, const CaseHoraire &record, std::function<void()> shown)> envoyerRecu;
+    };
+    // What they read of the screen and its calendar, as it is when they read it.
+    struct Screen {
+        // Dialogs, toasts and the requests' lives go with it.
+        QWidget &widget;
+        // The shown list tab's number: the tab's, or the more menu page's.
+        std::function<int()> shownIndex;
+        // What the slide-in bars stand over.
+        std::function<QWidget *()> barHost;
+        // follow runs after every redraw of the screen, while receiver lives.
+        std::function<void(QObject *receiver, std::function<void()> follow)> onRedraw;
+        const ToiletteurSelection &toiletteurs;
+        const CalendarState &calendar;
+        const CalendarDisplay &display;
+        QLineEdit *depenseStart = nullptr;
+        QLineEdit *depenseEnd = nullptr;
+    };
 
-    const ListSearches &lists() const { return m_lists; }
-    // The search text of list tab index (1..3, 6..9), as its app bar's field
-    // writes it; the shown list asks again with the next redraw().
-    void setListSearch(int index, const QString &text);
-    void setShowInactiveClients(bool shown) { m_lists.afficherClientsInactifs = shown; }
-    void setAttenteCount(int count) { m_lists.nbListeAttente = count; }
+    ListActions(Services services, Screen screen);
 
+    // The searches and the lists the tabs keep.
+    const ListSearches &state() const { return m_lists; }
     // The body of list tab 1, 2, 3 or of sub-page 6..9; nullptr for others.
     QWidget *tabWidget(int index);
+
+    // The search text of list tab index (1..3, 6..9), as its app bar's field
+    // writes it; the shown list asks again with the next redraw.
+    void search(int index, const QString &text);
+    // The waiting list's count, shown on its badges.
+    void showAttenteCount(int count);
     // Asks the shown list tab for its list again.
     void reloadShownList();
-
+    // The add button of list tab index: its page, on a new record.
+    void openNew(int index);
     void openParamAppPage();
+    // Every groomer of the session, with the settings.
+    void openExportPage();
+
+signals:
+    // Its state changed: the screen shows it again.
+    void changed();
+    // The waiting list's groomer filter (the calendar keeps it).
+    void attenteFilterChosen(const QString &idToiletteur, const QString &prenom);
+    // An entry left the waiting list: its count is asked again.
+    void attenteRemoved();
+    // The settings were saved: they are loaded again.
+    void settingsSaved();
+    // The pages the calendar's openers show.
+    void clientPageAsked(const ClientPageArgs &args);
+    void animalPageAsked(const AnimalPageArgs &args);
+    void attentePageAsked(const AttentePageArgs &args);
+    void caseHorairePageAsked(const CaseHorairePageArgs &args);
+
+private:
+    void post(const QString &script, const Form &form, std::function<void(const ServiceReply &)> done);
+    // Posts a deletion; its reply shows whole when it names a failure (by the
+    // word the script answers with), else success, which may be "" for none.
+    // Then after runs and the list is asked for again.
+    void postDeletion(const QString &script, const Form &form, bool (*failed)(const QString &), const QString &success,
+                      std::function<void()> after = {});
+
     void openModeleHorairePage(const ModeleHorairePageArgs &args);
     void openSoinsPage(const SoinsPageArgs &args);
     void openRacePage(const RacePageArgs &args);
     void openDepensePage(const DepensePageArgs &args);
-    // Every groomer of the session, with the settings.
-    void openExportPage();
-    void envoyerRecu(const CaseHoraire &record);
-
-    void onSelectAttenteToiletteurFilter(const QString &idToiletteur);
-    void deleteAttenteConfirm(const QString &idAttente);
     void deleteAttente(const QString &idAttente);
-    void onClickDeleteModeleHoraire(const QString &idModeleHoraire);
     void deleteModeleHoraire(const QString &idModeleHoraire);
-    void deleteDepenseConfirm(const QString &idDepense);
     void deleteDepense(const QString &idDepense);
-
-    // "Fusionner" on a client: chooses it, or asks to merge it into the one chosen.
-    void onMergeClient(const ClientInfo &client);
     void showFlushbarMergeClient(const ClientInfo &client);
     void dismissFlushbarMergeClient();
-    void mergeClient(const QString &idClientToKeep, const QString &idClientToDelete);
-    // The end of a drag on the services tab: the position before it and the
-    // drop position counted before the removal.
-    void updateSoinsOrdre(int oldIndex, int dropIndex);
+    void mergeClients(const QString &idClientToKeep, const QString &idClientToDelete);
 
-    // --- ListTabHost ---
+    // --- ListTabHost: what the tabs reach ---
     QWidget *hostWidget() override;
     Session &session() override;
     WebService &webService() override;
@@ -91,22 +135,18 @@ public:
     void openDepense(const QString &idDepense) override;
     void openCaseHoraire(const QString &idCaseHoraire) override;
     void sendRecu(const CaseHoraire &record) override;
-    void mergeClient(const ClientInfo &client) override { onMergeClient(client); }
-    void filterAttenteList(const QString &idToiletteur) override { onSelectAttenteToiletteurFilter(idToiletteur); }
-    void confirmDeleteAttente(const QString &idAttente) override { deleteAttenteConfirm(idAttente); }
-    void confirmDeleteModeleHoraire(const QString &id) override { onClickDeleteModeleHoraire(id); }
-    void confirmDeleteDepense(const QString &idDepense) override { deleteDepenseConfirm(idDepense); }
-    void moveSoins(int oldIndex, int dropIndex) override { updateSoinsOrdre(oldIndex, dropIndex); }
+    // "Fusionner" on a client: chooses it, or asks to merge it into the one chosen.
+    void mergeClient(const ClientInfo &client) override;
+    void filterAttenteList(const QString &idToiletteur) override;
+    void confirmDeleteAttente(const QString &idAttente) override;
+    void confirmDeleteModeleHoraire(const QString &idModeleHoraire) override;
+    void confirmDeleteDepense(const QString &idDepense) override;
+    // The end of a drag on the services tab: the position before it and the
+    // drop position counted before the removal.
+    void moveSoins(int oldIndex, int dropIndex) override;
 
-private:
-    void post(const QString &script, const Form &form, std::function<void(const ServiceReply &)> done);
-    // Posts a deletion; its reply shows whole when it names a failure (by the
-    // word the script answers with), else success, which may be "" for none.
-    // Then after runs and the list is asked for again.
-    void postDeletion(const QString &script, const Form &form, bool (*failed)(const QString &), const QString &success,
-                      std::function<void()> after = {});
-
-    MainCalendar &m_screen;
+    Services m_services;
+    Screen m_screen;
     ListSearches m_lists;
     QWidget *m_listTabs[10] = {}; // the list tabs by tab (1..3) and sub-page (6..9)
     QPointer<SlideInBar> m_mergeBar;

@@ -260,11 +260,11 @@ private slots:
         ListTab *tab = f.showTab(6);
         QVERIFY(tab);
         const int before = int(tab->list()->tiles().size());
-        QCOMPARE(main->listActions().lists().nbListeAttente, before);
+        QCOMPARE(main->listActions().state().nbListeAttente, before);
 
         const auto add = [&](const std::function<void(AttentePage *)> &fill) {
             main->openAttentePage(AttentePageArgs{.idAttente = u"0"_s,
-                                                  .listClientInfo = main->listActions().lists().listClientInfo,
+                                                  .listClientInfo = main->listActions().state().listClientInfo,
                                                   .toiletteurs = main->session().toiletteurs().withTous(),
                                                   .idToiletteur = u"11"_s,
                                                   .params = main->session().params(),
@@ -297,7 +297,7 @@ private slots:
             AttentePageFixture::find<QMenu>(page, u"soinsMenuEntries"_s)->actions().at(1)->trigger();
         });
         QTRY_COMPARE(int(tab->list()->tiles().size()), before + 2);
-        QTRY_COMPARE(main->listActions().lists().nbListeAttente, before + 2);
+        QTRY_COMPARE(main->listActions().state().nbListeAttente, before + 2);
         const QString shown = MainScreenFixture::tileTexts(tab, before + 1).join(u' ');
         QVERIFY2(shown.contains(u"Hélène"_s), qPrintable(shown));
     }

@@ -40,13 +40,13 @@ void showTab(MainCalendar *main, int tab, int subPage = 0)
 QString searchText(const MainCalendar *main, const QString &name)
 {
     const QHash<QString, const QString *> texts{
-        {u"searchClient"_s, &main->listActions().lists().searchClient},
-        {u"searchRace"_s, &main->listActions().lists().searchRace},
-        {u"searchSoins"_s, &main->listActions().lists().searchSoins},
-        {u"searchAttente"_s, &main->listActions().lists().searchAttente},
-        {u"searchRecu"_s, &main->listActions().lists().searchRecu},
-        {u"searchModeleHoraire"_s, &main->listActions().lists().searchModeleHoraire},
-        {u"searchDepense"_s, &main->listActions().lists().searchDepense}};
+        {u"searchClient"_s, &main->listActions().state().searchClient},
+        {u"searchRace"_s, &main->listActions().state().searchRace},
+        {u"searchSoins"_s, &main->listActions().state().searchSoins},
+        {u"searchAttente"_s, &main->listActions().state().searchAttente},
+        {u"searchRecu"_s, &main->listActions().state().searchRecu},
+        {u"searchModeleHoraire"_s, &main->listActions().state().searchModeleHoraire},
+        {u"searchDepense"_s, &main->listActions().state().searchDepense}};
     return *texts.value(name);
 }
 
@@ -514,13 +514,14 @@ void TestAppBars::menuDotFollowsTheVersionCheck()
     QVERIFY(badgeShown(dot));
 
     f.service.store().latestVersion = MainCalendar::appVersion();
-    main->startup().getLatestVersion();
+    main->startup().checkLatestVersion();
     QTRY_COMPARE(main->startup().state().latestVersion, MainCalendar::appVersion());
     QVERIFY(!badgeShown(dot));
 
-    // Before any reply the dot shows.
-    main->startup().setLatestVersion(QString());
-    main->redraw();
+    // No version known, as before any reply: the dot shows.
+    f.service.store().latestVersion.clear();
+    main->startup().checkLatestVersion();
+    QTRY_COMPARE(main->startup().state().latestVersion, QString());
     QVERIFY(badgeShown(dot));
 }
 
@@ -580,22 +581,22 @@ void TestAppBars::attenteListAndRecusShareOneField()
     showTab(main, 5, 6);
     auto *field = f.findIn<QLineEdit>(u"attenteRecuBar"_s, u"searchField"_s);
     QTest::keyClicks(field, u"Rex"_s);
-    QCOMPARE(main->listActions().lists().searchAttente, u"Rex"_s);
+    QCOMPARE(main->listActions().state().searchAttente, u"Rex"_s);
 
     // The receipts page shows the same text, and keeps its own search until typed in.
     showTab(main, 5, 9);
     QCOMPARE(field->text(), u"Rex"_s);
     QVERIFY(f.findIn(u"attenteRecuBar"_s, u"clearButton"_s)->isVisible());
-    QCOMPARE(main->listActions().lists().searchRecu, QString());
+    QCOMPARE(main->listActions().state().searchRecu, QString());
     QTest::keyClicks(field, u"a"_s);
-    QCOMPARE(main->listActions().lists().searchRecu, u"Rexa"_s);
-    QCOMPARE(main->listActions().lists().searchAttente, u"Rex"_s);
+    QCOMPARE(main->listActions().state().searchRecu, u"Rexa"_s);
+    QCOMPARE(main->listActions().state().searchAttente, u"Rex"_s);
 
     // "Effacer" on the waiting list lists it whole again.
     showTab(main, 5, 6);
     QTest::mouseClick(f.findIn<QWidget>(u"attenteRecuBar"_s, u"clearButton"_s), Qt::LeftButton);
-    QCOMPARE(main->listActions().lists().searchAttente, QString());
-    QCOMPARE(main->listActions().lists().searchRecu, u"Rexa"_s);
+    QCOMPARE(main->listActions().state().searchAttente, QString());
+    QCOMPARE(main->listActions().state().searchRecu, u"Rexa"_s);
     QTRY_COMPARE(f.lastValue(u"searchAttenteV2.php"_s, u"search"_s), QString());
 }
 

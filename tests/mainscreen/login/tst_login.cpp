@@ -100,8 +100,8 @@ void TestLogin::loginStoresKeyAndOpensMain()
 {
     MainScreenFixture f;
     LoginPage *login = openLogin(f);
-    QTest::keyClicks(login->usernameController, u"Demo@Brevane.test"_s);
-    QTest::keyClicks(login->passwordController, u"demo1234"_s);
+    QTest::keyClicks(login->usernameField(), u"Demo@Brevane.test"_s);
+    QTest::keyClicks(login->passwordField(), u"demo1234"_s);
     login->findChild<QPushButton *>(u"loginButton"_s)->click();
     QVERIFY(login->isBusy());
 
@@ -182,9 +182,9 @@ void TestLogin::loginFailures()
         f.service.setFault(u"validateLicenseKeyAndOptions.php"_s, Fault{200, 0, body, std::nullopt, false});
 
     LoginPage *login = openLogin(f);
-    QTest::keyClicks(login->usernameController, u"demo@brevane.test"_s);
-    QTest::keyClicks(login->passwordController, password);
-    login->getData_validateLicenseKey();
+    QTest::keyClicks(login->usernameField(), u"demo@brevane.test"_s);
+    QTest::keyClicks(login->passwordField(), password);
+    login->logIn();
 
     QTRY_VERIFY_WITH_TIMEOUT(MainScreenFixture::shownDialog(u"simpleAlert"_s), 10000);
     QDialog *alert = MainScreenFixture::shownDialog(u"simpleAlert"_s);
@@ -199,15 +199,15 @@ void TestLogin::loginFailures()
     // The message leaves the e-mail field it speaks of in sight.
     QWidget *window = login->window();
     const auto inWindow = [window](QWidget *w) { return QRect(w->mapTo(window, QPoint(0, 0)), w->size()); };
-    QTRY_VERIFY(!inWindow(alert).intersects(inWindow(login->usernameController)));
+    QTRY_VERIFY(!inWindow(alert).intersects(inWindow(login->usernameField())));
 
     // Nothing stored, still on the login with its fields, overlay gone.
     QVERIFY(!login->isBusy());
     QVERIFY(!login->findChild<LoadingOverlay *>()->isBusy());
     QCOMPARE(f.currentPage<LoginPage>(), login);
     QVERIFY(!f.secrets.contains(licenseKeyName));
-    QCOMPARE(login->usernameController->text(), u"demo@brevane.test"_s);
-    QCOMPARE(login->passwordController->text(), password);
+    QCOMPARE(login->usernameField()->text(), u"demo@brevane.test"_s);
+    QCOMPARE(login->passwordField()->text(), password);
     QVERIFY(!shownTexts().contains(password));
 }
 
@@ -262,7 +262,7 @@ void TestLogin::passwordRecovery()
     }
     f.mailOutcome = mailSends ? SmtpOutcome{true, QString()} : SmtpOutcome{false, u"connexion SMTP refusée"_s};
     LoginPage *login = openLogin(f);
-    QTest::keyClicks(login->usernameController, email);
+    QTest::keyClicks(login->usernameField(), email);
     login->findChild<QPushButton *>(u"forgotPasswordLink"_s)->click();
 
     QTRY_VERIFY(MainScreenFixture::shownDialog(u"simpleAlert"_s));

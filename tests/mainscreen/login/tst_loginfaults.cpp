@@ -39,8 +39,8 @@ LoginPage *loginWith(MainScreenFixture &f, const QString &password)
 {
     auto *login = new LoginPage(f.app);
     f.navigator.push(login);
-    QTest::keyClicks(login->usernameController, u"demo@brevane.test"_s);
-    QTest::keyClicks(login->passwordController, password);
+    QTest::keyClicks(login->usernameField(), u"demo@brevane.test"_s);
+    QTest::keyClicks(login->passwordField(), password);
     login->findChild<QPushButton *>(u"loginButton"_s)->click();
     return login;
 }
@@ -129,7 +129,7 @@ void TestLoginFaults::refusedWithoutStoring()
     QVERIFY(!login->findChild<LoadingOverlay *>()->isBusy());
     QCOMPARE(f.currentPage<LoginPage>(), login);
     QVERIFY(!f.secrets.contains(licenseKeyName));
-    QCOMPARE(login->passwordController->text(), u"demo1234"_s);
+    QCOMPARE(login->passwordField()->text(), u"demo1234"_s);
 }
 
 void TestLoginFaults::keyIsTrimmed()

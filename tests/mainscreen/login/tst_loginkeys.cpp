@@ -64,8 +64,8 @@ void TestLoginKeys::enterSubmits()
 
     MainScreenFixture f;
     LoginPage *login = openLogin(f);
-    QTest::keyClicks(login->usernameController, u"demo@brevane.test"_s);
-    QTest::keyClicks(login->passwordController, u"demo1234"_s);
+    QTest::keyClicks(login->usernameField(), u"demo@brevane.test"_s);
+    QTest::keyClicks(login->passwordField(), u"demo1234"_s);
     QWidget *widget = target(login, focus);
     QVERIFY(widget);
     widget->setFocus(Qt::TabFocusReason);
@@ -102,10 +102,10 @@ void TestLoginKeys::secondEnterWhileBusyPostsNothing()
     f.service.setFault(u"validateLicenseKeyAndOptions.php"_s,
                        Fault{std::nullopt, 3000, std::nullopt, std::nullopt, false});
     LoginPage *login = openLogin(f);
-    QTest::keyClicks(login->passwordController, u"demo1234"_s);
-    login->passwordController->setFocus();
-    QTRY_VERIFY(login->passwordController->hasFocus());
-    QTest::keyClick(login->passwordController, Qt::Key_Return);
+    QTest::keyClicks(login->passwordField(), u"demo1234"_s);
+    login->passwordField()->setFocus();
+    QTRY_VERIFY(login->passwordField()->hasFocus());
+    QTest::keyClick(login->passwordField(), Qt::Key_Return);
     QVERIFY(login->isBusy());
     for (int i = 0; i < 3; ++i)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -115,7 +115,7 @@ void TestLoginKeys::secondEnterWhileBusyPostsNothing()
              u"TIMEOUT"_s);
     QVERIFY(!login->isBusy());
     QCOMPARE(f.scripts(), QStringList{u"validateLicenseKeyAndOptions.php"_s});
-    QCOMPARE(login->passwordController->text(), u"demo1234"_s);
+    QCOMPARE(login->passwordField()->text(), u"demo1234"_s);
 }
 
 QTEST_MAIN(TestLoginKeys)

@@ -185,7 +185,7 @@ void TestMainCalendar::startupOrderAndFields()
     QCOMPARE(main->calendar().toiletteurControllers().value(0), main->mainController());
     QTRY_COMPARE(main->session().toiletteursPension().size(), f.service.store().toiletteursPension.size());
     QVERIFY(!main->session().toiletteursPension().containsId(QStringLiteral("1001")));
-    QTRY_COMPARE(main->listActions().lists().nbListeAttente, int(f.service.store().attentes.size()));
+    QTRY_COMPARE(main->listActions().state().nbListeAttente, int(f.service.store().attentes.size()));
     QTRY_COMPARE(main->calendar().state().listStatut.size(), f.service.store().statuts.size());
     QVERIFY(main->startup().refreshTimer());
     QCOMPARE(main->startup().refreshTimer()->intervalMs(), 5 * 60 * 1000);
@@ -539,7 +539,8 @@ void TestMainCalendar::refreshTick()
     waitForStartupEnd(f, main);
 
     main->setSelectedTab(MainTab(tab));
-    main->startup().setAppLifecycleState(foreground ? Qt::ApplicationActive : Qt::ApplicationInactive);
+    if (!foreground)
+        main->startup().didChangeAppLifecycleState(Qt::ApplicationInactive);
     main->calendar().showRefreshing(true); // left set by an earlier load: every tick clears it
     const qsizetype before = f.scripts().size();
 
@@ -859,12 +860,12 @@ void TestMainCalendar::settingsFailureRunsTheRest()
     // Once read, the settings stay through a refresh that fails, and so do
     // the hours they give.
     f.service.clearFaults();
-    main->startup().getParamApp();
+    main->startup().reloadSettings();
     QTRY_COMPARE(main->session().params().hreOuverture(), u"08:00"_s);
     QTRY_COMPARE(f.scripts().count(version), 2);
     QCOMPARE(main->calendar().state().display.endHour, 19.0); // closing at 18:00
     f.service.setFault(settings, loadFault(fault));
-    main->startup().getParamApp();
+    main->startup().reloadSettings();
     QTRY_COMPARE(f.scripts().count(version), 3);
     QTRY_COMPARE(f.scripts().count(backup), 3);
     QCOMPARE(main->session().params().hreOuverture(), u"08:00"_s);

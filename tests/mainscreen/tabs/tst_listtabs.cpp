@@ -125,33 +125,9 @@ void TestListTabs::searchFields()
     QCOMPARE(first.value(u"license"_s), f.service.store().account.key);
     QCOMPARE(first.value(u"search"_s), QString());
 
-    QString *search = nullptr;
-    switch (index) {
-    case 1:
-        search = &main->listActions().lists().searchClient;
-        break;
-    case 2:
-        search = &main->listActions().lists().searchRace;
-        break;
-    case 3:
-        search = &main->listActions().lists().searchSoins;
-        break;
-    case 6:
-        search = &main->listActions().lists().searchAttente;
-        break;
-    case 7:
-        search = &main->listActions().lists().searchModeleHoraire;
-        break;
-    case 8:
-        search = &main->listActions().lists().searchDepense;
-        break;
-    default:
-        search = &main->listActions().lists().searchRecu;
-        break;
-    }
     // As the app bar's field does: every key stroke stores the text and redraws.
     for (qsizetype n = 1; n <= typed.size(); ++n) {
-        *search = typed.left(n);
+        main->listActions().search(index, typed.left(n));
         main->redraw();
     }
     QTRY_COMPARE(f.count(script), 1 + int(typed.size()));
@@ -211,7 +187,7 @@ void TestListTabs::inactiveClientsBox()
     auto *box = tab->findChild<QCheckBox *>(u"inactiveClients"_s);
     QCOMPARE(box->text(), u"Afficher clients inactifs"_s);
     box->click();
-    QVERIFY(main->listActions().lists().afficherClientsInactifs);
+    QVERIFY(main->listActions().state().afficherClientsInactifs);
     QTRY_COMPARE(f.count(u"searchClientV1.php"_s), 2);
     QCOMPARE(f.requests(u"searchClientV1.php"_s).last().value(u"actif"_s), u"0"_s);
     QTRY_COMPARE(tab->list()->tileCount(), active + 1);
@@ -227,11 +203,11 @@ void TestListTabs::onlyChangesAskAgain()
     MainScreenFixture f(FixtureData::Demo);
     MainCalendar *main = f.open();
     f.showTab(2);
-    main->listActions().setListSearch(2, u"Ca"_s);
+    main->listActions().search(2, u"Ca"_s);
     main->redraw();
     QTRY_COMPARE(f.count(u"searchRace.php"_s), 2);
     for (int i = 0; i < 3; ++i) {
-        main->listActions().setAttenteCount(i); // the badge's redraw, the loads' flags...
+        main->listActions().showAttenteCount(i); // the badge's redraw, the loads' flags...
         main->redraw();
     }
     f.showTab(3); // another list, asked after those redraws
@@ -247,20 +223,20 @@ void TestListTabs::keptClientListOnlyFromEmptySearch()
 {
     MainScreenFixture f(FixtureData::Demo);
     MainCalendar *main = f.open();
-    QVERIFY(main->listActions().lists().listClientInfo.isEmpty());
+    QVERIFY(main->listActions().state().listClientInfo.isEmpty());
     f.showTab(1);
     const qsizetype all = f.service.store().clients.size();
-    QCOMPARE(main->listActions().lists().listClientInfo.size(), all);
+    QCOMPARE(main->listActions().state().listClientInfo.size(), all);
 
     Fault slow;
     slow.delayMs = 300;
     f.service.setFault(u"searchClientV1.php"_s, slow);
-    main->listActions().setListSearch(1, u"Bouchard"_s);
+    main->listActions().search(1, u"Bouchard"_s);
     main->redraw();
     QTRY_COMPARE(f.count(u"searchClientV1.php"_s), 2);
-    main->listActions().setListSearch(1, QString()); // cleared while the filtered reply is on its way
+    main->listActions().search(1, QString()); // cleared while the filtered reply is on its way
     QTRY_VERIFY(!f.tab(1)->isBusy());
-    QCOMPARE(main->listActions().lists().listClientInfo.size(), all);
+    QCOMPARE(main->listActions().state().listClientInfo.size(), all);
 }
 
 void TestListTabs::clientTiles_data()
@@ -299,9 +275,11 @@ void TestListTabs::clientTiles()
     c.setActif(actif);
     c.setAnimaux(u"Moka"_s);
     f.service.store().clients = {c};
-    MainCalendar *main = f.open();
-    main->listActions().setShowInactiveClients(true);
+    f.open();
     ListTab *tab = f.showTab(1);
+    tab->findChild<QCheckBox *>(u"inactiveClients"_s)->click();
+    QTRY_COMPARE(f.count(u"searchClientV1.php"_s), 2);
+    QTRY_VERIFY(!tab->isBusy());
     QCOMPARE(tab->list()->tileCount(), 1);
     QCOMPARE(f.tileTexts(tab, 0), texts);
     QCOMPARE(tab->list()->tiles().at(0).avatarColor, avatar);
@@ -510,12 +488,12 @@ void TestListTabs::newestReplyShown()
     Fault slow;
     slow.delayMs = 400;
     f.service.setFault(u"searchRace.php"_s, slow);
-    main->listActions().setListSearch(2, u"Chat"_s);
+    main->listActions().search(2, u"Chat"_s);
     main->redraw();
     QTRY_COMPARE(f.count(u"searchRace.php"_s), 2);
     QVERIFY(tab->isBusy());
     f.service.clearFaults();
-    main->listActions().setListSearch(2, u"Golden"_s);
+    main->listActions().search(2, u"Golden"_s);
     main->redraw();
     QSignalSpy shown(tab, &ListTab::listShown);
     QSignalSpy replies(f.web.get(), &WebService::replied);
@@ -543,7 +521,7 @@ void TestListTabs::olderReplyDroppedUnread()
     MainScreenFixture f(FixtureData::Demo);
     MainCalendar *main = f.open();
     ListTab *tab = f.showTab(1);
-    const qsizetype all = main->listActions().lists().listClientInfo.size();
+    const qsizetype all = main->listActions().state().listClientInfo.size();
     QCOMPARE(all, f.service.store().clients.size());
     ClientInfo added = f.service.store().clients.first();
     added.setIdClient(u"990"_s);
@@ -551,14 +529,14 @@ void TestListTabs::olderReplyDroppedUnread()
     added.setCourriel(QString());
     f.service.store().clients.append(added); // what the older reply would bring
 
-    main->listActions().setListSearch(1, u"x"_s);
+    main->listActions().search(1, u"x"_s);
     main->redraw();
     QTRY_COMPARE(f.count(u"searchClientV1.php"_s), 2);
     QTRY_VERIFY(!tab->isBusy());
     Fault slow;
     slow.delayMs = 400;
     f.service.setFault(u"searchClientV1.php"_s, slow);
-    main->listActions().setListSearch(1, QString());
+    main->listActions().search(1, QString());
     main->redraw();
     QTRY_COMPARE(f.count(u"searchClientV1.php"_s), 3);
     f.service.clearFaults();
@@ -569,13 +547,13 @@ void TestListTabs::olderReplyDroppedUnread()
             n += reply.at(0).toString() == u"searchClientV1.php"_s ? 1 : 0;
         return n;
     };
-    main->listActions().setListSearch(1, u"Bouchard"_s);
+    main->listActions().search(1, u"Bouchard"_s);
     main->redraw();
     QTRY_COMPARE(clientReplies(), 2); // the newer reply, then the older one
     QVERIFY(!tab->isBusy());
     QCOMPARE(tab->list()->tileCount(), 1);
     QCOMPARE(tab->list()->tile(0).title.at(0).text, u"Bouchard, Marie"_s);
-    QCOMPARE(main->listActions().lists().listClientInfo.size(), all);
+    QCOMPARE(main->listActions().state().listClientInfo.size(), all);
 }
 
 // The list is read and decoded on the web service's network thread: while
@@ -601,7 +579,7 @@ void TestListTabs::searchReadOffTheUiThread()
                          });
     QTRY_VERIFY(holding);
 
-    main->listActions().setListSearch(1, u"Bouchard"_s);
+    main->listActions().search(1, u"Bouchard"_s);
     main->redraw();
     QVERIFY(f.awaitReplies()); // a post of the UI thread's goes through meanwhile
     QCOMPARE(f.count(u"searchClientV1.php"_s), 1);
@@ -630,7 +608,7 @@ void TestListTabs::failedFetch()
     QVERIFY(tab->isWaiting());
 
     f.service.clearFaults();
-    main->listActions().setListSearch(3, u"B"_s); // typing tries again
+    main->listActions().search(3, u"B"_s); // typing tries again
     main->redraw();
     QTRY_VERIFY(!tab->isWaiting());
     const int shown = tab->list()->tileCount();
@@ -641,7 +619,7 @@ void TestListTabs::failedFetch()
     notJson.contentType = QByteArray("application/json");
     f.service.setFault(u"searchSoinsV1.php"_s, notJson);
     ToastView::dismiss();
-    main->listActions().setListSearch(3, u"Ba"_s);
+    main->listActions().search(3, u"Ba"_s);
     main->redraw();
     QTRY_VERIFY(!f.toastText().isEmpty());
     QVERIFY(!tab->isBusy());
@@ -745,14 +723,16 @@ void TestListTabs::deletionAnnulerSendsNothing()
 void TestListTabs::deletionTransportFailure()
 {
     MainScreenFixture f(FixtureData::Demo);
-    MainCalendar *main = f.open();
+    f.open();
     ListTab *tab = f.showTab(8);
     Fault drop;
     drop.drop = true;
     f.service.setFault(u"deleteDepense.php"_s, drop);
     ToastView::dismiss();
     const int shown = tab->list()->tileCount();
-    main->listActions().deleteDepense(tab->list()->tiles().at(0).key);
+    f.clickTile(tab, 0, u"delete"_s);
+    QTRY_VERIFY(f.shownDialog());
+    f.answer(u"SUPPRIMER"_s);
     QTRY_VERIFY(!f.toastText().isEmpty());
     QCOMPARE(f.count(u"deleteDepense.php"_s), 1); // posted once, though no reply came
     QCOMPARE(f.count(u"searchDepense_V1.php"_s), 1);
@@ -765,12 +745,12 @@ void TestListTabs::attenteListFilterAndCount()
     MainScreenFixture f(FixtureData::Demo);
     MainCalendar *main = f.open();
     const int entries = int(f.service.store().attentes.size());
-    QTRY_COMPARE(main->listActions().lists().nbListeAttente, entries);
+    QTRY_COMPARE(main->listActions().state().nbListeAttente, entries);
     f.service.store().attentes.removeLast(); // the list now has one fewer than the count said
     auto *tab = f.showTab<AttenteTab>(6);
     QCOMPARE(tab->filterName()->text(), u"Tous"_s);
-    QCOMPARE(main->listActions().lists().nbListeAttente, entries - 1);
-    QCOMPARE(main->listActions().lists().listAttenteInfo.size(), entries - 1);
+    QCOMPARE(main->listActions().state().nbListeAttente, entries - 1);
+    QCOMPARE(main->listActions().state().listAttenteInfo.size(), entries - 1);
 
     tab->filterButton()->click();
     QMenu *menu = nullptr;
@@ -788,15 +768,15 @@ void TestListTabs::attenteListFilterAndCount()
     QTRY_VERIFY(!tab->isBusy());
     QCOMPARE(tab->list()->tileCount(), 1);
     // One groomer's list is not the whole waiting list: the count stays.
-    QCOMPARE(main->listActions().lists().nbListeAttente, entries - 1);
+    QCOMPARE(main->listActions().state().nbListeAttente, entries - 1);
 
     // A searched list leaves the count where the last unfiltered one set it.
-    main->listActions().setListSearch(6, u"Zzz"_s);
+    main->listActions().search(6, u"Zzz"_s);
     main->redraw();
     QTRY_COMPARE(f.count(u"searchAttenteV2.php"_s), 3);
     QTRY_VERIFY(!tab->isBusy());
     QCOMPARE(tab->list()->tileCount(), 0);
-    QCOMPARE(main->listActions().lists().nbListeAttente, entries - 1);
+    QCOMPARE(main->listActions().state().nbListeAttente, entries - 1);
 }
 
 QTEST_MAIN(TestListTabs)

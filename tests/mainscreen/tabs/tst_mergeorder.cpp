@@ -104,7 +104,7 @@ void TestMergeOrder::mergeTwoClients()
     QCOMPARE(tab->list()->tiles().at(1).key, b.idClient());
 
     f.chooseInTileMenu(tab, 0, u"fusionner"_s);
-    QCOMPARE(main->listActions().lists().clientToKeep.idClient(), a.idClient());
+    QCOMPARE(main->listActions().state().clientToKeep.idClient(), a.idClient());
     QTRY_VERIFY(mergeBar(main));
     QCOMPARE(mergeText(main),
              u"Fusionner \nBouchard, Marie \nC:450.555.1000 \nM:450.777.2000 \n(Filou, Moka) \nAvec..."_s);
@@ -132,7 +132,7 @@ void TestMergeOrder::mergeTwoClients()
     QCOMPARE(merge.value(u"idClientToDelete"_s), b.idClient());
     QTRY_COMPARE(f.toastText(), u"Fusion réussie"_s);
     QTRY_VERIFY(!mergeBar(main));
-    QCOMPARE(main->listActions().lists().clientToKeep.idClient(), QString());
+    QCOMPARE(main->listActions().state().clientToKeep.idClient(), QString());
     QTRY_COMPARE(f.count(u"searchClientV1.php"_s), lists + 1);
     QTRY_VERIFY(!tab->isBusy());
     QCOMPARE(tab->list()->tileCount(), int(f.service.store().clients.size()));
@@ -153,8 +153,8 @@ void TestMergeOrder::mergeWithItselfRefused()
     QCOMPARE(f.count(u"mergeClient.php"_s), 0);
     QCOMPARE(f.count(u"searchClientV1.php"_s), 1);
     QVERIFY(mergeBar(main));
-    QCOMPARE(main->listActions().lists().clientToKeep.idClient(),
-             main->listActions().lists().listClientInfo.at(0).idClient());
+    QCOMPARE(main->listActions().state().clientToKeep.idClient(),
+             main->listActions().state().listClientInfo.at(0).idClient());
 }
 
 // "Terminer" forgets A: the next "Fusionner" shows the bar for B.
@@ -168,12 +168,12 @@ void TestMergeOrder::terminerForgetsTheChoice()
     auto *done = mergeBar(main)->findChild<QToolButton *>(u"mergeDone"_s);
     QCOMPARE(done->toolTip(), u"Terminer"_s);
     done->click();
-    QCOMPARE(main->listActions().lists().clientToKeep.idClient(), QString());
+    QCOMPARE(main->listActions().state().clientToKeep.idClient(), QString());
     QTRY_VERIFY(!mergeBar(main));
     f.chooseInTileMenu(tab, 1, u"fusionner"_s);
     QTRY_VERIFY(mergeBar(main));
-    QCOMPARE(main->listActions().lists().clientToKeep.idClient(),
-             main->listActions().lists().listClientInfo.at(1).idClient());
+    QCOMPARE(main->listActions().state().clientToKeep.idClient(),
+             main->listActions().state().listClientInfo.at(1).idClient());
     QVERIFY(!f.shownDialog());
 }
 
@@ -194,8 +194,8 @@ void TestMergeOrder::swipedBarKeepsTheChoice()
                      Qt::NoModifier);
     QApplication::sendEvent(bar, &move);
     QTRY_VERIFY(!mergeBar(main));
-    QCOMPARE(main->listActions().lists().clientToKeep.idClient(),
-             main->listActions().lists().listClientInfo.at(0).idClient());
+    QCOMPARE(main->listActions().state().clientToKeep.idClient(),
+             main->listActions().state().listClientInfo.at(0).idClient());
     f.chooseInTileMenu(tab, 1, u"fusionner"_s);
     QTRY_VERIFY(f.shownDialog());
     QCOMPARE(f.labelText(f.shownDialog(), u"dialogTitle"_s), u"Êtes-vous sûr de vouloir fusionner ces 2 clients ?"_s);
@@ -214,8 +214,8 @@ void TestMergeOrder::mergeErrorKeepsTheBar()
     f.answer(u"Fusionner"_s);
     QTRY_COMPARE(f.toastText(), u"error: client verrouillé"_s);
     QVERIFY(mergeBar(main));
-    QCOMPARE(main->listActions().lists().clientToKeep.idClient(),
-             main->listActions().lists().listClientInfo.at(0).idClient());
+    QCOMPARE(main->listActions().state().clientToKeep.idClient(),
+             main->listActions().state().listClientInfo.at(0).idClient());
     QTRY_COMPARE(f.count(u"searchClientV1.php"_s), 2); // asked again all the same
 }
 
@@ -255,7 +255,7 @@ void TestMergeOrder::reorder()
     QCOMPARE(f.count(u"searchSoinsV1.php"_s), 1); // the moved list shows without a request
 
     QStringList ids;
-    for (const SoinsInfo &s : main->listActions().lists().listSoinsInfo)
+    for (const SoinsInfo &s : main->listActions().state().listSoinsInfo)
         ids.append(s.idSoins() + u";"_s);
     QCOMPARE(ids.join(QString()), order);
     main->onPressFabRefresh(); // the next build asks again
@@ -302,7 +302,7 @@ void TestMergeOrder::reorderErrorShown()
     drag(tab, 4, 0);
     QTRY_VERIFY(f.toastText().startsWith(u"erreur"_s));
     // Not undone here.
-    QCOMPARE(main->listActions().lists().listSoinsInfo.first().idSoins(), u"5"_s);
+    QCOMPARE(main->listActions().state().listSoinsInfo.first().idSoins(), u"5"_s);
     QCOMPARE(codes(tab).first(), u"E"_s);
 }
 
@@ -313,14 +313,14 @@ void TestMergeOrder::noDragWhileSearching()
     f.service.store().soins = fiveServices(f.service.store().soins.first());
     MainCalendar *main = f.open();
     ListTab *tab = f.showTab(3);
-    main->listActions().setListSearch(3, u"Soin"_s);
+    main->listActions().search(3, u"Soin"_s);
     main->redraw();
     QVERIFY(!tab->list()->isReorderEnabled());
     QTRY_COMPARE(f.count(u"searchSoinsV1.php"_s), 2);
     QTRY_VERIFY(!tab->isBusy());
     drag(tab, 0, 3);
     QCOMPARE(codes(tab), (QStringList{u"A"_s, u"B"_s, u"C"_s, u"D"_s, u"E"_s}));
-    main->listActions().setListSearch(3, QString());
+    main->listActions().search(3, QString());
     main->redraw();
     QTRY_COMPARE(f.count(u"searchSoinsV1.php"_s), 3);
     QTRY_VERIFY(tab->list()->isReorderEnabled());

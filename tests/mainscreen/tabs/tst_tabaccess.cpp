@@ -257,12 +257,12 @@ void TestTabAccess::bottomBarButtons()
     QCOMPARE(int(main->selectedTab()), 1);
     QVERIFY(!f.shownMenu(u"moreMenu"_s));
 
-    QTRY_COMPARE(main->listActions().lists().nbListeAttente, int(f.service.store().attentes.size()));
+    QTRY_COMPARE(main->listActions().state().nbListeAttente, int(f.service.store().attentes.size()));
     main->redraw();
     auto *badge = bar->findChild<QLabel *>(u"countBadge"_s);
     QVERIFY(badge && badge->isVisible());
     QCOMPARE(badge->text(), QString::number(f.service.store().attentes.size()));
-    main->listActions().setAttenteCount(0);
+    main->listActions().showAttenteCount(0);
     main->redraw();
     QVERIFY(!badge->isVisible());
 

@@ -1,4 +1,4 @@
-#include "mainscreen/login/licensevalidation.h"
+#include "mainscreen/licensevalidation.h"
 
 #include "foundation/service/session.h"
 
