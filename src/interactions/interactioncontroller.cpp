@@ -14,7 +14,6 @@
 #include "foundation/text/fixedwords.h"
 #include "foundation/text/utils_time.h"
 #include "foundation/ui/dialogs.h"
-#include "foundation/ui/materialicons.h"
 #include "foundation/ui/popupmenu.h"
 #include "foundation/ui/toast.h"
 #include "interactions/clientpanel.h"
@@ -405,7 +404,7 @@ void InteractionController::showMenuCellule(const QDateTime &date)
     style.color = Qt::white;
     style.pixelSize = 9;
     for (const CellMenuItem &item : cellMenuItems())
-        menu->items.append(MenuItem(item.title, menuIcon(item.icon, Qt::white), style));
+        menu->items.append(MenuItem(item.title, Theme::icon(item.icon, Qt::white), style));
     QPointer<InteractionController> self(this);
     menu->onClickMenu = [self](const MenuItemProvider &item) {
         if (self)

@@ -68,163 +68,105 @@ const IconFont &iconFont()
     return font;
 }
 
-// The font's name of each glyph; "" for the figures drawn here. Width is the
-// font's "height", turned.
+// The font's name of each glyph, in the enum's order; "" for the figures drawn
+// here. Width is the font's "height", turned.
+struct FontName {
+    Icon figure;
+    const char *name;
+};
+constexpr FontName fontNames[] = {
+    {Icon::AccountCircle, "account_circle"},
+    {Icon::Add, "add"},
+    {Icon::ArrowBack, "arrow_back"},
+    {Icon::ArrowDropDown, "arrow_drop_down"},
+    {Icon::ArrowForward, "arrow_forward"},
+    {Icon::AttachFile, "attach_file"},
+    {Icon::AttachMoney, "attach_money"},
+    {Icon::Book, "book"},
+    {Icon::Cake, "cake"},
+    {Icon::CalendarMonth, "calendar_month"},
+    {Icon::CalendarToday, "calendar_today"},
+    {Icon::Cancel, "cancel"},
+    {Icon::ChatBubbleOutline, "chat_bubble_outline"},
+    {Icon::Check, "check"},
+    {Icon::Close, "close"},
+    {Icon::ContactPhone, "contact_phone"},
+    {Icon::Contacts, "contacts"},
+    {Icon::ContentCopy, "content_copy"},
+    {Icon::ContentCut, "content_cut"},
+    {Icon::ContentPaste, "content_paste"},
+    {Icon::Delete, "delete"},
+    {Icon::DeleteForever, "delete_forever"},
+    {Icon::DeleteOutline, "delete_outline"},
+    {Icon::Description, "description"},
+    {Icon::DoNotDisturbOn, "do_not_disturb_on"},
+    {Icon::Email, "email"},
+    {Icon::EventAvailable, "event_available"},
+    {Icon::EventBusy, "event_busy"},
+    {Icon::ExpandLess, "expand_less"},
+    {Icon::ExpandMore, "expand_more"},
+    {Icon::Fastfood, "fastfood"},
+    {Icon::FolderOpen, "folder_open"},
+    {Icon::FormatSize, "format_size"},
+    {Icon::FreeBreakfast, "free_breakfast"},
+    {Icon::Group, "group"},
+    {Icon::Height, "height"},
+    {Icon::HighlightOff, "highlight_off"},
+    {Icon::ImportExport, "import_export"},
+    {Icon::List, "list"},
+    {Icon::MailOutline, "mail_outline"},
+    {Icon::Menu, "menu"},
+    {Icon::MergeType, "merge_type"},
+    {Icon::Message, "message"},
+    {Icon::MoreVert, "more_vert"},
+    {Icon::MovieCreation, "movie_creation"},
+    {Icon::Navigation, "navigation"},
+    {Icon::NoteAdd, "note_add"},
+    {Icon::PersonOutline, "person_outline"},
+    {Icon::Pets, "pets"},
+    {Icon::Phone, "phone"},
+    {Icon::PhoneAndroid, "phone_android"},
+    {Icon::PhotoSizeSelectLarge, "photo_size_select_large"},
+    {Icon::PhotoSizeSelectSmall, "photo_size_select_small"},
+    {Icon::Place, "place"},
+    {Icon::PowerSettingsNew, "power_settings_new"},
+    {Icon::Receipt, "receipt"},
+    {Icon::Refresh, "refresh"},
+    {Icon::Remove, "remove"},
+    {Icon::RemoveRedEye, "remove_red_eye"},
+    {Icon::Save, "save"},
+    {Icon::Schedule, "schedule"},
+    {Icon::Search, "search"},
+    {Icon::Settings, "settings"},
+    {Icon::Sms, "sms"},
+    {Icon::SmsFailed, "sms_failed"},
+    {Icon::ThumbUp, "thumb_up"},
+    {Icon::Timer, "timer"},
+    {Icon::Update, "update"},
+    {Icon::Voicemail, "voicemail"},
+    {Icon::WbSunny, "wb_sunny"},
+    {Icon::WifiOff, "wifi_off"},
+    {Icon::Width, "height"},
+    {Icon::AnimalCard, ""},
+    {Icon::DogHead, ""},
+    {Icon::CatHead, ""},
+    {Icon::Loading, ""},
+};
+
+constexpr bool inEnumOrder()
+{
+    int i = 0;
+    for (const FontName &entry : fontNames) {
+        if (int(entry.figure) != i++)
+            return false;
+    }
+    return i == int(Icon::Loading) + 1;
+}
+static_assert(inEnumOrder(), "one font name per icon, in the enum's order");
+
 const char *fontName(Icon figure)
 {
-    switch (figure) {
-    case Icon::AccountCircle:
-        return "account_circle";
-    case Icon::Add:
-        return "add";
-    case Icon::ArrowBack:
-        return "arrow_back";
-    case Icon::ArrowDropDown:
-        return "arrow_drop_down";
-    case Icon::ArrowForward:
-        return "arrow_forward";
-    case Icon::AttachFile:
-        return "attach_file";
-    case Icon::AttachMoney:
-        return "attach_money";
-    case Icon::Book:
-        return "book";
-    case Icon::Cake:
-        return "cake";
-    case Icon::CalendarMonth:
-        return "calendar_month";
-    case Icon::CalendarToday:
-        return "calendar_today";
-    case Icon::Cancel:
-        return "cancel";
-    case Icon::ChatBubbleOutline:
-        return "chat_bubble_outline";
-    case Icon::Check:
-        return "check";
-    case Icon::Clear:
-        return "clear";
-    case Icon::Close:
-        return "close";
-    case Icon::ContactPhone:
-        return "contact_phone";
-    case Icon::Contacts:
-        return "contacts";
-    case Icon::ContentCopy:
-        return "content_copy";
-    case Icon::ContentCut:
-        return "content_cut";
-    case Icon::ContentPaste:
-        return "content_paste";
-    case Icon::Delete:
-        return "delete";
-    case Icon::DeleteForever:
-        return "delete_forever";
-    case Icon::DeleteOutline:
-        return "delete_outline";
-    case Icon::Description:
-        return "description";
-    case Icon::DoNotDisturbOn:
-        return "do_not_disturb_on";
-    case Icon::Email:
-        return "email";
-    case Icon::EventAvailable:
-        return "event_available";
-    case Icon::EventBusy:
-        return "event_busy";
-    case Icon::ExpandLess:
-        return "expand_less";
-    case Icon::ExpandMore:
-        return "expand_more";
-    case Icon::Fastfood:
-        return "fastfood";
-    case Icon::FolderOpen:
-        return "folder_open";
-    case Icon::FormatSize:
-        return "format_size";
-    case Icon::FreeBreakfast:
-        return "free_breakfast";
-    case Icon::Group:
-        return "group";
-    case Icon::Height:
-    case Icon::Width:
-        return "height";
-    case Icon::HighlightOff:
-        return "highlight_off";
-    case Icon::ImportExport:
-        return "import_export";
-    case Icon::List:
-        return "list";
-    case Icon::MailOutline:
-        return "mail_outline";
-    case Icon::Menu:
-        return "menu";
-    case Icon::MergeType:
-        return "merge_type";
-    case Icon::Message:
-        return "message";
-    case Icon::MoreVert:
-        return "more_vert";
-    case Icon::MovieCreation:
-        return "movie_creation";
-    case Icon::Navigation:
-        return "navigation";
-    case Icon::NoteAdd:
-        return "note_add";
-    case Icon::PersonOutline:
-        return "person_outline";
-    case Icon::Pets:
-        return "pets";
-    case Icon::Phone:
-        return "phone";
-    case Icon::PhoneAndroid:
-        return "phone_android";
-    case Icon::PhotoSizeSelectLarge:
-        return "photo_size_select_large";
-    case Icon::PhotoSizeSelectSmall:
-        return "photo_size_select_small";
-    case Icon::Place:
-        return "place";
-    case Icon::PowerSettingsNew:
-        return "power_settings_new";
-    case Icon::Receipt:
-        return "receipt";
-    case Icon::Refresh:
-        return "refresh";
-    case Icon::Remove:
-        return "remove";
-    case Icon::RemoveRedEye:
-        return "remove_red_eye";
-    case Icon::Save:
-        return "save";
-    case Icon::Schedule:
-        return "schedule";
-    case Icon::Search:
-        return "search";
-    case Icon::Settings:
-        return "settings";
-    case Icon::Sms:
-        return "sms";
-    case Icon::SmsFailed:
-        return "sms_failed";
-    case Icon::ThumbUp:
-        return "thumb_up";
-    case Icon::Timer:
-        return "timer";
-    case Icon::Update:
-        return "update";
-    case Icon::Voicemail:
-        return "voicemail";
-    case Icon::WbSunny:
-        return "wb_sunny";
-    case Icon::WifiOff:
-        return "wifi_off";
-    case Icon::AnimalCard:
-    case Icon::DogHead:
-    case Icon::CatHead:
-    case Icon::Loading:
-        break;
-    }
-    return "";
+    return fontNames[int(figure)].name;
 }
 
 char32_t codepoint(Icon figure)

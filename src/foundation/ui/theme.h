@@ -146,8 +146,7 @@ enum class Icon {
     Cancel, // the cross cut out of its disc: it shows whatever lies behind
     ChatBubbleOutline,
     Check,
-    Clear,
-    Close,
+    Close, // the font's "clear" is the same cross
     ContactPhone,
     Contacts,
     ContentCopy,
