@@ -84,7 +84,7 @@ const QString viewTitle = QStringLiteral("Visualiser \n     liste");
 
 void AttenteListDialog::showMenu(const CaseHoraire &record)
 {
-    auto *menu = new PopupMenu(m_screen.widget());
+    auto *menu = new PopupMenu;
     menu->setObjectName(QStringLiteral("waitingListMenu"));
     menu->backgroundColor = Theme::color(Theme::Role::BrandDeep);
     menu->lineColor = Theme::color(Theme::Role::MenuLine);
@@ -100,7 +100,7 @@ void AttenteListDialog::showMenu(const CaseHoraire &record)
             self->onClickMenu(item.title, record);
     };
     m_menu = menu;
-    menu->show(QRectF(m_screen.tapPosition() - QPointF(0.5, 0.5), QSizeF(1, 1)));
+    menu->show(m_screen.widget(), QRectF(m_screen.tapPosition() - QPointF(0.5, 0.5), QSizeF(1, 1)));
 }
 
 PopupMenu *AttenteListDialog::menu() const

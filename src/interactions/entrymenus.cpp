@@ -62,7 +62,7 @@ void EntryMenus::showFor(const CalendarCaseHoraire &entry)
         return;
     if (m_menu)
         m_menu->dismiss();
-    auto *menu = new PopupMenu(widget());
+    auto *menu = new PopupMenu;
     menu->setObjectName(QStringLiteral("entryMenu"));
     const EntryMenuLook look = entryMenuLook(m_kind);
     menu->backgroundColor = look.background;
@@ -86,7 +86,7 @@ void EntryMenus::showFor(const CalendarCaseHoraire &entry)
             self->onClickMenuCaseHoraire(item.title);
     };
     m_menu = menu;
-    menu->show(QRectF(QPointF(m_screen.tapPosition()) - QPointF(0.5, 0.5), QSizeF(1, 1)));
+    menu->show(widget(), QRectF(QPointF(m_screen.tapPosition()) - QPointF(0.5, 0.5), QSizeF(1, 1)));
 }
 
 // --- Shared steps ----------------------------------------------------------------

@@ -395,7 +395,7 @@ void InteractionController::onLongPress(const CalendarTouch &touch, const QStrin
 void InteractionController::showMenuCellule(const QDateTime &date)
 {
     m_dateCellule = date;
-    auto *menu = new PopupMenu(m_screen.widget());
+    auto *menu = new PopupMenu;
     menu->setObjectName(QStringLiteral("cellMenu"));
     menu->backgroundColor = Theme::color(Theme::Role::BrandDeep);
     menu->lineColor = Theme::color(Theme::Role::MenuLine);
@@ -411,7 +411,7 @@ void InteractionController::showMenuCellule(const QDateTime &date)
             self->onClickMenuCellule(item.title);
     };
     m_cellMenu = menu;
-    menu->show(QRectF(m_screen.tapPosition() - QPointF(0.5, 0.5), QSizeF(1, 1)));
+    menu->show(m_screen.widget(), QRectF(m_screen.tapPosition() - QPointF(0.5, 0.5), QSizeF(1, 1)));
 }
 
 PopupMenu *InteractionController::cellMenu() const

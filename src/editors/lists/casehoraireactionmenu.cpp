@@ -126,7 +126,7 @@ QWidget *CaseHoraireActionMenu::widget() const
 PopupMenu *CaseHoraireActionMenu::showMenuActionRDV(const CaseHoraire &record, const QPoint &globalPos)
 {
     m_selected = record;
-    auto *menu = new PopupMenu(widget());
+    auto *menu = new PopupMenu;
     menu->backgroundColor = Theme::color(Theme::Role::BrandDeep);
     menu->lineColor = Theme::color(Theme::Role::MenuLine);
     menu->maxColumn = 2;
@@ -146,7 +146,7 @@ PopupMenu *CaseHoraireActionMenu::showMenuActionRDV(const CaseHoraire &record, c
     QPointF at = globalPos;
     if (QWidget *window = widget() ? widget()->window() : nullptr)
         at = window->mapFromGlobal(globalPos);
-    menu->show(QRectF(at.x() - 0.5, at.y() - 0.5, 1, 1));
+    menu->show(widget(), QRectF(at.x() - 0.5, at.y() - 0.5, 1, 1));
     return menu;
 }
 
