@@ -4,8 +4,7 @@
 #include "foundation/shell/pageargs.h"
 #include "foundation/ui/dialogs.h"
 #include "foundation/ui/dureefield.h"
-#include "foundation/ui/frameicons.h"
-#include "foundation/ui/materialicons.h"
+#include "foundation/ui/iconbuttons.h"
 #include "foundation/ui/pageframe.h"
 #include "foundation/ui/pickers.h"
 #include "foundation/ui/placeholders.h"
@@ -124,7 +123,8 @@ AnimalPage::AnimalPage(Session &session, const AnimalPageArgs &args, const Clien
 
     // Row 2: name and breed.
     m_nom = field(QStringLiteral("nomAnimal"), QStringLiteral("Nom animal"), form);
-    m_nom->addAction(frameIcon(FrameIcon::Person, Theme::primaryColor()), QLineEdit::LeadingPosition);
+    m_nom->addAction(Theme::scalableIcon(Theme::Icon::AccountCircle, Theme::primaryColor()),
+                     QLineEdit::LeadingPosition);
     connect(m_nom, &QLineEdit::textEdited, m_editor, [this](const QString &text) {
         // Words capitalised as they are typed.
         QString shown = text;
@@ -147,7 +147,7 @@ AnimalPage::AnimalPage(Session &session, const AnimalPageArgs &args, const Clien
 
     // Row 3: extra price and its total.
     m_tarif = field(QStringLiteral("tarifExtra"), QStringLiteral("prix"), form);
-    m_tarif->addAction(materialIcon(QStringLiteral("attach_money"), Theme::primaryColor()), QLineEdit::LeadingPosition);
+    m_tarif->addAction(Theme::icon(Theme::Icon::AttachMoney, Theme::primaryColor()), QLineEdit::LeadingPosition);
     connect(m_tarif, &QLineEdit::textEdited, m_editor,
             [this](const QString &text) { m_editor->setText(AnimalInfo::Field::tarifExtra, text); });
     connect(m_tarif, &QLineEdit::editingFinished, m_editor, &AnimalEditor::onTarifExtraFocusChanged);
@@ -172,9 +172,9 @@ AnimalPage::AnimalPage(Session &session, const AnimalPageArgs &args, const Clien
     // Row 5: birthday and preferred groomer, each button on its field's row.
     m_anniversaire = field(QStringLiteral("anniversaire"), QStringLiteral("anniversaire"), form);
     m_anniversaire->setReadOnly(true);
-    m_anniversaire->addAction(materialIcon(QStringLiteral("cake"), Theme::primaryColor()), QLineEdit::LeadingPosition);
+    m_anniversaire->addAction(Theme::icon(Theme::Icon::Cake, Theme::primaryColor()), QLineEdit::LeadingPosition);
     m_anniversaire->installEventFilter(this);
-    QToolButton *clear = frameIconButton(form, FrameIcon::Clear, Theme::primaryColor(), 20,
+    QToolButton *clear = frameIconButton(form, Theme::Icon::Cancel, Theme::primaryColor(), 20,
                                          QStringLiteral("anniversaireClear"), QStringLiteral("Effacer"));
     connect(clear, &QToolButton::clicked, m_editor, &AnimalEditor::clearAnniversaire);
     m_toiletteur = field(QStringLiteral("toiletteurPref"), QStringLiteral("Toil. préf."), form);
@@ -183,7 +183,7 @@ AnimalPage::AnimalPage(Session &session, const AnimalPageArgs &args, const Clien
     m_toiletteurMenu = new QToolButton(form);
     m_toiletteurMenu->setObjectName(QStringLiteral("toiletteurMenu"));
     m_toiletteurMenu->setToolTip(plainToolTip(QStringLiteral("Extraction")));
-    m_toiletteurMenu->setIcon(materialIcon(QStringLiteral("arrow_drop_down"), Theme::primaryColor()));
+    m_toiletteurMenu->setIcon(Theme::icon(Theme::Icon::ArrowDropDown, Theme::primaryColor()));
     m_toiletteurMenu->setAutoRaise(true);
     m_toiletteurMenu->setPopupMode(QToolButton::InstantPopup);
     Theme::hideMenuArrow(m_toiletteurMenu);
@@ -233,7 +233,7 @@ void AnimalPage::addPhotos(QVBoxLayout *column, QWidget *form)
         m_photo[i] = photoButton(QStringLiteral("photo%1").arg(n), photoSide, form);
         connect(m_photo[i], &QToolButton::clicked, this, [this, n] { tapPhoto(n); });
         photos->addWidget(m_photo[i]);
-        m_remove[i] = frameIconButton(m_removeRow, FrameIcon::Minus, Theme::color(Theme::Role::Alert), 24,
+        m_remove[i] = frameIconButton(m_removeRow, Theme::Icon::Remove, Theme::color(Theme::Role::Alert), 24,
                                       QStringLiteral("removePhoto%1").arg(n));
         m_remove[i]->setFixedWidth(photoSide);
         // A hidden button keeps its place, so each one stays under its own photo.

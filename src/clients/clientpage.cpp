@@ -10,14 +10,13 @@
 #include "foundation/ui/dialogs.h"
 #include "foundation/ui/formwidgets.h"
 #include "foundation/ui/fieldmessage.h"
-#include "foundation/ui/frameicons.h"
+#include "foundation/ui/iconbuttons.h"
 #include "foundation/ui/pageappbar.h"
 #include "foundation/ui/pagetabs.h"
 #include "foundation/ui/pageframe.h"
 #include "foundation/ui/pickers.h"
 #include "foundation/ui/plaintext.h"
 #include "foundation/ui/recordgate.h"
-#include "foundation/ui/tabicons.h"
 #include "foundation/ui/toast.h"
 #include "platform/navigation/navigator.h"
 #include "platform/net/mapsclient.h"
@@ -116,7 +115,7 @@ ClientPage::ClientPage(Session &session, const ClientPageArgs &args, const Clien
     m_fab = new QToolButton(this);
     m_fab->setObjectName(QStringLiteral("fabNouvAnimal"));
     m_fab->setToolTip(QStringLiteral("Nouv. Animal"));
-    m_fab->setIcon(tabIcon(TabGlyph::Plus, Qt::white, 24));
+    m_fab->setIcon(Theme::icon(Theme::Icon::Add, Qt::white, 24));
     m_fab->setIconSize(QSize(24, 24));
     m_fab->setFixedSize(45, 45);
     connect(m_fab, &QToolButton::clicked, m_editor, &ClientEditor::onPressFab);
@@ -180,7 +179,8 @@ QWidget *ClientPage::buildInfos()
         auto *col = new QVBoxLayout;
         col->addWidget(plainLabel(label, form));
         QLineEdit *edit = textField(name, label, form);
-        edit->addAction(frameIcon(FrameIcon::Person, Theme::primaryColor()), QLineEdit::LeadingPosition);
+        edit->addAction(Theme::scalableIcon(Theme::Icon::AccountCircle, Theme::primaryColor()),
+                        QLineEdit::LeadingPosition);
         col->addWidget(edit);
         col->addWidget(fieldMessage(name + QStringLiteral("Error"), form, std::move(message)));
         col->addStretch();
@@ -203,7 +203,7 @@ QWidget *ClientPage::buildInfos()
         auto *col = new QVBoxLayout;
         col->addWidget(plainLabel(label, form));
         auto *line = new QHBoxLayout;
-        QToolButton *swap = frameIconButton(form, FrameIcon::ImportExport, Theme::primaryColor(), 20,
+        QToolButton *swap = frameIconButton(form, Theme::Icon::ImportExport, Theme::primaryColor(), 20,
                                             name + QStringLiteral("Swap"), Langue::inverserTel());
         connect(swap, &QToolButton::clicked, m_editor, &ClientEditor::swapPhones);
         line->addWidget(swap);
@@ -230,7 +230,7 @@ QWidget *ClientPage::buildInfos()
     // Row 5: the address with its suggestions.
     MapsClient *maps =
         m_seams.mapsBaseUrl.isEmpty() ? nullptr : new MapsClient(m_seams.mapsBaseUrl, m_seams.mapsKey, this);
-    m_adresse = new AdresseAutocomplete(maps, form, tabIcon(TabGlyph::Navigation, Theme::primaryColor()));
+    m_adresse = new AdresseAutocomplete(maps, form, Theme::icon(Theme::Icon::Navigation, Theme::primaryColor()));
     m_adresse->setObjectName(QStringLiteral("adresse"));
     connect(m_adresse, &AdresseAutocomplete::changed, m_editor,
             [this] { m_editor->setText(ClientInfo::Field::adresseDep, m_adresse->text()); });
@@ -266,7 +266,7 @@ QBoxLayout *ClientPage::buildMailRow(QWidget *form)
     mailCol->addWidget(plainLabel(Langue::courriel(), form));
     m_courriel = textField(QStringLiteral("courriel"), Langue::courriel(), form);
     m_courriel->setInputMethodHints(Qt::ImhEmailCharactersOnly);
-    m_courriel->addAction(tabIcon(TabGlyph::Mail, Theme::primaryColor()), QLineEdit::LeadingPosition);
+    m_courriel->addAction(Theme::icon(Theme::Icon::MailOutline, Theme::primaryColor()), QLineEdit::LeadingPosition);
     connect(m_courriel, &QLineEdit::textEdited, m_editor,
             [this](const QString &text) { m_editor->setText(ClientInfo::Field::courriel, text); });
     mailCol->addWidget(m_courriel);
@@ -277,10 +277,11 @@ QBoxLayout *ClientPage::buildMailRow(QWidget *form)
     auto *annivLine = new QHBoxLayout;
     m_anniversaire = textField(QStringLiteral("anniversaire"), QStringLiteral("anniversaire"), form);
     m_anniversaire->setReadOnly(true);
-    m_anniversaire->addAction(frameIcon(FrameIcon::Calendar, Theme::primaryColor()), QLineEdit::LeadingPosition);
+    m_anniversaire->addAction(Theme::scalableIcon(Theme::Icon::CalendarToday, Theme::primaryColor()),
+                              QLineEdit::LeadingPosition);
     m_anniversaire->installEventFilter(this);
     annivLine->addWidget(m_anniversaire, 1);
-    QToolButton *clear = frameIconButton(form, FrameIcon::Clear, Theme::primaryColor(), 20,
+    QToolButton *clear = frameIconButton(form, Theme::Icon::Cancel, Theme::primaryColor(), 20,
                                          QStringLiteral("anniversaireClear"), QStringLiteral("Effacer"));
     connect(clear, &QToolButton::clicked, m_editor, &ClientEditor::clearAnniversaire);
     annivLine->addWidget(clear);
@@ -328,7 +329,7 @@ QWidget *ClientPage::buildRdv()
     m_filterButton = new QToolButton(m_rdvTab);
     m_filterButton->setObjectName(QStringLiteral("filtreAnimal"));
     m_filterButton->setToolTip(QStringLiteral("Nom animal"));
-    m_filterButton->setIcon(tabIcon(TabGlyph::DropDown, Theme::color(Theme::Role::Band)));
+    m_filterButton->setIcon(Theme::icon(Theme::Icon::ArrowDropDown, Theme::color(Theme::Role::Band)));
     m_filterButton->setPopupMode(QToolButton::InstantPopup);
     Theme::hideMenuArrow(m_filterButton);
     m_filterMenu = new QMenu(m_filterButton);
@@ -398,7 +399,8 @@ void ClientPage::refreshAnimals()
         t.avatarText = a.nomAnimal().isEmpty() ? QStringLiteral("?") : a.nomAnimal().left(1).toUpper();
         t.title = {TileLine(a.nomAnimal())};
         t.subtitle = {TileLine(a.nomRace())};
-        t.buttons = {TileButton{QStringLiteral("merge"), tabIcon(TabGlyph::Merge, Theme::color(Theme::Role::Faint)),
+        t.buttons = {TileButton{QStringLiteral("merge"),
+                                Theme::icon(Theme::Icon::MergeType, Theme::color(Theme::Role::Faint)),
                                 QStringLiteral("Fusionner")}};
         tiles.append(t);
     }
@@ -520,7 +522,7 @@ void ClientPage::showMergeBar(const AnimalInfo &keep)
     auto *row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
     auto *icon = new QLabel(content);
-    icon->setPixmap(tabIcon(TabGlyph::Merge, Qt::white).pixmap(24, 24));
+    icon->setPixmap(Theme::icon(Theme::Icon::MergeType, Qt::white).pixmap(24, 24));
     row->addWidget(icon);
     QLabel *text = plainLabel(QStringLiteral("Fusionner \n") + keep.nomAnimal() + QStringLiteral(" \n") +
                                   keep.nomRace() + QStringLiteral(" \nAvec..."),
@@ -533,7 +535,7 @@ void ClientPage::showMergeBar(const AnimalInfo &keep)
     bar->setContent(content);
     if (auto *close = bar->findChild<QToolButton *>(QStringLiteral("slideInBarClose"))) {
         close->setToolTip(QStringLiteral("Terminer"));
-        close->setIcon(tabIcon(TabGlyph::Cancel, Theme::color(Theme::Role::Secondary)));
+        close->setIcon(Theme::icon(Theme::Icon::HighlightOff, Theme::color(Theme::Role::Secondary)));
         close->setText(QString());
     }
     QPointer<ClientEditor> editor(m_editor);

@@ -2,7 +2,6 @@
 
 #include "configuration/checklists.h"
 #include "foundation/ui/formwidgets.h"
-#include "foundation/ui/frameicons.h"
 #include "foundation/ui/plaintext.h"
 #include "platform/widgets/tilelist.h"
 #include "foundation/ui/theme.h"
@@ -26,7 +25,7 @@ Tile checklistTile(const QString &key, bool ticked, const QString &letters, cons
     tile.key = key;
     tile.avatarColor = ticked ? Theme::color(Theme::Role::Secondary) : Theme::primaryColor();
     if (ticked)
-        tile.avatarIcon = frameIcon(FrameIcon::Check, Qt::white);
+        tile.avatarIcon = Theme::scalableIcon(Theme::Icon::Check, Qt::white);
     else
         tile.avatarText = letters;
     tile.title = {{title, QColor(), ticked ? int(QFont::Bold) : -1}};
@@ -76,13 +75,13 @@ RaceChecklistView::RaceChecklistView(RaceChecklist &list, QWidget *parent) : QWi
     m_search = new QLineEdit(first);
     m_search->setObjectName(QStringLiteral("raceSearch"));
     m_search->setPlaceholderText(QStringLiteral("Recherche race"));
-    m_search->addAction(frameIcon(FrameIcon::Search, Qt::white), QLineEdit::LeadingPosition);
+    m_search->addAction(Theme::scalableIcon(Theme::Icon::Search, Qt::white), QLineEdit::LeadingPosition);
     connect(m_search, &QLineEdit::textEdited, &m_model, &RaceChecklist::setSearch);
     firstRow->addWidget(m_search, 1);
     m_taille = new QLineEdit(first);
     m_taille->setObjectName(QStringLiteral("raceTaille"));
     m_taille->setPlaceholderText(QStringLiteral("Taille"));
-    m_taille->addAction(frameIcon(FrameIcon::Search, Qt::white), QLineEdit::LeadingPosition);
+    m_taille->addAction(Theme::scalableIcon(Theme::Icon::Search, Qt::white), QLineEdit::LeadingPosition);
     connect(m_taille, &QLineEdit::textEdited, &m_model, &RaceChecklist::setTaille);
     firstRow->addWidget(m_taille, 1);
     m_tailleMenu = new QToolButton(first);

@@ -4,7 +4,6 @@
 #include "foundation/shell/pageargs.h"
 #include "foundation/text/fixedwords.h"
 #include "foundation/ui/dialogs.h"
-#include "foundation/ui/frameicons.h"
 #include "foundation/ui/pickers.h"
 #include "foundation/ui/plaintext.h"
 #include "foundation/ui/toast.h"
@@ -100,7 +99,7 @@ HorairePage::HorairePage(Session &session, const HorairePageArgs &args, const Mo
     column->addWidget(plainLabel(QStringLiteral("Toiletteur"), form));
     auto *toiletteurRow = new QHBoxLayout;
     m_toiletteur = readOnlyField(QStringLiteral("toiletteur"), QStringLiteral("Toiletteur"), form);
-    m_toiletteur->addAction(frameIcon(FrameIcon::Group, Theme::primaryColor()), QLineEdit::LeadingPosition);
+    m_toiletteur->addAction(Theme::scalableIcon(Theme::Icon::Group, Theme::primaryColor()), QLineEdit::LeadingPosition);
     toiletteurRow->addWidget(m_toiletteur, 1);
     auto *toiletteurButton = new QToolButton(form);
     toiletteurButton->setObjectName(QStringLiteral("toiletteurDialog"));
@@ -155,7 +154,8 @@ HorairePage::HorairePage(Session &session, const HorairePageArgs &args, const Mo
         box->addWidget(plainLabel(label, m_intervalBox));
         QLineEdit *edit =
             readOnlyField(debut ? QStringLiteral("dateDebut") : QStringLiteral("dateFin"), label, m_intervalBox);
-        edit->addAction(frameIcon(FrameIcon::Calendar, Theme::primaryColor()), QLineEdit::LeadingPosition);
+        edit->addAction(Theme::scalableIcon(Theme::Icon::CalendarToday, Theme::primaryColor()),
+                        QLineEdit::LeadingPosition);
         edit->installEventFilter(this);
         box->addWidget(edit);
         interval->addLayout(box, 1);

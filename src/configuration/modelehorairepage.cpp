@@ -5,7 +5,7 @@
 #include "foundation/text/langue.h"
 #include "foundation/ui/dialogs.h"
 #include "foundation/ui/fieldmessage.h"
-#include "foundation/ui/frameicons.h"
+#include "foundation/ui/iconbuttons.h"
 #include "foundation/ui/pickers.h"
 #include "foundation/ui/plaintext.h"
 #include "foundation/ui/toast.h"
@@ -163,9 +163,9 @@ private:
         edit->setPlaceholderText(label);
         Theme::setLook(edit, "blocTime");
         QToolButton *minus =
-            frameIconButton(parent, FrameIcon::Minus, Theme::primaryColor(), 18, name + QStringLiteral("Moins"));
+            frameIconButton(parent, Theme::Icon::Remove, Theme::primaryColor(), 18, name + QStringLiteral("Moins"));
         QToolButton *plus =
-            frameIconButton(parent, FrameIcon::Plus, Theme::primaryColor(), 18, name + QStringLiteral("Plus"));
+            frameIconButton(parent, Theme::Icon::Add, Theme::primaryColor(), 18, name + QStringLiteral("Plus"));
         connect(minus, &QToolButton::clicked, edit, [edit] { edit->setText(pasCinqMinutes(edit->text(), -1)); });
         connect(plus, &QToolButton::clicked, edit, [edit] { edit->setText(pasCinqMinutes(edit->text(), 1)); });
         line->addWidget(minus);

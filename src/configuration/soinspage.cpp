@@ -8,7 +8,6 @@
 #include "foundation/ui/pageframe.h"
 #include "foundation/ui/pagetabs.h"
 #include "foundation/ui/plaintext.h"
-#include "foundation/ui/tabicons.h"
 #include "foundation/ui/formwidgets.h"
 #include "foundation/ui/theme.h"
 
@@ -102,7 +101,7 @@ SoinsPage::SoinsPage(Session &session, const SoinsPageArgs &args, const Catalogu
 
     m_desc = soinsGridField(grid, 1, 0, 10, QStringLiteral("descSoins"), QStringLiteral("Desc. soin"),
                             fieldMessage(QStringLiteral("descSoinsError"), form, [e] { return e->descError(); }), form);
-    m_desc->addAction(tabIcon(TabGlyph::Service, Theme::primaryColor()), QLineEdit::LeadingPosition);
+    m_desc->addAction(Theme::icon(Theme::Icon::ContentCut, Theme::primaryColor()), QLineEdit::LeadingPosition);
     connect(m_desc, &QLineEdit::textEdited, m_editor, [this](const QString &text) {
         QString shown = text;
         if (!shown.isEmpty() && shown.at(0).isLower())
@@ -154,7 +153,7 @@ SoinsPage::SoinsPage(Session &session, const SoinsPageArgs &args, const Catalogu
     m_parents->setPlaceholderText(QStringLiteral("Soins parents"));
     m_parents->setToolTip(plainToolTip(QStringLiteral("Soins parents")));
     m_parents->setReadOnly(true);
-    m_parents->addAction(tabIcon(TabGlyph::Service, Theme::primaryColor()), QLineEdit::LeadingPosition);
+    m_parents->addAction(Theme::icon(Theme::Icon::ContentCut, Theme::primaryColor()), QLineEdit::LeadingPosition);
     parentsRow->addWidget(m_parents, 1);
     auto *parentsButton = new QToolButton(m_parentsBox);
     parentsButton->setObjectName(QStringLiteral("soinsParentsButton"));

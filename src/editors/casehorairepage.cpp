@@ -1,7 +1,7 @@
 #include "editors/casehorairepage.h"
 #include "editors/lists/casehorairelist.h"
 #include "foundation/ui/elidedlabel.h"
-#include "foundation/ui/frameicons.h"
+#include "foundation/ui/iconbuttons.h"
 
 #include "foundation/service/session.h"
 #include "foundation/shell/pageargs.h"
@@ -23,7 +23,6 @@
 #include "foundation/ui/plaintext.h"
 #include "foundation/ui/recordgate.h"
 #include "foundation/ui/suggestiontiles.h"
-#include "foundation/ui/tabicons.h"
 #include "foundation/ui/toast.h"
 #include "platform/net/cloudstorage.h"
 #include "platform/net/mapsclient.h"
@@ -66,7 +65,7 @@ namespace
 PageAppBarOptions appBarOptions()
 {
     PageAppBarOptions options;
-    options.action = PageAppBarAction{Langue::saveBtn(), FrameIcon::Save, QStringLiteral("saveButton"),
+    options.action = PageAppBarAction{Langue::saveBtn(), Theme::Icon::Save, QStringLiteral("saveButton"),
                                       QStringLiteral("saveIconButton"), Langue::save()};
     options.actionPointSize = 12;
     return options;
@@ -91,13 +90,13 @@ const ListLoadSearch::Words &soinsWords()
 }
 
 // A field icon drawn in colour, redrawn only when the glyph or colour changes.
-void setFieldIcon(QLabel *icon, TabGlyph glyph, const QColor &colour)
+void setFieldIcon(QLabel *icon, Theme::Icon glyph, const QColor &colour)
 {
     const QString key = QString::number(int(glyph)) + colour.name();
     if (icon->property("iconKey").toString() == key)
         return;
     icon->setProperty("iconKey", key);
-    icon->setPixmap(tabIcon(glyph, colour).pixmap(20, 20));
+    icon->setPixmap(Theme::icon(glyph, colour).pixmap(20, 20));
 }
 
 } // namespace
@@ -152,7 +151,7 @@ void CaseHorairePage::buildAppBar()
     // Between the back arrow and the buttons: the groomer's menu and name.
     m_toiletteur = new QToolButton(appBar());
     m_toiletteur->setObjectName(QStringLiteral("toiletteurMenu"));
-    m_toiletteur->setIcon(frameIcon(FrameIcon::Person, Qt::white));
+    m_toiletteur->setIcon(Theme::scalableIcon(Theme::Icon::AccountCircle, Qt::white));
     m_toiletteur->setIconSize(QSize(24, 24));
     m_toiletteur->setToolTip(Langue::listeDesEmployes());
     m_toiletteur->setPopupMode(QToolButton::InstantPopup);
@@ -229,7 +228,8 @@ void CaseHorairePage::addClientRows(QVBoxLayout *form)
                                       std::pair{QStringLiteral("telCell"), Champ::telCell}}) {
         auto *swap = new QToolButton(m_telPlain);
         swap->setObjectName(QStringLiteral("inverser_") + name);
-        swap->setIcon(tabIcon(champ == Champ::telMaison ? TabGlyph::Phone : TabGlyph::Mobile, Theme::primaryColor()));
+        swap->setIcon(Theme::icon(champ == Champ::telMaison ? Theme::Icon::Phone : Theme::Icon::PhoneAndroid,
+                                  Theme::primaryColor()));
         swap->setAutoRaise(true);
         swap->setToolTip(Langue::inverserTel());
         connect(swap, &QToolButton::clicked, m_editor, &CaseHoraireEditor::inverserTel);
@@ -428,7 +428,7 @@ void CaseHorairePage::addTimeRows(QVBoxLayout *form)
     when->addWidget(date, 1);
     auto *fin = new QToolButton(m_form);
     fin->setObjectName(QStringLiteral("heureFin"));
-    fin->setIcon(frameIcon(FrameIcon::Clock, Theme::primaryColor()));
+    fin->setIcon(Theme::scalableIcon(Theme::Icon::Schedule, Theme::primaryColor()));
     Theme::setLook(fin, "brandText");
     fin->setToolTip(Langue::saisirHeureFin());
     connect(fin, &QToolButton::clicked, this, &CaseHorairePage::showDateHeureFinPickerDialog);
@@ -576,10 +576,10 @@ TypeAheadField *CaseHorairePage::clientTypeAhead(const QString &name, Champ cham
     if (phone) {
         auto *icon = new QLabel(field);
         icon->setObjectName(name + QStringLiteral("Icon"));
-        icon->setProperty("glyph", int(champ == Champ::telMaison ? TabGlyph::Phone : TabGlyph::Mobile));
+        icon->setProperty("glyph", int(champ == Champ::telMaison ? Theme::Icon::Phone : Theme::Icon::PhoneAndroid));
         field->addLeading(icon);
         QToolButton *close =
-            frameIconButton(field, FrameIcon::Clear, Theme::primaryColor(), 18, name + QStringLiteral("Close"));
+            frameIconButton(field, Theme::Icon::Cancel, Theme::primaryColor(), 18, name + QStringLiteral("Close"));
         connect(close, &QToolButton::clicked, m_editor, &CaseHoraireEditor::clearClientFields);
         field->addTrailing(close);
     }
@@ -709,9 +709,9 @@ void CaseHorairePage::refresh()
         m_race->setText(e.text(Champ::race));
     for (TypeAheadField *phone : {m_telMaisonTypeAhead, m_telCellTypeAhead}) {
         auto *icon = phone->findChild<QLabel *>(phone->objectName() + QStringLiteral("Icon"));
-        setFieldIcon(icon, TabGlyph(icon->property("glyph").toInt()), e.couleurIconeClient());
+        setFieldIcon(icon, Theme::Icon(icon->property("glyph").toInt()), e.couleurIconeClient());
     }
-    setFieldIcon(m_raceIcon, e.text(Champ::race) == QLatin1String("Chat") ? TabGlyph::Cat : TabGlyph::Dog,
+    setFieldIcon(m_raceIcon, e.text(Champ::race) == QLatin1String("Chat") ? Theme::Icon::CatHead : Theme::Icon::DogHead,
                  Theme::primaryColor());
     if (QLineEdit *name = m_edits.value(Champ::nomAnimal))
         name->setReadOnly(e.nomAnimalReadOnly());

@@ -6,7 +6,6 @@
 #include "foundation/text/utils.h"
 #include "foundation/ui/colormenu.h"
 #include "foundation/ui/dialogs.h"
-#include "foundation/ui/frameicons.h"
 #include "foundation/ui/pickers.h"
 #include "foundation/ui/plaintext.h"
 #include "foundation/ui/formwidgets.h"
@@ -111,7 +110,8 @@ CaseNaPage::CaseNaPage(Session &session, const CaseNaPageArgs &args, const Edito
     auto *times = new QHBoxLayout;
     auto *debutColumn = new QVBoxLayout;
     m_debut = readOnlyField(QStringLiteral("dateDebut"), QStringLiteral("Heure début"), debutColumn, form);
-    m_debut->addAction(frameIcon(FrameIcon::Calendar, Theme::primaryColor()), QLineEdit::LeadingPosition);
+    m_debut->addAction(Theme::scalableIcon(Theme::Icon::CalendarToday, Theme::primaryColor()),
+                       QLineEdit::LeadingPosition);
     debutColumn->addWidget(fieldMessage(QStringLiteral("dateDebutError"), form, [e] { return e->dateDebutError(); }));
     times->addLayout(debutColumn, 1);
     auto *finColumn = new QVBoxLayout;

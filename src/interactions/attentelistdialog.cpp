@@ -14,11 +14,8 @@
 #include "foundation/text/fixedwords.h"
 #include "foundation/ui/dialogs.h"
 #include "foundation/text/utils_time.h"
-#include "foundation/ui/frameicons.h"
-#include "foundation/ui/materialicons.h"
 #include "foundation/ui/plaintext.h"
 #include "foundation/ui/popupmenu.h"
-#include "foundation/ui/tabicons.h"
 #include "foundation/ui/toast.h"
 #include "interactions/attentelisttiles.h"
 #include "platform/widgets/modalbackdrop.h"
@@ -89,7 +86,7 @@ const QString viewTitle = QStringLiteral("Visualiser \n     liste");
 
 void AttenteListDialog::showMenu(const CaseHoraire &record)
 {
-    auto *menu = new PopupMenu(m_host.widget());
+    auto *menu = new PopupMenu;
     menu->setObjectName(QStringLiteral("waitingListMenu"));
     menu->backgroundColor = Theme::color(Theme::Role::BrandDeep);
     menu->lineColor = Theme::color(Theme::Role::MenuLine);
@@ -97,15 +94,15 @@ void AttenteListDialog::showMenu(const CaseHoraire &record)
     MenuTextStyle style;
     style.color = Qt::white;
     style.pixelSize = 9;
-    menu->items = {MenuItem(addTitle, menuIcon(QStringLiteral("add"), Qt::white), style),
-                   MenuItem(viewTitle, menuIcon(QStringLiteral("remove_red_eye"), Qt::white), style)};
+    menu->items = {MenuItem(addTitle, Theme::icon(Theme::Icon::Add, Qt::white), style),
+                   MenuItem(viewTitle, Theme::icon(Theme::Icon::RemoveRedEye, Qt::white), style)};
     QPointer<AttenteListDialog> self(this);
     menu->onClickMenu = [self, record](const MenuItemProvider &item) {
         if (self)
             self->onClickMenu(item.title, record);
     };
     m_menu = menu;
-    menu->show(QRectF(m_host.tapPosition() - QPointF(0.5, 0.5), QSizeF(1, 1)));
+    menu->show(m_host.widget(), QRectF(m_host.tapPosition() - QPointF(0.5, 0.5), QSizeF(1, 1)));
 }
 
 PopupMenu *AttenteListDialog::menu() const
@@ -227,7 +224,7 @@ void AttenteListDialog::showDialog()
     choose->setObjectName(QStringLiteral("waitingListGroomerButton"));
     choose->setToolTip(QStringLiteral("Toiletteur"));
     choose->setAutoRaise(true);
-    choose->setIcon(tabIcon(TabGlyph::DropDown, Theme::color(Theme::Role::Secondary)));
+    choose->setIcon(Theme::icon(Theme::Icon::ArrowDropDown, Theme::color(Theme::Role::Secondary)));
     heading->addWidget(m_heading);
     heading->addWidget(choose);
     heading->addStretch(1);

@@ -2,8 +2,7 @@
 
 #include "foundation/text/phone.h"
 #include "foundation/text/utils_time.h"
-#include "foundation/ui/materialicons.h"
-#include "foundation/ui/tabicons.h"
+#include "foundation/ui/iconbuttons.h"
 #include "foundation/ui/theme.h"
 
 #include <QFont>
@@ -40,17 +39,17 @@ QList<TileMenuEntry> attenteListMenu(const AttenteInfo &a)
 {
     return {
         {QStringLiteral("Appeler"), QStringLiteral("appeler"), true,
-         menuIcon(QStringLiteral("phone_android"), Theme::primaryColor())},
+         Theme::icon(Theme::Icon::PhoneAndroid, Theme::primaryColor())},
         {QStringLiteral("SMS"), QStringLiteral("sms"), !a.telCell().isEmpty(),
-         menuIcon(QStringLiteral("sms"), Theme::primaryColor())},
+         Theme::icon(Theme::Icon::Sms, Theme::primaryColor())},
         {QStringLiteral("courriel"), QStringLiteral("courriel"), !a.courriel().isEmpty(),
-         menuIcon(QStringLiteral("email"), Theme::primaryColor())},
+         Theme::icon(Theme::Icon::Email, Theme::primaryColor())},
         {QStringLiteral("Itinéraire"), QStringLiteral("itineraire"), !a.adresse().isEmpty(),
-         menuIcon(QStringLiteral("navigation"), Theme::primaryColor())},
+         Theme::icon(Theme::Icon::Navigation, Theme::primaryColor())},
         {QStringLiteral("Client"), QStringLiteral("ficheClient"), true,
-         menuIcon(QStringLiteral("contacts"), Theme::primaryColor())},
+         Theme::icon(Theme::Icon::Contacts, Theme::primaryColor())},
         {QStringLiteral("Fiche animal"), QStringLiteral("ficheAnimal"), true,
-         menuIcon(QStringLiteral("own:E800"), Theme::primaryColor())},
-        {QStringLiteral("SUPPRIMER"), QStringLiteral("delete"), true, menuIcon(QStringLiteral("delete"), Qt::black)},
+         Theme::icon(Theme::Icon::AnimalCard, Theme::primaryColor())},
+        {QStringLiteral("SUPPRIMER"), QStringLiteral("delete"), true, Theme::icon(Theme::Icon::Delete, Qt::black)},
     };
 }

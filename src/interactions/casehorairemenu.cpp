@@ -35,11 +35,6 @@ const QString envoyerRappel = QStringLiteral("Envoyer\nRappel");
 const QString annulerRappel = QStringLiteral("Annuler\nRappel");
 const QString courriel = QStringLiteral("courriel");
 
-// The program's own font: the client-arrived figure, the animal card, the scissors.
-const QString ownArrived = QStringLiteral("own:F11E");
-const QString ownAnimal = QStringLiteral("own:E800");
-const QString ownCut = QStringLiteral("own:E801");
-
 bool readsAsInt(const QString &text, int *value)
 {
     bool ok = false;
@@ -80,77 +75,68 @@ const QList<EntryMenuItem> &entryMenuItems(EntryMenuKind kind)
 {
     static const QList<EntryMenuItem> none;
     static const QList<EntryMenuItem> caseHoraire = {
-        {nouveau, QStringLiteral("add")},
-        {annuler, QStringLiteral("delete_forever")},
-        {confirmer, QStringLiteral("check")},
-        {smsConf, QStringLiteral("sms_failed")},
-        {arrive, ownArrived},
-        {noShow, QStringLiteral("clear")},
-        {inscrit, QStringLiteral("book")},
-        {msgLaisse, QStringLiteral("voicemail")},
-        {soinsTermines, QStringLiteral("message")},
-        {appeler, QStringLiteral("phone_android")},
-        {sms, QStringLiteral("sms")},
-        {actionRdv, QStringLiteral("movie_creation")},
-        {itineraire, QStringLiteral("navigation")},
-        {ficheClient, QStringLiteral("contacts")},
-        {ficheAnimal, ownAnimal},
-        {recu, QStringLiteral("receipt")},
-        {listeAttente, QStringLiteral("list")},
-        {copier, QStringLiteral("content_copy")},
-        {couper, ownCut},
-        {coller, QStringLiteral("content_paste")},
+        {nouveau, Theme::Icon::Add},
+        {annuler, Theme::Icon::DeleteForever},
+        {confirmer, Theme::Icon::Check},
+        {smsConf, Theme::Icon::SmsFailed},
+        {arrive, Theme::Icon::PersonOutline},
+        {noShow, Theme::Icon::Close},
+        {inscrit, Theme::Icon::Book},
+        {msgLaisse, Theme::Icon::Voicemail},
+        {soinsTermines, Theme::Icon::Message},
+        {appeler, Theme::Icon::PhoneAndroid},
+        {sms, Theme::Icon::Sms},
+        {actionRdv, Theme::Icon::MovieCreation},
+        {itineraire, Theme::Icon::Navigation},
+        {ficheClient, Theme::Icon::Contacts},
+        {ficheAnimal, Theme::Icon::AnimalCard},
+        {recu, Theme::Icon::Receipt},
+        {listeAttente, Theme::Icon::List},
+        {copier, Theme::Icon::ContentCopy},
+        {couper, Theme::Icon::ContentCut},
+        {coller, Theme::Icon::ContentPaste},
     };
     static const QList<EntryMenuItem> reminder = {
-        {ficheAnimal, ownAnimal},
-        {envoyerRappel, QStringLiteral("schedule")},
-        {annulerRappel, QStringLiteral("delete_forever")},
+        {ficheAnimal, Theme::Icon::AnimalCard},
+        {envoyerRappel, Theme::Icon::Schedule},
+        {annulerRappel, Theme::Icon::DeleteForever},
     };
     static const QList<EntryMenuItem> availability = {
-        {nouveau, QStringLiteral("add")},
-        {modifier, QStringLiteral("folder_open")},
-        {supprimer, QStringLiteral("delete_forever")},
-        {listeAttente, QStringLiteral("list")},
+        {nouveau, Theme::Icon::Add},
+        {modifier, Theme::Icon::FolderOpen},
+        {supprimer, Theme::Icon::DeleteForever},
+        {listeAttente, Theme::Icon::List},
     };
     static const QList<EntryMenuItem> nonAvailability = {
-        {ouvrir, QStringLiteral("folder_open")},
-        {annuler, QStringLiteral("delete_forever")},
-        {QString(), QString()},
-        {copier, QStringLiteral("content_copy")},
-        {couper, ownCut},
-        {coller, QStringLiteral("content_paste")},
+        {ouvrir, Theme::Icon::FolderOpen},  {annuler, Theme::Icon::DeleteForever}, {QString(), std::nullopt},
+        {copier, Theme::Icon::ContentCopy}, {couper, Theme::Icon::ContentCut},     {coller, Theme::Icon::ContentPaste},
     };
     static const QList<EntryMenuItem> group = {
-        {nouveau, QStringLiteral("add")},
-        {annuler, QStringLiteral("delete_forever")},
-        {confirmer, QStringLiteral("check")},
-        {arrive, ownArrived},
-        {inscrit, QStringLiteral("book")},
-        {copier, QStringLiteral("content_copy")},
-        {couper, ownCut},
-        {coller, QStringLiteral("content_paste")},
+        {nouveau, Theme::Icon::Add},          {annuler, Theme::Icon::DeleteForever}, {confirmer, Theme::Icon::Check},
+        {arrive, Theme::Icon::PersonOutline}, {inscrit, Theme::Icon::Book},          {copier, Theme::Icon::ContentCopy},
+        {couper, Theme::Icon::ContentCut},    {coller, Theme::Icon::ContentPaste},
     };
     static const QList<EntryMenuItem> groupClient = {
-        {nouveau, QStringLiteral("add")},
-        {annuler, QStringLiteral("delete_forever")},
-        {confirmer, QStringLiteral("check")},
-        {smsConf, QStringLiteral("sms_failed")},
-        {arrive, ownArrived},
-        {noShow, QStringLiteral("clear")},
-        {inscrit, QStringLiteral("book")},
-        {msgLaisse, QStringLiteral("voicemail")},
-        {soinsTermines, QStringLiteral("message")},
-        {appeler, QStringLiteral("phone_android")},
-        {sms, QStringLiteral("sms")},
-        {courriel, QStringLiteral("email")},
-        {ficheClient, QStringLiteral("contacts")},
-        {copier, QStringLiteral("content_copy")},
-        {couper, ownCut},
-        {coller, QStringLiteral("content_paste")},
-        {itineraire, QStringLiteral("navigation")},
-        {QString(), QString()},
-        {QString(), QString()},
-        {QString(), QString()},
+        {nouveau, Theme::Icon::Add},
+        {annuler, Theme::Icon::DeleteForever},
+        {confirmer, Theme::Icon::Check},
+        {smsConf, Theme::Icon::SmsFailed},
+        {arrive, Theme::Icon::PersonOutline},
+        {noShow, Theme::Icon::Close},
+        {inscrit, Theme::Icon::Book},
+        {msgLaisse, Theme::Icon::Voicemail},
+        {soinsTermines, Theme::Icon::Message},
+        {appeler, Theme::Icon::PhoneAndroid},
+        {sms, Theme::Icon::Sms},
+        {courriel, Theme::Icon::Email},
+        {ficheClient, Theme::Icon::Contacts},
+        {copier, Theme::Icon::ContentCopy},
+        {couper, Theme::Icon::ContentCut},
+        {coller, Theme::Icon::ContentPaste},
+        {itineraire, Theme::Icon::Navigation},
+        {QString(), std::nullopt},
+        {QString(), std::nullopt},
+        {QString(), std::nullopt},
     };
     switch (kind) {
     case EntryMenuKind::Appointment:

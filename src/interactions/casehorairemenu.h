@@ -5,11 +5,14 @@
 // and fields the items post or show. No widget is touched here.
 
 #include "foundation/records/casehoraire.h"
+#include "foundation/ui/theme.h"
 
 #include <QColor>
 #include <QList>
 #include <QPair>
 #include <QString>
+
+#include <optional>
 
 enum class EntryMenuKind {
     None,            // no menu opens
@@ -54,7 +57,7 @@ enum class EntryAction {
 
 struct EntryMenuItem {
     QString title;
-    QString icon; // the standard icon set's name, or "own:XXXX" for a code point of the program's font; "" none
+    std::optional<Theme::Icon> icon; // none: an empty place of the grid
 };
 
 struct EntryMenuLook {

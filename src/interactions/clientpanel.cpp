@@ -6,9 +6,7 @@
 #include "foundation/settings/preferences.h"
 #include "foundation/shell/calendarinteractions.h"
 #include "foundation/text/utils_time.h"
-#include "foundation/ui/frameicons.h"
 #include "foundation/ui/plaintext.h"
-#include "foundation/ui/tabicons.h"
 #include "foundation/ui/toast.h"
 #include "platform/widgets/modalbackdrop.h"
 #include "platform/widgets/slideinbar.h"
@@ -161,13 +159,13 @@ void ClientPanel::openListClientPage()
     m_field->setObjectName(QStringLiteral("clientSearchField"));
     m_field->setPlaceholderText(QStringLiteral("Recherche client"));
     m_field->setFrame(false);
-    m_field->addAction(frameIcon(FrameIcon::Search, accent), QLineEdit::LeadingPosition);
+    m_field->addAction(Theme::scalableIcon(Theme::Icon::Search, accent), QLineEdit::LeadingPosition);
     m_clearButton = new QToolButton(dialog);
     m_clearButton->setObjectName(QStringLiteral("clientSearchClear"));
     m_clearButton->setToolTip(QStringLiteral("Effacer"));
     m_clearButton->setAutoRaise(true);
     m_clearButton->setFocusPolicy(Qt::NoFocus);
-    m_clearButton->setIcon(tabIcon(TabGlyph::Cancel, accent));
+    m_clearButton->setIcon(Theme::icon(Theme::Icon::HighlightOff, accent));
     m_clearButton->hide();
     search->addWidget(m_field, 1);
     search->addWidget(m_clearButton);
@@ -326,11 +324,11 @@ QWidget *ClientPanel::panelContent(QWidget *parent)
     auto *row = new QHBoxLayout(content);
     row->setContentsMargins(16, 5, 16, 5);
 
-    QToolButton *rdv = panelButton(content, frameIcon(FrameIcon::Clock, Qt::white), QStringLiteral("RDV"),
-                                   QStringLiteral("panelRdvButton"));
-    QToolButton *service = panelButton(content, tabIcon(TabGlyph::DropDown, Qt::white), QStringLiteral("Toiletteur"),
-                                       QStringLiteral("panelServiceButton"));
-    QToolButton *dispo = panelButton(content, frameIcon(FrameIcon::Calendar, accent),
+    QToolButton *rdv = panelButton(content, Theme::scalableIcon(Theme::Icon::Schedule, Qt::white),
+                                   QStringLiteral("RDV"), QStringLiteral("panelRdvButton"));
+    QToolButton *service = panelButton(content, Theme::icon(Theme::Icon::ArrowDropDown, Qt::white),
+                                       QStringLiteral("Toiletteur"), QStringLiteral("panelServiceButton"));
+    QToolButton *dispo = panelButton(content, Theme::scalableIcon(Theme::Icon::CalendarToday, accent),
                                      QStringLiteral("Prochaines dispos"), QStringLiteral("panelDispoButton"));
 
     auto *names = new QVBoxLayout;
@@ -351,8 +349,8 @@ QWidget *ClientPanel::panelContent(QWidget *parent)
         row->addLayout(names, 3);
         row->addLayout(codeRow, 2);
         row->addWidget(dispo, 1);
-        QToolButton *effacer = panelButton(content, tabIcon(TabGlyph::Cancel, accent), QStringLiteral("Effacer"),
-                                           QStringLiteral("panelEffacer"));
+        QToolButton *effacer = panelButton(content, Theme::icon(Theme::Icon::HighlightOff, accent),
+                                           QStringLiteral("Effacer"), QStringLiteral("panelEffacer"));
         row->addWidget(effacer);
         QPointer<ClientPanel> self(this);
         connect(effacer, &QToolButton::clicked, this, [self] {

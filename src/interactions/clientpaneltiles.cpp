@@ -6,8 +6,7 @@
 #include "foundation/text/utils_colors.h"
 #include "foundation/text/utils_numbers.h"
 #include "foundation/text/utils_time.h"
-#include "foundation/ui/materialicons.h"
-#include "foundation/ui/tabicons.h"
+#include "foundation/ui/iconbuttons.h"
 #include "foundation/ui/theme.h"
 
 #include <QFont>
@@ -50,17 +49,17 @@ QList<TileMenuEntry> clientResultMenu(const AnimalClientInfo &r)
 {
     return {
         {QStringLiteral("Appeler"), QStringLiteral("appeler"), true,
-         menuIcon(QStringLiteral("phone_android"), Theme::primaryColor())},
+         Theme::icon(Theme::Icon::PhoneAndroid, Theme::primaryColor())},
         {QStringLiteral("SMS"), QStringLiteral("sms"), !r.telCell().isEmpty(),
-         menuIcon(QStringLiteral("sms"), Theme::primaryColor())},
+         Theme::icon(Theme::Icon::Sms, Theme::primaryColor())},
         {QStringLiteral("courriel"), QStringLiteral("courriel"), !r.courriel().isEmpty(),
-         menuIcon(QStringLiteral("email"), Theme::primaryColor())},
+         Theme::icon(Theme::Icon::Email, Theme::primaryColor())},
         {QStringLiteral("Itinéraire"), QStringLiteral("itineraire"), !r.adresseDep().isEmpty(),
-         menuIcon(QStringLiteral("navigation"), Theme::primaryColor())},
+         Theme::icon(Theme::Icon::Navigation, Theme::primaryColor())},
         {QStringLiteral("Client"), QStringLiteral("ficheClient"), true,
-         menuIcon(QStringLiteral("contacts"), Theme::primaryColor())},
+         Theme::icon(Theme::Icon::Contacts, Theme::primaryColor())},
         {QStringLiteral("Fiche animal"), QStringLiteral("ficheAnimal"), true,
-         menuIcon(QStringLiteral("own:E800"), Theme::primaryColor())},
+         Theme::icon(Theme::Icon::AnimalCard, Theme::primaryColor())},
     };
 }
 

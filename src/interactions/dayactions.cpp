@@ -28,18 +28,18 @@ std::optional<QString> settingHours(const QString &text, const QString &fallback
 const QList<CellMenuItem> &cellMenuItems()
 {
     static const QList<CellMenuItem> items = {
-        {QStringLiteral("Nouveau\n    RDV"), QStringLiteral("calendar_today"), CellAction::NewCaseHoraire},
-        {QStringLiteral("Non dispo."), QStringLiteral("do_not_disturb_on"), CellAction::Unavailable},
-        {QStringLiteral("Ouverture\nfermeture"), QStringLiteral("timer"), CellAction::OpeningClosing},
-        {QStringLiteral("Vacances"), QStringLiteral("wb_sunny"), CellAction::Holidays},
-        {QStringLiteral("  Jour\nCongé"), QStringLiteral("thumb_up"), CellAction::DayOff},
-        {QStringLiteral("Pause"), QStringLiteral("free_breakfast"), CellAction::Pause},
-        {QStringLiteral("Dîner"), QStringLiteral("fastfood"), CellAction::Lunch},
-        {QStringLiteral("Horaire"), QStringLiteral("calendar_today"), CellAction::Template},
-        {QStringLiteral("note du jour"), QStringLiteral("note_add"), CellAction::NoteOfDay},
-        {QStringLiteral("  Liste\nattente"), QStringLiteral("list"), CellAction::AttenteList},
-        {QStringLiteral("Recalcul\n Dispos"), QStringLiteral("event_available"), CellAction::RecomputeAvailabilities},
-        {QStringLiteral("Coller"), QStringLiteral("content_paste"), CellAction::Paste},
+        {QStringLiteral("Nouveau\n    RDV"), Theme::Icon::CalendarToday, CellAction::NewCaseHoraire},
+        {QStringLiteral("Non dispo."), Theme::Icon::DoNotDisturbOn, CellAction::Unavailable},
+        {QStringLiteral("Ouverture\nfermeture"), Theme::Icon::Timer, CellAction::OpeningClosing},
+        {QStringLiteral("Vacances"), Theme::Icon::WbSunny, CellAction::Holidays},
+        {QStringLiteral("  Jour\nCongé"), Theme::Icon::ThumbUp, CellAction::DayOff},
+        {QStringLiteral("Pause"), Theme::Icon::FreeBreakfast, CellAction::Pause},
+        {QStringLiteral("Dîner"), Theme::Icon::Fastfood, CellAction::Lunch},
+        {QStringLiteral("Horaire"), Theme::Icon::CalendarToday, CellAction::Template},
+        {QStringLiteral("note du jour"), Theme::Icon::NoteAdd, CellAction::NoteOfDay},
+        {QStringLiteral("  Liste\nattente"), Theme::Icon::List, CellAction::AttenteList},
+        {QStringLiteral("Recalcul\n Dispos"), Theme::Icon::EventAvailable, CellAction::RecomputeAvailabilities},
+        {QStringLiteral("Coller"), Theme::Icon::ContentPaste, CellAction::Paste},
     };
     return items;
 }

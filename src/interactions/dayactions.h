@@ -3,6 +3,7 @@
 // The cell menu's items and the requests of its day actions, as data.
 
 #include "foundation/records/paramappinfo.h"
+#include "foundation/ui/theme.h"
 
 #include <QDateTime>
 #include <QList>
@@ -30,7 +31,7 @@ enum class CellAction {
 
 struct CellMenuItem {
     QString title;
-    QString icon; // the standard icon set's name
+    Theme::Icon icon;
     CellAction action;
 };
 

@@ -9,7 +9,6 @@
 #include "foundation/text/utils_time.h"
 #include "foundation/ui/dialogs.h"
 #include "foundation/ui/popupmenu.h"
-#include "foundation/ui/materialicons.h"
 #include "foundation/ui/toast.h"
 #include "foundation/ui/theme.h"
 #include "interactions/groupmenus.h"
@@ -63,7 +62,7 @@ void EntryMenus::showFor(const CalendarCaseHoraire &entry)
         return;
     if (m_menu)
         m_menu->dismiss();
-    auto *menu = new PopupMenu(widget());
+    auto *menu = new PopupMenu;
     menu->setObjectName(QStringLiteral("entryMenu"));
     const EntryMenuLook look = entryMenuLook(m_kind);
     menu->backgroundColor = look.background;
@@ -73,7 +72,7 @@ void EntryMenus::showFor(const CalendarCaseHoraire &entry)
     style.color = Qt::white;
     style.pixelSize = 9;
     for (const EntryMenuItem &item : entryMenuItems(m_kind))
-        menu->items.append(MenuItem(item.title, menuIcon(item.icon, Qt::white), style));
+        menu->items.append(MenuItem(item.title, item.icon ? Theme::icon(*item.icon, Qt::white) : QIcon(), style));
     QPointer<EntryMenus> self(this);
     const EntryMenuKind kind = m_kind;
     menu->onClickMenu = [self, kind](const MenuItemProvider &item) {
@@ -87,7 +86,7 @@ void EntryMenus::showFor(const CalendarCaseHoraire &entry)
             self->onClickMenuCaseHoraire(item.title);
     };
     m_menu = menu;
-    menu->show(QRectF(QPointF(m_screen.host.tapPosition()) - QPointF(0.5, 0.5), QSizeF(1, 1)));
+    menu->show(widget(), QRectF(QPointF(m_screen.host.tapPosition()) - QPointF(0.5, 0.5), QSizeF(1, 1)));
 }
 
 // --- Shared steps ----------------------------------------------------------------
@@ -163,7 +162,7 @@ void EntryMenus::copyOrCut(bool cut, int copyMode, int textPixels)
     copied.caseHoraire = std::make_shared<CaseHoraire>(m_selected);
     const QString row = m_kind == EntryMenuKind::Appointment ? caseHoraireClipboardRow(m_selected) : m_entry.texte;
     m_controller.copyToClipboard(copied, cut ? 21 : copyMode, row,
-                                 menuIcon(cut ? QStringLiteral("own:E801") : QStringLiteral("content_copy"), Qt::white),
+                                 Theme::icon(cut ? Theme::Icon::ContentCut : Theme::Icon::ContentCopy, Qt::white),
                                  textPixels);
 }
 

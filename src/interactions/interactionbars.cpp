@@ -1,7 +1,6 @@
 #include "interactions/interactionbars.h"
 
 #include "foundation/ui/plaintext.h"
-#include "foundation/ui/tabicons.h"
 #include "foundation/ui/theme.h"
 #include "platform/widgets/slideinbar.h"
 
@@ -21,7 +20,7 @@ QToolButton *closeButton(QWidget *parent, const QString &name, const QColor &col
     done->setObjectName(name);
     done->setAutoRaise(true);
     done->setToolTip(QStringLiteral("Terminer"));
-    done->setIcon(tabIcon(TabGlyph::Cancel, colour));
+    done->setIcon(Theme::icon(Theme::Icon::HighlightOff, colour));
     done->setIconSize(QSize(28, 28));
     return done;
 }
@@ -168,6 +167,6 @@ void InfoPanel::setPhoto(int slot, const QString &path)
 void InfoPanel::setLoading(int slot)
 {
     QToolButton *photo = m_photos[slot == 2 ? 1 : 0];
-    photo->setIcon(tabIcon(TabGlyph::Loading, Qt::white, 48));
+    photo->setIcon(Theme::icon(Theme::Icon::Loading, Qt::white, 48));
     photo->setProperty("photoPath", QStringLiteral("<loading>"));
 }

@@ -14,7 +14,6 @@
 #include "foundation/text/fixedwords.h"
 #include "foundation/text/utils_time.h"
 #include "foundation/ui/dialogs.h"
-#include "foundation/ui/materialicons.h"
 #include "foundation/ui/popupmenu.h"
 #include "foundation/ui/toast.h"
 #include "interactions/clientpanel.h"
@@ -396,7 +395,7 @@ void InteractionController::onLongPress(const CalendarTouch &touch, const QStrin
 void InteractionController::showMenuCellule(const QDateTime &date)
 {
     m_dateCellule = date;
-    auto *menu = new PopupMenu(m_screen.host.widget());
+    auto *menu = new PopupMenu;
     menu->setObjectName(QStringLiteral("cellMenu"));
     menu->backgroundColor = Theme::color(Theme::Role::BrandDeep);
     menu->lineColor = Theme::color(Theme::Role::MenuLine);
@@ -405,14 +404,14 @@ void InteractionController::showMenuCellule(const QDateTime &date)
     style.color = Qt::white;
     style.pixelSize = 9;
     for (const CellMenuItem &item : cellMenuItems())
-        menu->items.append(MenuItem(item.title, menuIcon(item.icon, Qt::white), style));
+        menu->items.append(MenuItem(item.title, Theme::icon(item.icon, Qt::white), style));
     QPointer<InteractionController> self(this);
     menu->onClickMenu = [self](const MenuItemProvider &item) {
         if (self)
             self->onClickMenuCellule(item.title);
     };
     m_cellMenu = menu;
-    menu->show(QRectF(m_screen.host.tapPosition() - QPointF(0.5, 0.5), QSizeF(1, 1)));
+    menu->show(m_screen.host.widget(), QRectF(m_screen.host.tapPosition() - QPointF(0.5, 0.5), QSizeF(1, 1)));
 }
 
 PopupMenu *InteractionController::cellMenu() const

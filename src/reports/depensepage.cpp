@@ -4,7 +4,7 @@
 #include "foundation/shell/pageargs.h"
 #include "foundation/ui/autocompleteaddress.h"
 #include "foundation/ui/dialogs.h"
-#include "foundation/ui/frameicons.h"
+#include "foundation/ui/iconbuttons.h"
 #include "foundation/ui/pageframe.h"
 #include "foundation/ui/placeholders.h"
 #include "foundation/ui/pickers.h"
@@ -137,7 +137,8 @@ DepensePage::DepensePage(Session &session, const DepensePageArgs &args, const De
     auto *dateColumn = new QVBoxLayout;
     m_date = field(QStringLiteral("dateDepense"), QStringLiteral("Date dépense"), dateColumn, m_form);
     m_date->setReadOnly(true);
-    m_date->addAction(frameIcon(FrameIcon::Calendar, Theme::primaryColor()), QLineEdit::LeadingPosition);
+    m_date->addAction(Theme::scalableIcon(Theme::Icon::CalendarToday, Theme::primaryColor()),
+                      QLineEdit::LeadingPosition);
     m_date->installEventFilter(this);
     row1->addLayout(dateColumn, 1);
     auto *refColumn = new QVBoxLayout;
@@ -146,8 +147,8 @@ DepensePage::DepensePage(Session &session, const DepensePageArgs &args, const De
     QFont italic = m_refNum->font();
     italic.setItalic(true);
     m_refNum->setFont(italic);
-    QAction *refHelp =
-        m_refNum->addAction(frameIcon(FrameIcon::Notes, Theme::primaryColor()), QLineEdit::LeadingPosition);
+    QAction *refHelp = m_refNum->addAction(Theme::scalableIcon(Theme::Icon::Description, Theme::primaryColor()),
+                                           QLineEdit::LeadingPosition);
     refHelp->setToolTip(plainToolTip(QStringLiteral("Numéro de référence pour vos dossiers")));
     connect(m_refNum, &QLineEdit::textEdited, m_editor,
             [this](const QString &text) { m_editor->setText(DepenseInfo::Field::refNum, text); });
@@ -224,7 +225,7 @@ void DepensePage::addAmounts(QVBoxLayout *column)
         tax->setReadOnly(true);
         auto *rightRow = new QHBoxLayout;
         rightRow->addWidget(tax, 1);
-        QToolButton *clear = frameIconButton(m_form, FrameIcon::Clear, Theme::color(Theme::Role::Faint), 20,
+        QToolButton *clear = frameIconButton(m_form, Theme::Icon::Cancel, Theme::color(Theme::Role::Faint), 20,
                                              taxName + QStringLiteral("Clear"), QStringLiteral("Effacer"));
         rightRow->addWidget(clear);
         right->addLayout(rightRow);

@@ -4,7 +4,6 @@
 #include "foundation/service/session.h"
 #include "foundation/shell/pageargs.h"
 #include "foundation/ui/dialogs.h"
-#include "foundation/ui/frameicons.h"
 #include "foundation/ui/pageappbar.h"
 #include "foundation/ui/pageframe.h"
 #include "foundation/ui/pickers.h"
@@ -39,7 +38,7 @@ PageAppBarOptions exportBar()
 {
     PageAppBarOptions options;
     options.title = exportTitle;
-    options.action = PageAppBarAction{exportTitle, FrameIcon::ImportExport, QStringLiteral("exportText"),
+    options.action = PageAppBarAction{exportTitle, Theme::Icon::ImportExport, QStringLiteral("exportText"),
                                       QStringLiteral("exportIcon"), exportTitle};
     return options;
 }

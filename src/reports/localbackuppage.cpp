@@ -4,7 +4,7 @@
 #include "foundation/text/utils_colors.h"
 #include "foundation/ui/elidedlabel.h"
 #include "foundation/ui/dialogs.h"
-#include "foundation/ui/frameicons.h"
+#include "foundation/ui/iconbuttons.h"
 #include "foundation/ui/pageappbar.h"
 #include "foundation/ui/plaintext.h"
 #include "platform/navigation/navigator.h"
@@ -178,7 +178,8 @@ QWidget *LocalBackupPage::row(const CaseHoraire &r, int index)
     texts->addWidget(subtitle);
     layout->addLayout(texts, 1);
 
-    auto *more = frameIconButton(tile, FrameIcon::MoreVert, Theme::primaryColor(), 24, QStringLiteral("rowMenuButton"));
+    auto *more =
+        frameIconButton(tile, Theme::Icon::MoreVert, Theme::primaryColor(), 24, QStringLiteral("rowMenuButton"));
     more->setPopupMode(QToolButton::InstantPopup);
     Theme::hideMenuArrow(more);
     auto *menu = new QMenu(more);

@@ -13,7 +13,6 @@
 #include "foundation/shell/pageregistry.h"
 #include "foundation/ui/autocompleteaddress.h"
 #include "foundation/ui/dureefield.h"
-#include "foundation/ui/tabicons.h"
 #include "foundation/ui/theme.h"
 #include "platform/navigation/navigator.h"
 #include "platform/widgets/chipflow.h"
@@ -37,9 +36,9 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
-QImage iconImage(TabGlyph glyph, QRgb colour)
+QImage iconImage(Theme::Icon glyph, QRgb colour)
 {
-    return tabIcon(glyph, QColor(colour)).pixmap(20, 20).toImage();
+    return Theme::icon(glyph, QColor(colour)).pixmap(20, 20).toImage();
 }
 
 QImage shownIcon(QWidget *page, const QString &name)
@@ -447,33 +446,33 @@ private slots:
         CaseHorairePage *page = f.open();
         QTRY_COMPARE(page->editor().listClientInfo().size(), f.store().clients.size());
         QTRY_VERIFY(!page->editor().listRaceInfo().isEmpty());
-        QCOMPARE(shownIcon(page, u"telMaisonTypeAheadIcon"_s), iconImage(TabGlyph::Phone, 0xFF800080));
-        QCOMPARE(shownIcon(page, u"telCellTypeAheadIcon"_s), iconImage(TabGlyph::Mobile, 0xFF800080));
-        QCOMPARE(shownIcon(page, u"raceIcon"_s), iconImage(TabGlyph::Dog, 0xFF800080));
+        QCOMPARE(shownIcon(page, u"telMaisonTypeAheadIcon"_s), iconImage(Theme::Icon::Phone, 0xFF800080));
+        QCOMPARE(shownIcon(page, u"telCellTypeAheadIcon"_s), iconImage(Theme::Icon::PhoneAndroid, 0xFF800080));
+        QCOMPARE(shownIcon(page, u"raceIcon"_s), iconImage(Theme::Icon::DogHead, 0xFF800080));
         QVERIFY(!f.find<QToolButton>(page, u"telCellTypeAheadClose"_s)->icon().isNull());
 
         auto *search = f.find<TypeAheadField>(page, u"rechercheClient"_s);
         QTest::keyClicks(search->lineEdit(), u"Éric"_s);
         QTest::keyClick(search->lineEdit(), Qt::Key_Return);
-        QCOMPARE(shownIcon(page, u"telCellTypeAheadIcon"_s), iconImage(TabGlyph::Mobile, 0xFF39C9BB));
-        QCOMPARE(shownIcon(page, u"telMaisonTypeAheadIcon"_s), iconImage(TabGlyph::Phone, 0xFF39C9BB));
+        QCOMPARE(shownIcon(page, u"telCellTypeAheadIcon"_s), iconImage(Theme::Icon::PhoneAndroid, 0xFF39C9BB));
+        QCOMPARE(shownIcon(page, u"telMaisonTypeAheadIcon"_s), iconImage(Theme::Icon::Phone, 0xFF39C9BB));
         auto *race = f.find<TypeAheadField>(page, u"raceTypeAhead"_s);
         race->lineEdit()->selectAll();
         QTest::keyClicks(race->lineEdit(), u"Chat"_s);
         QTest::keyClick(race->lineEdit(), Qt::Key_Return);
         QCOMPARE(page->editor().text(Champ::race), u"Chat"_s);
-        QCOMPARE(shownIcon(page, u"raceIcon"_s), iconImage(TabGlyph::Cat, 0xFF800080));
+        QCOMPARE(shownIcon(page, u"raceIcon"_s), iconImage(Theme::Icon::CatHead, 0xFF800080));
         QTest::mouseClick(f.find<QToolButton>(page, u"telCellTypeAheadClose"_s), Qt::LeftButton);
-        QCOMPARE(shownIcon(page, u"telCellTypeAheadIcon"_s), iconImage(TabGlyph::Mobile, 0xFF800080));
-        QCOMPARE(shownIcon(page, u"raceIcon"_s), iconImage(TabGlyph::Dog, 0xFF800080));
+        QCOMPARE(shownIcon(page, u"telCellTypeAheadIcon"_s), iconImage(Theme::Icon::PhoneAndroid, 0xFF800080));
+        QCOMPARE(shownIcon(page, u"raceIcon"_s), iconImage(Theme::Icon::DogHead, 0xFF800080));
 
         CaseHorairePageFixture g;
         CaseHorairePage *existing = g.open(g.store().cases.first().idCaseHoraire());
         QTRY_VERIFY(!existing->editor().isLoading());
         QCOMPARE(g.find<QToolButton>(existing, u"inverser_telMaison"_s)->icon().pixmap(20, 20).toImage(),
-                 iconImage(TabGlyph::Phone, 0xFF800080));
+                 iconImage(Theme::Icon::Phone, 0xFF800080));
         QCOMPARE(g.find<QToolButton>(existing, u"inverser_telCell"_s)->icon().pixmap(20, 20).toImage(),
-                 iconImage(TabGlyph::Mobile, 0xFF800080));
+                 iconImage(Theme::Icon::PhoneAndroid, 0xFF800080));
     }
 
     // In the "Extra" dialog a tap on the amount or the minutes selects the

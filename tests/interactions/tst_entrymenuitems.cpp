@@ -2,7 +2,7 @@
 // and which status it sets, the ids of a group, the confirmed group runs, the
 // clipboard bar's text of an appointment and the reminder's fields.
 
-#include "foundation/ui/materialicons.h"
+#include "foundation/ui/theme.h"
 #include "support/pixels.h"
 #include "interactions/casehorairemenu.h"
 #include "interactions/dayactions.h"
@@ -119,16 +119,16 @@ void TestEntryMenuItems::everyItemOfEveryMenuRunsSomething()
 namespace
 {
 
-QImage rendered(const QString &icon)
+QImage rendered(Theme::Icon icon)
 {
-    return menuIcon(icon, Qt::white).pixmap(24, 24).toImage();
+    return Theme::icon(icon, Qt::white).pixmap(24, 24).toImage();
 }
 
 } // namespace
 
 void TestEntryMenuItems::everyMenuIconIsDrawn_data()
 {
-    QTest::addColumn<QString>("icon");
+    QTest::addColumn<int>("icon");
     const QList<QPair<const char *, EntryMenuKind>> menus = {{"appointment", EntryMenuKind::Appointment},
                                                              {"reminder", EntryMenuKind::Reminder},
                                                              {"availability", EntryMenuKind::Availability},
@@ -137,30 +137,28 @@ void TestEntryMenuItems::everyMenuIconIsDrawn_data()
                                                              {"client group", EntryMenuKind::GroupClient}};
     for (const auto &[menu, kind] : menus) {
         for (const EntryMenuItem &item : entryMenuItems(kind)) {
-            if (!item.icon.isEmpty())
-                QTest::addRow("%s %s", menu, qPrintable(QString(item.title).simplified())) << item.icon;
+            if (item.icon)
+                QTest::addRow("%s %s", menu, qPrintable(QString(item.title).simplified())) << int(*item.icon);
         }
     }
     for (const CellMenuItem &item : cellMenuItems())
-        QTest::addRow("cell %s", qPrintable(QString(item.title).simplified())) << item.icon;
+        QTest::addRow("cell %s", qPrintable(QString(item.title).simplified())) << int(item.icon);
 }
 
-// Each name is one the font has (or a figure of the program's own), and the
-// icon shows something: a name the font lacks would leave the item bare.
+// Each item's icon shows something: a glyph the font lacks would leave the
+// item bare.
 void TestEntryMenuItems::everyMenuIconIsDrawn()
 {
-    QFETCH(QString, icon);
-    if (!icon.startsWith(u"own:"_s))
-        QVERIFY2(materialCodepoint(icon) != 0, qPrintable(icon));
-    QVERIFY(!menuIcon(icon, Qt::white).isNull());
-    QVERIFY(opaquePixels(rendered(icon)) > 10);
+    QFETCH(int, icon);
+    QVERIFY(!Theme::icon(Theme::Icon(icon), Qt::white).isNull());
+    QVERIFY(opaquePixels(rendered(Theme::Icon(icon))) > 10);
 }
 
 void TestEntryMenuItems::copyCutAndPasteLookApart()
 {
-    const QImage copy = rendered(u"content_copy"_s);
-    const QImage cut = rendered(u"own:E801"_s);
-    const QImage paste = rendered(u"content_paste"_s);
+    const QImage copy = rendered(Theme::Icon::ContentCopy);
+    const QImage cut = rendered(Theme::Icon::ContentCut);
+    const QImage paste = rendered(Theme::Icon::ContentPaste);
     QVERIFY(copy != cut);
     QVERIFY(copy != paste);
     QVERIFY(cut != paste);

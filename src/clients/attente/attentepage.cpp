@@ -7,12 +7,11 @@
 #include "foundation/ui/clientlistsearch.h"
 #include "foundation/ui/dialogs.h"
 #include "foundation/ui/formwidgets.h"
-#include "foundation/ui/frameicons.h"
+#include "foundation/ui/iconbuttons.h"
 #include "foundation/ui/pageframe.h"
 #include "foundation/ui/pagetabs.h"
 #include "foundation/ui/plaintext.h"
 #include "foundation/ui/suggestiontiles.h"
-#include "foundation/ui/tabicons.h"
 #include "foundation/ui/toast.h"
 #include "platform/net/mapsclient.h"
 #include "platform/widgets/typeaheadfield.h"
@@ -103,8 +102,8 @@ AttentePage::AttentePage(Session &session, const AttentePageArgs &args, const Cl
 
 void AttentePage::buildAppBar()
 {
-    m_toiletteurMenu = frameIconButton(appBar(), FrameIcon::Person, Qt::white, 24, QStringLiteral("toiletteurMenu"),
-                                       QStringLiteral("Liste des employés"));
+    m_toiletteurMenu = frameIconButton(appBar(), Theme::Icon::AccountCircle, Qt::white, 24,
+                                       QStringLiteral("toiletteurMenu"), QStringLiteral("Liste des employés"));
     m_toiletteurMenu->setPopupMode(QToolButton::InstantPopup);
     Theme::hideMenuArrow(m_toiletteurMenu);
     auto *toiletteurs = new QMenu(m_toiletteurMenu);
@@ -133,7 +132,8 @@ QWidget *AttentePage::buildForm()
                                   QStringLiteral("Recherche client"), false, clientBand);
     m_recherche->lineEdit()->setAlignment(Qt::AlignRight);
     Theme::setLook(m_recherche->lineEdit(), "bandSearch");
-    m_recherche->lineEdit()->addAction(frameIcon(FrameIcon::Search, Qt::white), QLineEdit::TrailingPosition);
+    m_recherche->lineEdit()->addAction(Theme::scalableIcon(Theme::Icon::Search, Qt::white),
+                                       QLineEdit::TrailingPosition);
     setSuggestionTiles(m_recherche, SuggestionTiles::ClientSearch);
     bandRow->addWidget(m_recherche, 1);
     column->addWidget(clientBand);
@@ -208,7 +208,7 @@ QWidget *AttentePage::buildForm()
     QLineEdit *courriel =
         lineEdit(QStringLiteral("courriel"), AttenteChamp::Courriel, QStringLiteral("courriel"), m_courrielRow);
     courriel->setInputMethodHints(Qt::ImhEmailCharactersOnly);
-    courriel->addAction(tabIcon(TabGlyph::Mail, Theme::primaryColor()), QLineEdit::LeadingPosition);
+    courriel->addAction(Theme::icon(Theme::Icon::MailOutline, Theme::primaryColor()), QLineEdit::LeadingPosition);
     courrielLayout->addWidget(courriel);
     column->addWidget(m_courrielRow);
 
@@ -345,7 +345,7 @@ QToolButton *AttentePage::menuButton(const QString &name, const QString &toolTip
     auto *button = new QToolButton(parent);
     button->setObjectName(name);
     button->setToolTip(plainToolTip(toolTip));
-    button->setIcon(frameIcon(FrameIcon::ChevronDown, Theme::primaryColor()));
+    button->setIcon(Theme::scalableIcon(Theme::Icon::ExpandMore, Theme::primaryColor()));
     button->setPopupMode(QToolButton::InstantPopup);
     Theme::hideMenuArrow(button);
     auto *menu = new QMenu(button);
@@ -375,11 +375,12 @@ TypeAheadField *AttentePage::clientTypeAhead(const QString &name, AttenteChamp c
         field->lineEdit()->setInputMethodHints(Qt::ImhDigitsOnly);
         auto *icon = new QLabel(field);
         icon->setObjectName(name + QStringLiteral("Icon"));
-        icon->setProperty("glyph", champ == AttenteChamp::TelMaison ? int(TabGlyph::Phone) : int(TabGlyph::Mobile));
+        icon->setProperty("glyph",
+                          champ == AttenteChamp::TelMaison ? int(Theme::Icon::Phone) : int(Theme::Icon::PhoneAndroid));
         m_clientIcons.append(icon);
         field->addLeading(icon);
         QToolButton *clear =
-            frameIconButton(field, FrameIcon::Clear, Theme::primaryColor(), 18, name + QStringLiteral("Close"));
+            frameIconButton(field, Theme::Icon::Cancel, Theme::primaryColor(), 18, name + QStringLiteral("Close"));
         connect(clear, &QToolButton::clicked, m_editor, &AttenteEditor::clearClientFields);
         field->addTrailing(clear);
     }
@@ -465,7 +466,8 @@ void AttentePage::refresh()
     auto *icon = m_race->findChild<QLabel *>(QStringLiteral("raceIcon"));
     if (icon->property("glyph").toString() != raceIcon) {
         icon->setProperty("glyph", raceIcon);
-        icon->setPixmap(tabIcon(raceIcon == QLatin1String("cat") ? TabGlyph::Cat : TabGlyph::Dog, Theme::primaryColor())
+        icon->setPixmap(Theme::icon(raceIcon == QLatin1String("cat") ? Theme::Icon::CatHead : Theme::Icon::DogHead,
+                                    Theme::primaryColor())
                             .pixmap(20, 20));
     }
 
@@ -490,12 +492,12 @@ void AttentePage::refresh()
             continue;
         w->setProperty("colour", colour);
         if (auto *button = qobject_cast<QToolButton *>(w))
-            button->setIcon(tabIcon(TabGlyph::Phone, colour));
+            button->setIcon(Theme::icon(Theme::Icon::Phone, colour));
         else if (auto *label = qobject_cast<QLabel *>(w))
-            label->setPixmap(
-                tabIcon(w->property("glyph").isValid() ? TabGlyph(w->property("glyph").toInt()) : TabGlyph::Person,
-                        colour)
-                    .pixmap(20, 20));
+            label->setPixmap(Theme::icon(w->property("glyph").isValid() ? Theme::Icon(w->property("glyph").toInt())
+                                                                        : Theme::Icon::PersonOutline,
+                                         colour)
+                                 .pixmap(20, 20));
     }
 
     QMenu *toiletteurs = m_toiletteurMenu->menu();

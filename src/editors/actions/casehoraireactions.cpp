@@ -8,7 +8,6 @@
 #include "foundation/service/session.h"
 #include "foundation/service/webservice.h"
 #include "foundation/ui/dialogs.h"
-#include "foundation/ui/materialicons.h"
 #include "foundation/ui/popupmenu.h"
 #include "foundation/ui/toast.h"
 #include "platform/mail/smtpsender.h"
@@ -246,19 +245,19 @@ void CaseHoraireActions::choisirRappel(const CaseHoraire &record)
 PopupMenu *CaseHoraireActions::showMenuSmsPhone(const CaseHoraire &record, const QPoint &globalPos)
 {
     m_selected = record;
-    auto *menu = new PopupMenu(widget());
+    auto *menu = new PopupMenu;
     menu->backgroundColor = Theme::color(Theme::Role::BrandDeep);
     menu->lineColor = Theme::color(Theme::Role::MenuLine);
     menu->maxColumn = 2;
     MenuTextStyle style;
     style.color = Qt::white;
     style.pixelSize = 9;
-    const QList<QPair<QString, QString>> items = {{itemSmsConf, QStringLiteral("sms_failed")},
-                                                  {itemSoinsTermines, QStringLiteral("message")},
-                                                  {itemMessage1, QStringLiteral("chat_bubble_outline")},
-                                                  {itemMessage2, QStringLiteral("chat_bubble_outline")}};
+    const QList<QPair<QString, Theme::Icon>> items = {{itemSmsConf, Theme::Icon::SmsFailed},
+                                                      {itemSoinsTermines, Theme::Icon::Message},
+                                                      {itemMessage1, Theme::Icon::ChatBubbleOutline},
+                                                      {itemMessage2, Theme::Icon::ChatBubbleOutline}};
     for (const auto &[title, icon] : items)
-        menu->items.append(MenuItem(title, menuIcon(icon, Qt::white), style));
+        menu->items.append(MenuItem(title, Theme::icon(icon, Qt::white), style));
     QPointer<CaseHoraireActions> self(this);
     menu->onClickMenu = [self](const MenuItemProvider &item) {
         if (self)
@@ -267,7 +266,7 @@ PopupMenu *CaseHoraireActions::showMenuSmsPhone(const CaseHoraire &record, const
     QPointF at = globalPos;
     if (QWidget *window = widget() ? widget()->window() : nullptr)
         at = window->mapFromGlobal(globalPos);
-    menu->show(QRectF(at.x() - 0.5, at.y() - 0.5, 1, 1));
+    menu->show(widget(), QRectF(at.x() - 0.5, at.y() - 0.5, 1, 1));
     return menu;
 }
 

@@ -11,7 +11,6 @@
 #include "foundation/text/phone.h"
 #include "foundation/text/utils_time.h"
 #include "foundation/ui/dialogs.h"
-#include "foundation/ui/materialicons.h"
 #include "foundation/ui/popupmenu.h"
 #include "foundation/ui/toast.h"
 #include "foundation/ui/theme.h"
@@ -127,7 +126,7 @@ QWidget *CaseHoraireActionMenu::widget() const
 PopupMenu *CaseHoraireActionMenu::showMenuActionRDV(const CaseHoraire &record, const QPoint &globalPos)
 {
     m_selected = record;
-    auto *menu = new PopupMenu(widget());
+    auto *menu = new PopupMenu;
     menu->backgroundColor = Theme::color(Theme::Role::BrandDeep);
     menu->lineColor = Theme::color(Theme::Role::MenuLine);
     menu->maxColumn = 2;
@@ -135,10 +134,10 @@ PopupMenu *CaseHoraireActionMenu::showMenuActionRDV(const CaseHoraire &record, c
     style.color = Qt::white;
     style.pixelSize = 9;
     const QColor white(Qt::white);
-    menu->items = {MenuItem(itemCourriel, menuIcon(QStringLiteral("email"), white), style),
-                   MenuItem(itemListe, menuIcon(QStringLiteral("list"), white), style),
-                   MenuItem(itemCalendrier, menuIcon(QStringLiteral("calendar_month"), white), style),
-                   MenuItem(itemContact, menuIcon(QStringLiteral("contact_phone"), white), style)};
+    menu->items = {MenuItem(itemCourriel, Theme::icon(Theme::Icon::Email, white), style),
+                   MenuItem(itemListe, Theme::icon(Theme::Icon::List, white), style),
+                   MenuItem(itemCalendrier, Theme::icon(Theme::Icon::CalendarMonth, white), style),
+                   MenuItem(itemContact, Theme::icon(Theme::Icon::ContactPhone, white), style)};
     QPointer<CaseHoraireActionMenu> self(this);
     menu->onClickMenu = [self](const MenuItemProvider &item) {
         if (self)
@@ -147,7 +146,7 @@ PopupMenu *CaseHoraireActionMenu::showMenuActionRDV(const CaseHoraire &record, c
     QPointF at = globalPos;
     if (QWidget *window = widget() ? widget()->window() : nullptr)
         at = window->mapFromGlobal(globalPos);
-    menu->show(QRectF(at.x() - 0.5, at.y() - 0.5, 1, 1));
+    menu->show(widget(), QRectF(at.x() - 0.5, at.y() - 0.5, 1, 1));
     return menu;
 }
 

@@ -12,7 +12,6 @@
 #include "foundation/text/langue.h"
 #include "foundation/ui/elidedlabel.h"
 #include "foundation/ui/dialogs.h"
-#include "foundation/ui/frameicons.h"
 #include "foundation/ui/plaintext.h"
 #include "foundation/ui/toast.h"
 #include "platform/widgets/loadingoverlay.h"
@@ -67,7 +66,7 @@ CaseHoraireList::CaseHoraireList(Session &session, WebService *webService, Actio
     auto *emptyLayout = new QVBoxLayout(empty);
     m_retry = new QToolButton(empty);
     m_retry->setObjectName(QStringLiteral("retryButton"));
-    m_retry->setIcon(frameIcon(FrameIcon::Notes, Theme::primaryColor()));
+    m_retry->setIcon(Theme::scalableIcon(Theme::Icon::Description, Theme::primaryColor()));
     m_retry->setIconSize(QSize(40, 40));
     m_retry->setToolTip(QStringLiteral("Recharger les RDV"));
     emptyLayout->addStretch();

@@ -4,8 +4,7 @@
 #include "foundation/text/utils_colors.h"
 #include "foundation/text/utils_numbers.h"
 #include "foundation/text/utils_time.h"
-#include "foundation/ui/materialicons.h"
-#include "foundation/ui/tabicons.h"
+#include "foundation/ui/iconbuttons.h"
 #include "foundation/ui/theme.h"
 
 #include <cmath>
@@ -18,19 +17,14 @@ bool has(const QString &value)
     return !value.isEmpty();
 }
 
-QIcon tileMenuIcon(const char *name, const QColor &colour)
-{
-    return menuIcon(QLatin1String(name), colour);
-}
-
 // The SMS sub-menu's values and their icons.
-const QList<QPair<QString, const char *>> &smsMenuIcons()
+const QList<QPair<QString, Theme::Icon>> &smsMenuIcons()
 {
-    static const QList<QPair<QString, const char *>> items = {
-        {QStringLiteral("Sms conf."), "sms_failed"},
-        {QStringLiteral("  Soins\nterminés"), "message"},
-        {QStringLiteral("Message\n       1"), "chat_bubble_outline"},
-        {QStringLiteral("Message\n       2"), "chat_bubble_outline"},
+    static const QList<QPair<QString, Theme::Icon>> items = {
+        {QStringLiteral("Sms conf."), Theme::Icon::SmsFailed},
+        {QStringLiteral("  Soins\nterminés"), Theme::Icon::Message},
+        {QStringLiteral("Message\n       1"), Theme::Icon::ChatBubbleOutline},
+        {QStringLiteral("Message\n       2"), Theme::Icon::ChatBubbleOutline},
     };
     return items;
 }
@@ -168,20 +162,22 @@ QList<TileMenuEntry> getStatutMenuItems(const CaseHoraire &record)
     const bool cell = has(record.telCell());
     return {
         {QStringLiteral("Confirmer"), QStringLiteral("confirmer"), true,
-         tileMenuIcon("check", Theme::color(Theme::Role::MenuConfirm))},
+         Theme::icon(Theme::Icon::Check, Theme::color(Theme::Role::MenuConfirm))},
         {QStringLiteral("Annuler"), QStringLiteral("annuler"), true,
-         tileMenuIcon("delete_forever", Theme::color(Theme::Role::MenuCancel))},
+         Theme::icon(Theme::Icon::DeleteForever, Theme::color(Theme::Role::MenuCancel))},
         {QStringLiteral("Sms conf."), QStringLiteral("smsConfirmation"), cell,
-         tileMenuIcon("sms_failed", Theme::color(Theme::Role::MenuSms))},
+         Theme::icon(Theme::Icon::SmsFailed, Theme::color(Theme::Role::MenuSms))},
         {QStringLiteral("Client\narrivé").replace(QLatin1Char('\n'), QLatin1Char(' ')), QStringLiteral("clientArrive"),
-         true, tileMenuIcon("own:F11E", Theme::color(Theme::Role::MenuArrived))},
+         true, Theme::icon(Theme::Icon::PersonOutline, Theme::color(Theme::Role::MenuArrived))},
         {QStringLiteral("No show"), QStringLiteral("noShow"), true,
-         tileMenuIcon("close", Theme::color(Theme::Role::MenuNoShow))},
-        {QStringLiteral("Inscrit"), QStringLiteral("inscrit"), true, tileMenuIcon("book", Theme::primaryColor())},
+         Theme::icon(Theme::Icon::Close, Theme::color(Theme::Role::MenuNoShow))},
+        {QStringLiteral("Inscrit"), QStringLiteral("inscrit"), true,
+         Theme::icon(Theme::Icon::Book, Theme::primaryColor())},
         {QStringLiteral("Msg laissé"), QStringLiteral("msgLaisse"), true,
-         tileMenuIcon("voicemail", Theme::color(Theme::Role::MenuMessageLeft))},
+         Theme::icon(Theme::Icon::Voicemail, Theme::color(Theme::Role::MenuMessageLeft))},
         {QStringLiteral("  Soins\nterminés").replace(QLatin1Char('\n'), QLatin1Char(' ')).trimmed(),
-         QStringLiteral("soinsTermines"), cell, tileMenuIcon("message", Theme::color(Theme::Role::MenuCareDone))},
+         QStringLiteral("soinsTermines"), cell,
+         Theme::icon(Theme::Icon::Message, Theme::color(Theme::Role::MenuCareDone))},
     };
 }
 
@@ -201,21 +197,23 @@ QList<TileMenuEntry> getRdvMenuItems(const CaseHoraire &record, ActionScreen scr
     const bool mail = has(record.courriel());
     return {
         {QStringLiteral("Confirmer"), QStringLiteral("confirmer"), true,
-         tileMenuIcon("check", Theme::color(Theme::Role::MenuConfirm))},
+         Theme::icon(Theme::Icon::Check, Theme::color(Theme::Role::MenuConfirm))},
         {QStringLiteral("Annuler"), QStringLiteral("annuler"), true,
-         tileMenuIcon("delete_forever", Theme::color(Theme::Role::MenuCancel))},
+         Theme::icon(Theme::Icon::DeleteForever, Theme::color(Theme::Role::MenuCancel))},
         {QStringLiteral("Sms conf."), QStringLiteral("smsConfirmation"), cell,
-         tileMenuIcon("sms_failed", Theme::color(Theme::Role::MenuSms))},
+         Theme::icon(Theme::Icon::SmsFailed, Theme::color(Theme::Role::MenuSms))},
         {QStringLiteral("Courriel\n   RDV").remove(QLatin1Char('\n')), QStringLiteral("courrielRDV"), mail,
-         tileMenuIcon("email", Theme::color(Theme::Role::MenuSms))},
+         Theme::icon(Theme::Icon::Email, Theme::color(Theme::Role::MenuSms))},
         {QStringLiteral("Msg laissé"), QStringLiteral("msgLaisse"), true,
-         tileMenuIcon("voicemail", Theme::color(Theme::Role::MenuMessageLeft))},
+         Theme::icon(Theme::Icon::Voicemail, Theme::color(Theme::Role::MenuMessageLeft))},
         {QStringLiteral("No show"), QStringLiteral("noShow"), true,
-         tileMenuIcon("close", Theme::color(Theme::Role::MenuNoShow))},
-        {QStringLiteral("Inscrit"), QStringLiteral("inscrit"), true, tileMenuIcon("book", Theme::primaryColor())},
+         Theme::icon(Theme::Icon::Close, Theme::color(Theme::Role::MenuNoShow))},
+        {QStringLiteral("Inscrit"), QStringLiteral("inscrit"), true,
+         Theme::icon(Theme::Icon::Book, Theme::primaryColor())},
         {envoyerRecuLabel(), QStringLiteral("recu"), screen != ActionScreen::ClientScreen || mail,
-         tileMenuIcon("receipt", Theme::color(Theme::Role::MenuRecu))},
-        {QStringLiteral("SMS"), QStringLiteral("sms"), cell, tileMenuIcon("sms", Theme::color(Theme::Role::MenuSms))},
+         Theme::icon(Theme::Icon::Receipt, Theme::color(Theme::Role::MenuRecu))},
+        {QStringLiteral("SMS"), QStringLiteral("sms"), cell,
+         Theme::icon(Theme::Icon::Sms, Theme::color(Theme::Role::MenuSms))},
     };
 }
 
@@ -223,30 +221,31 @@ QList<TileMenuEntry> mainRdvMenuItems(const CaseHoraire &record)
 {
     return {
         {QStringLiteral("Appeler"), QStringLiteral("appeler"), true,
-         tileMenuIcon("phone_android", Theme::primaryColor())},
+         Theme::icon(Theme::Icon::PhoneAndroid, Theme::primaryColor())},
         {QStringLiteral("SMS"), QStringLiteral("sms"), has(record.telCell()),
-         tileMenuIcon("sms", Theme::primaryColor())},
+         Theme::icon(Theme::Icon::Sms, Theme::primaryColor())},
         {QStringLiteral("courriel"), QStringLiteral("courriel"), has(record.courriel()),
-         tileMenuIcon("email", Theme::primaryColor())},
+         Theme::icon(Theme::Icon::Email, Theme::primaryColor())},
         {QStringLiteral("Itinéraire"), QStringLiteral("itineraire"), has(record.adresseDep()),
-         tileMenuIcon("navigation", Theme::primaryColor())},
+         Theme::icon(Theme::Icon::Navigation, Theme::primaryColor())},
         {QStringLiteral("Client"), QStringLiteral("ficheClient"), true,
-         tileMenuIcon("contacts", Theme::primaryColor())},
+         Theme::icon(Theme::Icon::Contacts, Theme::primaryColor())},
         {QStringLiteral("Fiche animal"), QStringLiteral("ficheAnimal"), true,
-         tileMenuIcon("own:E800", Theme::primaryColor())},
-        {envoyerRecuLabel(), QStringLiteral("recu"), true, tileMenuIcon("receipt", Theme::primaryColor())},
-        {QStringLiteral("Suppression du RDV"), QStringLiteral("delete"), true, tileMenuIcon("delete", Qt::black)},
+         Theme::icon(Theme::Icon::AnimalCard, Theme::primaryColor())},
+        {envoyerRecuLabel(), QStringLiteral("recu"), true, Theme::icon(Theme::Icon::Receipt, Theme::primaryColor())},
+        {QStringLiteral("Suppression du RDV"), QStringLiteral("delete"), true,
+         Theme::icon(Theme::Icon::Delete, Qt::black)},
     };
 }
 
 QList<TileMenuEntry> getSmsMenuItems()
 {
     QList<TileMenuEntry> items;
-    for (const auto &[value, name] : smsMenuIcons()) {
+    for (const auto &[value, icon] : smsMenuIcons()) {
         QString label = value;
         if (value != QLatin1String("Sms conf."))
             label.remove(QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-        items.append({label, value, true, tileMenuIcon(name, Theme::color(Theme::Role::MenuSms))});
+        items.append({label, value, true, Theme::icon(icon, Theme::color(Theme::Role::MenuSms))});
     }
     return items;
 }

@@ -1,7 +1,7 @@
 #include "foundation/ui/clientlistsearch.h"
 
 #include "foundation/ui/fieldmessage.h"
-#include "foundation/ui/frameicons.h"
+#include "foundation/ui/iconbuttons.h"
 #include "platform/widgets/typeaheadfield.h"
 
 #include <QToolButton>
@@ -22,7 +22,7 @@ ListLoadSearch::ListLoadSearch(TypeAheadField *search, const QList<TypeAheadFiel
 
 QToolButton *ListLoadSearch::retryButton(QWidget *parent, const QColor &colour, const Words &words)
 {
-    QToolButton *retry = frameIconButton(parent, FrameIcon::Refresh, colour, 18, words.retryName, words.retryToolTip);
+    QToolButton *retry = frameIconButton(parent, Theme::Icon::Refresh, colour, 18, words.retryName, words.retryToolTip);
     retry->setText(QStringLiteral("Réessayer"));
     retry->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     retry->hide();

@@ -2,6 +2,7 @@
 
 #include "foundation/text/langue.h"
 #include "foundation/ui/elidedlabel.h"
+#include "foundation/ui/iconbuttons.h"
 #include "foundation/ui/plaintext.h"
 
 #include <QHBoxLayout>
@@ -12,7 +13,8 @@
 
 PageAppBarAction PageAppBarAction::save()
 {
-    return {Langue::saveBtn(), FrameIcon::Save, QStringLiteral("saveText"), QStringLiteral("saveIcon"), Langue::save()};
+    return {Langue::saveBtn(), Theme::Icon::Save, QStringLiteral("saveText"), QStringLiteral("saveIcon"),
+            Langue::save()};
 }
 
 PageAppBar::PageAppBar(QWidget *parent, const PageAppBarOptions &options) : QWidget(parent)
@@ -29,7 +31,7 @@ PageAppBar::PageAppBar(QWidget *parent, const PageAppBarOptions &options) : QWid
         m_row = new QHBoxLayout(this);
     }
 
-    QToolButton *arrow = frameIconButton(this, FrameIcon::ArrowLeft, Qt::white, 24, QStringLiteral("backButton"));
+    QToolButton *arrow = frameIconButton(this, Theme::Icon::ArrowBack, Qt::white, 24, QStringLiteral("backButton"));
     connect(arrow, &QToolButton::clicked, this, &PageAppBar::back);
     m_row->addWidget(arrow);
     // Escape anywhere on the page is its back arrow. A dialog over the page

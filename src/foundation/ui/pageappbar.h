@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/ui/frameicons.h"
+#include "foundation/ui/theme.h"
 
 #include <QString>
 #include <QWidget>
@@ -14,7 +14,7 @@ class QToolButton;
 // The bar's one action: a text button and an icon button that do the same.
 struct PageAppBarAction {
     QString text;
-    FrameIcon icon = FrameIcon::Save;
+    Theme::Icon icon = Theme::Icon::Save;
     QString textName;
     QString iconName;
     QString toolTip;

@@ -163,12 +163,6 @@ private:
 
 } // namespace
 
-PopupMenu::PopupMenu(QWidget *context)
-{
-    if (context)
-        PopupMenu::context = context;
-}
-
 PopupMenu::~PopupMenu()
 {
     if (m_shown)
@@ -233,16 +227,16 @@ PopupMenu::Placement PopupMenu::calculateOffset(const QRectF &anchor, int column
     return placement;
 }
 
-void PopupMenu::show(const QRectF &rect)
+void PopupMenu::show(QWidget *over, const QRectF &rect)
 {
     if (m_shown)
         return;
-    if (!PopupMenu::context) {
-        qDebug("PopupMenu.context is null. Provide context in PopupMenu(...) constructor.");
+    if (!over) {
+        qDebug("PopupMenu: no widget to open over");
         deleteLater();
         return;
     }
-    QWidget *window = PopupMenu::context->window();
+    QWidget *window = over->window();
     m_showRect = rect;
     const int n = int(items.size());
     m_columns = calculateColCount(n, maxColumn);

@@ -42,7 +42,7 @@ using MenuItemProvider = MenuItem;
 
 // The grid popup menu: cells of 72 x 65 in rows and columns on a panel with
 // curved corners, next to an anchor rectangle with an arrow pointing at it.
-// It opens over the window of the class-level context. Any press outside the
+// It opens in the window of the widget it is shown over. Any press outside the
 // panel closes it and still reaches what lies beneath; a cell tap calls
 // onClickMenu, then closes it. A menu is shown once and deletes itself when
 // it closes (or when it cannot be shown).
@@ -56,11 +56,7 @@ public:
     static constexpr qreal arrowHeight = 10;
     static constexpr qreal edgeMargin = 10;
 
-    // Every menu opens in the window of the context set last.
-    static inline QPointer<QWidget> context;
-
-    // Sets the class-level context when one is given.
-    explicit PopupMenu(QWidget *context = nullptr);
+    PopupMenu() = default;
     ~PopupMenu() override;
 
     QList<MenuItemProvider> items;
@@ -69,10 +65,10 @@ public:
     QColor highlightColor = Theme::color(Theme::Role::PopupHighlight);
     int maxColumn = 4;
     std::function<void(const MenuItemProvider &)> onClickMenu;
-    std::function<void()> onDismiss;        // kept, never called
-    std::function<void(bool)> stateChanged; // kept, never called
 
-    void show(const QRectF &rect);
+    // Opens next to rect, in over's window coordinates; without a widget to
+    // open over, the menu only deletes itself.
+    void show(QWidget *over, const QRectF &rect);
     void dismiss();
     void itemClicked(const MenuItemProvider &item);
 

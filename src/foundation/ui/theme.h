@@ -1,11 +1,12 @@
 #pragma once
 
-// The program's one look: its colours, its font, and the application style
-// sheet every screen is drawn with. The sheet is keyed on object names and on
+// The program's one look: its colours, its icons, its font, and the
+// application style sheet every screen is drawn with. The sheet is keyed on object names and on
 // the "look" property (setLook), so a screen names what a widget is and the
 // look of that kind of widget is written here once.
 
 #include <QColor>
+#include <QIcon>
 #include <QString>
 
 class QApplication;
@@ -126,6 +127,99 @@ inline QColor primaryColor()
 {
     return color(Role::Primary);
 }
+
+// Every picture the program shows. A glyph of the Material icon font is
+// named as the font names it (Icon::PhoneAndroid is "phone_android"); the
+// figures the font lacks follow, drawn in code.
+enum class Icon {
+    AccountCircle,
+    Add,
+    ArrowBack,
+    ArrowDropDown,
+    ArrowForward,
+    AttachFile,
+    AttachMoney,
+    Book,
+    Cake,
+    CalendarMonth,
+    CalendarToday,
+    Cancel, // the cross cut out of its disc: it shows whatever lies behind
+    ChatBubbleOutline,
+    Check,
+    Close, // the font's "clear" is the same cross
+    ContactPhone,
+    Contacts,
+    ContentCopy,
+    ContentCut,
+    ContentPaste,
+    Delete,
+    DeleteForever,
+    DeleteOutline,
+    Description,
+    DoNotDisturbOn,
+    Email,
+    EventAvailable,
+    EventBusy,
+    ExpandLess,
+    ExpandMore,
+    Fastfood,
+    FolderOpen,
+    FormatSize,
+    FreeBreakfast,
+    Group,
+    Height,
+    HighlightOff,
+    ImportExport,
+    List,
+    MailOutline,
+    Menu,
+    MergeType,
+    Message,
+    MoreVert,
+    MovieCreation,
+    Navigation,
+    NoteAdd,
+    PersonOutline,
+    Pets,
+    Phone,
+    PhoneAndroid,
+    PhotoSizeSelectLarge,
+    PhotoSizeSelectSmall,
+    Place,
+    PowerSettingsNew,
+    Receipt,
+    Refresh,
+    Remove,
+    RemoveRedEye,
+    Save,
+    Schedule,
+    Search,
+    Settings,
+    Sms,
+    SmsFailed,
+    ThumbUp,
+    Timer,
+    Update,
+    Voicemail,
+    WbSunny,
+    WifiOff,
+    // Drawn: "height" lying down, a paw on a card, a dog's and a cat's head,
+    // the turning arc of a load.
+    Width,
+    AnimalCard,
+    DogHead,
+    CatHead,
+    Loading,
+};
+
+// A picture in one colour, sharp at size and at twice that. The drawings are
+// kept: tiles are made again each time they are painted. A null icon when
+// the icon font is not installed.
+QIcon icon(Icon figure, const QColor &colour, int size = 24);
+
+// The same picture drawn at whatever size it is shown, and dimmed when
+// disabled: the bars' buttons ask for several sizes.
+QIcon scalableIcon(Icon figure, const QColor &colour);
 
 // The font the screens are set in.
 QString fontFamily();

@@ -2,7 +2,7 @@
 
 #include "foundation/ui/dialogs.h"
 #include "foundation/ui/elidedlabel.h"
-#include "foundation/ui/frameicons.h"
+#include "foundation/ui/iconbuttons.h"
 #include "foundation/ui/pickers.h"
 #include "foundation/ui/plaintext.h"
 #include "foundation/ui/theme.h"
@@ -22,7 +22,7 @@
 namespace
 {
 
-QToolButton *barButton(QWidget *parent, FrameIcon icon, const QString &toolTip, const QString &name)
+QToolButton *barButton(QWidget *parent, Theme::Icon icon, const QString &toolTip, const QString &name)
 {
     return frameIconButton(parent, icon, Qt::white, 24, name, toolTip);
 }
@@ -77,7 +77,7 @@ AppBar::AppBar(QLineEdit *depenseStart, QLineEdit *depenseEnd, QWidget *parent)
 
 QWidget *AppBar::menuButton(QWidget *bar, bool withBadge)
 {
-    QToolButton *button = barButton(bar, FrameIcon::Menu, QString(), QStringLiteral("menuButton"));
+    QToolButton *button = barButton(bar, Theme::Icon::Menu, QString(), QStringLiteral("menuButton"));
     connect(button, &QToolButton::clicked, this, &AppBar::menuPressed);
     if (!withBadge)
         return button;
@@ -98,12 +98,12 @@ AppBar::SearchBar AppBar::searchBar(const QString &name, const QString &hint, Se
     s.field = new QLineEdit(s.bar);
     s.field->setObjectName(QStringLiteral("searchField"));
     s.field->setPlaceholderText(hint);
-    s.field->addAction(frameIcon(FrameIcon::Search, Qt::white), QLineEdit::LeadingPosition);
+    s.field->addAction(Theme::scalableIcon(Theme::Icon::Search, Qt::white), QLineEdit::LeadingPosition);
     QPalette palette = s.field->palette();
     palette.setColor(QPalette::PlaceholderText, Theme::color(Theme::Role::Hint));
     s.field->setPalette(palette);
     layout->addWidget(s.field, 1);
-    s.clear = barButton(s.bar, FrameIcon::Clear, QStringLiteral("Effacer"), QStringLiteral("clearButton"));
+    s.clear = barButton(s.bar, Theme::Icon::Cancel, QStringLiteral("Effacer"), QStringLiteral("clearButton"));
     layout->addWidget(s.clear);
 
     QLineEdit *field = s.field;
@@ -124,7 +124,7 @@ void AppBar::buildCalendarBar()
     QHBoxLayout *layout = barLayout(m_calendarBar);
     layout->addWidget(menuButton(m_calendarBar, true));
 
-    m_toiletteurButton = barButton(m_calendarBar, FrameIcon::Person, QStringLiteral("Liste des employés"),
+    m_toiletteurButton = barButton(m_calendarBar, Theme::Icon::AccountCircle, QStringLiteral("Liste des employés"),
                                    QStringLiteral("groomerButton"));
     connect(m_toiletteurButton, &QToolButton::clicked, this,
             [this] { safeAppBarAction(this, [this] { showToiletteurMenu(); }); });
@@ -133,31 +133,31 @@ void AppBar::buildCalendarBar()
     m_toiletteurName = new ElidedLabel(QString(), m_calendarBar);
     m_toiletteurName->setObjectName(QStringLiteral("groomerName"));
     layout->addWidget(m_toiletteurName);
-    m_chooseShown = barButton(m_calendarBar, FrameIcon::Check, QString(), QStringLiteral("chooseShownButton"));
+    m_chooseShown = barButton(m_calendarBar, Theme::Icon::Check, QString(), QStringLiteral("chooseShownButton"));
     connect(m_chooseShown, &QToolButton::clicked, this,
             [this] { safeAppBarAction(this, [this] { emit chooseShownToiletteursPressed(); }); });
     layout->addWidget(m_chooseShown);
     layout->addStretch(1);
 
-    QToolButton *search = barButton(m_calendarBar, FrameIcon::Search, QStringLiteral("Sélectionner un client"),
+    QToolButton *search = barButton(m_calendarBar, Theme::Icon::Search, QStringLiteral("Sélectionner un client"),
                                     QStringLiteral("clientSearchButton"));
     connect(search, &QToolButton::clicked, this,
             [this] { safeAppBarAction(this, [this] { emit clientSearchPressed(); }); });
     layout->addWidget(search);
-    m_previousWeek = barButton(m_calendarBar, FrameIcon::ArrowLeft, QStringLiteral("Semaine précédente"),
+    m_previousWeek = barButton(m_calendarBar, Theme::Icon::ArrowBack, QStringLiteral("Semaine précédente"),
                                QStringLiteral("previousButton"));
     connect(m_previousWeek, &QToolButton::clicked, this, &AppBar::previousPressed);
     layout->addWidget(m_previousWeek);
-    QToolButton *jump =
-        barButton(m_calendarBar, FrameIcon::Calendar, QStringLiteral("Sauter à la date"), QStringLiteral("jumpButton"));
+    QToolButton *jump = barButton(m_calendarBar, Theme::Icon::CalendarToday, QStringLiteral("Sauter à la date"),
+                                  QStringLiteral("jumpButton"));
     connect(jump, &QToolButton::clicked, this,
             [this] { safeAppBarAction(this, [this] { emit jumpToDatePressed(); }); });
     layout->addWidget(jump);
-    m_nextWeek = barButton(m_calendarBar, FrameIcon::ArrowRight, QStringLiteral("Semaine suivante"),
+    m_nextWeek = barButton(m_calendarBar, Theme::Icon::ArrowForward, QStringLiteral("Semaine suivante"),
                            QStringLiteral("nextButton"));
     connect(m_nextWeek, &QToolButton::clicked, this, &AppBar::nextPressed);
     layout->addWidget(m_nextWeek);
-    m_viewMenu = barButton(m_calendarBar, FrameIcon::MoreVert, QString(), QStringLiteral("viewMenuButton"));
+    m_viewMenu = barButton(m_calendarBar, Theme::Icon::MoreVert, QString(), QStringLiteral("viewMenuButton"));
     connect(m_viewMenu, &QToolButton::clicked, this,
             [this] { safeAppBarAction(this, [this] { emit viewMenuPressed(); }); });
     layout->addWidget(m_viewMenu);
@@ -198,23 +198,23 @@ void AppBar::buildPensionBar()
     layout->addWidget(title);
     layout->addStretch(1);
 
-    QToolButton *cancelled = barButton(m_pensionBar, FrameIcon::CalendarCancel, QStringLiteral("Annulation"),
+    QToolButton *cancelled = barButton(m_pensionBar, Theme::Icon::EventBusy, QStringLiteral("Annulation"),
                                        QStringLiteral("cancelledButton"));
     connect(cancelled, &QToolButton::clicked, this, &AppBar::cancelledStaysPressed);
     m_cancelledBadge = new CountBadge(cancelled, m_pensionBar);
     m_cancelledBadge->setObjectName(QStringLiteral("cancelledBadge"));
     layout->addWidget(m_cancelledBadge);
     m_previousPeriod =
-        barButton(m_pensionBar, FrameIcon::ArrowLeft, QStringLiteral("Préc."), QStringLiteral("previousButton"));
+        barButton(m_pensionBar, Theme::Icon::ArrowBack, QStringLiteral("Préc."), QStringLiteral("previousButton"));
     connect(m_previousPeriod, &QToolButton::clicked, this, &AppBar::previousPressed);
     layout->addWidget(m_previousPeriod);
-    QToolButton *jump =
-        barButton(m_pensionBar, FrameIcon::Calendar, QStringLiteral("Sauter à la date"), QStringLiteral("jumpButton"));
+    QToolButton *jump = barButton(m_pensionBar, Theme::Icon::CalendarToday, QStringLiteral("Sauter à la date"),
+                                  QStringLiteral("jumpButton"));
     connect(jump, &QToolButton::clicked, this,
             [this] { safeAppBarAction(this, [this] { emit jumpToDatePressed(); }); });
     layout->addWidget(jump);
     m_nextPeriod =
-        barButton(m_pensionBar, FrameIcon::ArrowRight, QStringLiteral("Suiv."), QStringLiteral("nextButton"));
+        barButton(m_pensionBar, Theme::Icon::ArrowForward, QStringLiteral("Suiv."), QStringLiteral("nextButton"));
     connect(m_nextPeriod, &QToolButton::clicked, this, &AppBar::nextPressed);
     layout->addWidget(m_nextPeriod);
     addWidget(m_pensionBar);

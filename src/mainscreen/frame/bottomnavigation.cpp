@@ -1,6 +1,5 @@
 #include "mainscreen/frame/bottomnavigation.h"
 
-#include "foundation/ui/tabicons.h"
 #include "platform/widgets/countbadge.h"
 #include "foundation/ui/theme.h"
 
@@ -23,12 +22,12 @@ BottomNavigation::BottomNavigation(QWidget *parent) : QWidget(parent)
     row->setSpacing(0);
     const struct {
         const char *label;
-        TabGlyph glyph;
-    } items[] = {{"Horaire", TabGlyph::Calendar},
-                 {"Client", TabGlyph::Person},
-                 {"Race", TabGlyph::Race},
-                 {"Soins", TabGlyph::Service},
-                 {"Pensions", TabGlyph::Clock}};
+        Theme::Icon glyph;
+    } items[] = {{"Horaire", Theme::Icon::CalendarToday},
+                 {"Client", Theme::Icon::PersonOutline},
+                 {"Race", Theme::Icon::Pets},
+                 {"Soins", Theme::Icon::ContentCut},
+                 {"Pensions", Theme::Icon::Schedule}};
     for (int i = 0; i < 5; ++i) {
         auto *item = new QToolButton(this);
         item->setObjectName(QStringLiteral("navItem%1").arg(i));
@@ -52,7 +51,7 @@ BottomNavigation::BottomNavigation(QWidget *parent) : QWidget(parent)
     m_moreButton = new QToolButton(more);
     m_moreButton->setObjectName(QStringLiteral("moreButton"));
     m_moreButton->setAutoRaise(true);
-    m_moreButton->setIcon(tabIcon(TabGlyph::MoreDots, grey));
+    m_moreButton->setIcon(Theme::icon(Theme::Icon::MoreVert, grey));
     m_moreButton->setIconSize(QSize(24, 24));
     m_badge = new CountBadge(m_moreButton, more);
     m_badge->setObjectName(QStringLiteral("moreBadge"));
@@ -68,11 +67,12 @@ void BottomNavigation::follow(MainTab selected, int attenteCount)
         m_followed = selected;
         for (qsizetype i = 0; i < m_items.size(); ++i) {
             const QColor colour = int(selected) == i ? Theme::primaryColor() : grey;
-            m_items[i]->setIcon(tabIcon(m_glyphs[i], colour));
+            m_items[i]->setIcon(Theme::icon(m_glyphs[i], colour));
             m_items[i]->setProperty("selected", int(selected) == i);
             Theme::setLook(m_items[i], "navigationItem");
         }
-        m_moreButton->setIcon(tabIcon(TabGlyph::MoreDots, selected == MainTab::More ? Theme::primaryColor() : grey));
+        m_moreButton->setIcon(
+            Theme::icon(Theme::Icon::MoreVert, selected == MainTab::More ? Theme::primaryColor() : grey));
     }
     m_badge->setText(QString::number(attenteCount));
     m_badge->setShowBadge(attenteCount > 0);

@@ -12,7 +12,10 @@
 
 class CountBadge;
 class QToolButton;
-enum class TabGlyph;
+namespace Theme
+{
+enum class Icon;
+}
 
 class BottomNavigation : public QWidget
 {
@@ -32,7 +35,7 @@ private:
     // follows every change of state, and restyling the bar each time costs.
     std::optional<MainTab> m_followed;
     QList<QToolButton *> m_items;
-    QList<TabGlyph> m_glyphs;
+    QList<Theme::Icon> m_glyphs;
     QToolButton *m_moreButton = nullptr;
     CountBadge *m_badge = nullptr;
 };

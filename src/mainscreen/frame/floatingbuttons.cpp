@@ -1,7 +1,6 @@
 #include "mainscreen/frame/floatingbuttons.h"
 
 #include "foundation/ui/pickers.h"
-#include "foundation/ui/tabicons.h"
 #include "mainscreen/frame/roundbutton.h"
 #include "foundation/ui/theme.h"
 
@@ -23,7 +22,7 @@ FloatingButtons::FloatingButtons(QWidget *parent) : QWidget(parent)
     m_refresh = roundButton(QStringLiteral("fabRefresh"), 45, this);
     m_refresh->setToolTip(QStringLiteral("Rafraîchir"));
     m_add = roundButton(QStringLiteral("fabAdd"), 45, this);
-    m_add->setIcon(tabIcon(TabGlyph::Plus, Qt::white));
+    m_add->setIcon(Theme::icon(Theme::Icon::Add, Qt::white));
     paintRound(m_add, Theme::color(Theme::Role::BrandDeep));
     column->addWidget(m_refresh, 0, Qt::AlignRight);
     column->addSpacing(10);
@@ -35,10 +34,10 @@ FloatingButtons::FloatingButtons(QWidget *parent) : QWidget(parent)
     row->setSpacing(0);
     m_previous = roundButton(QStringLiteral("fabPrevious"), 40, m_pages);
     m_previous->setToolTip(QStringLiteral("Préc."));
-    m_previous->setIcon(tabIcon(TabGlyph::ArrowLeft, Qt::white));
+    m_previous->setIcon(Theme::icon(Theme::Icon::ArrowBack, Qt::white));
     m_next = roundButton(QStringLiteral("fabNext"), 40, m_pages);
     m_next->setToolTip(QStringLiteral("Suiv."));
-    m_next->setIcon(tabIcon(TabGlyph::ArrowRight, Qt::white));
+    m_next->setIcon(Theme::icon(Theme::Icon::ArrowForward, Qt::white));
     for (QToolButton *button : {m_previous, m_next}) {
         paintRound(button, Theme::color(Theme::Role::Secondary));
         row->addSpacing(40);
@@ -63,13 +62,13 @@ void FloatingButtons::apply()
 {
     if (m_state.offline) {
         paintRound(m_refresh, Theme::color(Theme::Role::Alert));
-        m_refresh->setIcon(tabIcon(TabGlyph::WifiOff, Qt::white));
+        m_refresh->setIcon(Theme::icon(Theme::Icon::WifiOff, Qt::white));
     } else if (m_state.refreshing) {
         paintRound(m_refresh, Qt::transparent);
-        m_refresh->setIcon(tabIcon(TabGlyph::Loading, Theme::primaryColor()));
+        m_refresh->setIcon(Theme::icon(Theme::Icon::Loading, Theme::primaryColor()));
     } else {
         paintRound(m_refresh, Theme::color(Theme::Role::BrandDeep));
-        m_refresh->setIcon(tabIcon(TabGlyph::Refresh, Qt::white));
+        m_refresh->setIcon(Theme::icon(Theme::Icon::Refresh, Qt::white));
     }
     m_add->setVisible(m_state.showAdd);
     m_add->setToolTip(m_state.addTooltip);

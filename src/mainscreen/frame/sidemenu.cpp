@@ -1,7 +1,7 @@
 #include "mainscreen/frame/sidemenu.h"
 
 #include "foundation/settings/mainpreferences.h"
-#include "foundation/ui/frameicons.h"
+#include "foundation/ui/iconbuttons.h"
 #include "foundation/ui/plaintext.h"
 #include "foundation/ui/toast.h"
 #include "mainscreen/calendar/calendardisplay.h"
@@ -37,14 +37,14 @@ constexpr double kMinFontSize = 8;
 class MenuRow : public QAbstractButton
 {
 public:
-    MenuRow(FrameIcon icon, const QString &title, QWidget *parent) : QAbstractButton(parent)
+    MenuRow(Theme::Icon icon, const QString &title, QWidget *parent) : QAbstractButton(parent)
     {
         setCursor(Qt::PointingHandCursor);
         auto *layout = new QHBoxLayout(this);
         layout->setContentsMargins(16, 6, 8, 6);
         layout->setSpacing(16);
         m_icon = new QLabel(this);
-        m_icon->setPixmap(frameIcon(icon, kIconColour).pixmap(24, 24));
+        m_icon->setPixmap(Theme::scalableIcon(icon, kIconColour).pixmap(24, 24));
         m_icon->setFixedSize(24, 24);
         layout->addWidget(m_icon);
         auto *texts = new QVBoxLayout;
@@ -95,7 +95,7 @@ private:
 namespace
 {
 
-QToolButton *smallButton(QWidget *parent, FrameIcon icon, const QString &name, const QString &toolTip = QString())
+QToolButton *smallButton(QWidget *parent, Theme::Icon icon, const QString &name, const QString &toolTip = QString())
 {
     return frameIconButton(parent, icon, kIconColour, 22, name, toolTip);
 }
@@ -112,7 +112,7 @@ QLabel *boldValue(QWidget *parent, const QString &name)
 QToolButton *dropDown(QWidget *parent, const QString &name, const QList<std::pair<QString, int>> &choices,
                       std::function<void(int)> chosen)
 {
-    QToolButton *button = smallButton(parent, FrameIcon::ChevronDown, name);
+    QToolButton *button = smallButton(parent, Theme::Icon::ExpandMore, name);
     auto *menu = new QMenu(button);
     menu->setObjectName(name + QStringLiteral("Menu"));
     for (const auto &[label, value] : choices) {
@@ -160,22 +160,22 @@ SideMenu::SideMenu(const CalendarDisplay &display, const QString &version, QWidg
     header->setText(QStringLiteral("Brevane\n") + version);
     list->addWidget(header);
 
-    MenuRow *settings = entry(FrameIcon::Gear, QStringLiteral("Paramètres"), QStringLiteral("menuParametres"),
+    MenuRow *settings = entry(Theme::Icon::Settings, QStringLiteral("Paramètres"), QStringLiteral("menuParametres"),
                               &SideMenu::settingsPressed);
-    QToolButton *reloadSettings = smallButton(settings, FrameIcon::Refresh, QStringLiteral("reloadSettingsButton"));
+    QToolButton *reloadSettings = smallButton(settings, Theme::Icon::Refresh, QStringLiteral("reloadSettingsButton"));
     connect(reloadSettings, &QToolButton::clicked, this, &SideMenu::reloadSettingsPressed);
     settings->addTrailing(reloadSettings);
     list->addWidget(settings);
 
-    MenuRow *exportRow = entry(FrameIcon::ImportExport, QStringLiteral("Export CSV (Excel)"),
+    MenuRow *exportRow = entry(Theme::Icon::ImportExport, QStringLiteral("Export CSV (Excel)"),
                                QStringLiteral("menuExport"), &SideMenu::exportPressed);
     list->addWidget(exportRow);
     MenuRow *legend =
-        entry(FrameIcon::List, QStringLiteral("Légende"), QStringLiteral("menuLegende"), &SideMenu::legendPressed);
+        entry(Theme::Icon::List, QStringLiteral("Légende"), QStringLiteral("menuLegende"), &SideMenu::legendPressed);
     list->addWidget(legend);
 
-    MenuRow *options = entry(FrameIcon::Brightness, QStringLiteral("Options d'affichage"),
-                             QStringLiteral("menuOptions"), &SideMenu::optionsToggled);
+    MenuRow *options = entry(Theme::Icon::WbSunny, QStringLiteral("Options d'affichage"), QStringLiteral("menuOptions"),
+                             &SideMenu::optionsToggled);
     m_optionsArrow = new QLabel(options);
     m_optionsArrow->setObjectName(QStringLiteral("optionsArrow"));
     options->addTrailing(m_optionsArrow);
@@ -185,9 +185,9 @@ SideMenu::SideMenu(const CalendarDisplay &display, const QString &version, QWidg
     list->addWidget(m_options);
     buildOptions();
 
-    MenuRow *update =
-        entry(FrameIcon::Update, QStringLiteral("Mise-à-jour"), QStringLiteral("menuUpdate"), &SideMenu::updatePressed);
-    QToolButton *checkVersion = smallButton(update, FrameIcon::Refresh, QStringLiteral("checkVersionButton"));
+    MenuRow *update = entry(Theme::Icon::Update, QStringLiteral("Mise-à-jour"), QStringLiteral("menuUpdate"),
+                            &SideMenu::updatePressed);
+    QToolButton *checkVersion = smallButton(update, Theme::Icon::Refresh, QStringLiteral("checkVersionButton"));
     connect(checkVersion, &QToolButton::clicked, this, &SideMenu::checkVersionPressed);
     // A dot while a newer version is known, or none has answered yet.
     m_updateDot = new QLabel(update);
@@ -197,16 +197,16 @@ SideMenu::SideMenu(const CalendarDisplay &display, const QString &version, QWidg
     update->addTrailing(checkVersion);
     list->addWidget(update);
 
-    m_offline = entry(FrameIcon::WifiOff, QStringLiteral("Mode Hors ligne"), QStringLiteral("menuOffline"),
+    m_offline = entry(Theme::Icon::WifiOff, QStringLiteral("Mode Hors ligne"), QStringLiteral("menuOffline"),
                       &SideMenu::offlinePressed);
-    QToolButton *backup = smallButton(m_offline, FrameIcon::Save, QStringLiteral("backupButton"));
+    QToolButton *backup = smallButton(m_offline, Theme::Icon::Save, QStringLiteral("backupButton"));
     connect(backup, &QToolButton::clicked, this, &SideMenu::backupPressed);
     m_offline->addTrailing(backup);
     list->addWidget(m_offline);
     m_needService = {settings, exportRow, legend, options, m_options, update, backup};
 
-    list->addWidget(
-        entry(FrameIcon::Power, QStringLiteral("Déconnexion"), QStringLiteral("menuLogout"), &SideMenu::logoutPressed));
+    list->addWidget(entry(Theme::Icon::PowerSettingsNew, QStringLiteral("Déconnexion"), QStringLiteral("menuLogout"),
+                          &SideMenu::logoutPressed));
     list->addStretch(1);
     scroll->setWidget(content);
     panelLayout->addWidget(scroll);
@@ -216,7 +216,7 @@ SideMenu::SideMenu(const CalendarDisplay &display, const QString &version, QWidg
     hide();
 }
 
-MenuRow *SideMenu::entry(FrameIcon icon, const QString &title, const QString &name, void (SideMenu::*chosen)())
+MenuRow *SideMenu::entry(Theme::Icon icon, const QString &title, const QString &name, void (SideMenu::*chosen)())
 {
     auto *row = new MenuRow(icon, title, this);
     row->setObjectName(name);
@@ -224,7 +224,7 @@ MenuRow *SideMenu::entry(FrameIcon icon, const QString &title, const QString &na
     return row;
 }
 
-MenuRow *SideMenu::option(FrameIcon icon, const QString &title, const QString &name)
+MenuRow *SideMenu::option(Theme::Icon icon, const QString &title, const QString &name)
 {
     auto *row = new MenuRow(icon, title, m_options);
     row->setObjectName(name);
@@ -232,7 +232,7 @@ MenuRow *SideMenu::option(FrameIcon icon, const QString &title, const QString &n
     return row;
 }
 
-QCheckBox *SideMenu::optionBox(FrameIcon icon, const QString &title, const QString &name,
+QCheckBox *SideMenu::optionBox(Theme::Icon icon, const QString &title, const QString &name,
                                std::function<void(bool)> changed)
 {
     MenuRow *row = option(icon, title, name + QStringLiteral("Row"));
@@ -251,7 +251,7 @@ void SideMenu::buildOptions()
     layout->setContentsMargins(12, 0, 0, 0);
     layout->setSpacing(0);
 
-    MenuRow *echelle = option(FrameIcon::Clock, QStringLiteral("Échelle"), QStringLiteral("optEchelleRow"));
+    MenuRow *echelle = option(Theme::Icon::Schedule, QStringLiteral("Échelle"), QStringLiteral("optEchelleRow"));
     m_echelle = boldValue(echelle, QStringLiteral("optEchelleValue"));
     echelle->addTrailing(m_echelle);
     QList<std::pair<QString, int>> scales;
@@ -260,42 +260,44 @@ void SideMenu::buildOptions()
     echelle->addTrailing(
         dropDown(echelle, QStringLiteral("optEchelle"), scales, [this](int minutes) { setEchelle(minutes); }));
 
-    MenuRow *font = option(FrameIcon::FontSize, QStringLiteral("Grandeur police"), QStringLiteral("optFontRow"));
-    QToolButton *fontMinus = smallButton(font, FrameIcon::Minus, QStringLiteral("optFontMinus"));
-    QToolButton *fontPlus = smallButton(font, FrameIcon::Plus, QStringLiteral("optFontPlus"));
+    MenuRow *font = option(Theme::Icon::FormatSize, QStringLiteral("Grandeur police"), QStringLiteral("optFontRow"));
+    QToolButton *fontMinus = smallButton(font, Theme::Icon::Remove, QStringLiteral("optFontMinus"));
+    QToolButton *fontPlus = smallButton(font, Theme::Icon::Add, QStringLiteral("optFontPlus"));
     connect(fontMinus, &QToolButton::clicked, this, [this] { stepFontSize(-0.5); });
     connect(fontPlus, &QToolButton::clicked, this, [this] { stepFontSize(0.5); });
     font->addTrailing(fontMinus);
     font->addTrailing(fontPlus);
 
-    MenuRow *cell = option(FrameIcon::Height, QStringLiteral("Hauteur cellule"), QStringLiteral("optCellRow"));
-    QToolButton *cellMinus = smallButton(cell, FrameIcon::Minus, QStringLiteral("optCellMinus"));
-    QToolButton *cellPlus = smallButton(cell, FrameIcon::Plus, QStringLiteral("optCellPlus"));
+    MenuRow *cell = option(Theme::Icon::Height, QStringLiteral("Hauteur cellule"), QStringLiteral("optCellRow"));
+    QToolButton *cellMinus = smallButton(cell, Theme::Icon::Remove, QStringLiteral("optCellMinus"));
+    QToolButton *cellPlus = smallButton(cell, Theme::Icon::Add, QStringLiteral("optCellPlus"));
     connect(cellMinus, &QToolButton::clicked, this, [this] { stepCellHeight(-1); });
     connect(cellPlus, &QToolButton::clicked, this, [this] { stepCellHeight(1); });
     cell->addTrailing(cellMinus);
     cell->addTrailing(cellPlus);
 
-    connect(option(FrameIcon::PhotoLarge, QStringLiteral("hauteur automatique"), QStringLiteral("optAutoHeight")),
+    connect(option(Theme::Icon::PhotoSizeSelectLarge, QStringLiteral("hauteur automatique"),
+                   QStringLiteral("optAutoHeight")),
             &QAbstractButton::clicked, this, [this] { hauteurAutomatique(); });
-    connect(option(FrameIcon::PhotoSmall, QStringLiteral("Ajuster à l'écran"), QStringLiteral("optFitScreen")),
-            &QAbstractButton::clicked, this, [this] { ajusterEcran(); });
+    connect(
+        option(Theme::Icon::PhotoSizeSelectSmall, QStringLiteral("Ajuster à l'écran"), QStringLiteral("optFitScreen")),
+        &QAbstractButton::clicked, this, [this] { ajusterEcran(); });
 
-    m_infoAbrege =
-        optionBox(FrameIcon::Notes, QStringLiteral("Infos abrégés"), QStringLiteral("optInfoAbrege"), [this](bool on) {
-            CalendarDisplay display = m_display;
-            display.infoAbrege = on;
-            MainPrefs::infoAbrege.write(Preferences::shared(), on);
-            emit displayChanged(display);
-        });
-    m_groupDay = optionBox(FrameIcon::Group, QStringLiteral("Grouper RDV mode jour"), QStringLiteral("optGroupDay"),
+    m_infoAbrege = optionBox(Theme::Icon::Description, QStringLiteral("Infos abrégés"), QStringLiteral("optInfoAbrege"),
+                             [this](bool on) {
+                                 CalendarDisplay display = m_display;
+                                 display.infoAbrege = on;
+                                 MainPrefs::infoAbrege.write(Preferences::shared(), on);
+                                 emit displayChanged(display);
+                             });
+    m_groupDay = optionBox(Theme::Icon::Group, QStringLiteral("Grouper RDV mode jour"), QStringLiteral("optGroupDay"),
                            [this](bool on) {
                                CalendarDisplay display = m_display;
                                display.groupRdvDay = on;
                                MainPrefs::groupRdvDay.write(Preferences::shared(), on);
                                emit displayChanged(display);
                            });
-    m_groupWeek = optionBox(FrameIcon::Group, QStringLiteral("Grouper RDV mode semaine"),
+    m_groupWeek = optionBox(Theme::Icon::Group, QStringLiteral("Grouper RDV mode semaine"),
                             QStringLiteral("optGroupWeek"), [this](bool on) {
                                 CalendarDisplay display = m_display;
                                 display.groupRdvWeek = on;
@@ -304,12 +306,12 @@ void SideMenu::buildOptions()
                             });
     for (int day = 1; day <= 7; ++day) {
         const QString key = QLatin1String(MainPrefs::hideWeekdays[size_t(day - 1)]->name);
-        m_hide[size_t(day - 1)] = optionBox(FrameIcon::Calendar, hideKeyName(day), QStringLiteral("opt_") + key,
+        m_hide[size_t(day - 1)] = optionBox(Theme::Icon::CalendarToday, hideKeyName(day), QStringLiteral("opt_") + key,
                                             [this, day](bool on) { setHidden(day, on); });
     }
 
     MenuRow *nbDays =
-        option(FrameIcon::Clock, QStringLiteral("Pensions nb jours"), QStringLiteral("optPensionNbDaysRow"));
+        option(Theme::Icon::Schedule, QStringLiteral("Pensions nb jours"), QStringLiteral("optPensionNbDaysRow"));
     m_pensionNbDays = boldValue(nbDays, QStringLiteral("optPensionNbDaysValue"));
     nbDays->addTrailing(m_pensionNbDays);
     QList<std::pair<QString, int>> days;
@@ -323,7 +325,7 @@ void SideMenu::buildOptions()
     }));
 
     MenuRow *pensionScale =
-        option(FrameIcon::Clock, QStringLiteral("Pensions échelle"), QStringLiteral("optPensionEchelleRow"));
+        option(Theme::Icon::Schedule, QStringLiteral("Pensions échelle"), QStringLiteral("optPensionEchelleRow"));
     m_pensionEchelle = boldValue(pensionScale, QStringLiteral("optPensionEchelleValue"));
     pensionScale->addTrailing(m_pensionEchelle);
     const QList<std::pair<QString, int>> pensionScales{{QStringLiteral("30 min"), 30}, {QStringLiteral("1h"), 60},
@@ -339,10 +341,10 @@ void SideMenu::buildOptions()
         }));
 
     MenuRow *width =
-        option(FrameIcon::Width, QStringLiteral("P largeur cellule"), QStringLiteral("optPensionWidthRow"));
-    QToolButton *widthMinus = smallButton(width, FrameIcon::Minus, QStringLiteral("optPensionWidthMinus"));
-    QToolButton *widthReset = smallButton(width, FrameIcon::Width, QStringLiteral("optPensionWidthReset"));
-    QToolButton *widthPlus = smallButton(width, FrameIcon::Plus, QStringLiteral("optPensionWidthPlus"));
+        option(Theme::Icon::Width, QStringLiteral("P largeur cellule"), QStringLiteral("optPensionWidthRow"));
+    QToolButton *widthMinus = smallButton(width, Theme::Icon::Remove, QStringLiteral("optPensionWidthMinus"));
+    QToolButton *widthReset = smallButton(width, Theme::Icon::Width, QStringLiteral("optPensionWidthReset"));
+    QToolButton *widthPlus = smallButton(width, Theme::Icon::Add, QStringLiteral("optPensionWidthPlus"));
     connect(widthMinus, &QToolButton::clicked, this, [this] { stepPensionWidth(-1); });
     connect(widthReset, &QToolButton::clicked, this, [this] { resetPensionWidth(); });
     connect(widthPlus, &QToolButton::clicked, this, [this] { stepPensionWidth(1); });
@@ -350,10 +352,10 @@ void SideMenu::buildOptions()
     width->addTrailing(widthReset);
     width->addTrailing(widthPlus);
 
-    MenuRow *map = option(FrameIcon::Map, QString(), QStringLiteral("optMapRow"));
+    MenuRow *map = option(Theme::Icon::Place, QString(), QStringLiteral("optMapRow"));
     m_map = map->titleLabel();
     m_map->setObjectName(QStringLiteral("optMapLabel"));
-    QToolButton *mapMenu = smallButton(map, FrameIcon::MoreVert, QStringLiteral("optMap"));
+    QToolButton *mapMenu = smallButton(map, Theme::Icon::MoreVert, QStringLiteral("optMap"));
     auto *menu = new QMenu(mapMenu);
     menu->setObjectName(QStringLiteral("optMapMenu"));
     for (const QString &name : {QStringLiteral("Google maps"), QStringLiteral("Apple map"), QStringLiteral("Waze")})
@@ -485,7 +487,8 @@ void SideMenu::refresh(const State &state)
 void SideMenu::apply()
 {
     m_optionsArrow->setPixmap(
-        frameIcon(m_state.showOptions ? FrameIcon::ChevronUp : FrameIcon::ChevronDown, kIconColour).pixmap(22, 22));
+        Theme::scalableIcon(m_state.showOptions ? Theme::Icon::ExpandLess : Theme::Icon::ExpandMore, kIconColour)
+            .pixmap(22, 22));
     for (QWidget *row : std::as_const(m_needService))
         row->setVisible(!m_state.refused);
     m_options->setVisible(m_state.showOptions && !m_state.refused);

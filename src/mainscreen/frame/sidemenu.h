@@ -21,7 +21,10 @@ class MenuRow;
 class QCheckBox;
 class QLabel;
 struct CalendarDisplay;
-enum class FrameIcon;
+namespace Theme
+{
+enum class Icon;
+}
 
 class SideMenu : public QWidget
 {
@@ -69,9 +72,10 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    MenuRow *entry(FrameIcon icon, const QString &title, const QString &name, void (SideMenu::*chosen)());
-    MenuRow *option(FrameIcon icon, const QString &title, const QString &name);
-    QCheckBox *optionBox(FrameIcon icon, const QString &title, const QString &name, std::function<void(bool)> changed);
+    MenuRow *entry(Theme::Icon icon, const QString &title, const QString &name, void (SideMenu::*chosen)());
+    MenuRow *option(Theme::Icon icon, const QString &title, const QString &name);
+    QCheckBox *optionBox(Theme::Icon icon, const QString &title, const QString &name,
+                         std::function<void(bool)> changed);
     void buildOptions();
     void apply();
 

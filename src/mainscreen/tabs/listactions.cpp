@@ -13,7 +13,6 @@
 #include "foundation/text/utils.h"
 #include "foundation/text/utils_time.h"
 #include "foundation/ui/dialogs.h"
-#include "foundation/ui/tabicons.h"
 #include "foundation/ui/toast.h"
 #include "foundation/ui/theme.h"
 #include "foundation/shell/pageregistry.h"
@@ -191,7 +190,7 @@ void ListActions::showFlushbarMergeClient(const ClientInfo &client)
     auto *row = new QHBoxLayout(content);
     row->setContentsMargins(16, 5, 16, 5);
     auto *icon = new QLabel(content);
-    icon->setPixmap(tabIcon(TabGlyph::Merge, Qt::white).pixmap(24, 24));
+    icon->setPixmap(Theme::icon(Theme::Icon::MergeType, Qt::white).pixmap(24, 24));
     auto *text = new QLabel(content);
     text->setObjectName(QStringLiteral("mergeText"));
     text->setTextFormat(Qt::PlainText);
@@ -203,7 +202,7 @@ void ListActions::showFlushbarMergeClient(const ClientInfo &client)
     done->setObjectName(QStringLiteral("mergeDone"));
     done->setAutoRaise(true);
     done->setToolTip(QStringLiteral("Terminer"));
-    done->setIcon(tabIcon(TabGlyph::Cancel, Theme::color(Theme::Role::Secondary)));
+    done->setIcon(Theme::icon(Theme::Icon::HighlightOff, Theme::color(Theme::Role::Secondary)));
     done->setIconSize(QSize(28, 28));
     row->addStretch(1);
     row->addWidget(icon);

@@ -11,7 +11,6 @@
 #include "foundation/requests/catalogrequests.h"
 #include "foundation/text/phone.h"
 #include "foundation/service/replycheck.h"
-#include "foundation/ui/tabicons.h"
 #include "foundation/ui/theme.h"
 #include "platform/widgets/tilemenu.h"
 #include "foundation/text/utils_numbers.h"
@@ -61,8 +60,8 @@ Tile clientTile(const ClientInfo &client, const QColor &avatar)
                      {QStringLiteral("M :") + phoneFormat(client.telMaison(), QStringLiteral("."))},
                      {client.animaux()}};
     tile.buttons = {
-        {QStringLiteral("appeler"), tabIcon(TabGlyph::Phone, Theme::color(Theme::Role::Call)), QString()},
-        {QStringLiteral("menu"), tabIcon(TabGlyph::MoreDots, Theme::color(Theme::Role::TileIcon)), QString()}};
+        {QStringLiteral("appeler"), Theme::icon(Theme::Icon::Phone, Theme::color(Theme::Role::Call)), QString()},
+        {QStringLiteral("menu"), Theme::icon(Theme::Icon::MoreVert, Theme::color(Theme::Role::TileIcon)), QString()}};
     return tile;
 }
 
@@ -83,7 +82,8 @@ Tile soinsTile(const SoinsInfo &soins)
     Tile tile;
     tile.key = soins.idSoins();
     tile.avatarColor = soinsAvatarColor(soins.nonUtilise(), soins.idEspece());
-    tile.avatarIcon = tabIcon(soins.idEspece() == QLatin1String("1") ? TabGlyph::Dog : TabGlyph::Cat, Qt::white);
+    tile.avatarIcon =
+        Theme::icon(soins.idEspece() == QLatin1String("1") ? Theme::Icon::DogHead : Theme::Icon::CatHead, Qt::white);
     tile.title = {{soins.descSoins() + QStringLiteral("  [") + soins.codeSoins() + QStringLiteral("]")}};
     tile.subtitle = {
         {QStringLiteral("Temps : ") + hoursText(soins.soinsTempsExtra()) + fixeOuVariable(soins.tempsAbsolu())},

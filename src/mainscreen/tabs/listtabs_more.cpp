@@ -14,7 +14,7 @@
 #include "foundation/requests/attenterequests.h"
 #include "foundation/text/phone.h"
 #include "foundation/service/replycheck.h"
-#include "foundation/ui/tabicons.h"
+#include "foundation/ui/iconbuttons.h"
 #include "platform/widgets/tilemenu.h"
 #include "foundation/text/utils_numbers.h"
 #include "foundation/text/utils_time.h"
@@ -69,7 +69,7 @@ Tile modeleHoraireTile(const ModeleHoraireInfo &m)
     tile.avatarColor = Theme::primaryColor();
     tile.avatarText = m.prenomToiletteur().left(1) + m.nomToiletteur().left(1);
     tile.title = {{m.nomModele() + QStringLiteral("  [") + m.prenomToiletteur() + QStringLiteral("]")}};
-    tile.buttons = {{QStringLiteral("delete"), tabIcon(TabGlyph::Bin, Qt::black), QString()}};
+    tile.buttons = {{QStringLiteral("delete"), Theme::icon(Theme::Icon::DeleteOutline, Qt::black), QString()}};
     return tile;
 }
 
@@ -80,12 +80,12 @@ Tile depenseTile(const DepenseInfo &d)
     tile.leadingWidth = 80;
     tile.leadingIconWidth = 25;
     if (!(d.image1() + d.image2()).isEmpty())
-        tile.leadingIcon = tabIcon(TabGlyph::Clip, Theme::color(Theme::Role::TileIcon), 20);
+        tile.leadingIcon = Theme::icon(Theme::Icon::AttachFile, Theme::color(Theme::Role::TileIcon), 20);
     tile.leadingText = getMoneyFormat(d.montantTotal());
     tile.title = {{d.descDepense()}};
     tile.subtitle = {{d.dateDepense()}, {d.km() + QStringLiteral("km")}};
-    tile.buttons = {
-        {QStringLiteral("delete"), tabIcon(TabGlyph::Bin, Theme::color(Theme::Role::Secondary)), QString()}};
+    tile.buttons = {{QStringLiteral("delete"),
+                     Theme::icon(Theme::Icon::DeleteOutline, Theme::color(Theme::Role::Secondary)), QString()}};
     return tile;
 }
 
@@ -100,7 +100,7 @@ Tile recuTile(const CaseHoraire &r)
     tile.title = {{r.prenomClient() + QLatin1Char(' ') + r.nomClient() + QStringLiteral(" (") + r.nomAnimal() +
                    QStringLiteral(")")}};
     tile.subtitle = {{r.dateJour()}, {getMoneyFormat(r.prixAvTx())}};
-    tile.buttons = {{QStringLiteral("recu"), tabIcon(TabGlyph::Mail, Theme::color(Theme::Role::RecuMail)),
+    tile.buttons = {{QStringLiteral("recu"), Theme::icon(Theme::Icon::MailOutline, Theme::color(Theme::Role::RecuMail)),
                      QStringLiteral("Envoyer\n   reçu")}};
     return tile;
 }
@@ -117,7 +117,7 @@ AttenteTab::AttenteTab(ListTabHost *main, QWidget *parent) : ListTab(main, 6, pa
     m_filterButton = new QToolButton(header);
     m_filterButton->setObjectName(QStringLiteral("attenteFilterButton"));
     m_filterButton->setAutoRaise(true);
-    m_filterButton->setIcon(tabIcon(TabGlyph::DropDown, Theme::color(Theme::Role::Band)));
+    m_filterButton->setIcon(Theme::icon(Theme::Icon::ArrowDropDown, Theme::color(Theme::Role::Band)));
     m_filterButton->setToolTip(QStringLiteral("Toiletteur"));
     row->addWidget(m_filterName);
     row->addWidget(m_filterButton);
@@ -185,18 +185,20 @@ void AttenteTab::buttonClicked(int row, const QString &id, const QRect &rect)
         return;
     const AttenteInfo a = m_shown.at(row);
     const QList<TileMenuEntry> entries = {
-        {QStringLiteral("Appeler"), QStringLiteral("appeler"), true, tabIcon(TabGlyph::Mobile, Theme::primaryColor())},
+        {QStringLiteral("Appeler"), QStringLiteral("appeler"), true,
+         Theme::icon(Theme::Icon::PhoneAndroid, Theme::primaryColor())},
         {QStringLiteral("SMS"), QStringLiteral("sms"), !a.telCell().isEmpty(),
-         tabIcon(TabGlyph::Message, Theme::primaryColor())},
+         Theme::icon(Theme::Icon::Message, Theme::primaryColor())},
         {QStringLiteral("courriel"), QStringLiteral("courriel"), !a.courriel().isEmpty(),
-         tabIcon(TabGlyph::Mail, Theme::primaryColor())},
+         Theme::icon(Theme::Icon::MailOutline, Theme::primaryColor())},
         {QStringLiteral("Itinéraire"), QStringLiteral("itineraire"), !a.adresse().isEmpty(),
-         tabIcon(TabGlyph::Navigation, Theme::primaryColor())},
+         Theme::icon(Theme::Icon::Navigation, Theme::primaryColor())},
         {QStringLiteral("Client"), QStringLiteral("ficheClient"), true,
-         tabIcon(TabGlyph::Contacts, Theme::primaryColor())},
+         Theme::icon(Theme::Icon::Contacts, Theme::primaryColor())},
         {QStringLiteral("Fiche animal"), QStringLiteral("ficheAnimal"), true,
-         tabIcon(TabGlyph::AnimalRecord, Theme::primaryColor())},
-        {QStringLiteral("SUPPRIMER"), QStringLiteral("delete"), true, tabIcon(TabGlyph::Bin, Qt::black)},
+         Theme::icon(Theme::Icon::AnimalCard, Theme::primaryColor())},
+        {QStringLiteral("SUPPRIMER"), QStringLiteral("delete"), true,
+         Theme::icon(Theme::Icon::DeleteOutline, Qt::black)},
     };
     ListTabHost *main = m_main;
     popupTileMenu(this, rect, entries, [main, a](const QString &value) {

@@ -1,11 +1,10 @@
-// The drawn icons under the pointer: every mode keeps the drawing, an app-bar
-// button hovered or pressed still shows its white icon on the purple bar, and
-// the clear button's cross shows through its disc. Rendered offscreen with
-// the program's style and palette.
+// The icons: each draws a picture of its own, every mode keeps the drawing,
+// an app-bar button hovered or pressed still shows its white icon on the
+// purple bar, and the clear button's cross shows through its disc. Rendered
+// offscreen with the program's style and palette.
 
-#include "foundation/ui/frameicons.h"
+#include "foundation/ui/iconbuttons.h"
 #include "support/pixels.h"
-#include "foundation/ui/tabicons.h"
 #include "foundation/ui/theme.h"
 
 #include <QApplication>
@@ -23,19 +22,11 @@ namespace
 
 const QColor kBar(0x80, 0x00, 0x80);
 
-QList<FrameIcon> allFrameIcons()
+QList<Theme::Icon> allIcons()
 {
-    QList<FrameIcon> out;
-    for (int i = int(FrameIcon::Menu); i <= int(FrameIcon::Plus); ++i)
-        out.append(FrameIcon(i));
-    return out;
-}
-
-QList<TabGlyph> allTabGlyphs()
-{
-    QList<TabGlyph> out;
-    for (int i = int(TabGlyph::Calendar); i <= int(TabGlyph::Loading); ++i)
-        out.append(TabGlyph(i));
+    QList<Theme::Icon> out;
+    for (int i = int(Theme::Icon::AccountCircle); i <= int(Theme::Icon::Loading); ++i)
+        out.append(Theme::Icon(i));
     return out;
 }
 
@@ -64,6 +55,7 @@ class TestIcons : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
+    void everyIconIsAPictureOfItsOwn();
     void everyModeKeepsTheDrawing_data();
     void everyModeKeepsTheDrawing();
     void barButtonUnderThePointer_data();
@@ -82,6 +74,26 @@ void TestIcons::initTestCase()
     QApplication::setPalette(palette);
     // The bar buttons' look is the application style sheet's.
     Theme::applyStyleSheet(*qApp);
+}
+
+// A name whose glyph the font lacks, or two names for one glyph, would show
+// a bare item or the wrong picture; at any size.
+void TestIcons::everyIconIsAPictureOfItsOwn()
+{
+    for (const int size : {18, 24, 40}) {
+        QHash<QByteArray, int> seen;
+        for (Theme::Icon icon : allIcons()) {
+            const QImage fixed = Theme::icon(icon, Qt::black, size).pixmap(size, size).toImage();
+            const QImage scalable = Theme::scalableIcon(icon, Qt::black).pixmap(size, size).toImage();
+            QVERIFY2(opaquePixels(fixed) > 10, qPrintable(u"icon %1 at %2"_s.arg(int(icon)).arg(size)));
+            QVERIFY2(opaquePixels(scalable) > 10, qPrintable(u"scalable icon %1 at %2"_s.arg(int(icon)).arg(size)));
+            const QImage argb = fixed.convertToFormat(QImage::Format_ARGB32);
+            const QByteArray drawing(reinterpret_cast<const char *>(argb.constBits()), argb.sizeInBytes());
+            const int other = seen.value(drawing, -1);
+            QVERIFY2(other < 0, qPrintable(u"icons %1 and %2 at %3"_s.arg(other).arg(int(icon)).arg(size)));
+            seen.insert(drawing, int(icon));
+        }
+    }
 }
 
 void TestIcons::everyModeKeepsTheDrawing_data()
@@ -105,13 +117,11 @@ void TestIcons::everyModeKeepsTheDrawing()
         QVERIFY2(shown.convertToFormat(QImage::Format_ARGB32) == normal.convertToFormat(QImage::Format_ARGB32),
                  qPrintable(what + u" changes"_s));
     };
-    for (FrameIcon kind : allFrameIcons()) {
-        check(frameIcon(kind, Qt::white), u"frame icon %1"_s.arg(int(kind)));
+    for (Theme::Icon icon : allIcons()) {
+        check(Theme::scalableIcon(icon, Qt::white), u"scalable icon %1"_s.arg(int(icon)));
         if (QTest::currentTestFailed())
             return;
-    }
-    for (TabGlyph glyph : allTabGlyphs()) {
-        check(tabIcon(glyph, Qt::white), u"tab icon %1"_s.arg(int(glyph)));
+        check(Theme::icon(icon, Qt::white), u"icon %1"_s.arg(int(icon)));
         if (QTest::currentTestFailed())
             return;
     }
@@ -121,10 +131,10 @@ void TestIcons::barButtonUnderThePointer_data()
 {
     QTest::addColumn<int>("icon");
     QTest::addColumn<bool>("pressed");
-    QTest::newRow("menu, hovered") << int(FrameIcon::Menu) << false;
-    QTest::newRow("menu, pressed") << int(FrameIcon::Menu) << true;
-    QTest::newRow("search, hovered") << int(FrameIcon::Search) << false;
-    QTest::newRow("person, pressed") << int(FrameIcon::Person) << true;
+    QTest::newRow("menu, hovered") << int(Theme::Icon::Menu) << false;
+    QTest::newRow("menu, pressed") << int(Theme::Icon::Menu) << true;
+    QTest::newRow("search, hovered") << int(Theme::Icon::Search) << false;
+    QTest::newRow("person, pressed") << int(Theme::Icon::AccountCircle) << true;
 }
 
 void TestIcons::barButtonUnderThePointer()
@@ -137,8 +147,8 @@ void TestIcons::barButtonUnderThePointer()
     bar.setAttribute(Qt::WA_StyledBackground);
     bar.setStyleSheet(u"QWidget#bar { background: #800080; }"_s);
     auto *layout = new QHBoxLayout(&bar);
-    QToolButton *other = frameIconButton(&bar, FrameIcon::Check, Qt::white, 24, u"other"_s);
-    QToolButton *button = frameIconButton(&bar, FrameIcon(icon), Qt::white, 24, u"button"_s);
+    QToolButton *other = frameIconButton(&bar, Theme::Icon::Check, Qt::white, 24, u"other"_s);
+    QToolButton *button = frameIconButton(&bar, Theme::Icon(icon), Qt::white, 24, u"button"_s);
     layout->addWidget(other);
     layout->addWidget(button);
     bar.resize(200, 56);
@@ -164,7 +174,7 @@ void TestIcons::barButtonUnderThePointer()
 
 void TestIcons::clearCrossShowsTheBar()
 {
-    const QImage image = frameIcon(FrameIcon::Clear, Qt::white).pixmap(QSize(48, 48)).toImage();
+    const QImage image = Theme::scalableIcon(Theme::Icon::Cancel, Qt::white).pixmap(QSize(48, 48)).toImage();
     // The crossing of the strokes is cut out; the disc beside them is not.
     QCOMPARE(qAlpha(image.pixel(24, 24)), 0);
     QCOMPARE(qAlpha(image.pixel(21, 21)), 0);
@@ -175,7 +185,7 @@ void TestIcons::clearCrossShowsTheBar()
     bar.setObjectName(u"bar"_s);
     bar.setAttribute(Qt::WA_StyledBackground);
     bar.setStyleSheet(u"QWidget#bar { background: #800080; }"_s);
-    QToolButton *clear = frameIconButton(&bar, FrameIcon::Clear, Qt::white, 24, u"clearButton"_s);
+    QToolButton *clear = frameIconButton(&bar, Theme::Icon::Cancel, Qt::white, 24, u"clearButton"_s);
     clear->move(10, 10);
     bar.resize(60, 60);
     bar.show();

@@ -35,7 +35,8 @@ private slots:
     void cellClickCallsOnceAndCloses();
     void pressOutsideClosesAndReachesBeneath();
     void pressOnPanelOutsideCellsCloses();
-    void noContextShowsNothing();
+    void nothingToOpenOverShowsNothing();
+    void opensInTheWindowOfItsWidget();
     void emptyMenuShowsOnlyTheArrow();
 
 private:
@@ -48,7 +49,6 @@ void TestPopupMenu::init()
     m_window->resize(600, 500);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
-    PopupMenu::context = m_window;
 }
 
 void TestPopupMenu::cleanup()
@@ -85,7 +85,7 @@ void TestPopupMenu::gridOfItems()
     auto *menu = new PopupMenu;
     menu->items = itemsOf(n);
     menu->maxColumn = maxColumn;
-    menu->show(QRectF(299.5, 399.5, 1, 1));
+    menu->show(m_window, QRectF(299.5, 399.5, 1, 1));
     QCOMPARE(menu->columnCount(), columns);
     QCOMPARE(menu->rowCount(), rows);
     QCOMPARE(menu->panel()->size(), QSize(columns * 72, rows * 65));
@@ -134,7 +134,7 @@ void TestPopupMenu::placement()
     auto *menu = new PopupMenu;
     menu->items = itemsOf(n);
     const QRectF anchor(pointer.x() - 0.5, pointer.y() - 0.5, 1, 1);
-    menu->show(anchor);
+    menu->show(m_window, anchor);
     QCOMPARE(menu->offset(), offset);
     QCOMPARE(menu->isDown(), isDown);
     QCOMPARE(menu->panel()->pos(), offset.toPoint());
@@ -151,18 +151,14 @@ void TestPopupMenu::placement()
 
 void TestPopupMenu::cellClickCallsOnceAndCloses()
 {
-    QPointer<PopupMenu> menu = new PopupMenu(m_window);
+    QPointer<PopupMenu> menu = new PopupMenu;
     menu->items = {MenuItem(QStringLiteral("Nouveau\n    RDV")), MenuItem(QStringLiteral("Coller"))};
     QStringList clicked;
-    int dismissCalls = 0;
-    int stateCalls = 0;
     menu->onClickMenu = [&](const MenuItemProvider &item) {
         clicked << item.title;
         QVERIFY(menu && menu->isShown()); // runs before the menu goes
     };
-    menu->onDismiss = [&] { ++dismissCalls; };
-    menu->stateChanged = [&](bool) { ++stateCalls; };
-    menu->show(QRectF(299.5, 299.5, 1, 1));
+    menu->show(m_window, QRectF(299.5, 299.5, 1, 1));
     QWidget *first = nullptr;
     for (QWidget *cell : cells(menu)) {
         if (cell->property("title").toString() == QLatin1String("Nouveau\n    RDV"))
@@ -175,8 +171,6 @@ void TestPopupMenu::cellClickCallsOnceAndCloses()
     QCOMPARE(clicked, QStringList{QStringLiteral("Nouveau\n    RDV")});
     QVERIFY(!panel || !panel->isVisible());
     QTRY_VERIFY(!menu);
-    QCOMPARE(dismissCalls, 0);
-    QCOMPARE(stateCalls, 0);
 }
 
 void TestPopupMenu::pressOutsideClosesAndReachesBeneath()
@@ -189,7 +183,7 @@ void TestPopupMenu::pressOutsideClosesAndReachesBeneath()
     menu->items = itemsOf(3);
     int clicks = 0;
     menu->onClickMenu = [&](const MenuItemProvider &) { ++clicks; };
-    menu->show(QRectF(299.5, 299.5, 1, 1));
+    menu->show(m_window, QRectF(299.5, 299.5, 1, 1));
     QTest::mouseClick(beneath, Qt::LeftButton, {}, QPoint(10, 10));
     QCOMPARE(pressed.count(), 1);
     QVERIFY(!menu || !menu->isShown());
@@ -203,22 +197,46 @@ void TestPopupMenu::pressOnPanelOutsideCellsCloses()
     menu->items = itemsOf(5); // 3 + 2: the last row has an empty place
     int clicks = 0;
     menu->onClickMenu = [&](const MenuItemProvider &) { ++clicks; };
-    menu->show(QRectF(299.5, 299.5, 1, 1));
+    menu->show(m_window, QRectF(299.5, 299.5, 1, 1));
     QTest::mouseClick(menu->panel(), Qt::LeftButton, {}, QPoint(72 * 2 + 30, 65 + 30));
     QTRY_VERIFY(!menu);
     QCOMPARE(clicks, 0);
 }
 
-void TestPopupMenu::noContextShowsNothing()
+void TestPopupMenu::nothingToOpenOverShowsNothing()
 {
-    PopupMenu::context = nullptr;
     QPointer<PopupMenu> menu = new PopupMenu;
     menu->items = itemsOf(2);
-    QTest::ignoreMessage(QtDebugMsg, "PopupMenu.context is null. Provide context in PopupMenu(...) constructor.");
-    menu->show(QRectF(10, 10, 1, 1));
+    QTest::ignoreMessage(QtDebugMsg, "PopupMenu: no widget to open over");
+    menu->show(nullptr, QRectF(10, 10, 1, 1));
     QVERIFY(!menu->isShown());
     QVERIFY(!menu->panel());
     QTRY_VERIFY(!menu);
+}
+
+// Each menu opens where it is shown over, whatever another menu was shown over
+// before it.
+void TestPopupMenu::opensInTheWindowOfItsWidget()
+{
+    QWidget other;
+    other.resize(400, 300);
+    auto *inside = new QWidget(&other);
+    inside->setGeometry(50, 50, 100, 100);
+    other.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
+    QPointer<PopupMenu> first = new PopupMenu;
+    first->items = itemsOf(2);
+    first->show(m_window, QRectF(299.5, 299.5, 1, 1));
+    QPointer<PopupMenu> second = new PopupMenu;
+    second->items = itemsOf(2);
+    second->show(inside, QRectF(199.5, 199.5, 1, 1));
+    QCOMPARE(first->panel()->parentWidget(), m_window);
+    QCOMPARE(second->panel()->parentWidget(), &other);
+    QCOMPARE(second->arrow()->parentWidget(), &other);
+    QCOMPARE(second->parent(), &other);
+    first->dismiss();
+    second->dismiss();
+    QTRY_VERIFY(!first && !second);
 }
 
 void TestPopupMenu::emptyMenuShowsOnlyTheArrow()
@@ -226,7 +244,7 @@ void TestPopupMenu::emptyMenuShowsOnlyTheArrow()
     QPointer<PopupMenu> menu = new PopupMenu;
     QTest::ignoreMessage(QtDebugMsg, "error menu items can not be empty");
     QTest::ignoreMessage(QtDebugMsg, "error menu items can not be empty");
-    menu->show(QRectF(299.5, 299.5, 1, 1));
+    menu->show(m_window, QRectF(299.5, 299.5, 1, 1));
     QVERIFY(menu->isShown());
     QCOMPARE(menu->panel()->size(), QSize(0, 0));
     QVERIFY(menu->arrow()->isVisible());
