@@ -45,6 +45,7 @@ public:
     void onTap(const CalendarTouch &touch, const QString &toiletteurId) override;
     void onLongPress(const CalendarTouch &touch, const QString &toiletteurId) override;
     void dismissInfoPanel() override;
+    void forgetLastTap() override { m_tap.entryId.clear(); }
 
     void openCaseHorairePage(const CaseHorairePageArgs &args) override;
     void openCaseNaPage(const QString &idCaseHoraire, const QString &idToiletteur, const QDateTime &dateDebut) override;

@@ -638,8 +638,8 @@ void MainCalendar::showCancellationList()
     const QString day = getDatePart(shown.isValid() ? shown : m_app.clock->now());
     fillListCaseHoraireDialog(
         cancelledStayIds(m_pension->state().listAnnulationPension, m_pension->state().nbAnnulationPension), day, 734);
-    // The next tap on an entry counts as a first one.
-    m_calendar->forgetLastTap();
+    if (m_interactions)
+        m_interactions->forgetLastTap();
     dismissFlushbarInfoCh();
     redraw();
 }

@@ -88,6 +88,7 @@ private slots:
     void failedListLoadEndsTheOverlay();
     void otherModeFillsTheRowsOnly();
     void pensionCancellationsOpenTheList();
+    void pensionCancellationsForgetTheFirstTap();
 };
 
 static InteractionController *controllerOf(MainCalendar *main)
@@ -666,6 +667,35 @@ void TestInteractions::pensionCancellationsOpenTheList()
     QCOMPARE(f.lastValue(u"getCaseHoraireByIdsV2.php"_s, u"ids"_s), u"-999"_s);
     QCOMPARE(c->listDialog()->findChild<QLabel *>(u"listDialogTitle"_s)->text(), u"Annulation\n2024-05-15"_s);
     QVERIFY(!main->calendar().state().isLoading);
+}
+
+// The boarding bar's cancellations make the next tap on an entry a first one:
+// tapped before, the same entry shows its panel again rather than its editor.
+void TestInteractions::pensionCancellationsForgetTheFirstTap()
+{
+    MainScreenFixture f(FixtureData::CalendarWeek);
+    Opened opened;
+    f.app.pages.install<CaseNaPageArgs>([&opened](Session &, const CaseNaPageArgs &a) -> QWidget * {
+        opened.caseNa = a;
+        return new QWidget;
+    });
+    MainCalendar *main = f.open();
+    InteractionController *c = controllerOf(main);
+    CaseHoraire note = f.service.store().cases.at(1);
+    note.setTypeCase(u"-99"_s);
+    const CalendarCaseHoraire e = entryFor(note);
+
+    main->onTapCalendar(entryOf(e), u"11"_s);
+    QVERIFY(c->infoPanelBar());
+    f.showPension();
+    QTest::mouseClick(f.visibleButton(u"cancelledButton"_s), Qt::LeftButton);
+    QTRY_VERIFY(c->listDialog());
+    c->listDialog()->reject();
+    main->setSelectedTab(MainTab::Calendar);
+
+    main->onTapCalendar(entryOf(e), u"11"_s);
+    QVERIFY(!opened.caseNa);
+    QVERIFY(c->infoPanelBar());
 }
 
 QTEST_MAIN(TestInteractions)

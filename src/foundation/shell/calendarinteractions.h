@@ -169,6 +169,8 @@ public:
     virtual void onTap(const CalendarTouch &touch, const QString &toiletteurId) = 0;
     virtual void onLongPress(const CalendarTouch &touch, const QString &toiletteurId) = 0;
     virtual void dismissInfoPanel() = 0;
+    // The next tap on an entry counts as a first one.
+    virtual void forgetLastTap() = 0;
 
     virtual void openCaseHorairePage(const CaseHorairePageArgs &args) = 0;
     virtual void openCaseNaPage(const QString &idCaseHoraire, const QString &idToiletteur,

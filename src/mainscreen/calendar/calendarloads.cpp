@@ -216,11 +216,6 @@ void CalendarLoads::showAvailabilities(const QList<CaseHoraire> &dispo)
     m_calendar.listDispo = dispo;
 }
 
-void CalendarLoads::forgetLastTap()
-{
-    m_calendar.lastTappedId.clear();
-}
-
 void CalendarLoads::pointMenusAtSelectedDate()
 {
     m_calendar.menuDate = m_calendar.selectedDate;

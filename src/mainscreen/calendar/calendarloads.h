@@ -65,8 +65,6 @@ public:
     void chooseClient(const AnimalClientInfo &client);
     void chooseSoins(const QString &code);
     void showAvailabilities(const QList<CaseHoraire> &dispo);
-    // The next tap on an entry counts as a first one.
-    void forgetLastTap();
     // The menus and "Appliquer horaire" work on the selected date.
     void pointMenusAtSelectedDate();
     // The groomer chosen elsewhere (the start-up, a moved appointment), taken

@@ -33,7 +33,6 @@ struct CalendarState {
     QList<QList<CalendarCaseHoraire>> listCalendarCaseHoraireToiletteur;
     CalendarDayIndexes dayIndexes; // of the two lists above, when built with them
     QString lastIdCaseHoraire;     // the slot the entry builder handled last, for a failed load's toast
-    QString lastTappedId;          // the calendar entry tapped last; "" makes the next tap a first one
     QDateTime menuDate;            // the date-time the calendar's menus and "Appliquer horaire" work on
     QPoint tapPosition;            // last press on the calendar area or the boarding timeline, window coordinates
     QList<StatutInfo> listStatut;  // the slot editors call it listStatutInfo

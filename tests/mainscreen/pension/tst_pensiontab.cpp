@@ -235,7 +235,6 @@ void TestPensionTab::cancellationListAsksForTheCancelledIds()
     QCOMPARE(asked[0][0].toString(), ids);
     QCOMPARE(asked[0][1].toString(), u"2024-05-15"_s); // the first day the timeline shows
     QCOMPARE(asked[0][2].toInt(), 734);
-    QCOMPARE(main->calendar().state().lastTappedId, QString());
 }
 
 QTEST_MAIN(TestPensionTab)
