@@ -388,7 +388,7 @@ void ClientEditor::selectTab(int index)
     // Each tab shows its list as the web service has it now.
     if (index == Animaux)
         loadAnimals();
-    else if (index == Rdv && !isNew())
+    else if (index == CaseHoraires && !isNew())
         emit caseHorairesReload();
 }
 

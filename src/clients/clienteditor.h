@@ -32,7 +32,7 @@ class ClientEditor : public EditorModel
 {
     Q_OBJECT
 public:
-    enum Tab { Infos = 0, Animaux = 1, Rdv = 2 };
+    enum Tab { Infos = 0, Animaux = 1, CaseHoraires = 2 };
 
     // Opened with the opener's arguments, the session's groomers as they are
     // then, and today, where the birthday picker starts without a birthday.

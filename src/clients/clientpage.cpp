@@ -71,7 +71,7 @@ QWidget *notesBand(const QString &name, const QString &text, QWidget *parent)
     return label;
 }
 
-QString rdvTabText(int nbRdv)
+QString caseHoraireTabText(int nbRdv)
 {
     return Langue::rdvPrec() + QStringLiteral("\n     (") + QString::number(nbRdv) + QLatin1Char(')');
 }
@@ -101,7 +101,7 @@ ClientPage::ClientPage(Session &session, const ClientPageArgs &args, const Clien
     stylePageTabs(m_tabs);
     m_tabs->addTab(buildInfos(), Langue::infos());
     m_tabs->addTab(buildAnimaux(), QStringLiteral("Animaux"));
-    m_tabs->addTab(buildRdv(), rdvTabText(0));
+    m_tabs->addTab(buildCaseHoraires(), caseHoraireTabText(0));
     QTabBar *bar = m_tabs->tabBar();
     m_badgeNoShow = tabBadge(QStringLiteral("badgeNoShow"), bar);
     m_badgeAnnulation = tabBadge(QStringLiteral("badgeAnnulation"), bar);
@@ -315,18 +315,18 @@ QWidget *ClientPage::buildAnimaux()
     return tab;
 }
 
-QWidget *ClientPage::buildRdv()
+QWidget *ClientPage::buildCaseHoraires()
 {
-    m_rdvTab = new QWidget(this);
-    m_rdvTab->setObjectName(QStringLiteral("rdvTab"));
-    m_rdvLayout = new QVBoxLayout(m_rdvTab);
-    m_rdvLayout->setContentsMargins(0, 0, 0, 0);
+    m_caseHoraireTab = new QWidget(this);
+    m_caseHoraireTab->setObjectName(QStringLiteral("rdvTab"));
+    m_caseHoraireLayout = new QVBoxLayout(m_caseHoraireTab);
+    m_caseHoraireLayout->setContentsMargins(0, 0, 0, 0);
     auto *header = new QHBoxLayout;
     header->addSpacing(40);
-    m_filterLabel = new ElidedLabel(QString(), m_rdvTab);
+    m_filterLabel = new ElidedLabel(QString(), m_caseHoraireTab);
     m_filterLabel->setObjectName(QStringLiteral("nomAnimalFiltre"));
     header->addWidget(m_filterLabel);
-    m_filterButton = new QToolButton(m_rdvTab);
+    m_filterButton = new QToolButton(m_caseHoraireTab);
     m_filterButton->setObjectName(QStringLiteral("filtreAnimal"));
     m_filterButton->setToolTip(QStringLiteral("Nom animal"));
     m_filterButton->setIcon(Theme::icon(Theme::Icon::ArrowDropDown, Theme::color(Theme::Role::Band)));
@@ -337,9 +337,9 @@ QWidget *ClientPage::buildRdv()
     m_filterButton->setMenu(m_filterMenu);
     header->addWidget(m_filterButton);
     header->addStretch();
-    m_rdvLayout->addLayout(header);
-    m_rdvLayout->addStretch(1);
-    return m_rdvTab;
+    m_caseHoraireLayout->addLayout(header);
+    m_caseHoraireLayout->addStretch(1);
+    return m_caseHoraireTab;
 }
 
 void ClientPage::refresh()
@@ -371,7 +371,7 @@ void ClientPage::refresh()
         m_forcingTab = false;
     }
     // No new animal for a client the screen does not have.
-    m_fab->setVisible(e.currentTab() != ClientEditor::Rdv && e.recordLoad().isLoaded());
+    m_fab->setVisible(e.currentTab() != ClientEditor::CaseHoraires && e.recordLoad().isLoaded());
     placeFab();
 
     setPlainText(m_filterLabel, e.nomAnimalFiltre());
@@ -465,19 +465,19 @@ void ClientPage::reloadCaseHoraires()
             self->openCaseHorairePage(record);
     };
     QWidget *list = m_pages.make(*m_session, args);
-    list->setParent(m_rdvTab);
+    list->setParent(m_caseHoraireTab);
     // The filter header stays first; the list takes the place of the stretch.
-    delete m_rdvLayout->takeAt(1);
-    m_rdvLayout->insertWidget(1, list, 1);
+    delete m_caseHoraireLayout->takeAt(1);
+    m_caseHoraireLayout->insertWidget(1, list, 1);
     list->show();
     m_caseHoraireList = list;
     if (list->metaObject()->indexOfSignal("countsChanged(int,int,int)") >= 0)
-        connect(list, SIGNAL(countsChanged(int, int, int)), this, SLOT(setRdvCounts(int, int, int)));
+        connect(list, SIGNAL(countsChanged(int, int, int)), this, SLOT(setCaseHoraireCounts(int, int, int)));
 }
 
-void ClientPage::setRdvCounts(int nbRdv, int nbNoShow, int nbAnnulation)
+void ClientPage::setCaseHoraireCounts(int nbRdv, int nbNoShow, int nbAnnulation)
 {
-    m_tabs->setTabText(ClientEditor::Rdv, rdvTabText(nbRdv));
+    m_tabs->setTabText(ClientEditor::CaseHoraires, caseHoraireTabText(nbRdv));
     m_badgeNoShow->setText(QString::number(nbNoShow));
     m_badgeNoShow->setVisible(nbNoShow > 0);
     m_badgeAnnulation->setText(QString::number(nbAnnulation));
@@ -487,7 +487,7 @@ void ClientPage::setRdvCounts(int nbRdv, int nbNoShow, int nbAnnulation)
 
 void ClientPage::placeBadges()
 {
-    const QRect tab = m_tabs->tabBar()->tabRect(ClientEditor::Rdv);
+    const QRect tab = m_tabs->tabBar()->tabRect(ClientEditor::CaseHoraires);
     for (QLabel *badge : {m_badgeNoShow, m_badgeAnnulation}) {
         badge->adjustSize();
         badge->resize(std::max(badge->width(), 18), 18);

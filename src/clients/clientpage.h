@@ -46,13 +46,13 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private slots:
-    void setRdvCounts(int nbRdv, int nbNoShow, int nbAnnulation);
+    void setCaseHoraireCounts(int nbRdv, int nbNoShow, int nbAnnulation);
 
 private:
     QWidget *buildInfos();
     QBoxLayout *buildMailRow(QWidget *form);
     QWidget *buildAnimaux();
-    QWidget *buildRdv();
+    QWidget *buildCaseHoraires();
     QLineEdit *textField(const QString &name, const QString &label, QWidget *parent);
     void refresh() override;
     void leaveWithoutSaving() override;
@@ -97,7 +97,7 @@ private:
     QToolButton *m_filterButton = nullptr;
     QMenu *m_filterMenu = nullptr;
     QStringList m_shownFilter;
-    QVBoxLayout *m_rdvLayout = nullptr;
-    QWidget *m_rdvTab = nullptr;
+    QVBoxLayout *m_caseHoraireLayout = nullptr;
+    QWidget *m_caseHoraireTab = nullptr;
     QPointer<QWidget> m_caseHoraireList;
 };

@@ -132,9 +132,9 @@ CaseHorairePage::CaseHorairePage(Session &session, const CaseHorairePageArgs &ar
     m_badgeNoShow = tabBadge(QStringLiteral("badgeNoShow"), bar);
     m_badgeAnnulation = tabBadge(QStringLiteral("badgeAnnulation"), bar);
     bar->installEventFilter(this);
-    setRdvCounts(0, 0, 0);
+    setCaseHoraireCounts(0, 0, 0);
     CaseHoraireList *list = CaseHoraireList::attach(m_editor, m_caseHorairesTab, session, seams.webService);
-    connect(list, &CaseHoraireList::countsChanged, this, &CaseHorairePage::setRdvCounts);
+    connect(list, &CaseHoraireList::countsChanged, this, &CaseHorairePage::setCaseHoraireCounts);
     setGatedBody(m_tabs, [this] { m_editor->reloadRecord(); });
 
     connect(m_editor, &CaseHoraireEditor::focusNomAnimal, this, [this] {
@@ -192,7 +192,7 @@ QWidget *CaseHorairePage::buildInfos()
 
     addClientRows(form);
     addAnimalRows(form);
-    addRdvRows(form);
+    addCaseHoraireRows(form);
     addTimeRows(form);
     form->addWidget(bandLabel(QStringLiteral("bandeauFin"), QString(), m_form));
     form->addStretch(1);
@@ -338,24 +338,24 @@ void CaseHorairePage::addAnimalRows(QVBoxLayout *form)
 }
 
 // The appointment: its band with the border colour, the service and the extras.
-void CaseHorairePage::addRdvRows(QVBoxLayout *form)
+void CaseHorairePage::addCaseHoraireRows(QVBoxLayout *form)
 {
     // Appointment band: the border colour and its menu.
-    auto *rdvBand = new QWidget(m_form);
-    rdvBand->setObjectName(QStringLiteral("bandeauRdv"));
-    Theme::setLook(rdvBand, "band");
-    auto *rdvRow = new QHBoxLayout(rdvBand);
-    rdvRow->setContentsMargins(4, 2, 4, 2);
-    rdvRow->addWidget(plainLabel(QStringLiteral(" ") + Langue::infoRdv(), rdvBand));
-    rdvRow->addStretch(1);
-    m_borderName = plainLabel(QString(), rdvBand);
+    auto *caseHoraireBand = new QWidget(m_form);
+    caseHoraireBand->setObjectName(QStringLiteral("bandeauRdv"));
+    Theme::setLook(caseHoraireBand, "band");
+    auto *caseHoraireRow = new QHBoxLayout(caseHoraireBand);
+    caseHoraireRow->setContentsMargins(4, 2, 4, 2);
+    caseHoraireRow->addWidget(plainLabel(QStringLiteral(" ") + Langue::infoRdv(), caseHoraireBand));
+    caseHoraireRow->addStretch(1);
+    m_borderName = plainLabel(QString(), caseHoraireBand);
     m_borderName->setObjectName(QStringLiteral("borderColorName"));
-    rdvRow->addWidget(m_borderName);
-    m_borderSwatch = new QLabel(rdvBand);
+    caseHoraireRow->addWidget(m_borderName);
+    m_borderSwatch = new QLabel(caseHoraireBand);
     m_borderSwatch->setObjectName(QStringLiteral("borderSwatch"));
     m_borderSwatch->setFixedSize(40, 40);
-    rdvRow->addWidget(m_borderSwatch);
-    auto *borderMenu = new QToolButton(rdvBand);
+    caseHoraireRow->addWidget(m_borderSwatch);
+    auto *borderMenu = new QToolButton(caseHoraireBand);
     borderMenu->setObjectName(QStringLiteral("borderMenu"));
     borderMenu->setText(QStringLiteral("▾"));
     borderMenu->setToolTip(Langue::border());
@@ -371,8 +371,8 @@ void CaseHorairePage::addRdvRows(QVBoxLayout *form)
     connect(colours, &QMenu::triggered, m_editor,
             [this](QAction *entry) { m_editor->onSelectBorder(entry->data().toInt()); });
     borderMenu->setMenu(colours);
-    rdvRow->addWidget(borderMenu);
-    form->addWidget(rdvBand);
+    caseHoraireRow->addWidget(borderMenu);
+    form->addWidget(caseHoraireBand);
 
     // Service, price and its tax amount.
     auto *soins = new QHBoxLayout;
@@ -524,7 +524,7 @@ void CaseHorairePage::showNote(QPlainTextEdit *edit, const QString &text, bool w
     m_refreshing = false;
 }
 
-void CaseHorairePage::setRdvCounts(int nbRdv, int nbNoShow, int nbAnnulation)
+void CaseHorairePage::setCaseHoraireCounts(int nbRdv, int nbNoShow, int nbAnnulation)
 {
     m_tabs->setTabText(2, Langue::rdvPrec() + QStringLiteral("\n     (") + QString::number(nbRdv) + QLatin1Char(')'));
     m_badgeNoShow->setText(QString::number(nbNoShow));

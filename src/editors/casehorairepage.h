@@ -45,7 +45,7 @@ public:
     // the form's checks, the free-slot check, then the save.
     void verifyConflitAndSave();
     // The third tab's counts: its label and its two badges.
-    void setRdvCounts(int nbRdv, int nbNoShow, int nbAnnulation);
+    void setCaseHoraireCounts(int nbRdv, int nbNoShow, int nbAnnulation);
     // The body of the appointments tab, for the list that fills it.
     QWidget *caseHorairesTab() const { return m_caseHorairesTab; }
 
@@ -63,7 +63,7 @@ private:
     QWidget *buildInfos();
     void addClientRows(QVBoxLayout *form);
     void addAnimalRows(QVBoxLayout *form);
-    void addRdvRows(QVBoxLayout *form);
+    void addCaseHoraireRows(QVBoxLayout *form);
     void addTimeRows(QVBoxLayout *form);
     QWidget *buildNotes();
     bool validateForm();

@@ -19,7 +19,7 @@ const QString msgLaisse = QStringLiteral("Msg laissé");
 const QString soinsTermines = QStringLiteral("  Soins\nterminés");
 const QString appeler = QStringLiteral("Appeler");
 const QString sms = QStringLiteral("SMS");
-const QString actionRdv = QStringLiteral("Action\n  RDV");
+const QString actionCaseHoraire = QStringLiteral("Action\n  RDV");
 const QString itineraire = QStringLiteral("Itinéraire");
 const QString ficheClient = QStringLiteral("Fiche client");
 const QString ficheAnimal = QStringLiteral("Fiche animal");
@@ -86,7 +86,7 @@ const QList<EntryMenuItem> &entryMenuItems(EntryMenuKind kind)
         {soinsTermines, Theme::Icon::Message},
         {appeler, Theme::Icon::PhoneAndroid},
         {sms, Theme::Icon::Sms},
-        {actionRdv, Theme::Icon::MovieCreation},
+        {actionCaseHoraire, Theme::Icon::MovieCreation},
         {itineraire, Theme::Icon::Navigation},
         {ficheClient, Theme::Icon::Contacts},
         {ficheAnimal, Theme::Icon::AnimalCard},
@@ -189,7 +189,7 @@ EntryAction entryAction(const QString &title)
         {soinsTermines, EntryAction::CareFinished},
         {appeler, EntryAction::Call},
         {sms, EntryAction::Sms},
-        {actionRdv, EntryAction::ActionRdv},
+        {actionCaseHoraire, EntryAction::ActionCaseHoraire},
         {itineraire, EntryAction::Directions},
         {ficheClient, EntryAction::ClientCard},
         {ficheAnimal, EntryAction::AnimalCard},

@@ -40,7 +40,7 @@ enum class EntryAction {
     CareFinished,
     Call,
     Sms,
-    ActionRdv,
+    ActionCaseHoraire,
     Directions,
     ClientCard,
     AnimalCard,

@@ -234,7 +234,7 @@ void EntryMenus::onClickMenuCaseHoraire(const QString &title)
         else
             missing(QStringLiteral("SMS"));
         break;
-    case EntryAction::ActionRdv:
+    case EntryAction::ActionCaseHoraire:
         if (m_app && m_app->showMenuActionRDV)
             m_app->showMenuActionRDV(w, record, globalTapPosition());
         else

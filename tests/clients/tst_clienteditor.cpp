@@ -405,7 +405,7 @@ private slots:
         QVERIFY(!e->isNew());
         // Tabs no longer save once the client exists.
         e->selectTab(ClientEditor::Infos);
-        e->selectTab(ClientEditor::Rdv);
+        e->selectTab(ClientEditor::CaseHoraires);
         QCOMPARE(f.count(u"insertClientV2.php"_s), 1);
         QCOMPARE(f.count(u"updateClientV1.php"_s), 0);
     }

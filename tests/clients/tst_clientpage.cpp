@@ -267,7 +267,7 @@ private slots:
         ClientPage *page = f.open(id);
         QTRY_VERIFY(f.listLoaded(page));
         auto *tabs = f.find<QTabWidget>(page, u"tabs"_s);
-        QCOMPARE(tabs->tabText(ClientEditor::Rdv), label);
+        QCOMPARE(tabs->tabText(ClientEditor::CaseHoraires), label);
         QCOMPARE(f.fields(u"getCaseHoraireByClientV4.php"_s), (Fields{{u"idAnimal"_s, u"0"_s}, {u"idClient"_s, id}}));
         auto *red = f.find<QLabel>(tabs->tabBar(), u"badgeNoShow"_s);
         auto *black = f.find<QLabel>(tabs->tabBar(), u"badgeAnnulation"_s);
@@ -278,7 +278,7 @@ private slots:
         if (!annulation.isEmpty())
             QCOMPARE(black->text(), annulation);
         // The floating button is hidden on this tab only.
-        f.clickTab(page, ClientEditor::Rdv);
+        f.clickTab(page, ClientEditor::CaseHoraires);
         QVERIFY(!f.find<QToolButton>(page, u"fabNouvAnimal"_s)->isVisible());
         f.clickTab(page, ClientEditor::Animaux);
         QVERIFY(f.find<QToolButton>(page, u"fabNouvAnimal"_s)->isVisible());
@@ -297,8 +297,8 @@ private slots:
         f.addCase(id, max, u"4"_s);
         ClientPage *page = f.open(id);
         auto *tabs = f.find<QTabWidget>(page, u"tabs"_s);
-        QTRY_COMPARE(tabs->tabText(ClientEditor::Rdv), u"     RDV\n     (3)"_s);
-        f.clickTab(page, ClientEditor::Rdv);
+        QTRY_COMPARE(tabs->tabText(ClientEditor::CaseHoraires), u"     RDV\n     (3)"_s);
+        f.clickTab(page, ClientEditor::CaseHoraires);
         const int before = f.count(u"getCaseHoraireByClientV4.php"_s);
         Fault slow;
         slow.delayMs = 300;
@@ -310,9 +310,9 @@ private slots:
         f.service.clearFaults();
         menu->actions().at(1)->trigger(); // Max: two
         QCOMPARE(f.find<QLabel>(page, u"nomAnimalFiltre"_s)->text(), u"Max"_s);
-        QTRY_COMPARE(tabs->tabText(ClientEditor::Rdv), u"     RDV\n     (2)"_s);
+        QTRY_COMPARE(tabs->tabText(ClientEditor::CaseHoraires), u"     RDV\n     (2)"_s);
         QVERIFY(f.awaitReplies(600));
-        QCOMPARE(tabs->tabText(ClientEditor::Rdv), u"     RDV\n     (2)"_s);
+        QCOMPARE(tabs->tabText(ClientEditor::CaseHoraires), u"     RDV\n     (2)"_s);
         QCOMPARE(f.caseHoraireTiles(page)->tileCount(), 2);
         QCOMPARE(f.find<QLabel>(tabs->tabBar(), u"badgeNoShow"_s)->text(), u"1"_s);
     }
@@ -335,7 +335,7 @@ private slots:
         f.addCase(id, rex, u"3"_s);
         f.addCase(id, rex, u"3"_s);
         ClientPage *page = f.open(id);
-        f.clickTab(page, ClientEditor::Rdv);
+        f.clickTab(page, ClientEditor::CaseHoraires);
         QTRY_VERIFY(f.listLoaded(page));
         QTRY_COMPARE(f.caseHoraireTiles(page)->tileCount(), 2);
         QPointer<QWidget> list = page->caseHoraireList();
@@ -347,7 +347,7 @@ private slots:
         f.service.setFault(u"getCaseHoraireByClientV4.php"_s, fault);
         const int asked = f.count(u"getCaseHoraireByClientV4.php"_s);
         f.clickTab(page, ClientEditor::Animaux);
-        f.clickTab(page, ClientEditor::Rdv);
+        f.clickTab(page, ClientEditor::CaseHoraires);
         QVERIFY(f.awaitRequest(u"getCaseHoraireByClientV4.php"_s, asked + 1));
         QCOMPARE(page->caseHoraireList(), list.data());
         auto *overlay = list->findChild<LoadingOverlay *>();
@@ -361,10 +361,10 @@ private slots:
         if (fails) {
             QTRY_VERIFY(!UiHelpers::toastText().isEmpty());
             QCOMPARE(f.caseHoraireTiles(page)->tileCount(), 2);
-            QCOMPARE(tabs->tabText(ClientEditor::Rdv), u"     RDV\n     (2)"_s);
+            QCOMPARE(tabs->tabText(ClientEditor::CaseHoraires), u"     RDV\n     (2)"_s);
         } else {
             QCOMPARE(f.caseHoraireTiles(page)->tileCount(), 3);
-            QCOMPARE(tabs->tabText(ClientEditor::Rdv), u"     RDV\n     (3)"_s);
+            QCOMPARE(tabs->tabText(ClientEditor::CaseHoraires), u"     RDV\n     (3)"_s);
         }
         QCOMPARE(f.count(u"getCaseHoraireByClientV4.php"_s), asked + 1);
     }
@@ -399,7 +399,7 @@ private slots:
         const QString rex = f.addAnimal(id, u"Rex"_s);
         const QString slot = f.addCase(id, rex, u"3"_s, nomToiletteur);
         ClientPage *page = f.open(id);
-        f.clickTab(page, ClientEditor::Rdv);
+        f.clickTab(page, ClientEditor::CaseHoraires);
         TileListView *tiles = nullptr;
         QTRY_VERIFY((tiles = f.caseHoraireTiles(page)) && tiles->tileCount() == 1);
         QTest::mouseClick(tiles->viewport(), Qt::LeftButton, {}, tiles->tileRect(0).center());

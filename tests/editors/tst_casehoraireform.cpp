@@ -42,7 +42,7 @@ private slots:
         QCOMPARE(tabs->widget(2), f.find<QWidget>(page, u"appointmentsTab"_s));
         QVERIFY(!f.find<QLabel>(page, u"badgeNoShow"_s)->isVisible());
         QVERIFY(!f.find<QLabel>(page, u"badgeAnnulation"_s)->isVisible());
-        page->setRdvCounts(5, 2, 0);
+        page->setCaseHoraireCounts(5, 2, 0);
         QCOMPARE(tabs->tabText(2), u"     RDV\n     (5)"_s);
         QVERIFY(f.find<QLabel>(page, u"badgeNoShow"_s)->isVisible());
         QCOMPARE(f.find<QLabel>(page, u"badgeNoShow"_s)->text(), u"2"_s);

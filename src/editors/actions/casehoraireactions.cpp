@@ -466,7 +466,7 @@ void CaseHoraireActions::envoyerEmailRDV(const CaseHoraire &record, std::functio
                         return;
                     const Result<QString> text = html();
                     if (text)
-                        self->mailRdv(record, *text);
+                        self->mailCaseHoraire(record, *text);
                     else
                         textToast(self->widget(), text.errorText());
                 });
@@ -477,7 +477,7 @@ void CaseHoraireActions::envoyerEmailRDV(const CaseHoraire &record, std::functio
     });
 }
 
-void CaseHoraireActions::mailRdv(const CaseHoraire &record, const QString &html)
+void CaseHoraireActions::mailCaseHoraire(const CaseHoraire &record, const QString &html)
 {
     const ParamAppInfo p = params();
     const Result<QString> ics = invitationText(p, record);

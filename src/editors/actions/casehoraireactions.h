@@ -105,7 +105,7 @@ private:
     void loadExtras(const CaseHoraire &record, std::function<void(const QList<SoinsExtraInfo> &)> next);
     // The stay text of a boarding stay ("" otherwise); an empty or error reply ends the action.
     void loadStayText(const CaseHoraire &record, const QString &isHtml, std::function<void(const QString &)> next);
-    void mailRdv(const CaseHoraire &record, const QString &html);
+    void mailCaseHoraire(const CaseHoraire &record, const QString &html);
     void failToast(const QString &text);
     // A toast that also ends the busy state.
     void textToastOrFail(const QString &text);

@@ -86,7 +86,7 @@ void CaseHoraireListDialogTiles::showMenu(int row, const QString &which, const Q
         return;
     }
     popupCaseHoraireMenu(
-        this, at, mainRdvMenuItems(record),
+        this, at, mainCaseHoraireMenuItems(record),
         [self, row](const QString &value) {
             if (self)
                 self->onSelectRdvMenu(row, value);

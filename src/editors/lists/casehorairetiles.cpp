@@ -217,7 +217,7 @@ QList<TileMenuEntry> getRdvMenuItems(const CaseHoraire &record, ActionScreen scr
     };
 }
 
-QList<TileMenuEntry> mainRdvMenuItems(const CaseHoraire &record)
+QList<TileMenuEntry> mainCaseHoraireMenuItems(const CaseHoraire &record)
 {
     return {
         {QStringLiteral("Appeler"), QStringLiteral("appeler"), true,

@@ -59,7 +59,7 @@ QList<TileMenuEntry> getStatutMenuItems(const CaseHoraire &record);
 // The dots menu of the editor's and the client screen's tiles.
 QList<TileMenuEntry> getRdvMenuItems(const CaseHoraire &record, ActionScreen screen);
 // The dots menu of the main screen's tiles.
-QList<TileMenuEntry> mainRdvMenuItems(const CaseHoraire &record);
+QList<TileMenuEntry> mainCaseHoraireMenuItems(const CaseHoraire &record);
 // The SMS sub-menu; labels are the values without blanks, line breaks as blanks.
 QList<TileMenuEntry> getSmsMenuItems();
 

@@ -335,7 +335,7 @@ private slots:
         const QList<TileMenuEntry> entries = menu == u"statut"_s   ? getStatutMenuItems(c)
                                              : menu == u"editor"_s ? getRdvMenuItems(c, ActionScreen::Editor)
                                              : menu == u"client"_s ? getRdvMenuItems(c, ActionScreen::ClientScreen)
-                                                                   : mainRdvMenuItems(c);
+                                                                   : mainCaseHoraireMenuItems(c);
         QStringList disabled;
         for (const TileMenuEntry &e : entries) {
             if (!e.enabled)
@@ -366,7 +366,7 @@ private slots:
         const QList<TileMenuEntry> entries = menu == u"statut"_s ? getStatutMenuItems(caseHoraire())
                                              : menu == u"editor"_s
                                                  ? getRdvMenuItems(caseHoraire(), ActionScreen::Editor)
-                                             : menu == u"main"_s ? mainRdvMenuItems(caseHoraire())
+                                             : menu == u"main"_s ? mainCaseHoraireMenuItems(caseHoraire())
                                                                  : getSmsMenuItems();
         QStringList shown;
         for (const TileMenuEntry &e : entries) {
