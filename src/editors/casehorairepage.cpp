@@ -89,14 +89,14 @@ const ListLoadSearch::Words &soinsWords()
     return words;
 }
 
-// A field icon drawn in colour, redrawn only when the glyph or colour changes.
-void setFieldIcon(QLabel *icon, Theme::Icon glyph, const QColor &colour)
+// A field icon drawn in colour, redrawn only when the icon or colour changes.
+void setFieldIcon(QLabel *icon, Theme::Icon kind, const QColor &colour)
 {
-    const QString key = QString::number(int(glyph)) + colour.name();
+    const QString key = QString::number(int(kind)) + colour.name();
     if (icon->property("iconKey").toString() == key)
         return;
     icon->setProperty("iconKey", key);
-    icon->setPixmap(Theme::icon(glyph, colour).pixmap(20, 20));
+    icon->setPixmap(Theme::icon(kind, colour).pixmap(20, 20));
 }
 
 } // namespace
@@ -576,7 +576,7 @@ TypeAheadField *CaseHorairePage::clientTypeAhead(const QString &name, Champ cham
     if (phone) {
         auto *icon = new QLabel(field);
         icon->setObjectName(name + QStringLiteral("Icon"));
-        icon->setProperty("glyph", int(champ == Champ::telMaison ? Theme::Icon::Phone : Theme::Icon::PhoneAndroid));
+        icon->setProperty("fieldIcon", int(champ == Champ::telMaison ? Theme::Icon::Phone : Theme::Icon::PhoneAndroid));
         field->addLeading(icon);
         QToolButton *close =
             frameIconButton(field, Theme::Icon::Cancel, Theme::primaryColor(), 18, name + QStringLiteral("Close"));
@@ -709,7 +709,7 @@ void CaseHorairePage::refresh()
         m_race->setText(e.text(Champ::race));
     for (TypeAheadField *phone : {m_telMaisonTypeAhead, m_telCellTypeAhead}) {
         auto *icon = phone->findChild<QLabel *>(phone->objectName() + QStringLiteral("Icon"));
-        setFieldIcon(icon, Theme::Icon(icon->property("glyph").toInt()), e.couleurIconeClient());
+        setFieldIcon(icon, Theme::Icon(icon->property("fieldIcon").toInt()), e.couleurIconeClient());
     }
     setFieldIcon(m_raceIcon, e.text(Champ::race) == QLatin1String("Chat") ? Theme::Icon::CatHead : Theme::Icon::DogHead,
                  Theme::primaryColor());

@@ -375,7 +375,7 @@ TypeAheadField *AttentePage::clientTypeAhead(const QString &name, AttenteChamp c
         field->lineEdit()->setInputMethodHints(Qt::ImhDigitsOnly);
         auto *icon = new QLabel(field);
         icon->setObjectName(name + QStringLiteral("Icon"));
-        icon->setProperty("glyph",
+        icon->setProperty("fieldIcon",
                           champ == AttenteChamp::TelMaison ? int(Theme::Icon::Phone) : int(Theme::Icon::PhoneAndroid));
         m_clientIcons.append(icon);
         field->addLeading(icon);
@@ -464,8 +464,8 @@ void AttentePage::refresh()
         m_race->setText(e.text(AttenteChamp::Race));
     const QString raceIcon = e.heldRace() == QLatin1String("Chat") ? QStringLiteral("cat") : QStringLiteral("dog");
     auto *icon = m_race->findChild<QLabel *>(QStringLiteral("raceIcon"));
-    if (icon->property("glyph").toString() != raceIcon) {
-        icon->setProperty("glyph", raceIcon);
+    if (icon->property("fieldIcon").toString() != raceIcon) {
+        icon->setProperty("fieldIcon", raceIcon);
         icon->setPixmap(Theme::icon(raceIcon == QLatin1String("cat") ? Theme::Icon::CatHead : Theme::Icon::DogHead,
                                     Theme::primaryColor())
                             .pixmap(20, 20));
@@ -494,8 +494,9 @@ void AttentePage::refresh()
         if (auto *button = qobject_cast<QToolButton *>(w))
             button->setIcon(Theme::icon(Theme::Icon::Phone, colour));
         else if (auto *label = qobject_cast<QLabel *>(w))
-            label->setPixmap(Theme::icon(w->property("glyph").isValid() ? Theme::Icon(w->property("glyph").toInt())
-                                                                        : Theme::Icon::PersonOutline,
+            label->setPixmap(Theme::icon(w->property("fieldIcon").isValid()
+                                             ? Theme::Icon(w->property("fieldIcon").toInt())
+                                             : Theme::Icon::PersonOutline,
                                          colour)
                                  .pixmap(20, 20));
     }

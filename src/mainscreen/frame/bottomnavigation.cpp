@@ -22,7 +22,7 @@ BottomNavigation::BottomNavigation(QWidget *parent) : QWidget(parent)
     row->setSpacing(0);
     const struct {
         const char *label;
-        Theme::Icon glyph;
+        Theme::Icon icon;
     } items[] = {{"Horaire", Theme::Icon::CalendarToday},
                  {"Client", Theme::Icon::PersonOutline},
                  {"Race", Theme::Icon::Pets},
@@ -36,7 +36,7 @@ BottomNavigation::BottomNavigation(QWidget *parent) : QWidget(parent)
         item->setAutoRaise(true);
         item->setIconSize(QSize(24, 24));
         item->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        m_glyphs.append(items[i].glyph);
+        m_icons.append(items[i].icon);
         m_items.append(item);
         row->addWidget(item);
         connect(item, &QToolButton::clicked, this, [this, i] { emit itemTapped(i); });
@@ -67,7 +67,7 @@ void BottomNavigation::follow(MainTab selected, int attenteCount)
         m_followed = selected;
         for (qsizetype i = 0; i < m_items.size(); ++i) {
             const QColor colour = int(selected) == i ? Theme::primaryColor() : grey;
-            m_items[i]->setIcon(Theme::icon(m_glyphs[i], colour));
+            m_items[i]->setIcon(Theme::icon(m_icons[i], colour));
             m_items[i]->setProperty("selected", int(selected) == i);
             Theme::setLook(m_items[i], "navigationItem");
         }

@@ -35,7 +35,7 @@ private:
     // follows every change of state, and restyling the bar each time costs.
     std::optional<MainTab> m_followed;
     QList<QToolButton *> m_items;
-    QList<Theme::Icon> m_glyphs;
+    QList<Theme::Icon> m_icons;
     QToolButton *m_moreButton = nullptr;
     CountBadge *m_badge = nullptr;
 };
