@@ -121,8 +121,7 @@ private:
     void getDataFillListTypeCase();
     void fillListModele();
     void fillModeleHoraireInfo();
-    void getModeleHoraireItem(const QString &id);
-    void loadFailed(const QString &error);
+    void getModeleHoraireItem(const QString &id, std::function<void(const QString &error)> done);
     void updateModeleHoraire(const QList<QPair<QString, QString>> &fields);
     bool validDay(int day) const { return day >= 0 && day < 7; }
     // A change of one day's hours, day off or blocks.

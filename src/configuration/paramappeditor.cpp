@@ -110,43 +110,26 @@ ParamAppEditor::ParamAppEditor(WebService &web, const QString &license, QObject 
 
 void ParamAppEditor::start()
 {
-    fillParamApp();
-}
-
-void ParamAppEditor::reloadRecord()
-{
-    if (!askRecordAgain())
-        return;
-    fillParamApp();
-}
-
-void ParamAppEditor::fillParamApp()
-{
-    loadStarted();
-    setRecordLoad(LoadState::loading());
+    RecordRead<ParamAppInfo> how;
+    how.read = [this](RecordsDone<ParamAppInfo> done) {
+        ParamRequests::get({web(), license()}, this, std::move(done));
+    };
+    how.failedText = [](const QString &why) { return QStringLiteral("Paramètres: ") + why; };
+    how.missing = QStringLiteral("Paramètres introuvables");
+    how.found = [this](const std::optional<ParamAppInfo> &p) { fillParamApp(*p); };
+    loadRecord(std::move(how));
     emit stateChanged();
-    ParamRequests::get({web(), license()}, this, [this](const Result<QList<ParamAppInfo>> &records) {
-        loadEnded();
-        if (!records) {
-            setRecordLoad(LoadState::failed(records.errorText()));
-            return fail(QStringLiteral("Paramètres: ") + records.errorText());
-        }
-        if (records->isEmpty()) {
-            setRecordLoad(LoadState::failed(QStringLiteral("Paramètres introuvables")));
-            return fail(recordLoad().error());
-        }
-        const ParamAppInfo &p = records->first();
-        const QList<ParamRow> &rows = paramRows();
-        for (int i = 0; i < rows.size(); ++i)
-            m_texts[i] = p.text(rows.at(i).field);
-        const int note = paramRowOf(QStringLiteral("noteRedir"));
-        QString noteRedir = m_texts.at(note);
-        noteRedir.replace(QLatin1String("<br>"), QLatin1String("\n"))
-            .replace(QLatin1String("&apos;"), QLatin1String("'"));
-        m_texts[note] = noteRedir;
-        setRecordLoad(LoadState::loaded());
-        emit stateChanged();
-    });
+}
+
+void ParamAppEditor::fillParamApp(const ParamAppInfo &p)
+{
+    const QList<ParamRow> &rows = paramRows();
+    for (int i = 0; i < rows.size(); ++i)
+        m_texts[i] = p.text(rows.at(i).field);
+    const int note = paramRowOf(QStringLiteral("noteRedir"));
+    QString noteRedir = m_texts.at(note);
+    noteRedir.replace(QLatin1String("<br>"), QLatin1String("\n")).replace(QLatin1String("&apos;"), QLatin1String("'"));
+    m_texts[note] = noteRedir;
 }
 
 void ParamAppEditor::setText(int row, const QString &text)

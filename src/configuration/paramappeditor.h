@@ -45,10 +45,8 @@ class ParamAppEditor : public EditorModel
 public:
     ParamAppEditor(WebService &web, const QString &license, QObject *parent = nullptr);
 
-    // Loads the record.
+    // Loads the record; "Réessayer" is reloadRecord().
     void start();
-    // "Réessayer" after a failed load.
-    void reloadRecord();
 
     // The record has arrived: the save may send it.
     bool isLoaded() const { return recordLoad().isLoaded(); }
@@ -69,7 +67,7 @@ public:
     void saveFiche();
 
 private:
-    void fillParamApp();
+    void fillParamApp(const ParamAppInfo &p);
     void updateParamApp();
 
     QStringList m_texts;

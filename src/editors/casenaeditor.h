@@ -93,6 +93,7 @@ signals:
 private:
     void getDataFillListTypeCase();
     void fillInfoCaseNA();
+    void fillSlot(const CaseHoraire &slot);
     void fillNewSlot();
     void updateCaseNA(const CaseNaFields &fields);
     void fail(const QString &error);
