@@ -170,9 +170,9 @@ std::optional<QString> idToiletteurPourNom(const Toiletteurs &toiletteurs, const
     return toiletteurs.id(at);
 }
 
-ModeleHoraireEditor::ModeleHoraireEditor(WebService &web, const ModeleHoraireStart &start,
+ModeleHoraireEditor::ModeleHoraireEditor(WebService &web, const QString &license, const ModeleHorairePageArgs &args,
                                          std::function<QDateTime()> now, QObject *parent)
-    : EditorModel(web, start.license, parent), m_start(start), m_now(std::move(now))
+    : EditorModel(web, license, parent), m_start(args), m_now(std::move(now))
 {
 }
 

@@ -44,10 +44,7 @@ RacePage::RacePage(Session &session, const RacePageArgs &args, const CatalogueSe
     : RecordPage(QStringLiteral("racePage"), parent)
 {
     appBar()->setActionPointSize(12);
-    RaceStart start;
-    start.idRace = args.idRace.isEmpty() ? QStringLiteral("0") : args.idRace;
-    start.license = session.license();
-    m_editor = new RaceEditor(*seams.webService, start, this);
+    m_editor = new RaceEditor(*seams.webService, session.license(), args, this);
     const RaceEditor *e = m_editor;
     Wiring wiring;
     wiring.save = [this] { m_editor->saveRace(); };

@@ -27,16 +27,6 @@
 namespace
 {
 
-SoinsStart soinsStartOf(const Session &session, const SoinsPageArgs &a)
-{
-    SoinsStart s;
-    s.idSoins = a.idSoins.isEmpty() ? QStringLiteral("0") : a.idSoins;
-    s.license = session.license();
-    s.codeSoins = a.codeSoins;
-    s.nomEspece = a.nomEspece;
-    return s;
-}
-
 // A field with its label above and its message under it, in a column of the grid.
 QLineEdit *soinsGridField(QGridLayout *grid, int row, int column, int span, const QString &name, const QString &label,
                           QLabel *message, QWidget *parent)
@@ -76,7 +66,7 @@ SoinsPage::SoinsPage(Session &session, const SoinsPageArgs &args, const Catalogu
     : RecordPage(QStringLiteral("soinsPage"), parent)
 {
     appBar()->setActionPointSize(12);
-    m_editor = new SoinsEditor(*seams.webService, soinsStartOf(session, args), this);
+    m_editor = new SoinsEditor(*seams.webService, session.license(), args, this);
     const SoinsEditor *e = m_editor;
     Wiring wiring;
     wiring.save = [this] { save(); };

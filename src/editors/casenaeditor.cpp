@@ -50,8 +50,8 @@ QString hoursText(const QTime &time)
 
 } // namespace
 
-CaseNaEditor::CaseNaEditor(WebService &web, const CaseNaStart &start, QObject *parent)
-    : EditorModel(web, start.license, parent), m_start(start)
+CaseNaEditor::CaseNaEditor(WebService &web, const QString &license, const CaseNaPageArgs &args, QObject *parent)
+    : EditorModel(web, license, parent), m_start(args)
 {
     setBusy(true);
 }
