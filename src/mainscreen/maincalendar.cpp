@@ -244,16 +244,10 @@ void MainCalendar::openCaseHorairePage(const CaseHorairePageArgs &args)
         m_interactions->openCaseHorairePage(args);
 }
 
-void MainCalendar::openCaseNaPage(const QString &idCaseHoraire, const QString &toiletteur, const QDateTime &start)
+void MainCalendar::openHorairePage(const QDateTime &date)
 {
     if (m_interactions)
-        m_interactions->openCaseNaPage(idCaseHoraire, toiletteur, start);
-}
-
-void MainCalendar::openHorairePage(const QDateTime &date, const ParamAppInfo &settings)
-{
-    if (m_interactions)
-        m_interactions->openHorairePage(date, settings);
+        m_interactions->openHorairePage(date);
 }
 
 void MainCalendar::buildFrame()
@@ -549,7 +543,7 @@ void MainCalendar::onViewMenuSelected(const QString &value)
         m_calendar->chooseView(*view);
     } else if (value == QLatin1String("horaire")) {
         m_calendar->setMenuDate(m_calendar->state().selectedDate);
-        openHorairePage(m_calendar->state().selectedDate, m_session.params());
+        openHorairePage(m_calendar->state().selectedDate);
     } else if (value == QLatin1String("total")) {
         const QString day = getDatePart(m_calendar->state().selectedDate);
         getStatsMessage(day, day, m_calendar->toiletteurs().idToiletteur);
@@ -792,7 +786,7 @@ void MainCalendar::onMoreMenuSelected(const QString &value)
         m_subPage = pages.value(value);
     } else if (value == QLatin1String("horaire")) {
         m_calendar->setMenuDate(m_calendar->state().selectedDate);
-        openHorairePage(m_calendar->state().selectedDate, m_session.params());
+        openHorairePage(m_calendar->state().selectedDate);
     } else {
         return;
     }

@@ -106,7 +106,6 @@ struct HorairePageArgs {
     Toiletteurs toiletteurs; // "Tous" last
     QString nomToiletteur;   // preselected
     QDateTime date;
-    ParamAppInfo params;
 };
 
 // A client's appointments with their status, action and SMS menus: the

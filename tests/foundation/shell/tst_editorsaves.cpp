@@ -117,8 +117,7 @@ private slots:
             const HorairePageArgs args{.toiletteurs =
                                            groomers({{u"11"_s, u"Julie"_s}, {u"12"_s, u"Marc"_s}}).withTous(),
                                        .nomToiletteur = u"Julie"_s,
-                                       .date = QDateTime(QDate(2024, 5, 15), QTime(0, 0)),
-                                       .params = {}};
+                                       .date = QDateTime(QDate(2024, 5, 15), QTime(0, 0))};
             auto e = std::make_unique<HoraireEditor>(*f.web, f.key(), args);
             e->start();
             QVERIFY(f.awaitReplies());
