@@ -853,7 +853,7 @@ void MainCalendar::onPressFab()
         m_listActions->openRace(QStringLiteral("0"));
         break;
     case 3:
-        m_listActions->openSoins(QStringLiteral("0"), QString(), QString());
+        m_listActions->openSoins(QStringLiteral("0"), QString());
         break;
     case 6:
         m_listActions->openAttente(QStringLiteral("0"), QStringLiteral("0"));

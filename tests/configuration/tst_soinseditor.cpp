@@ -20,8 +20,7 @@ namespace
 
 std::unique_ptr<SoinsEditor> open(CatalogueFixture &f, const QString &id = u"0"_s, const QString &code = QString())
 {
-    auto editor = std::make_unique<SoinsEditor>(*f.web, f.key(),
-                                                SoinsPageArgs{.idSoins = id, .codeSoins = code, .nomEspece = {}});
+    auto editor = std::make_unique<SoinsEditor>(*f.web, f.key(), SoinsPageArgs{.idSoins = id, .codeSoins = code});
     editor->start();
     return editor;
 }

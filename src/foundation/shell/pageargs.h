@@ -35,7 +35,6 @@ struct SoinsPageArgs {
     static QString title() { return QStringLiteral("Soin"); }
     QString idSoins; // "0": a new service
     QString codeSoins;
-    QString nomEspece;
 };
 
 struct RacePageArgs {

@@ -461,9 +461,9 @@ void ListActions::openRace(const QString &idRace)
     openRacePage(RacePageArgs{idRace});
 }
 
-void ListActions::openSoins(const QString &idSoins, const QString &codeSoins, const QString &nomEspece)
+void ListActions::openSoins(const QString &idSoins, const QString &codeSoins)
 {
-    openSoinsPage(SoinsPageArgs{idSoins, codeSoins, nomEspece});
+    openSoinsPage(SoinsPageArgs{.idSoins = idSoins, .codeSoins = codeSoins});
 }
 
 void ListActions::openAttente(const QString &idAttente, const QString &idCaseHoraire)

@@ -90,8 +90,7 @@ private slots:
         } else if (editor == u"soins"_s) {
             CatalogueFixture f;
             auto e = std::make_unique<SoinsEditor>(
-                *f.web, f.key(),
-                SoinsPageArgs{.idSoins = f.soins(u"BAIN"_s)->idSoins(), .codeSoins = {}, .nomEspece = {}});
+                *f.web, f.key(), SoinsPageArgs{.idSoins = f.soins(u"BAIN"_s)->idSoins(), .codeSoins = {}});
             e->start();
             QVERIFY(
                 QTest::qWaitFor([&] { return !e->isLoading() && e->races().isHeld() && e->toiletteurs().isHeld(); }));

@@ -100,7 +100,7 @@ private slots:
                                                      .nomToiletteur = u"Julie"_s,
                                                      .idModeleHoraire = u"0"_s,
                                                      .params = {}})},
-            {"service", maker(SoinsPageArgs{u"0"_s, {}, {}})},
+            {"service", maker(SoinsPageArgs{.idSoins = u"0"_s, .codeSoins = {}})},
             {"breed", maker(RacePageArgs{u"0"_s})},
             {"expense", maker(DepensePageArgs{u"0"_s, {}})},
             {"exports",
