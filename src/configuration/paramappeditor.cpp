@@ -102,8 +102,6 @@ const QList<int> &paramSaveOrder()
 ParamAppEditor::ParamAppEditor(WebService &web, const QString &license, QObject *parent)
     : EditorModel(web, license, parent)
 {
-    for (int i = 0; i < paramRows().size(); ++i)
-        m_texts.append(QString());
     // Not there until start() has read it.
     setRecordLoad(LoadState::loading());
 }
@@ -123,19 +121,16 @@ void ParamAppEditor::start()
 
 void ParamAppEditor::fillParamApp(const ParamAppInfo &p)
 {
-    const QList<ParamRow> &rows = paramRows();
-    for (int i = 0; i < rows.size(); ++i)
-        m_texts[i] = p.text(rows.at(i).field);
-    const int note = paramRowOf(QStringLiteral("noteRedir"));
-    QString noteRedir = m_texts.at(note);
+    m_record = p;
+    QString noteRedir = p.noteRedir();
     noteRedir.replace(QLatin1String("<br>"), QLatin1String("\n")).replace(QLatin1String("&apos;"), QLatin1String("'"));
-    m_texts[note] = noteRedir;
+    m_record.setNoteRedir(noteRedir);
 }
 
 void ParamAppEditor::setText(int row, const QString &text)
 {
     const int limit = paramRows().at(row).maxLength;
-    edit(m_texts[row], limit > 0 ? text.left(limit) : text);
+    edit(m_record, paramRows().at(row).field, limit > 0 ? text.left(limit) : text);
 }
 
 void ParamAppEditor::tapTimeRow(int row)
@@ -147,7 +142,7 @@ void ParamAppEditor::tapTimeRow(int row)
 
 void ParamAppEditor::pickTime(int row, const QString &hhmm)
 {
-    edit(m_texts[row], hhmm);
+    edit(m_record, paramRows().at(row).field, hhmm);
 }
 
 void ParamAppEditor::saveFiche()
@@ -166,7 +161,7 @@ void ParamAppEditor::saveFiche()
     m_errors.clear();
     for (const char *name : {"tauxTPS", "tauxTVQ"}) {
         const int at = paramRowOf(QLatin1String(name));
-        const QString error = validateNombre(m_texts.at(at).trimmed(), QStringLiteral("0.05"));
+        const QString error = validateNombre(text(at).trimmed(), QStringLiteral("0.05"));
         if (!error.isEmpty())
             m_errors.insert(at, error);
     }
@@ -182,8 +177,7 @@ void ParamAppEditor::updateParamApp()
     for (int at : paramSaveOrder()) {
         const ParamRow &row = paramRows().at(at);
         // A rate is stored as the records write numbers, whatever was typed.
-        body.add(row.formName,
-                 row.kind == ParamRow::Kind::Decimal ? typedDecimalFormat(m_texts.at(at)) : m_texts.at(at));
+        body.add(row.formName, row.kind == ParamRow::Kind::Decimal ? typedDecimalFormat(text(at)) : text(at));
     }
     postSave(QStringLiteral("updateParam_V8.php"), body);
 }

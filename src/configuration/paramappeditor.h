@@ -52,7 +52,7 @@ public:
     bool isLoaded() const { return recordLoad().isLoaded(); }
 
     // Row i's text, as shown and sent.
-    const QString &text(int row) const { return m_texts.at(row); }
+    QString text(int row) const { return m_record.text(paramRows().at(row).field); }
     // The user's edit of a row: its text as typed, cut at its limit.
     void setText(int row, const QString &text);
     // A tap on an hour row: marks the form changed before any picker shows.
@@ -70,6 +70,7 @@ private:
     void fillParamApp(const ParamAppInfo &p);
     void updateParamApp();
 
-    QStringList m_texts;
+    // The settings as the form holds them: read, then edited row by row.
+    ParamAppInfo m_record;
     QHash<int, QString> m_errors;
 };

@@ -96,6 +96,13 @@ protected:
         m_changed = true;
         emit stateChanged();
     }
+    // The same, for a field of the record the form edits.
+    template <class R> void edit(R &record, typename R::Field field, const QString &value)
+    {
+        record.setText(field, value);
+        m_changed = true;
+        emit stateChanged();
+    }
     // The same, for a form whose page redraws by itself as the user types.
     template <class T, class V> void editQuietly(T &field, V &&value)
     {
