@@ -60,8 +60,8 @@ QString idPreselectionne(const Toiletteurs &toiletteurs, const QString &name)
     return found;
 }
 
-HoraireEditor::HoraireEditor(WebService &web, const HoraireStart &start, QObject *parent)
-    : EditorModel(web, start.license, parent), m_start(start)
+HoraireEditor::HoraireEditor(WebService &web, const QString &license, const HorairePageArgs &args, QObject *parent)
+    : EditorModel(web, license, parent), m_start(args)
 {
 }
 
@@ -71,8 +71,11 @@ void HoraireEditor::start()
     m_modele.clear();
     m_texteDates.clear();
     m_texteToiletteurs = m_start.nomToiletteur;
-    m_dateDebut = m_start.dateDebut;
-    m_dateFin = m_start.dateDebut;
+    // The day as the date's text gives it, else in the date's own zone.
+    m_dateDebut = QDate::fromString(m_start.date.toString(Qt::ISODate).left(10), Qt::ISODate);
+    if (!m_dateDebut.isValid())
+        m_dateDebut = m_start.date.date();
+    m_dateFin = m_dateDebut;
     m_mode = Mode::Intervalle;
     m_choix = choixToiletteurs(m_start.toiletteurs);
     m_idsToiletteurs = idPreselectionne(m_start.toiletteurs, m_start.nomToiletteur);

@@ -8,6 +8,7 @@
 #include "foundation/records/modelehoraireinfo.h"
 #include "foundation/records/toiletteurs.h"
 #include "foundation/shell/editormodel.h"
+#include "foundation/shell/pageargs.h"
 #include "foundation/ui/multiselectdialog.h"
 
 #include <QDate>
@@ -31,20 +32,15 @@ QList<MultiSelectDialogItem<QString>> choixToiletteurs(const Toiletteurs &toilet
 // when none is.
 QString idPreselectionne(const Toiletteurs &toiletteurs, const QString &name);
 
-struct HoraireStart {
-    QString license;
-    Toiletteurs toiletteurs; // "Tous" last, with the list's own id
-    QString nomToiletteur;
-    QDate dateDebut;
-};
-
 class HoraireEditor : public EditorModel
 {
     Q_OBJECT
 public:
     enum class Mode { Intervalle, Multiday };
 
-    HoraireEditor(WebService &web, const HoraireStart &start, QObject *parent = nullptr);
+    // args.toiletteurs: "Tous" last, with the list's own id; the dates start
+    // on args.date's day.
+    HoraireEditor(WebService &web, const QString &license, const HorairePageArgs &args, QObject *parent = nullptr);
 
     void start();
 
@@ -89,7 +85,7 @@ private:
     void fillListModele();
     bool validate();
 
-    HoraireStart m_start;
+    HorairePageArgs m_start;
     QList<ModeleHoraireInfo> m_modeles;
     QStringList m_menuModeles;
     QString m_modele;

@@ -32,18 +32,6 @@
 namespace
 {
 
-HoraireStart startOf(const Session &session, const HorairePageArgs &a)
-{
-    HoraireStart s;
-    s.license = session.license();
-    s.toiletteurs = a.toiletteurs;
-    s.nomToiletteur = a.nomToiletteur;
-    s.dateDebut = QDate::fromString(a.date.toString(Qt::ISODate).left(10), Qt::ISODate);
-    if (!s.dateDebut.isValid())
-        s.dateDebut = a.date.date();
-    return s;
-}
-
 QLineEdit *readOnlyField(const QString &name, const QString &hint, QWidget *parent)
 {
     auto *edit = new QLineEdit(parent);
@@ -62,7 +50,7 @@ HorairePage::HorairePage(Session &session, const HorairePageArgs &args, const Mo
     appBar()->setTitle(QStringLiteral("Horaire"));
     appBar()->setActionPointSize(12);
     setLocale(QLocale(QLocale::French, QLocale::Canada));
-    m_editor = new HoraireEditor(*seams.webService, startOf(session, args), this);
+    m_editor = new HoraireEditor(*seams.webService, session.license(), args, this);
     const HoraireEditor *e = m_editor;
     Wiring wiring;
     wiring.save = [this] { m_editor->save(); };

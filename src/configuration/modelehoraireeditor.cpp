@@ -170,9 +170,9 @@ std::optional<QString> idToiletteurPourNom(const Toiletteurs &toiletteurs, const
     return toiletteurs.id(at);
 }
 
-ModeleHoraireEditor::ModeleHoraireEditor(WebService &web, const ModeleHoraireStart &start,
+ModeleHoraireEditor::ModeleHoraireEditor(WebService &web, const QString &license, const ModeleHorairePageArgs &args,
                                          std::function<QDateTime()> now, QObject *parent)
-    : EditorModel(web, start.license, parent), m_start(start), m_now(std::move(now))
+    : EditorModel(web, license, parent), m_start(args), m_now(std::move(now))
 {
 }
 
@@ -221,42 +221,34 @@ void ModeleHoraireEditor::fillListModele()
     });
 }
 
-void ModeleHoraireEditor::loadFailed(const QString &error)
-{
-    // Saving now would replace the stored template with what the form holds.
-    setRecordLoad(LoadState::failed(error));
-    fail(error);
-}
-
 void ModeleHoraireEditor::fillModeleHoraireInfo()
 {
-    setRecordLoad(LoadState::loading());
-    web().post(QStringLiteral("getModeleHoraireById.php"),
-               form({{QStringLiteral("idModeleHoraire"), m_idModeleHoraire}}), this, [this](const ServiceReply &reply) {
-                   const auto found = strictLoad<ModeleHoraireInfo>(reply);
-                   if (!found)
-                       return loadFailed(found.errorText());
-                   if (found->isEmpty())
-                       return loadFailed(QStringLiteral("Modèle horaire introuvable"));
-                   const ModeleHoraireInfo &m = found->first();
-                   m_nomModele = m.nomModele();
-                   const bool tous = m.idToiletteur().isEmpty() || m.idToiletteur() == FixedWords::idAucun();
-                   m_nomToiletteur = tous ? FixedWords::tous() : m.prenomToiletteur();
-                   emit stateChanged();
-                   getModeleHoraireItem(m.idModeleHoraire());
-               });
+    // Until both parts are in, a save would replace the stored template with
+    // what the form holds.
+    RecordRead<ModeleHoraireInfo> how;
+    how.read = recordById<ModeleHoraireInfo>(QStringLiteral("getModeleHoraireById.php"),
+                                             {QStringLiteral("idModeleHoraire"), m_idModeleHoraire});
+    how.missing = QStringLiteral("Modèle horaire introuvable");
+    how.found = [this](const std::optional<ModeleHoraireInfo> &m) {
+        m_nomModele = m->nomModele();
+        const bool tous = m->idToiletteur().isEmpty() || m->idToiletteur() == FixedWords::idAucun();
+        m_nomToiletteur = tous ? FixedWords::tous() : m->prenomToiletteur();
+    };
+    how.tail = [this](const ModeleHoraireInfo &m, std::function<void(const QString &)> done) {
+        getModeleHoraireItem(m.idModeleHoraire(), std::move(done));
+    };
+    loadRecord(std::move(how));
 }
 
-void ModeleHoraireEditor::getModeleHoraireItem(const QString &id)
+void ModeleHoraireEditor::getModeleHoraireItem(const QString &id, std::function<void(const QString &error)> done)
 {
     web().post(QStringLiteral("getModeleHoraireItemV1.php"), form({{QStringLiteral("idModeleHoraire"), id}}), this,
-               [this](const ServiceReply &reply) {
+               [this, done = std::move(done)](const ServiceReply &reply) {
                    const auto items = strictLoad<ModeleHoraireItemInfo>(reply);
                    if (!items)
-                       return loadFailed(items.errorText());
+                       return done(items.errorText());
                    remplirSemaine(m_semaine, *items);
-                   setRecordLoad(LoadState::loaded());
-                   emit stateChanged();
+                   done(QString());
                });
 }
 

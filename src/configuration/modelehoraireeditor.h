@@ -12,6 +12,7 @@
 #include "foundation/records/typecaseinfo.h"
 #include "foundation/core/result.h"
 #include "foundation/shell/editormodel.h"
+#include "foundation/shell/pageargs.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -64,20 +65,11 @@ Result<QList<QPair<QString, QString>>> champsEnregistrement(const SemaineModele 
 // name, "-1" for "Tous"; nothing when the name is not listed.
 std::optional<QString> idToiletteurPourNom(const Toiletteurs &toiletteurs, const QString &name);
 
-// The starting values, as the main screen passes them.
-struct ModeleHoraireStart {
-    QString license;
-    Toiletteurs toiletteurs; // "Tous" last
-    QString nomToiletteur;
-    QString idModeleHoraire = QStringLiteral("0");
-    ParamAppInfo params;
-};
-
 class ModeleHoraireEditor : public EditorModel
 {
     Q_OBJECT
 public:
-    ModeleHoraireEditor(WebService &web, const ModeleHoraireStart &start,
+    ModeleHoraireEditor(WebService &web, const QString &license, const ModeleHorairePageArgs &args,
                         std::function<QDateTime()> now = &QDateTime::currentDateTime, QObject *parent = nullptr);
 
     void start();
@@ -121,8 +113,7 @@ private:
     void getDataFillListTypeCase();
     void fillListModele();
     void fillModeleHoraireInfo();
-    void getModeleHoraireItem(const QString &id);
-    void loadFailed(const QString &error);
+    void getModeleHoraireItem(const QString &id, std::function<void(const QString &error)> done);
     void updateModeleHoraire(const QList<QPair<QString, QString>> &fields);
     bool validDay(int day) const { return day >= 0 && day < 7; }
     // A change of one day's hours, day off or blocks.
@@ -135,7 +126,7 @@ private:
             edit(m_semaine[std::size_t(day)], std::move(jour));
     }
 
-    ModeleHoraireStart m_start;
+    ModeleHorairePageArgs m_start;
     std::function<QDateTime()> m_now;
     QString m_idModeleHoraire = QStringLiteral("0");
     Toiletteurs m_toiletteurs;

@@ -37,17 +37,6 @@
 namespace
 {
 
-ModeleHoraireStart modeleStartOf(const Session &session, const ModeleHorairePageArgs &a)
-{
-    ModeleHoraireStart s;
-    s.license = session.license();
-    s.toiletteurs = a.toiletteurs;
-    s.nomToiletteur = a.nomToiletteur;
-    s.idModeleHoraire = a.idModeleHoraire.isEmpty() ? QStringLiteral("0") : a.idModeleHoraire;
-    s.params = a.params;
-    return s;
-}
-
 QLineEdit *timeField(const QString &name, QWidget *parent)
 {
     auto *edit = new QLineEdit(parent);
@@ -195,7 +184,7 @@ ModeleHorairePage::ModeleHorairePage(Session &session, const ModeleHorairePageAr
     setLocale(QLocale(QLocale::French, QLocale::Canada));
     ScreenClock *clock = seams.clock ? seams.clock : &ScreenClock::system();
     m_editor = new ModeleHoraireEditor(
-        *seams.webService, modeleStartOf(session, args), [clock] { return clock->now(); }, this);
+        *seams.webService, session.license(), args, [clock] { return clock->now(); }, this);
     const ModeleHoraireEditor *e = m_editor;
     Wiring wiring;
     wiring.save = [this] { m_editor->save(); };

@@ -102,57 +102,35 @@ const QList<int> &paramSaveOrder()
 ParamAppEditor::ParamAppEditor(WebService &web, const QString &license, QObject *parent)
     : EditorModel(web, license, parent)
 {
-    for (int i = 0; i < paramRows().size(); ++i)
-        m_texts.append(QString());
     // Not there until start() has read it.
     setRecordLoad(LoadState::loading());
 }
 
 void ParamAppEditor::start()
 {
-    fillParamApp();
-}
-
-void ParamAppEditor::reloadRecord()
-{
-    if (!askRecordAgain())
-        return;
-    fillParamApp();
-}
-
-void ParamAppEditor::fillParamApp()
-{
-    loadStarted();
-    setRecordLoad(LoadState::loading());
+    RecordRead<ParamAppInfo> how;
+    how.read = [this](RecordsDone<ParamAppInfo> done) {
+        ParamRequests::get({web(), license()}, this, std::move(done));
+    };
+    how.failedText = [](const QString &why) { return QStringLiteral("Paramètres: ") + why; };
+    how.missing = QStringLiteral("Paramètres introuvables");
+    how.found = [this](const std::optional<ParamAppInfo> &p) { fillParamApp(*p); };
+    loadRecord(std::move(how));
     emit stateChanged();
-    ParamRequests::get({web(), license()}, this, [this](const Result<QList<ParamAppInfo>> &records) {
-        loadEnded();
-        if (!records) {
-            setRecordLoad(LoadState::failed(records.errorText()));
-            return fail(QStringLiteral("Paramètres: ") + records.errorText());
-        }
-        if (records->isEmpty()) {
-            setRecordLoad(LoadState::failed(QStringLiteral("Paramètres introuvables")));
-            return fail(recordLoad().error());
-        }
-        const ParamAppInfo &p = records->first();
-        const QList<ParamRow> &rows = paramRows();
-        for (int i = 0; i < rows.size(); ++i)
-            m_texts[i] = p.text(rows.at(i).field);
-        const int note = paramRowOf(QStringLiteral("noteRedir"));
-        QString noteRedir = m_texts.at(note);
-        noteRedir.replace(QLatin1String("<br>"), QLatin1String("\n"))
-            .replace(QLatin1String("&apos;"), QLatin1String("'"));
-        m_texts[note] = noteRedir;
-        setRecordLoad(LoadState::loaded());
-        emit stateChanged();
-    });
+}
+
+void ParamAppEditor::fillParamApp(const ParamAppInfo &p)
+{
+    m_record = p;
+    QString noteRedir = p.noteRedir();
+    noteRedir.replace(QLatin1String("<br>"), QLatin1String("\n")).replace(QLatin1String("&apos;"), QLatin1String("'"));
+    m_record.setNoteRedir(noteRedir);
 }
 
 void ParamAppEditor::setText(int row, const QString &text)
 {
     const int limit = paramRows().at(row).maxLength;
-    edit(m_texts[row], limit > 0 ? text.left(limit) : text);
+    edit(m_record, paramRows().at(row).field, limit > 0 ? text.left(limit) : text);
 }
 
 void ParamAppEditor::tapTimeRow(int row)
@@ -164,7 +142,7 @@ void ParamAppEditor::tapTimeRow(int row)
 
 void ParamAppEditor::pickTime(int row, const QString &hhmm)
 {
-    edit(m_texts[row], hhmm);
+    edit(m_record, paramRows().at(row).field, hhmm);
 }
 
 void ParamAppEditor::saveFiche()
@@ -183,7 +161,7 @@ void ParamAppEditor::saveFiche()
     m_errors.clear();
     for (const char *name : {"tauxTPS", "tauxTVQ"}) {
         const int at = paramRowOf(QLatin1String(name));
-        const QString error = validateNombre(m_texts.at(at).trimmed(), QStringLiteral("0.05"));
+        const QString error = validateNombre(text(at).trimmed(), QStringLiteral("0.05"));
         if (!error.isEmpty())
             m_errors.insert(at, error);
     }
@@ -199,8 +177,7 @@ void ParamAppEditor::updateParamApp()
     for (int at : paramSaveOrder()) {
         const ParamRow &row = paramRows().at(at);
         // A rate is stored as the records write numbers, whatever was typed.
-        body.add(row.formName,
-                 row.kind == ParamRow::Kind::Decimal ? typedDecimalFormat(m_texts.at(at)) : m_texts.at(at));
+        body.add(row.formName, row.kind == ParamRow::Kind::Decimal ? typedDecimalFormat(text(at)) : text(at));
     }
     postSave(QStringLiteral("updateParam_V8.php"), body);
 }

@@ -45,16 +45,14 @@ class ParamAppEditor : public EditorModel
 public:
     ParamAppEditor(WebService &web, const QString &license, QObject *parent = nullptr);
 
-    // Loads the record.
+    // Loads the record; "Réessayer" is reloadRecord().
     void start();
-    // "Réessayer" after a failed load.
-    void reloadRecord();
 
     // The record has arrived: the save may send it.
     bool isLoaded() const { return recordLoad().isLoaded(); }
 
     // Row i's text, as shown and sent.
-    const QString &text(int row) const { return m_texts.at(row); }
+    QString text(int row) const { return m_record.text(paramRows().at(row).field); }
     // The user's edit of a row: its text as typed, cut at its limit.
     void setText(int row, const QString &text);
     // A tap on an hour row: marks the form changed before any picker shows.
@@ -69,9 +67,10 @@ public:
     void saveFiche();
 
 private:
-    void fillParamApp();
+    void fillParamApp(const ParamAppInfo &p);
     void updateParamApp();
 
-    QStringList m_texts;
+    // The settings as the form holds them: read, then edited row by row.
+    ParamAppInfo m_record;
     QHash<int, QString> m_errors;
 };

@@ -6,8 +6,8 @@
 #include "foundation/text/langue.h"
 #include "foundation/text/utils.h"
 
-RaceEditor::RaceEditor(WebService &web, const RaceStart &start, QObject *parent)
-    : EditorModel(web, start.license, parent), m_start(start)
+RaceEditor::RaceEditor(WebService &web, const QString &license, const RacePageArgs &args, QObject *parent)
+    : EditorModel(web, license, parent), m_start(args)
 {
 }
 

@@ -7,22 +7,18 @@
 #include "foundation/records/raceinfo.h"
 #include "foundation/records/tailleinfo.h"
 #include "foundation/shell/editormodel.h"
+#include "foundation/shell/pageargs.h"
 #include "foundation/ui/multiselectdialog.h"
 
 #include <QStringList>
 
 #include <optional>
 
-struct RaceStart {
-    QString idRace = QStringLiteral("0"); // "0": a new breed
-    QString license;
-};
-
 class RaceEditor : public EditorModel
 {
     Q_OBJECT
 public:
-    RaceEditor(WebService &web, const RaceStart &start, QObject *parent = nullptr);
+    RaceEditor(WebService &web, const QString &license, const RacePageArgs &args, QObject *parent = nullptr);
 
     // Starts the loads: the size classes and, for an existing breed, the breed.
     void start();
@@ -65,7 +61,7 @@ private:
     void fillMultiListSoins(const QString &idEspece);
     void updateRace(const TailleInfo &taille);
 
-    RaceStart m_start;
+    RacePageArgs m_start;
     QString m_idRace;
     QString m_title;
     QList<TailleInfo> m_tailles;

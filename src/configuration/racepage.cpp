@@ -20,34 +20,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace
-{
-
-QLineEdit *gridField(QGridLayout *grid, int row, int column, int span, const QString &name, const QString &label,
-                     QLabel *message, QWidget *parent)
-{
-    auto *box = new QVBoxLayout;
-    box->addWidget(plainLabel(label, parent));
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    edit->setPlaceholderText(label);
-    box->addWidget(edit);
-    box->addWidget(message);
-    box->addStretch();
-    grid->addLayout(box, row, column, 1, span);
-    return edit;
-}
-
-} // namespace
-
 RacePage::RacePage(Session &session, const RacePageArgs &args, const CatalogueSeams &seams, QWidget *parent)
     : RecordPage(QStringLiteral("racePage"), parent)
 {
     appBar()->setActionPointSize(12);
-    RaceStart start;
-    start.idRace = args.idRace.isEmpty() ? QStringLiteral("0") : args.idRace;
-    start.license = session.license();
-    m_editor = new RaceEditor(*seams.webService, start, this);
+    m_editor = new RaceEditor(*seams.webService, session.license(), args, this);
     const RaceEditor *e = m_editor;
     Wiring wiring;
     wiring.save = [this] { m_editor->saveRace(); };

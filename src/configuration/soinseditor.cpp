@@ -29,9 +29,9 @@ QString bracketedList(const QList<QString> &codes)
     return out;
 }
 
-SoinsEditor::SoinsEditor(WebService &web, const SoinsStart &start, QObject *parent)
-    : EditorModel(web, start.license, parent), m_start(start), m_races(new RaceChecklist(web, start.license, this)),
-      m_toiletteurs(new ToiletteurChecklist(web, start.license, this))
+SoinsEditor::SoinsEditor(WebService &web, const QString &license, const SoinsPageArgs &args, QObject *parent)
+    : EditorModel(web, license, parent), m_start(args), m_races(new RaceChecklist(web, license, this)),
+      m_toiletteurs(new ToiletteurChecklist(web, license, this))
 {
     connect(m_races, &RaceChecklist::stateChanged, this, &SoinsEditor::stateChanged);
     connect(m_toiletteurs, &ToiletteurChecklist::stateChanged, this, &SoinsEditor::stateChanged);

@@ -10,19 +10,12 @@
 #include "foundation/records/soinsinfo.h"
 #include "foundation/records/tailleinfo.h"
 #include "foundation/shell/editormodel.h"
+#include "foundation/shell/pageargs.h"
 #include "foundation/ui/multiselectdialog.h"
 
 #include <QStringList>
 
 #include <optional>
-
-// The starting values, as the services tab passes them.
-struct SoinsStart {
-    QString idSoins = QStringLiteral("0"); // "0": a new service
-    QString license;
-    QString codeSoins; // the breed ticks are worked out from it
-    QString nomEspece;
-};
 
 // "[A][B]": each code between brackets, nothing between them.
 QString bracketedList(const QList<QString> &codes);
@@ -31,7 +24,8 @@ class SoinsEditor : public EditorModel
 {
     Q_OBJECT
 public:
-    SoinsEditor(WebService &web, const SoinsStart &start, QObject *parent = nullptr);
+    // args.codeSoins: the breed ticks are worked out from it.
+    SoinsEditor(WebService &web, const QString &license, const SoinsPageArgs &args, QObject *parent = nullptr);
 
     // Starts the loads: species, size classes, groomers and, for an
     // existing service, the service.
@@ -110,7 +104,7 @@ private:
     void updateSoins();
     QString missingList() const;
 
-    SoinsStart m_start;
+    SoinsPageArgs m_start;
     QString m_idSoins;
     QString m_title;
     RaceChecklist *m_races;

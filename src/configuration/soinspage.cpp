@@ -26,32 +26,6 @@
 namespace
 {
 
-SoinsStart soinsStartOf(const Session &session, const SoinsPageArgs &a)
-{
-    SoinsStart s;
-    s.idSoins = a.idSoins.isEmpty() ? QStringLiteral("0") : a.idSoins;
-    s.license = session.license();
-    s.codeSoins = a.codeSoins;
-    s.nomEspece = a.nomEspece;
-    return s;
-}
-
-// A field with its label above and its message under it, in a column of the grid.
-QLineEdit *soinsGridField(QGridLayout *grid, int row, int column, int span, const QString &name, const QString &label,
-                          QLabel *message, QWidget *parent)
-{
-    auto *box = new QVBoxLayout;
-    box->addWidget(plainLabel(label, parent));
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    edit->setPlaceholderText(label);
-    box->addWidget(edit);
-    box->addWidget(message);
-    box->addStretch();
-    grid->addLayout(box, row, column, 1, span);
-    return edit;
-}
-
 QCheckBox *box(const QString &name, const QString &text, QWidget *parent)
 {
     auto *check = new QCheckBox(text, parent);
@@ -75,7 +49,7 @@ SoinsPage::SoinsPage(Session &session, const SoinsPageArgs &args, const Catalogu
     : RecordPage(QStringLiteral("soinsPage"), parent)
 {
     appBar()->setActionPointSize(12);
-    m_editor = new SoinsEditor(*seams.webService, soinsStartOf(session, args), this);
+    m_editor = new SoinsEditor(*seams.webService, session.license(), args, this);
     const SoinsEditor *e = m_editor;
     Wiring wiring;
     wiring.save = [this] { save(); };
@@ -99,8 +73,8 @@ SoinsPage::SoinsPage(Session &session, const SoinsPageArgs &args, const Catalogu
     connect(m_inactif, &QCheckBox::clicked, m_editor, &SoinsEditor::setInactif);
     grid->addWidget(m_inactif, 0, 0, 1, 15);
 
-    m_desc = soinsGridField(grid, 1, 0, 10, QStringLiteral("descSoins"), QStringLiteral("Desc. soin"),
-                            fieldMessage(QStringLiteral("descSoinsError"), form, [e] { return e->descError(); }), form);
+    m_desc = gridField(grid, 1, 0, 10, QStringLiteral("descSoins"), QStringLiteral("Desc. soin"),
+                       fieldMessage(QStringLiteral("descSoinsError"), form, [e] { return e->descError(); }), form);
     m_desc->addAction(Theme::icon(Theme::Icon::ContentCut, Theme::primaryColor()), QLineEdit::LeadingPosition);
     connect(m_desc, &QLineEdit::textEdited, m_editor, [this](const QString &text) {
         QString shown = text;
@@ -109,23 +83,22 @@ SoinsPage::SoinsPage(Session &session, const SoinsPageArgs &args, const Catalogu
         rewrite(m_desc, shown);
         m_editor->setDescSoins(shown);
     });
-    m_code = soinsGridField(grid, 1, 10, 5, QStringLiteral("codeSoins"), QStringLiteral("Code"),
-                            fieldMessage(QStringLiteral("codeSoinsError"), form, [e] { return e->codeError(); }), form);
+    m_code = gridField(grid, 1, 10, 5, QStringLiteral("codeSoins"), QStringLiteral("Code"),
+                       fieldMessage(QStringLiteral("codeSoinsError"), form, [e] { return e->codeError(); }), form);
     connect(m_code, &QLineEdit::textEdited, m_editor, [this](const QString &text) {
         rewrite(m_code, text.toUpper());
         m_editor->setCodeSoins(text.toUpper());
     });
 
-    m_espece =
-        soinsGridField(grid, 2, 0, 6, QStringLiteral("espece"), QStringLiteral("Espèce"),
-                       fieldMessage(QStringLiteral("especeError"), form, [e] { return e->especeError(); }), form);
+    m_espece = gridField(grid, 2, 0, 6, QStringLiteral("espece"), QStringLiteral("Espèce"),
+                         fieldMessage(QStringLiteral("especeError"), form, [e] { return e->especeError(); }), form);
     m_espece->setReadOnly(true);
     m_especeMenu = dropDownButton(QStringLiteral("especeMenu"), QStringLiteral("Espèce"), form);
     m_especeMenu->setMenu(new QMenu(m_especeMenu));
     m_especeMenu->menu()->setObjectName(QStringLiteral("especeEntries"));
     grid->addWidget(m_especeMenu, 2, 6, Qt::AlignBottom);
-    m_prix = soinsGridField(grid, 2, 7, 3, QStringLiteral("prix"), QStringLiteral("Prix"),
-                            fieldMessage(QStringLiteral("prixError"), form, [e] { return e->prixError(); }), form);
+    m_prix = gridField(grid, 2, 7, 3, QStringLiteral("prix"), QStringLiteral("Prix"),
+                       fieldMessage(QStringLiteral("prixError"), form, [e] { return e->prixError(); }), form);
     connect(m_prix, &QLineEdit::textEdited, m_editor, &SoinsEditor::setPrix);
     connect(m_prix, &QLineEdit::editingFinished, m_editor, &SoinsEditor::onPrixFocusLost);
     m_minutes = new DureeField(Langue::dureeMinute(), new DureeMode(true, this), form);

@@ -67,11 +67,12 @@ void CaseHoraireEditor::recordFailed(LoadState &part, const QString &error)
 
 LoadState CaseHoraireEditor::recordLoad() const
 {
-    for (const LoadState *part : {&m_recordMain, &m_recordAnimals, &m_recordExtras}) {
+    const LoadState main = EditorModel::recordLoad();
+    for (const LoadState *part : {&main, &m_recordAnimals, &m_recordExtras}) {
         if (part->isFailed())
             return *part;
     }
-    for (const LoadState *part : {&m_recordMain, &m_recordAnimals, &m_recordExtras}) {
+    for (const LoadState *part : {&main, &m_recordAnimals, &m_recordExtras}) {
         if (part->isLoading())
             return *part;
     }
@@ -81,14 +82,7 @@ LoadState CaseHoraireEditor::recordLoad() const
 void CaseHoraireEditor::reloadRecord()
 {
     // Only the parts that failed: one request each per tap.
-    if (m_recordMain.askAgain()) {
-        if (!isNew())
-            fillInfoCaseHoraire();
-        else if (m_idAttente != QLatin1String("0"))
-            getAttenteInfo();
-        else
-            getClientInfo();
-    }
+    EditorModel::reloadRecord();
     if (m_recordAnimals.askAgain())
         getDataFillListAnimal(m_idClient, text(Champ::nomAnimal));
     if (m_recordExtras.askAgain())
@@ -186,17 +180,14 @@ void CaseHoraireEditor::start()
         if (m_idAttente == QLatin1String("0")) {
             // A preselected client is fetched whatever else came with it.
             if (!m_idClientPreselected.isEmpty()) {
-                m_recordMain = LoadState::loading();
                 getClientInfo();
             } else {
                 fetchDataClientInfo();
             }
         } else {
-            m_recordMain = LoadState::loading();
             getAttenteInfo();
         }
     } else {
-        m_recordMain = LoadState::loading();
         if (m_idAttente != QLatin1String("0"))
             getAttenteInfo();
     }
@@ -213,40 +204,60 @@ void CaseHoraireEditor::start()
     emit stateChanged();
 }
 
+template <class R> void CaseHoraireEditor::loadMainRecord(EditorModel::RecordRead<R> how)
+{
+    // The page's overlay follows setLoading: the read is not counted, and a
+    // failed one ends the busy state.
+    how.counted = false;
+    how.onFailed = [this] {
+        setLoading(false);
+        endSave();
+    };
+    loadRecord(std::move(how));
+}
+
 void CaseHoraireEditor::getClientInfo()
 {
-    ClientRequests::byId({web(), license()}, m_idClientPreselected, this,
-                         [this](const Result<QList<ClientInfo>> &clients) {
-                             if (!clients)
-                                 return recordFailed(m_recordMain, clients.errorText());
-                             m_recordMain = LoadState::loaded();
-                             if (clients->isEmpty())
-                                 m_idClientPreselected.clear();
-                             else
-                                 m_clientInfo = clients->first();
-                             fetchDataClientInfo();
-                         });
+    RecordRead<ClientInfo> how;
+    how.read = [this](RecordsDone<ClientInfo> done) {
+        ClientRequests::byId({web(), license()}, m_idClientPreselected, this, std::move(done));
+    };
+    how.found = [this](const std::optional<ClientInfo> &client) {
+        if (!client)
+            m_idClientPreselected.clear();
+        else
+            m_clientInfo = *client;
+        fetchDataClientInfo();
+    };
+    loadMainRecord(std::move(how));
 }
 
 void CaseHoraireEditor::getAttenteInfo()
 {
-    AttenteRequests::byId({web(), license()}, m_idAttente, this, [this](const Result<QList<AttenteInfo>> &entries) {
-        if (!entries) {
-            // An existing appointment is whole without its entry.
-            if (isNew())
-                return recordFailed(m_recordMain, entries.errorText());
-            return fail(entries.errorText());
-        }
-        if (isNew())
-            m_recordMain = LoadState::loaded();
-        if (entries->isEmpty())
+    const auto arrived = [this](const std::optional<AttenteInfo> &entry) {
+        if (!entry)
             m_idAttente = QStringLiteral("0");
         else
-            m_attenteInfo = entries->first();
+            m_attenteInfo = *entry;
         if (isNew())
             fetchDataClientInfo();
-        emit stateChanged();
-    });
+    };
+    if (isNew()) {
+        RecordRead<AttenteInfo> how;
+        how.read = [this](RecordsDone<AttenteInfo> done) {
+            AttenteRequests::byId({web(), license()}, m_idAttente, this, std::move(done));
+        };
+        how.found = arrived;
+        return loadMainRecord(std::move(how));
+    }
+    // An existing appointment is whole without its entry.
+    AttenteRequests::byId({web(), license()}, m_idAttente, this,
+                          [this, arrived](const Result<QList<AttenteInfo>> &entries) {
+                              if (!entries)
+                                  return fail(entries.errorText());
+                              arrived(entries->isEmpty() ? std::nullopt : std::optional(entries->first()));
+                              emit stateChanged();
+                          });
 }
 
 void CaseHoraireEditor::fetchDataClientInfo()
@@ -290,71 +301,73 @@ void CaseHoraireEditor::fetchDataClientInfo()
 
 void CaseHoraireEditor::fillInfoCaseHoraire()
 {
-    setLoading(true);
-    post(QStringLiteral("getCaseHoraireByIdV3.php"), form({{QStringLiteral("idCaseHoraire"), m_idCaseHoraire}}),
-         [this](const ServiceReply &reply) {
-             const auto records = decoded<CaseHoraire>(reply);
-             if (!records)
-                 return recordFailed(m_recordMain, records.errorText());
-             m_recordMain = LoadState::loaded();
-             if (records->isEmpty()) {
-                 // Unknown: a new appointment at the opener's time, whose
-                 // client search needs the clients.
-                 m_idCaseHoraire = QStringLiteral("0");
-                 setText(Champ::dateDebut, getDatePart(m_start.start) + QLatin1Char(' ') + getTimePart(m_start.start));
-                 setLoading(false);
-                 fetchDataClientInfo();
-                 return;
-             }
-             const CaseHoraire info = records->first();
-             m_info = info;
-             m_nomToiletteur = info.prenomToiletteur();
-             m_idToiletteurAffiche = info.idToiletteur();
-             setText(Champ::telCell, info.telCell());
-             setText(Champ::telMaison, info.telMaison());
-             setText(Champ::adresse, info.adresseDep());
-             setText(Champ::nomClient, info.nomClient());
-             setText(Champ::prenomClient, info.prenomClient());
-             setText(Champ::noteClient, info.noteClient());
-             setText(Champ::noteClient2, info.noteClient2());
-             setText(Champ::noteClient3, info.noteClient3());
-             setText(Champ::noteClient4, info.noteClient4());
-             m_idClient = info.idClient();
-             const auto debut = strHeureToMinute(info.hreDebut());
-             if (const auto duree = dureeOfSlot(info.hreDebut(), info.hreFin()))
-                 setText(Champ::duree, QString::number(*duree));
-             if (m_idAttente == QLatin1String("0")) {
-                 if (debut) {
-                     const QDateTime at(QDate::fromString(info.dateJour().left(10), Qt::ISODate), QTime(0, 0), Qt::UTC);
-                     const QDateTime start = at.addSecs(qint64(*debut) * 60);
-                     setText(Champ::dateDebut, getDatePart(start) + QLatin1Char(' ') + getTimePart(start));
-                 }
-             } else {
-                 setText(Champ::dateDebut, getDatePart(m_start.start) + QLatin1Char(' ') + getTimePart(m_start.start));
-             }
-             setText(Champ::typePaiement, info.typePaiement());
-             setText(Champ::tip, getMoneyFormat(info.tip()));
-             setText(Champ::courriel, info.courriel());
-             setText(Champ::prixFinal, getMoneyFormat(info.prixFinal()));
-             setText(Champ::prixAvTx, getMoneyFormat(info.prixAvTx()));
-             setText(Champ::codeSoins, info.codeDisplay());
-             setText(Champ::descSoins, info.descSoins());
-             setText(Champ::noteRdv, info.noteRDV());
-             setText(Champ::nomAnimal, info.nomAnimal());
-             setText(Champ::tarifExtra, getMoneyFormat(info.tarifExtra()));
-             setText(Champ::tempsExtra, hoursToMinutes(info.soinsTempsExtra()).value_or(QStringLiteral("0")));
-             m_borderColor = info.borderColor().isEmpty() ? noBorderColorHex() : info.borderColor();
-             const int color = findInArrayString(m_listColorHex, m_borderColor);
-             // A colour outside the palette keeps the "none" label.
-             m_borderColorName = color >= 0 ? m_listColorName.value(color) : m_listColorName.value(0);
-             m_recordAnimals = LoadState::loading();
-             m_recordExtras = LoadState::loading();
-             getDataFillListAnimal(m_idClient, text(Champ::nomAnimal));
-             getDataFillListSoinsExtraInfo();
-             setLoading(false);
-             setChanged(false);
-             emit stateChanged();
-         });
+    RecordRead<CaseHoraire> how;
+    how.read = [this](RecordsDone<CaseHoraire> done) {
+        setLoading(true);
+        postRecords<CaseHoraire>(
+            {web(), license()},
+            {QStringLiteral("getCaseHoraireByIdV3.php"), form({{QStringLiteral("idCaseHoraire"), m_idCaseHoraire}})},
+            this, std::move(done));
+    };
+    how.found = [this](const std::optional<CaseHoraire> &found) {
+        if (!found) {
+            // Unknown: a new appointment at the opener's time, whose
+            // client search needs the clients.
+            m_idCaseHoraire = QStringLiteral("0");
+            setText(Champ::dateDebut, getDatePart(m_start.start) + QLatin1Char(' ') + getTimePart(m_start.start));
+            setLoading(false);
+            fetchDataClientInfo();
+            return;
+        }
+        const CaseHoraire info = *found;
+        m_info = info;
+        m_nomToiletteur = info.prenomToiletteur();
+        m_idToiletteurAffiche = info.idToiletteur();
+        setText(Champ::telCell, info.telCell());
+        setText(Champ::telMaison, info.telMaison());
+        setText(Champ::adresse, info.adresseDep());
+        setText(Champ::nomClient, info.nomClient());
+        setText(Champ::prenomClient, info.prenomClient());
+        setText(Champ::noteClient, info.noteClient());
+        setText(Champ::noteClient2, info.noteClient2());
+        setText(Champ::noteClient3, info.noteClient3());
+        setText(Champ::noteClient4, info.noteClient4());
+        m_idClient = info.idClient();
+        const auto debut = strHeureToMinute(info.hreDebut());
+        if (const auto duree = dureeOfSlot(info.hreDebut(), info.hreFin()))
+            setText(Champ::duree, QString::number(*duree));
+        if (m_idAttente == QLatin1String("0")) {
+            if (debut) {
+                const QDateTime at(QDate::fromString(info.dateJour().left(10), Qt::ISODate), QTime(0, 0), Qt::UTC);
+                const QDateTime start = at.addSecs(qint64(*debut) * 60);
+                setText(Champ::dateDebut, getDatePart(start) + QLatin1Char(' ') + getTimePart(start));
+            }
+        } else {
+            setText(Champ::dateDebut, getDatePart(m_start.start) + QLatin1Char(' ') + getTimePart(m_start.start));
+        }
+        setText(Champ::typePaiement, info.typePaiement());
+        setText(Champ::tip, getMoneyFormat(info.tip()));
+        setText(Champ::courriel, info.courriel());
+        setText(Champ::prixFinal, getMoneyFormat(info.prixFinal()));
+        setText(Champ::prixAvTx, getMoneyFormat(info.prixAvTx()));
+        setText(Champ::codeSoins, info.codeDisplay());
+        setText(Champ::descSoins, info.descSoins());
+        setText(Champ::noteRdv, info.noteRDV());
+        setText(Champ::nomAnimal, info.nomAnimal());
+        setText(Champ::tarifExtra, getMoneyFormat(info.tarifExtra()));
+        setText(Champ::tempsExtra, hoursToMinutes(info.soinsTempsExtra()).value_or(QStringLiteral("0")));
+        m_borderColor = info.borderColor().isEmpty() ? noBorderColorHex() : info.borderColor();
+        const int color = findInArrayString(m_listColorHex, m_borderColor);
+        // A colour outside the palette keeps the "none" label.
+        m_borderColorName = color >= 0 ? m_listColorName.value(color) : m_listColorName.value(0);
+        m_recordAnimals = LoadState::loading();
+        m_recordExtras = LoadState::loading();
+        getDataFillListAnimal(m_idClient, text(Champ::nomAnimal));
+        getDataFillListSoinsExtraInfo();
+        setLoading(false);
+        setChanged(false);
+    };
+    loadMainRecord(std::move(how));
 }
 
 void CaseHoraireEditor::getDataFillListRace()

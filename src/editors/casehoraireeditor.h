@@ -277,6 +277,8 @@ private:
     void recordFailed(LoadState &part, const QString &error);
 
     void fetchDataClientInfo();
+    // A read of the part loadRecord reads, as this editor's loads go.
+    template <class R> void loadMainRecord(EditorModel::RecordRead<R> how);
     void getClientInfo();
     void getAttenteInfo();
     void fillInfoCaseHoraire();
@@ -306,9 +308,9 @@ private:
     QList<SoinsInfo> m_listSoinsInfo;
     QString m_idCaseHoraire = QStringLiteral("0");
     std::optional<CaseHoraire> m_info;
-    // The record's parts (see recordLoad): the appointment, the entry or the
-    // preselected client; an existing appointment's animals; its extras.
-    LoadState m_recordMain = LoadState::loaded();
+    // The record's parts besides the one loadRecord reads (the appointment,
+    // the entry or the preselected client; see recordLoad): an existing
+    // appointment's animals; its extras.
     LoadState m_recordAnimals = LoadState::loaded();
     LoadState m_recordExtras = LoadState::loaded();
     LoadState m_clients = LoadState::loaded();

@@ -50,8 +50,8 @@ QString hoursText(const QTime &time)
 
 } // namespace
 
-CaseNaEditor::CaseNaEditor(WebService &web, const CaseNaStart &start, QObject *parent)
-    : EditorModel(web, start.license, parent), m_start(start)
+CaseNaEditor::CaseNaEditor(WebService &web, const QString &license, const CaseNaPageArgs &args, QObject *parent)
+    : EditorModel(web, license, parent), m_start(args)
 {
     setBusy(true);
 }
@@ -115,40 +115,42 @@ void CaseNaEditor::fillNewSlot()
 
 void CaseNaEditor::fillInfoCaseNA()
 {
-    web().post(QStringLiteral("getCaseHoraireById_V1.php"), form({{QStringLiteral("idCaseHoraire"), m_idCaseHoraire}}),
-               this, [this](const ServiceReply &reply) {
-                   const auto found = strictLoad<CaseHoraire>(reply);
-                   if (!found)
-                       return fail(found.errorText());
-                   if (found->isEmpty()) {
-                       // Gone from the service: a save makes a new slot, so
-                       // the form starts as a new one.
-                       m_idCaseHoraire = QStringLiteral("0");
-                       m_title = QStringLiteral("Nouvel non-dispo      ");
-                       return fillNewSlot();
-                   }
-                   const CaseHoraire slot = found->first();
-                   const QDate day = QDate::fromString(slot.dateJour().left(10), Qt::ISODate);
-                   const Result<int> b = strHeureToMinute(slot.hreDebut());
-                   const Result<int> e = strHeureToMinute(slot.hreFin());
-                   if (!day.isValid())
-                       return fail(QStringLiteral("Date invalide: ") + slot.dateJour());
-                   if (!b || !e)
-                       return fail(!b ? b.errorText() : e.errorText());
-                   m_info = slot;
-                   emit slotLoaded();
-                   selectType(slot.descFr());
-                   const QString typeId = getIdTypeCaseInList(m_listTypeCaseInfo, m_typeCase);
-                   // An opening slot ends when the salon opens: that is the time shown.
-                   m_dateDebut = dayAtMinutes(day, typeId == QLatin1String("-1") ? *e : *b);
-                   m_heureFin = dayAtMinutes(day, *e).mid(11);
-                   selectType(slot.descFr());
-                   m_note = slot.noteRDV();
-                   m_borderColor = slot.borderColor().isEmpty() ? noBorderColorHex() : slot.borderColor();
-                   setBusy(false);
-                   setChanged(false);
-                   emit stateChanged();
-               });
+    loadRecord<CaseHoraire>(
+        QStringLiteral("getCaseHoraireById_V1.php"), {QStringLiteral("idCaseHoraire"), m_idCaseHoraire},
+        [this](const std::optional<CaseHoraire> &found) {
+            if (!found) {
+                // Gone from the service: a save makes a new slot, so the
+                // form starts as a new one.
+                m_idCaseHoraire = QStringLiteral("0");
+                m_title = QStringLiteral("Nouvel non-dispo      ");
+                return fillNewSlot();
+            }
+            fillSlot(*found);
+        },
+        [this] { setBusy(false); });
+}
+
+void CaseNaEditor::fillSlot(const CaseHoraire &slot)
+{
+    const QDate day = QDate::fromString(slot.dateJour().left(10), Qt::ISODate);
+    const Result<int> b = strHeureToMinute(slot.hreDebut());
+    const Result<int> e = strHeureToMinute(slot.hreFin());
+    if (!day.isValid())
+        return fail(QStringLiteral("Date invalide: ") + slot.dateJour());
+    if (!b || !e)
+        return fail(!b ? b.errorText() : e.errorText());
+    m_info = slot;
+    emit slotLoaded();
+    selectType(slot.descFr());
+    const QString typeId = getIdTypeCaseInList(m_listTypeCaseInfo, m_typeCase);
+    // An opening slot ends when the salon opens: that is the time shown.
+    m_dateDebut = dayAtMinutes(day, typeId == QLatin1String("-1") ? *e : *b);
+    m_heureFin = dayAtMinutes(day, *e).mid(11);
+    selectType(slot.descFr());
+    m_note = slot.noteRDV();
+    m_borderColor = slot.borderColor().isEmpty() ? noBorderColorHex() : slot.borderColor();
+    setBusy(false);
+    setChanged(false);
 }
 
 void CaseNaEditor::selectType(const QString &label)

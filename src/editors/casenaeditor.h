@@ -10,21 +10,13 @@
 #include "foundation/records/typecaseinfo.h"
 #include "foundation/service/webservice.h"
 #include "foundation/shell/editormodel.h"
+#include "foundation/shell/pageargs.h"
 #include "foundation/text/utils_colors.h"
 
 #include <QDateTime>
 #include <QStringList>
 
 #include <optional>
-
-// The starting values, as the openers pass them.
-struct CaseNaStart {
-    QString idCaseHoraire = QStringLiteral("0"); // "0": a new slot
-    QString idToiletteur;                        // sent as the slot's groomer
-    QString license;
-    QDateTime dateDebut; // start of a new slot
-    ParamAppInfo params;
-};
 
 // What saveFiche posts, worked out from the form by the type rules.
 struct CaseNaFields {
@@ -38,7 +30,7 @@ class CaseNaEditor : public EditorModel
 {
     Q_OBJECT
 public:
-    CaseNaEditor(WebService &web, const CaseNaStart &start, QObject *parent = nullptr);
+    CaseNaEditor(WebService &web, const QString &license, const CaseNaPageArgs &args, QObject *parent = nullptr);
 
     // Starts the loads: the types, then the slot; replies come later.
     void start();
@@ -93,12 +85,13 @@ signals:
 private:
     void getDataFillListTypeCase();
     void fillInfoCaseNA();
+    void fillSlot(const CaseHoraire &slot);
     void fillNewSlot();
     void updateCaseNA(const CaseNaFields &fields);
     void fail(const QString &error);
     void selectType(const QString &label);
 
-    CaseNaStart m_start;
+    CaseNaPageArgs m_start;
     QString m_idToiletteur;
     QString m_idCaseHoraire = QStringLiteral("0");
     ParamAppInfo m_params;

@@ -28,17 +28,6 @@
 namespace
 {
 
-CaseNaStart caseNaStartOf(const Session &session, const CaseNaPageArgs &a)
-{
-    CaseNaStart s;
-    s.idCaseHoraire = a.idCaseHoraire.isEmpty() ? QStringLiteral("0") : a.idCaseHoraire;
-    s.idToiletteur = a.idToiletteur;
-    s.license = session.license();
-    s.dateDebut = a.dateDebut;
-    s.params = a.params;
-    return s;
-}
-
 // A read-only field with its label above and its message below.
 QLineEdit *readOnlyField(const QString &name, const QString &label, QVBoxLayout *column, QWidget *parent)
 {
@@ -55,7 +44,7 @@ QLineEdit *readOnlyField(const QString &name, const QString &label, QVBoxLayout 
 CaseNaPage::CaseNaPage(Session &session, const CaseNaPageArgs &args, const EditorSeams &seams, QWidget *parent)
     : RecordPage(QStringLiteral("caseNaPage"), parent)
 {
-    m_editor = new CaseNaEditor(*seams.webService, caseNaStartOf(session, args), this);
+    m_editor = new CaseNaEditor(*seams.webService, session.license(), args, this);
     // App bar: back arrow, title, "enreg." and the save icon.
     appBar()->setActionPointSize(8);
     Wiring wiring;

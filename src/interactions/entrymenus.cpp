@@ -254,8 +254,10 @@ void EntryMenus::onClickMenuCaseHoraire(const QString &title)
         break;
     case EntryAction::Open:
         if ((tab == MainTab::Calendar || tab == MainTab::Pension) && !proposal)
-            m_controller.openCaseNaPage(record.idCaseHoraire(), m_screen.choice.idToiletteurColonne(),
-                                        m_controller.dateCellule());
+            m_controller.openCaseNaPage(CaseNaPageArgs{.idCaseHoraire = record.idCaseHoraire(),
+                                                       .idToiletteur = m_screen.choice.idToiletteurColonne(),
+                                                       .dateDebut = m_controller.dateCellule(),
+                                                       .params = m_screen.session.params()});
         break;
     case EntryAction::CancelReminder:
         updateAnimalRappel(record.idAnimal(), 777);
@@ -396,8 +398,10 @@ void EntryMenus::onClickMenuCaseNA(const QString &title)
     QPointer<EntryMenus> self(this);
     switch (action) {
     case EntryAction::Open:
-        m_controller.openCaseNaPage(m_selected.idCaseHoraire(), m_screen.choice.idToiletteurColonne(),
-                                    m_controller.dateCellule());
+        m_controller.openCaseNaPage(CaseNaPageArgs{.idCaseHoraire = m_selected.idCaseHoraire(),
+                                                   .idToiletteur = m_screen.choice.idToiletteurColonne(),
+                                                   .dateDebut = m_controller.dateCellule(),
+                                                   .params = m_screen.session.params()});
         break;
     case EntryAction::Cancel:
         confirmCancel([self, id] {

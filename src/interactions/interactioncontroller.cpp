@@ -126,10 +126,8 @@ void InteractionController::openCaseHorairePage(const CaseHorairePageArgs &args)
     });
 }
 
-void InteractionController::openCaseNaPage(const QString &idCaseHoraire, const QString &idToiletteur,
-                                           const QDateTime &dateDebut)
+void InteractionController::openCaseNaPage(const CaseNaPageArgs &args)
 {
-    const CaseNaPageArgs args{idCaseHoraire, idToiletteur, dateDebut, m_screen.session.params()};
     QPointer<InteractionController> self(this);
     m_screen.pages.open(m_screen.host.widget(), m_screen.session, args, [self](std::optional<QString> result) {
         if (self)
@@ -164,7 +162,7 @@ void InteractionController::openAttentePage(const AttentePageArgs &args)
     });
 }
 
-void InteractionController::openHorairePage(const QDateTime &date, const ParamAppInfo &params)
+void InteractionController::openHorairePage(const QDateTime &date)
 {
     const Session &session = m_screen.session;
     // The tab at opening decides both the lists and the refresh.
@@ -175,8 +173,7 @@ void InteractionController::openHorairePage(const QDateTime &date, const ParamAp
     const Toiletteurs searched = pension ? session.toiletteursPension() : session.toiletteurs().withTous();
     const HorairePageArgs args{.toiletteurs = pension ? searched.withTous(FixedWords::idTousPension()) : searched,
                                .nomToiletteur = searched.prenomOf(m_screen.choice.idToiletteurColonne()),
-                               .date = date,
-                               .params = params};
+                               .date = date};
     QPointer<InteractionController> self(this);
     m_screen.pages.open(m_screen.host.widget(), m_screen.session, args, [self, tab](std::optional<QString> result) {
         if (self)
@@ -271,7 +268,10 @@ void InteractionController::applyTap(const TapOutcome &tap, const QString &toile
         openNewCaseHoraire(tap.pensionLists, toiletteurId, tap.start);
         break;
     case TapAction::OpenUnavailable:
-        openCaseNaPage(tap.entry.idCaseHoraire, toiletteurId, tap.start);
+        openCaseNaPage(CaseNaPageArgs{.idCaseHoraire = tap.entry.idCaseHoraire,
+                                      .idToiletteur = toiletteurId,
+                                      .dateDebut = tap.start,
+                                      .params = m_screen.session.params()});
         break;
     case TapAction::OpenAnimal:
         openAnimalPage(AnimalPageArgs{.idAnimal = record.idAnimal(),
@@ -444,7 +444,10 @@ void InteractionController::onClickMenuCellule(const QString &title)
             openNewCaseHoraire(tab == MainTab::Pension, toiletteur, m_dateCellule);
         break;
     case CellAction::Unavailable:
-        openCaseNaPage(QStringLiteral("0"), toiletteur, m_dateCellule);
+        openCaseNaPage(CaseNaPageArgs{.idCaseHoraire = QStringLiteral("0"),
+                                      .idToiletteur = toiletteur,
+                                      .dateDebut = m_dateCellule,
+                                      .params = params});
         break;
     case CellAction::OpeningClosing:
         runDayAction(ouvertureFermetureRequest(m_dateCellule, params, toiletteur), savedOrError);
@@ -475,7 +478,7 @@ void InteractionController::onClickMenuCellule(const QString &title)
         break;
     }
     case CellAction::Template:
-        openHorairePage(m_dateCellule, params);
+        openHorairePage(m_dateCellule);
         break;
     case CellAction::NoteOfDay:
         runDayAction(noteJourRequest(m_dateCellule, toiletteur), [self](const QString &reply) {

@@ -48,11 +48,11 @@ public:
     void forgetLastTap() override { m_tap.entryId.clear(); }
 
     void openCaseHorairePage(const CaseHorairePageArgs &args) override;
-    void openCaseNaPage(const QString &idCaseHoraire, const QString &idToiletteur, const QDateTime &dateDebut) override;
+    void openCaseNaPage(const CaseNaPageArgs &args) override;
     void openClientPage(const ClientPageArgs &args) override;
     void openAnimalPage(const AnimalPageArgs &args) override;
     void openAttentePage(const AttentePageArgs &args) override;
-    void openHorairePage(const QDateTime &date, const ParamAppInfo &params) override;
+    void openHorairePage(const QDateTime &date) override;
 
     void copyToClipboard(const CalendarCaseHoraire &entry, int mode, const QString &row) override;
     // The same with the entry menus' bar: the copy or cut picture, the text's size.

@@ -266,16 +266,10 @@ void MainCalendar::openCaseHorairePage(const CaseHorairePageArgs &args)
         m_interactions->openCaseHorairePage(args);
 }
 
-void MainCalendar::openCaseNaPage(const QString &idCaseHoraire, const QString &toiletteur, const QDateTime &start)
+void MainCalendar::openHorairePage(const QDateTime &date)
 {
     if (m_interactions)
-        m_interactions->openCaseNaPage(idCaseHoraire, toiletteur, start);
-}
-
-void MainCalendar::openHorairePage(const QDateTime &date, const ParamAppInfo &settings)
-{
-    if (m_interactions)
-        m_interactions->openHorairePage(date, settings);
+        m_interactions->openHorairePage(date);
 }
 
 void MainCalendar::buildFrame()
@@ -624,7 +618,7 @@ void MainCalendar::onViewMenuSelected(const QString &value)
         m_calendar->chooseView(*view);
     } else if (value == QLatin1String("horaire")) {
         m_calendar->pointMenusAtSelectedDate();
-        openHorairePage(m_calendar->state().selectedDate, m_session.params());
+        openHorairePage(m_calendar->state().selectedDate);
     } else if (value == QLatin1String("total")) {
         const QString day = getDatePart(m_calendar->state().selectedDate);
         getStatsMessage(day, day, m_calendar->state().toiletteurs.idToiletteur);
@@ -867,7 +861,7 @@ void MainCalendar::onMoreMenuSelected(const QString &value)
         m_subPage = pages.value(value);
     } else if (value == QLatin1String("horaire")) {
         m_calendar->pointMenusAtSelectedDate();
-        openHorairePage(m_calendar->state().selectedDate, m_session.params());
+        openHorairePage(m_calendar->state().selectedDate);
     } else {
         return;
     }

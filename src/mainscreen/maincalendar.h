@@ -114,8 +114,7 @@ public:
     void openAnimalPage(const AnimalPageArgs &args);
     void openAttentePage(const AttentePageArgs &args);
     void openCaseHorairePage(const CaseHorairePageArgs &args);
-    void openHorairePage(const QDateTime &date, const ParamAppInfo &params);
-    void openCaseNaPage(const QString &idCaseHoraire, const QString &idToiletteur, const QDateTime &start);
+    void openHorairePage(const QDateTime &date);
     // Entry points of screens still to come: each only says it was asked.
     void openListClientPage();
     void getStatsMessage(const QString &dateDebut, const QString &dateFin, const QString &idToiletteur);

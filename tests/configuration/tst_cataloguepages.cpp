@@ -105,7 +105,7 @@ private slots:
     void newServiceThroughTheForm()
     {
         CataloguePageFixture f;
-        auto *page = f.open<SoinsPage>(SoinsPageArgs{u"0"_s, QString(), QString()});
+        auto *page = f.open<SoinsPage>(SoinsPageArgs{.idSoins = u"0"_s, .codeSoins = QString()});
         QVERIFY(page);
         QTRY_VERIFY(page->editor().races().isHeld() && page->editor().toiletteurs().isHeld());
         QCOMPARE(find<QLabel>(page, u"title"_s)->text(), u"Nouveau soin"_s + QString(14, u' '));
@@ -154,7 +154,7 @@ private slots:
     void duplicateCodeKeepsThePage()
     {
         CataloguePageFixture f;
-        auto *page = f.open<SoinsPage>(SoinsPageArgs{u"0"_s, QString(), QString()});
+        auto *page = f.open<SoinsPage>(SoinsPageArgs{.idSoins = u"0"_s, .codeSoins = QString()});
         QTRY_VERIFY(page->editor().races().isHeld() && page->editor().toiletteurs().isHeld());
         QTest::keyClicks(find<QLineEdit>(page, u"descSoins"_s), u"Autre bain"_s);
         QTest::keyClicks(find<QLineEdit>(page, u"codeSoins"_s), u"bain"_s);
@@ -171,7 +171,7 @@ private slots:
     void existingServicePriceAndMinutes()
     {
         CataloguePageFixture f;
-        auto *page = f.open<SoinsPage>(SoinsPageArgs{u"1"_s, u"BAIN"_s, u"Chien"_s});
+        auto *page = f.open<SoinsPage>(SoinsPageArgs{.idSoins = u"1"_s, .codeSoins = u"BAIN"_s});
         QTRY_VERIFY(!page->editor().isLoading() && page->editor().races().isHeld());
         QCOMPARE(find<QLineEdit>(page, u"prix"_s)->text(), u"45.00"_s);
         auto *minutes = find<DureeField>(page, u"minutes"_s);
@@ -213,7 +213,7 @@ private slots:
             QTRY_VERIFY(!p->editor().isLoading());
             page = p;
         } else {
-            auto *p = f.open<SoinsPage>(SoinsPageArgs{u"1"_s, u"BAIN"_s, u"Chien"_s});
+            auto *p = f.open<SoinsPage>(SoinsPageArgs{.idSoins = u"1"_s, .codeSoins = u"BAIN"_s});
             QTRY_VERIFY(!p->editor().isLoading() && p->editor().races().isHeld());
             page = p;
         }
@@ -244,7 +244,7 @@ private slots:
     void leaveQuestion()
     {
         CataloguePageFixture f;
-        auto *page = f.open<SoinsPage>(SoinsPageArgs{u"2"_s, u"TOIL"_s, u"Chien"_s});
+        auto *page = f.open<SoinsPage>(SoinsPageArgs{.idSoins = u"2"_s, .codeSoins = u"TOIL"_s});
         QTRY_VERIFY(!page->editor().isLoading());
         click(page, u"backButton"_s);
         QTRY_VERIFY(UiHelpers::shownDialog());
@@ -291,9 +291,10 @@ private slots:
         QFETCH(QString, shows);
         CataloguePageFixture f;
         f.service.setFault(script, loadFault(u"status 500"_s, 200));
-        QWidget *page = script == u"getSoinsById.php"_s
-                            ? static_cast<QWidget *>(f.open<SoinsPage>(SoinsPageArgs{u"1"_s, u"BAIN"_s, u"Chien"_s}))
-                            : f.open<RacePage>(RacePageArgs{u"1"_s});
+        QWidget *page =
+            script == u"getSoinsById.php"_s
+                ? static_cast<QWidget *>(f.open<SoinsPage>(SoinsPageArgs{.idSoins = u"1"_s, .codeSoins = u"BAIN"_s}))
+                : f.open<RacePage>(RacePageArgs{u"1"_s});
         auto *edit = find<QLineEdit>(page, field);
         failThenRetry(f.service, page, script, edit, find(page, u"saveText"_s));
         if (QTest::currentTestFailed())

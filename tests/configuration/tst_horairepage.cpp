@@ -23,10 +23,7 @@ namespace
 struct ApplyFixture : TemplateFixture {
     HorairePageArgs args(const QString &nom, const QDate &day)
     {
-        return HorairePageArgs{.toiletteurs = toiletteurs(),
-                               .nomToiletteur = nom,
-                               .date = QDateTime(day, QTime(9, 0)),
-                               .params = store().params};
+        return HorairePageArgs{.toiletteurs = toiletteurs(), .nomToiletteur = nom, .date = QDateTime(day, QTime(9, 0))};
     }
 
     // The page once its templates have arrived.

@@ -16,10 +16,7 @@ namespace
 
 std::unique_ptr<RaceEditor> ready(CatalogueFixture &f, const QString &id = u"0"_s)
 {
-    RaceStart s;
-    s.idRace = id;
-    s.license = f.key();
-    auto editor = std::make_unique<RaceEditor>(*f.web, s);
+    auto editor = std::make_unique<RaceEditor>(*f.web, f.key(), RacePageArgs{.idRace = id});
     editor->start();
     RaceEditor *e = editor.get();
     if (!QTest::qWaitFor([e] { return !e->isLoading(); }))

@@ -20,11 +20,7 @@ namespace
 
 std::unique_ptr<SoinsEditor> open(CatalogueFixture &f, const QString &id = u"0"_s, const QString &code = QString())
 {
-    SoinsStart s;
-    s.idSoins = id;
-    s.license = f.key();
-    s.codeSoins = code;
-    auto editor = std::make_unique<SoinsEditor>(*f.web, s);
+    auto editor = std::make_unique<SoinsEditor>(*f.web, f.key(), SoinsPageArgs{.idSoins = id, .codeSoins = code});
     editor->start();
     return editor;
 }

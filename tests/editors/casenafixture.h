@@ -11,20 +11,17 @@
 
 struct CaseNaFixture : ServiceFixture {
     // As the calendar opens the editor: groomer "12", a cell of 2024-05-01 09:00.
-    CaseNaStart start(const QString &idCaseHoraire = QStringLiteral("0"))
+    CaseNaPageArgs start(const QString &idCaseHoraire = QStringLiteral("0"))
     {
-        CaseNaStart s;
-        s.idCaseHoraire = idCaseHoraire;
-        s.idToiletteur = QStringLiteral("12");
-        s.license = store().accountKey();
-        s.dateDebut = QDateTime(QDate(2024, 5, 1), QTime(9, 0));
-        s.params = store().params;
-        return s;
+        return CaseNaPageArgs{.idCaseHoraire = idCaseHoraire,
+                              .idToiletteur = QStringLiteral("12"),
+                              .dateDebut = QDateTime(QDate(2024, 5, 1), QTime(9, 0)),
+                              .params = store().params};
     }
 
-    std::unique_ptr<CaseNaEditor> open(const CaseNaStart &s)
+    std::unique_ptr<CaseNaEditor> open(const CaseNaPageArgs &s)
     {
-        auto editor = std::make_unique<CaseNaEditor>(*web, s);
+        auto editor = std::make_unique<CaseNaEditor>(*web, key(), s);
         editor->start();
         return editor;
     }

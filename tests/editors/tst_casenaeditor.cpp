@@ -14,7 +14,7 @@ namespace
 {
 
 // The editor once its loads have ended.
-std::unique_ptr<CaseNaEditor> ready(CaseNaFixture &f, const CaseNaStart &s)
+std::unique_ptr<CaseNaEditor> ready(CaseNaFixture &f, const CaseNaPageArgs &s)
 {
     auto e = f.open(s);
     if (!QTest::qWaitFor([&] { return !e->isBusy(); }))
@@ -438,7 +438,7 @@ private slots:
         QTRY_COMPARE(f.count(u"updateCaseNA_V5.php"_s), 1);
 
         // An opener that gave no start: start and end are asked for, nothing is posted.
-        CaseNaStart s = f.start();
+        CaseNaPageArgs s = f.start();
         s.dateDebut = QDateTime();
         auto blank = ready(f, s);
         QCOMPARE(blank->dateDebut(), QString());
@@ -462,7 +462,7 @@ private slots:
         QFETCH(QDateTime, debut);
         QFETCH(QString, fin);
         CaseNaFixture f;
-        CaseNaStart s = f.start();
+        CaseNaPageArgs s = f.start();
         s.dateDebut = debut;
         auto e = ready(f, s);
         QCOMPARE(e->heureFin(), fin);

@@ -42,11 +42,7 @@ struct CaseNaPageFixture : PageFixture<CaseNaFixture> {
         setToastPace(50);
     }
 
-    CaseNaPage *open(const QString &idCaseHoraire = u"0"_s)
-    {
-        const CaseNaStart s = start(idCaseHoraire);
-        return push<CaseNaPage>(CaseNaPageArgs{idCaseHoraire, s.idToiletteur, s.dateDebut, s.params});
-    }
+    CaseNaPage *open(const QString &idCaseHoraire = u"0"_s) { return push<CaseNaPage>(start(idCaseHoraire)); }
 
     // The page once its loads have ended.
     CaseNaPage *ready(const QString &idCaseHoraire = u"0"_s)

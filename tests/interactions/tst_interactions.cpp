@@ -484,7 +484,7 @@ void TestInteractions::openerHandsThePensionListsOnce()
     QVERIFY(!ids.isEmpty());
     main->calendar().touchColumn(ids.first());
     for (int i = 0; i < 2; ++i) {
-        main->openHorairePage(main->calendar().state().selectedDate, main->session().params());
+        main->openHorairePage(main->calendar().state().selectedDate);
         f.navigator.pop();
     }
     QCOMPARE(opened.size(), 2);
@@ -496,7 +496,7 @@ void TestInteractions::openerHandsThePensionListsOnce()
     QCOMPARE(idsOf(main->session().toiletteursPension()), ids);
     // A calendar groomer's column on the boarding tab: no name.
     main->calendar().touchColumn(u"999"_s);
-    main->openHorairePage(main->calendar().state().selectedDate, main->session().params());
+    main->openHorairePage(main->calendar().state().selectedDate);
     QCOMPARE(opened.last().nomToiletteur, QString());
 }
 

@@ -173,12 +173,12 @@ public:
     virtual void forgetLastTap() = 0;
 
     virtual void openCaseHorairePage(const CaseHorairePageArgs &args) = 0;
-    virtual void openCaseNaPage(const QString &idCaseHoraire, const QString &idToiletteur,
-                                const QDateTime &dateDebut) = 0;
+    virtual void openCaseNaPage(const CaseNaPageArgs &args) = 0;
     virtual void openClientPage(const ClientPageArgs &args) = 0;
     virtual void openAnimalPage(const AnimalPageArgs &args) = 0;
     virtual void openAttentePage(const AttentePageArgs &args) = 0;
-    virtual void openHorairePage(const QDateTime &date, const ParamAppInfo &params) = 0;
+    // The groomers and the one preselected follow the tab and the column.
+    virtual void openHorairePage(const QDateTime &date) = 0;
 
     // The slot clipboard: what the entry menus copy (mode 21 a cut) and paste.
     virtual void copyToClipboard(const CalendarCaseHoraire &entry, int mode, const QString &row) = 0;

@@ -34,6 +34,14 @@ void EditorModel::reloadRecord()
     emit stateChanged();
 }
 
+void EditorModel::recordFailed(const std::function<void()> &onFailed, const QString &error, const QString &text)
+{
+    if (onFailed)
+        onFailed();
+    setRecordLoad(LoadState::failed(error));
+    fail(text);
+}
+
 bool EditorModel::recordAllowsSave()
 {
     return recordLoad().allowsSave([this](const QString &why) { emit toast(why); });

@@ -12,6 +12,7 @@
 #include <QObject>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -95,6 +96,13 @@ protected:
         m_changed = true;
         emit stateChanged();
     }
+    // The same, for a field of the record the form edits.
+    template <class R> void edit(R &record, typename R::Field field, const QString &value)
+    {
+        record.setText(field, value);
+        m_changed = true;
+        emit stateChanged();
+    }
     // The same, for a form whose page redraws by itself as the user types.
     template <class T, class V> void editQuietly(T &field, V &&value)
     {
@@ -106,6 +114,29 @@ protected:
     // "Réessayer": true when the failed record is to be asked for again (it
     // is loading now); a record there or on its way is never asked twice.
     bool askRecordAgain() { return m_record.askAgain(); }
+    // How loadRecord reads a record, for the editors whose record needs more
+    // than its first row handed over.
+    template <class R> struct RecordRead {
+        // Asks for the rows.
+        std::function<void(RecordsDone<R>)> read;
+        // Gets the first row, or none when the service no longer has the
+        // record (unless missing says otherwise).
+        std::function<void(const std::optional<R> &)> found;
+        // Runs before the toast of a failed read.
+        std::function<void()> onFailed;
+        // The toast of a failed read from why; why itself when none.
+        std::function<QString(const QString &why)> failedText;
+        // When set, a record the service no longer has is a failed read with
+        // this text, and found is not called.
+        QString missing;
+        // What the record still needs once its row is in (its items, asked
+        // for with its id): the record stays loading until the tail calls
+        // done, with "" once it is there, or why it failed.
+        std::function<void(const R &record, std::function<void(const QString &error)> done)> tail;
+        // False for an editor that says itself when it is loading
+        // (setLoading): the read is not counted in isLoading().
+        bool counted = true;
+    };
     // Reads the stored record: the form stays closed until it is there, and
     // a failed read keeps it so (saving the empty form over the record would
     // wipe it) with the toast saying why. found gets the first row, or none
@@ -116,34 +147,61 @@ protected:
     void loadRecord(std::function<void(RecordsDone<R>)> read, std::function<void(const std::optional<R> &)> found,
                     std::function<void()> onFailed = {})
     {
-        m_readRecord = [this, read = std::move(read), found = std::move(found), onFailed = std::move(onFailed)] {
-            loadStarted();
-            read([this, found, onFailed](const Result<QList<R>> &rows) {
-                loadEnded();
-                if (!rows) {
-                    if (onFailed)
-                        onFailed();
-                    setRecordLoad(LoadState::failed(rows.errorText()));
-                    return fail(rows.errorText());
-                }
-                setRecordLoad(LoadState::loaded());
-                found(rows->isEmpty() ? std::nullopt : std::optional<R>(rows->first()));
-                emit stateChanged();
-            });
-        };
-        setRecordLoad(LoadState::loading());
-        m_readRecord();
+        RecordRead<R> how;
+        how.read = std::move(read);
+        how.found = std::move(found);
+        how.onFailed = std::move(onFailed);
+        loadRecord<R>(std::move(how));
     }
     // The same, for a record read by posting script with its id.
     template <class R>
     void loadRecord(const QString &script, const QPair<QString, QString> &id,
                     std::function<void(const std::optional<R> &)> found, std::function<void()> onFailed = {})
     {
-        loadRecord<R>(
-            [this, script, id](RecordsDone<R> rows) {
-                postRecords<R>({m_web, m_license}, {script, form({id})}, this, std::move(rows));
-            },
-            std::move(found), std::move(onFailed));
+        loadRecord<R>(recordById<R>(script, id), std::move(found), std::move(onFailed));
+    }
+    // The same, read as how says.
+    template <class R> void loadRecord(RecordRead<R> how)
+    {
+        auto shared = std::make_shared<const RecordRead<R>>(std::move(how));
+        m_readRecord = [this, shared] {
+            countLoad(shared->counted, +1);
+            shared->read([this, shared](const Result<QList<R>> &rows) {
+                countLoad(shared->counted, -1);
+                if (!rows)
+                    return recordFailed(shared->onFailed, rows.errorText(),
+                                        shared->failedText ? shared->failedText(rows.errorText()) : rows.errorText());
+                if (rows->isEmpty() && !shared->missing.isEmpty())
+                    return recordFailed(shared->onFailed, shared->missing, shared->missing);
+                const std::optional<R> row = rows->isEmpty() ? std::nullopt : std::optional<R>(rows->first());
+                if (!shared->tail || !row) {
+                    setRecordLoad(LoadState::loaded());
+                    shared->found(row);
+                    emit stateChanged();
+                    return;
+                }
+                shared->found(row);
+                emit stateChanged();
+                countLoad(shared->counted, +1);
+                shared->tail(*row, [this, shared](const QString &error) {
+                    countLoad(shared->counted, -1);
+                    if (!error.isEmpty())
+                        return recordFailed(shared->onFailed, error, error);
+                    setRecordLoad(LoadState::loaded());
+                    emit stateChanged();
+                });
+            });
+        };
+        setRecordLoad(LoadState::loading());
+        m_readRecord();
+    }
+    // The read of a record by posting script with its id.
+    template <class R>
+    std::function<void(RecordsDone<R>)> recordById(const QString &script, const QPair<QString, QString> &id)
+    {
+        return [this, script, id](RecordsDone<R> rows) {
+            postRecords<R>({m_web, m_license}, {script, form({id})}, this, std::move(rows));
+        };
     }
     // Whether a save may go over the record: only once it is there; when
     // its read failed, the toast says why.
@@ -177,6 +235,14 @@ protected:
     void endSave() { m_saving = false; }
 
 private:
+    // A record read failed: it stays closed (error), onFailed runs, the toast says text.
+    void recordFailed(const std::function<void()> &onFailed, const QString &error, const QString &text);
+    void countLoad(bool counted, int step)
+    {
+        if (counted)
+            m_loads += step;
+    }
+
     WebService &m_web;
     QString m_license;
     LoadState m_record = LoadState::loaded();

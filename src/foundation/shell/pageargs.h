@@ -35,7 +35,6 @@ struct SoinsPageArgs {
     static QString title() { return QStringLiteral("Soin"); }
     QString idSoins; // "0": a new service
     QString codeSoins;
-    QString nomEspece;
 };
 
 struct RacePageArgs {
@@ -106,7 +105,6 @@ struct HorairePageArgs {
     Toiletteurs toiletteurs; // "Tous" last
     QString nomToiletteur;   // preselected
     QDateTime date;
-    ParamAppInfo params;
 };
 
 // A client's appointments with their status, action and SMS menus: the

@@ -3,8 +3,11 @@
 #include "foundation/ui/plaintext.h"
 #include "foundation/ui/theme.h"
 
+#include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QVBoxLayout>
 #include <QToolButton>
 
 bool isInside(const QWidget *widget, const QWidget *holder)
@@ -60,4 +63,19 @@ QLabel *bandLabel(const QString &name, const QString &text, QWidget *parent, con
     Theme::setLook(label, look);
     label->setMinimumHeight(24);
     return label;
+}
+
+QLineEdit *gridField(QGridLayout *grid, int row, int column, int span, const QString &name, const QString &label,
+                     QLabel *message, QWidget *parent)
+{
+    auto *box = new QVBoxLayout;
+    box->addWidget(plainLabel(label, parent));
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setPlaceholderText(label);
+    box->addWidget(edit);
+    box->addWidget(message);
+    box->addStretch();
+    grid->addLayout(box, row, column, 1, span);
+    return edit;
 }

@@ -4,7 +4,9 @@
 
 #include <QString>
 
+class QGridLayout;
 class QLabel;
+class QLineEdit;
 class QPlainTextEdit;
 class QToolButton;
 class QWidget;
@@ -23,6 +25,11 @@ QToolButton *photoButton(const QString &name, int side, QWidget *parent);
 // A note box of a few lines. Tab goes on to the next field, as in every
 // other field, instead of typing itself and keeping the keyboard in the box.
 QPlainTextEdit *noteBox(const QString &name, const QString &placeholder, QWidget *parent);
+
+// A field with its label above and its message under it, in span columns
+// of a grid's row from column; the label is also its placeholder.
+QLineEdit *gridField(QGridLayout *grid, int row, int column, int span, const QString &name, const QString &label,
+                     QLabel *message, QWidget *parent);
 
 // A coloured band across a form that holds a row of its own (a title, a
 // search, a menu); look names its colour ("band", "filterBand").

@@ -469,9 +469,9 @@ void ListActions::openRace(const QString &idRace)
     openRacePage(RacePageArgs{.idRace = idRace});
 }
 
-void ListActions::openSoins(const QString &idSoins, const QString &codeSoins, const QString &nomEspece)
+void ListActions::openSoins(const QString &idSoins, const QString &codeSoins)
 {
-    openSoinsPage(SoinsPageArgs{.idSoins = idSoins, .codeSoins = codeSoins, .nomEspece = nomEspece});
+    openSoinsPage(SoinsPageArgs{.idSoins = idSoins, .codeSoins = codeSoins});
 }
 
 void ListActions::openAttente(const QString &idAttente, const QString &idCaseHoraire)
@@ -526,7 +526,7 @@ void ListActions::openNew(int index)
         openRace(QStringLiteral("0"));
         break;
     case 3:
-        openSoins(QStringLiteral("0"), QString(), QString());
+        openSoins(QStringLiteral("0"), QString());
         break;
     case 6:
         openAttente(QStringLiteral("0"), QStringLiteral("0"));

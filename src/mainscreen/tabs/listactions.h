@@ -129,7 +129,7 @@ private:
     void openClient(const QString &idClient) override;
     void openAnimal(const QString &idAnimal, const QString &idClient) override;
     void openRace(const QString &idRace) override;
-    void openSoins(const QString &idSoins, const QString &codeSoins, const QString &nomEspece) override;
+    void openSoins(const QString &idSoins, const QString &codeSoins) override;
     void openAttente(const QString &idAttente, const QString &idCaseHoraire) override;
     void openModeleHoraire(const QString &idModeleHoraire) override;
     void openDepense(const QString &idDepense) override;

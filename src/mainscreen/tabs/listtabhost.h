@@ -49,7 +49,7 @@ public:
     virtual void openClient(const QString &idClient) = 0;
     virtual void openAnimal(const QString &idAnimal, const QString &idClient) = 0;
     virtual void openRace(const QString &idRace) = 0;
-    virtual void openSoins(const QString &idSoins, const QString &codeSoins, const QString &nomEspece) = 0;
+    virtual void openSoins(const QString &idSoins, const QString &codeSoins) = 0;
     virtual void openAttente(const QString &idAttente, const QString &idCaseHoraire) = 0;
     virtual void openModeleHoraire(const QString &idModeleHoraire) = 0;
     virtual void openDepense(const QString &idDepense) = 0;

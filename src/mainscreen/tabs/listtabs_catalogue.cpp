@@ -262,5 +262,5 @@ Tile SoinsTab::tileAt(int row) const
 void SoinsTab::tileClicked(int row)
 {
     const SoinsInfo &soins = m_shown.at(row);
-    m_main->openSoins(soins.idSoins(), soins.codeSoins(), soins.nomEspece());
+    m_main->openSoins(soins.idSoins(), soins.codeSoins());
 }

@@ -15,6 +15,7 @@
 
 inline const QString probeScript = QStringLiteral("updateCaseNA_V5.php");
 inline const QString probeReadScript = QStringLiteral("getRaceById.php");
+inline const QString probeTailScript = QStringLiteral("getRace.php");
 
 class ProbeEditor : public EditorModel
 {
@@ -37,7 +38,34 @@ public:
                                  m_found = race;
                              });
     }
+    // Reads the breed idRace as a record that needs every breed after its
+    // row (the tail), and fails when the service no longer has it; a failed
+    // read toasts "Race: " and why.
+    void readWithTail(const QString &idRace)
+    {
+        RecordRead<RaceInfo> how;
+        how.read = recordById<RaceInfo>(probeReadScript, {QStringLiteral("idRace"), idRace});
+        how.missing = QStringLiteral("Race introuvable");
+        how.failedText = [](const QString &why) { return QStringLiteral("Race: ") + why; };
+        how.onFailed = [this] { ++m_failures; };
+        how.found = [this](const std::optional<RaceInfo> &race) {
+            ++m_answers;
+            m_found = race;
+        };
+        how.tail = [this](const RaceInfo &, std::function<void(const QString &)> done) {
+            postRecords<RaceInfo>({web(), license()}, {probeTailScript, form()}, this,
+                                  [this, done](const Result<QList<RaceInfo>> &races) {
+                                      if (races)
+                                          m_tail = int(races->size());
+                                      done(races ? QString() : races.errorText());
+                                  });
+        };
+        loadRecord(std::move(how));
+    }
     int answers() const { return m_answers; }
+    int failures() const { return m_failures; }
+    // The breeds the tail read, -1 before it did.
+    int tail() const { return m_tail; }
     const std::optional<RaceInfo> &found() const { return m_found; }
     void save(SaveReplies replies)
     {
@@ -57,6 +85,8 @@ public:
 private:
     QString m_note;
     int m_answers = 0;
+    int m_failures = 0;
+    int m_tail = -1;
     std::optional<RaceInfo> m_found;
 };
 

@@ -75,6 +75,64 @@ private slots:
         QCOMPARE(f.count(probeReadScript), 2);
     }
 
+    // A record read with a tail: open only once the tail is in, closed with
+    // the right text when the row, the record itself or the tail fails, and
+    // "Réessayer" starts again from the row.
+    void readRecordWithTail_data()
+    {
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<QString>("failing");
+        QTest::addColumn<bool>("opens");
+        QTest::addColumn<QString>("error");  // the record's, "" for the reply's own words
+        QTest::addColumn<QString>("prefix"); // the toast's words before the error
+        QTest::newRow("whole") << true << QString() << true << QString() << QString();
+        QTest::newRow("gone") << false << QString() << false << u"Race introuvable"_s << QString();
+        QTest::newRow("row fails") << true << probeReadScript << false << QString() << u"Race: "_s;
+        QTest::newRow("tail fails") << true << probeTailScript << false << QString() << QString();
+    }
+    void readRecordWithTail()
+    {
+        QFETCH(bool, stored);
+        QFETCH(QString, failing);
+        QFETCH(bool, opens);
+        QFETCH(QString, error);
+        QFETCH(QString, prefix);
+        ProbeFixture f;
+        const RaceInfo race = f.store().races.first();
+        if (!failing.isEmpty())
+            f.service.setFault(failing, bodyFault("erreur: base"));
+        QSignalSpy toasts(f.editor.get(), &EditorModel::toast);
+        f.editor->readWithTail(stored ? race.idRace() : u"999999"_s);
+        QVERIFY(f.editor->recordLoad().isLoading());
+        QTRY_VERIFY(!f.editor->recordLoad().isLoading());
+        QVERIFY(!f.editor->isLoading());
+        if (opens) {
+            QVERIFY(f.editor->recordLoad().isLoaded());
+            QVERIFY(toasts.isEmpty());
+            QCOMPARE(f.editor->found()->idRace(), race.idRace());
+            QCOMPARE(f.editor->tail(), int(f.store().races.size()));
+            return;
+        }
+        QVERIFY(f.editor->recordLoad().isFailed());
+        const QString why = f.editor->recordLoad().error();
+        QVERIFY(!why.isEmpty());
+        if (!error.isEmpty())
+            QCOMPARE(why, error);
+        QCOMPARE(f.editor->failures(), 1);
+        QCOMPARE(toasts.size(), 1);
+        QCOMPARE(toasts.at(0).at(0).toString(), prefix + why);
+        // Only a row that is there reaches found, then the tail.
+        QCOMPARE(f.editor->answers(), failing == probeTailScript ? 1 : 0);
+        QCOMPARE(f.count(probeTailScript), failing == probeTailScript ? 1 : 0);
+
+        f.service.clearFaults();
+        f.editor->reloadRecord();
+        QTRY_VERIFY(!f.editor->recordLoad().isLoading());
+        QCOMPARE(f.count(probeReadScript), 2);
+        QCOMPARE(f.editor->recordLoad().isLoaded(), stored);
+        QCOMPARE(f.editor->tail(), stored ? int(f.store().races.size()) : -1);
+    }
+
     // Each reply word against a save with and without its own "succes" and
     // duplicate text: the result it closes with, or the toast it shows.
     void saveTail_data()

@@ -89,10 +89,8 @@ private slots:
             pressThrice(f, *e, u"updateCaseNA_V5.php"_s, [&] { e->saveFiche(); });
         } else if (editor == u"soins"_s) {
             CatalogueFixture f;
-            SoinsStart s;
-            s.idSoins = f.soins(u"BAIN"_s)->idSoins();
-            s.license = f.key();
-            auto e = std::make_unique<SoinsEditor>(*f.web, s);
+            auto e = std::make_unique<SoinsEditor>(
+                *f.web, f.key(), SoinsPageArgs{.idSoins = f.soins(u"BAIN"_s)->idSoins(), .codeSoins = {}});
             e->start();
             QVERIFY(
                 QTest::qWaitFor([&] { return !e->isLoading() && e->races().isHeld() && e->toiletteurs().isHeld(); }));
@@ -100,10 +98,7 @@ private slots:
             pressThrice(f, *e, u"updateSoins_V2.php"_s, [&] { e->saveSoins(); });
         } else if (editor == u"race"_s) {
             CatalogueFixture f;
-            RaceStart s;
-            s.idRace = u"1"_s;
-            s.license = f.key();
-            auto e = std::make_unique<RaceEditor>(*f.web, s);
+            auto e = std::make_unique<RaceEditor>(*f.web, f.key(), RacePageArgs{.idRace = u"1"_s});
             e->start();
             QVERIFY(loaded(*e));
             e->setPrix(u"30"_s);
@@ -118,12 +113,11 @@ private slots:
             pressThrice(f, *e, u"updateParam_V8.php"_s, [&] { e->saveFiche(); });
         } else if (editor == u"horaire"_s) {
             ServiceFixture f;
-            HoraireStart s;
-            s.license = f.key();
-            s.toiletteurs = groomers({{u"11"_s, u"Julie"_s}, {u"12"_s, u"Marc"_s}}).withTous();
-            s.nomToiletteur = u"Julie"_s;
-            s.dateDebut = QDate(2024, 5, 15);
-            auto e = std::make_unique<HoraireEditor>(*f.web, s);
+            const HorairePageArgs args{.toiletteurs =
+                                           groomers({{u"11"_s, u"Julie"_s}, {u"12"_s, u"Marc"_s}}).withTous(),
+                                       .nomToiletteur = u"Julie"_s,
+                                       .date = QDateTime(QDate(2024, 5, 15), QTime(0, 0))};
+            auto e = std::make_unique<HoraireEditor>(*f.web, f.key(), args);
             e->start();
             QVERIFY(f.awaitReplies());
             e->onSelectModele(suppressionCasesGrises());

@@ -118,8 +118,7 @@ private slots:
         QTest::newRow("applying a template: groomers")
             << onPage(HorairePageArgs{.toiletteurs = groomers({{u"11"_s, u"Julie"_s}}),
                                       .nomToiletteur = u"Julie"_s,
-                                      .date = start,
-                                      .params = {}},
+                                      .date = start},
                       u"toiletteurDialog"_s)
             << u"multiSelectDialog"_s << true;
         QTest::newRow("exports: start date")

@@ -100,7 +100,7 @@ private slots:
                                                      .nomToiletteur = u"Julie"_s,
                                                      .idModeleHoraire = u"0"_s,
                                                      .params = {}})},
-            {"service", maker(SoinsPageArgs{u"0"_s, {}, {}})},
+            {"service", maker(SoinsPageArgs{.idSoins = u"0"_s, .codeSoins = {}})},
             {"breed", maker(RacePageArgs{u"0"_s})},
             {"expense", maker(DepensePageArgs{.idDepense = u"0"_s, .params = {}})},
             {"exports",
@@ -113,11 +113,11 @@ private slots:
                                                    .params = {},
                                                    .idCaseHoraire = u"0"_s})},
             {"appointment", maker(newCaseHoraireArgs(start))},
-            {"non-availability", maker(CaseNaPageArgs{u"0"_s, u"11"_s, start, {}})},
-            {"apply a template", maker(HorairePageArgs{.toiletteurs = groomers({{u"11"_s, u"Julie"_s}}),
-                                                       .nomToiletteur = u"Julie"_s,
-                                                       .date = start,
-                                                       .params = {}})},
+            {"non-availability",
+             maker(CaseNaPageArgs{.idCaseHoraire = u"0"_s, .idToiletteur = u"11"_s, .dateDebut = start, .params = {}})},
+            {"apply a template",
+             maker(HorairePageArgs{
+                 .toiletteurs = groomers({{u"11"_s, u"Julie"_s}}), .nomToiletteur = u"Julie"_s, .date = start})},
         };
         for (const QSize &screen : {QSize(1366, 768), QSize(1280, 720), QSize(900, 600)}) {
             for (const auto &[name, make] : pages)
@@ -198,7 +198,8 @@ private slots:
                                                                .params = {},
                                                                .idCaseHoraire = u"0"_s});
         QTest::newRow("appointment") << maker(newCaseHoraireArgs(start));
-        QTest::newRow("non-availability") << maker(CaseNaPageArgs{u"0"_s, u"11"_s, start, {}});
+        QTest::newRow("non-availability") << maker(
+            CaseNaPageArgs{.idCaseHoraire = u"0"_s, .idToiletteur = u"11"_s, .dateDebut = start, .params = {}});
     }
     // Tab in a note box goes on to the next field, as in every other field:
     // a box that typed it kept the keyboard user in it.

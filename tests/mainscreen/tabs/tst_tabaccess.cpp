@@ -387,7 +387,7 @@ void TestTabAccess::addButton()
         return nullptr;
     });
     f.app.pages.install<SoinsPageArgs>([&ids](Session &, const SoinsPageArgs &a) -> QWidget * {
-        ids << a.idSoins + u"|"_s + a.codeSoins + u"|"_s + a.nomEspece;
+        ids << a.idSoins + u"|"_s + a.codeSoins;
         return nullptr;
     });
     f.app.pages.install<AttentePageArgs>([&ids](Session &, const AttentePageArgs &a) -> QWidget * {
@@ -414,7 +414,7 @@ void TestTabAccess::addButton()
     QCOMPARE(add->toolTip(), tooltip);
     add->click();
     QCOMPARE(currentPageTitle(f), page); // the maker gave no page: the placeholder stands
-    const QString expectedIds = index == 3 ? u"0||"_s : (subPage == 6 ? u"0|0"_s : u"0"_s);
+    const QString expectedIds = index == 3 ? u"0|"_s : (subPage == 6 ? u"0|0"_s : u"0"_s);
     QCOMPARE(ids, QStringList{expectedIds});
 }
 
