@@ -1,10 +1,10 @@
 // The stand-in web service on loopback, with demo data.
 
-#include "devservice/lib/devservice.h"
-
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QTextStream>
+
+#include "devservice/lib/devservice.h"
 
 int main(int argc, char **argv)
 {

@@ -22,29 +22,28 @@
 // resident memory after the load at most three times the bytes of the
 // replies it loaded. Exits 1 when one is missed; --no-goal only reports.
 
-#include "devservice/lib/devservice.h"
-#include "support/benchapp.h"
-#include "foundation/settings/mainpreferences.h"
-#include "foundation/ui/toast.h"
-#include "mainscreen/maincalendar.h"
-#include "platform/scheduler/scheduleview.h"
-
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
-
-#include <sched.h>
-#include <sys/prctl.h>
-
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <functional>
 #include <optional>
 #include <tuple>
+
+#include <sched.h>
+#include <sys/prctl.h>
+
+#include "devservice/lib/devservice.h"
+#include "foundation/settings/mainpreferences.h"
+#include "foundation/ui/toast.h"
+#include "mainscreen/maincalendar.h"
+#include "platform/scheduler/scheduleview.h"
+#include "support/benchapp.h"
 
 namespace
 {

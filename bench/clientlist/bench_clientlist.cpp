@@ -18,26 +18,6 @@
 // when the list goes (less than half the reply left). Exits 1 when one is
 // missed; --no-goal only reports.
 
-#include "devservice/lib/devservice.h"
-#include "support/benchapp.h"
-#include "editors/casehorairepage.h"
-#include "editors/editorpages.h"
-#include "foundation/core/json.h"
-#include "foundation/io/files.h"
-#include "foundation/settings/mainpreferences.h"
-#include "foundation/settings/preferences.h"
-#include "foundation/shell/appcontext.h"
-#include "foundation/shell/pageargs.h"
-#include "foundation/service/session.h"
-#include "foundation/service/webservice.h"
-#include "foundation/ui/toast.h"
-#include "mainscreen/maincalendar.h"
-#include "mainscreen/tabs/listtab.h"
-#include "platform/navigation/navigator.h"
-#include "platform/secrets/secretstore.h"
-#include "platform/system/screenclock.h"
-#include "platform/widgets/typeaheadfield.h"
-
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -46,10 +26,29 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+
+#include "devservice/lib/devservice.h"
+#include "editors/casehorairepage.h"
+#include "editors/editorpages.h"
+#include "foundation/core/json.h"
+#include "foundation/io/files.h"
+#include "foundation/service/session.h"
+#include "foundation/service/webservice.h"
+#include "foundation/settings/mainpreferences.h"
+#include "foundation/settings/preferences.h"
+#include "foundation/shell/appcontext.h"
+#include "foundation/shell/pageargs.h"
+#include "foundation/ui/toast.h"
+#include "mainscreen/maincalendar.h"
+#include "mainscreen/tabs/listtab.h"
+#include "platform/navigation/navigator.h"
+#include "platform/secrets/secretstore.h"
+#include "platform/system/screenclock.h"
+#include "platform/widgets/typeaheadfield.h"
+#include "support/benchapp.h"
 
 namespace
 {

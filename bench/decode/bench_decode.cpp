@@ -37,11 +37,6 @@
 // decode at most 0.6x QJsonDocument's first, and the peak at most twice the
 // reply. Exits 1 when one is missed; --no-goal only reports.
 
-#include "support/benchsupport.h"
-#include "foundation/core/json.h"
-#include "foundation/records/casehoraire.h"
-#include "foundation/service/replycheck.h"
-
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -51,11 +46,6 @@
 #include <QRandomGenerator>
 #include <QTemporaryFile>
 #include <QTextStream>
-
-#include <simdjson.h>
-
-#include <malloc.h>
-
 #include <algorithm>
 #include <charconv>
 #include <climits>
@@ -65,6 +55,14 @@
 #include <numeric>
 #include <optional>
 #include <vector>
+
+#include <malloc.h>
+#include <simdjson.h>
+
+#include "foundation/core/json.h"
+#include "foundation/records/casehoraire.h"
+#include "foundation/service/replycheck.h"
+#include "support/benchsupport.h"
 
 namespace
 {

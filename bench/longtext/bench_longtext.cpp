@@ -20,6 +20,18 @@
 // focus and at each key. Exits 1 when the goal is missed; --no-goal only
 // reports.
 
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+#include <cstdio>
+
+#include <sys/prctl.h>
+
 #include "devservice/lib/devservice.h"
 #include "editors/casehorairepage.h"
 #include "editors/editorpages.h"
@@ -28,19 +40,6 @@
 #include "foundation/ui/toast.h"
 #include "platform/navigation/navigator.h"
 #include "support/benchapp.h"
-
-#include <QApplication>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QProcess>
-#include <QTabWidget>
-#include <QTemporaryDir>
-#include <QTest>
-
-#include <sys/prctl.h>
-
-#include <csignal>
-#include <cstdio>
 
 namespace
 {

@@ -16,9 +16,6 @@
 // the loop never stalls 250 ms. Exits 1 when one is missed; --no-goal only
 // reports.
 
-#include "support/benchsupport.h"
-#include "clients/photocompressor.h"
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -31,9 +28,11 @@
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QTimer>
-
 #include <cstdio>
 #include <optional>
+
+#include "clients/photocompressor.h"
+#include "support/benchsupport.h"
 
 namespace
 {

@@ -12,15 +12,6 @@
 // at least ten times faster than one widget per entry. Exits 1 when one is
 // missed; --no-goal only reports.
 
-#include "support/benchsupport.h"
-#include "mainscreen/calendar/calendardatasource.h"
-#include "mainscreen/calendar/calendarentries.h"
-#include "mainscreen/calendar/calendartile.h"
-#include "foundation/text/fixedwords.h"
-#include "platform/scheduler/scheduledatasource.h"
-#include "platform/scheduler/schedulelayout.h"
-#include "platform/scheduler/scheduleview.h"
-
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QHBoxLayout>
@@ -28,13 +19,21 @@
 #include <QLabel>
 #include <QPainter>
 #include <QRandomGenerator>
-
-#include <malloc.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
+
+#include <malloc.h>
+
+#include "foundation/text/fixedwords.h"
+#include "mainscreen/calendar/calendardatasource.h"
+#include "mainscreen/calendar/calendarentries.h"
+#include "mainscreen/calendar/calendartile.h"
+#include "platform/scheduler/scheduledatasource.h"
+#include "platform/scheduler/schedulelayout.h"
+#include "platform/scheduler/scheduleview.h"
+#include "support/benchsupport.h"
 
 namespace
 {

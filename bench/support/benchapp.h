@@ -5,19 +5,19 @@
 // preferences and a Documents folder in a folder of the benchmark's own,
 // and the context the screens get. Undone when it goes.
 
+#include <QDateTime>
+#include <QDir>
+#include <QUrl>
+
 #include "foundation/io/files.h"
+#include "foundation/service/webservice.h"
 #include "foundation/settings/preferences.h"
 #include "foundation/shell/appcontext.h"
-#include "foundation/service/webservice.h"
 #include "mainscreen/maincalendar.h"
 #include "platform/secrets/secretstore.h"
 #include "platform/system/freedmemory.h"
 #include "platform/system/screenclock.h"
 #include "support/benchsupport.h"
-
-#include <QDateTime>
-#include <QDir>
-#include <QUrl>
 
 namespace bench
 {

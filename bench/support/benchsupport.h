@@ -9,7 +9,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTimer>
-
 #include <algorithm>
 #include <cstdio>
 #include <ctime>

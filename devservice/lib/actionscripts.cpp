@@ -3,9 +3,9 @@
 // text of a boarding stay. Failures answer with a text holding "error", the
 // word these actions test.
 
-#include "devservice/lib/devservice.h"
-
 #include <QLocale>
+
+#include "devservice/lib/devservice.h"
 
 namespace
 {

@@ -4,10 +4,10 @@
 // client's answers "doublon client"; a client already on the list, "doublon
 // attente". A client's animals come from the client screen's scripts.
 
+#include <QDateTime>
+
 #include "devservice/lib/devservice.h"
 #include "foundation/text/fixedwords.h"
-
-#include <QDateTime>
 
 namespace
 {

@@ -3,12 +3,11 @@
 // client or animal when the form names none) and keeps it in the store, so
 // the calendar loads show it.
 
-#include "devservice/lib/devservice.h"
-
 #include <QDateTime>
-
 #include <cmath>
 #include <optional>
+
+#include "devservice/lib/devservice.h"
 
 namespace
 {

@@ -4,13 +4,12 @@
 // breed name used twice answers "doublon"; other refusals answer a text
 // holding "error".
 
-#include "devservice/lib/devservice.h"
+#include <algorithm>
 
+#include "devservice/lib/devservice.h"
 #include "foundation/records/especeinfo.h"
 #include "foundation/records/tailleinfo.h"
 #include "foundation/text/accents.h"
-
-#include <algorithm>
 
 namespace
 {

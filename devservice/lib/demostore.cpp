@@ -1,8 +1,5 @@
 #include "devservice/lib/demostore.h"
 
-#include "foundation/core/json.h"
-#include "foundation/text/fixedwords.h"
-
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -10,8 +7,10 @@
 #include <QJsonObject>
 #include <QRandomGenerator>
 #include <QSaveFile>
-
 #include <algorithm>
+
+#include "foundation/core/json.h"
+#include "foundation/text/fixedwords.h"
 
 namespace
 {

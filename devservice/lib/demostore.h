@@ -1,5 +1,11 @@
 #pragma once
 
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QString>
+
 #include "foundation/records/animalinfo.h"
 #include "foundation/records/attenteinfo.h"
 #include "foundation/records/casehoraire.h"
@@ -15,12 +21,6 @@
 #include "foundation/records/statutinfo.h"
 #include "foundation/records/toiletteurinfo.h"
 #include "foundation/records/typecaseinfo.h"
-
-#include <QDate>
-#include <QHash>
-#include <QList>
-#include <QMap>
-#include <QString>
 
 // The stand-in's own storage: one salon account and its records.
 class DemoStore

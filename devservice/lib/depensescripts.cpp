@@ -1,14 +1,12 @@
 // The expense editor's scripts and the appointments the mileage export
 // follows.
 
-#include "devservice/lib/devservice.h"
-
-#include "foundation/records/catdepenseinfo.h"
-
 #include <QImage>
 #include <QPainter>
-
 #include <algorithm>
+
+#include "devservice/lib/devservice.h"
+#include "foundation/records/catdepenseinfo.h"
 
 namespace
 {

@@ -1,11 +1,11 @@
 #include "devservice/lib/devservice.h"
 
-#include "foundation/core/json.h"
-
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTimer>
+
+#include "foundation/core/json.h"
 
 namespace
 {

@@ -1,14 +1,13 @@
 #pragma once
 
-#include "devservice/lib/demostore.h"
-#include "devservice/lib/httpserver.h"
-
 #include <QHash>
 #include <QImage>
 #include <QObject>
-
 #include <functional>
 #include <optional>
+
+#include "devservice/lib/demostore.h"
+#include "devservice/lib/httpserver.h"
 
 // One request as the log keeps it: the script (or route) and its fields in order.
 struct LoggedRequest {

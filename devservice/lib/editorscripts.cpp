@@ -3,12 +3,11 @@
 // animals and the services of a breed and groomer. An appointment's extras
 // are answered with the actions' scripts.
 
-#include "devservice/lib/devservice.h"
-
-#include "foundation/text/accents.h"
-
 #include <QImage>
 #include <QPainter>
+
+#include "devservice/lib/devservice.h"
+#include "foundation/text/accents.h"
 
 namespace
 {

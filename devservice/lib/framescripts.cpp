@@ -1,10 +1,9 @@
 // Scripts of the main screen's frame: the boarding slots of a date range.
 
-#include "devservice/lib/devservice.h"
-
-#include "foundation/core/json.h"
-
 #include <QSet>
+
+#include "devservice/lib/devservice.h"
+#include "foundation/core/json.h"
 
 namespace
 {

@@ -1,13 +1,12 @@
 #pragma once
 
-#include "devservice/lib/httpmessage.h"
-
 #include <QHostAddress>
 #include <QObject>
 #include <QPointer>
 #include <QTcpServer>
-
 #include <functional>
+
+#include "devservice/lib/httpmessage.h"
 
 class QTcpSocket;
 

@@ -5,10 +5,10 @@
 // non-availability editor's save. Refusals answer with a text holding
 // "erreur" or "error", as each script's caller tests.
 
+#include <QRegularExpression>
+
 #include "devservice/lib/devservice.h"
 #include "foundation/text/fixedwords.h"
-
-#include <QRegularExpression>
 
 namespace
 {

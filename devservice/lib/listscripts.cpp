@@ -2,9 +2,9 @@
 // or all of them, "0"), the same for the list mail, the deletion of a slot
 // and the appointments the day total counts.
 
-#include "devservice/lib/devservice.h"
-
 #include <algorithm>
+
+#include "devservice/lib/devservice.h"
 
 namespace
 {

@@ -1,11 +1,10 @@
 // The maps service's place autocompletion, on demo street addresses, and its
 // distance matrix between street addresses.
 
-#include "devservice/lib/devservice.h"
-
-#include "foundation/core/json.h"
-
 #include <QRegularExpression>
+
+#include "devservice/lib/devservice.h"
+#include "foundation/core/json.h"
 
 namespace
 {

@@ -3,14 +3,13 @@
 // for a service's time. The free slots are worked out from the stored
 // schedule, so a booked proposal is not proposed again.
 
-#include "devservice/lib/devservice.h"
+#include <algorithm>
+#include <cmath>
 
+#include "devservice/lib/devservice.h"
 #include "foundation/records/animalclientinfo.h"
 #include "foundation/text/accents.h"
 #include "foundation/text/fixedwords.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace
 {

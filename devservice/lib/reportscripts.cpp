@@ -3,12 +3,11 @@
 // the query text it is sent: it tells which stored query the text was made
 // from and answers that query's canned rows.
 
-#include "devservice/lib/devservice.h"
-
 #include <QRegularExpression>
 #include <QStringConverter>
-
 #include <algorithm>
+
+#include "devservice/lib/devservice.h"
 
 namespace
 {

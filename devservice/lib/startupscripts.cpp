@@ -2,10 +2,10 @@
 // statuses, groomers, waiting-list count, calendar loads, reminders, local
 // backup, version check; and the salon's logo and the brand image.
 
-#include "devservice/lib/devservice.h"
-
 #include <QImage>
 #include <QPainter>
+
+#include "devservice/lib/devservice.h"
 
 namespace
 {

@@ -2,7 +2,6 @@
 // Objects live in the store, by object path; every bucket is the same one.
 
 #include "devservice/lib/devservice.h"
-
 #include "foundation/core/json.h"
 
 namespace

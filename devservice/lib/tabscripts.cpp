@@ -4,12 +4,11 @@
 // accents and case; the deletions answer in the words each tab reads
 // ("erreur" for the waiting list and the expenses, "error" for templates).
 
-#include "devservice/lib/devservice.h"
+#include <algorithm>
 
+#include "devservice/lib/devservice.h"
 #include "foundation/text/accents.h"
 #include "foundation/text/fixedwords.h"
-
-#include <algorithm>
 
 namespace
 {

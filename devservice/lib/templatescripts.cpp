@@ -5,12 +5,11 @@
 // text holding "erreur"; a template name already taken, or a template laid
 // on a day that already has its opening, answers "doublon".
 
-#include "devservice/lib/devservice.h"
-
 #include <QTime>
-
 #include <array>
 #include <optional>
+
+#include "devservice/lib/devservice.h"
 
 namespace
 {

@@ -1,29 +1,29 @@
 // The program: the application's look and language, the installation
 // settings, and the page stack that starts on the welcome screen.
 
-#include "clients/clientpages.h"
-#include "configuration/configurationpages.h"
-#include "editors/actions/casehoraireactions.h"
-#include "editors/editorpages.h"
-#include "foundation/shell/appcontext.h"
-#include "foundation/shell/appwindow.h"
-#include "foundation/settings/installationsettings.h"
-#include "foundation/io/mailsenders.h"
-#include "interactions/interactionsinstall.h"
-#include "platform/system/freedmemory.h"
-#include "platform/navigation/navigator.h"
-#include "platform/secrets/secretstore.h"
-#include "platform/mail/smtpsender.h"
-#include "foundation/service/webservice.h"
-#include "foundation/ui/theme.h"
-#include "mainscreen/login/welcomepage.h"
-#include "mainscreen/mainscreenentry.h"
-#include "reports/reportpages.h"
-
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+
+#include "clients/clientpages.h"
+#include "configuration/configurationpages.h"
+#include "editors/actions/casehoraireactions.h"
+#include "editors/editorpages.h"
+#include "foundation/io/mailsenders.h"
+#include "foundation/service/webservice.h"
+#include "foundation/settings/installationsettings.h"
+#include "foundation/shell/appcontext.h"
+#include "foundation/shell/appwindow.h"
+#include "foundation/ui/theme.h"
+#include "interactions/interactionsinstall.h"
+#include "mainscreen/login/welcomepage.h"
+#include "mainscreen/mainscreenentry.h"
+#include "platform/mail/smtpsender.h"
+#include "platform/navigation/navigator.h"
+#include "platform/secrets/secretstore.h"
+#include "platform/system/freedmemory.h"
+#include "reports/reportpages.h"
 
 namespace
 {

@@ -1,5 +1,10 @@
 #include "clients/animaleditor.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+
 #include "clients/photocompressor.h"
 #include "foundation/core/lookups.h"
 #include "foundation/io/files.h"
@@ -8,11 +13,6 @@
 #include "foundation/text/langue.h"
 #include "foundation/text/utils.h"
 #include "platform/net/cloudstorage.h"
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QUuid>
 
 namespace
 {

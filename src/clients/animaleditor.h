@@ -5,17 +5,16 @@
 // photo slots and the save. The page shows its texts and forwards the
 // user's actions; tests drive it directly against the stand-in.
 
-#include "foundation/records/animalinfo.h"
-#include "foundation/records/paramappinfo.h"
-#include "foundation/records/toiletteurs.h"
-#include "foundation/records/raceinfo.h"
-#include "foundation/shell/editormodel.h"
-#include "foundation/shell/pageargs.h"
-
 #include <QDate>
 #include <QStringList>
-
 #include <optional>
+
+#include "foundation/records/animalinfo.h"
+#include "foundation/records/paramappinfo.h"
+#include "foundation/records/raceinfo.h"
+#include "foundation/records/toiletteurs.h"
+#include "foundation/shell/editormodel.h"
+#include "foundation/shell/pageargs.h"
 
 class CloudStorage;
 

@@ -1,22 +1,5 @@
 #include "clients/animalpage.h"
 
-#include "foundation/service/session.h"
-#include "foundation/shell/pageargs.h"
-#include "foundation/ui/dialogs.h"
-#include "foundation/ui/dureefield.h"
-#include "foundation/ui/iconbuttons.h"
-#include "foundation/ui/pageframe.h"
-#include "foundation/ui/pickers.h"
-#include "foundation/ui/placeholders.h"
-#include "foundation/ui/plaintext.h"
-#include "foundation/ui/roundedphoto.h"
-#include "foundation/ui/toast.h"
-#include "platform/net/cloudstorage.h"
-#include "platform/system/systemservices.h"
-#include "platform/widgets/typeaheadfield.h"
-#include "foundation/ui/theme.h"
-#include "foundation/ui/formwidgets.h"
-
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -41,6 +24,23 @@
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include "foundation/service/session.h"
+#include "foundation/shell/pageargs.h"
+#include "foundation/ui/dialogs.h"
+#include "foundation/ui/dureefield.h"
+#include "foundation/ui/formwidgets.h"
+#include "foundation/ui/iconbuttons.h"
+#include "foundation/ui/pageframe.h"
+#include "foundation/ui/pickers.h"
+#include "foundation/ui/placeholders.h"
+#include "foundation/ui/plaintext.h"
+#include "foundation/ui/roundedphoto.h"
+#include "foundation/ui/theme.h"
+#include "foundation/ui/toast.h"
+#include "platform/net/cloudstorage.h"
+#include "platform/system/systemservices.h"
+#include "platform/widgets/typeaheadfield.h"
 
 namespace
 {

@@ -1,12 +1,11 @@
 #include "clients/clienteditor.h"
 
-#include "foundation/service/session.h"
-
 #include "clients/animalrequests.h"
 #include "foundation/requests/clientrequests.h"
-#include "foundation/text/langue.h"
 #include "foundation/service/replycheck.h"
+#include "foundation/service/session.h"
 #include "foundation/text/fixedwords.h"
+#include "foundation/text/langue.h"
 #include "foundation/text/phone.h"
 
 namespace

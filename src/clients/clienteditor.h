@@ -7,17 +7,16 @@
 // page shows its state and forwards the user's actions; tests drive it
 // directly against the stand-in.
 
+#include <QDate>
+#include <QStringList>
+#include <optional>
+
 #include "foundation/records/animalinfo.h"
 #include "foundation/records/casehoraire.h"
 #include "foundation/records/clientinfo.h"
 #include "foundation/records/paramappinfo.h"
 #include "foundation/shell/editormodel.h"
 #include "foundation/shell/pageargs.h"
-
-#include <QDate>
-#include <QStringList>
-
-#include <optional>
 
 class Session;
 

@@ -1,30 +1,5 @@
 #include "clients/clientpage.h"
 
-#include "foundation/service/session.h"
-#include "foundation/shell/embeddedcasehorairelist.h"
-#include "foundation/shell/pageargs.h"
-#include "foundation/shell/pageregistry.h"
-#include "foundation/text/langue.h"
-#include "foundation/ui/elidedlabel.h"
-#include "foundation/ui/autocompleteaddress.h"
-#include "foundation/ui/dialogs.h"
-#include "foundation/ui/formwidgets.h"
-#include "foundation/ui/fieldmessage.h"
-#include "foundation/ui/iconbuttons.h"
-#include "foundation/ui/pageappbar.h"
-#include "foundation/ui/pagetabs.h"
-#include "foundation/ui/pageframe.h"
-#include "foundation/ui/pickers.h"
-#include "foundation/ui/plaintext.h"
-#include "foundation/ui/recordgate.h"
-#include "foundation/ui/toast.h"
-#include "platform/navigation/navigator.h"
-#include "platform/net/mapsclient.h"
-#include "platform/widgets/loadingoverlay.h"
-#include "platform/widgets/slideinbar.h"
-#include "platform/widgets/tilelist.h"
-#include "foundation/ui/theme.h"
-
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDialog>
@@ -43,6 +18,31 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include "foundation/service/session.h"
+#include "foundation/shell/embeddedcasehorairelist.h"
+#include "foundation/shell/pageargs.h"
+#include "foundation/shell/pageregistry.h"
+#include "foundation/text/langue.h"
+#include "foundation/ui/autocompleteaddress.h"
+#include "foundation/ui/dialogs.h"
+#include "foundation/ui/elidedlabel.h"
+#include "foundation/ui/fieldmessage.h"
+#include "foundation/ui/formwidgets.h"
+#include "foundation/ui/iconbuttons.h"
+#include "foundation/ui/pageappbar.h"
+#include "foundation/ui/pageframe.h"
+#include "foundation/ui/pagetabs.h"
+#include "foundation/ui/pickers.h"
+#include "foundation/ui/plaintext.h"
+#include "foundation/ui/recordgate.h"
+#include "foundation/ui/theme.h"
+#include "foundation/ui/toast.h"
+#include "platform/navigation/navigator.h"
+#include "platform/net/mapsclient.h"
+#include "platform/widgets/loadingoverlay.h"
+#include "platform/widgets/slideinbar.h"
+#include "platform/widgets/tilelist.h"
 
 namespace
 {

@@ -1,10 +1,10 @@
 #pragma once
 
+#include <QPointer>
+
 #include "clients/clienteditor.h"
 #include "clients/clientseams.h"
 #include "foundation/shell/recordpage.h"
-
-#include <QPointer>
 
 struct ClientPageArgs;
 class AdresseAutocomplete;

@@ -1,9 +1,9 @@
 #include "clients/clientpages.h"
 
 #include "clients/animalpage.h"
+#include "clients/attente/attentepage.h"
 #include "clients/clientpage.h"
 #include "clients/clientseams.h"
-#include "clients/attente/attentepage.h"
 #include "foundation/shell/appcontext.h"
 #include "foundation/shell/pageargs.h"
 #include "foundation/shell/pageregistry.h"

@@ -1,12 +1,11 @@
 #pragma once
 
-#include "platform/system/screenclock.h"
-
 #include <QString>
 #include <QUrl>
 #include <QWidget>
-
 #include <functional>
+
+#include "platform/system/screenclock.h"
 
 class WebService;
 

@@ -12,7 +12,6 @@
 #include <QRunnable>
 #include <QTemporaryFile>
 #include <QThreadPool>
-
 #include <cmath>
 
 namespace

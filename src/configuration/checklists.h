@@ -6,13 +6,13 @@
 // redraw, and a reply that answers an older request is dropped. A tick is
 // found through the first entry of its id, so two entries of one id share it.
 
-#include "foundation/records/raceinfo.h"
-#include "foundation/records/toiletteurinfo.h"
-
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+
+#include "foundation/records/raceinfo.h"
+#include "foundation/records/toiletteurinfo.h"
 
 class WebService;
 

@@ -1,11 +1,5 @@
 #include "configuration/checklistviews.h"
 
-#include "configuration/checklists.h"
-#include "foundation/ui/formwidgets.h"
-#include "foundation/ui/plaintext.h"
-#include "platform/widgets/tilelist.h"
-#include "foundation/ui/theme.h"
-
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,6 +8,12 @@
 #include <QProgressBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include "configuration/checklists.h"
+#include "foundation/ui/formwidgets.h"
+#include "foundation/ui/plaintext.h"
+#include "foundation/ui/theme.h"
+#include "platform/widgets/tilelist.h"
 
 namespace
 {

@@ -1,10 +1,10 @@
 #include "configuration/horaireeditor.h"
 
+#include <QLocale>
+
 #include "configuration/configurationrequests.h"
 #include "foundation/core/lookups.h"
 #include "foundation/service/replycheck.h"
-
-#include <QLocale>
 
 QString suppressionCasesGrises()
 {

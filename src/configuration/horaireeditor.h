@@ -5,14 +5,14 @@
 // that lays a template on those days or removes their non-availability
 // slots. Tests drive it directly against the stand-in.
 
+#include <QDate>
+#include <QStringList>
+
 #include "foundation/records/modelehoraireinfo.h"
 #include "foundation/records/toiletteurs.h"
 #include "foundation/shell/editormodel.h"
 #include "foundation/shell/pageargs.h"
 #include "foundation/ui/multiselectdialog.h"
-
-#include <QDate>
-#include <QStringList>
 
 // The menu entry that removes the slots instead of applying a template.
 QString suppressionCasesGrises();

@@ -1,17 +1,5 @@
 #include "configuration/horairepage.h"
 
-#include "foundation/service/session.h"
-#include "foundation/shell/pageargs.h"
-#include "foundation/text/fixedwords.h"
-#include "foundation/ui/dialogs.h"
-#include "foundation/ui/pickers.h"
-#include "foundation/ui/plaintext.h"
-#include "foundation/ui/toast.h"
-#include "platform/widgets/dialogbuttons.h"
-#include "platform/widgets/multidatepicker.h"
-#include "foundation/ui/formwidgets.h"
-#include "foundation/ui/theme.h"
-
 #include <QButtonGroup>
 #include <QCalendarWidget>
 #include <QDialog>
@@ -28,6 +16,18 @@
 #include <QRadioButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include "foundation/service/session.h"
+#include "foundation/shell/pageargs.h"
+#include "foundation/text/fixedwords.h"
+#include "foundation/ui/dialogs.h"
+#include "foundation/ui/formwidgets.h"
+#include "foundation/ui/pickers.h"
+#include "foundation/ui/plaintext.h"
+#include "foundation/ui/theme.h"
+#include "foundation/ui/toast.h"
+#include "platform/widgets/dialogbuttons.h"
+#include "platform/widgets/multidatepicker.h"
 
 namespace
 {

@@ -1,14 +1,14 @@
 #include "configuration/modelehoraireeditor.h"
 
+#include <QTime>
+
 #include "configuration/configurationrequests.h"
-#include "foundation/requests/catalogrequests.h"
 #include "foundation/core/json.h"
 #include "foundation/records/modelehoraireinfo.h"
+#include "foundation/requests/catalogrequests.h"
 #include "foundation/service/replycheck.h"
 #include "foundation/text/fixedwords.h"
 #include "foundation/text/utils_time.h"
-
-#include <QTime>
 
 namespace
 {

@@ -6,19 +6,18 @@
 // and forwards the user's actions; tests drive it directly against the
 // stand-in.
 
+#include <QDateTime>
+#include <QStringList>
+#include <array>
+#include <optional>
+
+#include "foundation/core/result.h"
 #include "foundation/records/modelehoraireiteminfo.h"
 #include "foundation/records/paramappinfo.h"
 #include "foundation/records/toiletteurs.h"
 #include "foundation/records/typecaseinfo.h"
-#include "foundation/core/result.h"
 #include "foundation/shell/editormodel.h"
 #include "foundation/shell/pageargs.h"
-
-#include <QDateTime>
-#include <QStringList>
-
-#include <array>
-#include <optional>
 
 // One weekday of a template. Blocks and tags are parallel: entry i of one
 // belongs to entry i of the other.

@@ -1,18 +1,5 @@
 #include "configuration/modelehorairepage.h"
 
-#include "foundation/service/session.h"
-#include "foundation/shell/pageargs.h"
-#include "foundation/text/langue.h"
-#include "foundation/ui/dialogs.h"
-#include "foundation/ui/fieldmessage.h"
-#include "foundation/ui/iconbuttons.h"
-#include "foundation/ui/pickers.h"
-#include "foundation/ui/plaintext.h"
-#include "foundation/ui/toast.h"
-#include "platform/widgets/chipflow.h"
-#include "foundation/ui/formwidgets.h"
-#include "foundation/ui/theme.h"
-
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDialog>
@@ -31,8 +18,20 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-
 #include <functional>
+
+#include "foundation/service/session.h"
+#include "foundation/shell/pageargs.h"
+#include "foundation/text/langue.h"
+#include "foundation/ui/dialogs.h"
+#include "foundation/ui/fieldmessage.h"
+#include "foundation/ui/formwidgets.h"
+#include "foundation/ui/iconbuttons.h"
+#include "foundation/ui/pickers.h"
+#include "foundation/ui/plaintext.h"
+#include "foundation/ui/theme.h"
+#include "foundation/ui/toast.h"
+#include "platform/widgets/chipflow.h"
 
 namespace
 {

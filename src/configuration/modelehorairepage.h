@@ -1,10 +1,10 @@
 #pragma once
 
+#include <array>
+
 #include "configuration/configurationseams.h"
 #include "configuration/modelehoraireeditor.h"
 #include "foundation/shell/recordpage.h"
-
-#include <array>
 
 struct ModeleHorairePageArgs;
 class FlowLayout;

@@ -4,13 +4,13 @@
 // record, their load, the changed flag and the save. The record is sent
 // whole (hidden rows too) and only once it has arrived; it is never logged.
 
-#include "foundation/records/paramappinfo.h"
-#include "foundation/shell/editormodel.h"
-
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include "foundation/records/paramappinfo.h"
+#include "foundation/shell/editormodel.h"
 
 struct ParamRow {
     enum class Kind {

@@ -1,18 +1,5 @@
 #include "configuration/paramapppage.h"
 
-#include "foundation/service/session.h"
-#include "foundation/shell/pageargs.h"
-#include "foundation/text/utils_colors.h"
-#include "foundation/ui/autocompleteaddress.h"
-#include "foundation/ui/dialogs.h"
-#include "foundation/ui/formwidgets.h"
-#include "foundation/ui/pageframe.h"
-#include "foundation/ui/pickers.h"
-#include "foundation/ui/plaintext.h"
-#include "platform/net/mapsclient.h"
-#include "platform/widgets/datetimepicker.h"
-#include "foundation/ui/theme.h"
-
 #include <QAction>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -25,6 +12,19 @@
 #include <QSignalBlocker>
 #include <QTextCursor>
 #include <QVBoxLayout>
+
+#include "foundation/service/session.h"
+#include "foundation/shell/pageargs.h"
+#include "foundation/text/utils_colors.h"
+#include "foundation/ui/autocompleteaddress.h"
+#include "foundation/ui/dialogs.h"
+#include "foundation/ui/formwidgets.h"
+#include "foundation/ui/pageframe.h"
+#include "foundation/ui/pickers.h"
+#include "foundation/ui/plaintext.h"
+#include "foundation/ui/theme.h"
+#include "platform/net/mapsclient.h"
+#include "platform/widgets/datetimepicker.h"
 
 namespace
 {

@@ -1,10 +1,10 @@
 #pragma once
 
+#include <QHash>
+
 #include "configuration/catalogueseams.h"
 #include "configuration/paramappeditor.h"
 #include "foundation/shell/recordpage.h"
-
-#include <QHash>
 
 struct ParamAppPageArgs;
 class AdresseAutocomplete;

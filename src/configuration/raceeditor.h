@@ -4,15 +4,14 @@
 // services of its species that it loads, the form's texts, the size choice,
 // the services dialog's outcome and the save.
 
+#include <QStringList>
+#include <optional>
+
 #include "foundation/records/raceinfo.h"
 #include "foundation/records/tailleinfo.h"
 #include "foundation/shell/editormodel.h"
 #include "foundation/shell/pageargs.h"
 #include "foundation/ui/multiselectdialog.h"
-
-#include <QStringList>
-
-#include <optional>
 
 class RaceEditor : public EditorModel
 {

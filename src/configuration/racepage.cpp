@@ -1,13 +1,5 @@
 #include "configuration/racepage.h"
 
-#include "foundation/service/session.h"
-#include "foundation/shell/pageargs.h"
-#include "foundation/text/langue.h"
-#include "foundation/ui/dureefield.h"
-#include "foundation/ui/pickers.h"
-#include "foundation/ui/plaintext.h"
-#include "foundation/ui/formwidgets.h"
-
 #include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
@@ -19,6 +11,14 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include "foundation/service/session.h"
+#include "foundation/shell/pageargs.h"
+#include "foundation/text/langue.h"
+#include "foundation/ui/dureefield.h"
+#include "foundation/ui/formwidgets.h"
+#include "foundation/ui/pickers.h"
+#include "foundation/ui/plaintext.h"
 
 RacePage::RacePage(Session &session, const RacePageArgs &args, const CatalogueSeams &seams, QWidget *parent)
     : RecordPage(QStringLiteral("racePage"), parent)

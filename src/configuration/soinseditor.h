@@ -5,6 +5,9 @@
 // two checklists and the save. The page shows its state and forwards the
 // user's actions; tests drive it directly against the stand-in.
 
+#include <QStringList>
+#include <optional>
+
 #include "configuration/checklists.h"
 #include "foundation/records/especeinfo.h"
 #include "foundation/records/soinsinfo.h"
@@ -12,10 +15,6 @@
 #include "foundation/shell/editormodel.h"
 #include "foundation/shell/pageargs.h"
 #include "foundation/ui/multiselectdialog.h"
-
-#include <QStringList>
-
-#include <optional>
 
 // "[A][B]": each code between brackets, nothing between them.
 QString bracketedList(const QList<QString> &codes);

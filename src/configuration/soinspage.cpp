@@ -1,16 +1,5 @@
 #include "configuration/soinspage.h"
 
-#include "configuration/checklistviews.h"
-#include "foundation/service/session.h"
-#include "foundation/shell/pageargs.h"
-#include "foundation/text/langue.h"
-#include "foundation/ui/dureefield.h"
-#include "foundation/ui/pageframe.h"
-#include "foundation/ui/pagetabs.h"
-#include "foundation/ui/plaintext.h"
-#include "foundation/ui/formwidgets.h"
-#include "foundation/ui/theme.h"
-
 #include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
@@ -22,6 +11,17 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include "configuration/checklistviews.h"
+#include "foundation/service/session.h"
+#include "foundation/shell/pageargs.h"
+#include "foundation/text/langue.h"
+#include "foundation/ui/dureefield.h"
+#include "foundation/ui/formwidgets.h"
+#include "foundation/ui/pageframe.h"
+#include "foundation/ui/pagetabs.h"
+#include "foundation/ui/plaintext.h"
+#include "foundation/ui/theme.h"
 
 namespace
 {

@@ -1,10 +1,10 @@
 #include "editors/casehorairecalculs.h"
 
-#include "foundation/io/files.h"
-#include "foundation/core/lookups.h"
-#include "foundation/text/utils.h"
-
 #include <cmath>
+
+#include "foundation/core/lookups.h"
+#include "foundation/io/files.h"
+#include "foundation/text/utils.h"
 
 namespace
 {

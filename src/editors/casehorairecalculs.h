@@ -4,18 +4,17 @@
 // duration, the extras' wire text, and the hours the save sends. Widget-free
 // and stateless, so the editor and its tests share one rule.
 
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
 #include "foundation/records/clientinfo.h"
 #include "foundation/records/raceinfo.h"
 #include "foundation/records/searchfilters.h"
 #include "foundation/records/soinsextrainfo.h"
 #include "foundation/records/soinsinfo.h"
-
-#include <QDateTime>
-#include <QList>
-#include <QString>
-#include <QStringList>
-
-#include <optional>
 
 // What the price and duration are proposed from.
 struct PropositionInputs {

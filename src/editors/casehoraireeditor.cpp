@@ -1,24 +1,22 @@
 #include "editors/casehoraireeditor.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+#include <cmath>
+
 #include "editors/soinsextrarequests.h"
+#include "foundation/core/lookups.h"
+#include "foundation/io/files.h"
 #include "foundation/requests/attenterequests.h"
 #include "foundation/requests/catalogrequests.h"
 #include "foundation/requests/clientrequests.h"
-#include "foundation/service/session.h"
-
-#include "foundation/core/lookups.h"
-#include "foundation/io/files.h"
 #include "foundation/service/replycheck.h"
+#include "foundation/service/session.h"
 #include "foundation/text/fixedwords.h"
 #include "foundation/text/utils.h"
-#include "platform/net/cloudstorage.h"
 #include "foundation/ui/theme.h"
-
-#include <QDir>
-#include <QFileInfo>
-
-#include <algorithm>
-#include <cmath>
+#include "platform/net/cloudstorage.h"
 
 namespace
 {

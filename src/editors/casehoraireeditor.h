@@ -6,6 +6,14 @@
 // and duration. The page shows its texts and forwards the user's actions;
 // tests drive it directly against the stand-in.
 
+#include <QColor>
+#include <QDateTime>
+#include <QHash>
+#include <QPointer>
+#include <QSet>
+#include <QStringList>
+#include <optional>
+
 #include "editors/casehorairecalculs.h"
 #include "foundation/core/loadstate.h"
 #include "foundation/records/animalinfo.h"
@@ -13,25 +21,16 @@
 #include "foundation/records/casehoraire.h"
 #include "foundation/records/clientinfo.h"
 #include "foundation/records/paramappinfo.h"
-#include "foundation/records/toiletteurs.h"
 #include "foundation/records/raceinfo.h"
 #include "foundation/records/soinsextrainfo.h"
 #include "foundation/records/soinsinfo.h"
+#include "foundation/records/toiletteurs.h"
 #include "foundation/service/form.h"
 #include "foundation/service/webservice.h"
 #include "foundation/shell/editormodel.h"
 #include "foundation/shell/pageargs.h"
-#include "foundation/ui/theme.h"
 #include "foundation/text/utils_colors.h"
-
-#include <QColor>
-#include <QDateTime>
-#include <QHash>
-#include <QPointer>
-#include <QSet>
-#include <QStringList>
-
-#include <optional>
+#include "foundation/ui/theme.h"
 
 class CloudStorage;
 

@@ -1,8 +1,10 @@
 // The appointment editor's save: the form's checks, the free-slot check, the
 // save request, the photos' storage calls and the waiting-list removal.
 
-#include "editors/casehoraireeditor.h"
+#include <QFileInfo>
+#include <cmath>
 
+#include "editors/casehoraireeditor.h"
 #include "foundation/core/lookups.h"
 #include "foundation/io/files.h"
 #include "foundation/requests/attenterequests.h"
@@ -11,10 +13,6 @@
 #include "foundation/text/langue.h"
 #include "foundation/text/utils.h"
 #include "platform/net/cloudstorage.h"
-
-#include <QFileInfo>
-
-#include <cmath>
 
 namespace
 {

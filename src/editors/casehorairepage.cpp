@@ -1,40 +1,8 @@
 #include "editors/casehorairepage.h"
-#include "editors/lists/casehorairelist.h"
-#include "foundation/ui/elidedlabel.h"
-#include "foundation/ui/iconbuttons.h"
-
-#include "foundation/service/session.h"
-#include "foundation/shell/pageargs.h"
-#include "foundation/text/langue.h"
-#include "foundation/text/utils.h"
-#include "foundation/text/utils_colors.h"
-#include "foundation/ui/autocompleteaddress.h"
-#include "foundation/ui/clientlistsearch.h"
-#include "foundation/ui/colormenu.h"
-#include "foundation/io/files.h"
-#include "foundation/ui/dialogs.h"
-#include "foundation/ui/fieldmessage.h"
-#include "foundation/ui/formwidgets.h"
-#include "foundation/ui/dureefield.h"
-#include "foundation/ui/pageframe.h"
-#include "foundation/ui/pagetabs.h"
-#include "foundation/ui/pickers.h"
-#include "foundation/ui/placeholders.h"
-#include "foundation/ui/plaintext.h"
-#include "foundation/ui/recordgate.h"
-#include "foundation/ui/suggestiontiles.h"
-#include "foundation/ui/toast.h"
-#include "platform/net/cloudstorage.h"
-#include "platform/net/mapsclient.h"
-#include "platform/widgets/chipflow.h"
-#include "platform/widgets/loadingoverlay.h"
-#include "platform/widgets/slideinbar.h"
-#include "platform/widgets/dialogbuttons.h"
-#include "platform/widgets/typeaheadfield.h"
-#include "foundation/ui/theme.h"
 
 #include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -43,9 +11,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
-#include <QScreen>
 #include <QPushButton>
-#include <QDialogButtonBox>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QTabBar>
@@ -54,8 +21,40 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWidgetAction>
-
 #include <algorithm>
+
+#include "editors/lists/casehorairelist.h"
+#include "foundation/io/files.h"
+#include "foundation/service/session.h"
+#include "foundation/shell/pageargs.h"
+#include "foundation/text/langue.h"
+#include "foundation/text/utils.h"
+#include "foundation/text/utils_colors.h"
+#include "foundation/ui/autocompleteaddress.h"
+#include "foundation/ui/clientlistsearch.h"
+#include "foundation/ui/colormenu.h"
+#include "foundation/ui/dialogs.h"
+#include "foundation/ui/dureefield.h"
+#include "foundation/ui/elidedlabel.h"
+#include "foundation/ui/fieldmessage.h"
+#include "foundation/ui/formwidgets.h"
+#include "foundation/ui/iconbuttons.h"
+#include "foundation/ui/pageframe.h"
+#include "foundation/ui/pagetabs.h"
+#include "foundation/ui/pickers.h"
+#include "foundation/ui/placeholders.h"
+#include "foundation/ui/plaintext.h"
+#include "foundation/ui/recordgate.h"
+#include "foundation/ui/suggestiontiles.h"
+#include "foundation/ui/theme.h"
+#include "foundation/ui/toast.h"
+#include "platform/net/cloudstorage.h"
+#include "platform/net/mapsclient.h"
+#include "platform/widgets/chipflow.h"
+#include "platform/widgets/dialogbuttons.h"
+#include "platform/widgets/loadingoverlay.h"
+#include "platform/widgets/slideinbar.h"
+#include "platform/widgets/typeaheadfield.h"
 
 namespace
 {

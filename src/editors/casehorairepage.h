@@ -1,10 +1,10 @@
 #pragma once
 
+#include <QPointer>
+
 #include "editors/casehoraireeditor.h"
 #include "editors/editorseams.h"
 #include "foundation/shell/recordpage.h"
-
-#include <QPointer>
 
 struct CaseHorairePageArgs;
 class DureeField;

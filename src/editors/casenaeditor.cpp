@@ -1,14 +1,14 @@
 #include "editors/casenaeditor.h"
 
+#include <QDate>
+#include <QTime>
+
 #include "foundation/core/json.h"
 #include "foundation/core/lookups.h"
 #include "foundation/requests/caserequests.h"
 #include "foundation/requests/catalogrequests.h"
 #include "foundation/service/replycheck.h"
 #include "foundation/text/utils.h"
-
-#include <QDate>
-#include <QTime>
 
 namespace
 {

@@ -5,6 +5,10 @@
 // border colour and the save. The page shows its texts and forwards the
 // user's actions; tests drive it directly against the stand-in.
 
+#include <QDateTime>
+#include <QStringList>
+#include <optional>
+
 #include "foundation/records/casehoraire.h"
 #include "foundation/records/paramappinfo.h"
 #include "foundation/records/typecaseinfo.h"
@@ -12,11 +16,6 @@
 #include "foundation/shell/editormodel.h"
 #include "foundation/shell/pageargs.h"
 #include "foundation/text/utils_colors.h"
-
-#include <QDateTime>
-#include <QStringList>
-
-#include <optional>
 
 // What saveFiche posts, worked out from the form by the type rules.
 struct CaseNaFields {

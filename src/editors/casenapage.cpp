@@ -1,16 +1,5 @@
 #include "editors/casenapage.h"
 
-#include "foundation/service/session.h"
-#include "foundation/shell/pageargs.h"
-#include "foundation/text/langue.h"
-#include "foundation/text/utils.h"
-#include "foundation/ui/colormenu.h"
-#include "foundation/ui/dialogs.h"
-#include "foundation/ui/pickers.h"
-#include "foundation/ui/plaintext.h"
-#include "foundation/ui/formwidgets.h"
-#include "foundation/ui/theme.h"
-
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,6 +13,17 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWidgetAction>
+
+#include "foundation/service/session.h"
+#include "foundation/shell/pageargs.h"
+#include "foundation/text/langue.h"
+#include "foundation/text/utils.h"
+#include "foundation/ui/colormenu.h"
+#include "foundation/ui/dialogs.h"
+#include "foundation/ui/formwidgets.h"
+#include "foundation/ui/pickers.h"
+#include "foundation/ui/plaintext.h"
+#include "foundation/ui/theme.h"
 
 namespace
 {

@@ -1,13 +1,13 @@
 #include "editors/editorpages.h"
 
+#include <QPointer>
+
 #include "editors/actions/casehoraireactions.h"
 #include "editors/editorseams.h"
 #include "editors/lists/casehoraireactionmenu.h"
 #include "editors/lists/daytotal.h"
 #include "foundation/shell/appcontext.h"
 #include "foundation/ui/toast.h"
-
-#include <QPointer>
 
 namespace
 {

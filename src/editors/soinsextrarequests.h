@@ -2,10 +2,10 @@
 
 // An appointment's extras, read by its editor and by the appointment actions.
 
+#include <optional>
+
 #include "foundation/records/soinsextrainfo.h"
 #include "foundation/requests/servicecall.h"
-
-#include <optional>
 
 namespace SoinsExtraRequests
 {

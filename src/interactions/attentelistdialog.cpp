@@ -1,6 +1,13 @@
 #include "interactions/attentelistdialog.h"
 
-#include "interactions/loadfailure.h"
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 #include "foundation/io/links.h"
 #include "foundation/records/paramappinfo.h"
@@ -12,25 +19,17 @@
 #include "foundation/settings/preferences.h"
 #include "foundation/shell/calendarinteractions.h"
 #include "foundation/text/fixedwords.h"
-#include "foundation/ui/dialogs.h"
 #include "foundation/text/utils_time.h"
+#include "foundation/ui/dialogs.h"
 #include "foundation/ui/plaintext.h"
 #include "foundation/ui/popupmenu.h"
+#include "foundation/ui/theme.h"
 #include "foundation/ui/toast.h"
 #include "interactions/attentelisttiles.h"
+#include "interactions/loadfailure.h"
 #include "platform/widgets/modalbackdrop.h"
 #include "platform/widgets/tilelist.h"
 #include "platform/widgets/tilemenu.h"
-#include "foundation/ui/theme.h"
-
-#include <QDialog>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QMenu>
-#include <QPushButton>
-#include <QStyle>
-#include <QToolButton>
-#include <QVBoxLayout>
 
 AttenteListDialog::AttenteListDialog(CalendarHost &host, CalendarChoice &choice, CalendarReloads &reloads,
                                      const Session &session, WebService &webService, CalendarInteractions &openers,

@@ -5,17 +5,16 @@
 // books it at the dialog's time and a menu with the contact links, the
 // client and animal screens and the deletion.
 
-#include "foundation/records/attenteinfo.h"
-#include "foundation/records/casehoraire.h"
-
 #include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
-
 #include <functional>
 #include <optional>
+
+#include "foundation/records/attenteinfo.h"
+#include "foundation/records/casehoraire.h"
 
 class CalendarChoice;
 class CalendarHost;

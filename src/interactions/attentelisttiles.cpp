@@ -1,11 +1,11 @@
 #include "interactions/attentelisttiles.h"
 
+#include <QFont>
+
 #include "foundation/text/phone.h"
 #include "foundation/text/utils_time.h"
 #include "foundation/ui/iconbuttons.h"
 #include "foundation/ui/theme.h"
-
-#include <QFont>
 
 Tile attenteListTile(const AttenteInfo &a, int index)
 {

@@ -4,15 +4,14 @@
 // the items of each menu in their order, what each title does, and the texts
 // and fields the items post or show. No widget is touched here.
 
-#include "foundation/records/casehoraire.h"
-#include "foundation/ui/theme.h"
-
 #include <QColor>
 #include <QList>
 #include <QPair>
 #include <QString>
-
 #include <optional>
+
+#include "foundation/records/casehoraire.h"
+#include "foundation/ui/theme.h"
 
 enum class EntryMenuKind {
     None,            // no menu opens

@@ -1,19 +1,5 @@
 #include "interactions/clientpanel.h"
 
-#include "foundation/io/links.h"
-#include "foundation/service/session.h"
-#include "foundation/settings/mainpreferences.h"
-#include "foundation/settings/preferences.h"
-#include "foundation/shell/calendarinteractions.h"
-#include "foundation/text/utils_time.h"
-#include "foundation/ui/plaintext.h"
-#include "foundation/ui/toast.h"
-#include "platform/widgets/modalbackdrop.h"
-#include "platform/widgets/slideinbar.h"
-#include "platform/widgets/tilelist.h"
-#include "platform/widgets/tilemenu.h"
-#include "foundation/ui/theme.h"
-
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,6 +10,20 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWidgetAction>
+
+#include "foundation/io/links.h"
+#include "foundation/service/session.h"
+#include "foundation/settings/mainpreferences.h"
+#include "foundation/settings/preferences.h"
+#include "foundation/shell/calendarinteractions.h"
+#include "foundation/text/utils_time.h"
+#include "foundation/ui/plaintext.h"
+#include "foundation/ui/theme.h"
+#include "foundation/ui/toast.h"
+#include "platform/widgets/modalbackdrop.h"
+#include "platform/widgets/slideinbar.h"
+#include "platform/widgets/tilelist.h"
+#include "platform/widgets/tilemenu.h"
 
 namespace
 {

@@ -8,17 +8,16 @@
 // opens prefilled with the client. The widget shows ClientPanelModel's state
 // and hands it the user's acts; the model asks the web service.
 
-#include "foundation/shell/calendarinteractions.h"
-#include "interactions/clientpanelmodel.h"
-#include "interactions/clientpaneltiles.h"
-
 #include <QDialog>
 #include <QList>
 #include <QObject>
 #include <QPointer>
-
 #include <functional>
 #include <memory>
+
+#include "foundation/shell/calendarinteractions.h"
+#include "interactions/clientpanelmodel.h"
+#include "interactions/clientpaneltiles.h"
 
 class QLabel;
 class QLineEdit;

@@ -1,7 +1,6 @@
 #include "interactions/clientpanelmodel.h"
 
-#include "interactions/clientpaneltiles.h"
-#include "interactions/loadfailure.h"
+#include <QPointer>
 
 #include "foundation/requests/clientrequests.h"
 #include "foundation/service/replycheck.h"
@@ -9,8 +8,8 @@
 #include "foundation/service/webservice.h"
 #include "foundation/text/accents.h"
 #include "foundation/text/fixedwords.h"
-
-#include <QPointer>
+#include "interactions/clientpaneltiles.h"
+#include "interactions/loadfailure.h"
 
 namespace
 {

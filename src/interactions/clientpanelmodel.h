@@ -6,18 +6,17 @@
 // choices change on the main screen. ClientPanel shows it and forwards the
 // user's acts.
 
-#include "foundation/records/animalclientinfo.h"
-#include "foundation/records/casehoraire.h"
-#include "foundation/records/soinsinfo.h"
-#include "foundation/service/form.h"
-
 #include <QDate>
 #include <QDateTime>
 #include <QList>
 #include <QObject>
-
 #include <functional>
 #include <memory>
+
+#include "foundation/records/animalclientinfo.h"
+#include "foundation/records/casehoraire.h"
+#include "foundation/records/soinsinfo.h"
+#include "foundation/service/form.h"
 
 class ServiceReply;
 class Session;

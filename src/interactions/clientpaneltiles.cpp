@@ -1,5 +1,8 @@
 #include "interactions/clientpaneltiles.h"
 
+#include <QFont>
+#include <QLocale>
+
 #include "foundation/core/lookups.h"
 #include "foundation/text/fixedwords.h"
 #include "foundation/text/phone.h"
@@ -8,9 +11,6 @@
 #include "foundation/text/utils_time.h"
 #include "foundation/ui/iconbuttons.h"
 #include "foundation/ui/theme.h"
-
-#include <QFont>
-#include <QLocale>
 
 namespace
 {

@@ -5,20 +5,19 @@
 // service the panel asks availabilities for, the dates it asks them over and
 // where choosing one moves the calendar.
 
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
 #include "foundation/records/animalclientinfo.h"
 #include "foundation/records/casehoraire.h"
 #include "foundation/records/soinsinfo.h"
 #include "foundation/records/toiletteurs.h"
 #include "platform/widgets/tilelist.h"
 #include "platform/widgets/tilemenu.h"
-
-#include <QDate>
-#include <QDateTime>
-#include <QList>
-#include <QString>
-#include <QStringList>
-
-#include <optional>
 
 // The selection dialog's content width for a window width: 140 less, at most 600.
 int clientDialogWidth(int windowWidth);

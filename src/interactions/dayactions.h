@@ -2,16 +2,15 @@
 
 // The cell menu's items and the requests of its day actions, as data.
 
-#include "foundation/records/paramappinfo.h"
-#include "foundation/ui/theme.h"
-
 #include <QDateTime>
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QStringList>
-
 #include <optional>
+
+#include "foundation/records/paramappinfo.h"
+#include "foundation/ui/theme.h"
 
 enum class CellAction {
     None,

@@ -6,13 +6,13 @@
 // groupmenus.h; the appointment actions are the editors', reached through
 // the application context's hooks.
 
+#include <QObject>
+#include <QPointer>
+
 #include "foundation/records/casehoraire.h"
 #include "foundation/shell/calendarinteractions.h"
 #include "interactions/casehorairemenu.h"
 #include "interactions/groupmenus.h"
-
-#include <QObject>
-#include <QPointer>
 
 struct AppContext;
 class InteractionController;

@@ -3,12 +3,11 @@
 // The group menus' runs over every appointment of a group, as data: the ids
 // of a group and what each confirmed item sets and sends.
 
-#include "interactions/casehorairemenu.h"
-
 #include <QString>
 #include <QStringList>
-
 #include <optional>
+
+#include "interactions/casehorairemenu.h"
 
 // The ids of a group entry: each followed by ";", the last empty piece dropped.
 QStringList groupIds(const QString &idCaseHoraire);

@@ -1,10 +1,10 @@
 #include "interactions/infopaneltext.h"
 
+#include <QLocale>
+
 #include "foundation/text/phone.h"
 #include "foundation/text/utils_numbers.h"
 #include "foundation/text/utils_time.h"
-
-#include <QLocale>
 
 namespace
 {

@@ -2,9 +2,9 @@
 
 // The texts of the entry information panel.
 
-#include "foundation/records/casehoraire.h"
-
 #include <QString>
+
+#include "foundation/records/casehoraire.h"
 
 struct InfoPanelText {
     QString heading;

@@ -1,15 +1,15 @@
 #include "interactions/interactionbars.h"
 
-#include "foundation/ui/plaintext.h"
-#include "foundation/ui/theme.h"
-#include "platform/widgets/slideinbar.h"
-
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QLabel>
 #include <QPixmap>
 #include <QToolButton>
+
+#include "foundation/ui/plaintext.h"
+#include "foundation/ui/theme.h"
+#include "platform/widgets/slideinbar.h"
 
 namespace
 {

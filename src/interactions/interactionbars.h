@@ -3,12 +3,11 @@
 // The slide-in bars of the calendar interactions: the slot clipboard's and
 // the entry information panel.
 
-#include "interactions/infopaneltext.h"
-
 #include <QIcon>
 #include <QString>
-
 #include <functional>
+
+#include "interactions/infopaneltext.h"
 
 class QLabel;
 class QToolButton;

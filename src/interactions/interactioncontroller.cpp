@@ -1,42 +1,41 @@
 #include "interactions/interactioncontroller.h"
 
-#include "interactions/loadfailure.h"
+#include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 #include "foundation/io/files.h"
 #include "foundation/requests/caserequests.h"
 #include "foundation/service/replycheck.h"
 #include "foundation/service/session.h"
+#include "foundation/service/webservice.h"
 #include "foundation/settings/mainpreferences.h"
 #include "foundation/settings/preferences.h"
-#include "foundation/service/webservice.h"
 #include "foundation/shell/pageargs.h"
 #include "foundation/shell/pageregistry.h"
 #include "foundation/text/fixedwords.h"
 #include "foundation/text/utils_time.h"
 #include "foundation/ui/dialogs.h"
 #include "foundation/ui/popupmenu.h"
+#include "foundation/ui/theme.h"
 #include "foundation/ui/toast.h"
+#include "interactions/attentelistdialog.h"
 #include "interactions/clientpanel.h"
 #include "interactions/entrymenus.h"
 #include "interactions/interactionbars.h"
-#include "interactions/attentelistdialog.h"
+#include "interactions/loadfailure.h"
 #include "platform/net/cloudstorage.h"
 #include "platform/system/screenclock.h"
 #include "platform/system/systemservices.h"
 #include "platform/widgets/modalbackdrop.h"
 #include "platform/widgets/slideinbar.h"
-#include "foundation/ui/theme.h"
-
-#include <QDialog>
-#include <QDir>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
-#include <QStyle>
-#include <QToolButton>
-#include <QVBoxLayout>
-#include <QFileInfo>
-#include <QLocale>
 
 namespace
 {

@@ -5,18 +5,17 @@
 // and the page openers. The decisions are the pure functions beside it; this
 // class runs them against the screen and the web service.
 
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+#include <memory>
+#include <optional>
+
 #include "foundation/service/form.h"
 #include "foundation/shell/calendarinteractions.h"
 #include "interactions/dayactions.h"
 #include "interactions/openeroutcome.h"
 #include "interactions/tapdecision.h"
-
-#include <QObject>
-#include <QPointer>
-#include <QUrl>
-
-#include <memory>
-#include <optional>
 
 class ClientPanel;
 struct AppContext;

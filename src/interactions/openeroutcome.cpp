@@ -1,9 +1,9 @@
 #include "interactions/openeroutcome.h"
 
+#include <QStringList>
+
 #include "foundation/shell/calendarinteractions.h"
 #include "foundation/text/fixedwords.h"
-
-#include <QStringList>
 
 namespace
 {

@@ -3,11 +3,10 @@
 // What the main screen does once a page it opened has closed: read from the
 // page, the text it closed with and the state at that moment.
 
-#include "foundation/shell/maintab.h"
-
 #include <QString>
-
 #include <optional>
+
+#include "foundation/shell/maintab.h"
 
 enum class OpenedPage { CaseHoraire, CaseNa, Client, Animal, Attente, Horaire };
 

@@ -3,12 +3,12 @@
 // What one tap on a calendar does, from the tap, the screen's state and what
 // the earlier taps left; no widget is touched here.
 
+#include <QDateTime>
+#include <QString>
+
 #include "foundation/records/casehoraire.h"
 #include "foundation/shell/calendarinteractions.h"
 #include "platform/scheduler/schedulecontroller.h"
-
-#include <QDateTime>
-#include <QString>
 
 // The remembered first tap.
 struct TapMemory {

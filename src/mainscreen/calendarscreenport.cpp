@@ -1,9 +1,9 @@
 #include "mainscreen/calendarscreenport.h"
 
 #include "foundation/text/fixedwords.h"
-#include "mainscreen/pension/pensionloads.h"
 #include "mainscreen/calendar/calendarloads.h"
 #include "mainscreen/maincalendar.h"
+#include "mainscreen/pension/pensionloads.h"
 #include "mainscreen/startup/startupflow.h"
 #include "mainscreen/tabs/listactions.h"
 

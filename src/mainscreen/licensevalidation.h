@@ -4,9 +4,9 @@
 // its start; each reads the reply its own way (a refusal at the login is a
 // wrong password, at the start a key the service no longer takes).
 
-#include "foundation/service/webservice.h"
-
 #include <optional>
+
+#include "foundation/service/webservice.h"
 
 namespace LicenseValidation
 {

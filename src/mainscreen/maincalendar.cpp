@@ -6,35 +6,6 @@
 
 #include "mainscreen/maincalendar.h"
 
-#include "foundation/io/links.h"
-#include "foundation/settings/mainpreferences.h"
-#include "foundation/text/fixedwords.h"
-#include "foundation/text/utils_time.h"
-#include "foundation/ui/dialogs.h"
-#include "foundation/ui/pickers.h"
-#include "foundation/ui/toast.h"
-#include "foundation/ui/theme.h"
-#include "mainscreen/pension/pensionentries.h"
-#include "mainscreen/pension/pensionloads.h"
-#include "mainscreen/pension/pensiontimeline.h"
-#include "mainscreen/calendar/calendararea.h"
-#include "mainscreen/calendar/calendarloads.h"
-#include "mainscreen/calendarscreenport.h"
-#include "mainscreen/frame/accessrule.h"
-#include "mainscreen/frame/appbar.h"
-#include "mainscreen/frame/bottomnavigation.h"
-#include "mainscreen/frame/floatingbuttons.h"
-#include "mainscreen/frame/legenddialog.h"
-#include "mainscreen/frame/sidemenu.h"
-#include "mainscreen/startup/connectionproblem.h"
-#include "mainscreen/startup/startupflow.h"
-#include "mainscreen/tabs/listactions.h"
-#include "platform/scheduler/scheduleview.h"
-#include "platform/widgets/countbadge.h"
-#include "platform/widgets/dialogbuttons.h"
-#include "platform/widgets/slideinbar.h"
-#include "platform/widgets/tilelist.h"
-
 #include <QCalendarWidget>
 #include <QChildEvent>
 #include <QDialogButtonBox>
@@ -48,6 +19,35 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWidgetAction>
+
+#include "foundation/io/links.h"
+#include "foundation/settings/mainpreferences.h"
+#include "foundation/text/fixedwords.h"
+#include "foundation/text/utils_time.h"
+#include "foundation/ui/dialogs.h"
+#include "foundation/ui/pickers.h"
+#include "foundation/ui/theme.h"
+#include "foundation/ui/toast.h"
+#include "mainscreen/calendar/calendararea.h"
+#include "mainscreen/calendar/calendarloads.h"
+#include "mainscreen/calendarscreenport.h"
+#include "mainscreen/frame/accessrule.h"
+#include "mainscreen/frame/appbar.h"
+#include "mainscreen/frame/bottomnavigation.h"
+#include "mainscreen/frame/floatingbuttons.h"
+#include "mainscreen/frame/legenddialog.h"
+#include "mainscreen/frame/sidemenu.h"
+#include "mainscreen/pension/pensionentries.h"
+#include "mainscreen/pension/pensionloads.h"
+#include "mainscreen/pension/pensiontimeline.h"
+#include "mainscreen/startup/connectionproblem.h"
+#include "mainscreen/startup/startupflow.h"
+#include "mainscreen/tabs/listactions.h"
+#include "platform/scheduler/scheduleview.h"
+#include "platform/widgets/countbadge.h"
+#include "platform/widgets/dialogbuttons.h"
+#include "platform/widgets/slideinbar.h"
+#include "platform/widgets/tilelist.h"
 
 namespace
 {

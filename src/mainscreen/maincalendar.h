@@ -1,27 +1,26 @@
 #pragma once
 
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
 #include "foundation/records/animalclientinfo.h"
 #include "foundation/records/clientinfo.h"
 #include "foundation/records/paramappinfo.h"
 #include "foundation/service/session.h"
 #include "foundation/shell/appcontext.h"
+#include "foundation/shell/maintab.h"
 #include "foundation/shell/pageargs.h"
-#include "mainscreen/pension/pensionloads.h"
 #include "mainscreen/calendar/calendardatasource.h"
 #include "mainscreen/calendar/calendarloads.h"
 #include "mainscreen/frame/sidemenu.h"
-#include "foundation/shell/maintab.h"
+#include "mainscreen/pension/pensionloads.h"
 #include "mainscreen/startup/startupflow.h"
 #include "mainscreen/tabs/listactions.h"
 #include "platform/scheduler/schedulecontroller.h"
-
-#include <QDateTime>
-#include <QHash>
-#include <QString>
-#include <QWidget>
-
-#include <functional>
-#include <memory>
 
 class AppBar;
 class BottomNavigation;

@@ -1,5 +1,8 @@
 #include "reports/depenseeditor.h"
 
+#include <QFileInfo>
+#include <QLocale>
+
 #include "foundation/io/files.h"
 #include "foundation/service/replycheck.h"
 #include "foundation/text/langue.h"
@@ -8,9 +11,6 @@
 #include "platform/net/cloudstorage.h"
 #include "platform/net/mapsclient.h"
 #include "reports/roaddistance.h"
-
-#include <QFileInfo>
-#include <QLocale>
 
 namespace
 {

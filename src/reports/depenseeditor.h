@@ -5,16 +5,15 @@
 // and the save. The page shows its texts and forwards the user's actions;
 // tests drive it directly against the stand-in.
 
+#include <QDate>
+#include <optional>
+
 #include "foundation/core/loadstate.h"
 #include "foundation/records/depenseinfo.h"
 #include "foundation/records/paramappinfo.h"
 #include "foundation/service/webservice.h"
 #include "foundation/shell/editormodel.h"
 #include "foundation/shell/pageargs.h"
-
-#include <QDate>
-
-#include <optional>
 
 class CloudStorage;
 class MapsClient;

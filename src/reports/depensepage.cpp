@@ -1,20 +1,5 @@
 #include "reports/depensepage.h"
 
-#include "foundation/service/session.h"
-#include "foundation/shell/pageargs.h"
-#include "foundation/ui/autocompleteaddress.h"
-#include "foundation/ui/dialogs.h"
-#include "foundation/ui/iconbuttons.h"
-#include "foundation/ui/pageframe.h"
-#include "foundation/ui/placeholders.h"
-#include "foundation/ui/pickers.h"
-#include "foundation/ui/plaintext.h"
-#include "foundation/ui/roundedphoto.h"
-#include "platform/net/cloudstorage.h"
-#include "platform/net/mapsclient.h"
-#include "foundation/ui/formwidgets.h"
-#include "foundation/ui/theme.h"
-
 #include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
@@ -34,6 +19,21 @@
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include "foundation/service/session.h"
+#include "foundation/shell/pageargs.h"
+#include "foundation/ui/autocompleteaddress.h"
+#include "foundation/ui/dialogs.h"
+#include "foundation/ui/formwidgets.h"
+#include "foundation/ui/iconbuttons.h"
+#include "foundation/ui/pageframe.h"
+#include "foundation/ui/pickers.h"
+#include "foundation/ui/placeholders.h"
+#include "foundation/ui/plaintext.h"
+#include "foundation/ui/roundedphoto.h"
+#include "foundation/ui/theme.h"
+#include "platform/net/cloudstorage.h"
+#include "platform/net/mapsclient.h"
 
 namespace
 {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/system/screenclock.h"
-
 #include <QString>
 #include <QUrl>
+
+#include "platform/system/screenclock.h"
 
 class WebService;
 

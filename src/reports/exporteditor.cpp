@@ -1,5 +1,7 @@
 #include "reports/exporteditor.h"
 
+#include <QPointer>
+
 #include "foundation/io/files.h"
 #include "foundation/io/revenuecsv.h"
 #include "foundation/records/casehoraire.h"
@@ -10,8 +12,6 @@
 #include "foundation/service/session.h"
 #include "foundation/service/webservice.h"
 #include "foundation/text/fixedwords.h"
-
-#include <QPointer>
 
 namespace
 {

@@ -6,6 +6,10 @@
 // opened file. The page shows its state and forwards the user's choices;
 // tests drive it directly against the stand-in.
 
+#include <QDate>
+#include <QStringList>
+#include <array>
+
 #include "foundation/records/paramappinfo.h"
 #include "foundation/records/requeteinfo.h"
 #include "foundation/records/toiletteurs.h"
@@ -13,11 +17,6 @@
 #include "foundation/shell/pageargs.h"
 #include "reports/exportseams.h"
 #include "reports/exporttexts.h"
-
-#include <QDate>
-#include <QStringList>
-
-#include <array>
 
 class ServiceReply;
 

@@ -1,18 +1,5 @@
 #include "reports/exportpage.h"
 
-#include "foundation/io/files.h"
-#include "foundation/service/session.h"
-#include "foundation/shell/pageargs.h"
-#include "foundation/ui/dialogs.h"
-#include "foundation/ui/pageappbar.h"
-#include "foundation/ui/pageframe.h"
-#include "foundation/ui/pickers.h"
-#include "foundation/ui/plaintext.h"
-#include "foundation/ui/toast.h"
-#include "foundation/ui/theme.h"
-#include "platform/widgets/dialogbuttons.h"
-#include "platform/widgets/loadingoverlay.h"
-
 #include <QCalendarWidget>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -27,6 +14,19 @@
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include "foundation/io/files.h"
+#include "foundation/service/session.h"
+#include "foundation/shell/pageargs.h"
+#include "foundation/ui/dialogs.h"
+#include "foundation/ui/pageappbar.h"
+#include "foundation/ui/pageframe.h"
+#include "foundation/ui/pickers.h"
+#include "foundation/ui/plaintext.h"
+#include "foundation/ui/theme.h"
+#include "foundation/ui/toast.h"
+#include "platform/widgets/dialogbuttons.h"
+#include "platform/widgets/loadingoverlay.h"
 
 namespace
 {

@@ -1,10 +1,10 @@
 #pragma once
 
+#include <array>
+
 #include "foundation/shell/recordpage.h"
 #include "reports/exporteditor.h"
 #include "reports/exportseams.h"
-
-#include <array>
 
 struct ExportPageArgs;
 class QLabel;

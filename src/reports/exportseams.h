@@ -1,16 +1,15 @@
 #pragma once
 
-#include "foundation/records/paramappinfo.h"
-#include "platform/system/screenclock.h"
-
 #include <QDate>
 #include <QObject>
 #include <QString>
 #include <QUrl>
 #include <QWidget>
-
 #include <functional>
 #include <optional>
+
+#include "foundation/records/paramappinfo.h"
+#include "platform/system/screenclock.h"
 
 class WebService;
 

@@ -1,16 +1,15 @@
 #include "reports/exporttexts.h"
 
+#include <QDate>
+#include <QLocale>
+#include <QRegularExpression>
+#include <algorithm>
+
 #include "foundation/io/files.h"
 #include "foundation/text/csv.h"
 #include "foundation/text/phone.h"
 #include "foundation/text/utils_numbers.h"
 #include "platform/net/cloudstorage.h"
-
-#include <QDate>
-#include <QLocale>
-#include <QRegularExpression>
-
-#include <algorithm>
 
 namespace
 {

@@ -4,19 +4,18 @@
 // extraction asks for, the file names, the texts of the client and expense
 // files, and the filling of a stored query's placeholders.
 
-#include "foundation/core/result.h"
-#include "foundation/records/clientinfo.h"
-#include "foundation/records/depenseinfo.h"
-#include "foundation/records/requeteinfo.h"
-
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
-
 #include <array>
 #include <functional>
 #include <optional>
+
+#include "foundation/core/result.h"
+#include "foundation/records/clientinfo.h"
+#include "foundation/records/depenseinfo.h"
+#include "foundation/records/requeteinfo.h"
 
 namespace Extraction
 {

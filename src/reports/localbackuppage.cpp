@@ -1,16 +1,5 @@
 #include "reports/localbackuppage.h"
 
-#include "foundation/io/links.h"
-#include "foundation/text/utils_colors.h"
-#include "foundation/ui/elidedlabel.h"
-#include "foundation/ui/dialogs.h"
-#include "foundation/ui/iconbuttons.h"
-#include "foundation/ui/pageappbar.h"
-#include "foundation/ui/plaintext.h"
-#include "platform/navigation/navigator.h"
-#include "foundation/ui/formwidgets.h"
-#include "foundation/ui/theme.h"
-
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -19,6 +8,17 @@
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include "foundation/io/links.h"
+#include "foundation/text/utils_colors.h"
+#include "foundation/ui/dialogs.h"
+#include "foundation/ui/elidedlabel.h"
+#include "foundation/ui/formwidgets.h"
+#include "foundation/ui/iconbuttons.h"
+#include "foundation/ui/pageappbar.h"
+#include "foundation/ui/plaintext.h"
+#include "foundation/ui/theme.h"
+#include "platform/navigation/navigator.h"
 
 namespace
 {

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <QWidget>
+
 #include "foundation/text/fixedwords.h"
 #include "reports/localbackuprows.h"
-
-#include <QWidget>
 
 class QLabel;
 class QToolButton;

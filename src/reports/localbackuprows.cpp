@@ -1,11 +1,11 @@
 #include "reports/localbackuprows.h"
 
+#include <QLocale>
+
 #include "foundation/text/fixedwords.h"
 #include "foundation/text/phone.h"
 #include "foundation/text/utils_numbers.h"
 #include "foundation/text/utils_time.h"
-
-#include <QLocale>
 
 LocalBackupRecords readLocalBackup(const QString &text)
 {

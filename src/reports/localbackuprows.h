@@ -3,11 +3,11 @@
 // The offline viewer's rows, without widgets: the records of the local
 // backup, its groomer filter and the texts of one row.
 
-#include "foundation/records/casehoraire.h"
-
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include "foundation/records/casehoraire.h"
 
 struct LocalBackupRecords {
     QList<CaseHoraire> records;

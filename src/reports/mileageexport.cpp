@@ -1,5 +1,9 @@
 #include "reports/mileageexport.h"
 
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
 #include "foundation/io/files.h"
 #include "foundation/service/replycheck.h"
 #include "foundation/service/session.h"
@@ -7,14 +11,10 @@
 #include "foundation/text/csv.h"
 #include "foundation/text/utils_numbers.h"
 #include "foundation/ui/dialogs.h"
-#include "foundation/ui/toast.h"
 #include "foundation/ui/theme.h"
+#include "foundation/ui/toast.h"
 #include "platform/net/mapsclient.h"
 #include "platform/widgets/loadingoverlay.h"
-
-#include <QLabel>
-#include <QPointer>
-#include <QVBoxLayout>
 
 namespace
 {

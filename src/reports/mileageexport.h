@@ -4,15 +4,14 @@
 // through the day's clients in appointment order and back, one road distance
 // per leg, asked one after the other, written as "Calcul-Kilométrage.csv".
 
-#include "foundation/records/casehoraire.h"
-#include "reports/roaddistance.h"
-
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
-
 #include <functional>
+
+#include "foundation/records/casehoraire.h"
+#include "reports/roaddistance.h"
 
 class MapsClient;
 class QWidget;

@@ -1,9 +1,9 @@
 #include "reports/roaddistance.h"
 
-#include "foundation/service/replytext.h"
-
 #include <QLocale>
 #include <QRegularExpression>
+
+#include "foundation/service/replytext.h"
 
 namespace
 {

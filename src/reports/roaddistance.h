@@ -4,11 +4,11 @@
 // matrix answers it, read the way the expense editor and the mileage export
 // both read it.
 
-#include "foundation/records/distancematrixinfo.h"
-#include "platform/net/netreply.h"
-
 #include <QByteArray>
 #include <QString>
+
+#include "foundation/records/distancematrixinfo.h"
+#include "platform/net/netreply.h"
 
 struct DistanceReply {
     enum class Kind {

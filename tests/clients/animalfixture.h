@@ -4,13 +4,12 @@
 // animals and stored photos put in the store, and pictures written for the
 // picker.
 
+#include <QImage>
+#include <memory>
+
 #include "clients/animaleditor.h"
 #include "support/groomers.h"
 #include "support/servicefixture.h"
-
-#include <QImage>
-
-#include <memory>
 
 struct AnimalFixture : ServiceFixture {
 

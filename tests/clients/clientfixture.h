@@ -3,13 +3,12 @@
 // The client screen's data over the service fixture: a client of the
 // fixture's own with the animals and appointments a test asks for.
 
+#include <QSignalSpy>
+#include <memory>
+
 #include "clients/clienteditor.h"
 #include "support/groomers.h"
 #include "support/servicefixture.h"
-
-#include <QSignalSpy>
-
-#include <memory>
 
 struct ClientFixture : ServiceFixture {
     // A client of its own: "Rose Tremblay", mobile 5145550101, e-mail, address and notes.

@@ -3,13 +3,12 @@
 // replies, the reminder fields passed through, and the photo slots with
 // their compression, naming, upload and deletion.
 
-#include "animalfixture.h"
-#include "support/fieldtable.h"
-
-#include "clients/photocompressor.h"
-
 #include <QRegularExpression>
 #include <QSignalSpy>
+
+#include "animalfixture.h"
+#include "clients/photocompressor.h"
+#include "support/fieldtable.h"
 
 using namespace Qt::StringLiterals;
 

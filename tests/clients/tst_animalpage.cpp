@@ -3,8 +3,19 @@
 // save buttons, the leave question, the photo slots with the picker seam,
 // and what the opener hears.
 
-#include "animalfixture.h"
+#include <QApplication>
+#include <QBuffer>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QToolButton>
 
+#include "animalfixture.h"
 #include "clients/animalpage.h"
 #include "clients/clientpages.h"
 #include "clients/clientseams.h"
@@ -20,18 +31,6 @@
 #include "support/groomers.h"
 #include "support/loadfaults.h"
 #include "support/pagefixture.h"
-
-#include <QApplication>
-#include <QBuffer>
-#include <QCalendarWidget>
-#include <QLabel>
-#include <QCheckBox>
-#include <QDialog>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QMenu>
-#include <QPlainTextEdit>
-#include <QToolButton>
 
 using namespace Qt::StringLiterals;
 

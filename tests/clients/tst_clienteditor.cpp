@@ -4,13 +4,12 @@
 // loads and their failures, the animals list where only the newest reply
 // counts, the merge, and the appointment filter by position.
 
-#include "support/groomers.h"
 #include "clientfixture.h"
-#include "support/fieldtable.h"
-
 #include "foundation/records/casehoraire.h"
 #include "foundation/service/replycheck.h"
 #include "foundation/text/fixedwords.h"
+#include "support/fieldtable.h"
+#include "support/groomers.h"
 
 using namespace Qt::StringLiterals;
 

@@ -4,8 +4,18 @@
 // label and badges, the newest appointment list, a tap that opens the
 // appointment editor, the birthday field and what the opener hears.
 
-#include "clientfixture.h"
+#include <QCalendarWidget>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QScopeGuard>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
 
+#include "clientfixture.h"
 #include "clients/animalpage.h"
 #include "clients/clientpage.h"
 #include "clients/clientpages.h"
@@ -26,17 +36,6 @@
 #include "platform/widgets/tilelist.h"
 #include "support/loadfaults.h"
 #include "support/pagefixture.h"
-
-#include <QCalendarWidget>
-#include <QLabel>
-#include <QLineEdit>
-#include <QMenu>
-#include <QPlainTextEdit>
-#include <QTabBar>
-#include <QTabWidget>
-#include <QScopeGuard>
-#include <QTemporaryDir>
-#include <QToolButton>
 
 using namespace Qt::StringLiterals;
 

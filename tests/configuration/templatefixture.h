@@ -4,12 +4,12 @@
 // the registry, a clock at 10:30, and the groomer lists as the main screen
 // hands them.
 
+#include <QToolButton>
+
 #include "configuration/configurationpages.h"
 #include "configuration/configurationseams.h"
 #include "foundation/shell/pageargs.h"
 #include "support/pagefixture.h"
-
-#include <QToolButton>
 
 struct TemplateFixture : PageFixture<> {
     TemplateFixture()

@@ -4,28 +4,6 @@
 // settings rows (hidden, password, limits, time picker), and what the main
 // screen shows once a page has saved.
 
-#include "cataloguefixture.h"
-
-#include "configuration/cataloguepages.h"
-#include "configuration/catalogueseams.h"
-#include "configuration/checklistviews.h"
-#include "configuration/paramapppage.h"
-#include "configuration/racepage.h"
-#include "configuration/soinspage.h"
-#include "foundation/service/session.h"
-#include "foundation/shell/pageargs.h"
-#include "foundation/shell/pageregistry.h"
-#include "foundation/ui/theme.h"
-#include "foundation/ui/dureefield.h"
-#include "foundation/ui/toast.h"
-#include "platform/navigation/navigator.h"
-#include "platform/widgets/datetimepicker.h"
-#include "platform/widgets/loadingoverlay.h"
-#include "platform/widgets/tilelist.h"
-#include "support/loadfaults.h"
-#include "support/mainscreenfixture.h"
-#include "support/pagefixture.h"
-
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
@@ -35,6 +13,27 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QToolButton>
+
+#include "cataloguefixture.h"
+#include "configuration/cataloguepages.h"
+#include "configuration/catalogueseams.h"
+#include "configuration/checklistviews.h"
+#include "configuration/paramapppage.h"
+#include "configuration/racepage.h"
+#include "configuration/soinspage.h"
+#include "foundation/service/session.h"
+#include "foundation/shell/pageargs.h"
+#include "foundation/shell/pageregistry.h"
+#include "foundation/ui/dureefield.h"
+#include "foundation/ui/theme.h"
+#include "foundation/ui/toast.h"
+#include "platform/navigation/navigator.h"
+#include "platform/widgets/datetimepicker.h"
+#include "platform/widgets/loadingoverlay.h"
+#include "platform/widgets/tilelist.h"
+#include "support/loadfaults.h"
+#include "support/mainscreenfixture.h"
+#include "support/pagefixture.h"
 
 using namespace Qt::StringLiterals;
 

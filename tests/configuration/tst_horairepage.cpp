@@ -2,18 +2,17 @@
 // stand-in: the days and groomers it posts for an interval and for picked
 // days, the removal, its checks, its replies and what its opener hears.
 
-#include "templatefixture.h"
-
-#include "configuration/horairepage.h"
-#include "foundation/ui/multiselectdialog.h"
-#include "platform/widgets/loadingoverlay.h"
-#include "platform/widgets/multidatepicker.h"
-
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+
+#include "configuration/horairepage.h"
+#include "foundation/ui/multiselectdialog.h"
+#include "platform/widgets/loadingoverlay.h"
+#include "platform/widgets/multidatepicker.h"
+#include "templatefixture.h"
 
 using namespace Qt::StringLiterals;
 

@@ -2,11 +2,11 @@
 // read into the seven days, the save's fields, the five-minute steps, the
 // groomer id; then the application screen's days and groomer choices.
 
-#include "support/groomers.h"
+#include <QtTest>
+
 #include "configuration/horaireeditor.h"
 #include "configuration/modelehoraireeditor.h"
-
-#include <QtTest>
+#include "support/groomers.h"
 
 using namespace Qt::StringLiterals;
 

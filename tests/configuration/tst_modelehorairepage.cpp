@@ -3,17 +3,16 @@
 // dialog and the removal, the save and its replies, and the guards that keep
 // a half-loaded template from being saved over.
 
-#include "templatefixture.h"
-#include "support/fieldtable.h"
-
-#include "configuration/modelehorairepage.h"
-#include "platform/widgets/chipflow.h"
-#include "platform/widgets/loadingoverlay.h"
-
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPointer>
+
+#include "configuration/modelehorairepage.h"
+#include "platform/widgets/chipflow.h"
+#include "platform/widgets/loadingoverlay.h"
+#include "support/fieldtable.h"
+#include "templatefixture.h"
 
 using namespace Qt::StringLiterals;
 

@@ -3,12 +3,11 @@
 // save, the transformed policy text, the tax rates, the row limits, the
 // record that did not arrive, and the replies.
 
-#include "cataloguefixture.h"
-#include "support/fieldtable.h"
-
-#include "configuration/paramappeditor.h"
-
 #include <QSignalSpy>
+
+#include "cataloguefixture.h"
+#include "configuration/paramappeditor.h"
+#include "support/fieldtable.h"
 
 using namespace Qt::StringLiterals;
 

@@ -2,12 +2,11 @@
 // hours and minutes round trip, the English name kept, the size choice and
 // the services it offers, the size that names no class, and the replies.
 
-#include "cataloguefixture.h"
-#include "support/fieldtable.h"
-
-#include "configuration/raceeditor.h"
-
 #include <QSignalSpy>
+
+#include "cataloguefixture.h"
+#include "configuration/raceeditor.h"
+#include "support/fieldtable.h"
 
 using namespace Qt::StringLiterals;
 

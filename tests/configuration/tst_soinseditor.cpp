@@ -4,14 +4,12 @@
 // the loaded service, the filters, the parent services, and the replies
 // that come for a species no longer shown.
 
-#include "cataloguefixture.h"
-#include "support/fieldtable.h"
-
-#include "configuration/soinseditor.h"
-
 #include <QSignalSpy>
-
 #include <algorithm>
+
+#include "cataloguefixture.h"
+#include "configuration/soinseditor.h"
+#include "support/fieldtable.h"
 
 using namespace Qt::StringLiterals;
 

@@ -3,15 +3,14 @@
 // of its extras travel with it, and no message or page built from the demo
 // settings keeps a placeholder that its action does not fill.
 
-#include "support/servicefixture.h"
+#include <QRegularExpression>
+#include <QtTest>
+#include <memory>
+
 #include "editors/actions/actiontexts.h"
 #include "foundation/service/replycheck.h"
 #include "foundation/service/webservice.h"
-
-#include <QRegularExpression>
-#include <QtTest>
-
-#include <memory>
+#include "support/servicefixture.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,13 +1,13 @@
 // The stand-in's request log file: one line per request, written with the
 // reply's status, so a failed request can be read from it.
 
-#include "devservice/lib/devservice.h"
-
 #include <QFile>
 #include <QHostAddress>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include "devservice/lib/devservice.h"
 
 using namespace Qt::StringLiterals;
 

@@ -4,10 +4,10 @@
 // values of a new or an existing slot, slots put in the store, and the form
 // of a save.
 
+#include <memory>
+
 #include "editors/casenaeditor.h"
 #include "support/servicefixture.h"
-
-#include <memory>
 
 struct CaseNaFixture : ServiceFixture {
     // As the calendar opens the editor: groomer "12", a cell of 2024-05-01 09:00.

@@ -3,11 +3,11 @@
 // The appointment editor's data over the service fixture: the starting
 // values of each situation and the appointments a test needs.
 
+#include <memory>
+
 #include "editors/casehoraireeditor.h"
 #include "support/groomers.h"
 #include "support/servicefixture.h"
-
-#include <memory>
 
 struct EditorFixture : ServiceFixture {
     EditorFixture()

@@ -3,14 +3,13 @@
 // The appointment editor's page over the page fixture, made by the registry
 // as the program makes it, with the arguments the main screen gives it.
 
-#include "editorfixture.h"
+#include <QLineEdit>
 
+#include "editorfixture.h"
 #include "editors/casehorairepage.h"
 #include "editors/editorpages.h"
 #include "foundation/shell/pageargs.h"
 #include "support/pagefixture.h"
-
-#include <QLineEdit>
 
 struct CaseHorairePageFixture : PageFixture<EditorFixture> {
     CaseHorairePageFixture()

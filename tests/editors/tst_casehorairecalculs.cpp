@@ -2,11 +2,11 @@
 // amount in both tax modes, duration, the extras' wire text, the hours the
 // save sends, and the client and breed filters.
 
+#include <QtTest>
+
 #include "editors/casehorairecalculs.h"
 #include "editors/casehoraireeditor.h"
 #include "foundation/service/webservice.h"
-
-#include <QtTest>
 
 using namespace Qt::StringLiterals;
 

@@ -2,17 +2,16 @@
 // appointment made in the editor shows on the calendar once saved, and
 // opened again, its changed end is saved.
 
-#include "support/groomers.h"
-#include "support/mainscreenfixture.h"
+#include <QComboBox>
+#include <QToolButton>
 
 #include "editors/casehorairepage.h"
 #include "editors/editorpages.h"
 #include "editors/editorseams.h"
 #include "foundation/ui/dureefield.h"
 #include "platform/widgets/typeaheadfield.h"
-
-#include <QComboBox>
-#include <QToolButton>
+#include "support/groomers.h"
+#include "support/mainscreenfixture.h"
 
 using namespace Qt::StringLiterals;
 

@@ -3,14 +3,6 @@
 // the amounts on focus, the date picker and the leave dialog, the photos and
 // the menus of the form.
 
-#include "pagefixture.h"
-
-#include "foundation/ui/dureefield.h"
-#include "foundation/ui/plaintext.h"
-#include "platform/widgets/slideinbar.h"
-#include "platform/widgets/typeaheadfield.h"
-#include "support/loadfaults.h"
-
 #include <QComboBox>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -18,6 +10,13 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
+
+#include "foundation/ui/dureefield.h"
+#include "foundation/ui/plaintext.h"
+#include "pagefixture.h"
+#include "platform/widgets/slideinbar.h"
+#include "platform/widgets/typeaheadfield.h"
+#include "support/loadfaults.h"
 
 using namespace Qt::StringLiterals;
 

@@ -3,12 +3,11 @@
 // the handlers that post (animal, breed, client search), the photos and the
 // failed loads.
 
-#include "editorfixture.h"
-
-#include "foundation/text/utils.h"
-
 #include <QFileInfo>
 #include <QSignalSpy>
+
+#include "editorfixture.h"
+#include "foundation/text/utils.h"
 
 using namespace Qt::StringLiterals;
 

@@ -3,7 +3,17 @@
 // an existing appointment, the breed field, the extras dialog and the back
 // arrow.
 
-#include "pagefixture.h"
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
 
 #include "editors/casehorairepage.h"
 #include "editors/editorpages.h"
@@ -14,22 +24,11 @@
 #include "foundation/ui/autocompleteaddress.h"
 #include "foundation/ui/dureefield.h"
 #include "foundation/ui/theme.h"
+#include "pagefixture.h"
 #include "platform/navigation/navigator.h"
 #include "platform/widgets/chipflow.h"
 #include "platform/widgets/typeaheadfield.h"
 #include "support/loadfaults.h"
-
-#include <QApplication>
-#include <QComboBox>
-#include <QPlainTextEdit>
-#include <QDialog>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
-#include <QToolButton>
 
 using namespace Qt::StringLiterals;
 

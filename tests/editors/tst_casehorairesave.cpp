@@ -3,17 +3,16 @@
 // replies and the page's result, the waiting-list question and its move
 // notice, one post per press, the photos' storage calls and a failed request.
 
-#include "pagefixture.h"
-#include "support/fieldtable.h"
-#include "support/halfcents.h"
-
-#include "foundation/service/replycheck.h"
-#include "foundation/ui/dureefield.h"
-#include "platform/widgets/loadingoverlay.h"
-
 #include <QMenu>
 #include <QToolButton>
 #include <QWidgetAction>
+
+#include "foundation/service/replycheck.h"
+#include "foundation/ui/dureefield.h"
+#include "pagefixture.h"
+#include "platform/widgets/loadingoverlay.h"
+#include "support/fieldtable.h"
+#include "support/halfcents.h"
 
 using namespace Qt::StringLiterals;
 

@@ -4,9 +4,8 @@
 // post per press.
 
 #include "casenafixture.h"
-#include "support/fieldtable.h"
-
 #include "foundation/text/utils_colors.h"
+#include "support/fieldtable.h"
 
 using namespace Qt::StringLiterals;
 

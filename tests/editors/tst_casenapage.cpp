@@ -3,9 +3,19 @@
 // pickers, "enreg." and the save icon, the leave question and the results
 // the opener hears.
 
-#include "casenafixture.h"
-#include "support/pagefixture.h"
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSpinBox>
+#include <QTimer>
+#include <QToolButton>
 
+#include "casenafixture.h"
 #include "editors/casenapage.h"
 #include "editors/editorpages.h"
 #include "foundation/service/session.h"
@@ -17,18 +27,7 @@
 #include "platform/widgets/datetimepicker.h"
 #include "platform/widgets/loadingoverlay.h"
 #include "platform/widgets/menuplacement.h"
-
-#include <QApplication>
-#include <QDialog>
-#include <QLabel>
-#include <QLineEdit>
-#include <QMenu>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QScreen>
-#include <QTimer>
-#include <QSpinBox>
-#include <QToolButton>
+#include "support/pagefixture.h"
 
 using namespace Qt::StringLiterals;
 

@@ -4,17 +4,15 @@
 // Input: consumed by FuzzedDataProvider as up to 16 name/value pairs, each
 // text taken as UTF-8 (invalid bytes become U+FFFD, as typed text would).
 
-#include "fuzzcheck.h"
-
-#include "foundation/service/form.h"
-
 #include <QStringDecoder>
-
-#include <fuzzer/FuzzedDataProvider.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include "foundation/service/form.h"
+#include "fuzzcheck.h"
 
 namespace
 {

@@ -12,8 +12,15 @@
 // keys in the record's order and survive being written out and read back. A
 // lenient record's load reads a byte that is not UTF-8 as U+FFFD.
 
-#include "fuzzcheck.h"
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <optional>
 
+#include "foundation/core/json.h"
 #include "foundation/records/animalclientinfo.h"
 #include "foundation/records/animalinfo.h"
 #include "foundation/records/attenteinfo.h"
@@ -23,13 +30,10 @@
 #include "foundation/records/depenseinfo.h"
 #include "foundation/records/distancematrixinfo.h"
 #include "foundation/records/especeinfo.h"
-#include "foundation/core/json.h"
 #include "foundation/records/modelehoraireinfo.h"
 #include "foundation/records/modelehoraireiteminfo.h"
 #include "foundation/records/paramappinfo.h"
 #include "foundation/records/raceinfo.h"
-#include "foundation/service/replycheck.h"
-#include "foundation/service/replytext.h"
 #include "foundation/records/requeteinfo.h"
 #include "foundation/records/soinsextrainfo.h"
 #include "foundation/records/soinsinfo.h"
@@ -37,14 +41,9 @@
 #include "foundation/records/tailleinfo.h"
 #include "foundation/records/toiletteurinfo.h"
 #include "foundation/records/typecaseinfo.h"
-
-#include <cctype>
-#include <charconv>
-#include <cmath>
-#include <cstddef>
-#include <cstdint>
-#include <map>
-#include <optional>
+#include "foundation/service/replycheck.h"
+#include "foundation/service/replytext.h"
+#include "fuzzcheck.h"
 
 namespace
 {

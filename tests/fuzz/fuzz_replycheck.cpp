@@ -4,14 +4,13 @@
 // Input: byte 0 picks the content type (contentTypes[] below), byte 1 the
 // status (bit 0 set: 500, else 200); the rest is the body.
 
-#include "fuzzcheck.h"
-
-#include "foundation/service/replycheck.h"
-#include "foundation/service/replytext.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+
+#include "foundation/service/replycheck.h"
+#include "foundation/service/replytext.h"
+#include "fuzzcheck.h"
 
 namespace
 {

@@ -9,13 +9,12 @@
 // bytes where that one reads, else the body's ASCII bytes in their order;
 // read a piece at a time, the check and the mending give what they give whole.
 
-#include "fuzzcheck.h"
-
-#include "foundation/service/replytext.h"
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+
+#include "foundation/service/replytext.h"
+#include "fuzzcheck.h"
 
 namespace
 {

@@ -6,9 +6,14 @@
 //
 // Regenerating overwrites the files it writes and leaves the others alone.
 
+#include <QDir>
+#include <QFile>
+#include <cstdio>
+
+#include "devservice/lib/demostore.h"
+#include "foundation/core/json.h"
 #include "foundation/records/animalclientinfo.h"
 #include "foundation/records/catdepenseinfo.h"
-#include "devservice/lib/demostore.h"
 #include "foundation/records/depenseinfo.h"
 #include "foundation/records/especeinfo.h"
 #include "foundation/records/modelehoraireinfo.h"
@@ -18,12 +23,6 @@
 #include "foundation/records/tailleinfo.h"
 #include "foundation/records/typecaseinfo.h"
 #include "foundation/service/form.h"
-#include "foundation/core/json.h"
-
-#include <QDir>
-#include <QFile>
-
-#include <cstdio>
 
 namespace
 {

@@ -3,13 +3,12 @@
 // the screen, a failed or superseded load, and what closing, a service or an
 // availability choice and a dropped proposal ask of the screen.
 
-#include "support/servicefixture.h"
+#include <QSignalSpy>
+#include <QtTest>
 
 #include "foundation/service/session.h"
 #include "interactions/clientpanelmodel.h"
-
-#include <QSignalSpy>
-#include <QtTest>
+#include "support/servicefixture.h"
 
 using namespace Qt::StringLiterals;
 

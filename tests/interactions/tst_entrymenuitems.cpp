@@ -2,14 +2,14 @@
 // and which status it sets, the ids of a group, the confirmed group runs, the
 // clipboard bar's text of an appointment and the reminder's fields.
 
+#include <QImage>
+#include <QtTest>
+
 #include "foundation/ui/theme.h"
-#include "support/pixels.h"
 #include "interactions/casehorairemenu.h"
 #include "interactions/dayactions.h"
 #include "interactions/groupmenus.h"
-
-#include <QImage>
-#include <QtTest>
+#include "support/pixels.h"
 
 using namespace Qt::StringLiterals;
 

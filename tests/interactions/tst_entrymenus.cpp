@@ -5,9 +5,6 @@
 // new appointments from an entry and the client panel's proposals; on the
 // demo data, the receipt and the future list of entries the calendar loaded.
 
-#include "support/groomers.h"
-#include "support/mainscreenfixture.h"
-
 #include "editors/actions/casehoraireactions.h"
 #include "editors/editorpages.h"
 #include "editors/lists/casehoraireactionmenu.h"
@@ -18,6 +15,8 @@
 #include "interactions/entrymenus.h"
 #include "interactions/interactioncontroller.h"
 #include "platform/widgets/slideinbar.h"
+#include "support/groomers.h"
+#include "support/mainscreenfixture.h"
 
 using namespace Qt::StringLiterals;
 using Element = ScheduleHit::Element;

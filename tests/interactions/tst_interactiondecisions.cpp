@@ -2,13 +2,13 @@
 // decision over sequences of taps, the cell menu's items and the fields of
 // each day action.
 
+#include <QtTest>
+
 #include "foundation/service/session.h"
 #include "interactions/dayactions.h"
 #include "interactions/infopaneltext.h"
 #include "interactions/openeroutcome.h"
 #include "interactions/tapdecision.h"
-
-#include <QtTest>
 
 using namespace Qt::StringLiterals;
 

@@ -2,8 +2,9 @@
 // and their panel and editors, the cell menu and its day actions, the slot
 // clipboard's paste.
 
-#include "support/groomers.h"
-#include "support/mainscreenfixture.h"
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
 
 #include "editors/editorpages.h"
 #include "editors/editorseams.h"
@@ -15,10 +16,8 @@
 #include "platform/widgets/loadingoverlay.h"
 #include "platform/widgets/slideinbar.h"
 #include "platform/widgets/tilelist.h"
-
-#include <QDialog>
-#include <QLabel>
-#include <QPushButton>
+#include "support/groomers.h"
+#include "support/mainscreenfixture.h"
 
 using namespace Qt::StringLiterals;
 using Element = ScheduleHit::Element;

@@ -2,12 +2,12 @@
 // tiles and menus show, which service the panel asks availabilities for and
 // over which days, and where choosing an availability takes the calendar.
 
-#include "support/groomers.h"
-#include "interactions/clientpaneltiles.h"
+#include <QtTest>
+
 #include "foundation/text/utils_time.h"
 #include "interactions/attentelisttiles.h"
-
-#include <QtTest>
+#include "interactions/clientpaneltiles.h"
+#include "support/groomers.h"
 
 using namespace Qt::StringLiterals;
 

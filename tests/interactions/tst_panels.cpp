@@ -3,21 +3,20 @@
 // booking; the client search, the panel's three loads, its availabilities on
 // the calendar, the appointment made from one, and the panel's closing.
 
-#include "support/mainscreenfixture.h"
+#include <QPropertyAnimation>
+#include <QToolButton>
+#include <QVariantAnimation>
 
 #include "foundation/shell/pageargs.h"
 #include "foundation/text/utils_time.h"
 #include "foundation/ui/popupmenu.h"
+#include "interactions/attentelistdialog.h"
 #include "interactions/clientpanel.h"
 #include "interactions/interactioncontroller.h"
-#include "interactions/attentelistdialog.h"
 #include "platform/widgets/modalbackdrop.h"
 #include "platform/widgets/slideinbar.h"
 #include "platform/widgets/tilelist.h"
-
-#include <QPropertyAnimation>
-#include <QVariantAnimation>
-#include <QToolButton>
+#include "support/mainscreenfixture.h"
 
 using namespace Qt::StringLiterals;
 using Element = ScheduleHit::Element;

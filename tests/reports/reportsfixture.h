@@ -4,13 +4,12 @@
 // stand-in, the distances asked of it and its replies, and objects put in
 // the cloud storage.
 
-#include "platform/net/mapsclient.h"
-#include "support/servicefixture.h"
-
 #include <QBuffer>
 #include <QImage>
-
 #include <memory>
+
+#include "platform/net/mapsclient.h"
+#include "support/servicefixture.h"
 
 inline const QString testMapsKey = QStringLiteral("maps-key-0042");
 inline const QString distanceRoute = QStringLiteral("maps/api/distancematrix/json");

@@ -1,11 +1,10 @@
 // The expense editor's model against the stand-in: the taxes, the trip's
 // distance, the load, the save and its sixteen fields, the photo slots.
 
-#include "reportsfixture.h"
-#include "support/fieldtable.h"
-
 #include "platform/system/systemservices.h"
 #include "reports/depenseeditor.h"
+#include "reportsfixture.h"
+#include "support/fieldtable.h"
 
 using namespace Qt::StringLiterals;
 

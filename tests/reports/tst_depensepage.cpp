@@ -2,7 +2,11 @@
 // makes, no input before the load, the tax and distance buttons, the photo
 // thumbnails, the leave question and what the opener hears.
 
-#include "reportsfixture.h"
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QToolButton>
 
 #include "foundation/service/session.h"
 #include "foundation/shell/pageargs.h"
@@ -13,14 +17,9 @@
 #include "platform/widgets/loadingoverlay.h"
 #include "reports/depensepage.h"
 #include "reports/reportpages.h"
+#include "reportsfixture.h"
 #include "support/loadfaults.h"
 #include "support/pagefixture.h"
-
-#include <QCheckBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QToolButton>
 
 using namespace Qt::StringLiterals;
 

@@ -4,21 +4,19 @@
 // failed request, an empty result, a second press, a refused write and
 // the mileage hook do.
 
-#include "support/groomers.h"
-#include "csvreader.h"
-
-#include "support/servicefixture.h"
-#include "foundation/io/files.h"
-#include "foundation/service/webservice.h"
-#include "platform/system/systemservices.h"
-#include "reports/exporteditor.h"
-
 #include <QDirIterator>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
-
 #include <memory>
+
+#include "csvreader.h"
+#include "foundation/io/files.h"
+#include "foundation/service/webservice.h"
+#include "platform/system/systemservices.h"
+#include "reports/exporteditor.h"
+#include "support/groomers.h"
+#include "support/servicefixture.h"
 
 using namespace Qt::StringLiterals;
 

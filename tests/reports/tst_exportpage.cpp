@@ -2,8 +2,13 @@
 // extraction menu hiding and showing the fields, the date pickers, the
 // export button, the mileage export's count of legs and the back arrow.
 
-#include "support/groomers.h"
-#include "reportsfixture.h"
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
 
 #include "devservice/lib/devservice.h"
 #include "foundation/io/files.h"
@@ -17,15 +22,9 @@
 #include "platform/widgets/loadingoverlay.h"
 #include "reports/exportpage.h"
 #include "reports/reportpages.h"
+#include "reportsfixture.h"
+#include "support/groomers.h"
 #include "support/pagefixture.h"
-
-#include <QDir>
-#include <QLabel>
-#include <QLineEdit>
-#include <QMenu>
-#include <QTemporaryDir>
-#include <QToolButton>
-#include <QtTest>
 
 using namespace Qt::StringLiterals;
 

@@ -3,15 +3,14 @@
 // bytes read back by Python's csv module, and the filling of a stored
 // query's placeholders.
 
-#include "csvreader.h"
+#include <QtTest>
 
+#include "csvreader.h"
 #include "foundation/io/files.h"
 #include "foundation/io/revenuecsv.h"
-#include "support/golden.h"
 #include "reports/exporttexts.h"
+#include "support/golden.h"
 #include "support/halfcents.h"
-
-#include <QtTest>
 
 using namespace Qt::StringLiterals;
 

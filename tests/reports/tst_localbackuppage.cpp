@@ -1,17 +1,17 @@
 // The offline viewer over a fixture backup: the groomer filter, the rows'
 // texts, the menu entries and what they hand to the system.
 
-#include "foundation/ui/toast.h"
-#include "platform/navigation/navigator.h"
-#include "platform/system/systemservices.h"
-#include "reports/localbackuppage.h"
-#include "reports/localbackuprows.h"
-
 #include <QLabel>
 #include <QMenu>
 #include <QToolButton>
 #include <QUrlQuery>
 #include <QtTest>
+
+#include "foundation/ui/toast.h"
+#include "platform/navigation/navigator.h"
+#include "platform/system/systemservices.h"
+#include "reports/localbackuppage.h"
+#include "reports/localbackuprows.h"
 
 using namespace Qt::StringLiterals;
 

@@ -3,16 +3,15 @@
 // routes: the legs asked one at a time, the file, the address errors, a lost
 // leg.
 
-#include "reportsfixture.h"
+#include <QLabel>
+#include <QStringDecoder>
 
 #include "foundation/ui/toast.h"
 #include "platform/system/systemservices.h"
 #include "platform/widgets/loadingoverlay.h"
 #include "reports/mileageexport.h"
+#include "reportsfixture.h"
 #include "support/uihelpers.h"
-
-#include <QLabel>
-#include <QStringDecoder>
 
 using namespace Qt::StringLiterals;
 

@@ -1,11 +1,11 @@
 // The road distance's pure rules: how a maps reply is read, the kilometre
 // texts and the request's address.
 
-#include "platform/net/mapsclient.h"
-#include "reports/roaddistance.h"
-
 #include <QUrlQuery>
 #include <QtTest>
+
+#include "platform/net/mapsclient.h"
+#include "reports/roaddistance.h"
 
 using namespace Qt::StringLiterals;
 

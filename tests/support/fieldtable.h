@@ -9,7 +9,6 @@
 #include <QPair>
 #include <QString>
 #include <QtTest>
-
 #include <functional>
 #include <memory>
 #include <optional>

@@ -2,11 +2,10 @@
 
 // A groomer list written as the tests read it: ids and first names in pairs.
 
-#include "foundation/records/toiletteurs.h"
-
 #include <QPair>
-
 #include <initializer_list>
+
+#include "foundation/records/toiletteurs.h"
 
 inline Toiletteurs groomers(std::initializer_list<QPair<QString, QString>> idsAndNames)
 {

@@ -5,11 +5,11 @@
 // the cent above. Many of these products are held by a double just below the
 // half, which is where a rounding through binary numbers loses the cent.
 
-#include "foundation/records/casehoraire.h"
-
 #include <QString>
 #include <QStringList>
 #include <QTest>
+
+#include "foundation/records/casehoraire.h"
 
 inline void addHalfCentRows()
 {

@@ -7,16 +7,16 @@
 // them, what a test reads of a record screen's closed form, and of a client
 // search whose client list is held back.
 
-#include "devservice/lib/devservice.h"
-#include "platform/widgets/loadingoverlay.h"
-#include "platform/widgets/typeaheadfield.h"
-
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QToolButton>
 #include <QTest>
+#include <QToolButton>
 #include <QWidget>
+
+#include "devservice/lib/devservice.h"
+#include "platform/widgets/loadingoverlay.h"
+#include "platform/widgets/typeaheadfield.h"
 
 // Each way, with how the user's text of it starts.
 inline QList<QPair<QString, QString>> loadFaultKinds()

@@ -1,18 +1,17 @@
 #include "support/mainscreenfixture.h"
 
-#include "interactions/interactionsinstall.h"
-#include "mainscreen/login/welcomepage.h"
-#include "mainscreen/mainscreenentry.h"
+#include <QApplication>
+#include <QDir>
 
 #include "foundation/io/files.h"
 #include "foundation/service/form.h"
 #include "foundation/ui/dialogs.h"
 #include "foundation/ui/theme.h"
 #include "foundation/ui/toast.h"
+#include "interactions/interactionsinstall.h"
+#include "mainscreen/login/welcomepage.h"
+#include "mainscreen/mainscreenentry.h"
 #include "platform/widgets/tilelist.h"
-
-#include <QApplication>
-#include <QDir>
 
 CaseHoraire fixtureSlot(const QString &id, const QString &toiletteurId, const QString &date, const QString &debut,
                         const QString &fin, const QString &type, const QString &status)

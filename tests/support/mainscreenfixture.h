@@ -7,23 +7,6 @@
 // Beside them, the helpers for calendar requests, the main screen's widgets
 // and list tabs.
 
-#include "support/servicefixture.h"
-#include "support/uihelpers.h"
-
-#include "foundation/io/files.h"
-#include "foundation/settings/mainpreferences.h"
-#include "foundation/ui/toast.h"
-#include "mainscreen/tabs/listtabs.h"
-#include "foundation/shell/appcontext.h"
-#include "foundation/settings/preferences.h"
-#include "mainscreen/maincalendar.h"
-#include "mainscreen/tabs/listtab.h"
-#include "platform/navigation/navigator.h"
-#include "platform/scheduler/scheduleview.h"
-#include "platform/secrets/secretstore.h"
-#include "platform/system/systemservices.h"
-#include "platform/widgets/slideinbar.h"
-
 #include <QAbstractButton>
 #include <QDialog>
 #include <QLabel>
@@ -33,8 +16,23 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
-
 #include <memory>
+
+#include "foundation/io/files.h"
+#include "foundation/settings/mainpreferences.h"
+#include "foundation/settings/preferences.h"
+#include "foundation/shell/appcontext.h"
+#include "foundation/ui/toast.h"
+#include "mainscreen/maincalendar.h"
+#include "mainscreen/tabs/listtab.h"
+#include "mainscreen/tabs/listtabs.h"
+#include "platform/navigation/navigator.h"
+#include "platform/scheduler/scheduleview.h"
+#include "platform/secrets/secretstore.h"
+#include "platform/system/systemservices.h"
+#include "platform/widgets/slideinbar.h"
+#include "support/servicefixture.h"
+#include "support/uihelpers.h"
 
 // A slot of the fixture's groomers (Julie 11, Marc 12, Sophie 13), with what
 // its texts and colour need.

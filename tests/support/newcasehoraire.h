@@ -2,10 +2,10 @@
 
 // A new appointment's page arguments, for the one groomer Julie (11), at start.
 
+#include <QDateTime>
+
 #include "foundation/shell/pageargs.h"
 #include "support/groomers.h"
-
-#include <QDateTime>
 
 inline CaseHorairePageArgs newCaseHoraireArgs(const QDateTime &start)
 {

@@ -6,14 +6,6 @@
 // 2024-05-15 10:00), and the helpers to find and click its widgets. Base is
 // the service fixture or a folder's data builder over it.
 
-#include "support/servicefixture.h"
-#include "support/uihelpers.h"
-
-#include "foundation/shell/pageregistry.h"
-#include "foundation/ui/toast.h"
-#include "platform/navigation/navigator.h"
-#include "platform/system/screenclock.h"
-
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
@@ -21,8 +13,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
-
 #include <optional>
+
+#include "foundation/shell/pageregistry.h"
+#include "foundation/ui/toast.h"
+#include "platform/navigation/navigator.h"
+#include "platform/system/screenclock.h"
+#include "support/servicefixture.h"
+#include "support/uihelpers.h"
 
 template <class Base = ServiceFixture> struct PageFixture : Base, UiHelpers {
     Navigator navigator;

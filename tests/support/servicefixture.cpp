@@ -1,10 +1,10 @@
 #include "support/servicefixture.h"
 
+#include <QDir>
+
 #include "foundation/io/files.h"
 #include "foundation/service/form.h"
 #include "foundation/ui/toast.h"
-
-#include <QDir>
 
 ServiceFixture::ServiceFixture()
 {

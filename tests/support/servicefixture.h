@@ -5,16 +5,15 @@
 // undone when it goes. Beside them, what the stand-in was asked, the one wait
 // for replies, and how long a toast stays.
 
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
 #include "devservice/lib/devservice.h"
 #include "foundation/io/files.h"
 #include "foundation/service/session.h"
 #include "foundation/service/webservice.h"
 #include "platform/net/cloudstorage.h"
-
-#include <QTemporaryDir>
-#include <QtTest>
-
-#include <memory>
 
 using Fields = QList<QPair<QString, QString>>;
 

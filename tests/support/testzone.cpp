@@ -2,7 +2,6 @@
 // and before Qt reads it, so no test sets it on its own.
 
 #include <QByteArray>
-
 #include <ctime>
 
 namespace

@@ -1,7 +1,5 @@
 #include "support/uihelpers.h"
 
-#include "foundation/ui/toast.h"
-
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
@@ -9,6 +7,8 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
+
+#include "foundation/ui/toast.h"
 
 QDialog *UiHelpers::shownDialog(const QString &name)
 {

@@ -1,16 +1,16 @@
 #include "clients/attente/attenteeditor.h"
 
+#include <cmath>
+
 #include "clients/animalrequests.h"
+#include "foundation/records/searchfilters.h"
 #include "foundation/requests/attenterequests.h"
 #include "foundation/requests/catalogrequests.h"
 #include "foundation/requests/clientrequests.h"
-#include "foundation/records/searchfilters.h"
 #include "foundation/service/replycheck.h"
 #include "foundation/text/langue.h"
 #include "foundation/text/utils.h"
 #include "foundation/ui/theme.h"
-
-#include <cmath>
 
 namespace
 {

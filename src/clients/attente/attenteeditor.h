@@ -6,6 +6,11 @@
 // and the save. The page shows its texts and forwards the user's actions;
 // tests drive it directly against the stand-in.
 
+#include <QColor>
+#include <QHash>
+#include <QStringList>
+#include <optional>
+
 #include "foundation/records/animalinfo.h"
 #include "foundation/records/attenteinfo.h"
 #include "foundation/records/casehoraire.h"
@@ -16,12 +21,6 @@
 #include "foundation/service/webservice.h"
 #include "foundation/shell/editormodel.h"
 #include "foundation/shell/pageargs.h"
-
-#include <QColor>
-#include <QHash>
-#include <QStringList>
-
-#include <optional>
 
 // The texts of the form.
 enum class AttenteChamp {

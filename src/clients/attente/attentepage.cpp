@@ -1,22 +1,5 @@
 #include "clients/attente/attentepage.h"
 
-#include "foundation/service/session.h"
-#include "foundation/shell/pageargs.h"
-#include "foundation/text/langue.h"
-#include "foundation/ui/autocompleteaddress.h"
-#include "foundation/ui/clientlistsearch.h"
-#include "foundation/ui/dialogs.h"
-#include "foundation/ui/formwidgets.h"
-#include "foundation/ui/iconbuttons.h"
-#include "foundation/ui/pageframe.h"
-#include "foundation/ui/pagetabs.h"
-#include "foundation/ui/plaintext.h"
-#include "foundation/ui/suggestiontiles.h"
-#include "foundation/ui/toast.h"
-#include "platform/net/mapsclient.h"
-#include "platform/widgets/typeaheadfield.h"
-#include "foundation/ui/theme.h"
-
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,8 +12,24 @@
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
-
 #include <tuple>
+
+#include "foundation/service/session.h"
+#include "foundation/shell/pageargs.h"
+#include "foundation/text/langue.h"
+#include "foundation/ui/autocompleteaddress.h"
+#include "foundation/ui/clientlistsearch.h"
+#include "foundation/ui/dialogs.h"
+#include "foundation/ui/formwidgets.h"
+#include "foundation/ui/iconbuttons.h"
+#include "foundation/ui/pageframe.h"
+#include "foundation/ui/pagetabs.h"
+#include "foundation/ui/plaintext.h"
+#include "foundation/ui/suggestiontiles.h"
+#include "foundation/ui/theme.h"
+#include "foundation/ui/toast.h"
+#include "platform/net/mapsclient.h"
+#include "platform/widgets/typeaheadfield.h"
 
 namespace
 {

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "clients/clientseams.h"
-#include "clients/attente/attenteeditor.h"
-#include "foundation/shell/recordpage.h"
-
 #include <QHash>
+
+#include "clients/attente/attenteeditor.h"
+#include "clients/clientseams.h"
+#include "foundation/shell/recordpage.h"
 
 struct AttentePageArgs;
 class AdresseAutocomplete;

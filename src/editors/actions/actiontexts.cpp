@@ -1,14 +1,14 @@
 #include "editors/actions/actiontexts.h"
 
+#include <QDate>
+#include <QLocale>
+#include <QTime>
+
 #include "foundation/text/calendartext.h"
 #include "foundation/text/phone.h"
 #include "foundation/text/taxes.h"
 #include "foundation/text/utils_numbers.h"
 #include "foundation/text/utils_time.h"
-
-#include <QDate>
-#include <QLocale>
-#include <QTime>
 
 namespace
 {

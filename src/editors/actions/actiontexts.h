@@ -5,14 +5,14 @@
 // functions of the settings record and the appointment, so each screen's
 // variant can be checked without a screen.
 
+#include <QList>
+#include <QPair>
+#include <QString>
+
 #include "foundation/core/result.h"
 #include "foundation/records/casehoraire.h"
 #include "foundation/records/paramappinfo.h"
 #include "foundation/records/soinsextrainfo.h"
-
-#include <QList>
-#include <QPair>
-#include <QString>
 
 // The three screens that offer the actions; their copies differ in a few texts.
 enum class ActionScreen { MainScreen, Editor, ClientScreen };

@@ -1,5 +1,9 @@
 #include "editors/actions/casehoraireactions.h"
 
+#include <QLabel>
+#include <QRectF>
+#include <QTimer>
+
 #include "editors/soinsextrarequests.h"
 #include "foundation/io/files.h"
 #include "foundation/io/links.h"
@@ -7,16 +11,12 @@
 #include "foundation/service/replycheck.h"
 #include "foundation/service/session.h"
 #include "foundation/service/webservice.h"
+#include "foundation/text/utils_colors.h"
 #include "foundation/ui/dialogs.h"
 #include "foundation/ui/popupmenu.h"
+#include "foundation/ui/theme.h"
 #include "foundation/ui/toast.h"
 #include "platform/mail/smtpsender.h"
-#include "foundation/ui/theme.h"
-#include "foundation/text/utils_colors.h"
-
-#include <QLabel>
-#include <QRectF>
-#include <QTimer>
 
 namespace
 {

@@ -7,19 +7,17 @@
 // for its variant, and reads its own account key and settings through its
 // Session.
 
-#include "editors/actions/actiontexts.h"
-
-#include "foundation/records/casehoraire.h"
-#include "foundation/service/session.h"
-#include "foundation/service/webservice.h"
-
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
-
 #include <functional>
+
+#include "editors/actions/actiontexts.h"
+#include "foundation/records/casehoraire.h"
+#include "foundation/service/session.h"
+#include "foundation/service/webservice.h"
 
 class PopupMenu;
 class ServiceReply;

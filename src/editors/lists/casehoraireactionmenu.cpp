@@ -1,5 +1,8 @@
 #include "editors/lists/casehoraireactionmenu.h"
 
+#include <QRectF>
+#include <QWidget>
+
 #include "editors/actions/actiontexts.h"
 #include "editors/actions/casehoraireactions.h"
 #include "foundation/io/files.h"
@@ -12,11 +15,8 @@
 #include "foundation/text/utils_time.h"
 #include "foundation/ui/dialogs.h"
 #include "foundation/ui/popupmenu.h"
-#include "foundation/ui/toast.h"
 #include "foundation/ui/theme.h"
-
-#include <QRectF>
-#include <QWidget>
+#include "foundation/ui/toast.h"
 
 namespace
 {

@@ -4,18 +4,17 @@
 // of the client's future appointments (viewed or mailed), the personal
 // calendar file "invite.ics" and the contact card "contact.vcf".
 
-#include "foundation/core/result.h"
-#include "foundation/records/casehoraire.h"
-#include "foundation/records/paramappinfo.h"
-
 #include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
 #include <QString>
-
 #include <functional>
+
+#include "foundation/core/result.h"
+#include "foundation/records/casehoraire.h"
+#include "foundation/records/paramappinfo.h"
 
 class PopupMenu;
 class QWidget;

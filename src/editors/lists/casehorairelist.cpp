@@ -1,24 +1,5 @@
 #include "editors/lists/casehorairelist.h"
 
-#include "editors/actions/casehoraireactions.h"
-#include "editors/casehoraireeditor.h"
-#include "editors/lists/casehorairemenus.h"
-#include "foundation/io/links.h"
-#include "foundation/requests/clientrequests.h"
-#include "foundation/service/replycheck.h"
-#include "foundation/service/session.h"
-#include "foundation/service/webservice.h"
-#include "foundation/text/fixedwords.h"
-#include "foundation/text/langue.h"
-#include "foundation/ui/elidedlabel.h"
-#include "foundation/ui/dialogs.h"
-#include "foundation/ui/plaintext.h"
-#include "foundation/ui/toast.h"
-#include "platform/widgets/loadingoverlay.h"
-#include "editors/lists/tilepress.h"
-#include "platform/widgets/tilelist.h"
-#include "foundation/ui/theme.h"
-
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -27,6 +8,25 @@
 #include <QStackedLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include "editors/actions/casehoraireactions.h"
+#include "editors/casehoraireeditor.h"
+#include "editors/lists/casehorairemenus.h"
+#include "editors/lists/tilepress.h"
+#include "foundation/io/links.h"
+#include "foundation/requests/clientrequests.h"
+#include "foundation/service/replycheck.h"
+#include "foundation/service/session.h"
+#include "foundation/service/webservice.h"
+#include "foundation/text/fixedwords.h"
+#include "foundation/text/langue.h"
+#include "foundation/ui/dialogs.h"
+#include "foundation/ui/elidedlabel.h"
+#include "foundation/ui/plaintext.h"
+#include "foundation/ui/theme.h"
+#include "foundation/ui/toast.h"
+#include "platform/widgets/loadingoverlay.h"
+#include "platform/widgets/tilelist.h"
 
 CaseHoraireList::CaseHoraireList(Session &session, WebService *webService, ActionScreen screen, QWidget *parent)
     : QWidget(parent), m_session(&session), m_web(webService), m_screen(screen)

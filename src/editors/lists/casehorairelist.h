@@ -5,18 +5,17 @@
 // appointment tab. The list is asked once for each client and filter; a
 // failed load shows a button that asks again.
 
+#include <QPoint>
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+
 #include "editors/actions/actiontexts.h"
 #include "editors/lists/casehorairetiles.h"
 #include "foundation/records/animalinfo.h"
 #include "foundation/records/casehoraire.h"
 #include "foundation/shell/embeddedcasehorairelist.h"
-
-#include <QPoint>
-#include <QPointer>
-#include <QStringList>
-#include <QWidget>
-
-#include <functional>
 
 class CaseHoraireActions;
 class CaseHoraireEditor;

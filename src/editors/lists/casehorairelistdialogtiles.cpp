@@ -1,8 +1,13 @@
 #include "editors/lists/casehorairelistdialogtiles.h"
 
+#include <QEvent>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
 #include "editors/actions/casehoraireactions.h"
 #include "editors/lists/casehorairemenus.h"
 #include "editors/lists/casehorairetiles.h"
+#include "editors/lists/tilepress.h"
 #include "foundation/core/lookups.h"
 #include "foundation/io/links.h"
 #include "foundation/service/replycheck.h"
@@ -10,12 +15,7 @@
 #include "foundation/service/webservice.h"
 #include "foundation/ui/dialogs.h"
 #include "foundation/ui/toast.h"
-#include "editors/lists/tilepress.h"
 #include "platform/widgets/tilelist.h"
-
-#include <QEvent>
-#include <QMouseEvent>
-#include <QVBoxLayout>
 
 CaseHoraireListDialogTiles::CaseHoraireListDialogTiles(Session &session, WebService *webService,
                                                        const CaseHoraireListDialogArgs &args, QWidget *parent)

@@ -5,12 +5,12 @@
 // at once), the dots menu (call, SMS, mail, directions, client, animal,
 // receipt, deletion) and the SMS sub-menu.
 
-#include "foundation/records/casehoraire.h"
-#include "foundation/shell/pageargs.h"
-
 #include <QPoint>
 #include <QPointer>
 #include <QWidget>
+
+#include "foundation/records/casehoraire.h"
+#include "foundation/shell/pageargs.h"
 
 class CaseHoraireActions;
 class Session;

@@ -1,9 +1,9 @@
 #include "editors/lists/casehorairemenus.h"
 
+#include <QMenu>
+
 #include "editors/lists/casehorairetiles.h"
 #include "foundation/ui/plaintext.h"
-
-#include <QMenu>
 
 QMenu *popupCaseHoraireMenu(QWidget *parent, const QPoint &at, const QList<TileMenuEntry> &entries,
                             std::function<void(const QString &)> chosen, std::function<void(const QString &)> smsChosen)

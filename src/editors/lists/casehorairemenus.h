@@ -3,13 +3,12 @@
 // The drop-down menus of the appointment tiles: entries with an SMS entry
 // that holds the SMS sub-menu, so choosing the row "SMS" itself does nothing.
 
-#include "platform/widgets/tilemenu.h"
-
 #include <QList>
 #include <QPoint>
 #include <QString>
-
 #include <functional>
+
+#include "platform/widgets/tilemenu.h"
 
 class QMenu;
 class QWidget;

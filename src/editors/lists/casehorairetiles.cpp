@@ -1,13 +1,13 @@
 #include "editors/lists/casehorairetiles.h"
 
+#include <cmath>
+
 #include "foundation/text/phone.h"
 #include "foundation/text/utils_colors.h"
 #include "foundation/text/utils_numbers.h"
 #include "foundation/text/utils_time.h"
 #include "foundation/ui/iconbuttons.h"
 #include "foundation/ui/theme.h"
-
-#include <cmath>
 
 namespace
 {

@@ -5,17 +5,16 @@
 // dialog in its three modes, the badge, the counts of a client's list and the
 // entries of the status, action and SMS menus of each screen.
 
-#include "editors/actions/actiontexts.h"
-#include "foundation/records/casehoraire.h"
-#include "platform/widgets/tilelist.h"
-#include "platform/widgets/tilemenu.h"
-
 #include <QColor>
 #include <QList>
 #include <QString>
 #include <QStringList>
-
 #include <optional>
+
+#include "editors/actions/actiontexts.h"
+#include "foundation/records/casehoraire.h"
+#include "platform/widgets/tilelist.h"
+#include "platform/widgets/tilemenu.h"
 
 // The list modes of the main screen's list dialog.
 namespace ListMode

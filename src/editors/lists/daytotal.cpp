@@ -1,5 +1,7 @@
 #include "editors/lists/daytotal.h"
 
+#include <QPointer>
+
 #include "foundation/io/files.h"
 #include "foundation/io/revenuecsv.h"
 #include "foundation/records/casehoraire.h"
@@ -10,8 +12,6 @@
 #include "foundation/text/accents.h"
 #include "foundation/ui/toast.h"
 #include "platform/widgets/loadingoverlay.h"
-
-#include <QPointer>
 
 Result<QString> dayTotalCsv(const QList<CaseHoraire> &records)
 {

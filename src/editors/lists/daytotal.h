@@ -4,14 +4,13 @@
 // groomer, as "Revenu-Service.csv" with their totals and the takings by
 // payment type, opened once written.
 
+#include <QList>
+#include <QString>
+#include <functional>
+
 #include "foundation/core/result.h"
 #include "foundation/io/revenuecsv.h"
 #include "foundation/records/casehoraire.h"
-
-#include <QList>
-#include <QString>
-
-#include <functional>
 
 class QWidget;
 class Session;

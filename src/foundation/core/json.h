@@ -6,14 +6,11 @@
 // year of slots fast and small. Include this only from .cpp files; headers
 // forward-declare JsonObject.
 
-#include "foundation/core/result.h"
-
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
 #include <QPair>
 #include <QString>
-
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -21,6 +18,8 @@
 #include <optional>
 
 #include <simdjson.h>
+
+#include "foundation/core/result.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

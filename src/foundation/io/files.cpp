@@ -1,11 +1,5 @@
 #include "foundation/io/files.h"
 
-#include "foundation/text/csv.h"
-#include "foundation/ui/toast.h"
-#include "platform/net/cloudstorage.h"
-#include "platform/net/netreply.h"
-#include "platform/system/systemservices.h"
-
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
@@ -13,6 +7,12 @@
 #include <QMimeDatabase>
 #include <QSaveFile>
 #include <QStandardPaths>
+
+#include "foundation/text/csv.h"
+#include "foundation/ui/toast.h"
+#include "platform/net/cloudstorage.h"
+#include "platform/net/netreply.h"
+#include "platform/system/systemservices.h"
 
 namespace
 {

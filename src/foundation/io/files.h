@@ -1,14 +1,13 @@
 #pragma once
 
-#include "foundation/core/result.h"
-
 #include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QUrl>
-
 #include <functional>
 #include <optional>
+
+#include "foundation/core/result.h"
 
 class CloudStorage;
 class QWidget;

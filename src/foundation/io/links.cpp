@@ -1,9 +1,9 @@
 #include "foundation/io/links.h"
 
-#include "platform/system/systemservices.h"
-#include "foundation/ui/toast.h"
-
 #include <QDebug>
+
+#include "foundation/ui/toast.h"
+#include "platform/system/systemservices.h"
 
 namespace
 {

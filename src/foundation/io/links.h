@@ -1,10 +1,10 @@
 #pragma once
 
-#include "foundation/core/result.h"
-
 #include <QString>
 #include <QUrl>
 #include <QWidget>
+
+#include "foundation/core/result.h"
 
 // An address a mailto link may carry: none holding "?", "&", CR or LF,
 // which would add fields or headers to the message.

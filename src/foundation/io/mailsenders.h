@@ -6,10 +6,10 @@
 // Sends never block: done, when given, runs later on the UI thread with the
 // outcome; without it a failure goes to the console only.
 
+#include <QString>
+
 #include "foundation/settings/installationsettings.h"
 #include "platform/mail/smtpsender.h"
-
-#include <QString>
 
 class MailSenders
 {

@@ -1,11 +1,11 @@
 #include "foundation/io/revenuecsv.h"
 
+#include <QLocale>
+#include <QStringList>
+
 #include "foundation/text/csv.h"
 #include "foundation/text/taxes.h"
 #include "foundation/text/utils_numbers.h"
-
-#include <QLocale>
-#include <QStringList>
 
 namespace
 {

@@ -4,11 +4,11 @@
 // receipt, price, taxes, total and tip, the totals, then the takings by
 // payment type. The day total and the exports screen write the same file.
 
-#include "foundation/core/result.h"
-#include "foundation/records/casehoraire.h"
-
 #include <QList>
 #include <QString>
+
+#include "foundation/core/result.h"
+#include "foundation/records/casehoraire.h"
 
 inline const QString revenueFileName = QStringLiteral("Revenu-Service.csv");
 

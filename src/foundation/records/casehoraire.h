@@ -1,13 +1,12 @@
 #pragma once
 
-#include "foundation/records/record.h"
-
 #include <QColor>
 #include <QDateTime>
 #include <QStringList>
-
 #include <memory>
 #include <optional>
+
+#include "foundation/records/record.h"
 
 // clang-format off
 #define CASEHORAIRE_FIELDS(X) X(typeCase, TypeCase) X(idCaseHoraire, IdCaseHoraire) X(idClient, IdClient) \

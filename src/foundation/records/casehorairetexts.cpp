@@ -1,13 +1,12 @@
 // The slot's colour and calendar texts.
 
-#include "foundation/records/casehoraire.h"
+#include <QLocale>
 
+#include "foundation/records/casehoraire.h"
 #include "foundation/text/phone.h"
 #include "foundation/text/utils_colors.h"
 #include "foundation/text/utils_numbers.h"
 #include "foundation/text/utils_time.h"
-
-#include <QLocale>
 
 namespace
 {

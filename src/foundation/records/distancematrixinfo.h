@@ -3,11 +3,11 @@
 // The maps service's distance-matrix reply, read typed: only the first row's
 // distances are kept.
 
-#include "foundation/core/result.h"
-
 #include <QByteArray>
 #include <QList>
 #include <QStringList>
+
+#include "foundation/core/result.h"
 
 namespace simdjson::dom
 {

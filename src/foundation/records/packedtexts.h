@@ -1,9 +1,8 @@
 #pragma once
 
 #include <QString>
-#include <QVarLengthArray>
 #include <QStringView>
-
+#include <QVarLengthArray>
 #include <algorithm>
 #include <cstdint>
 #include <initializer_list>

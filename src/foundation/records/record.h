@@ -7,17 +7,16 @@
 // decoding and toJson order, each with the capitalised form its setter
 // takes (X(nomClient, NomClient): nomClient() and setNomClient()).
 
-#include "foundation/core/result.h"
-#include "foundation/records/packedtexts.h"
-
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
 #include <QPair>
 #include <QString>
-
 #include <initializer_list>
 #include <memory>
+
+#include "foundation/core/result.h"
+#include "foundation/records/packedtexts.h"
 
 class JsonObject;
 using JsonFields = QList<QPair<QString, QString>>;

@@ -3,11 +3,11 @@
 // The one implementation of record decoding and encoding, shared by every
 // record's .cpp through BREVANE_RECORD_IMPL_*.
 
-#include "foundation/core/json.h"
-#include "foundation/records/record.h"
-
 #include <QStringDecoder>
 #include <QStringList>
+
+#include "foundation/core/json.h"
+#include "foundation/records/record.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

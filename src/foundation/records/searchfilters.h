@@ -3,11 +3,11 @@
 // The type-ahead searches over the client and breed lists that the
 // appointment editor and the waiting-list screen hold in memory.
 
-#include "foundation/records/clientinfo.h"
-#include "foundation/records/raceinfo.h"
-
 #include <QList>
 #include <QString>
+
+#include "foundation/records/clientinfo.h"
+#include "foundation/records/raceinfo.h"
 
 // Phone mode: the home or cell number contains the query, on a new record
 // only. Name mode: first name, last name, animals, note, "first last" or a

@@ -1,8 +1,8 @@
 #include "foundation/records/toiletteurinfo.h"
 
-#include "foundation/records/recordcodec.h"
-
 #include <QHash>
+
+#include "foundation/records/recordcodec.h"
 
 BREVANE_RECORD_IMPL(ToiletteurInfo, TOILETTEURINFO_FIELDS, "")
 

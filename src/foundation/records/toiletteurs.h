@@ -1,10 +1,10 @@
 #pragma once
 
-#include "foundation/records/toiletteurinfo.h"
-
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include "foundation/records/toiletteurinfo.h"
 
 // The groomers of a list, each with the label that menus and column titles
 // show. A list that offers every groomer at once ends with "Tous" (id

@@ -3,18 +3,17 @@
 // What a typed request needs: the web service, the account key it carries
 // and, for a list of records, the rule its reply is read by.
 
-#include "foundation/service/replycheck.h"
-#include "foundation/service/session.h"
-#include "foundation/service/webservice.h"
-
 #include <QList>
 #include <QPair>
 #include <QString>
-
 #include <functional>
-#include <memory>
 #include <initializer_list>
+#include <memory>
 #include <utility>
+
+#include "foundation/service/replycheck.h"
+#include "foundation/service/session.h"
+#include "foundation/service/webservice.h"
 
 // The service and the key of one caller: a screen's Session, or the copy of
 // the key a widget-free model holds.

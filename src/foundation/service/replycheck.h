@@ -2,16 +2,15 @@
 
 // The four ways a request site reads a reply, and the tilde and word tests.
 
-#include "foundation/records/record.h"
-#include "foundation/service/replytext.h"
-#include "foundation/service/webservice.h"
-
 #include <QList>
 #include <QStringList>
-
 #include <algorithm>
 #include <memory>
 #include <optional>
+
+#include "foundation/records/record.h"
+#include "foundation/service/replytext.h"
+#include "foundation/service/webservice.h"
 
 // A strict load's status other than 200, said with the status.
 ServiceError statusError(int status);

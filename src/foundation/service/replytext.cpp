@@ -1,7 +1,6 @@
 #include "foundation/service/replytext.h"
 
 #include <QList>
-
 #include <algorithm>
 
 #include <simdjson.h>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "foundation/core/result.h"
-
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+
+#include "foundation/core/result.h"
 
 // How a reply body becomes text: by the charset its content type names
 // (UTF-8, ISO-8859-1 or US-ASCII under any registered name; any other name

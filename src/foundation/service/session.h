@@ -1,15 +1,14 @@
 #pragma once
 
-#include "foundation/records/paramappinfo.h"
-#include "foundation/records/toiletteurs.h"
-#include "foundation/service/form.h"
-
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
-
 #include <initializer_list>
+
+#include "foundation/records/paramappinfo.h"
+#include "foundation/records/toiletteurs.h"
+#include "foundation/service/form.h"
 
 // What every screen shares from the login to the log-out: the account key,
 // the account type, the user's own groomer, the groomer lists and the

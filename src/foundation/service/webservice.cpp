@@ -1,7 +1,5 @@
 #include "foundation/service/webservice.h"
 
-#include "foundation/service/replytext.h"
-
 #include <QIODevice>
 #include <QNetworkAccessManager>
 #include <QNetworkCookie>
@@ -10,6 +8,8 @@
 #include <QNetworkRequest>
 #include <QThread>
 #include <QTimer>
+
+#include "foundation/service/replytext.h"
 
 namespace
 {

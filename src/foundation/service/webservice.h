@@ -1,17 +1,16 @@
 #pragma once
 
-#include "foundation/service/form.h"
-#include "foundation/core/result.h"
-
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
-
 #include <functional>
 #include <memory>
 #include <optional>
+
+#include "foundation/core/result.h"
+#include "foundation/service/form.h"
 
 class QNetworkAccessManager;
 class QThread;

@@ -4,11 +4,10 @@
 // default. Readers and writers go through these, so a key is always stored
 // with the type it is read back with.
 
-#include "foundation/settings/preferences.h"
-
 #include <QString>
-
 #include <array>
+
+#include "foundation/settings/preferences.h"
 
 template <class T> struct PrefKey {
     const char *name;

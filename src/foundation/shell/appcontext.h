@@ -1,17 +1,16 @@
 #pragma once
 
-#include "foundation/settings/installationsettings.h"
-#include "foundation/io/mailsenders.h"
-#include "foundation/records/casehoraire.h"
-#include "foundation/shell/calendarinteractions.h"
-#include "foundation/shell/pageregistry.h"
-#include "platform/system/screenclock.h"
-
 #include <QPoint>
 #include <QString>
 #include <QWidget>
-
 #include <functional>
+
+#include "foundation/io/mailsenders.h"
+#include "foundation/records/casehoraire.h"
+#include "foundation/settings/installationsettings.h"
+#include "foundation/shell/calendarinteractions.h"
+#include "foundation/shell/pageregistry.h"
+#include "platform/system/screenclock.h"
 
 class SecretStore;
 class WebService;

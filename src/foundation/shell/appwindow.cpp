@@ -1,16 +1,15 @@
 #include "foundation/shell/appwindow.h"
 
-#include "foundation/settings/preferences.h"
-#include "foundation/shell/editormodel.h"
-#include "foundation/shell/recordpage.h"
-#include "platform/navigation/navigator.h"
-
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
-
 #include <algorithm>
+
+#include "foundation/settings/preferences.h"
+#include "foundation/shell/editormodel.h"
+#include "foundation/shell/recordpage.h"
+#include "platform/navigation/navigator.h"
 
 namespace
 {

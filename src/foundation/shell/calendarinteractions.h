@@ -7,6 +7,14 @@
 // taps, long presses and page openings to CalendarInteractions, made by the
 // factory in AppContext. Neither screen folder includes the other.
 
+#include <QDateTime>
+#include <QList>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
 #include "foundation/records/animalclientinfo.h"
 #include "foundation/records/casehoraire.h"
 #include "foundation/records/clientinfo.h"
@@ -15,15 +23,6 @@
 #include "foundation/shell/maintab.h"
 #include "foundation/shell/pageargs.h"
 #include "platform/scheduler/schedulecontroller.h"
-
-#include <QDateTime>
-#include <QList>
-#include <QPoint>
-#include <QString>
-#include <QStringList>
-
-#include <functional>
-#include <memory>
 
 class Session;
 class WebService;

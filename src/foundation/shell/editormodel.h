@@ -4,17 +4,16 @@
 // page reads, the load of the stored record, one way to change a field and
 // one save tail with the service's reply words.
 
-#include "foundation/core/loadstate.h"
-#include "foundation/requests/servicecall.h"
-#include "foundation/service/form.h"
-
 #include <QList>
 #include <QObject>
-
 #include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
+
+#include "foundation/core/loadstate.h"
+#include "foundation/requests/servicecall.h"
+#include "foundation/service/form.h"
 
 class WebService;
 

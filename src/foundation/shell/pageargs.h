@@ -5,19 +5,18 @@
 // account key, account type, groomer lists and settings come with it).
 // title() names the placeholder that stands for a page not installed yet.
 
-#include "foundation/records/casehoraire.h"
-#include "foundation/records/clientinfo.h"
-#include "foundation/records/paramappinfo.h"
-#include "foundation/records/statutinfo.h"
-#include "foundation/records/toiletteurs.h"
-
 #include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
-
 #include <functional>
+
+#include "foundation/records/casehoraire.h"
+#include "foundation/records/clientinfo.h"
+#include "foundation/records/paramappinfo.h"
+#include "foundation/records/statutinfo.h"
+#include "foundation/records/toiletteurs.h"
 
 struct ParamAppPageArgs {
     static QString title() { return QStringLiteral("Paramètres"); }

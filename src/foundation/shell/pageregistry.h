@@ -1,16 +1,15 @@
 #pragma once
 
-#include "foundation/service/session.h"
-
 #include <QPointer>
 #include <QString>
 #include <QWidget>
-
 #include <functional>
 #include <memory>
 #include <optional>
 #include <typeindex>
 #include <unordered_map>
+
+#include "foundation/service/session.h"
 
 // The pages one screen opens and another owns. Each screen folder installs a
 // maker per page argument type; a screen opens a page by its arguments and

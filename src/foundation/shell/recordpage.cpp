@@ -1,16 +1,16 @@
 #include "foundation/shell/recordpage.h"
 
+#include <QLabel>
+#include <QPointer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
 #include "foundation/shell/editormodel.h"
 #include "foundation/ui/dialogs.h"
 #include "foundation/ui/fieldmessage.h"
 #include "foundation/ui/recordgate.h"
 #include "foundation/ui/toast.h"
 #include "platform/widgets/loadingoverlay.h"
-
-#include <QLabel>
-#include <QPointer>
-#include <QToolButton>
-#include <QVBoxLayout>
 
 RecordPage::RecordPage(const QString &objectName, QWidget *parent, const PageAppBarOptions &bar) : QWidget(parent)
 {

@@ -6,13 +6,12 @@
 // the model's toasts and result. The page builds its form and redraws its
 // own fields in refresh().
 
-#include "foundation/ui/pageappbar.h"
-#include "foundation/ui/pageframe.h"
-
 #include <QList>
 #include <QWidget>
-
 #include <functional>
+
+#include "foundation/ui/pageappbar.h"
+#include "foundation/ui/pageframe.h"
 
 class EditorModel;
 class LoadingOverlay;

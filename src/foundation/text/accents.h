@@ -5,7 +5,6 @@
 
 #include <QString>
 #include <QStringView>
-
 #include <initializer_list>
 
 struct DiacriticsRow {

@@ -1,9 +1,9 @@
 #include "foundation/text/calendartext.h"
 
+#include <QStringList>
+
 #include "foundation/text/accents.h"
 #include "foundation/text/phone.h"
-
-#include <QStringList>
 
 QString escapeCalendarText(const QString &value)
 {

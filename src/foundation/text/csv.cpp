@@ -1,8 +1,8 @@
 #include "foundation/text/csv.h"
 
-#include "foundation/text/utils_numbers.h"
-
 #include <QList>
+
+#include "foundation/text/utils_numbers.h"
 
 namespace
 {

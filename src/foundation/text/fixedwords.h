@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QLatin1String>
 #include <QString>
+
+#include <QLatin1String>
 
 // The words the web service and every screen agree on, written once.
 namespace FixedWords

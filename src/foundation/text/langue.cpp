@@ -1,8 +1,8 @@
 #include "foundation/text/langue.h"
 
-#include "foundation/text/utils_numbers.h"
-
 #include <QStandardItem>
+
+#include "foundation/text/utils_numbers.h"
 
 QString validateChampObligatoire(const QString &value)
 {

@@ -1,9 +1,9 @@
 #include "foundation/text/taxes.h"
 
-#include "foundation/text/utils_numbers.h"
-
 #include <cmath>
 #include <utility>
+
+#include "foundation/text/utils_numbers.h"
 
 namespace
 {

@@ -3,9 +3,9 @@
 // The taxes of an appointment's price. Rates are decimal fractions ("0.05",
 // "0.09975"); "," counts as "." in every text.
 
-#include "foundation/core/result.h"
-
 #include <QString>
+
+#include "foundation/core/result.h"
 
 // One tax of an amount: rate x amount to the nearest cent, half a cent away
 // from zero, worked out on the two decimal texts themselves (43.50 at 0.05 is

@@ -2,11 +2,11 @@
 
 // Colours from hexadecimal texts, the border palette and the payment types.
 
-#include "foundation/core/result.h"
-
 #include <QColor>
 #include <QString>
 #include <QStringList>
+
+#include "foundation/core/result.h"
 
 // A colour from a hexadecimal text with or without "#", in any case: six
 // digits are opaque, eight carry their own alpha first. Other lengths are read

@@ -1,11 +1,10 @@
 #include "foundation/text/utils_numbers.h"
 
-#include "foundation/core/json.h"
-
 #include <QRegularExpression>
-
 #include <cmath>
 #include <limits>
+
+#include "foundation/core/json.h"
 
 namespace
 {

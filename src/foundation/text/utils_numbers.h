@@ -6,9 +6,9 @@
 // fixed text, or an error for its caller. Infinite and not-a-number values are
 // bad input everywhere.
 
-#include "foundation/core/result.h"
-
 #include <QString>
+
+#include "foundation/core/result.h"
 
 // A decimal number in the usual notation (sign, digits, one point, exponent),
 // white space around it ignored; no comma.

@@ -1,10 +1,9 @@
 #include "foundation/text/utils_time.h"
 
-#include "foundation/text/utils_numbers.h"
-
 #include <QRegularExpression>
-
 #include <cmath>
+
+#include "foundation/text/utils_numbers.h"
 
 namespace
 {

@@ -5,10 +5,10 @@
 // day), never by adding elapsed seconds, so a daylight-saving change never
 // moves an appointment: 9.5 is 09:30 on every day of the year.
 
-#include "foundation/core/result.h"
-
 #include <QDateTime>
 #include <QString>
+
+#include "foundation/core/result.h"
 
 // Decimal hours ("," counts as ".") to "HH:mm" of the nearest whole minute,
 // modulo one day (25.25 gives 01:15, -0.5 gives 23:30); "00:00" on bad input.

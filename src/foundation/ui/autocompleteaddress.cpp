@@ -1,9 +1,5 @@
 #include "foundation/ui/autocompleteaddress.h"
 
-#include "foundation/core/json.h"
-#include "platform/net/mapsclient.h"
-#include "foundation/ui/theme.h"
-
 #include <QDebug>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,6 +7,10 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QVBoxLayout>
+
+#include "foundation/core/json.h"
+#include "foundation/ui/theme.h"
+#include "platform/net/mapsclient.h"
 
 Result<QStringList> decodeAddressSuggestions(const QByteArray &body)
 {

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "foundation/core/result.h"
-
 #include <QByteArray>
 #include <QIcon>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
+
+#include "foundation/core/result.h"
 
 class MapsClient;
 class QLabel;

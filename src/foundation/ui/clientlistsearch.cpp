@@ -1,10 +1,10 @@
 #include "foundation/ui/clientlistsearch.h"
 
+#include <QToolButton>
+
 #include "foundation/ui/fieldmessage.h"
 #include "foundation/ui/iconbuttons.h"
 #include "platform/widgets/typeaheadfield.h"
-
-#include <QToolButton>
 
 ListLoadSearch::ListLoadSearch(TypeAheadField *search, const QList<TypeAheadField *> &others, const QColor &colour,
                                const Words &words)

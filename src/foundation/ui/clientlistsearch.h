@@ -1,11 +1,11 @@
 #pragma once
 
-#include "foundation/core/loadstate.h"
-
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+
+#include "foundation/core/loadstate.h"
 
 class QColor;
 class QLabel;

@@ -1,13 +1,13 @@
 #include "foundation/ui/colormenu.h"
-#include "foundation/ui/plaintext.h"
-
-#include "foundation/text/utils_colors.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
 #include <QWidget>
 #include <QWidgetAction>
+
+#include "foundation/text/utils_colors.h"
+#include "foundation/ui/plaintext.h"
 
 QList<QWidget *> getArrayWidgetColor(const QStringList &labels)
 {

@@ -1,23 +1,22 @@
 #include "foundation/ui/dialogs.h"
 
-#include "platform/navigation/navigator.h"
-#include "platform/widgets/modalbackdrop.h"
-#include "foundation/ui/theme.h"
-
 #include <QApplication>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
-
 #include <algorithm>
+
+#include "foundation/ui/theme.h"
+#include "platform/navigation/navigator.h"
+#include "platform/widgets/modalbackdrop.h"
 
 namespace
 {

@@ -4,7 +4,6 @@
 #include <QObject>
 #include <QString>
 #include <QWidget>
-
 #include <functional>
 
 class QDialog;

@@ -1,8 +1,4 @@
 #include "foundation/ui/dureefield.h"
-#include "foundation/ui/plaintext.h"
-
-#include "foundation/settings/preferences.h"
-#include "foundation/ui/theme.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -12,8 +8,11 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-
 #include <optional>
+
+#include "foundation/settings/preferences.h"
+#include "foundation/ui/plaintext.h"
+#include "foundation/ui/theme.h"
 
 namespace
 {

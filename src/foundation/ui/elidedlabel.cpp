@@ -1,14 +1,13 @@
 #include "foundation/ui/elidedlabel.h"
 
-#include "foundation/ui/plaintext.h"
-
 #include <QHelpEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QStyle>
 #include <QToolTip>
-
 #include <algorithm>
+
+#include "foundation/ui/plaintext.h"
 
 ElidedLabel::ElidedLabel(const QString &text, QWidget *parent) : QLabel(parent)
 {

@@ -1,10 +1,10 @@
 #include "foundation/ui/fieldmessage.h"
 
-#include "foundation/ui/plaintext.h"
-#include "foundation/ui/theme.h"
-
 #include <QLabel>
 #include <QVBoxLayout>
+
+#include "foundation/ui/plaintext.h"
+#include "foundation/ui/theme.h"
 
 QLabel *fieldMessageLabel(const QString &name, QWidget *parent)
 {

@@ -1,14 +1,14 @@
 #include "foundation/ui/formwidgets.h"
 
-#include "foundation/ui/plaintext.h"
-#include "foundation/ui/theme.h"
-
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QVBoxLayout>
 #include <QToolButton>
+#include <QVBoxLayout>
+
+#include "foundation/ui/plaintext.h"
+#include "foundation/ui/theme.h"
 
 bool isInside(const QWidget *widget, const QWidget *holder)
 {

@@ -1,8 +1,8 @@
 #include "foundation/ui/iconbuttons.h"
 
-#include "platform/widgets/tilelist.h"
-
 #include <QToolButton>
+
+#include "platform/widgets/tilelist.h"
 
 void setFlatBarButtonLook(QToolButton *button, const QColor &colour)
 {

@@ -3,10 +3,10 @@
 // The buttons that show one icon and nothing else: the bars' and side menu's
 // flat buttons, and the dots that open a list row's menu.
 
-#include "foundation/ui/theme.h"
-
 #include <QColor>
 #include <QString>
+
+#include "foundation/ui/theme.h"
 
 class QToolButton;
 class QWidget;

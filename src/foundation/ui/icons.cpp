@@ -2,8 +2,6 @@
 // system ships, so every desktop shows the same ones whatever its icon theme
 // holds, and the few figures that font lacks, drawn here.
 
-#include "foundation/ui/theme.h"
-
 #include <QFile>
 #include <QFont>
 #include <QFontDatabase>
@@ -13,8 +11,9 @@
 #include <QPixmap>
 #include <QRawFont>
 #include <QRegularExpression>
-
 #include <algorithm>
+
+#include "foundation/ui/theme.h"
 
 using Theme::Icon;
 

@@ -1,13 +1,14 @@
 #include "foundation/ui/multiselectdialog.h"
-#include "foundation/ui/plaintext.h"
-#include "platform/widgets/dialogbuttons.h"
 
 #include <QCheckBox>
-#include <QLabel>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include "foundation/ui/plaintext.h"
+#include "platform/widgets/dialogbuttons.h"
 
 MultiSelectDialogBase::MultiSelectDialogBase(const QString &title, QWidget *parent) : QDialog(parent), m_title(title)
 {

@@ -1,14 +1,13 @@
 #pragma once
 
-#include "foundation/ui/dialogs.h"
-
 #include <QDialog>
 #include <QList>
 #include <QString>
 #include <QStringList>
-
 #include <functional>
 #include <optional>
+
+#include "foundation/ui/dialogs.h"
 
 class QCheckBox;
 class QVBoxLayout;

@@ -1,15 +1,15 @@
 #include "foundation/ui/pageappbar.h"
 
-#include "foundation/text/langue.h"
-#include "foundation/ui/elidedlabel.h"
-#include "foundation/ui/iconbuttons.h"
-#include "foundation/ui/plaintext.h"
-
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include "foundation/text/langue.h"
+#include "foundation/ui/elidedlabel.h"
+#include "foundation/ui/iconbuttons.h"
+#include "foundation/ui/plaintext.h"
 
 PageAppBarAction PageAppBarAction::save()
 {

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "foundation/ui/theme.h"
-
 #include <QString>
 #include <QWidget>
-
 #include <optional>
+
+#include "foundation/ui/theme.h"
 
 class QHBoxLayout;
 class QLabel;

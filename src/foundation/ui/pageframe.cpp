@@ -1,12 +1,11 @@
 #include "foundation/ui/pageframe.h"
 
-#include "foundation/ui/dialogs.h"
-#include "platform/navigation/navigator.h"
-
 #include <QApplication>
 #include <QScrollBar>
-
 #include <algorithm>
+
+#include "foundation/ui/dialogs.h"
+#include "platform/navigation/navigator.h"
 
 namespace
 {

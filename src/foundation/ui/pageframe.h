@@ -3,7 +3,6 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QString>
-
 #include <functional>
 
 class QWidget;

@@ -1,11 +1,11 @@
 #include "foundation/ui/pageplaceholder.h"
-#include "foundation/ui/plaintext.h"
-
-#include "platform/navigation/navigator.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include "foundation/ui/plaintext.h"
+#include "platform/navigation/navigator.h"
 
 PagePlaceholder::PagePlaceholder(const QString &title, const QString &message, QWidget *parent)
     : QWidget(parent), m_title(title)

@@ -1,9 +1,10 @@
 #include "foundation/ui/pagetabs.h"
-#include "foundation/ui/theme.h"
 
 #include <QLabel>
 #include <QTabBar>
 #include <QTabWidget>
+
+#include "foundation/ui/theme.h"
 
 void stylePageTabs(QTabWidget *tabs)
 {

@@ -1,22 +1,21 @@
 #include "foundation/ui/pickers.h"
 
-#include "foundation/ui/dialogs.h"
-#include "foundation/ui/plaintext.h"
-#include "platform/widgets/dialogbuttons.h"
-#include "platform/widgets/datetimepicker.h"
-#include "foundation/ui/theme.h"
-
 #include <QCalendarWidget>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
+#include <QPalette>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <QLineEdit>
-#include <QPalette>
-#include <QPointer>
+#include "foundation/ui/dialogs.h"
+#include "foundation/ui/plaintext.h"
+#include "foundation/ui/theme.h"
+#include "platform/widgets/datetimepicker.h"
+#include "platform/widgets/dialogbuttons.h"
 
 namespace
 {

@@ -3,7 +3,6 @@
 #include <QDate>
 #include <QDateTime>
 #include <QWidget>
-
 #include <functional>
 
 class QLineEdit;

@@ -1,7 +1,8 @@
 #include "foundation/ui/placeholders.h"
-#include "foundation/ui/theme.h"
 
 #include <QPainter>
+
+#include "foundation/ui/theme.h"
 
 QPixmap nullImage(const QSize &size)
 {

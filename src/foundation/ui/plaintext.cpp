@@ -1,13 +1,11 @@
 #include "foundation/ui/plaintext.h"
 
-#include <QFontMetrics>
-#include <QLabel>
 #include <QAction>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTextDocument>
-
 #include <algorithm>
 
 QLabel *plainLabel(const QString &text, QWidget *parent)

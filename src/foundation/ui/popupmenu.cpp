@@ -1,12 +1,12 @@
 #include "foundation/ui/popupmenu.h"
 
-#include "foundation/ui/trianglepainter.h"
-
 #include <QApplication>
 #include <QDebug>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+
+#include "foundation/ui/trianglepainter.h"
 
 namespace
 {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "foundation/ui/theme.h"
-
 #include <QColor>
 #include <QIcon>
 #include <QList>
@@ -12,8 +10,9 @@
 #include <QSizeF>
 #include <QString>
 #include <QWidget>
-
 #include <functional>
+
+#include "foundation/ui/theme.h"
 
 // One cell of the popup menu: a picture above a title. The title (which may
 // hold line breaks) is what the click handlers tell items apart by.

@@ -1,11 +1,11 @@
 #include "foundation/ui/recordgate.h"
 
-#include "foundation/ui/plaintext.h"
-
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedLayout>
 #include <QVBoxLayout>
+
+#include "foundation/ui/plaintext.h"
 
 RecordGate::RecordGate(QWidget *body, QWidget *parent, const QList<QWidget *> &alsoClosed)
     : QWidget(parent), m_body(body)

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "foundation/core/loadstate.h"
-
 #include <QList>
 #include <QPointer>
 #include <QWidget>
+
+#include "foundation/core/loadstate.h"
 
 class QLabel;
 class QPushButton;

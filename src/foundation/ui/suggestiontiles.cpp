@@ -1,14 +1,13 @@
 #include "foundation/ui/suggestiontiles.h"
 
-#include "foundation/text/textblock.h"
-#include "platform/widgets/typeaheadfield.h"
-#include "foundation/ui/theme.h"
-
 #include <QListWidget>
 #include <QPainter>
 #include <QStyledItemDelegate>
-
 #include <algorithm>
+
+#include "foundation/text/textblock.h"
+#include "foundation/ui/theme.h"
+#include "platform/widgets/typeaheadfield.h"
 
 namespace
 {

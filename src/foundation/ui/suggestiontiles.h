@@ -3,11 +3,11 @@
 // The suggestion tiles of the client and breed type-aheads, shared by every
 // form that searches the clients or the breeds as it is typed.
 
-#include "foundation/records/clientinfo.h"
-
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include "foundation/records/clientinfo.h"
 
 class TypeAheadField;
 

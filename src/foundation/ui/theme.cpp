@@ -1,9 +1,5 @@
 #include "foundation/ui/theme.h"
 
-#include "platform/widgets/focusring.h"
-#include "platform/widgets/menuplacement.h"
-#include "platform/widgets/widgetcolours.h"
-
 #include <QApplication>
 #include <QFont>
 #include <QPalette>
@@ -11,6 +7,10 @@
 #include <QStyleFactory>
 #include <QToolButton>
 #include <QWidget>
+
+#include "platform/widgets/focusring.h"
+#include "platform/widgets/menuplacement.h"
+#include "platform/widgets/widgetcolours.h"
 
 namespace
 {

@@ -1,13 +1,5 @@
 #include "mainscreen/calendar/calendararea.h"
 
-#include "foundation/ui/elidedlabel.h"
-#include "foundation/ui/plaintext.h"
-#include "foundation/ui/theme.h"
-#include "mainscreen/calendar/calendartile.h"
-#include "platform/scheduler/scheduleview.h"
-#include "platform/scheduler/scheduleviewgroup.h"
-#include "platform/widgets/loadingoverlay.h"
-
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,8 +7,15 @@
 #include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
-
 #include <algorithm>
+
+#include "foundation/ui/elidedlabel.h"
+#include "foundation/ui/plaintext.h"
+#include "foundation/ui/theme.h"
+#include "mainscreen/calendar/calendartile.h"
+#include "platform/scheduler/scheduleview.h"
+#include "platform/scheduler/scheduleviewgroup.h"
+#include "platform/widgets/loadingoverlay.h"
 
 namespace
 {

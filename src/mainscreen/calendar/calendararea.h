@@ -6,18 +6,17 @@
 // changed reaches them, so their laid-out days survive a refresh. Taps,
 // presses and the dates shown are reported; the main screen decides.
 
-#include "mainscreen/calendar/calendardatasource.h"
-#include "mainscreen/calendar/calendarentries.h"
-
 #include <QDate>
 #include <QList>
 #include <QPointer>
 #include <QSet>
 #include <QStringList>
 #include <QWidget>
-
 #include <functional>
 #include <optional>
+
+#include "mainscreen/calendar/calendardatasource.h"
+#include "mainscreen/calendar/calendarentries.h"
 
 class LoadingOverlay;
 class QHBoxLayout;

@@ -1,8 +1,8 @@
 #include "mainscreen/calendar/calendardatasource.h"
 
-#include "platform/system/freedmemory.h"
-
 #include <utility>
+
+#include "platform/system/freedmemory.h"
 
 namespace
 {

@@ -4,13 +4,12 @@
 // source over calendar entries, and the details of a tap or long press with
 // the entries themselves rather than their indexes.
 
+#include <QList>
+#include <memory>
+
 #include "foundation/records/casehoraire.h"
 #include "platform/scheduler/scheduledatasource.h"
 #include "platform/scheduler/scheduleview.h"
-
-#include <QList>
-
-#include <memory>
 
 // The shortest length the calendars draw an entry with, in minutes: their day
 // indexes are built for it.

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "platform/scheduler/scheduleview.h"
-
 #include <QList>
 #include <QString>
-
 #include <array>
+
+#include "platform/scheduler/scheduleview.h"
 
 // How the calendars and the boarding timeline are drawn: read from the
 // preferences at start-up, changed by the side menu's display options.

@@ -1,18 +1,16 @@
 #include "mainscreen/calendar/calendarentries.h"
 
-#include "mainscreen/calendar/calendardatasource.h"
+#include <QLocale>
+#include <cmath>
+#include <utility>
 
 #include "foundation/core/lookups.h"
-#include "foundation/ui/theme.h"
 #include "foundation/text/fixedwords.h"
 #include "foundation/text/phone.h"
 #include "foundation/text/utils_colors.h"
 #include "foundation/text/utils_time.h"
-
-#include <QLocale>
-
-#include <cmath>
-#include <utility>
+#include "foundation/ui/theme.h"
+#include "mainscreen/calendar/calendardatasource.h"
 
 namespace
 {

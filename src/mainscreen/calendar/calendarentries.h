@@ -4,17 +4,16 @@
 // slot, split stays, merged cancellations of a day and groups of
 // appointments that start together.
 
-#include "foundation/records/casehoraire.h"
-#include "platform/scheduler/schedulecontroller.h"
-#include "foundation/records/statutinfo.h"
-#include "foundation/records/toiletteurs.h"
-#include "platform/scheduler/schedulelayout.h"
-
 #include <QList>
 #include <QStringList>
-
 #include <memory>
 #include <optional>
+
+#include "foundation/records/casehoraire.h"
+#include "foundation/records/statutinfo.h"
+#include "foundation/records/toiletteurs.h"
+#include "platform/scheduler/schedulecontroller.h"
+#include "platform/scheduler/schedulelayout.h"
 
 using SlotList = QList<std::shared_ptr<CaseHoraire>>;
 using EntryList = QList<CalendarCaseHoraire>;

@@ -3,7 +3,9 @@
 // dates and what each redraw hands the calendar area.
 
 #include "mainscreen/calendar/calendarloads.h"
-#include "mainscreen/calendar/leftoutnotice.h"
+
+#include <algorithm>
+#include <cmath>
 
 #include "foundation/service/form.h"
 #include "foundation/service/session.h"
@@ -17,11 +19,9 @@
 #include "mainscreen/calendar/calendardatasource.h"
 #include "mainscreen/calendar/calendarentries.h"
 #include "mainscreen/calendar/calendarloadworker.h"
+#include "mainscreen/calendar/leftoutnotice.h"
 #include "platform/system/freedmemory.h"
 #include "platform/system/screenclock.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace
 {

@@ -1,18 +1,16 @@
 #pragma once
 
-#include "mainscreen/calendar/calendarloadworker.h"
-#include "mainscreen/calendar/calendarstate.h"
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <optional>
 
 #include "foundation/core/result.h"
 #include "foundation/records/toiletteurinfo.h"
 #include "foundation/shell/maintab.h"
+#include "mainscreen/calendar/calendarloadworker.h"
+#include "mainscreen/calendar/calendarstate.h"
 #include "platform/scheduler/schedulecontroller.h"
-
-#include <QObject>
-#include <QPointer>
-
-#include <functional>
-#include <optional>
 
 class CalendarArea;
 class Form;

@@ -5,14 +5,14 @@
 // reads; the finished entries come back on the UI thread, where the screen
 // only swaps them in.
 
-#include "foundation/records/casehoraire.h"
-#include "foundation/service/webservice.h"
-#include "mainscreen/calendar/calendarentries.h"
-
 #include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
+
+#include "foundation/records/casehoraire.h"
+#include "foundation/service/webservice.h"
+#include "mainscreen/calendar/calendarentries.h"
 
 // The entries shown when a load was asked for.
 struct ShownEntries {

@@ -1,20 +1,19 @@
 #pragma once
 
-#include "foundation/records/animalclientinfo.h"
-#include "foundation/records/casehoraire.h"
-#include "foundation/records/statutinfo.h"
-#include "mainscreen/calendar/calendardatasource.h"
-#include "mainscreen/calendar/calendarentries.h"
-#include "mainscreen/calendar/calendardisplay.h"
-#include "mainscreen/calendar/toiletteurselection.h"
-
 #include <QDate>
 #include <QDateTime>
 #include <QList>
 #include <QPoint>
 #include <QString>
-
 #include <optional>
+
+#include "foundation/records/animalclientinfo.h"
+#include "foundation/records/casehoraire.h"
+#include "foundation/records/statutinfo.h"
+#include "mainscreen/calendar/calendardatasource.h"
+#include "mainscreen/calendar/calendardisplay.h"
+#include "mainscreen/calendar/calendarentries.h"
+#include "mainscreen/calendar/toiletteurselection.h"
 
 // What the calendar shows and where it stands: how it is drawn, which
 // groomer it shows, its loads' flags, the dates, the entries built from the

@@ -1,12 +1,11 @@
 #include "mainscreen/calendar/calendartile.h"
 
-#include "platform/scheduler/scheduleview.h"
+#include <QPainter>
+#include <algorithm>
+
 #include "foundation/text/utils_colors.h"
 #include "foundation/ui/theme.h"
-
-#include <QPainter>
-
-#include <algorithm>
+#include "platform/scheduler/scheduleview.h"
 
 ScheduleStyle calendarColours()
 {

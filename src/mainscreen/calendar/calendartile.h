@@ -4,12 +4,12 @@
 // the boarding timeline: the entry's colour, a border when its slot asks for
 // one, and its text in white.
 
-#include "foundation/records/casehoraire.h"
-#include "platform/scheduler/scheduleview.h"
-
 #include <QColor>
 #include <QFont>
 #include <QString>
+
+#include "foundation/records/casehoraire.h"
+#include "platform/scheduler/scheduleview.h"
 
 class QPainter;
 class QWidget;

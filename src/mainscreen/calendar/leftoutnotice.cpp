@@ -1,8 +1,8 @@
 #include "mainscreen/calendar/leftoutnotice.h"
 
-#include "platform/widgets/slideinbar.h"
-
 #include <QWidget>
+
+#include "platform/widgets/slideinbar.h"
 
 void showLeftOutNotice(QWidget *screen, int count)
 {

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "foundation/text/fixedwords.h"
-#include "foundation/ui/multiselectdialog.h"
-
 #include <QList>
 #include <QSet>
 #include <QString>
+
+#include "foundation/text/fixedwords.h"
+#include "foundation/ui/multiselectdialog.h"
 
 // Which groomer the calendar shows ("Tous" shows them side by side), which
 // groomers "Tous" shows, and the waiting list's groomer filter.

@@ -1,5 +1,14 @@
 #include "mainscreen/frame/appbar.h"
 
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QToolButton>
+#include <algorithm>
+
 #include "foundation/ui/dialogs.h"
 #include "foundation/ui/elidedlabel.h"
 #include "foundation/ui/iconbuttons.h"
@@ -8,16 +17,6 @@
 #include "foundation/ui/theme.h"
 #include "platform/widgets/countbadge.h"
 #include "platform/widgets/wheeldatepicker.h"
-
-#include <QEvent>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QMenu>
-#include <QPointer>
-#include <QToolButton>
-
-#include <algorithm>
 
 namespace
 {

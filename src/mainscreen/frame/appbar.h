@@ -7,13 +7,12 @@
 // field being typed in keeps its focus. It shows what it is given and
 // reports what is pressed or typed; the main screen decides what it does.
 
-#include "foundation/records/toiletteurs.h"
-#include "foundation/shell/maintab.h"
-
 #include <QStackedWidget>
 #include <QStringList>
-
 #include <functional>
+
+#include "foundation/records/toiletteurs.h"
+#include "foundation/shell/maintab.h"
 
 class CountBadge;
 class ElidedLabel;

@@ -1,10 +1,10 @@
 #include "mainscreen/frame/bottomnavigation.h"
 
-#include "platform/widgets/countbadge.h"
-#include "foundation/ui/theme.h"
-
 #include <QHBoxLayout>
 #include <QToolButton>
+
+#include "foundation/ui/theme.h"
+#include "platform/widgets/countbadge.h"
 
 namespace
 {

@@ -3,12 +3,11 @@
 // The bar under the main screen: five tabs and the more button with the
 // waiting-list count. It only shows; the main screen decides what a tap does.
 
-#include "foundation/shell/maintab.h"
-
 #include <QList>
 #include <QWidget>
-
 #include <optional>
+
+#include "foundation/shell/maintab.h"
 
 class CountBadge;
 class QToolButton;

@@ -1,13 +1,13 @@
 #include "mainscreen/frame/floatingbuttons.h"
 
-#include "foundation/ui/pickers.h"
-#include "mainscreen/frame/roundbutton.h"
-#include "foundation/ui/theme.h"
-
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include "foundation/ui/pickers.h"
+#include "foundation/ui/theme.h"
+#include "mainscreen/frame/roundbutton.h"
 
 namespace
 {

@@ -1,8 +1,4 @@
 #include "mainscreen/frame/legenddialog.h"
-#include "foundation/ui/plaintext.h"
-#include "foundation/ui/theme.h"
-
-#include "foundation/text/utils_colors.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -10,6 +6,10 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include "foundation/text/utils_colors.h"
+#include "foundation/ui/plaintext.h"
+#include "foundation/ui/theme.h"
 
 namespace
 {

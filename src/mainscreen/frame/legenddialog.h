@@ -3,14 +3,13 @@
 // The legend of the status colours: one row per loaded status, in the order
 // they came, then the note about the waiting list.
 
-#include "foundation/records/statutinfo.h"
-
 #include <QColor>
 #include <QDialog>
 #include <QList>
 #include <QString>
-
 #include <optional>
+
+#include "foundation/records/statutinfo.h"
 
 struct LegendRow {
     std::optional<QColor> colour; // none when the status's colour text is no colour

@@ -1,26 +1,26 @@
 #include "mainscreen/frame/sidemenu.h"
 
-#include "foundation/settings/mainpreferences.h"
-#include "foundation/ui/iconbuttons.h"
-#include "foundation/ui/plaintext.h"
-#include "foundation/ui/toast.h"
-#include "mainscreen/calendar/calendardisplay.h"
-#include "foundation/ui/theme.h"
-
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPropertyAnimation>
-#include <QKeyEvent>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include "foundation/settings/mainpreferences.h"
+#include "foundation/ui/iconbuttons.h"
+#include "foundation/ui/plaintext.h"
+#include "foundation/ui/theme.h"
+#include "foundation/ui/toast.h"
+#include "mainscreen/calendar/calendardisplay.h"
 
 namespace
 {

@@ -13,7 +13,6 @@
 #include <QList>
 #include <QString>
 #include <QWidget>
-
 #include <array>
 #include <functional>
 

@@ -1,18 +1,5 @@
 #include "mainscreen/login/loginpage.h"
 
-#include "mainscreen/licensevalidation.h"
-#include "foundation/service/session.h"
-
-#include "foundation/ui/dialogs.h"
-#include "foundation/service/form.h"
-#include "foundation/io/links.h"
-#include "platform/widgets/loadingoverlay.h"
-#include "platform/navigation/navigator.h"
-#include "foundation/service/replycheck.h"
-#include "platform/secrets/secretstore.h"
-#include "foundation/service/webservice.h"
-#include "foundation/ui/theme.h"
-
 #include <QDebug>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,6 +9,18 @@
 #include <QScrollArea>
 #include <QSpacerItem>
 #include <QVBoxLayout>
+
+#include "foundation/io/links.h"
+#include "foundation/service/form.h"
+#include "foundation/service/replycheck.h"
+#include "foundation/service/session.h"
+#include "foundation/service/webservice.h"
+#include "foundation/ui/dialogs.h"
+#include "foundation/ui/theme.h"
+#include "mainscreen/licensevalidation.h"
+#include "platform/navigation/navigator.h"
+#include "platform/secrets/secretstore.h"
+#include "platform/widgets/loadingoverlay.h"
 
 namespace
 {

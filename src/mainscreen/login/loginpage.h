@@ -1,8 +1,8 @@
 #pragma once
 
-#include "foundation/shell/appcontext.h"
-
 #include <QWidget>
+
+#include "foundation/shell/appcontext.h"
 
 class LoadingOverlay;
 class QLineEdit;

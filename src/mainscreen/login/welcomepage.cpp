@@ -1,13 +1,13 @@
 #include "mainscreen/login/welcomepage.h"
 
-#include "platform/widgets/loadingoverlay.h"
-#include "mainscreen/login/loginpage.h"
-#include "platform/navigation/navigator.h"
-#include "platform/secrets/secretstore.h"
-
 #include <QLabel>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include "mainscreen/login/loginpage.h"
+#include "platform/navigation/navigator.h"
+#include "platform/secrets/secretstore.h"
+#include "platform/widgets/loadingoverlay.h"
 
 WelcomePage::WelcomePage(const AppContext &app, QWidget *parent) : QWidget(parent), m_app(app)
 {

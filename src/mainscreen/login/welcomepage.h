@@ -1,8 +1,8 @@
 #pragma once
 
-#include "foundation/shell/appcontext.h"
-
 #include <QWidget>
+
+#include "foundation/shell/appcontext.h"
 
 // The splash shown at start and after a log-out. Once drawn, it reads the
 // stored account key and gives its place to the main screen when there is

@@ -1,14 +1,13 @@
 #include "mainscreen/pension/pensionentries.h"
 
-#include "mainscreen/calendar/calendarentries.h"
-
 #include <QDate>
 #include <QTime>
-
 #include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
+
+#include "mainscreen/calendar/calendarentries.h"
 
 namespace
 {

@@ -4,14 +4,14 @@
 // entry per slot, a stay over nights cut into one piece per day, cancelled
 // stays set aside for the cancellation list.
 
-#include "foundation/records/casehoraire.h"
-#include "foundation/core/result.h"
-#include "platform/scheduler/scheduledatasource.h"
-#include "foundation/records/toiletteurinfo.h"
-
 #include <QColor>
 #include <QList>
 #include <QString>
+
+#include "foundation/core/result.h"
+#include "foundation/records/casehoraire.h"
+#include "foundation/records/toiletteurinfo.h"
+#include "platform/scheduler/scheduledatasource.h"
 
 // What of the main screen's state the entries are made with.
 struct PensionSettings {

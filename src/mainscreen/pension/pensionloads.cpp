@@ -9,9 +9,9 @@
 #include "foundation/service/webservice.h"
 #include "foundation/text/utils_time.h"
 #include "foundation/ui/toast.h"
+#include "mainscreen/calendar/leftoutnotice.h"
 #include "mainscreen/pension/pensionentries.h"
 #include "mainscreen/pension/pensiontimeline.h"
-#include "mainscreen/calendar/leftoutnotice.h"
 
 PensionLoads::PensionLoads(Session &session, WebService &service, const CalendarDisplay &display, QWidget *screen,
                            const QDateTime &start)

@@ -1,15 +1,14 @@
 #pragma once
 
-#include "foundation/shell/maintab.h"
-#include "mainscreen/calendar/calendardisplay.h"
-#include "mainscreen/pension/pensionstate.h"
-
 #include <QDate>
 #include <QDateTime>
 #include <QList>
 #include <QObject>
-
 #include <optional>
+
+#include "foundation/shell/maintab.h"
+#include "mainscreen/calendar/calendardisplay.h"
+#include "mainscreen/pension/pensionstate.h"
 
 class PensionTimeline;
 class QWidget;

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "foundation/records/casehoraire.h"
-
 #include <QList>
 #include <QStringList>
+
+#include "foundation/records/casehoraire.h"
 
 class CalendarCaseHoraireDataSource;
 

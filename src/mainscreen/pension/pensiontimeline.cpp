@@ -1,17 +1,16 @@
 #include "mainscreen/pension/pensiontimeline.h"
 
+#include <QEvent>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+
 #include "foundation/ui/plaintext.h"
 #include "foundation/ui/theme.h"
 #include "mainscreen/calendar/calendartile.h"
 #include "platform/scheduler/scheduleview.h"
 #include "platform/widgets/loadingoverlay.h"
-
-#include <QEvent>
-#include <QMouseEvent>
-#include <QTimer>
-#include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace
 {

@@ -4,14 +4,13 @@
 // days. It shows what it is given and reports taps, presses and the days it
 // shows; the main screen decides what they do.
 
-#include "mainscreen/calendar/calendardatasource.h"
-
 #include <QDate>
 #include <QList>
 #include <QString>
 #include <QWidget>
-
 #include <optional>
+
+#include "mainscreen/calendar/calendardatasource.h"
 
 class LoadingOverlay;
 class ScheduleController;

@@ -1,13 +1,13 @@
 #include "mainscreen/startup/connectionproblem.h"
 
-#include "foundation/ui/dialogs.h"
-#include "foundation/ui/plaintext.h"
-#include "foundation/ui/theme.h"
-
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include "foundation/ui/dialogs.h"
+#include "foundation/ui/plaintext.h"
+#include "foundation/ui/theme.h"
 
 QString connectionProblemTitle()
 {

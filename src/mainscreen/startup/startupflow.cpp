@@ -6,6 +6,11 @@
 
 #include "mainscreen/startup/startupflow.h"
 
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+#include <array>
+
 #include "foundation/io/files.h"
 #include "foundation/records/paramappinfo.h"
 #include "foundation/records/statutinfo.h"
@@ -13,25 +18,19 @@
 #include "foundation/requests/paramrequests.h"
 #include "foundation/service/form.h"
 #include "foundation/service/replycheck.h"
+#include "foundation/service/session.h"
 #include "foundation/service/webservice.h"
 #include "foundation/settings/mainpreferences.h"
+#include "foundation/shell/appcontext.h"
 #include "foundation/text/fixedwords.h"
 #include "foundation/text/utils_time.h"
 #include "foundation/ui/dialogs.h"
-#include "foundation/ui/toast.h"
 #include "foundation/ui/theme.h"
-#include "foundation/service/session.h"
-#include "foundation/shell/appcontext.h"
+#include "foundation/ui/toast.h"
 #include "mainscreen/licensevalidation.h"
 #include "mainscreen/startup/connectionproblem.h"
 #include "platform/navigation/navigator.h"
 #include "platform/secrets/secretstore.h"
-
-#include <QDebug>
-#include <QFile>
-#include <QFileInfo>
-
-#include <array>
 
 StartupFlow::StartupFlow(Services services, Session &session, const CalendarDisplay &display, QWidget &screen)
     : QObject(&screen), m_services(std::move(services)), m_session(session), m_display(display), m_screen(screen)

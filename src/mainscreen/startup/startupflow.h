@@ -1,19 +1,18 @@
 #pragma once
 
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <functional>
+#include <memory>
+
 #include "foundation/core/result.h"
 #include "foundation/records/statutinfo.h"
 #include "foundation/records/toiletteurinfo.h"
 #include "mainscreen/calendar/calendardisplay.h"
 #include "mainscreen/startup/startupstate.h"
 #include "platform/system/screenclock.h"
-
-#include <QObject>
-#include <QString>
-#include <QStringList>
-#include <QUrl>
-
-#include <functional>
-#include <memory>
 
 class Form;
 class SecretStore;

@@ -2,31 +2,31 @@
 
 #include "mainscreen/tabs/listactions.h"
 
+#include <QDebug>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QToolButton>
+
 #include "foundation/core/lookups.h"
 #include "foundation/requests/attenterequests.h"
 #include "foundation/service/form.h"
 #include "foundation/service/replycheck.h"
 #include "foundation/service/session.h"
 #include "foundation/service/webservice.h"
+#include "foundation/shell/pageregistry.h"
 #include "foundation/text/fixedwords.h"
 #include "foundation/text/phone.h"
 #include "foundation/text/utils.h"
 #include "foundation/text/utils_time.h"
 #include "foundation/ui/dialogs.h"
-#include "foundation/ui/toast.h"
 #include "foundation/ui/theme.h"
-#include "foundation/shell/pageregistry.h"
+#include "foundation/ui/toast.h"
 #include "mainscreen/calendar/calendardisplay.h"
 #include "mainscreen/calendar/calendarstate.h"
 #include "mainscreen/calendar/toiletteurselection.h"
 #include "mainscreen/tabs/listtabs.h"
 #include "platform/widgets/slideinbar.h"
-
-#include <QDebug>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPointer>
-#include <QToolButton>
 
 namespace
 {

@@ -1,17 +1,16 @@
 #pragma once
 
+#include <QColor>
+#include <QObject>
+#include <QPointer>
+#include <functional>
+
 #include "foundation/records/casehoraire.h"
 #include "foundation/records/clientinfo.h"
 #include "foundation/records/paramappinfo.h"
 #include "foundation/shell/pageargs.h"
 #include "mainscreen/tabs/listsearches.h"
 #include "mainscreen/tabs/listtabhost.h"
-
-#include <QColor>
-#include <QObject>
-#include <QPointer>
-
-#include <functional>
 
 class Form;
 class PageRegistry;

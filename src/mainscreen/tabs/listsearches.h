@@ -1,11 +1,11 @@
 #pragma once
 
+#include <QList>
+#include <QString>
+
 #include "foundation/records/attenteinfo.h"
 #include "foundation/records/clientinfo.h"
 #include "foundation/records/soinsinfo.h"
-
-#include <QList>
-#include <QString>
 
 // The list tabs' search texts, which the app bars' fields write (the shown
 // list asks again when one of its texts has changed), and the lists they

@@ -1,23 +1,23 @@
 #include "mainscreen/tabs/listtab.h"
-#include "foundation/ui/plaintext.h"
-
-#include "mainscreen/tabs/listtabhost.h"
-#include "mainscreen/tabs/listsearches.h"
-#include "mainscreen/calendar/toiletteurselection.h"
-#include "foundation/service/session.h"
-#include "foundation/ui/toast.h"
-#include "foundation/service/webservice.h"
-#include "platform/system/freedmemory.h"
-#include "foundation/ui/theme.h"
 
 #include <QDebug>
 #include <QEvent>
-#include <QMouseEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStackedLayout>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include "foundation/service/session.h"
+#include "foundation/service/webservice.h"
+#include "foundation/ui/plaintext.h"
+#include "foundation/ui/theme.h"
+#include "foundation/ui/toast.h"
+#include "mainscreen/calendar/toiletteurselection.h"
+#include "mainscreen/tabs/listsearches.h"
+#include "mainscreen/tabs/listtabhost.h"
+#include "platform/system/freedmemory.h"
 
 namespace
 {

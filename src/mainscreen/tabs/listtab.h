@@ -1,13 +1,13 @@
 #pragma once
 
-#include "foundation/service/form.h"
+#include <QPointer>
+#include <QWidget>
+
 #include "foundation/core/result.h"
+#include "foundation/service/form.h"
 #include "foundation/service/newestrequest.h"
 #include "foundation/service/replycheck.h"
 #include "platform/widgets/tilelist.h"
-
-#include <QPointer>
-#include <QWidget>
 
 class ListTabHost;
 class QLabel;

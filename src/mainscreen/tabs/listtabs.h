@@ -7,10 +7,10 @@
 #include "foundation/records/casehoraire.h"
 #include "foundation/records/clientinfo.h"
 #include "foundation/records/depenseinfo.h"
-#include "mainscreen/tabs/listtab.h"
 #include "foundation/records/modelehoraireinfo.h"
 #include "foundation/records/raceinfo.h"
 #include "foundation/records/soinsinfo.h"
+#include "mainscreen/tabs/listtab.h"
 
 class QCheckBox;
 class QLabel;

@@ -1,23 +1,22 @@
 // The clients, breeds and services tabs.
 
-#include "mainscreen/tabs/listtabs.h"
-
-#include "foundation/text/accents.h"
-#include "foundation/io/links.h"
-#include "mainscreen/tabs/listtabhost.h"
-#include "mainscreen/tabs/listsearches.h"
-#include "mainscreen/calendar/toiletteurselection.h"
-#include "foundation/service/session.h"
-#include "foundation/requests/catalogrequests.h"
-#include "foundation/text/phone.h"
-#include "foundation/service/replycheck.h"
-#include "foundation/ui/theme.h"
-#include "platform/widgets/tilemenu.h"
-#include "foundation/text/utils_numbers.h"
-#include "foundation/text/utils_time.h"
-
 #include <QCheckBox>
 #include <QHBoxLayout>
+
+#include "foundation/io/links.h"
+#include "foundation/requests/catalogrequests.h"
+#include "foundation/service/replycheck.h"
+#include "foundation/service/session.h"
+#include "foundation/text/accents.h"
+#include "foundation/text/phone.h"
+#include "foundation/text/utils_numbers.h"
+#include "foundation/text/utils_time.h"
+#include "foundation/ui/theme.h"
+#include "mainscreen/calendar/toiletteurselection.h"
+#include "mainscreen/tabs/listsearches.h"
+#include "mainscreen/tabs/listtabhost.h"
+#include "mainscreen/tabs/listtabs.h"
+#include "platform/widgets/tilemenu.h"
 
 namespace
 {

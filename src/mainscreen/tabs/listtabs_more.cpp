@@ -1,30 +1,28 @@
 // The more menu's pages: waiting list, schedule templates, expenses, receipts.
 
-#include "mainscreen/tabs/listtabs.h"
-
-#include "foundation/text/fixedwords.h"
-#include "foundation/ui/elidedlabel.h"
-#include "foundation/ui/plaintext.h"
-
-#include "foundation/io/links.h"
-#include "mainscreen/tabs/listtabhost.h"
-#include "mainscreen/tabs/listsearches.h"
-#include "mainscreen/calendar/toiletteurselection.h"
-#include "foundation/service/session.h"
-#include "foundation/requests/attenterequests.h"
-#include "foundation/text/phone.h"
-#include "foundation/service/replycheck.h"
-#include "foundation/ui/iconbuttons.h"
-#include "platform/widgets/tilemenu.h"
-#include "foundation/text/utils_numbers.h"
-#include "foundation/text/utils_time.h"
-#include "foundation/ui/theme.h"
-
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QToolButton>
+
+#include "foundation/io/links.h"
+#include "foundation/requests/attenterequests.h"
+#include "foundation/service/replycheck.h"
+#include "foundation/service/session.h"
+#include "foundation/text/fixedwords.h"
+#include "foundation/text/phone.h"
+#include "foundation/text/utils_numbers.h"
+#include "foundation/text/utils_time.h"
+#include "foundation/ui/elidedlabel.h"
+#include "foundation/ui/iconbuttons.h"
+#include "foundation/ui/plaintext.h"
+#include "foundation/ui/theme.h"
+#include "mainscreen/calendar/toiletteurselection.h"
+#include "mainscreen/tabs/listsearches.h"
+#include "mainscreen/tabs/listtabhost.h"
+#include "mainscreen/tabs/listtabs.h"
+#include "platform/widgets/tilemenu.h"
 
 namespace
 {

@@ -5,11 +5,10 @@
 #include <QMimeDatabase>
 #include <QPointer>
 #include <QRandomGenerator>
-
-#include <curl/curl.h>
-
 #include <cstring>
 #include <mutex>
+
+#include <curl/curl.h>
 
 namespace
 {

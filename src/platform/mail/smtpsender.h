@@ -4,12 +4,11 @@
 // thread never waits. The server's certificate is always verified; nothing
 // falls back to an unencrypted connection. Each send has its own connection.
 
-#include "platform/mail/mailmessage.h"
-
 #include <QObject>
 #include <QThreadPool>
-
 #include <functional>
+
+#include "platform/mail/mailmessage.h"
 
 struct SmtpAccount {
     QString host;

@@ -1,7 +1,6 @@
 #include "platform/navigation/navigator.h"
 
 #include <QApplication>
-
 #include <utility>
 
 Navigator::Navigator(QWidget *parent) : QStackedWidget(parent)

@@ -4,7 +4,6 @@
 #include <QPointer>
 #include <QStackedWidget>
 #include <QString>
-
 #include <functional>
 #include <optional>
 

@@ -1,7 +1,5 @@
 #include "platform/net/cloudstorage.h"
 
-#include "platform/net/netreply.h"
-
 #include <QFile>
 #include <QMimeDatabase>
 #include <QNetworkAccessManager>
@@ -9,6 +7,8 @@
 #include <QPointer>
 #include <QSaveFile>
 #include <QTimer>
+
+#include "platform/net/netreply.h"
 
 CloudStorage::CloudStorage(const QUrl &baseUrl, const QString &bucket, QObject *parent)
     : QObject(parent), m_baseUrl(baseUrl), m_bucket(bucket)

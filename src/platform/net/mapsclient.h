@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/net/netreply.h"
-
 #include <QObject>
 #include <QString>
 #include <QUrl>
+
+#include "platform/net/netreply.h"
 
 // The maps web service. Address and key come from the installation settings;
 // replies are handed back as they came, for the caller to decode.

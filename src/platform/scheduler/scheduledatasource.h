@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/scheduler/schedulelayout.h"
-
 #include <QColor>
 #include <QDateTime>
 #include <QList>
@@ -9,8 +7,9 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
-
 #include <memory>
+
+#include "platform/scheduler/schedulelayout.h"
 
 // One row of the timeline view.
 struct ScheduleResource {

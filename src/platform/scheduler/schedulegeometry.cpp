@@ -3,11 +3,10 @@
 
 #include "platform/scheduler/schedulegeometry.h"
 
-#include "platform/scheduler/scheduleviewgroup.h"
-
 #include <QScrollBar>
-
 #include <cmath>
+
+#include "platform/scheduler/scheduleviewgroup.h"
 
 namespace
 {

@@ -1,13 +1,12 @@
 #pragma once
 
-#include "platform/scheduler/schedulecontroller.h"
-#include "platform/scheduler/scheduleview.h"
-
 #include <QDate>
 #include <QList>
 #include <QRectF>
-
 #include <algorithm>
+
+#include "platform/scheduler/schedulecontroller.h"
+#include "platform/scheduler/scheduleview.h"
 
 inline bool scheduleIsTimeSlotKind(ScheduleViewKind kind)
 {

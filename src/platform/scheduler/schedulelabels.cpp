@@ -1,8 +1,8 @@
 #include "platform/scheduler/schedulelabels.h"
 
-#include "platform/scheduler/scheduleview.h"
-
 #include <QPainter>
+
+#include "platform/scheduler/scheduleview.h"
 
 namespace
 {

@@ -2,7 +2,6 @@
 
 #include <QHash>
 #include <QStaticText>
-
 #include <functional>
 
 class QColor;

@@ -1,11 +1,10 @@
 #include "platform/scheduler/schedulelayout.h"
 
-#include "platform/scheduler/scheduledatasource.h"
-
 #include <QSet>
-
 #include <algorithm>
 #include <cmath>
+
+#include "platform/scheduler/scheduledatasource.h"
 
 namespace
 {

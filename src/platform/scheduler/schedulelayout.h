@@ -5,7 +5,6 @@
 #include <QHash>
 #include <QSet>
 #include <QVector>
-
 #include <functional>
 
 class ScheduleDataSource;

@@ -1,7 +1,7 @@
-#include "platform/scheduler/scheduleviewpainter.h"
-
 #include <QFontMetricsF>
 #include <QPainter>
+
+#include "platform/scheduler/scheduleviewpainter.h"
 
 void ScheduleMonthPainter::paint()
 {

@@ -1,9 +1,8 @@
-#include "platform/scheduler/scheduleviewpainter.h"
-
 #include <QFontMetricsF>
 #include <QPainter>
-
 #include <cmath>
+
+#include "platform/scheduler/scheduleviewpainter.h"
 
 void ScheduleTimelinePainter::paint()
 {

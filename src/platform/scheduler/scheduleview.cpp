@@ -1,15 +1,8 @@
 #include "platform/scheduler/scheduleview.h"
 
-#include "platform/scheduler/cachedscrollbar.h"
-#include "platform/scheduler/schedulegeometry.h"
-#include "platform/scheduler/scheduleviewgroup.h"
-#include "platform/scheduler/scheduleviewpainter.h"
-#include "platform/system/freedmemory.h"
-#include "platform/system/screenclock.h"
-
 #include <QApplication>
-#include <QGuiApplication>
 #include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -17,9 +10,15 @@
 #include <QScrollBar>
 #include <QStyleHints>
 #include <QToolTip>
-
 #include <algorithm>
 #include <cmath>
+
+#include "platform/scheduler/cachedscrollbar.h"
+#include "platform/scheduler/schedulegeometry.h"
+#include "platform/scheduler/scheduleviewgroup.h"
+#include "platform/scheduler/scheduleviewpainter.h"
+#include "platform/system/freedmemory.h"
+#include "platform/system/screenclock.h"
 
 namespace
 {

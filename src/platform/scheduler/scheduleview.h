@@ -1,11 +1,5 @@
 #pragma once
 
-#include "platform/scheduler/schedulecontroller.h"
-#include "platform/scheduler/scheduledatasource.h"
-#include "platform/scheduler/schedulelabels.h"
-#include "platform/scheduler/schedulelayout.h"
-#include "platform/scheduler/scheduletextcache.h"
-
 #include <QAbstractScrollArea>
 #include <QColor>
 #include <QDateTime>
@@ -15,11 +9,16 @@
 #include <QPointer>
 #include <QRectF>
 #include <QTimer>
-
 #include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
+
+#include "platform/scheduler/schedulecontroller.h"
+#include "platform/scheduler/scheduledatasource.h"
+#include "platform/scheduler/schedulelabels.h"
+#include "platform/scheduler/schedulelayout.h"
+#include "platform/scheduler/scheduletextcache.h"
 
 class QPainter;
 class ScheduleViewGroup;

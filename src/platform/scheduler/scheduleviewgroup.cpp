@@ -1,11 +1,10 @@
 #include "platform/scheduler/scheduleviewgroup.h"
 
-#include "platform/scheduler/scheduleview.h"
-
 #include <QScrollBar>
-
 #include <algorithm>
 #include <limits>
+
+#include "platform/scheduler/scheduleview.h"
 
 ScheduleViewGroup::ScheduleViewGroup(QObject *parent) : QObject(parent)
 {

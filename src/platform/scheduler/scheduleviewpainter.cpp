@@ -1,7 +1,6 @@
 #include "platform/scheduler/scheduleviewpainter.h"
 
 #include <QPainter>
-
 #include <cmath>
 
 ScheduleViewPainter::ScheduleViewPainter(ScheduleView &view, QPainter &painter, const ScheduleGeometry &geometry,

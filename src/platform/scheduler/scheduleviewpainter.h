@@ -1,12 +1,12 @@
 #pragma once
 
+#include <QLocale>
+#include <QRect>
+
 #include "platform/scheduler/schedulegeometry.h"
 #include "platform/scheduler/schedulelabels.h"
 #include "platform/scheduler/schedulelayout.h"
 #include "platform/scheduler/scheduleview.h"
-
-#include <QLocale>
-#include <QRect>
 
 // What the painters of a ScheduleView share: the painter, the geometry and
 // the view's laid-out days for one paint, and the drawing of labels, tiles,

@@ -1,12 +1,11 @@
 #include "platform/secrets/secretstore.h"
 
-#include <qt6keychain/keychain.h>
-
 #include <QDebug>
 #include <QPointer>
 #include <QTimer>
-
 #include <memory>
+
+#include <qt6keychain/keychain.h>
 
 namespace
 {

@@ -3,7 +3,6 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
-
 #include <functional>
 
 // Small secrets (an account key) kept outside every settings file. Reads and

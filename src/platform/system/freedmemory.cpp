@@ -1,11 +1,9 @@
 #include "platform/system/freedmemory.h"
 
 #include <QCoreApplication>
-#include <QThreadPool>
-
 #include <QList>
 #include <QThread>
-
+#include <QThreadPool>
 #include <utility>
 
 #if defined(__GLIBC__)

@@ -1,7 +1,6 @@
 #include "platform/system/screenclock.h"
 
 #include <QTimer>
-
 #include <algorithm>
 
 ClockTimer::~ClockTimer() = default;

@@ -1,8 +1,5 @@
 #include "platform/widgets/datetimepicker.h"
 
-#include "platform/widgets/dialogbuttons.h"
-#include "platform/widgets/widgetcolours.h"
-
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,6 +8,9 @@
 #include <QSpinBox>
 #include <QTextCharFormat>
 #include <QVBoxLayout>
+
+#include "platform/widgets/dialogbuttons.h"
+#include "platform/widgets/widgetcolours.h"
 
 namespace
 {

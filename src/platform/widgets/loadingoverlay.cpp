@@ -1,12 +1,12 @@
 #include "platform/widgets/loadingoverlay.h"
-#include "platform/widgets/widgetcolours.h"
 
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-
 #include <utility>
+
+#include "platform/widgets/widgetcolours.h"
 
 LoadingOverlay::LoadingOverlay(QWidget *host) : QWidget(host)
 {

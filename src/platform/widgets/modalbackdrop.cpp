@@ -1,14 +1,15 @@
 #include "platform/widgets/modalbackdrop.h"
-#include "platform/widgets/widgetcolours.h"
 
 #include <QApplication>
 #include <QDialog>
-#include <QFocusEvent>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVariantAnimation>
 #include <algorithm>
+
+#include "platform/widgets/widgetcolours.h"
 
 namespace
 {

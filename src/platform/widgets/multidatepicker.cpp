@@ -1,12 +1,12 @@
 #include "platform/widgets/multidatepicker.h"
 
-#include "platform/widgets/dialogbuttons.h"
-
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include "platform/widgets/dialogbuttons.h"
 
 MultiDateCalendar::MultiDateCalendar(QWidget *parent) : QCalendarWidget(parent)
 {

@@ -2,7 +2,6 @@
 
 #include <QFrame>
 #include <QPointer>
-
 #include <optional>
 
 class QLabel;

@@ -1,11 +1,12 @@
 #include "platform/widgets/tilelist.h"
-#include "platform/widgets/widgetcolours.h"
 
 #include <QApplication>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
+
+#include "platform/widgets/widgetcolours.h"
 
 namespace
 {

@@ -7,7 +7,6 @@
 #include <QListView>
 #include <QString>
 #include <QStyledItemDelegate>
-
 #include <functional>
 #include <optional>
 

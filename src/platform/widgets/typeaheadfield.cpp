@@ -1,5 +1,4 @@
 #include "platform/widgets/typeaheadfield.h"
-#include "platform/widgets/widgetcolours.h"
 
 #include <QColor>
 #include <QEvent>
@@ -9,8 +8,9 @@
 #include <QListWidget>
 #include <QTimer>
 #include <QVBoxLayout>
-
 #include <algorithm>
+
+#include "platform/widgets/widgetcolours.h"
 
 TypeAheadField::TypeAheadField(QWidget *parent) : QWidget(parent)
 {

@@ -1,14 +1,13 @@
 #include "platform/widgets/wheeldatepicker.h"
 
-#include "platform/widgets/dialogbuttons.h"
-
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
-
 #include <algorithm>
+
+#include "platform/widgets/dialogbuttons.h"
 
 namespace
 {

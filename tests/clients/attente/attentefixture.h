@@ -3,11 +3,11 @@
 // The waiting-list screen's data over the service fixture: the clients and
 // entries of the store, and the groomer lists as the main screen hands them.
 
+#include <memory>
+
 #include "clients/attente/attenteeditor.h"
 #include "support/groomers.h"
 #include "support/servicefixture.h"
-
-#include <memory>
 
 struct AttenteFixture : ServiceFixture {
     const ClientInfo &client(const QString &id)

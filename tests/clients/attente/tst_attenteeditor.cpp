@@ -2,10 +2,10 @@
 // tables, then against the stand-in the loads, the client and animal
 // choices, the breed the services wait for, the save's fields and its refusals.
 
+#include <QSignalSpy>
+
 #include "attentefixture.h"
 #include "support/fieldtable.h"
-
-#include <QSignalSpy>
 
 using namespace Qt::StringLiterals;
 

@@ -3,11 +3,17 @@
 // suggestion, the phones' close button, the save and leave paths, and, on
 // the main screen, a saved entry in the waiting-list tab and its count.
 
-#include "attentefixture.h"
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QToolButton>
 
+#include "attentefixture.h"
+#include "clients/attente/attentepage.h"
 #include "clients/clientpages.h"
 #include "clients/clientseams.h"
-#include "clients/attente/attentepage.h"
 #include "foundation/service/session.h"
 #include "foundation/shell/pageargs.h"
 #include "foundation/shell/pageregistry.h"
@@ -18,13 +24,6 @@
 #include "support/loadfaults.h"
 #include "support/mainscreenfixture.h"
 #include "support/pagefixture.h"
-
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QMenu>
-#include <QPlainTextEdit>
-#include <QToolButton>
 
 using namespace Qt::StringLiterals;
 

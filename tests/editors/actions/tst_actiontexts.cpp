@@ -2,11 +2,11 @@
 // messages, date texts, receipt amounts and taxes, the appointment HTML and
 // the mail subjects. Run in a zone with daylight saving.
 
+#include <QTest>
+
 #include "editors/actions/actiontexts.h"
 #include "foundation/text/utils_numbers.h"
 #include "support/halfcents.h"
-
-#include <QTest>
 
 using namespace Qt::StringLiterals;
 

@@ -4,19 +4,6 @@
 // files, read back by an HTML5 parser), and the mails through a real SMTP
 // server with the invitation checked by libical.
 
-#include "editors/actions/casehoraireactions.h"
-
-#include "foundation/io/mailsenders.h"
-#include "foundation/ui/dialogs.h"
-#include "foundation/ui/popupmenu.h"
-#include "foundation/ui/toast.h"
-#include "platform/mail/smtpsender.h"
-#include "platform/system/systemservices.h"
-#include "support/golden.h"
-#include "support/servicefixture.h"
-#include "support/smtptestserver.h"
-#include "support/uihelpers.h"
-
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -27,10 +14,21 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <memory>
 
 #include <libical/ical.h>
 
-#include <memory>
+#include "editors/actions/casehoraireactions.h"
+#include "foundation/io/mailsenders.h"
+#include "foundation/ui/dialogs.h"
+#include "foundation/ui/popupmenu.h"
+#include "foundation/ui/toast.h"
+#include "platform/mail/smtpsender.h"
+#include "platform/system/systemservices.h"
+#include "support/golden.h"
+#include "support/servicefixture.h"
+#include "support/smtptestserver.h"
+#include "support/uihelpers.h"
 
 using namespace Qt::StringLiterals;
 

@@ -4,6 +4,20 @@
 // with the deletion, the day total and the appointment action menu through
 // the context's hooks.
 
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStackedLayout>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+#include <memory>
+
 #include "editors/editorpages.h"
 #include "editors/editorseams.h"
 #include "editors/lists/casehoraireactionmenu.h"
@@ -23,21 +37,6 @@
 #include "platform/widgets/loadingoverlay.h"
 #include "support/servicefixture.h"
 #include "support/uihelpers.h"
-
-#include <QApplication>
-#include <QDialog>
-#include <QDir>
-#include <QFile>
-#include <QLabel>
-#include <QMenu>
-#include <QPushButton>
-#include <QSignalSpy>
-#include <QStackedLayout>
-#include <QTemporaryDir>
-#include <QToolButton>
-#include <QtTest>
-
-#include <memory>
 
 using namespace Qt::StringLiterals;
 

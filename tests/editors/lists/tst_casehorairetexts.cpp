@@ -2,21 +2,20 @@
 // read back by Python's csv module), the list of future appointments and the
 // contact card and personal invitation (read back by libical).
 
-#include "editors/lists/casehoraireactionmenu.h"
-#include "editors/lists/casehorairetiles.h"
-#include "editors/lists/daytotal.h"
-#include "support/golden.h"
-#include "foundation/io/files.h"
-#include "foundation/text/csv.h"
-#include "support/halfcents.h"
-
 #include <QFile>
 #include <QProcess>
 #include <QtTest>
+#include <memory>
 
 #include <libical/ical.h>
 
-#include <memory>
+#include "editors/lists/casehoraireactionmenu.h"
+#include "editors/lists/casehorairetiles.h"
+#include "editors/lists/daytotal.h"
+#include "foundation/io/files.h"
+#include "foundation/text/csv.h"
+#include "support/golden.h"
+#include "support/halfcents.h"
 
 using namespace Qt::StringLiterals;
 

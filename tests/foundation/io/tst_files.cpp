@@ -1,14 +1,13 @@
-#include "platform/net/cloudstorage.h"
-#include "devservice/lib/devservice.h"
-#include "foundation/io/files.h"
-#include "platform/system/systemservices.h"
-
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
-
 #include <memory>
+
+#include "devservice/lib/devservice.h"
+#include "foundation/io/files.h"
+#include "platform/net/cloudstorage.h"
+#include "platform/system/systemservices.h"
 
 namespace
 {

@@ -1,8 +1,8 @@
-#include "foundation/io/links.h"
-#include "platform/system/systemservices.h"
-#include "foundation/ui/toast.h"
-
 #include <QtTest>
+
+#include "foundation/io/links.h"
+#include "foundation/ui/toast.h"
+#include "platform/system/systemservices.h"
 
 class TestLinks : public QObject
 {

@@ -1,13 +1,12 @@
-#include "foundation/io/mailsenders.h"
-#include "support/smtptestserver.h"
-
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QTest>
-
 #include <memory>
 #include <optional>
+
+#include "foundation/io/mailsenders.h"
+#include "support/smtptestserver.h"
 
 namespace
 {

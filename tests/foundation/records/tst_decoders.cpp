@@ -1,10 +1,10 @@
 // Replies that once got through or broke a decoder: what the fuzz harnesses
 // (tests/fuzz) found, reduced, and its close neighbours.
 
+#include <QtTest>
+
 #include "foundation/records/casehoraire.h"
 #include "foundation/service/replycheck.h"
-
-#include <QtTest>
 
 class TestDecoders : public QObject
 {

@@ -1,12 +1,12 @@
 // The records' one block of texts: what a change does to the record, to
 // its copies and to texts read before it, at each width of the table.
 
+#include <QtTest>
+
 #include "foundation/core/json.h"
 #include "foundation/records/casehoraire.h"
 #include "foundation/records/clientinfo.h"
 #include "foundation/records/especeinfo.h"
-
-#include <QtTest>
 
 using namespace Qt::StringLiterals;
 

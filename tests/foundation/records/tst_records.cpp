@@ -1,3 +1,8 @@
+#include <QtTest>
+
+#include <simdjson.h>
+
+#include "foundation/core/lookups.h"
 #include "foundation/records/animalclientinfo.h"
 #include "foundation/records/animalinfo.h"
 #include "foundation/records/attenteinfo.h"
@@ -7,7 +12,6 @@
 #include "foundation/records/depenseinfo.h"
 #include "foundation/records/distancematrixinfo.h"
 #include "foundation/records/especeinfo.h"
-#include "foundation/core/lookups.h"
 #include "foundation/records/modelehoraireinfo.h"
 #include "foundation/records/modelehoraireiteminfo.h"
 #include "foundation/records/paramappinfo.h"
@@ -19,10 +23,6 @@
 #include "foundation/records/tailleinfo.h"
 #include "foundation/records/toiletteurinfo.h"
 #include "foundation/records/typecaseinfo.h"
-
-#include <QtTest>
-
-#include <simdjson.h>
 
 namespace
 {

@@ -1,6 +1,6 @@
-#include "foundation/records/toiletteurs.h"
-
 #include <QtTest>
+
+#include "foundation/records/toiletteurs.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,7 +1,7 @@
+#include <QtTest>
+
 #include "foundation/requests/attenterequests.h"
 #include "foundation/requests/caserequests.h"
-
-#include <QtTest>
 
 using namespace Qt::StringLiterals;
 

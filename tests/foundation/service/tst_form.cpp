@@ -1,6 +1,6 @@
-#include "foundation/service/form.h"
-
 #include <QtTest>
+
+#include "foundation/service/form.h"
 
 class TestForm : public QObject
 {

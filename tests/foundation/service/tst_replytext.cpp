@@ -1,11 +1,11 @@
-#include "foundation/service/replycheck.h"
-#include "foundation/service/replytext.h"
+#include <QtTest>
+
 #include "foundation/records/casehoraire.h"
 #include "foundation/records/clientinfo.h"
 #include "foundation/records/statutinfo.h"
 #include "foundation/records/typecaseinfo.h"
-
-#include <QtTest>
+#include "foundation/service/replycheck.h"
+#include "foundation/service/replytext.h"
 
 namespace
 {

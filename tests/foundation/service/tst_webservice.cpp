@@ -1,11 +1,11 @@
-#include "devservice/lib/devservice.h"
-#include "foundation/service/replycheck.h"
-#include "foundation/records/statutinfo.h"
-#include "foundation/records/toiletteurinfo.h"
-#include "foundation/service/webservice.h"
-
 #include <QTcpServer>
 #include <QtTest>
+
+#include "devservice/lib/devservice.h"
+#include "foundation/records/statutinfo.h"
+#include "foundation/records/toiletteurinfo.h"
+#include "foundation/service/replycheck.h"
+#include "foundation/service/webservice.h"
 
 namespace
 {

@@ -1,14 +1,14 @@
 // Where the program finds its installation.ini, with the names main() gives
 // the application.
 
-#include "foundation/settings/installationsettings.h"
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include "foundation/settings/installationsettings.h"
 
 using namespace Qt::StringLiterals;
 

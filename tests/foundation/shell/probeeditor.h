@@ -4,14 +4,12 @@
 // one note, a record load the test sets or a breed it reads, and saves over
 // the shared tail.
 
-#include "support/servicefixture.h"
+#include <QtTest>
+#include <memory>
 
 #include "foundation/records/raceinfo.h"
 #include "foundation/shell/editormodel.h"
-
-#include <QtTest>
-
-#include <memory>
+#include "support/servicefixture.h"
 
 inline const QString probeScript = QStringLiteral("updateCaseNA_V5.php");
 inline const QString probeReadScript = QStringLiteral("getRaceById.php");

@@ -1,21 +1,20 @@
 // The program's window over a small record page: closing it with changes
 // asks the back arrow's question, and it opens inside the screen.
 
-#include "probeeditor.h"
-#include "support/uihelpers.h"
+#include <QDialog>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
 
 #include "foundation/settings/preferences.h"
 #include "foundation/shell/appwindow.h"
 #include "foundation/shell/recordpage.h"
 #include "platform/navigation/navigator.h"
-
-#include <QDialog>
-#include <QGuiApplication>
-#include <QScreen>
-#include <QLabel>
-#include <QScopeGuard>
-#include <QTemporaryDir>
-#include <QVBoxLayout>
+#include "probeeditor.h"
+#include "support/uihelpers.h"
 
 using namespace Qt::StringLiterals;
 

@@ -2,10 +2,10 @@
 // a read leaves the form with, "Réessayer", what each kind of reply makes of
 // a save, and one post per press.
 
-#include "probeeditor.h"
-
 #include <QSignalSpy>
 #include <QtTest>
+
+#include "probeeditor.h"
 
 using namespace Qt::StringLiterals;
 

@@ -2,24 +2,22 @@
 // while its save is on its way post nothing more, whatever the editor does
 // before it hands the save to the shared tail.
 
-#include "support/groomers.h"
-#include "configuration/cataloguefixture.h"
+#include <QtTest>
+#include <functional>
+#include <memory>
+
 #include "clients/animalfixture.h"
 #include "clients/attente/attentefixture.h"
 #include "clients/clientfixture.h"
-#include "editors/casenafixture.h"
-#include "reports/reportsfixture.h"
-
+#include "configuration/cataloguefixture.h"
 #include "configuration/horaireeditor.h"
 #include "configuration/paramappeditor.h"
 #include "configuration/raceeditor.h"
 #include "configuration/soinseditor.h"
+#include "editors/casenafixture.h"
 #include "reports/depenseeditor.h"
-
-#include <QtTest>
-
-#include <functional>
-#include <memory>
+#include "reports/reportsfixture.h"
+#include "support/groomers.h"
 
 using namespace Qt::StringLiterals;
 

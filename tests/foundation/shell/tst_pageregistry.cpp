@@ -1,13 +1,13 @@
-#include "support/groomers.h"
+#include <QPointer>
+#include <QSignalSpy>
+#include <QtTest>
+
 #include "foundation/service/session.h"
 #include "foundation/shell/pageargs.h"
 #include "foundation/shell/pageregistry.h"
 #include "foundation/ui/pageplaceholder.h"
 #include "platform/navigation/navigator.h"
-
-#include <QPointer>
-#include <QSignalSpy>
-#include <QtTest>
+#include "support/groomers.h"
 
 using Results = QList<std::optional<QString>>;
 

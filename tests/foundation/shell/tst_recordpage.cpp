@@ -2,21 +2,20 @@
 // back arrow's question, the overlay of a save, the gate of a record not
 // there, the field messages and the model's result.
 
-#include "probeeditor.h"
-#include "support/pagefixture.h"
-
-#include "foundation/shell/recordpage.h"
-#include "foundation/ui/recordgate.h"
-#include "foundation/ui/theme.h"
-#include "platform/widgets/focusring.h"
-#include "platform/widgets/loadingoverlay.h"
-
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include "foundation/shell/recordpage.h"
+#include "foundation/ui/recordgate.h"
+#include "foundation/ui/theme.h"
+#include "platform/widgets/focusring.h"
+#include "platform/widgets/loadingoverlay.h"
+#include "probeeditor.h"
+#include "support/pagefixture.h"
 
 using namespace Qt::StringLiterals;
 

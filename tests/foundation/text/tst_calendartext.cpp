@@ -1,10 +1,9 @@
-#include "foundation/text/calendartext.h"
-
 #include <QTest>
+#include <memory>
 
 #include <libical/ical.h>
 
-#include <memory>
+#include "foundation/text/calendartext.h"
 
 namespace
 {

@@ -1,8 +1,7 @@
-#include "foundation/text/utils.h"
-
 #include <QTest>
-
 #include <cmath>
+
+#include "foundation/text/utils.h"
 
 namespace
 {

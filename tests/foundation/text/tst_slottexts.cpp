@@ -1,9 +1,8 @@
-#include "foundation/records/casehoraire.h"
-
 #include <QHash>
 #include <QTest>
-
 #include <functional>
+
+#include "foundation/records/casehoraire.h"
 
 namespace
 {

@@ -1,15 +1,14 @@
+#include <QSet>
+#include <QStandardItem>
+#include <QTest>
+#include <cmath>
+#include <tuple>
+
 #include "foundation/text/accents.h"
 #include "foundation/text/langue.h"
 #include "foundation/text/textblock.h"
 #include "foundation/text/utils.h"
 #include "support/halfcents.h"
-
-#include <QSet>
-#include <QStandardItem>
-#include <QTest>
-
-#include <cmath>
-#include <tuple>
 
 using namespace Qt::StringLiterals;
 

@@ -1,12 +1,11 @@
-#include "foundation/ui/autocompleteaddress.h"
-#include "devservice/lib/devservice.h"
-#include "platform/net/mapsclient.h"
-
 #include <QLineEdit>
 #include <QListWidget>
 #include <QtTest>
-
 #include <memory>
+
+#include "devservice/lib/devservice.h"
+#include "foundation/ui/autocompleteaddress.h"
+#include "platform/net/mapsclient.h"
 
 namespace
 {

@@ -1,10 +1,10 @@
-#include "foundation/ui/colormenu.h"
-#include "foundation/text/utils_colors.h"
-
 #include <QLabel>
 #include <QMenu>
 #include <QWidgetAction>
 #include <QtTest>
+
+#include "foundation/text/utils_colors.h"
+#include "foundation/ui/colormenu.h"
 
 class TestColorMenu : public QObject
 {

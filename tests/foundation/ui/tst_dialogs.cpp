@@ -1,19 +1,19 @@
-#include "foundation/ui/dialogs.h"
-#include "platform/navigation/navigator.h"
-#include "foundation/ui/theme.h"
-#include "foundation/ui/toast.h"
-#include "platform/widgets/dialogbuttons.h"
-#include "platform/widgets/modalbackdrop.h"
-
 #include <QAbstractButton>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QVBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <QVariantAnimation>
 #include <QtTest>
+
+#include "foundation/ui/dialogs.h"
+#include "foundation/ui/theme.h"
+#include "foundation/ui/toast.h"
+#include "platform/navigation/navigator.h"
+#include "platform/widgets/dialogbuttons.h"
+#include "platform/widgets/modalbackdrop.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,12 +1,11 @@
-#include "foundation/ui/dureefield.h"
-#include "foundation/settings/preferences.h"
-
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
-
 #include <memory>
+
+#include "foundation/settings/preferences.h"
+#include "foundation/ui/dureefield.h"
 
 class TestDureeField : public QObject
 {

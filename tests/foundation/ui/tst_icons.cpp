@@ -3,10 +3,6 @@
 // purple bar, and the clear button's cross shows through its disc. Rendered
 // offscreen with the program's style and palette.
 
-#include "foundation/ui/iconbuttons.h"
-#include "support/pixels.h"
-#include "foundation/ui/theme.h"
-
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QImage>
@@ -14,6 +10,10 @@
 #include <QStyleFactory>
 #include <QTest>
 #include <QToolButton>
+
+#include "foundation/ui/iconbuttons.h"
+#include "foundation/ui/theme.h"
+#include "support/pixels.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,8 +1,8 @@
-#include "foundation/ui/multiselectdialog.h"
-
 #include <QCheckBox>
 #include <QPushButton>
 #include <QtTest>
+
+#include "foundation/ui/multiselectdialog.h"
 
 namespace
 {

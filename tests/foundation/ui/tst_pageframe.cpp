@@ -1,10 +1,3 @@
-#include "foundation/ui/elidedlabel.h"
-#include "foundation/ui/pageappbar.h"
-#include "foundation/ui/pageframe.h"
-#include "foundation/ui/pagetabs.h"
-#include "foundation/ui/theme.h"
-#include "platform/navigation/navigator.h"
-
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,8 +7,14 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
-
 #include <memory>
+
+#include "foundation/ui/elidedlabel.h"
+#include "foundation/ui/pageappbar.h"
+#include "foundation/ui/pageframe.h"
+#include "foundation/ui/pagetabs.h"
+#include "foundation/ui/theme.h"
+#include "platform/navigation/navigator.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,7 +1,7 @@
-#include "foundation/ui/popupmenu.h"
-
 #include <QPushButton>
 #include <QtTest>
+
+#include "foundation/ui/popupmenu.h"
 
 namespace
 {

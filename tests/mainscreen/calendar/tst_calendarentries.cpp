@@ -1,9 +1,8 @@
-#include "support/groomers.h"
-#include "mainscreen/calendar/calendarentries.h"
+#include <QtTest>
 
 #include "foundation/ui/theme.h"
-
-#include <QtTest>
+#include "mainscreen/calendar/calendarentries.h"
+#include "support/groomers.h"
 
 namespace
 {

@@ -4,11 +4,10 @@
 // odd value in a slot hides nothing, and the groomer list and the slots may
 // disagree on first names.
 
-#include "support/mainscreenfixture.h"
+#include <QToolButton>
 
 #include "foundation/ui/toast.h"
-
-#include <QToolButton>
+#include "support/mainscreenfixture.h"
 
 using namespace Qt::StringLiterals;
 

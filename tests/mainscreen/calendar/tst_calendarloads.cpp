@@ -3,14 +3,13 @@
 // reply winning over an older one that arrives late, failures, and the
 // availabilities added to a reload.
 
-#include "support/groomers.h"
-#include "support/mainscreenfixture.h"
-
-#include "foundation/ui/toast.h"
-#include "foundation/text/utils_time.h"
-
 #include <QPaintEvent>
 #include <QPointer>
+
+#include "foundation/text/utils_time.h"
+#include "foundation/ui/toast.h"
+#include "support/groomers.h"
+#include "support/mainscreenfixture.h"
 
 using namespace Qt::StringLiterals;
 

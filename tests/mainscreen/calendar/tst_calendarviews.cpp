@@ -2,20 +2,17 @@
 // reach the handlers with the groomer of the calendar touched, the "Tous"
 // calendars side by side, and the entry tiles' borders and tooltips.
 
-#include "support/mainscreenfixture.h"
-
-#include "mainscreen/calendar/calendartile.h"
-
 #include <QImage>
-#include <QScrollBar>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollBar>
 #include <QWheelEvent>
-
 #include <algorithm>
 #include <functional>
 #include <optional>
+
+#include "mainscreen/calendar/calendartile.h"
+#include "support/mainscreenfixture.h"
 
 using namespace Qt::StringLiterals;
 using Element = ScheduleHit::Element;

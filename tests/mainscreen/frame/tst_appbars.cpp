@@ -1,20 +1,18 @@
-#include "support/mainscreenfixture.h"
-
-#include "mainscreen/calendar/calendardatasource.h"
-
-#include "platform/widgets/countbadge.h"
-#include "foundation/ui/multiselectdialog.h"
-#include "foundation/ui/plaintext.h"
-#include "platform/widgets/wheeldatepicker.h"
-
 #include <QCalendarWidget>
-#include <QScrollBar>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
+
+#include "foundation/ui/multiselectdialog.h"
+#include "foundation/ui/plaintext.h"
+#include "mainscreen/calendar/calendardatasource.h"
+#include "platform/widgets/countbadge.h"
+#include "platform/widgets/wheeldatepicker.h"
+#include "support/mainscreenfixture.h"
 
 using namespace Qt::StringLiterals;
 

@@ -2,9 +2,12 @@
 // window with its buttons, Enter presses its default button and Escape is
 // its cancel.
 
-#include "support/groomers.h"
-#include "support/newcasehoraire.h"
-#include "support/mainscreenfixture.h"
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
 
 #include "clients/clientpages.h"
 #include "configuration/configurationpages.h"
@@ -15,13 +18,9 @@
 #include "interactions/clientpanel.h"
 #include "interactions/interactioncontroller.h"
 #include "reports/reportpages.h"
-
-#include <QAbstractButton>
-#include <QApplication>
-#include <QDialog>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QSignalSpy>
+#include "support/groomers.h"
+#include "support/mainscreenfixture.h"
+#include "support/newcasehoraire.h"
 
 using namespace Qt::StringLiterals;
 

@@ -3,9 +3,15 @@
 // fields and buttons can be reached, inside the window or by scrolling its
 // scroll area.
 
-#include "support/groomers.h"
-#include "support/newcasehoraire.h"
-#include "support/mainscreenfixture.h"
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTextEdit>
 
 #include "clients/clientpages.h"
 #include "configuration/configurationpages.h"
@@ -14,16 +20,9 @@
 #include "foundation/shell/pageargs.h"
 #include "foundation/shell/pageregistry.h"
 #include "reports/reportpages.h"
-
-#include <QAbstractButton>
-#include <QApplication>
-#include <QAbstractSpinBox>
-#include <QComboBox>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QScrollArea>
-#include <QScrollBar>
-#include <QTextEdit>
+#include "support/groomers.h"
+#include "support/mainscreenfixture.h"
+#include "support/newcasehoraire.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,12 +1,11 @@
-#include "support/mainscreenfixture.h"
-
-#include "foundation/ui/elidedlabel.h"
-#include "foundation/ui/plaintext.h"
-
 #include <QHelpEvent>
 #include <QLabel>
 #include <QTextDocument>
 #include <QToolTip>
+
+#include "foundation/ui/elidedlabel.h"
+#include "foundation/ui/plaintext.h"
+#include "support/mainscreenfixture.h"
 
 using namespace Qt::StringLiterals;
 

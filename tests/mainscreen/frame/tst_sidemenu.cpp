@@ -1,14 +1,13 @@
-#include "support/mainscreenfixture.h"
-
-#include "mainscreen/frame/legenddialog.h"
-#include "foundation/ui/pageplaceholder.h"
-#include "platform/scheduler/scheduleview.h"
-#include "platform/widgets/modalbackdrop.h"
-#include "mainscreen/login/welcomepage.h"
-
 #include <QCheckBox>
 #include <QLabel>
 #include <QToolButton>
+
+#include "foundation/ui/pageplaceholder.h"
+#include "mainscreen/frame/legenddialog.h"
+#include "mainscreen/login/welcomepage.h"
+#include "platform/scheduler/scheduleview.h"
+#include "platform/widgets/modalbackdrop.h"
+#include "support/mainscreenfixture.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,15 +1,14 @@
-#include "support/mainscreenfixture.h"
+#include <QLineEdit>
+#include <QTcpServer>
 
 #include "foundation/ui/dialogs.h"
 #include "foundation/ui/theme.h"
-#include "platform/widgets/loadingoverlay.h"
 #include "mainscreen/login/loginpage.h"
+#include "mainscreen/login/welcomepage.h"
 #include "mainscreen/maincalendar.h"
 #include "platform/system/systemservices.h"
-#include "mainscreen/login/welcomepage.h"
-
-#include <QLineEdit>
-#include <QTcpServer>
+#include "platform/widgets/loadingoverlay.h"
+#include "support/mainscreenfixture.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,14 +1,13 @@
 // Login and re-validation against a service that fails or answers what the
 // login script cannot have meant.
 
-#include "support/mainscreenfixture.h"
+#include <QLineEdit>
 
 #include "foundation/ui/dialogs.h"
 #include "mainscreen/login/loginpage.h"
 #include "mainscreen/maincalendar.h"
 #include "platform/widgets/loadingoverlay.h"
-
-#include <QLineEdit>
+#include "support/mainscreenfixture.h"
 
 Q_DECLARE_METATYPE(Fault)
 

@@ -2,12 +2,11 @@
 // on a focused link or button presses it, and a second Enter while the
 // request runs posts nothing more.
 
-#include "support/mainscreenfixture.h"
+#include <QLineEdit>
 
 #include "mainscreen/login/loginpage.h"
 #include "mainscreen/maincalendar.h"
-
-#include <QLineEdit>
+#include "support/mainscreenfixture.h"
 
 using namespace Qt::StringLiterals;
 

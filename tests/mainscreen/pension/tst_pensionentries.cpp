@@ -1,9 +1,8 @@
-#include "mainscreen/pension/pensionentries.h"
-#include "support/mainscreenfixture.h"
+#include <QtTest>
 
 #include "foundation/ui/theme.h"
-
-#include <QtTest>
+#include "mainscreen/pension/pensionentries.h"
+#include "support/mainscreenfixture.h"
 
 using namespace Qt::StringLiterals;
 

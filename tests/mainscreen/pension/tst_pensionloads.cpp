@@ -1,15 +1,14 @@
 // The boarding tab's loads on their own, with a session and the stand-in: no
 // main screen around them, only what they say by their signals.
 
-#include "mainscreen/pension/pensionloads.h"
-
-#include "support/mainscreenfixture.h"
-#include "support/servicefixture.h"
-#include "support/loadfaults.h"
-#include "foundation/ui/toast.h"
-
 #include <QSignalSpy>
 #include <QWidget>
+
+#include "foundation/ui/toast.h"
+#include "mainscreen/pension/pensionloads.h"
+#include "support/loadfaults.h"
+#include "support/mainscreenfixture.h"
+#include "support/servicefixture.h"
 
 using namespace Qt::StringLiterals;
 

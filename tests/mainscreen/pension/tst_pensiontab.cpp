@@ -1,9 +1,8 @@
-#include "support/mainscreenfixture.h"
-
-#include "platform/widgets/countbadge.h"
-#include "platform/scheduler/scheduleview.h"
-
 #include <QLabel>
+
+#include "platform/scheduler/scheduleview.h"
+#include "platform/widgets/countbadge.h"
+#include "support/mainscreenfixture.h"
 
 using namespace Qt::StringLiterals;
 

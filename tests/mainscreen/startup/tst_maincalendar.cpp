@@ -1,16 +1,15 @@
-#include "support/loadfaults.h"
-#include "support/mainscreenfixture.h"
-
-#include "platform/widgets/loadingoverlay.h"
-#include "mainscreen/login/loginpage.h"
-#include "mainscreen/maincalendar.h"
-#include "foundation/settings/mainpreferences.h"
-#include "foundation/service/form.h"
-#include "mainscreen/login/welcomepage.h"
-
 #include <QFile>
 #include <QLineEdit>
 #include <QVBoxLayout>
+
+#include "foundation/service/form.h"
+#include "foundation/settings/mainpreferences.h"
+#include "mainscreen/login/loginpage.h"
+#include "mainscreen/login/welcomepage.h"
+#include "mainscreen/maincalendar.h"
+#include "platform/widgets/loadingoverlay.h"
+#include "support/loadfaults.h"
+#include "support/mainscreenfixture.h"
 
 using namespace Qt::StringLiterals;
 

@@ -2,16 +2,14 @@
 // tiles, the newest reply, failures, the deletions and the waiting-list
 // filter and count.
 
-#include "support/mainscreenfixture.h"
-
-#include "foundation/io/links.h"
-
 #include <QCheckBox>
 #include <QSemaphore>
 #include <QToolButton>
-
 #include <algorithm>
 #include <atomic>
+
+#include "foundation/io/links.h"
+#include "support/mainscreenfixture.h"
 
 using namespace Qt::StringLiterals;
 

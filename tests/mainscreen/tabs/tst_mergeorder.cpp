@@ -1,10 +1,9 @@
 // The client merge with its bar, and the services reordered by dragging.
 
-#include "support/mainscreenfixture.h"
+#include <QToolButton>
 
 #include "platform/widgets/slideinbar.h"
-
-#include <QToolButton>
+#include "support/mainscreenfixture.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,14 +1,13 @@
 // The bottom navigation and the access rule, the more menu, the floating
 // buttons and the page openers with the results they read.
 
+#include <QToolButton>
+
+#include "foundation/shell/pageargs.h"
+#include "foundation/ui/dialogs.h"
+#include "foundation/ui/pageplaceholder.h"
 #include "support/groomers.h"
 #include "support/mainscreenfixture.h"
-
-#include "foundation/ui/dialogs.h"
-#include "foundation/shell/pageargs.h"
-#include "foundation/ui/pageplaceholder.h"
-
-#include <QToolButton>
 
 using namespace Qt::StringLiterals;
 

@@ -1,15 +1,14 @@
-#include "platform/mail/smtpsender.h"
-#include "support/smtptestserver.h"
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QTest>
 #include <QThread>
-
 #include <memory>
 #include <optional>
+
+#include "platform/mail/smtpsender.h"
+#include "support/smtptestserver.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
-#include "platform/navigation/navigator.h"
-
 #include <QPointer>
 #include <QtTest>
+
+#include "platform/navigation/navigator.h"
 
 using Results = QList<std::optional<QString>>;
 

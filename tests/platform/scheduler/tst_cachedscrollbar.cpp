@@ -1,7 +1,7 @@
-#include "platform/scheduler/cachedscrollbar.h"
-
 #include <QImage>
 #include <QtTest>
+
+#include "platform/scheduler/cachedscrollbar.h"
 
 class TestCachedScrollBar : public QObject
 {

@@ -2,14 +2,14 @@
 // wide cut with "…", as many lines as the tile holds and at least the first.
 // A monospaced font makes every width a whole number of characters.
 
-#include "platform/scheduler/scheduletextcache.h"
-
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QTest>
+
+#include "platform/scheduler/scheduletextcache.h"
 
 using namespace Qt::StringLiterals;
 

@@ -6,24 +6,22 @@
 // body holds the day exactly, so nothing scrolls). The week runs Sunday
 // 2024-05-12 to Saturday 2024-05-18, one 100-pixel column a day.
 
-#include "platform/scheduler/scheduledatasource.h"
-#include "platform/scheduler/schedulelayout.h"
-#include "platform/scheduler/scheduleview.h"
-#include "platform/scheduler/scheduleviewgroup.h"
-#include "platform/system/screenclock.h"
-
 #include <QApplication>
 #include <QHBoxLayout>
-#include <QWheelEvent>
-
 #include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolTip>
-
+#include <QWheelEvent>
 #include <limits>
 #include <memory>
+
+#include "platform/scheduler/scheduledatasource.h"
+#include "platform/scheduler/schedulelayout.h"
+#include "platform/scheduler/scheduleview.h"
+#include "platform/scheduler/scheduleviewgroup.h"
+#include "platform/system/screenclock.h"
 
 using Element = ScheduleHit::Element;
 using namespace Qt::StringLiterals;

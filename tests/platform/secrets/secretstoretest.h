@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/secrets/secretstore.h"
-
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QtTest>
+
+#include "platform/secrets/secretstore.h"
 
 // Waits for the store's answer to a read.
 inline QString readBack(SecretStore &store, const QString &name)

@@ -1,9 +1,9 @@
 // The keychain store where no keychain answers: here the session bus points
 // nowhere, so every keychain call fails.
 
-#include "platform/secrets/secretstoretest.h"
-
 #include <QTemporaryDir>
+
+#include "platform/secrets/secretstoretest.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,13 +1,13 @@
 // The chip flow and the multi-day calendar: where the flow puts its items as
 // the width changes, what a chip tells apart, and the order of picked days.
 
-#include "platform/widgets/chipflow.h"
-#include "platform/widgets/multidatepicker.h"
-
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QtTest>
+
+#include "platform/widgets/chipflow.h"
+#include "platform/widgets/multidatepicker.h"
 
 using namespace Qt::StringLiterals;
 

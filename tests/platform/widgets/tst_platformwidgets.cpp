@@ -1,24 +1,24 @@
-#include "platform/widgets/countbadge.h"
-#include "platform/widgets/datetimepicker.h"
-#include "platform/widgets/loadingoverlay.h"
-#include "platform/widgets/multidatepicker.h"
-#include "platform/widgets/wheeldatepicker.h"
-#include "platform/widgets/modalbackdrop.h"
-#include "foundation/ui/pickers.h"
-#include "platform/widgets/slideinbar.h"
-#include "platform/widgets/tilelist.h"
-
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPaintEvent>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QScrollBar>
 #include <QSet>
+#include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
+
+#include "foundation/ui/pickers.h"
+#include "platform/widgets/countbadge.h"
+#include "platform/widgets/datetimepicker.h"
+#include "platform/widgets/loadingoverlay.h"
+#include "platform/widgets/modalbackdrop.h"
+#include "platform/widgets/multidatepicker.h"
+#include "platform/widgets/slideinbar.h"
+#include "platform/widgets/tilelist.h"
+#include "platform/widgets/wheeldatepicker.h"
 
 namespace
 {

@@ -1,16 +1,16 @@
 // The type-ahead field on its own: what it reports for typing, Enter, a
 // click on a suggestion and the caller's own changes, and its empty row.
 
-#include "platform/widgets/focusring.h"
-#include "platform/widgets/typeaheadfield.h"
-
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QShortcut>
-#include <QVBoxLayout>
-#include <QListWidget>
 #include <QSignalSpy>
+#include <QVBoxLayout>
 #include <QtTest>
+
+#include "platform/widgets/focusring.h"
+#include "platform/widgets/typeaheadfield.h"
 
 using namespace Qt::StringLiterals;
 
