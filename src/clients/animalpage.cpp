@@ -169,29 +169,7 @@ AnimalPage::AnimalPage(Session &session, const AnimalPageArgs &args, const Clien
     addPair(grid, 6, 1, QStringLiteral("Total duree"), m_totalDuree);
     connect(qApp, &QApplication::focusChanged, this, &AnimalPage::onFocusChanged);
 
-    // Row 5: birthday and preferred groomer, each button on its field's row.
-    m_anniversaire = field(QStringLiteral("anniversaire"), QStringLiteral("anniversaire"), form);
-    m_anniversaire->setReadOnly(true);
-    m_anniversaire->addAction(Theme::icon(Theme::Icon::Cake, Theme::primaryColor()), QLineEdit::LeadingPosition);
-    m_anniversaire->installEventFilter(this);
-    QToolButton *clear = frameIconButton(form, Theme::Icon::Cancel, Theme::primaryColor(), 20,
-                                         QStringLiteral("anniversaireClear"), QStringLiteral("Effacer"));
-    connect(clear, &QToolButton::clicked, m_editor, &AnimalEditor::clearAnniversaire);
-    m_toiletteur = field(QStringLiteral("toiletteurPref"), QStringLiteral("Toil. préf."), form);
-    connect(m_toiletteur, &QLineEdit::textEdited, m_editor,
-            [this](const QString &text) { m_editor->setText(AnimalInfo::Field::toiletteurPref, text); });
-    m_toiletteurMenu = new QToolButton(form);
-    m_toiletteurMenu->setObjectName(QStringLiteral("toiletteurMenu"));
-    m_toiletteurMenu->setToolTip(plainToolTip(QStringLiteral("Extraction")));
-    m_toiletteurMenu->setIcon(Theme::icon(Theme::Icon::ArrowDropDown, Theme::primaryColor()));
-    m_toiletteurMenu->setAutoRaise(true);
-    m_toiletteurMenu->setPopupMode(QToolButton::InstantPopup);
-    Theme::hideMenuArrow(m_toiletteurMenu);
-    auto *toiletteurs = new QMenu(m_toiletteurMenu);
-    toiletteurs->setObjectName(QStringLiteral("toiletteurEntries"));
-    m_toiletteurMenu->setMenu(toiletteurs);
-    addPair(grid, 9, 0, QStringLiteral("anniversaire"), withButton(m_anniversaire, clear, form));
-    addPair(grid, 9, 1, QStringLiteral("Toil. préf."), withButton(m_toiletteur, m_toiletteurMenu, form));
+    addBirthdayAndToiletteur(grid, form);
 
     // Row 6: the note.
     column->addWidget(plainLabel(QStringLiteral("Note animal"), form));
@@ -215,6 +193,34 @@ AnimalPage::AnimalPage(Session &session, const AnimalPageArgs &args, const Clien
 
     m_editor->start();
     redraw();
+}
+
+// Row 5 of the form: birthday and preferred groomer, each button on its
+// field's row.
+void AnimalPage::addBirthdayAndToiletteur(QGridLayout *grid, QWidget *form)
+{
+    m_anniversaire = field(QStringLiteral("anniversaire"), QStringLiteral("anniversaire"), form);
+    m_anniversaire->setReadOnly(true);
+    m_anniversaire->addAction(Theme::icon(Theme::Icon::Cake, Theme::primaryColor()), QLineEdit::LeadingPosition);
+    m_anniversaire->installEventFilter(this);
+    QToolButton *clear = frameIconButton(form, Theme::Icon::Cancel, Theme::primaryColor(), 20,
+                                         QStringLiteral("anniversaireClear"), QStringLiteral("Effacer"));
+    connect(clear, &QToolButton::clicked, m_editor, &AnimalEditor::clearAnniversaire);
+    m_toiletteur = field(QStringLiteral("toiletteurPref"), QStringLiteral("Toil. préf."), form);
+    connect(m_toiletteur, &QLineEdit::textEdited, m_editor,
+            [this](const QString &text) { m_editor->setText(AnimalInfo::Field::toiletteurPref, text); });
+    m_toiletteurMenu = new QToolButton(form);
+    m_toiletteurMenu->setObjectName(QStringLiteral("toiletteurMenu"));
+    m_toiletteurMenu->setToolTip(plainToolTip(QStringLiteral("Extraction")));
+    m_toiletteurMenu->setIcon(Theme::icon(Theme::Icon::ArrowDropDown, Theme::primaryColor()));
+    m_toiletteurMenu->setAutoRaise(true);
+    m_toiletteurMenu->setPopupMode(QToolButton::InstantPopup);
+    Theme::hideMenuArrow(m_toiletteurMenu);
+    auto *toiletteurs = new QMenu(m_toiletteurMenu);
+    toiletteurs->setObjectName(QStringLiteral("toiletteurEntries"));
+    m_toiletteurMenu->setMenu(toiletteurs);
+    addPair(grid, 9, 0, QStringLiteral("anniversaire"), withButton(m_anniversaire, clear, form));
+    addPair(grid, 9, 1, QStringLiteral("Toil. préf."), withButton(m_toiletteur, m_toiletteurMenu, form));
 }
 
 // The photos, each with its remove button under it.

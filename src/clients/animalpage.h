@@ -7,6 +7,7 @@
 struct AnimalPageArgs;
 class DureeField;
 class QCheckBox;
+class QGridLayout;
 class QLineEdit;
 class QPlainTextEdit;
 class QToolButton;
@@ -32,6 +33,7 @@ protected:
 private:
     void refresh() override;
     void buildRaceField(QWidget *form);
+    void addBirthdayAndToiletteur(QGridLayout *grid, QWidget *form);
     void addPhotos(QVBoxLayout *column, QWidget *form);
     void showPickerAnniversaire();
     void tapPhoto(int slot);

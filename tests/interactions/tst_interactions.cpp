@@ -59,6 +59,23 @@ struct Opened {
     std::optional<CaseNaPageArgs> caseNa;
 };
 
+// The non-availability page's openings, kept instead of a page.
+void recordCaseNaOpens(MainScreenFixture &f, Opened &opened)
+{
+    f.app.pages.install<CaseNaPageArgs>([&opened](Session &, const CaseNaPageArgs &a) -> QWidget * {
+        opened.caseNa = a;
+        return new QWidget;
+    });
+}
+
+// A note of the day ("-99") in the place of the demo's second slot.
+CaseHoraire noteOfTheDay(MainScreenFixture &f)
+{
+    CaseHoraire note = f.service.store().cases.at(1);
+    note.setTypeCase(u"-99"_s);
+    return note;
+}
+
 } // namespace
 
 class TestInteractions : public QObject
@@ -386,14 +403,10 @@ void TestInteractions::editedNoteOfTheDayClosesItsPanel()
 {
     MainScreenFixture f(FixtureData::CalendarWeek);
     Opened opened;
-    f.app.pages.install<CaseNaPageArgs>([&opened](Session &, const CaseNaPageArgs &a) -> QWidget * {
-        opened.caseNa = a;
-        return new QWidget;
-    });
+    recordCaseNaOpens(f, opened);
     MainCalendar *main = f.open();
     InteractionController *c = controllerOf(main);
-    CaseHoraire note = f.service.store().cases.at(1);
-    note.setTypeCase(u"-99"_s);
+    CaseHoraire note = noteOfTheDay(f);
     note.setNoteRDV(u"Fermé à midi"_s);
     const CalendarCaseHoraire e = entryFor(note);
     auto noteShown = [&] { return c->infoPanelBar()->findChild<QLabel *>(u"infoNotes"_s)->text(); };
@@ -674,15 +687,10 @@ void TestInteractions::pensionCancellationsForgetTheFirstTap()
 {
     MainScreenFixture f(FixtureData::CalendarWeek);
     Opened opened;
-    f.app.pages.install<CaseNaPageArgs>([&opened](Session &, const CaseNaPageArgs &a) -> QWidget * {
-        opened.caseNa = a;
-        return new QWidget;
-    });
+    recordCaseNaOpens(f, opened);
     MainCalendar *main = f.open();
     InteractionController *c = controllerOf(main);
-    CaseHoraire note = f.service.store().cases.at(1);
-    note.setTypeCase(u"-99"_s);
-    const CalendarCaseHoraire e = entryFor(note);
+    const CalendarCaseHoraire e = entryFor(noteOfTheDay(f));
 
     main->onTapCalendar(entryOf(e), u"11"_s);
     QVERIFY(c->infoPanelBar());

@@ -245,6 +245,13 @@ QCheckBox *SideMenu::optionBox(Theme::Icon icon, const QString &title, const QSt
     return box;
 }
 
+void SideMenu::changeDisplay(const std::function<void(CalendarDisplay &)> &change)
+{
+    CalendarDisplay display = m_display;
+    change(display);
+    emit displayChanged(display);
+}
+
 void SideMenu::buildOptions()
 {
     auto *layout = new QVBoxLayout(m_options);
@@ -285,24 +292,18 @@ void SideMenu::buildOptions()
 
     m_infoAbrege = optionBox(Theme::Icon::Description, QStringLiteral("Infos abrégés"), QStringLiteral("optInfoAbrege"),
                              [this](bool on) {
-                                 CalendarDisplay display = m_display;
-                                 display.infoAbrege = on;
                                  MainPrefs::infoAbrege.write(Preferences::shared(), on);
-                                 emit displayChanged(display);
+                                 changeDisplay([on](CalendarDisplay &d) { d.infoAbrege = on; });
                              });
     m_groupDay = optionBox(Theme::Icon::Group, QStringLiteral("Grouper RDV mode jour"), QStringLiteral("optGroupDay"),
                            [this](bool on) {
-                               CalendarDisplay display = m_display;
-                               display.groupRdvDay = on;
                                MainPrefs::groupRdvDay.write(Preferences::shared(), on);
-                               emit displayChanged(display);
+                               changeDisplay([on](CalendarDisplay &d) { d.groupRdvDay = on; });
                            });
     m_groupWeek = optionBox(Theme::Icon::Group, QStringLiteral("Grouper RDV mode semaine"),
                             QStringLiteral("optGroupWeek"), [this](bool on) {
-                                CalendarDisplay display = m_display;
-                                display.groupRdvWeek = on;
                                 MainPrefs::groupRdvWeek.write(Preferences::shared(), on);
-                                emit displayChanged(display);
+                                changeDisplay([on](CalendarDisplay &d) { d.groupRdvWeek = on; });
                             });
     for (int day = 1; day <= 7; ++day) {
         const QString key = QLatin1String(MainPrefs::hideWeekdays[size_t(day - 1)]->name);
@@ -310,6 +311,12 @@ void SideMenu::buildOptions()
                                             [this, day](bool on) { setHidden(day, on); });
     }
 
+    buildPensionOptions();
+    buildMapOption();
+}
+
+void SideMenu::buildPensionOptions()
+{
     MenuRow *nbDays =
         option(Theme::Icon::Schedule, QStringLiteral("Pensions nb jours"), QStringLiteral("optPensionNbDaysRow"));
     m_pensionNbDays = boldValue(nbDays, QStringLiteral("optPensionNbDaysValue"));
@@ -318,10 +325,8 @@ void SideMenu::buildOptions()
     for (int n = 1; n <= 7; ++n)
         days.append({QString::number(n), n});
     nbDays->addTrailing(dropDown(nbDays, QStringLiteral("optPensionNbDays"), days, [this](int n) {
-        CalendarDisplay display = m_display;
-        display.pensionNbDays = n;
         MainPrefs::pensionNbDays.write(Preferences::shared(), n);
-        emit displayChanged(display);
+        changeDisplay([n](CalendarDisplay &d) { d.pensionNbDays = n; });
     }));
 
     MenuRow *pensionScale =
@@ -333,11 +338,11 @@ void SideMenu::buildOptions()
                                                        {QStringLiteral("4h"), 240},    {QStringLiteral("5h"), 300}};
     pensionScale->addTrailing(
         dropDown(pensionScale, QStringLiteral("optPensionEchelle"), pensionScales, [this](int minutes) {
-            CalendarDisplay display = m_display;
-            display.pensionCellEchelle = minutes;
-            display.pensionTimeFormat = pensionTimeFormatFor(minutes);
             MainPrefs::pensionCellEchelle.write(Preferences::shared(), minutes);
-            emit displayChanged(display);
+            changeDisplay([minutes](CalendarDisplay &d) {
+                d.pensionCellEchelle = minutes;
+                d.pensionTimeFormat = pensionTimeFormatFor(minutes);
+            });
         }));
 
     MenuRow *width =
@@ -351,7 +356,10 @@ void SideMenu::buildOptions()
     width->addTrailing(widthMinus);
     width->addTrailing(widthReset);
     width->addTrailing(widthPlus);
+}
 
+void SideMenu::buildMapOption()
+{
     MenuRow *map = option(Theme::Icon::Place, QString(), QStringLiteral("optMapRow"));
     m_map = map->titleLabel();
     m_map->setObjectName(QStringLiteral("optMapLabel"));
@@ -361,10 +369,9 @@ void SideMenu::buildOptions()
     for (const QString &name : {QStringLiteral("Google maps"), QStringLiteral("Apple map"), QStringLiteral("Waze")})
         menu->addAction(name)->setData(name);
     connect(menu, &QMenu::triggered, this, [this](QAction *action) {
-        CalendarDisplay display = m_display;
-        display.mapApp = action->data().toString();
-        MainPrefs::mapApp.write(Preferences::shared(), display.mapApp);
-        emit displayChanged(display);
+        const QString app = action->data().toString();
+        MainPrefs::mapApp.write(Preferences::shared(), app);
+        changeDisplay([app](CalendarDisplay &d) { d.mapApp = app; });
     });
     mapMenu->setMenu(menu);
     mapMenu->setPopupMode(QToolButton::InstantPopup);

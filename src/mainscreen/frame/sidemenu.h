@@ -76,6 +76,10 @@ private:
     QCheckBox *optionBox(Theme::Icon icon, const QString &title, const QString &name,
                          std::function<void(bool)> changed);
     void buildOptions();
+    void buildPensionOptions();
+    void buildMapOption();
+    // Reports the shown display with change made to it.
+    void changeDisplay(const std::function<void(CalendarDisplay &)> &change);
     void apply();
 
     // The display options' handlers.
