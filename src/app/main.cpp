@@ -22,6 +22,7 @@
 #include "platform/mail/smtpsender.h"
 #include "platform/navigation/navigator.h"
 #include "platform/secrets/secretstore.h"
+#include "platform/system/firstpaintreport.h"
 #include "platform/system/freedmemory.h"
 #include "reports/reportpages.h"
 
@@ -60,6 +61,10 @@ int main(int argc, char **argv)
     QApplication::setApplicationDisplayName(QStringLiteral("Brevane"));
     Theme::apply(app);
     installFrench(app);
+    // For the cold-start benchmark: says when the login page is first
+    // painted, and quits.
+    if (qEnvironmentVariableIsSet("BREVANE_EXIT_AFTER_LOGIN_PAINT"))
+        reportFirstPaint(&app, QStringLiteral("loginPage"));
 
     const InstallationSettings settings = InstallationSettings::load();
     WebService webService(settings.webserviceBaseUrl);
