@@ -94,9 +94,9 @@ function(brevane_library name)
   endif()
 endfunction()
 
-# brevane_test(<name> SOURCES <files>... [DEPS <targets>...] [GOLDEN <folder>])
+# brevane_test(<name> SOURCES <files>... [DEPS <targets>...] [GOLDEN <folder>] [MAIL])
 function(brevane_test name)
-  cmake_parse_arguments(ARG "" "GOLDEN" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "MAIL" "GOLDEN" "SOURCES;DEPS" ${ARGN})
   # Without the widget layers, a test of theirs is left out rather than failing
   # to link, so the foundation's tests can be built and run on their own.
   if(NOT BREVANE_WIDGETS)
@@ -134,6 +134,11 @@ function(brevane_test name)
   # compiled-in path, for the same reason as the build folder above.
   if(ARG_GOLDEN)
     set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "BREVANE_GOLDEN_DIR=${ARG_GOLDEN}")
+  endif()
+  # A test that sends mail opens the SMTP client module the build made.
+  if(ARG_MAIL)
+    add_dependencies(${name} brevane_mail_module)
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "BREVANE_MAIL_MODULE=$<TARGET_FILE:brevane_mail_module>")
   endif()
 endfunction()
 

@@ -48,6 +48,11 @@ QString SmtpTestServer::missingTools()
     return pythonWithAiosmtpd().isEmpty() ? QStringLiteral("python3 with aiosmtpd is not installed") : QString();
 }
 
+QString SmtpTestServer::clientModule()
+{
+    return qEnvironmentVariable("BREVANE_MAIL_MODULE");
+}
+
 bool SmtpTestServer::makeCertificate(const QString &name, QString *cert)
 {
     *cert = m_dir.filePath(name + QStringLiteral(".pem"));

@@ -19,6 +19,9 @@ public:
     // Why the server cannot run here: python3 with aiosmtpd is missing. ""
     // when it can.
     static QString missingTools();
+    // The SMTP client module of the build, for SmtpSender (a test made with
+    // brevane_test's MAIL gets its path).
+    static QString clientModule();
 
     // Makes the certificates and starts the server; false with error() on failure.
     bool start(const QStringList &users, const QString &password);

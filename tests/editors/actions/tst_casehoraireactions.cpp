@@ -653,7 +653,7 @@ void TestCaseHoraireActions::mails()
         QSKIP(qPrintable(missing));
     SmtpTestServer server;
     QVERIFY2(server.start({receipts, info}, password), qPrintable(server.error()));
-    SmtpSender sender;
+    SmtpSender sender(SmtpTestServer::clientModule());
     MailSenders senders(mailSettings(server, password), &sender);
     MailSenders::install(&senders);
     ActionsFixture f(ActionScreen::Editor);
@@ -736,7 +736,7 @@ void TestCaseHoraireActions::refusedMailKeepsTheBorder()
         QSKIP(qPrintable(missing));
     SmtpTestServer server;
     QVERIFY2(server.start({receipts, info}, password), qPrintable(server.error()));
-    SmtpSender sender;
+    SmtpSender sender(SmtpTestServer::clientModule());
     MailSenders senders(mailSettings(server, u"wrong-password"_s), &sender);
     MailSenders::install(&senders);
     ActionsFixture f(ActionScreen::ClientScreen);

@@ -38,7 +38,7 @@ private:
     QString scratchFile(const QString &name, const QByteArray &bytes) const;
 
     std::unique_ptr<SmtpTestServer> m_server;
-    SmtpSender m_sender;
+    SmtpSender m_sender{SmtpTestServer::clientModule()};
 };
 
 void TestMailSenders::initTestCase()

@@ -1,6 +1,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QTest>
 #include <QThread>
@@ -9,6 +10,8 @@
 
 #include "platform/mail/smtpsender.h"
 #include "support/smtptestserver.h"
+
+using namespace Qt::StringLiterals;
 
 namespace
 {
@@ -26,6 +29,15 @@ QString writeFile(const QString &dir, const QString &name, const QByteArray &byt
     return path;
 }
 
+// Whether a shared object whose file name holds name is mapped into this process.
+bool mapped(const QByteArray &name)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        qFatal("cannot read /proc/self/maps");
+    return maps.readAll().contains(name);
+}
+
 } // namespace
 
 class TestSmtpSender : public QObject
@@ -36,6 +48,10 @@ private slots:
     void initTestCase();
     void init();
 
+    // First: it sees the process before anything was sent.
+    void clientOpensAtFirstSend();
+    void clientModuleThatCannotOpenFailsTheSend_data();
+    void clientModuleThatCannotOpenFailsTheSend();
     void deliversHtmlAndAttachment_data();
     void deliversHtmlAndAttachment();
     void attachmentsKeepNamesAndTypes();
@@ -51,7 +67,7 @@ private:
     SmtpOutcome sendAndWait(const SmtpAccount &a, const MailMessage &m);
 
     std::unique_ptr<SmtpTestServer> m_server;
-    SmtpSender m_sender;
+    SmtpSender m_sender{SmtpTestServer::clientModule()};
 };
 
 void TestSmtpSender::initTestCase()
@@ -96,6 +112,45 @@ SmtpOutcome TestSmtpSender::sendAndWait(const SmtpAccount &a, const MailMessage 
     m_sender.send(a, m, this, [&outcome](const SmtpOutcome &o) { outcome = o; });
     [&] { QTRY_VERIFY_WITH_TIMEOUT(outcome.has_value(), 60000); }();
     return outcome.value_or(SmtpOutcome{false, QStringLiteral("no outcome")});
+}
+
+void TestSmtpSender::clientOpensAtFirstSend()
+{
+    // The program looks for the module under the name the build gives it.
+    QCOMPARE(QFileInfo(SmtpTestServer::clientModule()).fileName(), QLatin1String(smtpModuleFileName));
+    QVERIFY(!mapped("libcurl"));
+    QVERIFY(!mapped(smtpModuleFileName));
+    const SmtpOutcome outcome = sendAndWait(account(), message());
+    QVERIFY2(outcome.ok, qPrintable(outcome.error));
+    QVERIFY(mapped("libcurl"));
+    QVERIFY(mapped(smtpModuleFileName));
+}
+
+void TestSmtpSender::clientModuleThatCannotOpenFailsTheSend_data()
+{
+    QTest::addColumn<QString>("moduleName");
+    QTest::addColumn<QByteArray>("contents"); // null: no such file
+    QTest::newRow("no file") << "absent.so" << QByteArray();
+    QTest::newRow("not a library") << "texte.so" << QByteArray("ceci n'est pas un module");
+}
+
+void TestSmtpSender::clientModuleThatCannotOpenFailsTheSend()
+{
+    QFETCH(QString, moduleName);
+    QFETCH(QByteArray, contents);
+    QString path = QDir(m_server->scratchDir()).filePath(moduleName);
+    if (!contents.isNull())
+        path = writeFile(m_server->scratchDir(), moduleName, contents);
+    SmtpSender sender(path);
+    // Each send tries again, and each says why it failed.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        std::optional<SmtpOutcome> outcome;
+        sender.send(account(), message(), this, [&outcome](const SmtpOutcome &o) { outcome = o; });
+        QTRY_VERIFY(outcome.has_value());
+        QVERIFY(!outcome->ok);
+        QCOMPARE(outcome->error, u"client SMTP indisponible: le module "_s + moduleName + u" ne peut être chargé"_s);
+    }
+    QCOMPARE(m_server->messages().size(), 0);
 }
 
 void TestSmtpSender::deliversHtmlAndAttachment_data()
