@@ -24,7 +24,6 @@
 // missed; --no-goal only reports.
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -120,7 +119,7 @@ using bench::sleepFor;
 struct Round {
     bench::Frame longestBlock; // with the UI thread's own CPU time in it
     double longestCpuMs = 0;   // the largest CPU time of any gap
-    double drawnMs = 0;
+    bench::Frame drawn;        // from the load's start, with the UI thread's CPU time in it
     qsizetype entries = 0;
     qint64 replyBytes = 0; // the calendar replies' bodies
     int replies = 0;
@@ -248,8 +247,6 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    QElapsedTimer clockMs;
-    clockMs.start();
     bench::BlockProbe probe;
 
     // A calendar view's area painted.
@@ -268,7 +265,7 @@ int main(int argc, char **argv)
         sleepFor(50);
         const qint64 sizesAt = QFileInfo(sizesFile).size();
         probe.start();
-        const qint64 begin = clockMs.nsecsElapsed();
+        const bench::FrameTimer load;
         main->calendar().loadHistory(historyStart.toString(Qt::ISODate), QStringLiteral("1001"));
         if (!waitFor([&] { return !main->calendar().state().isRefreshing && !main->calendar().state().isLoading; })) {
             std::fprintf(stderr, "the load did not end\n");
@@ -276,10 +273,10 @@ int main(int argc, char **argv)
         }
         // Drawn: the calendar's next paint of what was swapped in, as the
         // screen schedules it (a load that changes nothing shown paints none).
-        const qint64 ended = clockMs.nsecsElapsed();
+        const bench::Frame ended = load.elapsed();
         const bool painted = viewPaints.waitForNext(100);
         Round round;
-        round.drawnMs = double((painted ? clockMs.nsecsElapsed() : ended) - begin) / 1e6;
+        round.drawn = painted ? load.elapsed() : ended;
         sleepFor(20);
         probe.stop();
         round.longestBlock = probe.longest();
@@ -291,26 +288,26 @@ int main(int argc, char **argv)
         sleepFor(300);
         round.rssKiB = bench::statusKiB("VmRSS:");
         std::tie(round.replyBytes, round.replies) = repliesSince(sizesFile, sizesAt);
-        std::printf("  round %d: longest block %s, every phase drawn after %.0f ms, "
+        std::printf("  round %d: longest block %s, every phase drawn after %s, "
                     "%lld entries; %d replies of %.1f MB, then %.1f MiB resident (%.2fx the replies)\n",
-                    r + 1, bench::figure(round.longestBlock).constData(), round.drawnMs,
+                    r + 1, bench::figure(round.longestBlock).constData(), bench::figure(round.drawn).constData(),
                     static_cast<long long>(round.entries), round.replies, double(round.replyBytes) / 1e6,
                     mib(round.rssKiB), double(round.rssKiB) * 1024 / double(std::max<qint64>(round.replyBytes, 1)));
         results.push_back(round);
     }
     double worstCpu = 0;
-    double drawn = 0;
+    bench::Frames drawn;
     bench::Frames blocks;
     for (const Round &r : results) {
         worstCpu = std::max(worstCpu, r.longestCpuMs);
-        drawn = std::max(drawn, r.drawnMs);
+        drawn.add(r.drawn);
         blocks.add(r.longestBlock);
     }
     const Round &last = results.back();
     const double memoryRatio = double(last.rssKiB) * 1024 / double(std::max<qint64>(last.replyBytes, 1));
     std::printf("longest block of a round: %s\n", bench::figure(blocks).constData());
     std::printf("largest UI CPU time of any gap: %.1f ms\n", worstCpu);
-    std::printf("every phase drawn: %.0f ms at most\n", drawn);
+    std::printf("every phase drawn: %s\n", bench::figure(drawn).constData());
     std::printf("memory: %.1f MiB resident after the last load (%.1f MiB more than before the main screen), peak "
                 "%.1f MiB; the replies of one load %.1f MB\n",
                 mib(last.rssKiB), mib(last.rssKiB - startRssKiB), mib(bench::statusKiB("VmHWM:")),

@@ -21,7 +21,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
@@ -238,22 +237,21 @@ int main(int argc, char **argv)
 
     // The whole list on the client tab.
     probe.start();
-    QElapsedTimer shownIn;
-    shownIn.start();
+    const bench::FrameTimer shownIn;
     main->setSelectedTab(MainTab::Clients);
     auto *tab = qobject_cast<ListTab *>(main->listActions().tabWidget(1));
     if (!tab || !waitFor([&] { return !tab->isWaiting() && !tab->isBusy() && tab->list()->tileCount() > 0; })) {
         std::fprintf(stderr, "the client tab showed no list\n");
         return 1;
     }
-    const double shownMs = double(shownIn.nsecsElapsed()) / 1e6;
+    const bench::Frame shown = shownIn.elapsed();
     const int shownTiles = tab->list()->tileCount();
     runFor(300);
     probe.stop();
     const bench::Frame loadBlock = probe.longest();
     const qint64 shownRss = statusBytes("VmRSS:") - baseline;
     const double loadPeak = double(statusBytes("VmHWM:") - baseline);
-    std::printf("whole list shown: %d tiles after %.0f ms; longest block %s\n", shownTiles, shownMs,
+    std::printf("whole list shown: %d tiles after %s; longest block %s\n", shownTiles, bench::figure(shown).constData(),
                 bench::figure(loadBlock).constData());
 
     // The search typed key by key into the app bar's field.

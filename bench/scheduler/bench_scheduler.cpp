@@ -17,7 +17,6 @@
 // missed; --no-goal only reports.
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
