@@ -2,7 +2,8 @@
 // three-phase load ("Tous": the visible week, the following year, then the
 // history) against the stand-in, which runs as a process of its own (this
 // program again, with --serve; on a core of its own where there are two),
-// so that this process holds only the program. Renders offscreen.
+// so that this process holds only the program. Paints on the X screen when
+// run under X, offscreen otherwise.
 //
 //   bench_calendarload [--no-goal] [slots=30000] [groomers=10] [rounds=3]
 //   bench_calendarload --serve SLOTS GROOMERS FILE
@@ -10,20 +11,19 @@
 //       appends the body size of each calendar reply it sends to FILE
 //
 // Prints per round the longest time the UI thread was blocked (the largest
-// gap between ticks of a 1 ms timer), the time until every phase is drawn,
-// the bytes of the calendar replies the round received and the program's
-// resident memory after it; then the worst and the median round, and the
-// process's peak. On a loaded machine a gap also holds the time other
-// processes had the core: beside it, the largest gap in the UI thread's own
-// CPU time tells what the screen's work alone costs.
+// gap between ticks of a 1 ms timer) with the UI thread's own CPU time in it,
+// the time until every phase is drawn, the bytes of the calendar replies the
+// round received and the program's resident memory after it; then the worst
+// and the median round, and the process's peak. On a loaded machine a gap
+// also holds the time other processes had the core: the CPU time beside it
+// tells what the screen's work alone cost.
 //
-// The goals: the longest block under one 60 Hz frame in the median round,
-// and in every round up to 30,000 slots; from 30,000 slots, the program's
-// resident memory after the load at most three times the bytes of the
-// replies it loaded. Exits 1 when one is missed; --no-goal only reports.
+// The goals: the longest block under one 60 Hz frame in the worst round;
+// from 30,000 slots, the program's resident memory after the load at most
+// three times the bytes of the replies it loaded. Exits 1 when one is
+// missed; --no-goal only reports.
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -44,14 +44,14 @@
 #include "mainscreen/maincalendar.h"
 #include "platform/scheduler/scheduleview.h"
 #include "support/benchapp.h"
+#include "support/benchscreen.h"
 
 namespace
 {
 
 constexpr double frameMs = 1000.0 / 60.0;
-constexpr int everyRoundUpTo = 30000; // slots
-constexpr int memoryFrom = 30000;     // slots
-constexpr double memoryGoal = 3.0;    // times the replies' bytes
+constexpr int memoryFrom = 30000;  // slots
+constexpr double memoryGoal = 3.0; // times the replies' bytes
 const QDate today(2024, 5, 15);
 const QDate historyStart(2024, 1, 1);
 
@@ -114,28 +114,12 @@ bool waitFor(const std::function<bool()> &done, int ms = 120000)
     return bench::waitFor(done, ms);
 }
 
-// Tells when a calendar view's area has been painted.
-class PaintWatch : public QObject
-{
-public:
-    explicit PaintWatch(std::function<void()> painted) : m_painted(std::move(painted)) {}
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint && watched->parent() && qobject_cast<ScheduleView *>(watched->parent()))
-            m_painted();
-        return false;
-    }
-
-private:
-    std::function<void()> m_painted;
-};
+using bench::sleepFor;
 
 struct Round {
-    double longestBlockMs = 0;
-    double longestCpuMs = 0; // the UI thread's own CPU time in its longest gap
-    double drawnMs = 0;
+    bench::Frame longestBlock; // with the UI thread's own CPU time in it
+    double longestCpuMs = 0;   // the largest CPU time of any gap
+    bench::Frame drawn;        // from the load's start, with the UI thread's CPU time in it
     qsizetype entries = 0;
     qint64 replyBytes = 0; // the calendar replies' bodies
     int replies = 0;
@@ -211,8 +195,7 @@ int main(int argc, char **argv)
         return slotCount > 0 && groomers > 0 ? serve(slotCount, groomers, QString::fromLocal8Bit(argv[4])) : usage();
     }
     bench::Goals goals(argc, argv);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::choosePlatform();
     QApplication application(argc, argv);
     const QStringList args = application.arguments().mid(1);
     if (args.size() > 3)
@@ -264,29 +247,25 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    QElapsedTimer clockMs;
-    clockMs.start();
     bench::BlockProbe probe;
 
-    qint64 viewPainted = -1;
-    PaintWatch paintWatch([&] {
-        if (viewPainted < 0)
-            viewPainted = clockMs.nsecsElapsed();
-    });
-    application.installEventFilter(&paintWatch);
+    // A calendar view's area painted.
+    bench::PaintCounter viewPaints(
+        [](const QWidget *widget) { return widget->parent() && qobject_cast<ScheduleView *>(widget->parent()); });
 
     std::printf("calendar load: %d slots, %d groomers (\"Tous\", week view), %d rounds; the stand-in a process of its "
                 "own%s\n",
                 slotCount, toiletteurs, rounds, core ? qPrintable(QStringLiteral(" on core %1").arg(*core)) : "");
+    std::printf("painted %s\n", bench::screenName());
     std::printf("the program before the main screen: %.1f MiB resident\n", mib(startRssKiB));
     std::vector<Round> results;
     for (int r = 0; r < rounds; ++r) {
         // The start-up's own load has ended; each round loads the whole again.
         ToastView::dismiss();
-        waitFor([] { return false; }, 50);
+        sleepFor(50);
         const qint64 sizesAt = QFileInfo(sizesFile).size();
         probe.start();
-        const qint64 begin = clockMs.nsecsElapsed();
+        const bench::FrameTimer load;
         main->calendar().loadHistory(historyStart.toString(Qt::ISODate), QStringLiteral("1001"));
         if (!waitFor([&] { return !main->calendar().state().isRefreshing && !main->calendar().state().isLoading; })) {
             std::fprintf(stderr, "the load did not end\n");
@@ -294,58 +273,48 @@ int main(int argc, char **argv)
         }
         // Drawn: the calendar's next paint of what was swapped in, as the
         // screen schedules it (a load that changes nothing shown paints none).
-        const qint64 ended = clockMs.nsecsElapsed();
-        viewPainted = -1;
-        waitFor([&] { return viewPainted >= 0; }, 100);
+        const bench::Frame ended = load.elapsed();
+        const bool painted = viewPaints.waitForNext(100);
         Round round;
-        round.drawnMs = double((viewPainted >= 0 ? viewPainted : ended) - begin) / 1e6;
-        waitFor([] { return false; }, 20);
+        round.drawn = painted ? load.elapsed() : ended;
+        sleepFor(20);
         probe.stop();
-        round.longestBlockMs = probe.longestMs();
+        round.longestBlock = probe.longest();
         round.longestCpuMs = probe.longestCpuMs();
         for (const auto &column : main->calendar().state().listCalendarCaseHoraireToiletteur)
             round.entries += column.size();
         // What the program holds once the old lists it freed on the thread
         // pool are gone.
-        waitFor([] { return false; }, 300);
+        sleepFor(300);
         round.rssKiB = bench::statusKiB("VmRSS:");
         std::tie(round.replyBytes, round.replies) = repliesSince(sizesFile, sizesAt);
-        std::printf("  round %d: longest block %.1f ms (UI thread's CPU %.1f ms), every phase drawn after %.0f ms, "
+        std::printf("  round %d: longest block %s, every phase drawn after %s, "
                     "%lld entries; %d replies of %.1f MB, then %.1f MiB resident (%.2fx the replies)\n",
-                    r + 1, round.longestBlockMs, round.longestCpuMs, round.drawnMs,
+                    r + 1, bench::figure(round.longestBlock).constData(), bench::figure(round.drawn).constData(),
                     static_cast<long long>(round.entries), round.replies, double(round.replyBytes) / 1e6,
                     mib(round.rssKiB), double(round.rssKiB) * 1024 / double(std::max<qint64>(round.replyBytes, 1)));
         results.push_back(round);
     }
-    double worst = 0;
     double worstCpu = 0;
-    double drawn = 0;
-    std::vector<double> blocks;
+    bench::Frames drawn;
+    bench::Frames blocks;
     for (const Round &r : results) {
-        worst = std::max(worst, r.longestBlockMs);
         worstCpu = std::max(worstCpu, r.longestCpuMs);
-        drawn = std::max(drawn, r.drawnMs);
-        blocks.push_back(r.longestBlockMs);
+        drawn.add(r.drawn);
+        blocks.add(r.longestBlock);
     }
-    const double medianBlock = bench::median(blocks);
     const Round &last = results.back();
     const double memoryRatio = double(last.rssKiB) * 1024 / double(std::max<qint64>(last.replyBytes, 1));
-    std::printf("longest block: %.1f ms in the worst round, %.1f ms in the median round\n", worst, medianBlock);
-    std::printf("longest gap in the UI thread's own CPU time: %.1f ms\n", worstCpu);
-    std::printf("every phase drawn: %.0f ms at most\n", drawn);
+    std::printf("longest block of a round: %s\n", bench::figure(blocks).constData());
+    std::printf("largest UI CPU time of any gap: %.1f ms\n", worstCpu);
+    std::printf("every phase drawn: %s\n", bench::figure(drawn).constData());
     std::printf("memory: %.1f MiB resident after the last load (%.1f MiB more than before the main screen), peak "
                 "%.1f MiB; the replies of one load %.1f MB\n",
                 mib(last.rssKiB), mib(last.rssKiB - startRssKiB), mib(bench::statusKiB("VmHWM:")),
                 double(last.replyBytes) / 1e6);
 
-    const bool everyRound = worst < frameMs;
-    if (slotCount <= everyRoundUpTo)
-        std::printf("goal, the longest block under %.1f ms in every round: %s\n", frameMs, goals.verdict(everyRound));
-    else
-        std::printf("the longest block under %.1f ms in every round: %s (a goal up to %d slots)\n", frameMs,
-                    everyRound ? "yes" : "no", everyRoundUpTo);
-    std::printf("goal, the longest block under %.1f ms in the median round: %s\n", frameMs,
-                goals.verdict(medianBlock < frameMs));
+    std::printf("goal, the longest block under %.1f ms in the worst round: %s\n", frameMs,
+                goals.verdict(blocks.worst().ms < frameMs));
     const bool small = memoryRatio <= memoryGoal;
     if (slotCount >= memoryFrom)
         std::printf("goal, resident memory after the load at most %.0fx the replies: %s (%.2fx)\n", memoryGoal,

@@ -2,15 +2,16 @@
 // list, the app bar's search is typed key by key ("Nom0004"), the main screen
 // closes; then the appointment editor's "Recherche client" is typed the same
 // way over the list the editor loads itself. The stand-in runs as a process
-// of its own, so that only the program's memory is counted here; renders
-// offscreen.
+// of its own, so that only the program's memory is counted here; paints on
+// the X screen when run under X, offscreen otherwise.
 //
 //   bench_clientlist [--no-goal] [clients=50000] [pause between keys in ms=120]
 //
 // Prints the size of the whole list's reply; for the tab's first list, for
 // the typed search and for the editor's search the longest time the UI
 // thread was blocked (the largest gap between ticks of a 1 ms timer, beside
-// the UI thread's own CPU time in its largest gap); the posts the typed word
+// the UI thread's own CPU time in it), and for the editor's each key's own
+// time, worst and median; the posts the typed word
 // sent; what the process grew by at its peak, once the list is shown, once
 // the search has narrowed it and once the main screen has closed, each as a
 // multiple of the reply's size. Then whether each goal holds: no block over
@@ -20,7 +21,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
@@ -139,7 +139,7 @@ bool waitFor(const std::function<bool()> &done, int ms = 600000)
 
 void runFor(int ms)
 {
-    waitFor([] { return false; }, ms);
+    bench::sleepFor(ms);
 }
 
 int countPosts(const QString &logFile, const QByteArray &script)
@@ -172,8 +172,7 @@ int main(int argc, char **argv)
     }
     std::setvbuf(stdout, nullptr, _IOLBF, 0); // each figure as it comes
     bench::Goals goals(argc, argv);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::choosePlatform();
     QApplication application(argc, argv);
     const QStringList args = application.arguments().mid(1);
     if (args.size() > 2)
@@ -238,23 +237,22 @@ int main(int argc, char **argv)
 
     // The whole list on the client tab.
     probe.start();
-    QElapsedTimer shownIn;
-    shownIn.start();
+    const bench::FrameTimer shownIn;
     main->setSelectedTab(MainTab::Clients);
     auto *tab = qobject_cast<ListTab *>(main->listActions().tabWidget(1));
     if (!tab || !waitFor([&] { return !tab->isWaiting() && !tab->isBusy() && tab->list()->tileCount() > 0; })) {
         std::fprintf(stderr, "the client tab showed no list\n");
         return 1;
     }
-    const double shownMs = double(shownIn.nsecsElapsed()) / 1e6;
+    const bench::Frame shown = shownIn.elapsed();
     const int shownTiles = tab->list()->tileCount();
     runFor(300);
     probe.stop();
-    const double loadBlock = probe.longestMs(), loadCpu = probe.longestCpuMs();
+    const bench::Frame loadBlock = probe.longest();
     const qint64 shownRss = statusBytes("VmRSS:") - baseline;
     const double loadPeak = double(statusBytes("VmHWM:") - baseline);
-    std::printf("whole list shown: %d tiles after %.0f ms; longest block %.1f ms (UI thread's CPU %.1f ms)\n",
-                shownTiles, shownMs, loadBlock, loadCpu);
+    std::printf("whole list shown: %d tiles after %s; longest block %s\n", shownTiles, bench::figure(shown).constData(),
+                bench::figure(loadBlock).constData());
 
     // The search typed key by key into the app bar's field.
     QLineEdit *field = shownSearchField(main);
@@ -279,13 +277,12 @@ int main(int argc, char **argv)
     }
     runFor(300);
     probe.stop();
-    const double typingBlock = probe.longestMs(), typingCpu = probe.longestCpuMs();
+    const bench::Frame typingBlock = probe.longest();
     const int posts = countPosts(logFile, "searchClientV1.php") - postsBefore;
     const double peak = double(statusBytes("VmHWM:") - baseline);
     const qint64 narrowedRss = statusBytes("VmRSS:") - baseline;
-    std::printf("\"%s\" typed (a key every %d ms): %d posts, %d tiles shown; longest block %.1f ms (UI thread's CPU "
-                "%.1f ms)\n",
-                qPrintable(typedWord), pauseMs, posts, tab->list()->tileCount(), typingBlock, typingCpu);
+    std::printf("\"%s\" typed (a key every %d ms): %d posts, %d tiles shown; longest block %s\n", qPrintable(typedWord),
+                pauseMs, posts, tab->list()->tileCount(), bench::figure(typingBlock).constData());
     std::printf("memory: peak +%.0f MB (%.2fx the reply; %.2fx while the whole list came), whole list shown +%.0f MB "
                 "(%.2fx), search narrowed +%.0f MB (%.2fx, the whole list kept for the editors)\n",
                 peak / 1e6, peak / replyBytes, loadPeak / replyBytes, double(shownRss) / 1e6,
@@ -325,35 +322,33 @@ int main(int argc, char **argv)
     }
     runFor(300);
     probe.stop();
-    const double editorLoadBlock = probe.longestMs();
+    const bench::Frame editorLoadBlock = probe.longest();
     auto *search = page->findChild<TypeAheadField *>(QStringLiteral("rechercheClient"));
     if (!search) {
         std::fprintf(stderr, "no client search in the editor\n");
         return 1;
     }
     search->lineEdit()->setFocus();
-    double longestKeyMs = 0;
+    bench::Frames keys;
     probe.start();
     for (const QChar ch : typedWord) {
-        QElapsedTimer key;
-        key.start();
-        QTest::keyClicks(search->lineEdit(), QString(ch));
-        longestKeyMs = std::max(longestKeyMs, double(key.nsecsElapsed()) / 1e6);
+        keys.add(bench::measure([&] { QTest::keyClicks(search->lineEdit(), QString(ch)); }));
         runFor(pauseMs);
     }
     probe.stop();
-    const double editorBlock = std::max(probe.longestMs(), longestKeyMs);
-    std::printf("editor's \"Recherche client\" typed: %lld suggestions; longest block %.1f ms (the longest key %.1f "
-                "ms)\n",
-                static_cast<long long>(search->suggestions().size()), editorBlock, longestKeyMs);
-    std::printf("(the editor's own load of the list, not the type-ahead, blocked %.1f ms)\n", editorLoadBlock);
+    const bench::Frame editorBlock = std::max(probe.longest(), keys.worst(), bench::byWallTime);
+    std::printf("editor's \"Recherche client\" typed: %lld suggestions; longest block %s; a key %s\n",
+                static_cast<long long>(search->suggestions().size()), bench::figure(editorBlock).constData(),
+                bench::figure(keys).constData());
+    std::printf("(the editor's own load of the list, not the type-ahead, blocked %s)\n",
+                bench::figure(editorLoadBlock).constData());
     navigator.pop();
     runFor(200);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-    const double worstBlock = std::max({loadBlock, typingBlock, editorBlock});
-    std::printf("goal, no UI block over %.0f ms (the tab and the type-ahead): %s (worst %.1f ms)\n", blockGoalMs,
-                goals.verdict(worstBlock <= blockGoalMs), worstBlock);
+    const bench::Frame worstBlock = std::max({loadBlock, typingBlock, editorBlock}, bench::byWallTime);
+    std::printf("goal, no UI block over %.0f ms (the tab and the type-ahead): %s (worst %s)\n", blockGoalMs,
+                goals.verdict(worstBlock.ms <= blockGoalMs), bench::figure(worstBlock).constData());
     std::printf("goal, peak within %.0fx the reply: %s (%.2fx)\n", peakGoal,
                 goals.verdict(peak <= peakGoal * replyBytes), peak / replyBytes);
     std::printf("goal, memory given back (under %.1fx left): %s (%.2fx)\n", leftGoal,

@@ -1,9 +1,11 @@
 // Decoding a year-sized calendar reply into records, beside two anchors read
 // from the same bytes: simdjson visiting every field (keys, strings
 // unescaped, numbers read) and QJsonDocument's plain parse. Figures are the
-// best of the rounds, warm, and a first decode in a fresh process (this
-// program runs itself again for each); ratios are records / anchor, so below
-// 1 is faster.
+// best of the rounds, warm, with the worst and the median round beside it,
+// and a first decode in a fresh process (this program runs itself again for
+// each), each with the thread's own CPU time; ratios are records / anchor, so
+// below 1 is faster. Beside the warm ratio of the best decodes, the ratio
+// round by round (min/median/max) shows how much the machine moved it.
 //
 // A floor follows, measured in a fresh process that does nothing else (in
 // this one it would carry the heap the decodes above left behind): what any
@@ -25,7 +27,8 @@
 //   bench_decode --peak records|simdjson|qt FILE
 //   bench_decode --floor FILE ROUNDS
 //
-// --first prints the milliseconds of one decode of FILE, --peak the memory
+// --first prints the milliseconds of one decode of FILE and the thread's CPU
+// milliseconds in it, --peak the memory
 // (KiB) one decode adds at its peak, both as the first decode in the process;
 // --floor the floor's three parts in milliseconds, the best of ROUNDS, the
 // texts' bytes and the visit in the same process, which the floor's ratios
@@ -33,7 +36,9 @@
 // Last, the calendar's reply check on the reply as it is and with one byte
 // that is not UTF-8 in one slot's text, which it must still read whole.
 //
-// The goals: warm records / simdjson at most 2.0 (the aim is 1.5), the first
+// The goals: warm records / simdjson at most 2.0, best to best (a decode is
+// no frame of the screen: what another process takes from a round says
+// nothing of the decoder; the aim is 1.5), the first
 // decode at most 0.6x QJsonDocument's first, and the peak at most twice the
 // reply. Exits 1 when one is missed; --no-goal only reports.
 
@@ -361,13 +366,12 @@ int child(const QString &mode, const QString &what, const QString &path)
         padded.emplace();
     SimdjsonVisit visit;
     const long base = bench::statusKiB("VmRSS:");
-    QElapsedTimer t;
-    t.start();
+    const bench::FrameTimer t;
     if (!decodeOnce(what, reply, *padded, visit))
         return 1;
-    const double ms = t.nsecsElapsed() / 1e6;
+    const bench::Frame took = t.elapsed();
     if (mode == QLatin1String("--first"))
-        std::printf("%.3f\n", ms);
+        std::printf("%.3f %.3f\n", took.ms, took.cpuMs);
     else
         std::printf("%lld\n", static_cast<long long>(bench::statusKiB("VmHWM:") - base));
     return 0;
@@ -408,6 +412,37 @@ QString fixed(double value, int decimals = 1)
     return QString::number(value, 'f', decimals);
 }
 
+const QString names[] = {QStringLiteral("records"), QStringLiteral("simdjson"), QStringLiteral("qt")};
+
+// The warm decodes: each round the three in turn.
+struct Warm {
+    bench::Frames frames[3];
+    double best[3] = {1e99, 1e99, 1e99};
+    std::vector<double> ratios; // records / simdjson, round by round
+};
+
+std::optional<Warm> warmRounds(const QByteArray &reply, const simdjson::padded_string &padded, int rounds,
+                               qsizetype *decoded)
+{
+    Warm warm;
+    SimdjsonVisit visit;
+    for (int r = 0; r < rounds; ++r) {
+        bench::Frame round[3];
+        for (int k = 0; k < 3; ++k) {
+            const bench::FrameTimer t;
+            if (!decodeOnce(names[k], reply, padded, visit, decoded)) {
+                std::printf("%s: decode failed\n", qPrintable(names[k]));
+                return std::nullopt;
+            }
+            round[k] = t.elapsed();
+            warm.frames[k].add(round[k]);
+            warm.best[k] = std::min(warm.best[k], round[k].ms);
+        }
+        warm.ratios.push_back(round[0].ms / round[1].ms);
+    }
+    return warm;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -438,21 +473,23 @@ int main(int argc, char **argv)
     QTemporaryFile replyFile;
     if (!replyFile.open() || replyFile.write(reply) != reply.size() || !replyFile.flush())
         return 1;
-    // Each figure from fresh processes: the best of three for time, one for memory.
+    // Each figure from fresh processes: the best of three for time (with its
+    // CPU time), one for memory.
     auto fromChild = [&](const char *mode, const char *what) {
         const int runs = qstrcmp(mode, "--first") == 0 ? 3 : 1;
-        double best = -1;
+        bench::Frame best{-1, 0};
         for (int i = 0; i < runs; ++i) {
             QProcess process;
             process.start(QCoreApplication::applicationFilePath(),
                           {QLatin1String(mode), QLatin1String(what), replyFile.fileName()});
             bool ok = false;
-            double value = 0;
+            QList<QByteArray> parts;
             if (process.waitForFinished(300000) && process.exitCode() == 0)
-                value = process.readAllStandardOutput().trimmed().toDouble(&ok);
+                parts = process.readAllStandardOutput().trimmed().split(' ');
+            const bench::Frame value{parts.value(0).toDouble(&ok), parts.value(1).toDouble()};
             if (!ok)
-                return -1.0;
-            best = best < 0 ? value : std::min(best, value);
+                return bench::Frame{-1, 0};
+            best = best.ms < 0 ? value : std::min(best, value, bench::byWallTime);
         }
         return best;
     };
@@ -461,21 +498,12 @@ int main(int argc, char **argv)
     const double replyMiB = reply.size() / 1048576.0;
     out << "reply: " << *slotCount << " slots, " << fixed(reply.size() / 1e6) << " MB\n";
 
-    const QString names[] = {QStringLiteral("records"), QStringLiteral("simdjson"), QStringLiteral("qt")};
-    double warm[3] = {1e99, 1e99, 1e99};
-    SimdjsonVisit visit;
     qsizetype decoded = 0;
-    for (int r = 0; r < *rounds; ++r) {
-        for (int k = 0; k < 3; ++k) {
-            QElapsedTimer t;
-            t.start();
-            if (!decodeOnce(names[k], reply, padded, visit, &decoded)) {
-                out << names[k] << ": decode failed\n";
-                return 1;
-            }
-            warm[k] = std::min(warm[k], t.nsecsElapsed() / 1e6);
-        }
-    }
+    out.flush();
+    const std::optional<Warm> warmed = warmRounds(reply, padded, *rounds, &decoded);
+    if (!warmed)
+        return 1;
+    const double *warm = warmed->best;
     if (decoded != *slotCount) {
         out << "records: " << decoded << " decoded\n";
         return 1;
@@ -500,11 +528,13 @@ int main(int argc, char **argv)
         textMB = parts[3].toDouble() / 1e6;
         floorVisit = parts[4].toDouble();
     }
+    bench::Frame firstFrame[3];
     double first[3], peak[3];
     for (int k = 0; k < 3; ++k) {
         const QByteArray name = names[k].toLatin1();
-        first[k] = fromChild("--first", name.constData());
-        peak[k] = fromChild("--peak", name.constData()) / 1024.0;
+        firstFrame[k] = fromChild("--first", name.constData());
+        first[k] = firstFrame[k].ms;
+        peak[k] = fromChild("--peak", name.constData()).ms / 1024.0;
         if (first[k] < 0 || peak[k] < 0) {
             out << names[k] << ": child run failed\n";
             return 1;
@@ -517,8 +547,18 @@ int main(int argc, char **argv)
             << " ms   first " << fixed(first[k]).rightJustified(7) << " ms   peak +"
             << fixed(peak[k], 0).rightJustified(5) << " MiB (" << fixed(peak[k] / replyMiB, 2) << "x the reply)\n";
     }
+    out << "the rounds, with the thread's own CPU time:\n";
+    for (int k = 0; k < 3; ++k) {
+        out << "  " << QString::fromLatin1(labels[k]).leftJustified(28) << "warm "
+            << bench::figure(warmed->frames[k]).constData() << "; first " << bench::figure(firstFrame[k]).constData()
+            << "\n";
+    }
     out << "ratios, records / anchor (below 1 is faster):\n";
-    out << "  warm,  records / simdjson:      " << fixed(warm[0] / warm[1], 2) << "\n";
+    std::vector<double> ratios = warmed->ratios;
+    std::sort(ratios.begin(), ratios.end());
+    out << "  warm,  records / simdjson:      " << fixed(warm[0] / warm[1], 2) << " best to best; round by round "
+        << fixed(ratios.front(), 2) << "/" << fixed(bench::median(ratios), 2) << "/" << fixed(ratios.back(), 2)
+        << " (min/median/max)\n";
     out << "  warm,  records / QJsonDocument: " << fixed(warm[0] / warm[2], 2) << "\n";
     out << "  first, records / QJsonDocument: " << fixed(first[0] / first[2], 2) << "\n";
     out << "  first / warm, records:          " << fixed(first[0] / warm[0], 2) << "\n";

@@ -5,7 +5,7 @@
 // its "Infos" tab again, and a key is typed at the end of the client's name
 // and of the appointment's note. The stand-in is this program again in a
 // process of its own (--serve), so that its replies are made off this
-// process. Renders offscreen.
+// process. Paints on the X screen when run under X, offscreen otherwise.
 //
 //   bench_longtext [--no-goal] [characters=300000]
 //   bench_longtext --serve CHARACTERS
@@ -14,8 +14,9 @@
 //
 // Prints, for each step, the longest time the UI thread was blocked (the
 // largest gap between ticks of a 1 ms timer, beside the UI thread's own CPU
-// time in its largest gap). The goal: no block over 100 ms while the editor
-// opens, shows its tabs and takes a key in the name. The note's step is
+// time in it), then the worst and the median step. The goal: no block over
+// 100 ms while the editor opens, shows its tabs and takes a key in the name
+// (the worst step). The note's step is
 // reported only: a note being edited is laid out whole, once its box has the
 // focus and at each key. Exits 1 when the goal is missed; --no-goal only
 // reports.
@@ -131,8 +132,7 @@ int main(int argc, char **argv)
     }
     std::setvbuf(stdout, nullptr, _IOLBF, 0); // each figure as it comes
     bench::Goals goals(argc, argv);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::choosePlatform();
     QApplication application(argc, argv);
     const QStringList args = application.arguments().mid(1);
     if (args.size() > 1)
@@ -178,28 +178,28 @@ int main(int argc, char **argv)
     navigator.push(new QWidget);
     navigator.resize(1366, 768);
     navigator.show();
-    bench::waitFor([] { return false; }, 300);
+    bench::sleepFor(300);
     std::printf("an appointment whose texts hold %d characters each\n", characters);
 
     CaseHorairePage *page = nullptr;
     bench::BlockProbe probe;
-    double worst = 0;
+    bench::Frames counted;
     const auto step = [&](const char *name, const std::function<void()> &act, const std::function<bool()> &done,
-                          bool counted = true) {
+                          bool isCounted = true) {
         probe.start();
         act();
         const bool ended = bench::waitFor(done, 20000);
-        bench::waitFor([] { return false; }, 300);
+        bench::sleepFor(300);
         probe.stop();
-        if (counted)
-            worst = std::max(worst, probe.longestMs());
+        if (isCounted)
+            counted.add(probe.longest());
         if (!ended && page)
             std::fprintf(stderr, "loading %d, record %d, note %lld: %s\n", int(page->editor().isLoading()),
                          int(page->editor().recordLoad().kind()),
                          static_cast<long long>(page->editor().text(Champ::noteClient).size()),
                          qPrintable(page->editor().recordLoad().error()));
-        std::printf("%s: longest block %.1f ms (UI thread's CPU %.1f ms)%s\n", name, probe.longestMs(),
-                    probe.longestCpuMs(), ended ? "" : " (did not end)");
+        std::printf("%s: longest block %s%s\n", name, bench::figure(probe.longest()).constData(),
+                    ended ? "" : " (did not end)");
         return ended;
     };
 
@@ -239,8 +239,8 @@ int main(int argc, char **argv)
             QTest::keyClick(noteRdv, Qt::Key_X);
         },
         [] { return true; }, false);
-    std::printf("goal, no UI block over %.0f ms but the note's edit: %s (worst %.1f ms)\n", blockGoalMs,
-                goals.verdict(worst <= blockGoalMs), worst);
+    std::printf("goal, no UI block over %.0f ms but the note's edit: %s (a step's longest block: %s)\n", blockGoalMs,
+                goals.verdict(counted.worst().ms <= blockGoalMs), bench::figure(counted).constData());
     navigator.pop();
     service.terminate();
     service.waitForFinished();

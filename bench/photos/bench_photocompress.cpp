@@ -3,7 +3,8 @@
 // size and written once at the starting quality): for each, in a fresh
 // process that only compresses, the copy, the time, the memory the
 // compression added at its peak (VmHWM) and the longest pause of the UI
-// thread's event loop while the worker runs.
+// thread's event loop while the worker runs (the largest gap between ticks
+// of a 1 ms timer), each time beside the UI thread's own CPU time in it.
 //
 //   bench_photocompress [--no-goal] [jpeg|png]
 //       makes the picture, then measures each way in a process of its own so
@@ -18,7 +19,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -27,7 +27,6 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThreadPool>
-#include <QTimer>
 #include <cstdio>
 #include <optional>
 
@@ -37,7 +36,7 @@
 namespace
 {
 
-constexpr qint64 pauseGoalMs = 250;
+constexpr double pauseGoalMs = 250;
 
 // 6000 x 4000 with noise, so the file is as heavy as a camera's.
 void makePicture(const QString &path, const char *format)
@@ -73,22 +72,15 @@ std::optional<QString> naiveCopy(const QString &source, const QString &folder, i
     return copy;
 }
 
-// The child's side: "copy-bytes ms peak-KiB before-KiB pause-ms", or a failure.
+// The child's side: "copy-bytes ms cpu-ms peak-KiB before-KiB pause-ms
+// pause-cpu-ms", or a failure.
 int measure(const QString &way, const QString &picture, const QString &folder)
 {
     const qint64 before = bench::statusKiB("VmHWM:");
     const int quality = photoQuality(QFileInfo(picture).size());
-    QElapsedTimer clock;
-    clock.start();
-    qint64 lastTick = 0;
-    qint64 longestPause = 0;
-    QTimer tick;
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        const qint64 now = clock.elapsed();
-        longestPause = std::max(longestPause, now - lastTick);
-        lastTick = now;
-    });
-    tick.start(5);
+    const bench::FrameTimer clock;
+    bench::BlockProbe pauses;
+    pauses.start();
     std::optional<QString> copy;
     auto done = [&](std::optional<QString> path) {
         copy = std::move(path);
@@ -104,21 +96,22 @@ int measure(const QString &way, const QString &picture, const QString &folder)
         });
     }
     QCoreApplication::exec();
-    const qint64 ms = clock.elapsed();
+    pauses.stop();
+    const bench::Frame took = clock.elapsed();
     if (!copy)
         return 1;
-    std::printf("%lld %lld %lld %lld %lld\n", static_cast<long long>(QFileInfo(*copy).size()),
-                static_cast<long long>(ms), static_cast<long long>(bench::statusKiB("VmHWM:")),
-                static_cast<long long>(before), static_cast<long long>(longestPause));
+    std::printf("%lld %.3f %.3f %lld %lld %.3f %.3f\n", static_cast<long long>(QFileInfo(*copy).size()), took.ms,
+                took.cpuMs, static_cast<long long>(bench::statusKiB("VmHWM:")), static_cast<long long>(before),
+                pauses.longest().ms, pauses.longest().cpuMs);
     return 0;
 }
 
 struct Figures {
     qint64 copyBytes = 0;
-    qint64 ms = 0;
+    bench::Frame took;   // the whole compression, the UI thread's CPU in it
     double peakMiB = 0;  // the whole process at its peak
     double addedMiB = 0; // what the compression added to it
-    qint64 pauseMs = 0;
+    bench::Frame pause;  // the loop's longest pause
 };
 
 std::optional<Figures> run(const QString &way, const QString &picture, const QString &folder)
@@ -129,14 +122,14 @@ std::optional<Figures> run(const QString &way, const QString &picture, const QSt
     if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
         return std::nullopt;
     const QList<QByteArray> parts = child.readAllStandardOutput().trimmed().split(' ');
-    if (parts.size() != 5)
+    if (parts.size() != 7)
         return std::nullopt;
     Figures f;
     f.copyBytes = parts[0].toLongLong();
-    f.ms = parts[1].toLongLong();
-    f.peakMiB = parts[2].toDouble() / 1024;
-    f.addedMiB = (parts[2].toDouble() - parts[3].toDouble()) / 1024;
-    f.pauseMs = parts[4].toLongLong();
+    f.took = {parts[1].toDouble(), parts[2].toDouble()};
+    f.peakMiB = parts[3].toDouble() / 1024;
+    f.addedMiB = (parts[3].toDouble() - parts[4].toDouble()) / 1024;
+    f.pause = {parts[5].toDouble(), parts[6].toDouble()};
     return f;
 }
 
@@ -172,9 +165,9 @@ int main(int argc, char **argv)
         return 1;
     }
     auto print = [](const char *name, const Figures &f) {
-        std::printf("%-36s copy %7lld bytes  %5lld ms  peak %6.1f MiB (+%5.1f MiB)  longest UI pause %3lld ms\n", name,
-                    static_cast<long long>(f.copyBytes), static_cast<long long>(f.ms), f.peakMiB, f.addedMiB,
-                    static_cast<long long>(f.pauseMs));
+        std::printf("%-36s copy %7lld bytes  %s  peak %6.1f MiB (+%5.1f MiB)  longest UI pause %s\n", name,
+                    static_cast<long long>(f.copyBytes), bench::figure(f.took).constData(), f.peakMiB, f.addedMiB,
+                    bench::figure(f.pause).constData());
     };
     print("the program (read scaled):", *program);
     print("naive (full-size decode, scaled):", *naive);
@@ -186,8 +179,8 @@ int main(int argc, char **argv)
                 "+%.1f MiB, %s)\n",
                 limit, goals.verdict(program->addedMiB <= limit), program->addedMiB, naive->addedMiB,
                 naive->addedMiB <= limit ? "meets it too" : "misses it");
-    std::printf("goal, no UI loop pause of %lld ms: %s (%lld ms; the naive way %lld ms)\n",
-                static_cast<long long>(pauseGoalMs), goals.verdict(program->pauseMs < pauseGoalMs),
-                static_cast<long long>(program->pauseMs), static_cast<long long>(naive->pauseMs));
+    std::printf("goal, no UI loop pause of %.0f ms: %s (%s; the naive way %s)\n", pauseGoalMs,
+                goals.verdict(program->pause.ms < pauseGoalMs), bench::figure(program->pause).constData(),
+                bench::figure(naive->pause).constData());
     return goals.finish();
 }

@@ -2,20 +2,22 @@
 // entries are built by the main screen's entry builder from slots decoded
 // from a JSON reply, then drawn by ScheduleView (one painted widget per
 // calendar, the main screen's tiles) and, in the same run, as one QWidget per
-// entry. Renders offscreen into a QImage.
+// entry. Each is a window shown as the program shows it: on the X screen
+// when run under X (its size needs a screen of 1920x1080), offscreen
+// otherwise; a frame lasts from what causes it to the window painted.
 //
 //   bench_scheduler [--no-goal] [entries=3000] [calendars=10] [rounds=5]
 //
 // Prints the time to build the entries from the decoded slots, the first
-// paint and the repaint of the calendar area, the memory each way holds, and
-// whether the goals hold: first paint and repaint under one 60 Hz frame, and
-// at least ten times faster than one widget per entry. Exits 1 when one is
+// paint and the repaint of the calendar area, each as its worst frame with
+// the UI thread's own CPU time in it and the median, the memory each way
+// holds, and whether the goals hold: the worst first paint and the worst
+// repaint under one 60 Hz frame, and the worst of each at least ten times
+// faster than the median of one widget per entry. Exits 1 when one is
 // missed; --no-goal only reports.
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QHBoxLayout>
-#include <QImage>
 #include <QLabel>
 #include <QPainter>
 #include <QRandomGenerator>
@@ -33,7 +35,7 @@
 #include "platform/scheduler/scheduledatasource.h"
 #include "platform/scheduler/schedulelayout.h"
 #include "platform/scheduler/scheduleview.h"
-#include "support/benchsupport.h"
+#include "support/benchscreen.h"
 
 namespace
 {
@@ -284,20 +286,11 @@ std::unique_ptr<QWidget> makeWidgetScene(const QList<QList<ScheduleEntry>> &entr
     return window;
 }
 
-double renderMs(QWidget *window, QImage &image)
-{
-    QElapsedTimer timer;
-    timer.start();
-    window->render(&image);
-    return timer.nsecsElapsed() / 1e6;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::choosePlatform();
     bench::Goals goals(argc, argv);
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
@@ -329,13 +322,12 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "the reply does not decode: %s\n", qPrintable(decoded.errorText()));
         return 1;
     }
-    std::vector<double> building;
+    bench::Frames building;
     QList<EntryList> built;
     for (int r = 0; r < std::max(rounds, 5); ++r) {
-        QElapsedTimer timer;
-        timer.start();
+        bench::FrameTimer timer;
         Result<CalendarEntries> entries = buildEntries(*decoded, settings);
-        building.push_back(timer.nsecsElapsed() / 1e6);
+        building.add(timer.elapsed());
         if (!entries) {
             std::fprintf(stderr, "the entries cannot be built: %s\n", qPrintable(entries.errorText()));
             return 1;
@@ -347,99 +339,104 @@ int main(int argc, char **argv)
         entryCount += int(column.size());
     const QList<QList<ScheduleEntry>> entries = plainEntries(built);
 
-    QImage image(screenWidth, screenHeight, QImage::Format_ARGB32_Premultiplied);
     std::printf("Tous week: %d calendars side by side, %d entries from %lld slots (%.0f KiB of JSON), %dx%d,"
-                " offscreen render into a QImage\n",
+                " painted %s\n",
                 calendars, entryCount, static_cast<long long>(decoded->size()), reply.size() / 1024.0, screenWidth,
-                screenHeight);
+                screenHeight, bench::screenName());
     // Every slot's times are local date-times; with TZ unset the C library
     // looks at /etc/localtime again for each one, which weighs on this step.
     std::printf("\nEntries built from the decoded slots (shared slots, then the entry builder), TZ %s:\n",
                 qEnvironmentVariableIsSet("TZ") ? qPrintable(qEnvironmentVariable("TZ")) : "unset");
-    std::printf("  entries built    %8.2f ms (median of %zu, worst %.2f)\n", bench::median(building), building.size(),
-                *std::max_element(building.begin(), building.end()));
+    std::printf("  entries built    %s of %zu\n", bench::figure(building).constData(), building.size());
 
     // ScheduleView: each round a fresh scene, shown and painted empty first so
     // that fonts and the window exist; then the entries arrive and the next
-    // render is the first paint with them.
-    std::vector<double> firstPaint;
-    std::vector<double> repaint;
+    // paint is the first with them.
+    bench::Frames firstPaint;
+    bench::Frames repaint;
     long viewRss = 0;
     long viewPeak = 0;
     for (int r = 0; r < rounds; ++r) {
         malloc_trim(0);
         ViewScene scene = makeViewScene(calendars);
-        scene.window->show();
-        QCoreApplication::processEvents();
-        renderMs(scene.window.get(), image);
+        bench::PaintCounter paints(scene.window.get());
+        if (!bench::showPainted(scene.window.get(), paints)) {
+            std::fprintf(stderr, "the calendars' window was not painted\n");
+            return 1;
+        }
         malloc_trim(0);
         const long before = rssKiB();
         bench::resetPeak();
         // From the entries' arrival (indexing by day) to the pixels.
-        QElapsedTimer timer;
-        timer.start();
-        for (int c = 0; c < calendars; ++c)
-            scene.sources[c]->setEntries(built[c]);
-        scene.window->render(&image);
-        firstPaint.push_back(timer.nsecsElapsed() / 1e6);
+        firstPaint.add(bench::paintedFrame(paints, [&] {
+            for (int c = 0; c < calendars; ++c)
+                scene.sources[c]->setEntries(built[c]);
+        }));
         for (int k = 0; k < repaints; ++k)
-            repaint.push_back(renderMs(scene.window.get(), image));
+            repaint.add(bench::paintedFrame(paints, [&] { bench::updateAll(scene.window.get()); }));
         if (r == 0) {
             viewRss = rssKiB() - before;
             viewPeak = peakKiB() - before;
         }
     }
 
-    // One QLabel per entry.
-    std::vector<double> widgetCreate;
-    std::vector<double> widgetFirst;
-    std::vector<double> widgetRepaint;
+    // One QLabel per entry, made in a window already shown.
+    bench::Frames widgetCreate;
+    bench::Frames widgetFirst;
+    bench::Frames widgetRepaint;
     long widgetRss = 0;
     long widgetPeak = 0;
     int widgetCount = 0;
     for (int r = 0; r < rounds; ++r) {
         malloc_trim(0);
+        QWidget window;
+        window.resize(screenWidth, screenHeight);
+        bench::PaintCounter paints(&window);
+        if (!bench::showPainted(&window, paints)) {
+            std::fprintf(stderr, "the widgets' window was not painted\n");
+            return 1;
+        }
         const long before = rssKiB();
         bench::resetPeak();
-        QElapsedTimer timer;
-        timer.start();
-        std::unique_ptr<QWidget> window = makeWidgetScene(entries);
-        window->show();
-        widgetCreate.push_back(timer.nsecsElapsed() / 1e6);
-        widgetFirst.push_back(renderMs(window.get(), image));
+        std::unique_ptr<QWidget> labels;
+        widgetCreate.add(bench::measure([&] {
+            labels = makeWidgetScene(entries);
+            labels->setParent(&window);
+        }));
+        widgetFirst.add(bench::paintedFrame(paints, [&] { labels->show(); }));
         for (int k = 0; k < repaints; ++k)
-            widgetRepaint.push_back(renderMs(window.get(), image));
+            widgetRepaint.add(bench::paintedFrame(paints, [&] { bench::updateAll(&window); }));
         if (r == 0) {
             widgetRss = rssKiB() - before;
             widgetPeak = peakKiB() - before;
-            widgetCount = int(window->findChildren<QLabel *>().size());
+            widgetCount = int(window.findChildren<QLabel *>().size());
         }
-        QCoreApplication::processEvents();
+        labels.reset();
     }
 
-    const double vFirst = bench::median(firstPaint);
-    const double vRepaint = bench::median(repaint);
-    const double wFirst = bench::median(widgetFirst);
-    const double wRepaint = bench::median(widgetRepaint);
     std::printf("\nScheduleView (%d painted widgets):\n", calendars);
-    std::printf("  first paint      %8.2f ms (median of %d, worst %.2f)\n", vFirst, rounds,
-                *std::max_element(firstPaint.begin(), firstPaint.end()));
-    std::printf("  repaint          %8.2f ms (median of %zu)\n", vRepaint, repaint.size());
+    std::printf("  first paint      %s of %zu\n", bench::figure(firstPaint).constData(), firstPaint.size());
+    std::printf("  repaint          %s of %zu\n", bench::figure(repaint).constData(), repaint.size());
     std::printf("  memory           %8.1f MiB resident after first paint (peak +%.1f MiB)\n", viewRss / 1024.0,
                 viewPeak / 1024.0);
     std::printf("One widget per entry (%d QLabels):\n", widgetCount);
-    std::printf("  create and show  %8.2f ms\n", bench::median(widgetCreate));
-    std::printf("  first paint      %8.2f ms\n", wFirst);
-    std::printf("  repaint          %8.2f ms\n", wRepaint);
+    std::printf("  create           %s\n", bench::figure(widgetCreate).constData());
+    std::printf("  first paint      %s\n", bench::figure(widgetFirst).constData());
+    std::printf("  repaint          %s\n", bench::figure(widgetRepaint).constData());
     std::printf("  memory           %8.1f MiB resident (peak +%.1f MiB)\n", widgetRss / 1024.0, widgetPeak / 1024.0);
 
+    // The view's worst frame against the widgets' usual one.
+    const double vFirst = firstPaint.worst().ms;
+    const double vRepaint = repaint.worst().ms;
+    const double wFirst = widgetFirst.median();
+    const double wRepaint = widgetRepaint.median();
     auto verdict = [&goals](bool ok) { return goals.verdict(ok); };
     std::printf("\nGoals:\n");
-    std::printf("  first paint under one 60 Hz frame (%.1f ms): %s\n", frameMs, verdict(vFirst < frameMs));
-    std::printf("  repaint under one 60 Hz frame:             %s\n", verdict(vRepaint < frameMs));
-    std::printf("  first paint 10x faster than widgets:       %s (%.1fx; %.1fx counting their creation)\n",
-                verdict(wFirst >= 10 * vFirst), wFirst / vFirst, (wFirst + bench::median(widgetCreate)) / vFirst);
-    std::printf("  repaint 10x faster than widgets:           %s (%.1fx)\n", verdict(wRepaint >= 10 * vRepaint),
+    std::printf("  worst first paint under one 60 Hz frame (%.1f ms): %s\n", frameMs, verdict(vFirst < frameMs));
+    std::printf("  worst repaint under one 60 Hz frame:             %s\n", verdict(vRepaint < frameMs));
+    std::printf("  worst first paint 10x faster than widgets' median: %s (%.1fx; %.1fx counting their creation)\n",
+                verdict(wFirst >= 10 * vFirst), wFirst / vFirst, (wFirst + widgetCreate.median()) / vFirst);
+    std::printf("  worst repaint 10x faster than widgets' median:     %s (%.1fx)\n", verdict(wRepaint >= 10 * vRepaint),
                 wRepaint / vRepaint);
     return goals.finish();
 }
