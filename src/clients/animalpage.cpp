@@ -96,7 +96,7 @@ AnimalPage::AnimalPage(Session &session, const AnimalPageArgs &args, const Clien
     CloudStorage *storage =
         seams.storageBaseUrl.isEmpty() ? nullptr : new CloudStorage(seams.storageBaseUrl, seams.storageBucket, this);
     m_editor = new AnimalEditor(*seams.webService, session.license(), args,
-                                (seams.clock ? seams.clock : &ScreenClock::system())->now().date(), storage, this);
+                                ScreenClock::orSystem(seams.clock).now().date(), storage, this);
     const AnimalEditor *e = m_editor;
     Wiring wiring;
     wiring.save = [this] { m_editor->saveAnimal(); };

@@ -90,8 +90,8 @@ ClientPage::ClientPage(Session &session, const ClientPageArgs &args, const Clien
     : RecordPage(QStringLiteral("clientPage"), parent), m_session(&session), m_pages(pages), m_seams(seams)
 {
     appBar()->setActionPointSize(12);
-    m_editor = new ClientEditor(*seams.webService, session, args,
-                                (seams.clock ? seams.clock : &ScreenClock::system())->now().date(), this);
+    m_editor =
+        new ClientEditor(*seams.webService, session, args, ScreenClock::orSystem(seams.clock).now().date(), this);
     Wiring wiring;
     wiring.save = [this] { m_editor->saveClient(); };
     setModel(*m_editor, wiring);

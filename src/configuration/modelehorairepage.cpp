@@ -181,7 +181,7 @@ ModeleHorairePage::ModeleHorairePage(Session &session, const ModeleHorairePageAr
     appBar()->setTitle(QStringLiteral("Horaire"));
     appBar()->setActionPointSize(12);
     setLocale(QLocale(QLocale::French, QLocale::Canada));
-    ScreenClock *clock = seams.clock ? seams.clock : &ScreenClock::system();
+    ScreenClock *clock = &ScreenClock::orSystem(seams.clock);
     m_editor = new ModeleHoraireEditor(
         *seams.webService, session.license(), args, [clock] { return clock->now(); }, this);
     const ModeleHoraireEditor *e = m_editor;
@@ -367,7 +367,7 @@ void ModeleHorairePage::pickTime(int day, bool ouverture)
 {
     DayRow &r = m_days.at(std::size_t(day));
     QLineEdit *field = ouverture ? r.ouverture : r.fermeture;
-    const QDate today = (m_seams.clock ? m_seams.clock : &ScreenClock::system())->now().date();
+    const QDate today = ScreenClock::orSystem(m_seams.clock).now().date();
     QTime time = QTime::fromString(field->text(), QStringLiteral("HH:mm"));
     // An empty settings hour gives the field nothing to start from.
     if (!time.isValid())

@@ -205,7 +205,7 @@ void ParamAppPage::refresh()
 void ParamAppPage::openTimePicker(int row)
 {
     m_editor->tapTimeRow(row);
-    const QDateTime now = (m_seams.clock ? m_seams.clock : &ScreenClock::system())->now();
+    const QDateTime now = ScreenClock::orSystem(m_seams.clock).now();
     const QDate today = now.date();
     // A row without a time starts the picker at the time of day.
     const QTime start = rowTime(m_editor->text(row)).value_or(QTime(now.time().hour(), now.time().minute()));

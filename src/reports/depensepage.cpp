@@ -107,9 +107,8 @@ DepensePage::DepensePage(Session &session, const DepensePageArgs &args, const De
     CloudStorage *storage =
         seams.storageBaseUrl.isEmpty() ? nullptr : new CloudStorage(seams.storageBaseUrl, seams.storageBucket, this);
     MapsClient *maps = seams.mapsBaseUrl.isEmpty() ? nullptr : new MapsClient(seams.mapsBaseUrl, seams.mapsKey, this);
-    m_editor =
-        new DepenseEditor(*seams.webService, session.license(), args,
-                          (seams.clock ? seams.clock : &ScreenClock::system())->now().date(), storage, maps, this);
+    m_editor = new DepenseEditor(*seams.webService, session.license(), args,
+                                 ScreenClock::orSystem(seams.clock).now().date(), storage, maps, this);
 
     // App bar: back arrow, title, "enreg." and the save icon.
     appBar()->setActionPointSize(12);

@@ -98,8 +98,7 @@ ExportPage::ExportPage(Session &session, const ExportPageArgs &args, const Expor
     : RecordPage(QStringLiteral("exportPage"), parent, exportBar()), m_seams(seams)
 {
     setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
-    m_editor = new ExportEditor(session.license(), args,
-                                (seams.clock ? seams.clock : &ScreenClock::system())->now().date(), seams, this);
+    m_editor = new ExportEditor(session.license(), args, ScreenClock::orSystem(seams.clock).now().date(), seams, this);
     // Nothing here is saved: the back arrow closes without a question, and
     // the bar's buttons export.
     Wiring wiring;

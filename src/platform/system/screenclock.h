@@ -34,6 +34,8 @@ public:
 
     // The wall clock and QTimer.
     static ScreenClock &system();
+    // The clock given, or the wall clock where none is (a seam left null).
+    static ScreenClock &orSystem(ScreenClock *clock) { return clock ? *clock : system(); }
 };
 
 // A clock that stands still until advance() moves it; the timers due on the
