@@ -381,11 +381,11 @@ void SideMenu::buildMapOption()
 
 void SideMenu::setEchelle(int minutes)
 {
-    CalendarDisplay display = m_display;
-    display.echelle = minutes;
-    display.timeInterval = minutes;
     MainPrefs::sfCalendarEchelle.write(Preferences::shared(), double(minutes));
-    emit displayChanged(display);
+    changeDisplay([minutes](CalendarDisplay &d) {
+        d.echelle = minutes;
+        d.timeInterval = minutes;
+    });
 }
 
 void SideMenu::stepFontSize(double step)
@@ -416,22 +416,20 @@ void SideMenu::stepCellHeight(int step)
 
 void SideMenu::hauteurAutomatique()
 {
-    CalendarDisplay display = m_display;
     // Only the scale is stored: the height holds until the next start.
-    display.echelle = 15;
-    display.timeInterval = 15;
-    display.cellHeight = 25;
     MainPrefs::sfCalendarEchelle.write(Preferences::shared(), 15.0);
-    emit displayChanged(display);
+    changeDisplay([](CalendarDisplay &d) {
+        d.echelle = 15;
+        d.timeInterval = 15;
+        d.cellHeight = 25;
+    });
 }
 
 void SideMenu::ajusterEcran()
 {
-    CalendarDisplay display = m_display;
-    display.cellHeight = -1;
-    MainPrefs::sfCalendarEchelle.write(Preferences::shared(), display.echelle);
+    MainPrefs::sfCalendarEchelle.write(Preferences::shared(), m_display.echelle);
     MainPrefs::cellHeight.write(Preferences::shared(), -1.0);
-    emit displayChanged(display);
+    changeDisplay([](CalendarDisplay &d) { d.cellHeight = -1; });
 }
 
 void SideMenu::setHidden(int day, bool hidden)
@@ -479,10 +477,8 @@ void SideMenu::stepPensionWidth(int step)
 
 void SideMenu::resetPensionWidth()
 {
-    CalendarDisplay display = m_display;
-    display.pensionCellWidth = -1;
     MainPrefs::pensionCellWidth.write(Preferences::shared(), -1.0);
-    emit displayChanged(display);
+    changeDisplay([](CalendarDisplay &d) { d.pensionCellWidth = -1; });
 }
 
 void SideMenu::refresh(const State &state)
