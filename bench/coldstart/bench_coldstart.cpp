@@ -1,23 +1,28 @@
 // The start of the program to its painted login page, beside an empty main
 // window's start to its first paint (bench_coldstart_anchor, built beside
-// this program), pair by pair: the anchor, then the program, each a fresh
-// process with a fresh HOME and XDG folders (so no stored key: the program
-// goes from its splash to the login page) and a session bus address that
-// leads nowhere. Both say on stdout when their window is mapped and when the
-// page is painted (platform/system/firstpaintreport.h); the time of each is
-// taken here, from just before the process is spawned to the moment its
-// line arrives. Under X (DISPLAY set) both paint on the X server, otherwise
-// offscreen. Pin it to two cores as the goal is meant for:
+// this program), pair by pair. A pair starts each side K times (--starts,
+// 3 by default), alternating anchor and program, each a fresh process with a
+// fresh HOME and XDG folders (so no stored key: the program goes from its
+// splash to the login page) and a session bus address that leads nowhere.
+// Each side keeps the quickest of its K starts: on a shared or virtual
+// machine one start of the same binary varies by a factor of two, and that
+// noise only ever adds time. Both say on stdout when their window is mapped
+// and when the page is painted (platform/system/firstpaintreport.h); the
+// time of each is taken here, from just before the process is spawned to
+// the moment its line arrives. Under X (DISPLAY set) both paint on the X
+// server, otherwise offscreen. Pin it to two cores as the goal is meant for:
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" taskset -c 0,1 bench_coldstart
-//   bench_coldstart [--no-goal] [--runs N] [--anchor PATH] [--program PATH]
+//   bench_coldstart [--no-goal] [--runs N] [--starts K] [--anchor PATH]
+//                   [--program PATH]
 //
-// One pair first warms the file cache and is not counted. Prints per pair
-// both times to the painted page and to the mapped window, with the UI
-// thread's own CPU and the page faults until then, and the ratios program /
-// anchor; then their min/median/max, and the shared libraries each had
-// loaded at the painted page, with those the program loads beyond the
-// anchor's.
+// One pair of one start a side first warms the file cache and is not
+// counted. Prints per pair the kept times to the painted page and to the
+// mapped window (each the quickest of the side's starts), with the UI
+// thread's own CPU and the page faults of the start kept, and the ratios
+// program / anchor, then every start's painted time; then the ratios'
+// min/median/max, and the shared libraries each had loaded at the painted
+// page, with those the program loads beyond the anchor's.
 //
 // The goal: the painted login at most 1.3x the empty window in every pair.
 // Exits 1 when it is missed; --no-goal only reports.
@@ -36,6 +41,7 @@
 #include <ctime>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -223,6 +229,39 @@ Start startOnce(const QString &program)
     return start;
 }
 
+// The quickest of one side's starts: its painted time and the rest of that
+// start, with the quickest mapped time of them all and that start's CPU.
+Start quickest(const std::vector<Start> &starts)
+{
+    auto painted = [](const Start &a, const Start &b) { return a.paintedMs < b.paintedMs; };
+    auto mapped = [](const Start &a, const Start &b) {
+        return a.mappedMs >= 0 && (b.mappedMs < 0 || a.mappedMs < b.mappedMs);
+    };
+    Start kept = *std::min_element(starts.begin(), starts.end(), painted);
+    const Start &mappedFirst = *std::min_element(starts.begin(), starts.end(), mapped);
+    kept.mappedMs = mappedFirst.mappedMs;
+    kept.mappedCpuMs = mappedFirst.mappedCpuMs;
+    return kept;
+}
+
+// One pair: count starts of the anchor and of the program, alternating, each
+// fresh. False, with the failure printed, when a start failed.
+bool startPair(const QString &anchor, const QString &program, int count, std::vector<Start> &anchorStarts,
+               std::vector<Start> &programStarts)
+{
+    for (int i = 0; i < count; ++i) {
+        for (auto [path, starts] : {std::pair(&anchor, &anchorStarts), std::pair(&program, &programStarts)}) {
+            starts->push_back(startOnce(*path));
+            if (!starts->back().failure.isEmpty()) {
+                std::fprintf(stderr, "%s: %s\n", qPrintable(QFileInfo(*path).fileName()),
+                             qPrintable(starts->back().failure));
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 struct Spread {
     double min, median, max;
 };
@@ -239,9 +278,19 @@ void printStart(const char *who, const Start &s)
                 s.paintedMs, s.paintedCpuMs, static_cast<long long>(s.paintedFaults), s.mappedMs, s.mappedCpuMs);
 }
 
+// Every start's painted time of one side, in the order they ran.
+void printStarts(const char *who, const std::vector<Start> &starts)
+{
+    std::printf("    %-8s starts painted", who);
+    for (const Start &s : starts)
+        std::printf(" %.1f", s.paintedMs);
+    std::printf(" ms\n");
+}
+
 int usage()
 {
-    std::fprintf(stderr, "usage: bench_coldstart [--no-goal] [--runs N] [--anchor PATH] [--program PATH]\n");
+    std::fprintf(stderr,
+                 "usage: bench_coldstart [--no-goal] [--runs N] [--starts K] [--anchor PATH] [--program PATH]\n");
     return 2;
 }
 
@@ -255,6 +304,7 @@ int main(int argc, char **argv)
     QString anchor = here.filePath(QStringLiteral("bench_coldstart_anchor"));
     QString program = QDir::cleanPath(here.filePath(QStringLiteral("../../src/app/brevane")));
     int runs = 5;
+    int starts = 3;
     const QStringList args = app.arguments().mid(1);
     for (qsizetype i = 0; i < args.size(); ++i) {
         if (i + 1 >= args.size())
@@ -262,6 +312,8 @@ int main(int argc, char **argv)
         const QString &value = args.at(++i);
         if (args.at(i - 1) == QLatin1String("--runs"))
             runs = value.toInt();
+        else if (args.at(i - 1) == QLatin1String("--starts"))
+            starts = value.toInt();
         else if (args.at(i - 1) == QLatin1String("--anchor"))
             anchor = value;
         else if (args.at(i - 1) == QLatin1String("--program"))
@@ -269,32 +321,27 @@ int main(int argc, char **argv)
         else
             return usage();
     }
-    if (runs < 1)
+    if (runs < 1 || starts < 1)
         return usage();
 
     cpu_set_t cores;
     CPU_ZERO(&cores);
     const int coreCount = sched_getaffinity(0, sizeof cores, &cores) == 0 ? CPU_COUNT(&cores) : -1;
     const QByteArray display = qgetenv("DISPLAY");
-    std::printf("cold start: %s / %s, %d pairs on %d cores, %s\n", qPrintable(QFileInfo(program).fileName()),
-                qPrintable(QFileInfo(anchor).fileName()), runs, coreCount,
-                display.isEmpty()
-                    ? "offscreen (no DISPLAY)"
-                    : qPrintable(QStringLiteral("on the X server %1").arg(QString::fromLocal8Bit(display))));
+    std::printf(
+        "cold start: %s / %s, %d pairs of the quickest of %d starts a side, on %d cores, %s\n",
+        qPrintable(QFileInfo(program).fileName()), qPrintable(QFileInfo(anchor).fileName()), runs, starts, coreCount,
+        display.isEmpty() ? "offscreen (no DISPLAY)"
+                          : qPrintable(QStringLiteral("on the X server %1").arg(QString::fromLocal8Bit(display))));
     std::fflush(stdout);
 
     std::vector<double> painted, mapped;
     Start lastAnchor, lastProgram;
     for (int pair = 0; pair <= runs; ++pair) {
-        const Start a = startOnce(anchor);
-        const Start p = a.failure.isEmpty() ? startOnce(program) : Start();
-        for (const Start *s : {&a, &p}) {
-            if (!s->failure.isEmpty()) {
-                std::fprintf(stderr, "%s: %s\n", qPrintable(QFileInfo(s == &a ? anchor : program).fileName()),
-                             qPrintable(s->failure));
-                return 2;
-            }
-        }
+        std::vector<Start> anchorStarts, programStarts;
+        if (!startPair(anchor, program, pair == 0 ? 1 : starts, anchorStarts, programStarts))
+            return 2;
+        const Start a = quickest(anchorStarts), p = quickest(programStarts);
         if (pair == 0) {
             std::printf("warm-up pair (not counted): painted %.1f / %.1f ms\n", p.paintedMs, a.paintedMs);
             continue;
@@ -304,6 +351,8 @@ int main(int argc, char **argv)
         std::printf("pair %d: painted ratio %.2f, mapped ratio %.2f\n", pair, painted.back(), mapped.back());
         printStart("anchor", a);
         printStart("program", p);
+        printStarts("anchor", anchorStarts);
+        printStarts("program", programStarts);
         std::fflush(stdout);
         lastAnchor = a;
         lastProgram = p;
