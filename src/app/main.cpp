@@ -23,6 +23,7 @@
 #include "platform/navigation/navigator.h"
 #include "platform/secrets/secretstore.h"
 #include "platform/system/firstpaintreport.h"
+#include "platform/system/fontwarmup.h"
 #include "platform/system/freedmemory.h"
 #include "reports/reportpages.h"
 
@@ -54,7 +55,9 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("TZ"))
         qputenv("TZ", ":/etc/localtime");
 #endif
+    FontWarmUp fonts;
     QApplication app(argc, argv);
+    fonts.readFontDatabase();
     // The preferences go under <config>/Brevane/brevane.conf.
     QApplication::setOrganizationName(QStringLiteral("Brevane"));
     QApplication::setApplicationName(QStringLiteral("brevane"));
@@ -94,6 +97,7 @@ int main(int argc, char **argv)
     window.show();
 
     const int status = app.exec();
+    fonts.wait();
     MailSenders::install(nullptr);
     return status;
 }
