@@ -1,7 +1,11 @@
 #include "platform/secrets/secretstore.h"
 
+#include <QCoreApplication>
 #include <QDebug>
+#include <QEventLoop>
+#include <QLibrary>
 #include <QPointer>
+#include <QThread>
 #include <QTimer>
 #include <memory>
 
@@ -22,12 +26,88 @@ void later(QObject *owner, QObject *context, std::function<void()> fn)
     });
 }
 
+QThread *g_keychainThread = nullptr;
+QObject *g_keychainWorker = nullptr;
+
+void endKeychainThread()
+{
+    // Ends a call still waiting for the keychain too: its answer is dropped.
+    g_keychainThread->quit();
+    g_keychainThread->wait();
+    delete g_keychainThread;
+    g_keychainThread = nullptr;
+    g_keychainWorker = nullptr;
+}
+
+// QtKeychain keeps one queue of jobs per process, on the thread of its first
+// job, so every store speaks to the keychain on one thread, which lives as
+// long as the application does.
+QObject *keychainWorker()
+{
+    if (!g_keychainWorker) {
+        g_keychainThread = new QThread;
+        g_keychainThread->setObjectName(QStringLiteral("keychain"));
+        g_keychainWorker = new QObject;
+        g_keychainWorker->moveToThread(g_keychainThread);
+        QObject::connect(g_keychainThread, &QThread::finished, g_keychainWorker, &QObject::deleteLater);
+        g_keychainThread->start();
+        qAddPostRoutine(endKeychainThread);
+        // QtKeychain opens the Secret Service library at its first job;
+        // opened now, it and the GLib libraries under it load beside the
+        // rest of the start.
+        QMetaObject::invokeMethod(g_keychainWorker, [] { QLibrary(QStringLiteral("secret-1"), 0).load(); });
+    }
+    return g_keychainWorker;
+}
+
 } // namespace
 
 SecretStore::~SecretStore() = default;
 
-KeychainSecretStore::KeychainSecretStore(const QString &service, QObject *parent) : QObject(parent), m_service(service)
+KeychainSecretStore::KeychainSecretStore(const QString &service, QObject *parent)
+    : QObject(parent), m_service(service), m_worker(keychainWorker())
 {
+}
+
+void KeychainSecretStore::call(Call what, const QString &name, const QString &secret,
+                               std::function<void(const Answer &)> answered)
+{
+    QPointer<KeychainSecretStore> store(this);
+    const QString service = m_service;
+    QMetaObject::invokeMethod(m_worker, [store, what, service, name, secret, answered] {
+        QKeychain::Job *job = nullptr;
+        if (what == Call::Read) {
+            job = new QKeychain::ReadPasswordJob(service);
+        } else if (what == Call::Write) {
+            auto *write = new QKeychain::WritePasswordJob(service);
+            write->setTextData(secret);
+            job = write;
+        } else {
+            job = new QKeychain::DeletePasswordJob(service);
+        }
+        job->setAutoDelete(false);
+        job->setInsecureFallback(false); // never a plain settings file
+        job->setKey(name);
+        bool finished = false;
+        QEventLoop loop;
+        QObject::connect(job, &QKeychain::Job::finished, &loop, [&finished, &loop] {
+            finished = true;
+            loop.quit();
+        });
+        job->start();
+        if (!finished)
+            loop.exec();
+        if (!finished)
+            return; // the store is going: the job is left to the keychain library, which still holds it
+        Answer answer{int(job->error()), job->errorString(), QString()};
+        if (what == Call::Read)
+            answer.text = static_cast<QKeychain::ReadPasswordJob *>(job)->textData();
+        delete job;
+        QMetaObject::invokeMethod(store, [store, answered, answer] {
+            if (store)
+                answered(answer);
+        });
+    });
 }
 
 void KeychainSecretStore::read(const QString &name, QObject *context, ReadDone done)
@@ -50,24 +130,20 @@ void KeychainSecretStore::read(const QString &name, QObject *context, ReadDone d
         done(secret);
     };
 
-    auto *job = new QKeychain::ReadPasswordJob(m_service, this);
-    job->setInsecureFallback(false); // never a plain settings file
-    job->setKey(name);
-    connect(job, &QKeychain::Job::finished, this, [this, name, finish](QKeychain::Job *j) {
-        auto *readJob = static_cast<QKeychain::ReadPasswordJob *>(j);
+    call(Call::Read, name, QString(), [this, name, finish](const Answer &answer) {
         // A write or removal made meanwhile is newer than what the keychain had.
         if (m_session.contains(name)) {
             finish(m_session.value(name));
             return;
         }
-        if (readJob->error() == QKeychain::NoError) {
-            m_session.insert(name, readJob->textData());
-            finish(readJob->textData());
+        if (answer.error == QKeychain::NoError) {
+            m_session.insert(name, answer.text);
+            finish(answer.text);
             return;
         }
-        if (readJob->error() != QKeychain::EntryNotFound)
+        if (answer.error != QKeychain::EntryNotFound)
             qWarning().noquote()
-                << QStringLiteral("Trousseau: lecture de %1 impossible: %2").arg(name, readJob->errorString());
+                << QStringLiteral("Trousseau: lecture de %1 impossible: %2").arg(name, answer.errorString);
         finish(QString());
     });
     QTimer::singleShot(m_readTimeoutMs, this, [name, answered, finish] {
@@ -75,7 +151,6 @@ void KeychainSecretStore::read(const QString &name, QObject *context, ReadDone d
             qWarning().noquote() << QStringLiteral("Trousseau: aucune réponse pour %1").arg(name);
         finish(QString());
     });
-    job->start();
 }
 
 void KeychainSecretStore::write(const QString &name, const QString &secret, QObject *context, WriteDone done)
@@ -83,19 +158,14 @@ void KeychainSecretStore::write(const QString &name, const QString &secret, QObj
     m_session.insert(name, secret);
     QPointer<QObject> guard(context);
     const bool hasContext = context != nullptr;
-    auto *job = new QKeychain::WritePasswordJob(m_service, this);
-    job->setInsecureFallback(false);
-    job->setKey(name);
-    job->setTextData(secret);
-    connect(job, &QKeychain::Job::finished, this, [name, guard, hasContext, done](QKeychain::Job *j) {
-        const bool kept = j->error() == QKeychain::NoError;
+    call(Call::Write, name, secret, [name, guard, hasContext, done](const Answer &answer) {
+        const bool kept = answer.error == QKeychain::NoError;
         if (!kept)
             qWarning().noquote() << QStringLiteral("Trousseau indisponible (%1): %2 gardé pour cette session seulement")
-                                        .arg(j->errorString(), name);
+                                        .arg(answer.errorString, name);
         if (done && !(hasContext && !guard))
             done(kept);
     });
-    job->start();
 }
 
 void KeychainSecretStore::remove(const QString &name, QObject *context, std::function<void()> done)
@@ -103,17 +173,13 @@ void KeychainSecretStore::remove(const QString &name, QObject *context, std::fun
     m_session.insert(name, QString());
     QPointer<QObject> guard(context);
     const bool hasContext = context != nullptr;
-    auto *job = new QKeychain::DeletePasswordJob(m_service, this);
-    job->setInsecureFallback(false);
-    job->setKey(name);
-    connect(job, &QKeychain::Job::finished, this, [name, guard, hasContext, done](QKeychain::Job *j) {
-        if (j->error() != QKeychain::NoError && j->error() != QKeychain::EntryNotFound)
+    call(Call::Remove, name, QString(), [name, guard, hasContext, done](const Answer &answer) {
+        if (answer.error != QKeychain::NoError && answer.error != QKeychain::EntryNotFound)
             qWarning().noquote()
-                << QStringLiteral("Trousseau: effacement de %1 impossible: %2").arg(name, j->errorString());
+                << QStringLiteral("Trousseau: effacement de %1 impossible: %2").arg(name, answer.errorString);
         if (done && !(hasContext && !guard))
             done();
     });
-    job->start();
 }
 
 MemorySecretStore::MemorySecretStore(QObject *parent) : QObject(parent)

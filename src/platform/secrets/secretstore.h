@@ -26,6 +26,13 @@ public:
 // or the macOS keychain) through QtKeychain, under one service name. Where no
 // keychain answers, the secret is kept in memory for the running session only;
 // nothing is ever written in the clear.
+//
+// The keychain is spoken to on a thread of its own, one call after the
+// other in the order given: the first call loads the Secret Service library
+// and its GLib stack and sets up the bus, tens of milliseconds the UI thread
+// would otherwise spend before the first page could follow the splash. The
+// thread starts with the first store (an application must exist) and makes
+// those libraries ready at once.
 class KeychainSecretStore : public QObject, public SecretStore
 {
     Q_OBJECT
@@ -40,7 +47,17 @@ public:
     void setReadTimeoutMs(int ms) { m_readTimeoutMs = ms; }
 
 private:
+    struct Answer {
+        int error = 0; // QKeychain::Error
+        QString errorString;
+        QString text;
+    };
+    enum class Call { Read, Write, Remove };
+    // Runs the call on the keychain's thread; answered runs on this store's.
+    void call(Call what, const QString &name, const QString &secret, std::function<void(const Answer &)> answered);
+
     QString m_service;
+    QObject *m_worker = nullptr; // lives on the keychain's thread
     int m_readTimeoutMs = 10000;
     // What this run knows for sure: written, removed ("") or read back. It
     // answers before the keychain, so a key removed while the keychain is
