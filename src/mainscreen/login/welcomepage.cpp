@@ -20,28 +20,40 @@ WelcomePage::WelcomePage(const AppContext &app, QWidget *parent) : QWidget(paren
     layout->addWidget(label);
     auto *overlay = new LoadingOverlay(this);
     overlay->setBusy(true);
+    // The keychain's answer takes a while at start: it is asked for now, and
+    // acted on once the splash has been drawn.
+    readStoredKey();
 }
 
-void WelcomePage::showEvent(QShowEvent *event)
+void WelcomePage::paintEvent(QPaintEvent *event)
 {
-    QWidget::showEvent(event);
-    if (m_readStarted)
+    QWidget::paintEvent(event);
+    if (m_drawn)
         return;
-    m_readStarted = true;
-    // After the first frame, so the splash is always drawn before moving on.
-    QTimer::singleShot(0, this, [this] { readStoredKey(); });
+    m_drawn = true;
+    // After the frame being drawn has gone to the window.
+    QTimer::singleShot(0, this, [this] { goOn(); });
 }
 
 void WelcomePage::readStoredKey()
 {
     m_app.secrets->read(licenseKeyName, this, [this](const QString &stored) {
         m_licenseKey = stored.trimmed();
-        Navigator *navigator = Navigator::of(this);
-        if (!navigator)
-            return;
-        if (m_licenseKey.isEmpty())
-            navigator->replace(new LoginPage(m_app));
-        else if (m_app.makeMainScreen)
-            navigator->replace(m_app.makeMainScreen(m_licenseKey));
+        m_answered = true;
+        goOn();
     });
+}
+
+void WelcomePage::goOn()
+{
+    if (!m_drawn || !m_answered || m_gone)
+        return;
+    Navigator *navigator = Navigator::of(this);
+    if (!navigator)
+        return;
+    m_gone = true;
+    if (m_licenseKey.isEmpty())
+        navigator->replace(new LoginPage(m_app));
+    else if (m_app.makeMainScreen)
+        navigator->replace(m_app.makeMainScreen(m_licenseKey));
 }

@@ -47,6 +47,17 @@ QStringList shownTexts()
     return out;
 }
 
+// Whether the widget was painted while it lived.
+struct PaintSeen : QObject {
+    explicit PaintSeen(QWidget *widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        seen = seen || event->type() == QEvent::Paint;
+        return false;
+    }
+    bool seen = false;
+};
+
 } // namespace
 
 class TestLogin : public QObject
@@ -84,15 +95,19 @@ void TestLogin::welcomeFollowsStoredKey()
     MainScreenFixture f;
     if (stored)
         f.secrets.setValue(licenseKeyName, key);
-    f.navigator.push(new WelcomePage(f.app));
+    auto *welcome = new WelcomePage(f.app);
+    PaintSeen splash(welcome);
+    f.navigator.push(welcome);
     if (mainKey.isEmpty()) {
         QTRY_VERIFY(f.currentPage<LoginPage>());
     } else {
         QTRY_VERIFY(f.currentPage<MainCalendar>());
         QCOMPARE(f.currentPage<MainCalendar>()->session().license(), mainKey);
     }
-    // The welcome screen gave its place away.
+    // The welcome screen gave its place away, once drawn: the keychain's
+    // answer may come before the first frame.
     QCOMPARE(f.navigator.depth(), 1);
+    QVERIFY(splash.seen);
 }
 
 void TestLogin::loginStoresKeyAndOpensMain()
