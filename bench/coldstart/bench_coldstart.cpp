@@ -1,12 +1,13 @@
 // The start of the program to its painted login page, beside an empty main
 // window's start to its first paint (bench_coldstart_anchor, built beside
 // this program), pair by pair. A pair starts each side K times (--starts,
-// 3 by default), alternating anchor and program, each a fresh process with a
+// 5 by default), alternating anchor and program, each a fresh process with a
 // fresh HOME and XDG folders (so no stored key: the program goes from its
 // splash to the login page) and a session bus address that leads nowhere.
 // Each side keeps the quickest of its K starts: on a shared or virtual
 // machine one start of the same binary varies by a factor of two, and that
-// noise only ever adds time. Both say on stdout when their window is mapped
+// noise only ever adds time. Five, because with three the empty window
+// measured against itself still went over 1.3x in 4 runs of 11. Both say on stdout when their window is mapped
 // and when the page is painted (platform/system/firstpaintreport.h); the
 // time of each is taken here, from just before the process is spawned to
 // the moment its line arrives. Under X (DISPLAY set) both paint on the X
@@ -304,7 +305,7 @@ int main(int argc, char **argv)
     QString anchor = here.filePath(QStringLiteral("bench_coldstart_anchor"));
     QString program = QDir::cleanPath(here.filePath(QStringLiteral("../../src/app/brevane")));
     int runs = 5;
-    int starts = 3;
+    int starts = 5;
     const QStringList args = app.arguments().mid(1);
     for (qsizetype i = 0; i < args.size(); ++i) {
         if (i + 1 >= args.size())
