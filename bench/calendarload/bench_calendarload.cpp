@@ -37,6 +37,7 @@
 
 #include <sched.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 
 #include "devservice/lib/devservice.h"
 #include "foundation/settings/mainpreferences.h"
@@ -218,6 +219,9 @@ int main(int argc, char **argv)
     const std::optional<int> core = serviceCore();
     service.setChildProcessModifier([core] {
         prctl(PR_SET_PDEATHSIG, SIGTERM); // gone with this process, however it ends
+        // It stands for the salon's remote service, which takes no core
+        // from the program: where it must share one, the program goes first.
+        setpriority(PRIO_PROCESS, 0, 19);
         if (core) {
             cpu_set_t one;
             CPU_ZERO(&one);

@@ -14,6 +14,8 @@
 #include <QThreadPool>
 #include <cmath>
 
+#include "foundation/core/workthread.h"
+
 namespace
 {
 
@@ -104,6 +106,7 @@ void compressImageAsync(const QString &source, const QString &folder, int qualit
 {
     QPointer<QObject> guard(context);
     QThreadPool::globalInstance()->start([source, folder, quality, guard, context, done = std::move(done)] {
+        runBehindTheScreen();
         const std::optional<QString> copy = compressImageFile(source, folder, quality);
         // Back on the UI thread; a closed page leaves no stray copy behind.
         QMetaObject::invokeMethod(

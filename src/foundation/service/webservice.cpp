@@ -9,6 +9,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include "foundation/core/workthread.h"
 #include "foundation/service/replytext.h"
 
 namespace
@@ -294,6 +295,9 @@ QNetworkAccessManager *WebService::offThreadNetwork()
         m_networkThread->start();
         m_threadNetwork = newNetwork(nullptr);
         m_threadNetwork->moveToThread(m_networkThread);
+        // Reading and decoding a year of replies must not hold the core the
+        // screen paints on.
+        QMetaObject::invokeMethod(m_threadNetwork, [] { runBehindTheScreen(); });
     }
     return m_threadNetwork;
 }

@@ -1,6 +1,9 @@
 #include <QTcpServer>
 #include <QtTest>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include "devservice/lib/devservice.h"
 #include "foundation/records/statutinfo.h"
 #include "foundation/records/toiletteurinfo.h"
@@ -220,12 +223,14 @@ void TestWebService::offThreadPostWorksOffTheUiThread()
     const Form form{{QStringLiteral("license"), key()}, {QStringLiteral("note"), QStringLiteral("Côté & fils + 1")}};
     QSignalSpy replied(m_ws.get(), &WebService::replied);
     QThread *workedOn = nullptr;
+    int workedAtNice = -100;
     std::optional<int> worked;
     int repliesBeforeContinuation = -1;
     QObject context;
     m_ws->postOffThread(QStringLiteral("getStatut.php"), form, &context,
                         [&](ServiceReply &&reply) -> WebService::Continuation {
                             workedOn = QThread::currentThread();
+                            workedAtNice = getpriority(PRIO_PROCESS, id_t(gettid()));
                             const auto statuts = strictLoad<StatutInfo>(reply);
                             const int count = statuts ? int(statuts->size()) : -1;
                             return [&, count] {
@@ -235,6 +240,8 @@ void TestWebService::offThreadPostWorksOffTheUiThread()
                         });
     QTRY_VERIFY(worked.has_value());
     QVERIFY(workedOn && workedOn != QThread::currentThread());
+    // Behind the screen: the UI thread gets the core first.
+    QCOMPARE(workedAtNice, qMin(getpriority(PRIO_PROCESS, id_t(gettid())) + 5, 19));
     QCOMPARE(*worked, int(m_service->store().statuts.size()));
     // Told as the reply came, ahead of the continuation.
     QCOMPARE(repliesBeforeContinuation, 1);
