@@ -135,6 +135,8 @@ function(brevane_test name)
   if(ARG_GOLDEN)
     set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "BREVANE_GOLDEN_DIR=${ARG_GOLDEN}")
   endif()
+  # Any test may post: the network module is opened with the first request.
+  add_dependencies(${name} brevane_net_module)
   # A test that sends mail opens the SMTP client module the build made.
   if(ARG_MAIL)
     add_dependencies(${name} brevane_mail_module)

@@ -1,80 +1,21 @@
 #include "foundation/service/webservice.h"
 
-#include <QIODevice>
-#include <QNetworkAccessManager>
-#include <QNetworkCookie>
-#include <QNetworkCookieJar>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QThread>
 #include <QTimer>
 
 #include "foundation/core/workthread.h"
 #include "foundation/service/replytext.h"
+#include "platform/net/httpmodule.h"
 
 namespace
 {
 
-// The service must not see cookies from one request on the next.
-class NoCookieJar : public QNetworkCookieJar
+ServiceError::Kind failureKind(HttpReply::Failure failure)
 {
-public:
-    using QNetworkCookieJar::QNetworkCookieJar;
-    bool setCookiesFromUrl(const QList<QNetworkCookie> &, const QUrl &) override { return false; }
-    QList<QNetworkCookie> cookiesForUrl(const QUrl &) const override { return {}; }
-};
-
-// The body of one post, readable once. When a connection closes before the
-// reply (a kept-alive one closed as it was reused, or one the server dropped
-// after reading the body), the network layer sends the request again if it
-// can rewind the body, and a write reaches the server twice. It cannot rewind
-// this one: it ends the request with ContentReSendError instead, and the
-// caller decides.
-class OneShotBody : public QIODevice
-{
-public:
-    OneShotBody(QByteArray data, QObject *parent) : QIODevice(parent), m_data(std::move(data))
-    {
-        open(QIODevice::ReadOnly);
-    }
-    bool isSequential() const override { return true; }
-    bool reset() override { return false; }
-    qint64 bytesAvailable() const override { return m_data.size() - m_read + QIODevice::bytesAvailable(); }
-    bool atEnd() const override { return m_read == m_data.size() && QIODevice::bytesAvailable() == 0; }
-
-protected:
-    qint64 readData(char *out, qint64 max) override
-    {
-        if (m_read == m_data.size())
-            return -1;
-        const qint64 n = qMin(max, qint64(m_data.size()) - m_read);
-        memcpy(out, m_data.constData() + m_read, size_t(n));
-        m_read += n;
-        return n;
-    }
-    qint64 writeData(const char *, qint64) override { return -1; }
-
-private:
-    QByteArray m_data;
-    qint64 m_read = 0;
-};
-
-ServiceError::Kind failureKind(QNetworkReply::NetworkError error)
-{
-    switch (error) {
-    case QNetworkReply::SslHandshakeFailedError:
+    switch (failure) {
+    case HttpReply::Failure::Tls:
         return ServiceError::Kind::Tls;
-    case QNetworkReply::ConnectionRefusedError:
-    case QNetworkReply::RemoteHostClosedError:
-    case QNetworkReply::HostNotFoundError:
-    case QNetworkReply::TimeoutError:
-    case QNetworkReply::TemporaryNetworkFailureError:
-    case QNetworkReply::NetworkSessionFailedError:
-    case QNetworkReply::UnknownNetworkError:
-    case QNetworkReply::ProxyConnectionRefusedError:
-    case QNetworkReply::ProxyConnectionClosedError:
-    case QNetworkReply::ProxyNotFoundError:
-    case QNetworkReply::ProxyTimeoutError:
+    case HttpReply::Failure::Socket:
         return ServiceError::Kind::Socket;
     default:
         return ServiceError::Kind::Transport;
@@ -100,22 +41,9 @@ Result<QByteArray> ServiceReply::utf8() const
 namespace
 {
 
-QNetworkAccessManager *newNetwork(QObject *parent)
-{
-    auto *network = new QNetworkAccessManager(parent);
-    network->setCookieJar(new NoCookieJar(network));
-    return network;
-}
-
 // How much of an off-thread reply waits unread while its thread works on an
 // earlier one; the rest waits on the connection meanwhile.
 constexpr qint64 offThreadReadBuffer = qint64(1) << 20;
-
-QByteArray contentTypeOf(QNetworkReply *reply)
-{
-    const QByteArray type = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
-    return type.isEmpty() ? reply->rawHeader("Content-Type") : type;
-}
 
 struct PostOptions {
     std::optional<int> timeoutMs;
@@ -144,17 +72,16 @@ struct BodyIntake {
     }
 
     // What has come of the body so far.
-    void take(QNetworkReply *reply)
+    void take(HttpReply *reply)
     {
         if (unwanted()) {
             reply->readAll();
             return;
         }
         if (!toReader) {
-            const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-            const QVariant header = reply->header(QNetworkRequest::ContentLengthHeader);
-            const qint64 length = header.isValid() ? header.toLongLong() : -1;
-            toReader = reader && status.isValid() && reader->begin(status.toInt(), contentTypeOf(reply), length);
+            const int status = reply->status();
+            const qint64 length = reply->contentLength();
+            toReader = reader && status != 0 && reader->begin(status, reply->contentType(), length);
             if (!*toReader && length > 0)
                 received.reserve(qsizetype(std::min<qint64>(length, qint64(1) << 30)));
         }
@@ -165,91 +92,101 @@ struct BodyIntake {
     }
 };
 
+// One post from its sending to its reply: the reply, its time limit and its
+// body so far. Lives on the transport's thread, owned by the transport, so
+// the posts still out go with it (aborted, without a word).
+class PostInFlight : public QObject
+{
+public:
+    PostInFlight(HttpReply *reply, QObject *transport) : QObject(transport), reply(reply), timer(this) {}
+
+    std::unique_ptr<HttpReply> reply;
+    QTimer timer;
+    bool timedOut = false;
+    BodyIntake intake;
+};
+
+ServiceReply failedPost(ServiceError::Kind kind, const QString &message)
+{
+    ServiceReply result;
+    result.failure = ServiceError::make(kind, message);
+    return result;
+}
+
 // Sends one post on network, from network's thread, and hands its reply to
 // finished there. Without a time limit of its own, the request ends once
-// nothing has come or gone for silenceMs.
-void sendPost(QNetworkAccessManager *network, const QUrl &url, const QByteArray &body, const PostOptions &options,
+// nothing has come or gone for silenceMs. One post, one request on the wire:
+// the body is never sent again.
+void sendPost(HttpTransport *network, const QUrl &url, const QByteArray &body, const PostOptions &options,
               std::function<void(ServiceReply &&)> finished)
 {
+    if (!network) {
+        finished(failedPost(ServiceError::Kind::Transport, httpModuleError()));
+        return;
+    }
     const std::optional<int> timeoutMs = options.timeoutMs;
     const int silenceMs = options.silenceMs;
-    QNetworkRequest request(url);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, Form::contentType);
-    // One post, one request on the wire: the body is handed over unbuffered
-    // so it cannot be sent again (see OneShotBody). The length is the one the
-    // buffered post would send.
-    request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
-    request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
-    auto *upload = new OneShotBody(body, nullptr);
-    QNetworkReply *reply = network->post(request, upload);
-    upload->setParent(reply);
+    HttpReply *reply = network->send(NetRequest{"POST", url, Form::contentType, body, true});
+    auto *post = new PostInFlight(reply, network->object());
+    post->intake = BodyIntake{options.wanted, options.bodyReader, {}, {}};
+    HttpReply::Events events;
     if (options.readBuffer > 0) {
         // Set at the post, the limit is lost on a request the network layer
         // has not started yet; once the headers are in, it holds.
         reply->setReadBufferSize(options.readBuffer);
-        QObject::connect(reply, &QNetworkReply::metaDataChanged, reply,
-                         [reply, size = options.readBuffer] { reply->setReadBufferSize(size); });
+        events.headers = [reply, size = options.readBuffer] { reply->setReadBufferSize(size); };
     }
 
-    auto timedOut = std::make_shared<bool>(false);
-    auto *timer = new QTimer(reply);
-    timer->setSingleShot(true);
-    QObject::connect(timer, &QTimer::timeout, reply, [reply, timedOut] {
-        *timedOut = true;
-        reply->abort();
+    post->timer.setSingleShot(true);
+    QObject::connect(&post->timer, &QTimer::timeout, post, [post] {
+        post->timedOut = true;
+        post->reply->abort();
     });
     if (timeoutMs) {
-        timer->start(*timeoutMs);
+        post->timer.start(*timeoutMs);
     } else {
         // A service that stays silent must not keep a screen busy for good;
         // one that is still sending or reading is given its time.
-        auto restart = [timer, silenceMs] { timer->start(silenceMs); };
-        QObject::connect(reply, &QNetworkReply::uploadProgress, timer, restart);
-        QObject::connect(reply, &QNetworkReply::downloadProgress, timer, restart);
-        restart();
+        events.progress = [post, silenceMs] { post->timer.start(silenceMs); };
+        post->timer.start(silenceMs);
     }
 
     // The body is taken as it arrives: read at the end in one piece, a reply
     // of megabytes would hold the thread for a long while.
-    auto intake = std::make_shared<BodyIntake>(BodyIntake{options.wanted, options.bodyReader, {}, {}});
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, intake] { intake->take(reply); });
-
-    QObject::connect(
-        reply, &QNetworkReply::finished, reply,
-        [reply, timedOut, timeoutMs, silenceMs, intake, finished = std::move(finished)] {
-            reply->deleteLater();
-            ServiceReply result;
-            const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-            if (*timedOut) {
-                result.failure = ServiceError::make(
-                    ServiceError::Kind::Timeout,
-                    timeoutMs
-                        ? QStringLiteral("Aucune réponse après %1 secondes").arg(*timeoutMs / 1000)
-                        : QStringLiteral("Le service ne répond plus depuis %1 secondes").arg((silenceMs + 999) / 1000));
-            } else if (reply->error() == QNetworkReply::ContentReSendError) {
-                // Sent once and cut off before the reply: it may or may not have
-                // been carried out, so the user checks before trying again.
-                result.failure = ServiceError::make(
-                    ServiceError::Kind::Socket, QStringLiteral("La connexion a été coupée avant la réponse du service;"
-                                                               " la demande n'a pas été renvoyée."));
-            } else if (!status.isValid()) {
-                result.failure =
-                    ServiceError::make(failureKind(reply->error()),
-                                       QStringLiteral("Le service n'a pas répondu (%1).").arg(reply->errorString()));
-            } else {
-                result.status = status.toInt();
-                result.contentType = contentTypeOf(reply);
-                intake->take(reply);
-                result.body = std::move(intake->received);
-            }
-            finished(std::move(result));
-        });
+    events.data = [post] { post->intake.take(post->reply.get()); };
+    events.finished = [post, timeoutMs, silenceMs, finished = std::move(finished)] {
+        post->deleteLater();
+        HttpReply *reply = post->reply.get();
+        ServiceReply result;
+        if (post->timedOut) {
+            result = failedPost(
+                ServiceError::Kind::Timeout,
+                timeoutMs
+                    ? QStringLiteral("Aucune réponse après %1 secondes").arg(*timeoutMs / 1000)
+                    : QStringLiteral("Le service ne répond plus depuis %1 secondes").arg((silenceMs + 999) / 1000));
+        } else if (reply->failure() == HttpReply::Failure::ReSend) {
+            // Sent once and cut off before the reply: it may or may not have
+            // been carried out, so the user checks before trying again.
+            result = failedPost(ServiceError::Kind::Socket,
+                                QStringLiteral("La connexion a été coupée avant la réponse du service;"
+                                               " la demande n'a pas été renvoyée."));
+        } else if (reply->status() == 0) {
+            result = failedPost(failureKind(reply->failure()),
+                                QStringLiteral("Le service n'a pas répondu (%1).").arg(reply->errorString()));
+        } else {
+            result.status = reply->status();
+            result.contentType = reply->contentType();
+            post->intake.take(reply);
+            result.body = std::move(post->intake.received);
+        }
+        finished(std::move(result));
+    };
+    reply->listen(std::move(events));
 }
 
 } // namespace
 
-WebService::WebService(const QUrl &baseUrl, QObject *parent)
-    : QObject(parent), m_baseUrl(baseUrl), m_network(newNetwork(this))
+WebService::WebService(const QUrl &baseUrl, QObject *parent) : QObject(parent), m_baseUrl(baseUrl)
 {
 }
 
@@ -259,8 +196,9 @@ WebService::~WebService()
         return;
     // Requests still out are aborted there; what they leave for this
     // object's thread is dropped with this object.
-    QMetaObject::invokeMethod(
-        m_threadNetwork, [network = m_threadNetwork] { delete network; }, Qt::BlockingQueuedConnection);
+    if (m_threadNetwork)
+        QMetaObject::invokeMethod(
+            m_threadNetwork->object(), [network = m_threadNetwork] { delete network; }, Qt::BlockingQueuedConnection);
     m_networkThread->quit();
     m_networkThread->wait();
     delete m_networkThread;
@@ -277,6 +215,9 @@ void WebService::post(const QString &script, const Form &form, QObject *context,
 {
     QPointer<QObject> guard(context);
     const bool hasContext = context != nullptr;
+    // The network module is opened with the first request, not at start.
+    if (!m_network)
+        m_network = newHttpTransport(this);
     sendPost(m_network, scriptUrl(script), form.encode(), PostOptions{timeoutMs, m_silenceMs, 0, {}, {}},
              [this, script, guard, hasContext, done = std::move(done)](ServiceReply &&result) {
                  emit replied(script, result.status);
@@ -287,17 +228,19 @@ void WebService::post(const QString &script, const Form &form, QObject *context,
              });
 }
 
-QNetworkAccessManager *WebService::offThreadNetwork()
+HttpTransport *WebService::offThreadNetwork()
 {
-    if (!m_threadNetwork) {
+    if (!m_networkThread) {
         m_networkThread = new QThread;
         m_networkThread->setObjectName(QStringLiteral("webServiceNetwork"));
         m_networkThread->start();
-        m_threadNetwork = newNetwork(nullptr);
-        m_threadNetwork->moveToThread(m_networkThread);
-        // Reading and decoding a year of replies must not hold the core the
-        // screen paints on.
-        QMetaObject::invokeMethod(m_threadNetwork, [] { runBehindTheScreen(); });
+        m_threadNetwork = newHttpTransport(nullptr);
+        if (m_threadNetwork) {
+            m_threadNetwork->object()->moveToThread(m_networkThread);
+            // Reading and decoding a year of replies must not hold the core
+            // the screen paints on.
+            QMetaObject::invokeMethod(m_threadNetwork->object(), [] { runBehindTheScreen(); });
+        }
     }
     return m_threadNetwork;
 }
@@ -305,7 +248,7 @@ QNetworkAccessManager *WebService::offThreadNetwork()
 void WebService::postOffThread(const QString &script, const Form &form, QObject *context, Work work,
                                std::optional<int> timeoutMs, Wanted wanted, std::shared_ptr<BodyReader> bodyReader)
 {
-    QNetworkAccessManager *network = offThreadNetwork();
+    HttpTransport *network = offThreadNetwork();
     QPointer<QObject> guard(context);
     const bool hasContext = context != nullptr;
     auto finished = [this, script, guard, hasContext, wanted, work = std::move(work)](ServiceReply &&result) {
@@ -326,8 +269,12 @@ void WebService::postOffThread(const QString &script, const Form &form, QObject 
             },
             Qt::QueuedConnection);
     };
+    if (!network) {
+        sendPost(nullptr, QUrl(), QByteArray(), PostOptions{}, std::move(finished));
+        return;
+    }
     QMetaObject::invokeMethod(
-        network,
+        network->object(),
         [network, url = scriptUrl(script), body = form.encode(),
          options = PostOptions{timeoutMs, m_silenceMs, offThreadReadBuffer, wanted, std::move(bodyReader)},
          finished = std::move(finished)]() mutable { sendPost(network, url, body, options, std::move(finished)); });

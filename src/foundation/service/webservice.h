@@ -12,7 +12,7 @@
 #include "foundation/core/result.h"
 #include "foundation/service/form.h"
 
-class QNetworkAccessManager;
+class HttpTransport;
 class QThread;
 
 // One reply of the web service: the status and the raw body, or the
@@ -94,12 +94,13 @@ signals:
     void replied(const QString &script, int status);
 
 private:
-    QNetworkAccessManager *offThreadNetwork();
+    HttpTransport *offThreadNetwork();
 
     QUrl m_baseUrl;
     int m_silenceMs = 60000;
-    QNetworkAccessManager *m_network;
-    // Made on the first postOffThread; the manager lives on the thread.
+    // Made with the first post; owned by this object.
+    HttpTransport *m_network = nullptr;
+    // Made on the first postOffThread; the transport lives on the thread.
     QThread *m_networkThread = nullptr;
-    QNetworkAccessManager *m_threadNetwork = nullptr;
+    HttpTransport *m_threadNetwork = nullptr;
 };

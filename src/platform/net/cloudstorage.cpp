@@ -2,8 +2,6 @@
 
 #include <QFile>
 #include <QMimeDatabase>
-#include <QNetworkAccessManager>
-#include <QNetworkRequest>
 #include <QPointer>
 #include <QSaveFile>
 #include <QTimer>
@@ -90,19 +88,18 @@ void CloudStorage::upload(const QString &localPath, const QString &objectPath, Q
         return;
     }
     const QByteArray bytes = file.readAll();
-    QNetworkRequest request(
-        QUrl(bucketRoot() + QStringLiteral("?name=") + QString::fromLatin1(QUrl::toPercentEncoding(objectPath)),
-             QUrl::StrictMode));
+    const QUrl url(bucketRoot() + QStringLiteral("?name=") + QString::fromLatin1(QUrl::toPercentEncoding(objectPath)),
+                   QUrl::StrictMode);
     // What the bytes are, rather than what the name says; the name only when the bytes tell nothing.
     const QMimeDatabase mimes;
     QMimeType type = mimes.mimeTypeForData(bytes);
     if (type.isDefault())
         type = mimes.mimeTypeForFile(localPath, QMimeDatabase::MatchExtension);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, type.name());
-    net::finishWith(net::manager().post(request, bytes), context, [done = std::move(done)](const NetReply &reply) {
-        if (done)
-            done(reply.isOk(), reply.errorText());
-    });
+    net::send(NetRequest{"POST", url, type.name().toUtf8(), bytes, false}, context,
+              [done = std::move(done)](const NetReply &reply) {
+                  if (done)
+                      done(reply.isOk(), reply.errorText());
+              });
 }
 
 void CloudStorage::remove(const QString &objectPath, QObject *context, Done done)
@@ -111,9 +108,9 @@ void CloudStorage::remove(const QString &objectPath, QObject *context, Done done
         later(context, std::move(done), QStringLiteral("chemin d'objet refusé: %1").arg(objectPath));
         return;
     }
-    QNetworkRequest request(QUrl(
-        bucketRoot() + QLatin1Char('/') + QString::fromLatin1(QUrl::toPercentEncoding(objectPath)), QUrl::StrictMode));
-    net::finishWith(net::manager().deleteResource(request), context, [done = std::move(done)](const NetReply &reply) {
+    const QUrl url(bucketRoot() + QLatin1Char('/') + QString::fromLatin1(QUrl::toPercentEncoding(objectPath)),
+                   QUrl::StrictMode);
+    net::send(NetRequest{"DELETE", url, {}, {}, false}, context, [done = std::move(done)](const NetReply &reply) {
         if (done)
             done(reply.isOk(), reply.errorText());
     });

@@ -1,10 +1,11 @@
 #include "platform/net/netreply.h"
 
 #include <QCoreApplication>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPointer>
+#include <QTimer>
+#include <memory>
+
+#include "platform/net/httpmodule.h"
 
 QString NetReply::errorText() const
 {
@@ -18,39 +19,60 @@ QString NetReply::errorText() const
 namespace net
 {
 
-QNetworkAccessManager &manager()
+namespace
 {
-    static QPointer<QNetworkAccessManager> instance;
-    if (!instance)
-        instance = new QNetworkAccessManager(QCoreApplication::instance());
-    return *instance;
+
+// Opened with the first request, and gone with the application.
+HttpTransport *transport()
+{
+    static QPointer<QObject> owner;
+    static HttpTransport *instance = nullptr;
+    if (!owner) {
+        instance = newHttpTransport(QCoreApplication::instance());
+        owner = instance ? instance->object() : nullptr;
+    }
+    return owner ? instance : nullptr;
 }
 
-void finishWith(QNetworkReply *reply, QObject *context, Done done)
+} // namespace
+
+void send(const NetRequest &request, QObject *context, Done done)
 {
     QPointer<QObject> guard(context);
     const bool hasContext = context != nullptr;
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, guard, hasContext, done = std::move(done)] {
-        reply->deleteLater();
-        NetReply result;
-        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (!status.isValid()) {
-            result.failure = reply->errorString();
-        } else {
-            result.status = status.toInt();
-            result.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
-            result.body = reply->readAll();
-        }
+    auto answer = [guard, hasContext, done = std::move(done)](const NetReply &result) {
         if ((hasContext && !guard) || !done)
             return;
         done(result);
-    });
+    };
+    HttpTransport *network = transport();
+    if (!network) {
+        NetReply failed;
+        failed.failure = httpModuleError();
+        // As a reply would: later, on the event loop.
+        QTimer::singleShot(0, QCoreApplication::instance(), [answer, failed] { answer(failed); });
+        return;
+    }
+    HttpReply *reply = network->send(request);
+    HttpReply::Events events;
+    events.finished = [reply, answer] {
+        const std::unique_ptr<HttpReply> done(reply);
+        NetReply result;
+        if (reply->status() == 0) {
+            result.failure = reply->errorString();
+        } else {
+            result.status = reply->status();
+            result.contentType = reply->contentType();
+            result.body = reply->readAll();
+        }
+        answer(result);
+    };
+    reply->listen(std::move(events));
 }
 
 void get(const QUrl &url, QObject *context, Done done)
 {
-    QNetworkRequest request(url);
-    finishWith(manager().get(request), context, std::move(done));
+    send(NetRequest{"GET", url, {}, {}, false}, context, std::move(done));
 }
 
 } // namespace net

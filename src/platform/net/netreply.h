@@ -7,8 +7,7 @@
 #include <functional>
 #include <optional>
 
-class QNetworkAccessManager;
-class QNetworkReply;
+#include "platform/net/httptransport.h"
 
 // What an outside service answered: a status and the body, or the transport
 // failure that stopped the request.
@@ -29,12 +28,10 @@ namespace net
 
 using Done = std::function<void(const NetReply &)>;
 
-// The one network manager of the outside-service clients (UI thread).
-QNetworkAccessManager &manager();
-
-// Reads reply once it finishes and calls done, unless context was given and
-// is gone by then.
-void finishWith(QNetworkReply *reply, QObject *context, Done done);
+// Sends request on the outside-service clients' one transport (UI thread)
+// and calls done with its reply, unless context was given and is gone by
+// then.
+void send(const NetRequest &request, QObject *context, Done done);
 
 // A plain GET with no headers of our own.
 void get(const QUrl &url, QObject *context, Done done);
