@@ -144,6 +144,30 @@ function(brevane_test name)
   endif()
 endfunction()
 
+# brevane_module(<target> <file name> SOURCES <files>... DEPS <targets>...)
+# A module the program opens when it first needs it (lib<file name>.so),
+# written beside the program, where it looks for it.
+function(brevane_module target file)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${target} MODULE ${ARG_SOURCES})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS})
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME ${file} LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/src/app)
+  brevane_compile_options(${target})
+endfunction()
+
+# brevane_module_check(<test name> <module target> <library>)
+# The program finds the module beside it and does not link the library the
+# module holds. The sanitizer build builds only the targets its tests are
+# named after, and not the program.
+function(brevane_module_check name module library)
+  if(TARGET brevane AND NOT BREVANE_SANITIZE)
+    add_test(NAME ${name}
+             COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:brevane> -DMODULE=$<TARGET_FILE_NAME:${module}>
+                     -DLIBRARY=${library} -P ${PROJECT_SOURCE_DIR}/tests/platform/modulebeside.cmake)
+  endif()
+endfunction()
+
 # Adds every direct subfolder that has a CMakeLists.txt, so a new area needs no edit here.
 function(brevane_add_subfolders)
   file(GLOB children LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
