@@ -135,8 +135,9 @@ function(brevane_test name)
   if(ARG_GOLDEN)
     set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "BREVANE_GOLDEN_DIR=${ARG_GOLDEN}")
   endif()
-  # Any test may post: the network module is opened with the first request.
+  # Any test may post: it opens the network module the build made.
   add_dependencies(${name} brevane_net_module)
+  set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "BREVANE_NET_MODULE=$<TARGET_FILE:brevane_net_module>")
   # A test that sends mail opens the SMTP client module the build made.
   if(ARG_MAIL)
     add_dependencies(${name} brevane_mail_module)
@@ -154,6 +155,15 @@ function(brevane_module target file)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS})
   set_target_properties(${target} PROPERTIES OUTPUT_NAME ${file} LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/src/app)
   brevane_compile_options(${target})
+endfunction()
+
+# brevane_module_beside(<target> <module target>)
+# A program of the build that uses the module gets a copy beside it, where
+# the program's code looks (a benchmark, run by hand).
+function(brevane_module_beside target module)
+  add_dependencies(${target} ${module})
+  add_custom_command(TARGET ${target} POST_BUILD
+                     COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:${module}> $<TARGET_FILE_DIR:${target}>)
 endfunction()
 
 # brevane_module_check(<test name> <module target> <library>)

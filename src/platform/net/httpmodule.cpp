@@ -1,10 +1,8 @@
 #include "platform/net/httpmodule.h"
 
 #include <QCoreApplication>
-#include <QFile>
+#include <QLibrary>
 #include <mutex>
-
-#include <dlfcn.h>
 
 namespace
 {
@@ -14,15 +12,16 @@ MakeHttpTransport maker()
     static std::once_flag opened;
     static MakeHttpTransport make = nullptr;
     std::call_once(opened, [] {
-        // Beside the executable, else where the build's programs find it
-        // (their run path). Never closed: its code runs until the end.
-        const QByteArray beside = QFile::encodeName(QCoreApplication::applicationDirPath() + QLatin1Char('/') +
-                                                    QLatin1String(netModuleFileName));
-        void *module = dlopen(beside.constData(), RTLD_NOW | RTLD_LOCAL);
-        if (!module)
-            module = dlopen(netModuleFileName, RTLD_NOW | RTLD_LOCAL);
-        if (module)
-            make = reinterpret_cast<MakeHttpTransport>(dlsym(module, makeHttpTransportSymbol));
+        // Beside the executable; a test, which lies elsewhere, is told where
+        // the build made it. Never closed: its code runs until the end.
+        QString path = qEnvironmentVariable("BREVANE_NET_MODULE");
+        if (path.isEmpty())
+            path = QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(netModuleFileName);
+        // A QLibrary going out of scope leaves the module open.
+        QLibrary module(path);
+        make = reinterpret_cast<MakeHttpTransport>(module.resolve(makeHttpTransportSymbol));
+        if (!make)
+            qWarning("%s", qPrintable(module.errorString()));
     });
     return make;
 }
