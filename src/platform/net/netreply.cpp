@@ -34,6 +34,18 @@ HttpTransport *transport()
     return owner ? instance : nullptr;
 }
 
+// A reply still running when the transport goes (the application's end) is
+// deleted with it.
+class HeldReply final : public QObject
+{
+public:
+    HeldReply(HttpTransport *network, const NetRequest &request)
+        : QObject(network->object()), reply(network->send(request))
+    {
+    }
+    const std::unique_ptr<HttpReply> reply;
+};
+
 } // namespace
 
 void send(const NetRequest &request, QObject *context, Done done)
@@ -53,10 +65,11 @@ void send(const NetRequest &request, QObject *context, Done done)
         QTimer::singleShot(0, QCoreApplication::instance(), [answer, failed] { answer(failed); });
         return;
     }
-    HttpReply *reply = network->send(request);
+    auto *held = new HeldReply(network, request);
     HttpReply::Events events;
-    events.finished = [reply, answer] {
-        const std::unique_ptr<HttpReply> done(reply);
+    events.finished = [held, answer] {
+        const std::unique_ptr<HeldReply> done(held);
+        HttpReply *reply = held->reply.get();
         NetReply result;
         if (reply->status() == 0) {
             result.failure = reply->errorString();
@@ -67,7 +80,7 @@ void send(const NetRequest &request, QObject *context, Done done)
         }
         answer(result);
     };
-    reply->listen(std::move(events));
+    held->reply->listen(std::move(events));
 }
 
 void get(const QUrl &url, QObject *context, Done done)
