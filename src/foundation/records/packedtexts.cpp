@@ -2,20 +2,51 @@
 
 #include <algorithm>
 
-PackedTexts::Writer::Writer(int fields, qsizetype textUnits, qsizetype slack) : m_starts(fields + 1)
+PackedTexts::Data *PackedTexts::allocate(int fields, qsizetype units, char16_t *&texts, quintptr &table)
 {
-    if (textUnits == 0)
-        return;
-    m_shift = shiftFor(textUnits);
+    const int shift = shiftFor(units);
     // The table starts at an even unit (the block's data is aligned for
     // more), so that its entries are aligned.
-    const qsizetype tableAt = (textUnits + 1) & ~qsizetype(1);
-    const qsizetype table = tableUnits(fields, m_shift);
-    const auto block = Data::allocate(tableAt + std::max(table, slack));
+    const qsizetype tableAt = (units + 1) & ~qsizetype(1);
+    const auto block = Data::allocate(tableAt + tableUnits(fields, shift));
     Q_CHECK_PTR(block.first);
-    m_d = block.first;
-    m_texts = m_at = block.second;
-    m_table = block.second + tableAt;
+    texts = block.second;
+    table = reinterpret_cast<quintptr>(block.second + tableAt) | quintptr(shift);
+    return block.first;
+}
+
+void PackedTexts::writeTable(quintptr table, const uint32_t *starts, int entries) noexcept
+{
+    void *at = reinterpret_cast<void *>(table & ~quintptr(3));
+    switch (table & 3) {
+    case 0:
+        std::copy_n(starts, entries, static_cast<uint8_t *>(at));
+        break;
+    case 1:
+        std::copy_n(starts, entries, static_cast<uint16_t *>(at));
+        break;
+    default:
+        std::copy_n(starts, entries, static_cast<uint32_t *>(at));
+    }
+}
+
+PackedTexts PackedTexts::ofLaidOut(int fields, const char16_t *texts, qsizetype units, const uint32_t *starts)
+{
+    PackedTexts out;
+    if (units == 0)
+        return out;
+    char16_t *to = nullptr;
+    out.m_d = allocate(fields, units, to, out.m_table);
+    std::copy_n(texts, units, to);
+    writeTable(out.m_table, starts, fields + 1);
+    return out;
+}
+
+PackedTexts::Writer::Writer(int fields, qsizetype textUnits) : m_starts(fields + 1)
+{
+    if (textUnits > 0)
+        m_d = allocate(fields, textUnits, m_texts, m_table);
+    m_at = m_texts;
 }
 
 void PackedTexts::Writer::add(int field, QStringView text) noexcept
@@ -32,18 +63,9 @@ PackedTexts PackedTexts::Writer::finish() noexcept
     if (!m_d)
         return out;
     mark(int(m_starts.size()) - 1);
-    switch (m_shift) {
-    case 0:
-        std::copy(m_starts.begin(), m_starts.end(), static_cast<uint8_t *>(m_table));
-        break;
-    case 1:
-        std::copy(m_starts.begin(), m_starts.end(), static_cast<uint16_t *>(m_table));
-        break;
-    default:
-        std::copy(m_starts.begin(), m_starts.end(), static_cast<uint32_t *>(m_table));
-    }
+    writeTable(m_table, m_starts.data(), int(m_starts.size()));
     out.m_d = std::exchange(m_d, nullptr);
-    out.m_table = reinterpret_cast<quintptr>(m_table) | quintptr(m_shift);
+    out.m_table = m_table;
     return out;
 }
 
