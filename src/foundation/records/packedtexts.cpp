@@ -2,6 +2,18 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+
+namespace
+{
+__m128i load4(const uint32_t *p)
+{
+    return _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+}
+} // namespace
+#endif
+
 PackedTexts::Data *PackedTexts::allocate(int fields, qsizetype units, char16_t *&texts, quintptr &table)
 {
     const int shift = shiftFor(units);
@@ -18,13 +30,36 @@ PackedTexts::Data *PackedTexts::allocate(int fields, qsizetype units, char16_t *
 void PackedTexts::writeTable(quintptr table, const uint32_t *starts, int entries) noexcept
 {
     void *at = reinterpret_cast<void *>(table & ~quintptr(3));
+    int i = 0;
     switch (table & 3) {
-    case 0:
-        std::copy_n(starts, entries, static_cast<uint8_t *>(at));
+    case 0: {
+        auto *to = static_cast<uint8_t *>(at);
+#if defined(__SSE2__)
+        // Eight entries at once; none is past 255, so the saturating packs
+        // keep each whole.
+        for (; i + 8 <= entries; i += 8) {
+            const __m128i units = _mm_packs_epi32(load4(starts + i), load4(starts + i + 4));
+            _mm_storel_epi64(reinterpret_cast<__m128i *>(to + i), _mm_packus_epi16(units, units));
+        }
+#endif
+        std::copy_n(starts + i, entries - i, to + i);
         break;
-    case 1:
-        std::copy_n(starts, entries, static_cast<uint16_t *>(at));
+    }
+    case 1: {
+        auto *to = static_cast<uint16_t *>(at);
+#if defined(__SSE2__)
+        // Eight entries at once, moved down by 32,768 into the signed pack's
+        // range and back.
+        const __m128i half32 = _mm_set1_epi32(0x8000), half16 = _mm_set1_epi16(short(0x8000));
+        for (; i + 8 <= entries; i += 8) {
+            const __m128i units =
+                _mm_packs_epi32(_mm_sub_epi32(load4(starts + i), half32), _mm_sub_epi32(load4(starts + i + 4), half32));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(to + i), _mm_xor_si128(units, half16));
+        }
+#endif
+        std::copy_n(starts + i, entries - i, to + i);
         break;
+    }
     default:
         std::copy_n(starts, entries, static_cast<uint32_t *>(at));
     }

@@ -133,12 +133,11 @@ Q_ALWAYS_INLINE std::optional<std::string_view> plainText(simdjson::ondemand::va
 class RecordTexts
 {
 public:
-    explicit RecordTexts(size_t fields) : m_spans(fields), m_starts(fields + 1), m_set((fields + 63) / 64, 0) {}
+    explicit RecordTexts(size_t fields) : m_spans(fields), m_starts(fields + 1) {}
 
     // Forgets what a record that failed half-way left.
     void begin()
     {
-        std::fill(m_set.begin(), m_set.end(), 0);
         m_at = 0;
         m_last = -1;
         m_inOrder = true;
@@ -166,12 +165,11 @@ public:
         }
         // A key met out of order, or twice (which keeps its last value).
         qsizetype units = 0;
-        forEachSet([&](size_t field) { units += m_spans[field].units + (m_spans[field].units != 0); });
+        for (const Span &s : m_spans)
+            units += s.units + (s.units != 0);
         PackedTexts::Writer writer(R::fieldCount, units);
-        forEachSet([&](size_t field) {
-            const Span &s = m_spans[field];
-            writer.add(int(field), QStringView(m_buffer.get() + s.start, s.units));
-        });
+        for (size_t field = 0; field < m_spans.size(); ++field)
+            writer.add(int(field), QStringView(m_buffer.get() + m_spans[field].start, m_spans[field].units));
         record.setTexts(writer.finish());
     }
 
@@ -208,23 +206,30 @@ private:
         const qsizetype units = end - (m_buffer.get() + start);
         *end = u'\0';
         m_at = start + units + qsizetype(units != 0);
-        m_spans[size_t(field)] = Span{uint32_t(start), uint32_t(units)};
-        m_set[size_t(field) >> 6] |= uint64_t(1) << (field & 63);
-        if (Q_LIKELY(field > m_last)) {
+        if (Q_LIKELY(m_inOrder && field > m_last)) {
             // Fields skipped up to this one are empty: they start where it does.
             std::fill(m_starts.begin() + (m_last + 1), m_starts.begin() + (field + 1), uint32_t(start));
             m_last = field;
         } else {
-            m_inOrder = false;
+            placedAside(field, start, units);
         }
     }
 
-    template <class F> void forEachSet(F &&f) const
+    // A key met out of order, or twice: from here on each field's text is
+    // where its span says. The fields met before lie in order, the last of
+    // them ending where this text starts.
+    Q_NEVER_INLINE void placedAside(int field, qsizetype start, qsizetype units)
     {
-        for (size_t w = 0; w < m_set.size(); ++w) {
-            for (uint64_t bits = m_set[w]; bits; bits &= bits - 1)
-                f(w * 64 + size_t(std::countr_zero(bits)));
+        if (m_inOrder) {
+            m_inOrder = false;
+            m_starts[size_t(m_last + 1)] = uint32_t(start);
+            for (size_t f = 0; f <= size_t(m_last); ++f) {
+                const uint32_t size = m_starts[f + 1] - m_starts[f];
+                m_spans[f] = Span{m_starts[f], size - uint32_t(size != 0)};
+            }
+            std::fill(m_spans.begin() + (m_last + 1), m_spans.end(), Span{0, 0});
         }
+        m_spans[size_t(field)] = Span{uint32_t(start), uint32_t(units)};
     }
 
     static constexpr qsizetype widenBlock = 16;
@@ -299,7 +304,6 @@ private:
 
     std::vector<Span> m_spans;      // by field, for a record out of order
     std::vector<uint32_t> m_starts; // by field, and the end of the texts last
-    std::vector<uint64_t> m_set;    // the fields met, a bit each
     std::unique_ptr<char16_t[]> m_buffer;
     size_t m_capacity = 0;
     qsizetype m_at = 0;    // the end of the texts in m_buffer
