@@ -36,6 +36,7 @@ template <class R> struct FieldTable {
     FieldTable(std::initializer_list<Entry> list, std::string_view omit = {}) : entries(list), omitFromJson(omit)
     {
         quoted.resize(entries.size());
+        wanted.resize(entries.size());
         for (int i = 0; i < int(entries.size()); ++i) {
             const std::string_view key = entries[size_t(i)].key;
             index.emplace(key, i);
@@ -43,6 +44,8 @@ template <class R> struct FieldTable {
             // stands in a reply is its text and a closing quote.
             Q_ASSERT(key.find_first_of("\\\"") == std::string_view::npos);
             quoted[size_t(i)] = std::string(key) + '"' + std::string(keyPadding, '\0');
+            const size_t n = key.size() + 1;
+            wanted[size_t(i)] = n < 32 ? (uint32_t(1) << n) - 1 : 0;
         }
     }
 
@@ -77,17 +80,15 @@ private:
     Q_ALWAYS_INLINE bool sameKey(const char *raw, size_t expected) const
     {
         const std::string &key = quoted[expected];
-        const size_t n = key.size() - keyPadding;
 #if defined(__SSE2__)
-        if (n < 32) {
+        if (const uint32_t want = wanted[expected]) {
             const auto at = [](const char *p) { return _mm_loadu_si128(reinterpret_cast<const __m128i *>(p)); };
             const uint32_t same = uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(at(raw), at(key.data())))) |
                                   uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(at(raw + 16), at(key.data() + 16)))) << 16;
-            const uint32_t want = (uint32_t(1) << n) - 1;
             return (same & want) == want;
         }
 #endif
-        return jsondetail::sameBytes(raw, key.data(), n);
+        return jsondetail::sameBytes(raw, key.data(), key.size() - keyPadding);
     }
 
     // Out of the loop that reads a record: most keys come in our order.
@@ -106,6 +107,7 @@ private:
     }
 
     std::vector<std::string> quoted; // each key, a quote, and padding for sameBytes
+    std::vector<uint32_t> wanted;    // by key, a bit for each of its quoted bytes when under 32, else 0
 };
 
 // A text value's bytes when it holds no escape, read without copying; the
