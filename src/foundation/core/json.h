@@ -159,10 +159,11 @@ std::string_view rawTextBody(const char *p);
 // buffer holding.
 void release();
 
-// JSON's blanks between tokens.
+// JSON's blanks between tokens; a byte past ' ', as the last of most tokens
+// is, in one test.
 inline bool blank(char c)
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+    return uchar(c) <= ' ' && (c == ' ' || c == '\t' || c == '\n' || c == '\r');
 }
 
 // A value's own text in the reply: its raw token runs to the next

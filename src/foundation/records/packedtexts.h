@@ -79,6 +79,12 @@ public:
     // The bytes the record's block takes, for the memory figures.
     qsizetype bytes() const noexcept { return m_d ? qsizetype(sizeof(Data)) + m_d->alloc * 2 : 0; }
 
+    // A new record's texts as its block holds them: units of texts, each
+    // that is not empty ended by '\0', in the order of the fields, and
+    // starts, where each field's text starts in them (fields + 1 entries, the
+    // last being units; an empty field starts where the next one does).
+    static PackedTexts ofLaidOut(int fields, const char16_t *texts, qsizetype units, const uint32_t *starts);
+
     // Writes a new record's texts field by field, in order: begin with the
     // units of all the texts (their '\0' included: size + 1 for each text
     // that is not empty), then for each field in order either add its text
@@ -86,10 +92,7 @@ public:
     class Writer
     {
     public:
-        // slack: units a writer may write past a text's end (the UTF-8
-        // widening of the decoder writes whole blocks); they fall in the
-        // table, which is written last, or in room past it.
-        Writer(int fields, qsizetype textUnits, qsizetype slack = 0);
+        Writer(int fields, qsizetype textUnits);
         Writer(const Writer &) = delete;
         Writer &operator=(const Writer &) = delete;
         ~Writer() { release(m_d); }
@@ -119,9 +122,8 @@ public:
         Data *m_d = nullptr;
         char16_t *m_texts = nullptr;
         char16_t *m_at = nullptr;
-        void *m_table = nullptr;
+        quintptr m_table = 0;                   // as PackedTexts keeps it
         int m_next = 0;                         // fields up to here have their start in m_starts
-        int m_shift = 0;                        // an entry of the table is 1 << m_shift bytes
         QVarLengthArray<uint32_t, 72> m_starts; // by field, and the end of the texts last
     };
 
@@ -130,6 +132,11 @@ private:
         qsizetype start;
         qsizetype size; // with its '\0'; 0 for an empty field
     };
+
+    // A block for units of texts and the table of fields + 1 entries; the
+    // texts' address, the table's (with its shift) in table.
+    static Data *allocate(int fields, qsizetype units, char16_t *&texts, quintptr &table);
+    static void writeTable(quintptr table, const uint32_t *starts, int entries) noexcept;
 
     static void release(Data *d) noexcept
     {

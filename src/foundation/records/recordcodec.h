@@ -36,13 +36,16 @@ template <class R> struct FieldTable {
     FieldTable(std::initializer_list<Entry> list, std::string_view omit = {}) : entries(list), omitFromJson(omit)
     {
         quoted.resize(entries.size());
+        wanted.resize(entries.size());
         for (int i = 0; i < int(entries.size()); ++i) {
             const std::string_view key = entries[size_t(i)].key;
             index.emplace(key, i);
             // No key of ours holds a backslash or a quote, so the key as it
             // stands in a reply is its text and a closing quote.
             Q_ASSERT(key.find_first_of("\\\"") == std::string_view::npos);
-            quoted[size_t(i)] = std::string(key) + '"' + std::string(8, '\0');
+            quoted[size_t(i)] = std::string(key) + '"' + std::string(keyPadding, '\0');
+            const size_t n = key.size() + 1;
+            wanted[size_t(i)] = n < 32 ? (uint32_t(1) << n) - 1 : 0;
         }
     }
 
@@ -60,15 +63,34 @@ template <class R> struct FieldTable {
     // which spares unescaping it.
     Q_ALWAYS_INLINE simdjson::simdjson_result<int> find(simdjson::ondemand::field &field, int expected) const
     {
-        if (expected < int(entries.size())) {
-            const std::string &key = quoted[size_t(expected)];
-            if (jsondetail::sameBytes(field.key().raw(), key.data(), key.size() - 8))
-                return expected;
-        }
+        if (expected < int(entries.size()) && sameKey(field.key().raw(), size_t(expected)))
+            return expected;
         return findUnescaped(field, expected);
     }
 
 private:
+    // Each quoted key's padding: room for whole-block loads.
+    static constexpr size_t keyPadding = 32;
+
+    // Whether the reply's key at raw is the expected one, its closing quote
+    // included. Keys of up to 31 bytes, all of ours, are compared 32 bytes at
+    // once, as the padding of the parser's buffer and of quoted allow: no
+    // branch on a key's length, which changes from one field to the next and
+    // would be guessed wrong about as often.
+    Q_ALWAYS_INLINE bool sameKey(const char *raw, size_t expected) const
+    {
+        const std::string &key = quoted[expected];
+#if defined(__SSE2__)
+        if (const uint32_t want = wanted[expected]) {
+            const auto at = [](const char *p) { return _mm_loadu_si128(reinterpret_cast<const __m128i *>(p)); };
+            const uint32_t same = uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(at(raw), at(key.data())))) |
+                                  uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(at(raw + 16), at(key.data() + 16)))) << 16;
+            return (same & want) == want;
+        }
+#endif
+        return jsondetail::sameBytes(raw, key.data(), key.size() - keyPadding);
+    }
+
     // Out of the loop that reads a record: most keys come in our order.
     Q_NEVER_INLINE simdjson::simdjson_result<int> findUnescaped(simdjson::ondemand::field &field, int expected) const
     {
@@ -85,6 +107,7 @@ private:
     }
 
     std::vector<std::string> quoted; // each key, a quote, and padding for sameBytes
+    std::vector<uint32_t> wanted;    // by key, a bit for each of its quoted bytes when under 32, else 0
 };
 
 // A text value's bytes when it holds no escape, read without copying; the
@@ -103,89 +126,112 @@ Q_ALWAYS_INLINE std::optional<std::string_view> plainText(simdjson::ondemand::va
     return text;
 }
 
-// Gathers the texts of one record as it is read, then writes them into the
-// record's one block (PackedTexts) in a single allocation.
+// Gathers the texts of one record as it is read, widened to UTF-16 at once
+// (while the reply's bytes are in the cache) into a buffer reused from one
+// record to the next, then writes them into the record's one block
+// (PackedTexts) in a single allocation. A record whose keys come in the
+// order of its fields, each once, as replies send them, has its texts laid
+// out in the buffer as its block holds them: the block is one copy of it.
 class RecordTexts
 {
 public:
-    explicit RecordTexts(size_t fields) : m_pieces(fields), m_set((fields + 63) / 64, 0) {}
+    explicit RecordTexts(size_t fields) : m_spans(fields), m_starts(fields + 1) {}
 
     // Forgets what a record that failed half-way left.
     void begin()
     {
-        std::fill(m_set.begin(), m_set.end(), 0);
-        m_converted.clear();
-        m_units = 0;
+        m_at = 0;
+        m_last = -1;
+        m_inOrder = true;
     }
 
-    // Bytes of the padded parser buffer, kept until giveTo.
+    // Bytes of the padded parser buffer.
     Q_ALWAYS_INLINE void plain(int field, std::string_view text)
     {
-        forget(field);
-        m_pieces[size_t(field)] = Piece{text.data(), qsizetype(text.size()), -1};
-        keep(field);
+        char16_t *start = room(text.size());
+        placed(field, widen(start, text.data(), qsizetype(text.size())));
     }
-    void converted(int field, QString text)
+    void converted(int field, const QString &text)
     {
-        forget(field);
-        m_pieces[size_t(field)] = Piece{nullptr, text.size(), int(m_converted.size())};
-        m_converted.push_back(std::move(text));
-        keep(field);
+        char16_t *start = room(size_t(text.size()));
+        placed(field, std::copy_n(reinterpret_cast<const char16_t *>(text.constData()), text.size(), start));
     }
 
     // Writes the gathered texts into the record.
     template <class R> void giveTo(R &record)
     {
-        if (m_units == 0)
+        if (m_inOrder) {
+            std::fill(m_starts.begin() + (m_last + 1), m_starts.end(), uint32_t(m_at));
+            record.setTexts(PackedTexts::ofLaidOut(R::fieldCount, m_buffer.get(), m_at, m_starts.data()));
             return;
-        // Room past the end for the last text's whole-block writes.
-        PackedTexts::Writer writer(R::fieldCount, m_units, widenBlock);
-        forEachSet([&](size_t field) {
-            const Piece &p = m_pieces[field];
-            char16_t *at = writer.begin(int(field));
-            if (p.converted >= 0) {
-                const QString &text = m_converted[size_t(p.converted)];
-                at = std::copy_n(reinterpret_cast<const char16_t *>(text.constData()), text.size(), at);
-            } else {
-                at = widen(at, p.data, p.size);
-            }
-            writer.done(at);
-        });
+        }
+        // A key met out of order, or twice (which keeps its last value).
+        qsizetype units = 0;
+        for (const Span &s : m_spans)
+            units += s.units + (s.units != 0);
+        PackedTexts::Writer writer(R::fieldCount, units);
+        for (size_t field = 0; field < m_spans.size(); ++field)
+            writer.add(int(field), QStringView(m_buffer.get() + m_spans[field].start, m_spans[field].units));
         record.setTexts(writer.finish());
     }
 
 private:
-    struct Piece {
-        const char *data;
-        qsizetype size;
-        int converted; // index into m_converted, or -1 for plain bytes
+    struct Span {
+        uint32_t start; // in m_buffer
+        uint32_t units; // without a '\0'
     };
 
-    // A key met twice keeps its last value.
-    Q_ALWAYS_INLINE void forget(int field)
+    // Room in the buffer for a text of size UTF-8 bytes, widened: never more
+    // units than bytes, its '\0', and the whole-block writes past its end.
+    Q_ALWAYS_INLINE char16_t *room(size_t size)
     {
-        const uint64_t bit = uint64_t(1) << (field & 63);
-        uint64_t &word = m_set[size_t(field) >> 6];
-        if (word & bit) {
-            m_units -= m_pieces[size_t(field)].size + 1;
-            word &= ~bit;
-        }
+        const size_t need = size_t(m_at) + size + 1 + widenBlock;
+        if (Q_UNLIKELY(need > m_capacity))
+            grow(need);
+        return m_buffer.get() + m_at;
     }
-    // Only texts that are not empty take room.
-    Q_ALWAYS_INLINE void keep(int field)
+    Q_NEVER_INLINE void grow(size_t need)
     {
-        if (const qsizetype size = m_pieces[size_t(field)].size) {
-            m_set[size_t(field) >> 6] |= uint64_t(1) << (field & 63);
-            m_units += size + 1;
+        const size_t capacity = std::max(need, 2 * m_capacity);
+        auto buffer = std::make_unique_for_overwrite<char16_t[]>(capacity);
+        std::copy_n(m_buffer.get(), m_at, buffer.get());
+        m_buffer = std::move(buffer);
+        m_capacity = capacity;
+    }
+
+    // The field's text was written from m_at to end. Only texts that are not
+    // empty take room; without a branch on it, as whether a field is empty
+    // changes from one to the next.
+    Q_ALWAYS_INLINE void placed(int field, char16_t *end)
+    {
+        const qsizetype start = m_at;
+        const qsizetype units = end - (m_buffer.get() + start);
+        *end = u'\0';
+        m_at = start + units + qsizetype(units != 0);
+        if (Q_LIKELY(m_inOrder && field > m_last)) {
+            // Fields skipped up to this one are empty: they start where it does.
+            std::fill(m_starts.begin() + (m_last + 1), m_starts.begin() + (field + 1), uint32_t(start));
+            m_last = field;
+        } else {
+            placedAside(field, start, units);
         }
     }
 
-    template <class F> Q_ALWAYS_INLINE void forEachSet(F &&f) const
+    // A key met out of order, or twice: from here on each field's text is
+    // where its span says. The fields met before lie in order, the last of
+    // them ending where this text starts.
+    Q_NEVER_INLINE void placedAside(int field, qsizetype start, qsizetype units)
     {
-        for (size_t w = 0; w < m_set.size(); ++w) {
-            for (uint64_t bits = m_set[w]; bits; bits &= bits - 1)
-                f(w * 64 + size_t(std::countr_zero(bits)));
+        if (m_inOrder) {
+            m_inOrder = false;
+            m_starts[size_t(m_last + 1)] = uint32_t(start);
+            for (size_t f = 0; f <= size_t(m_last); ++f) {
+                const uint32_t size = m_starts[f + 1] - m_starts[f];
+                m_spans[f] = Span{m_starts[f], size - uint32_t(size != 0)};
+            }
+            std::fill(m_spans.begin() + (m_last + 1), m_spans.end(), Span{0, 0});
         }
+        m_spans[size_t(field)] = Span{uint32_t(start), uint32_t(units)};
     }
 
     static constexpr qsizetype widenBlock = 16;
@@ -196,7 +242,22 @@ private:
     // UTF-8 decoder, which never writes more units than it reads bytes. The
     // parser has checked the UTF-8 already, so a two-byte sequence here is
     // always a whole letter.
-    char16_t *widen(char16_t *out, const char *data, qsizetype size)
+    Q_ALWAYS_INLINE char16_t *widen(char16_t *out, const char *data, qsizetype size)
+    {
+#if defined(__SSE2__)
+        // Most texts: ASCII, and one block at most.
+        if (size <= widenBlock) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data));
+            const __m128i zero = _mm_setzero_si128();
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out), _mm_unpacklo_epi8(bytes, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + 8), _mm_unpackhi_epi8(bytes, zero));
+            if ((unsigned(_mm_movemask_epi8(bytes)) & ((1u << size) - 1)) == 0)
+                return out + size;
+        }
+#endif
+        return widenAny(out, data, size);
+    }
+    Q_NEVER_INLINE char16_t *widenAny(char16_t *out, const char *data, qsizetype size)
     {
         qsizetype i = 0;
         char16_t *to = out;
@@ -208,7 +269,7 @@ private:
                 const qsizetype left = size - i;
                 const unsigned high = unsigned(_mm_movemask_epi8(bytes)) & (left >= 16 ? 0xffffu : (1u << left) - 1);
                 // Units past the ASCII are written over by what follows, or
-                // fall in the block's slack.
+                // fall in the room kept past the texts.
                 _mm_storeu_si128(reinterpret_cast<__m128i *>(to), _mm_unpacklo_epi8(bytes, zero));
                 _mm_storeu_si128(reinterpret_cast<__m128i *>(to + 8), _mm_unpackhi_epi8(bytes, zero));
                 if (high) {
@@ -243,10 +304,13 @@ private:
             m_decoder.appendToBuffer(reinterpret_cast<QChar *>(to), QByteArrayView(data + i, size - i)));
     }
 
-    std::vector<Piece> m_pieces; // by field
-    std::vector<uint64_t> m_set; // the fields with a text, a bit each
-    qsizetype m_units = 0;       // theirs, each with its '\0'
-    std::vector<QString> m_converted;
+    std::vector<Span> m_spans;      // by field, for a record out of order
+    std::vector<uint32_t> m_starts; // by field, and the end of the texts last
+    std::unique_ptr<char16_t[]> m_buffer;
+    size_t m_capacity = 0;
+    qsizetype m_at = 0;    // the end of the texts in m_buffer
+    int m_last = -1;       // the last field met
+    bool m_inOrder = true; // every field met came after the one before
     // Nothing carries over from one text to the next, and a byte-order mark
     // inside a text stays, as QString::fromUtf8 reads them.
     QStringDecoder m_decoder{QStringDecoder::Utf8,
@@ -284,7 +348,7 @@ std::optional<ServiceError> decodeLenient(R &record, JsonObject &json, const Fie
             auto converted = jsonValueText(value);
             if (!converted)
                 return converted.error();
-            texts.converted(i, std::move(converted).value());
+            texts.converted(i, *converted);
         }
         expected = i + 1;
     }
@@ -323,7 +387,10 @@ std::optional<ServiceError> decodeStrict(R &record, JsonObject &json, const Fiel
                 return jsonSyntaxError(STRING_ERROR);
         }
         if (text || mended) {
-            texts.converted(i, mended ? std::move(*mended) : QString::fromUtf8(text->data(), qsizetype(text->size())));
+            if (mended)
+                texts.converted(i, *mended);
+            else
+                texts.plain(i, *text);
             state[size_t(i)] = 1;
             expected = i + 1;
             continue;

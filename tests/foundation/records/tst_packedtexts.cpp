@@ -155,7 +155,7 @@ void TestPackedTexts::tableWidthAtItsLimits()
     QFETCH(int, units);
     QFETCH(int, entryBytes);
     // "Cote" and "deux" take 5 units each, the note the rest: ASCII, so that
-    // the decoder, which makes room by the UTF-8 bytes, needs as many units.
+    // the reply's bytes are as many as the units.
     const QString note = u"Coupe courte. "_s.repeated(5000).left(units - 10 - 1);
     ClientInfo c;
     c.setNomClient(u"Cote"_s);
@@ -169,7 +169,7 @@ void TestPackedTexts::tableWidthAtItsLimits()
         QCOMPARE(r.note2(), u"deux"_s);
         QVERIFY(r.prenomClient().isNull());
         // The block's header, the texts and a unit to align the table, and the
-        // table or, when smaller, the 16 units a decoder may write past a text.
+        // table or, when smaller, 32 bytes for what the allocation rounds up.
         const qsizetype most =
             16 + 2 * (units + 1) + std::max<qsizetype>((ClientInfo::fieldCount + 1) * entryBytes + 1, 32);
         QVERIFY2(r.textBytes() <= most, qPrintable(u"%1 > %2"_s.arg(r.textBytes()).arg(most)));
@@ -185,8 +185,9 @@ void TestPackedTexts::tableWidthAtItsLimits()
     QCOMPARE(c.note2(), u"deux"_s);
 }
 
-// A record of two fields has a table smaller than what the decoder may write
-// past its last text: the block still holds it (the sanitizers' build checks).
+// A record of two fields has a table smaller than what the decoder writes
+// past a text as it widens it: none of it falls in the block (the
+// sanitizers' build checks).
 void TestPackedTexts::fewFieldsDecoded_data()
 {
     QTest::addColumn<QByteArray>("reply");

@@ -89,6 +89,8 @@ private slots:
     void strictRecordsFailWholeReply();
     void listTexts_data();
     void listTexts();
+    void strictListTexts_data();
+    void strictListTexts();
     void textsStandAlone();
     void longReplies_data();
     void longReplies();
@@ -405,6 +407,35 @@ void TestRecords::listTexts()
     }
     QCOMPARE(list->at(2).nomClient(), QStringLiteral("autre"));
     QCOMPARE(list->at(3).nomClient(), QStringLiteral("Côté"));
+}
+
+// A strict record reads the same texts; an escaped one is widened from the
+// parser's own buffer, not from the reply.
+void TestRecords::strictListTexts_data()
+{
+    listTexts_data();
+}
+
+void TestRecords::strictListTexts()
+{
+    QFETCH(QByteArray, literal);
+    QFETCH(QString, text);
+    if (!literal.startsWith('"'))
+        QSKIP("a strict record takes texts only");
+    QByteArray reply = "[";
+    for (const QByteArray &value : {literal, QByteArray("\"Dîner\""), literal})
+        reply += "{\"idTypeCase\":" + value + ",\"typeCase\":" + value + "},";
+    reply.chop(1);
+    reply += ']';
+    const auto list = TypeCaseInfo::listFromJson(reply);
+    QVERIFY2(list.ok(), qPrintable(list.errorText()));
+    QCOMPARE(list->size(), 3);
+    for (int i : {0, 2}) {
+        QCOMPARE(list->at(i).idTypeCase(), text);
+        QCOMPARE(list->at(i).typeCase(), text);
+        QCOMPARE(list->at(i).typeCase().utf16()[text.size()], u'\0');
+    }
+    QCOMPARE(list->at(1).typeCase(), QStringLiteral("Dîner"));
 }
 
 // The fields of a record lie in one buffer: each must still act as a QString
