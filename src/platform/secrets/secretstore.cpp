@@ -11,6 +11,8 @@
 
 #include <qt6keychain/keychain.h>
 
+#include "platform/secrets/sessionbus.h"
+
 namespace
 {
 
@@ -24,6 +26,17 @@ void later(QObject *owner, QObject *context, std::function<void()> fn)
             return;
         fn();
     });
+}
+
+// The keychains of Linux (Secret Service, KWallet) are reached over the
+// session bus: where it cannot answer, neither can they.
+bool keychainMayAnswer()
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    return sessionBusMayAnswer(qgetenv("DBUS_SESSION_BUS_ADDRESS"));
+#else
+    return true;
+#endif
 }
 
 QThread *g_keychainThread = nullptr;
@@ -54,8 +67,9 @@ QObject *keychainWorker()
         qAddPostRoutine(endKeychainThread);
         // QtKeychain opens the Secret Service library at its first job;
         // opened now, it and the GLib libraries under it load beside the
-        // rest of the start.
-        QMetaObject::invokeMethod(g_keychainWorker, [] { QLibrary(QStringLiteral("secret-1"), 0).load(); });
+        // rest of the start. Not where no bus could carry a call.
+        if (keychainMayAnswer())
+            QMetaObject::invokeMethod(g_keychainWorker, [] { QLibrary(QStringLiteral("secret-1"), 0).load(); });
     }
     return g_keychainWorker;
 }
@@ -72,6 +86,13 @@ KeychainSecretStore::KeychainSecretStore(const QString &service, QObject *parent
 void KeychainSecretStore::call(Call what, const QString &name, const QString &secret,
                                std::function<void(const Answer &)> answered)
 {
+    if (!keychainMayAnswer()) {
+        // What the keychain library would answer, without loading it.
+        const Answer none{int(QKeychain::NoBackendAvailable), QStringLiteral("aucun bus de session ne répond"),
+                          QString()};
+        later(this, nullptr, [answered, none] { answered(none); });
+        return;
+    }
     QPointer<KeychainSecretStore> store(this);
     const QString service = m_service;
     QMetaObject::invokeMethod(m_worker, [store, what, service, name, secret, answered] {

@@ -32,7 +32,9 @@ public:
 // and its GLib stack and sets up the bus, tens of milliseconds the UI thread
 // would otherwise spend before the first page could follow the splash. The
 // thread starts with the first store (an application must exist) and makes
-// those libraries ready at once.
+// those libraries ready at once. Where the session bus a Linux keychain is
+// reached through names only sockets that take no connection, every call
+// fails at once and those libraries are not loaded.
 class KeychainSecretStore : public QObject, public SecretStore
 {
     Q_OBJECT

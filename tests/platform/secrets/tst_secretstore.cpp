@@ -1,9 +1,11 @@
 // The keychain store where no keychain answers: here the session bus points
-// nowhere, so every keychain call fails.
+// nowhere, so every keychain call fails, and the keychain's libraries are
+// not loaded for it.
 
 #include <QTemporaryDir>
 
 #include "platform/secrets/secretstoretest.h"
+#include "platform/system/firstpaintreport.h"
 
 using namespace Qt::StringLiterals;
 
@@ -37,6 +39,9 @@ void TestSecretStore::sessionOnlyWithoutKeychain()
     QVERIFY(!log.messages().isEmpty()); // the failures are reported...
     for (const QString &message : log.messages())
         QVERIFY2(!message.contains(secret), qPrintable(message)); // ...by name only
+
+    for (const QString &library : loadedLibraries())
+        QVERIFY2(!library.contains(u"libsecret"_s) && !library.contains(u"libgio"_s), qPrintable(library));
 }
 
 void TestSecretStore::memoryStore()
