@@ -35,6 +35,7 @@
 #include "platform/scheduler/scheduledatasource.h"
 #include "platform/scheduler/schedulelayout.h"
 #include "platform/scheduler/scheduleview.h"
+#include "platform/system/processstart.h"
 #include "support/benchscreen.h"
 
 namespace
@@ -290,6 +291,7 @@ std::unique_ptr<QWidget> makeWidgetScene(const QList<QList<ScheduleEntry>> &entr
 
 int main(int argc, char **argv)
 {
+    prepareProcess(); // as the program's main() does
     bench::choosePlatform();
     bench::Goals goals(argc, argv);
     QApplication app(argc, argv);

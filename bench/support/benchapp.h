@@ -15,7 +15,7 @@
 #include "foundation/shell/appcontext.h"
 #include "mainscreen/maincalendar.h"
 #include "platform/secrets/secretstore.h"
-#include "platform/system/freedmemory.h"
+#include "platform/system/processstart.h"
 #include "platform/system/screenclock.h"
 #include "support/benchsupport.h"
 
@@ -29,7 +29,7 @@ public:
         : web(baseUrl), clock(now), prefs(QDir(folder).filePath(QStringLiteral("prefs.ini")))
     {
         // As the program's main() does.
-        mapLargeAllocations();
+        prepareProcess();
         Preferences::install(&prefs);
         setDocumentsFolder(QDir(folder).filePath(QStringLiteral("Documents")));
         app.webService = &web;

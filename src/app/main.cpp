@@ -24,7 +24,7 @@
 #include "platform/secrets/secretstore.h"
 #include "platform/system/firstpaintreport.h"
 #include "platform/system/fontwarmup.h"
-#include "platform/system/freedmemory.h"
+#include "platform/system/processstart.h"
 #include "reports/reportpages.h"
 
 namespace
@@ -48,13 +48,7 @@ void installFrench(QApplication &app)
 
 int main(int argc, char **argv)
 {
-    mapLargeAllocations();
-#ifdef Q_OS_LINUX
-    // Without TZ the C library looks at /etc/localtime again for every local
-    // date-time, which makes building a calendar several times slower.
-    if (qEnvironmentVariableIsEmpty("TZ"))
-        qputenv("TZ", ":/etc/localtime");
-#endif
+    prepareProcess();
     FontWarmUp fonts;
     QApplication app(argc, argv);
     fonts.readFontDatabase();
