@@ -32,8 +32,10 @@ template <class R> struct FieldTable {
     std::vector<Entry> entries;
     std::unordered_map<std::string_view, int> index;
     std::string_view omitFromJson; // a key decoded but left out of toJson
+    int count;                     // entries.size(), without its division in the loop that reads a record
 
-    FieldTable(std::initializer_list<Entry> list, std::string_view omit = {}) : entries(list), omitFromJson(omit)
+    FieldTable(std::initializer_list<Entry> list, std::string_view omit = {})
+        : entries(list), omitFromJson(omit), count(int(entries.size()))
     {
         quoted.resize(entries.size());
         wanted.resize(entries.size());
@@ -63,8 +65,14 @@ template <class R> struct FieldTable {
     // which spares unescaping it.
     Q_ALWAYS_INLINE simdjson::simdjson_result<int> find(simdjson::ondemand::field &field, int expected) const
     {
-        if (expected < int(entries.size()) && sameKey(field.key().raw(), size_t(expected)))
-            return expected;
+        if (expected < count) {
+            const char *raw = field.key().raw();
+            if (sameKey(raw, size_t(expected)))
+                return expected;
+            // A reply that leaves one field out goes on with the next.
+            if (expected + 1 < count && sameKey(raw, size_t(expected) + 1))
+                return expected + 1;
+        }
         return findUnescaped(field, expected);
     }
 
