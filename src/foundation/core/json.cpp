@@ -101,6 +101,23 @@ std::optional<size_t> plainDecimalLength(std::string_view token)
     return end;
 }
 
+// The text of a short integer ("-42", at most 18 digits, so within 64 bits)
+// or of a plain decimal as plainDecimalLength finds it, read from its bytes
+// alone: the parser would accept either and give the same text. Nothing for
+// any other number, which the parser then reads.
+std::optional<size_t> shortNumberLength(std::string_view token)
+{
+    const size_t start = !token.empty() && token.front() == '-' ? 1 : 0;
+    size_t i = start;
+    while (i < token.size() && token[i] >= '0' && token[i] <= '9')
+        ++i;
+    const size_t digits = i - start;
+    if (i == token.size())
+        return digits > 0 && digits <= 18 && (digits == 1 || token[start] != '0') ? std::optional<size_t>(i)
+                                                                                  : std::nullopt;
+    return token[i] == '.' ? plainDecimalLength(token) : std::nullopt;
+}
+
 // A number as JSON writes it, whatever its size: "1e400" is one, "01" or
 // "1." is not.
 bool numberGrammar(std::string_view token)
@@ -555,6 +572,8 @@ std::optional<std::string_view> jsonPlainNumber(simdjson::ondemand::value &value
     const std::string_view token = jsondetail::tokenOf(value);
     if (token.empty() || (token.front() != '-' && (token.front() < '0' || token.front() > '9')))
         return std::nullopt;
+    if (const std::optional<size_t> length = shortNumberLength(token))
+        return token.substr(0, *length);
     ondemand::number_type kind;
     if (value.get_number_type().get(kind))
         return std::nullopt;

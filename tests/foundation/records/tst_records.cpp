@@ -210,6 +210,10 @@ void TestRecords::numberTexts_data()
     QTest::newRow("tiny fraction") << QByteArray("0.000000000000000000001")
                                    << QStringLiteral("0.000000000000000000001");
     QTest::newRow("large integer") << QByteArray("9007199254740993") << QStringLiteral("9007199254740993");
+    QTest::newRow("zero") << QByteArray("0") << QStringLiteral("0");
+    QTest::newRow("minus zero, whole") << QByteArray("-0") << QStringLiteral("-0");
+    QTest::newRow("eighteen digits") << QByteArray("-999999999999999999") << QStringLiteral("-999999999999999999");
+    QTest::newRow("nineteen digits") << QByteArray("9223372036854775808") << QStringLiteral("9223372036854775808");
     QTest::newRow("true") << QByteArray("true") << QStringLiteral("true");
     QTest::newRow("false") << QByteArray("false") << QStringLiteral("false");
     QTest::newRow("string kept as is") << QByteArray("\" 09.50 \"") << QStringLiteral(" 09.50 ");
@@ -299,6 +303,9 @@ void TestRecords::notJsonFailsInFrench_data()
                                         << QStringLiteral("un texte contient un échappement invalide");
     QTest::newRow("a malformed number") << QByteArray(R"([{"nomClient":01}])")
                                         << QStringLiteral("un nombre est mal écrit");
+    QTest::newRow("a negative with a leading zero")
+        << QByteArray(R"([{"nomClient":-05}])") << QStringLiteral("un nombre est mal écrit");
+    QTest::newRow("a sign alone") << QByteArray(R"([{"nomClient":-}])") << QStringLiteral("un nombre est mal écrit");
     QTest::newRow("a key that is no text, in a value no field reads")
         << QByteArray(R"([{"nomClient":"Roy","autre":[1,{cle}]}])")
         << QStringLiteral("le texte n'est pas du JSON bien formé");
