@@ -648,38 +648,28 @@ Result<QString> jsonValueText(simdjson::ondemand::value value)
     }
     case ondemand::json_type::number: {
         const std::string_view token = jsondetail::tokenOf(value);
-        ondemand::number_type kind;
-        if (value.get_number_type().get(kind)) {
-            // Integers too long for 64 bits still keep their own digits.
-            const bool digits = !token.empty() && std::all_of(token.begin() + (token.front() == '-' ? 1 : 0),
-                                                              token.end(), [](char c) { return c >= '0' && c <= '9'; });
-            if (!digits || token == "-") {
-                if (!numberGrammar(token))
-                    return invalid(NUMBER_ERROR);
-            }
+        // An integer keeps its own digits, also past 64 bits, where the
+        // parser has no value for it.
+        if (token.find_first_of(".eE") == std::string_view::npos) {
+            if (!numberGrammar(token))
+                return invalid(NUMBER_ERROR);
             return QString::fromLatin1(token.data(), qsizetype(token.size()));
         }
-        if (kind == ondemand::number_type::floating_point_number) {
-            if (const std::optional<size_t> length = plainDecimalLength(token))
-                return QString::fromLatin1(token.data(), qsizetype(*length));
-            // Checked by the parser, converted by from_chars: the parser's own
-            // conversion goes wrong on very long mantissas.
-            double d = 0;
-            if (auto err = value.get_double().get(d); err && !validatedDouble(token, d)) {
-                // Past the doubles' range (1e400) a number keeps its own text.
-                if (numberGrammar(token))
-                    return QString::fromLatin1(token.data(), qsizetype(token.size()));
-                return invalid(err);
-            }
-            const auto res = std::from_chars(token.data(), token.data() + token.size(), d);
-            if (res.ec != std::errc() && res.ec != std::errc::result_out_of_range)
-                return invalid(NUMBER_ERROR);
-            return jsonDoubleText(d);
-        }
-        ondemand::number number;
-        if (auto err = value.get_number().get(number))
+        if (const std::optional<size_t> length = plainDecimalLength(token))
+            return QString::fromLatin1(token.data(), qsizetype(*length));
+        // Checked by the parser, converted by from_chars: the parser's own
+        // conversion goes wrong on very long mantissas.
+        double d = 0;
+        if (auto err = value.get_double().get(d); err && !validatedDouble(token, d)) {
+            // Past the doubles' range (1e400) a number keeps its own text.
+            if (numberGrammar(token))
+                return QString::fromLatin1(token.data(), qsizetype(token.size()));
             return invalid(err);
-        return QString::fromLatin1(token.data(), qsizetype(token.size()));
+        }
+        const auto res = std::from_chars(token.data(), token.data() + token.size(), d);
+        if (res.ec != std::errc() && res.ec != std::errc::result_out_of_range)
+            return invalid(NUMBER_ERROR);
+        return jsonDoubleText(d);
     }
     case ondemand::json_type::boolean: {
         bool b = false;

@@ -214,6 +214,9 @@ void TestRecords::numberTexts_data()
     QTest::newRow("minus zero, whole") << QByteArray("-0") << QStringLiteral("-0");
     QTest::newRow("eighteen digits") << QByteArray("-999999999999999999") << QStringLiteral("-999999999999999999");
     QTest::newRow("nineteen digits") << QByteArray("9223372036854775808") << QStringLiteral("9223372036854775808");
+    QTest::newRow("past 64 bits") << QByteArray("123456789012345678901") << QStringLiteral("123456789012345678901");
+    QTest::newRow("past 64 bits, negative")
+        << QByteArray("-123456789012345678901") << QStringLiteral("-123456789012345678901");
     QTest::newRow("true") << QByteArray("true") << QStringLiteral("true");
     QTest::newRow("false") << QByteArray("false") << QStringLiteral("false");
     QTest::newRow("string kept as is") << QByteArray("\" 09.50 \"") << QStringLiteral(" 09.50 ");
