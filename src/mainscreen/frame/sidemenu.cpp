@@ -213,6 +213,15 @@ SideMenu::SideMenu(const CalendarDisplay &display, const QString &version, QWidg
 
     if (parent)
         parent->installEventFilter(this);
+    // Under the open drawer the screen is out of reach: the focus that lands
+    // there (a dialog over the drawer closed, a page over the screen popped)
+    // comes back to the drawer, and its keys (Escape) with it.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        QWidget *screen = parentWidget();
+        if (isOpen() && screen && now && now != this && !isAncestorOf(now) &&
+            (now == screen || screen->isAncestorOf(now)))
+            setFocus(Qt::OtherFocusReason);
+    });
     hide();
 }
 
