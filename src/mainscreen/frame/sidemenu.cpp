@@ -558,6 +558,16 @@ bool SideMenu::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+bool SideMenu::event(QEvent *event)
+{
+    // Escape is the drawer's before any shortcut of the screen under it.
+    if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
 void SideMenu::keyPressEvent(QKeyEvent *event)
 {
     // Escape closes the drawer, as a click beside it does.
