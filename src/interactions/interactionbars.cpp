@@ -5,6 +5,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QPixmap>
+#include <QShortcut>
 #include <QToolButton>
 
 #include "foundation/ui/plaintext.h"
@@ -90,8 +91,8 @@ SlideInBar *showClipboardBar(QWidget *host, const QString &row, std::function<vo
     return bar;
 }
 
-InfoPanel *InfoPanel::show(QWidget *host, const InfoPanelText &text, int fontSize, std::function<void()> onClose,
-                           std::function<void(int slot)> onPhoto)
+InfoPanel *InfoPanel::show(QWidget *host, QWidget *screen, const InfoPanelText &text, int fontSize,
+                           std::function<void()> onClose, std::function<void(int slot)> onPhoto)
 {
     auto *panel = new InfoPanel;
     auto *bar = new SlideInBar(host);
@@ -143,6 +144,14 @@ InfoPanel *InfoPanel::show(QWidget *host, const InfoPanelText &text, int fontSiz
         if (onClose)
             onClose();
     });
+    // Escape on its screen is its close button, until it goes.
+    auto *escape = new QShortcut(QKeySequence::Cancel, screen, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    QObject::connect(bar, &SlideInBar::dismissed, escape, [escape] {
+        // A newer panel's Escape is the only one from here on.
+        escape->setEnabled(false);
+        escape->deleteLater();
+    });
+    QObject::connect(escape, &QShortcut::activated, done, &QToolButton::click);
     bar->setContent(content);
     bar->showBar();
     return panel;

@@ -22,12 +22,13 @@ SlideInBar *showClipboardBar(QWidget *host, const QString &row, std::function<vo
 
 // The entry information panel: heading and notes in plain text, two photo
 // buttons and a close button; a tap on the message or the close button calls
-// onClose, a tap on photo 1 or 2 calls onPhoto(slot).
+// onClose, a tap on photo 1 or 2 calls onPhoto(slot). Escape is its close
+// button while the keyboard is on screen (the screen host is part of).
 class InfoPanel
 {
 public:
-    static InfoPanel *show(QWidget *host, const InfoPanelText &text, int fontSize, std::function<void()> onClose,
-                           std::function<void(int slot)> onPhoto);
+    static InfoPanel *show(QWidget *host, QWidget *screen, const InfoPanelText &text, int fontSize,
+                           std::function<void()> onClose, std::function<void(int slot)> onPhoto);
     SlideInBar *bar() const { return m_bar; }
     // A photo from an image file, the loading picture, or none ("" path).
     void setPhoto(int slot, const QString &path);

@@ -300,7 +300,7 @@ void InteractionController::showInfoPanel(const CalendarCaseHoraire &entry)
     const InfoPanelText text = infoPanelText(record, m_screen.host.currentTab() == MainTab::Pension);
     QPointer<InteractionController> self(this);
     m_infoPanel = InfoPanel::show(
-        m_screen.host.barHost(), text, m_screen.dates.calendarFontSize(),
+        m_screen.host.barHost(), m_screen.host.widget(), text, m_screen.dates.calendarFontSize(),
         [self] {
             if (self)
                 self->dismissInfoPanel();

@@ -2,6 +2,7 @@
 // and their panel and editors, the cell menu and its day actions, the slot
 // clipboard's paste.
 
+#include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
@@ -68,6 +69,27 @@ void recordCaseNaOpens(MainScreenFixture &f, Opened &opened)
     });
 }
 
+// Where the entry of that id is drawn on one of the screen's calendars, found
+// by the views' own hit test; {nullptr, {}} when none shows it.
+std::pair<ScheduleView *, QPoint> drawnEntry(QWidget *screen, const QString &id)
+{
+    for (ScheduleView *view : screen->findChildren<ScheduleView *>()) {
+        const auto *source = qobject_cast<const CalendarCaseHoraireDataSource *>(view->dataSource());
+        if (!view->isVisible() || !source)
+            continue;
+        const QSize size = view->viewport()->size();
+        for (int y = 2; y < size.height(); y += 4) {
+            for (int x = 2; x < size.width(); x += 6) {
+                const ScheduleHit hit = view->hitTest(QPoint(x, y));
+                if (hit.element == Element::Appointment && hit.entries.size() == 1 &&
+                    source->entries().at(hit.entries.first()).idCaseHoraire == id)
+                    return {view, QPoint(x, y)};
+            }
+        }
+    }
+    return {nullptr, QPoint()};
+}
+
 // A note of the day ("-99") in the place of the demo's second slot.
 CaseHoraire noteOfTheDay(MainScreenFixture &f)
 {
@@ -92,6 +114,8 @@ private slots:
     void droppedDayActionLeavesNoOverlay();
     void addedLunchShowsItsLabel();
     void tapsOpenPanelThenEditor();
+    void escapeClosesThePanel_data();
+    void escapeClosesThePanel();
     void hugeTextIsCutToThePanel_data();
     void hugeTextIsCutToThePanel();
     void editedNoteOfTheDayClosesItsPanel();
@@ -356,6 +380,40 @@ void TestInteractions::tapsOpenPanelThenEditor()
     // "cancel" closes the panel.
     f.navigator.pop(u"cancel"_s);
     QTRY_VERIFY(!c->infoPanelBar());
+}
+
+// A click on an entry opens its panel; Escape closes it as its close button
+// does. The side menu over it takes Escape first.
+void TestInteractions::escapeClosesThePanel_data()
+{
+    QTest::addColumn<bool>("sideMenu");
+    QTest::newRow("the calendar clicked") << false;
+    QTest::newRow("the side menu over it") << true;
+}
+
+void TestInteractions::escapeClosesThePanel()
+{
+    QFETCH(bool, sideMenu);
+    MainScreenFixture f(FixtureData::CalendarWeek);
+    MainCalendar *main = f.open();
+    InteractionController *c = controllerOf(main);
+    f.navigator.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.navigator));
+    // The first entry: the view opens on it.
+    const auto [view, at] = drawnEntry(main, u"J1"_s);
+    QVERIFY(view);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    QTRY_VERIFY(c->infoPanelBar());
+    if (sideMenu) {
+        f.openSideMenu();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!main->isSideMenuOpen());
+        QVERIFY(c->infoPanelBar());
+    }
+    QVERIFY(main->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == main);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!c->infoPanelBar());
+    QCOMPARE(f.navigator.depth(), 1);
 }
 
 // A text of hundreds of thousands of characters is laid out only as far as

@@ -213,6 +213,15 @@ SideMenu::SideMenu(const CalendarDisplay &display, const QString &version, QWidg
 
     if (parent)
         parent->installEventFilter(this);
+    // Under the open drawer the screen is out of reach: the focus that lands
+    // there (a dialog over the drawer closed, a page over the screen popped)
+    // comes back to the drawer, and its keys (Escape) with it.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        QWidget *screen = parentWidget();
+        if (isOpen() && screen && now && now != this && !isAncestorOf(now) &&
+            (now == screen || screen->isAncestorOf(now)))
+            setFocus(Qt::OtherFocusReason);
+    });
     hide();
 }
 
@@ -547,6 +556,16 @@ bool SideMenu::eventFilter(QObject *watched, QEvent *event)
         m_panel->setGeometry(m_panel->x(), 0, std::min(kPanelWidth, screen->width()), screen->height());
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool SideMenu::event(QEvent *event)
+{
+    // Escape is the drawer's before any shortcut of the screen under it.
+    if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void SideMenu::keyPressEvent(QKeyEvent *event)

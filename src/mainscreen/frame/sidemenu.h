@@ -2,8 +2,9 @@
 
 // The side menu: the settings, export, legend, display options, update,
 // offline and log-out entries. It slides over the whole screen from the left;
-// a press beside it closes it. Its entries leave it open: the pages and
-// dialogs they open come over it.
+// a press beside it or Escape closes it, and it keeps the keyboard while it
+// is open. Its entries leave it open: the pages and dialogs they open come
+// over it.
 //
 // The display options read the display settings they are given, store a
 // changed value at once under its preference key and report the settings
@@ -65,6 +66,7 @@ signals:
     void weekViewForced();
 
 protected:
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;

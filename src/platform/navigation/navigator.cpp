@@ -3,9 +3,38 @@
 #include <QApplication>
 #include <utility>
 
+namespace
+{
+
+// Where the keys of a page go when it is shown again: the control it last
+// had, else its first control, else the page itself (as a stacked widget
+// hands the focus on).
+QWidget *keysHolder(QWidget *page)
+{
+    QWidget *last = page->focusWidget();
+    if (last && last->isVisible() && last->isEnabled())
+        return last;
+    for (QWidget *w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain()) {
+        if (page->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && w->isVisible() &&
+            w->isEnabled())
+            return w;
+    }
+    return page;
+}
+
+} // namespace
+
 Navigator::Navigator(QWidget *parent) : QStackedWidget(parent)
 {
     setObjectName(QStringLiteral("navigator"));
+    // A control that lets the focus go (a loaded record closing the keyboard,
+    // a pause before an action, a widget hidden or deleted) leaves it nowhere,
+    // and the page's keys with it: the shown page takes it back.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+        if (now || !old || QApplication::activeWindow() != window() || !isAncestorOf(old))
+            return;
+        QMetaObject::invokeMethod(this, &Navigator::focusCurrent, Qt::QueuedConnection);
+    });
 }
 
 Navigator::~Navigator() = default;
@@ -22,7 +51,7 @@ void Navigator::focusCurrent()
         return;
     if (focused && focused->window() == window() && !isAncestorOf(focused))
         return; // a dialog or bar over the pages keeps it
-    page->setFocus(Qt::OtherFocusReason);
+    keysHolder(page)->setFocus(Qt::OtherFocusReason);
 }
 
 void Navigator::push(QWidget *page, OnClosed onClosed)

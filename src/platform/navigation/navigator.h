@@ -10,6 +10,8 @@
 // The page stack. A pushed page is shown until it is popped; its opener hears
 // how it closed: a text ("cancel", "saved", ...) or no value when it was left
 // by the back arrow. A popped page is deleted once its opener has been told.
+// The shown page keeps the keyboard: pushed, shown again, or when the focus
+// it held went nowhere.
 class Navigator : public QStackedWidget
 {
     Q_OBJECT

@@ -7,6 +7,7 @@
 #include "mainscreen/login/welcomepage.h"
 #include "platform/scheduler/scheduleview.h"
 #include "platform/widgets/modalbackdrop.h"
+#include "reports/localbackuppage.h"
 #include "support/mainscreenfixture.h"
 
 using namespace Qt::StringLiterals;
@@ -58,6 +59,15 @@ QVariant storedValue(const Preferences &prefs, const QString &key, const QVarian
     default:
         return prefs.textValue(key);
     }
+}
+
+// The open menu has the keyboard, whatever came over it: Escape closes it.
+void escapeClosesTheMenu(MainScreenFixture &f)
+{
+    QWidget *menu = f.find(u"sideMenu"_s);
+    QTRY_VERIFY(menu->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == menu);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(!f.main->isSideMenuOpen());
 }
 
 void openOptions(MainScreenFixture &f)
@@ -384,17 +394,17 @@ void TestSideMenu::entries()
 
     MainScreenFixture f(FixtureData::NoSlots);
     QString handedBackup;
-    f.app.makeLocalBackupPage = [&handedBackup](const QString &text, const QString &) {
+    f.app.makeLocalBackupPage = [&handedBackup](const QString &text, const QString &mapApp) -> QWidget * {
         handedBackup = text;
-        auto *viewer = new QWidget;
-        viewer->setObjectName(u"localBackupPage"_s);
-        return viewer;
+        return new LocalBackupPage(text, mapApp);
     };
     f.service.store().account.typeCompte = typeCompte;
     if (typeCompte == u"single"_s)
         f.service.store().account.idToiletteur = u"12"_s;
     MainCalendar *main = f.open();
     QCOMPARE(main->session().typeCompte(), typeCompte);
+    f.navigator.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.navigator));
     f.openSideMenu();
     QTest::mouseClick(f.find(entry), Qt::LeftButton);
 
@@ -407,6 +417,7 @@ void TestSideMenu::entries()
         f.navigator.pop();
         QTRY_COMPARE(f.navigator.currentPage(), main);
         QVERIFY(main->isSideMenuOpen());
+        escapeClosesTheMenu(f);
     } else if (outcome == u"alert"_s) {
         QTRY_VERIFY(MainScreenFixture::shownDialog(u"simpleAlert"_s));
         QDialog *alert = MainScreenFixture::shownDialog(u"simpleAlert"_s);
@@ -414,6 +425,10 @@ void TestSideMenu::entries()
         QCOMPARE(alert->findChild<QLabel *>(u"dialogMessage"_s)->text(),
                  u"Vous n'avez pas l'autorisation sur cette section"_s);
         QCOMPARE(f.navigator.depth(), 1);
+        QTRY_VERIFY(alert->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == alert);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!MainScreenFixture::shownDialog(u"simpleAlert"_s));
+        escapeClosesTheMenu(f);
     } else if (outcome == u"nothing"_s) {
         // No refusal has come up by the time a dialog asked for later is up.
         f.awaitMarkerDialog();
@@ -423,8 +438,15 @@ void TestSideMenu::entries()
         QCOMPARE(f.system.openedUrls, QList<QUrl>{QUrl(u"https://brevane.test/download"_s)});
     } else if (outcome == u"backup"_s) {
         QTRY_COMPARE(f.navigator.depth(), 2);
-        QCOMPARE(f.navigator.currentPage()->objectName(), u"localBackupPage"_s);
+        QWidget *viewer = f.navigator.currentPage();
+        QCOMPARE(viewer->objectName(), u"localBackupPage"_s);
         QVERIFY(handedBackup.startsWith(u'['));
+        // Left by Escape, as its back arrow: the menu under it is open again.
+        QTRY_VERIFY(viewer->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_COMPARE(f.navigator.currentPage(), main);
+        QVERIFY(main->isSideMenuOpen());
+        escapeClosesTheMenu(f);
     } else {
         QTRY_VERIFY(qobject_cast<WelcomePage *>(f.navigator.currentPage()));
     }
@@ -498,6 +520,8 @@ void TestSideMenu::legendOverTheSideMenu()
 {
     MainScreenFixture f(FixtureData::NoSlots);
     MainCalendar *main = f.open();
+    f.navigator.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.navigator));
     QCOMPARE(main->calendar().state().listStatut.size(), 8);
     f.openSideMenu();
     QTest::mouseClick(f.find(u"menuLegende"_s), Qt::LeftButton);
@@ -524,6 +548,7 @@ void TestSideMenu::legendOverTheSideMenu()
     QTest::mouseClick(legend->findChild<QWidget *>(u"legendClose"_s), Qt::LeftButton);
     QTRY_VERIFY(!MainScreenFixture::shownDialog(u"legendDialog"_s));
     QVERIFY(main->isSideMenuOpen());
+    escapeClosesTheMenu(f);
 }
 
 QTEST_MAIN(TestSideMenu)

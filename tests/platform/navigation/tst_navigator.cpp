@@ -1,9 +1,40 @@
+#include <QApplication>
+#include <QLineEdit>
 #include <QPointer>
+#include <QShortcut>
+#include <QToolButton>
 #include <QtTest>
 
 #include "platform/navigation/navigator.h"
 
 using Results = QList<std::optional<QString>>;
+
+namespace
+{
+
+// A page as the program makes them: a back arrow first, a field, and Escape
+// for the arrow while the keyboard is on the page.
+struct KeyedPage {
+    QWidget *page = new QWidget;
+    QToolButton *back = new QToolButton(page);
+    QLineEdit *field = new QLineEdit(page);
+    QShortcut *escape = new QShortcut(QKeySequence::Cancel, page, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+
+    KeyedPage()
+    {
+        back->setObjectName(QStringLiteral("back"));
+        field->setObjectName(QStringLiteral("field"));
+        field->move(0, 40);
+    }
+};
+
+bool holdsFocus(const QWidget *page)
+{
+    QWidget *focused = QApplication::focusWidget();
+    return focused && (focused == page || page->isAncestorOf(focused));
+}
+
+} // namespace
 
 class TestNavigator : public QObject
 {
@@ -16,6 +47,9 @@ private slots:
     void replaceTellsOnlyTheNewOpener();
     void clearToLeavesOnePage();
     void ofFindsTheHoldingNavigator();
+    void focusLetGoComesBackToThePage_data();
+    void focusLetGoComesBackToThePage();
+    void pageShownAgainGetsItsControlBack();
 };
 
 void TestNavigator::popHandsResultToOpener_data()
@@ -122,6 +156,61 @@ void TestNavigator::ofFindsTheHoldingNavigator()
     QCOMPARE(Navigator::of(button), &nav);
     QWidget loose;
     QCOMPARE(Navigator::of(&loose), nullptr);
+}
+
+// A field of the shown page that lets the focus go (a loaded record closing
+// the keyboard, a pause before an action) or goes leaves the keyboard on the
+// page: its first control takes it, and Escape reaches the page.
+void TestNavigator::focusLetGoComesBackToThePage_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("focus cleared") << QStringLiteral("clear");
+    QTest::newRow("field deleted") << QStringLiteral("delete");
+}
+
+void TestNavigator::focusLetGoComesBackToThePage()
+{
+    QFETCH(QString, how);
+    Navigator nav;
+    nav.resize(300, 200);
+    nav.push(new QWidget);
+    nav.show();
+    QVERIFY(QTest::qWaitForWindowActive(&nav));
+    KeyedPage shown;
+    nav.push(shown.page);
+    shown.field->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), shown.field);
+    if (how == QLatin1String("clear"))
+        shown.field->clearFocus();
+    else
+        delete shown.field;
+    QTRY_COMPARE(QApplication::focusWidget(), shown.back);
+    QSignalSpy escaped(shown.escape, &QShortcut::activated);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QCOMPARE(escaped.count(), 1);
+}
+
+// A page popped while the focus was nowhere hands the page under it the
+// control that had the keyboard there.
+void TestNavigator::pageShownAgainGetsItsControlBack()
+{
+    Navigator nav;
+    nav.resize(300, 200);
+    KeyedPage home;
+    nav.push(home.page);
+    nav.show();
+    QVERIFY(QTest::qWaitForWindowActive(&nav));
+    home.field->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), home.field);
+    KeyedPage top;
+    nav.push(top.page);
+    QTRY_VERIFY(holdsFocus(top.page));
+    QApplication::focusWidget()->clearFocus();
+    nav.pop();
+    QTRY_COMPARE(QApplication::focusWidget(), home.field);
+    QSignalSpy escaped(home.escape, &QShortcut::activated);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QCOMPARE(escaped.count(), 1);
 }
 
 QTEST_MAIN(TestNavigator)
