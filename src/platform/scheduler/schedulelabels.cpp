@@ -78,6 +78,51 @@ void ScheduleLabels::draw(QPainter &p, const ScheduleStyle &style, ScheduleLabel
     p.drawStaticText(QPointF(x, y), *it);
 }
 
+void ScheduleLabels::drawPart(QPainter &p, const ScheduleStyle &style, ScheduleLabelPart kind, const QRectF &area,
+                              const QList<qreal> &key, const std::function<void(QPainter &)> &paint)
+{
+    const QTransform m = p.deviceTransform();
+    if (m.type() > QTransform::TxScale || m.m11() != m.m22() || style.backgroundColour.alpha() != 255 ||
+        !area.isValid()) {
+        paint(p);
+        return;
+    }
+    // Whole device pixels, so the labels fall on the same fractions of a
+    // pixel in the picture as on the screen.
+    const QRect pixels = m.mapRect(area).toAlignedRect();
+    Part &part = m_parts[size_t(kind)];
+    QList<qreal> fullKey = key;
+    fullKey << area.left() << area.top() << area.width() << area.height() << m.m11() << m.dx() << m.dy()
+            << p.device()->logicalDpiX() << p.device()->logicalDpiY() << qreal(p.renderHints());
+    if (part.key != fullKey || part.image.isNull()) {
+        part.key = fullKey;
+        part.image = QImage(pixels.size(), QImage::Format_RGB32);
+        // Point sizes turn into pixels as on the painter's own device.
+        part.image.setDotsPerMeterX(qRound(p.device()->logicalDpiX() / 0.0254));
+        part.image.setDotsPerMeterY(qRound(p.device()->logicalDpiY() / 0.0254));
+        part.image.fill(style.backgroundColour);
+        QPainter ip(&part.image);
+        ip.setRenderHints(p.renderHints());
+        ip.setWorldTransform(QTransform(m.m11(), 0, 0, m.m22(), m.dx() - pixels.x(), m.dy() - pixels.y()));
+        ip.setClipRect(area);
+        paint(ip);
+    }
+    p.save();
+    p.setClipRect(area, Qt::IntersectClip);
+    // One image pixel on one device pixel.
+    p.setWorldTransform(QTransform::fromScale(1 / m.m11(), 1 / m.m22()) * p.worldTransform());
+    const QTransform unit = p.deviceTransform();
+    p.drawImage(QPointF(pixels.x() - unit.dx(), pixels.y() - unit.dy()), part.image);
+    p.restore();
+}
+
+void ScheduleLabels::clear()
+{
+    m_labels.clear();
+    for (Part &part : m_parts)
+        part = Part();
+}
+
 void ScheduleLabels::forgetResources()
 {
     for (auto it = m_labels.begin(); it != m_labels.end();) {

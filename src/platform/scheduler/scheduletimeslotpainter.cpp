@@ -18,11 +18,9 @@ void ScheduleTimeSlotPainter::paint()
     }
     paintAllDay();
     paintRuler(firstY);
-    paintDayNames();
+    paintHeader();
 
-    // Title and the lines between the parts.
-    if (g.header > 0 && !g.days.isEmpty())
-        title(g.days.first());
+    // The lines between the parts.
     const qreal allDayTop = g.header + g.viewHeader;
     p.setPen(style.gridColour);
     p.drawLine(QLineF(0, allDayTop, g.width, allDayTop));
@@ -106,6 +104,14 @@ void ScheduleTimeSlotPainter::paintRuler(qreal firstY)
     const QRectF ruler(0, g.bodyTop, g.left, g.bodyHeight());
     if (!ruler.intersects(dirty) || g.left <= 0)
         return;
+    labelPart(ScheduleLabelPart::Ruler, ruler, {firstY, g.perMinute, firstMinute, lastMinute, qreal(interval)},
+              [&](QPainter &painter) {
+                  ScheduleTimeSlotPainter(view(), painter, g, ruler.toAlignedRect()).rulerLabels(ruler, firstY);
+              });
+}
+
+void ScheduleTimeSlotPainter::rulerLabels(const QRectF &ruler, qreal firstY)
+{
     p.save();
     p.setClipRect(ruler);
     const qreal slot = interval * g.perMinute;
@@ -125,8 +131,24 @@ void ScheduleTimeSlotPainter::paintRuler(qreal firstY)
     p.restore();
 }
 
-void ScheduleTimeSlotPainter::paintDayNames()
+// The title and the day names over the days, drawn as one.
+void ScheduleTimeSlotPainter::paintHeader()
 {
+    const QRectF header(0, 0, g.width, g.header + g.viewHeader);
+    if (!header.intersects(dirty))
+        return;
+    QList<qreal> key{g.left, g.column, qreal(today.toJulianDay())};
+    for (const QDate day : g.days)
+        key << qreal(day.toJulianDay());
+    labelPart(ScheduleLabelPart::Header, header, key, [&](QPainter &painter) {
+        ScheduleTimeSlotPainter(view(), painter, g, header.toAlignedRect()).headerLabels();
+    });
+}
+
+void ScheduleTimeSlotPainter::headerLabels()
+{
+    if (g.header > 0 && !g.days.isEmpty())
+        title(g.days.first());
     if (g.viewHeader <= 0)
         return;
     const qreal half = g.viewHeader / 2;

@@ -16,6 +16,12 @@ void ScheduleViewPainter::label(ScheduleLabel kind, qint64 value, const std::fun
     m_view.m_labels.draw(p, style, kind, value, text, rect, align, colour);
 }
 
+void ScheduleViewPainter::labelPart(ScheduleLabelPart kind, const QRectF &area, const QList<qreal> &key,
+                                    const std::function<void(QPainter &)> &paint)
+{
+    m_view.m_labels.drawPart(p, style, kind, area, key, paint);
+}
+
 void ScheduleViewPainter::tile(const SchedulePlacedTile &placed)
 {
     ScheduleTile tile;

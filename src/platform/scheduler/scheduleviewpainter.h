@@ -27,6 +27,12 @@ protected:
     void todayDisc(const QRectF &dateRect);
     void title(QDate day);
     void timeLabel(double minute, const QRectF &rect, Qt::Alignment align);
+    // A part of labels only, drawn from the view's kept picture of it (see
+    // ScheduleLabels::drawPart); `key` holds what it shows besides the view's
+    // style and locale.
+    void labelPart(ScheduleLabelPart kind, const QRectF &area, const QList<qreal> &key,
+                   const std::function<void(QPainter &)> &paint);
+    ScheduleView &view() const { return m_view; }
 
     QVector<ScheduleSegment> daySegments(QDate day) const { return m_view.daySegments(day); }
     QVector<ScheduleSegment> timelineSegments(QDate day) const { return m_view.timelineSegments(day); }
@@ -66,7 +72,9 @@ private:
     void paintTiles(qreal firstY);
     void paintAllDay();
     void paintRuler(qreal firstY);
-    void paintDayNames();
+    void rulerLabels(const QRectF &ruler, qreal firstY);
+    void paintHeader();
+    void headerLabels();
 };
 
 // The month's grid of six weeks, a marker per entry, and the agenda of the

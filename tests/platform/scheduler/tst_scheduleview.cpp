@@ -199,6 +199,85 @@ protected:
     }
 };
 
+// The viewport as it paints itself at `dpr` device pixels a pixel.
+QImage painted(ScheduleView &view, qreal dpr)
+{
+    QImage image(view.viewport()->size() * dpr, QImage::Format_RGB32);
+    image.setDevicePixelRatio(dpr);
+    image.fill(Qt::white);
+    view.viewport()->render(&image);
+    return image;
+}
+
+// Pixels of two paintings farther apart than antialiasing noise: a channel
+// off by more than 8.
+int differingPixels(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return std::numeric_limits<int>::max();
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) > 8 || std::abs(qGreen(p) - qGreen(q)) > 8 ||
+                std::abs(qBlue(p) - qBlue(q)) > 8)
+                ++count;
+        }
+    }
+    return count;
+}
+
+// A week of 30-pixel slots on white whose ruler and headers are kept as pictures, or, on a
+// transparent style background over the same white, drawn label by label
+// at every paint as the view did before it kept them.
+struct PaintedFixture : Fixture {
+    ManualClock clock{at(15, 10)};
+
+    PaintedFixture(ScheduleViewKind kind, bool kept) : Fixture(kind)
+    {
+        QPalette palette = surface()->palette();
+        palette.setColor(QPalette::Base, Qt::white);
+        surface()->setPalette(palette);
+        ScheduleStyle style = view->scheduleStyle();
+        style.backgroundColour = kept ? QColor(Qt::white) : QColor(Qt::transparent);
+        style.timeLabelColour = QColor(0x20, 0x40, 0x80);
+        style.todayColour = Qt::darkRed;
+        view->setScheduleStyle(style);
+        view->setClock(clock);
+        view->setTimeSlotHeight(30); // a day taller than the view
+    }
+
+    // What a change of the data table does to a view.
+    void change(const QString &what)
+    {
+        ScheduleStyle style = view->scheduleStyle();
+        if (what == u"colour"_s) {
+            style.timeLabelColour = Qt::darkGreen;
+            style.dayNameColour = Qt::blue;
+            view->setScheduleStyle(style);
+        } else if (what == u"font"_s) {
+            style.timeLabelFont.setPixelSize(16);
+            style.dateFont.setBold(true);
+            view->setScheduleStyle(style);
+        } else if (what == u"scroll"_s) {
+            view->verticalScrollBar()->setValue(131);
+        } else if (what == u"today"_s) {
+            clock.setNow(at(16, 9));
+        } else if (what == u"resize"_s) {
+            view->resize(viewWidth - 123, viewHeight - 41);
+        } else if (what == u"week"_s) {
+            view->controller()->setDisplayDate(at(22, 12));
+        } else if (what == u"locale"_s) {
+            view->setLocale(QLocale(QLocale::French, QLocale::Canada));
+        } else if (what == u"fitted"_s) {
+            view->setTimeSlotHeight(-1);
+            view->resize(viewWidth - 7, viewHeight - 13); // fractions of a pixel a slot
+        }
+        QCoreApplication::sendPostedEvents();
+    }
+};
+
 } // namespace
 
 class TstScheduleView : public QObject
@@ -232,6 +311,10 @@ private slots:
     void sideBySideColumns();
     void todayIsTheClocksDay_data();
     void todayIsTheClocksDay();
+    void keptPartsPaintAsDrawn_data();
+    void keptPartsPaintAsDrawn();
+    void keptPartsFollowChanges_data();
+    void keptPartsFollowChanges();
 };
 
 void TstScheduleView::pointerReportsWhatLiesUnder_data()
@@ -1028,6 +1111,63 @@ void TstScheduleView::todayIsTheClocksDay()
     QVERIFY(!disc.isEmpty());
     QVERIFY2(dateCell.contains(disc),
              qPrintable(u"the disc at %1,%2 %3x%4"_s.arg(disc.x()).arg(disc.y()).arg(disc.width()).arg(disc.height())));
+}
+
+void TstScheduleView::keptPartsPaintAsDrawn_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<qreal>("dpr");
+
+    for (const qreal dpr : {1.0, 2.0}) {
+        const QByteArray at = dpr == 1 ? "" : ", 2x";
+        QTest::newRow("week" + at) << u"week"_s << QString() << dpr;
+        QTest::newRow("day" + at) << u"day"_s << QString() << dpr;
+        QTest::newRow("work week" + at) << u"workweek"_s << QString() << dpr;
+        QTest::newRow("scrolled" + at) << u"week"_s << u"scroll"_s << dpr;
+        QTest::newRow("fitted hours" + at) << u"week"_s << u"fitted"_s << dpr;
+    }
+}
+
+void TstScheduleView::keptPartsPaintAsDrawn()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, state);
+    QFETCH(qreal, dpr);
+
+    PaintedFixture drawn(kindNamed(kind), false);
+    PaintedFixture kept(kindNamed(kind), true);
+    QVERIFY(drawn.show() && kept.show());
+    drawn.change(state);
+    kept.change(state);
+    const QImage expected = painted(*drawn.view, dpr);
+    // The first paint makes the pictures, the second only blits them.
+    QCOMPARE(differingPixels(painted(*kept.view, dpr), expected), 0);
+    QCOMPARE(differingPixels(painted(*kept.view, dpr), expected), 0);
+}
+
+void TstScheduleView::keptPartsFollowChanges_data()
+{
+    QTest::addColumn<QString>("change");
+
+    for (const char *change : {"colour", "font", "scroll", "today", "resize", "week", "locale", "fitted"})
+        QTest::newRow(change) << QString::fromLatin1(change);
+}
+
+void TstScheduleView::keptPartsFollowChanges()
+{
+    QFETCH(QString, change);
+
+    PaintedFixture kept(ScheduleViewKind::Week, true);
+    QVERIFY(kept.show());
+    const QImage before = painted(*kept.view, 1);
+    kept.change(change);
+    PaintedFixture drawn(ScheduleViewKind::Week, false);
+    QVERIFY(drawn.show());
+    drawn.change(change);
+    const QImage expected = painted(*drawn.view, 1);
+    QVERIFY(differingPixels(before, expected) > 0);
+    QCOMPARE(differingPixels(painted(*kept.view, 1), expected), 0);
 }
 
 QTEST_MAIN(TstScheduleView)
