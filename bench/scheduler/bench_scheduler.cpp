@@ -353,7 +353,10 @@ int main(int argc, char **argv)
 
     // ScheduleView: each round a fresh scene, shown and painted empty first so
     // that fonts and the window exist; then the entries arrive and the next
-    // paint is the first with them.
+    // paint is the first with them. They arrive a tenth of a second after the
+    // empty frame, as a reply does, never in the same moment: a frame painted
+    // right behind a whole-window frame waits for the X server to take that
+    // one first, which a calendar waiting on its reply does not meet.
     bench::Frames firstPaint;
     bench::Frames repaint;
     long viewRss = 0;
@@ -366,6 +369,7 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "the calendars' window was not painted\n");
             return 1;
         }
+        bench::sleepFor(100);
         malloc_trim(0);
         const long before = rssKiB();
         bench::resetPeak();
